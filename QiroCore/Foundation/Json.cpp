@@ -1,0 +1,297 @@
+#include "QiroCore/Foundation/Json.h"
+
+#include <QDateTime>
+#include <cmath>
+
+namespace qiro {
+
+namespace {
+
+const char* typeName(const Json& v) {
+    switch (v.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::boolean: return "a Boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    default: return "an unknown value";
+    }
+}
+
+[[noreturn]] void typeFail(const Json& v, const std::string& path, const char* expected) {
+    throw JsonError(path, std::string("expected ") + expected + ", found " + typeName(v));
+}
+
+std::string joinPath(const std::string& path, std::string_view key) {
+    if (path.empty()) return std::string(key);
+    std::string out = path;
+    out += '.';
+    out += key;
+    return out;
+}
+
+// Parses ISO-8601 text ("2025-03-14T09:00:00Z", with or without fractions or an offset;
+// a bare date is midnight UTC). Returns false when the text is not such a date.
+bool parseIsoDate(const std::string& text, Instant& out) {
+    const QString s = QString::fromStdString(text);
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid()) return false;
+    if (dt.timeSpec() == Qt::LocalTime) dt.setTimeSpec(Qt::UTC);  // no zone given: UTC
+    out = Instant::fromDateTime(dt);
+    return true;
+}
+
+void escapeSlashes(std::string& s) {
+    std::string out;
+    out.reserve(s.size() + 8);
+    bool inString = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (inString && c == '\\') {  // keep escapes as they are
+            out += c;
+            if (i + 1 < s.size()) out += s[++i];
+            continue;
+        }
+        if (c == '"') inString = !inString;
+        if (inString && c == '/') {
+            out += "\\/";
+            continue;
+        }
+        out += c;
+    }
+    s.swap(out);
+}
+
+nlohmann::json sortedCopy(const Json& v) {
+    // nlohmann::json (not ordered) keeps object keys in std::map order.
+    switch (v.type()) {
+    case Json::value_t::object: {
+        nlohmann::json o = nlohmann::json::object();
+        for (auto it = v.begin(); it != v.end(); ++it) o[it.key()] = sortedCopy(it.value());
+        return o;
+    }
+    case Json::value_t::array: {
+        nlohmann::json a = nlohmann::json::array();
+        for (const auto& e : v) a.push_back(sortedCopy(e));
+        return a;
+    }
+    default:
+        return nlohmann::json::parse(v.dump());
+    }
+}
+
+}  // namespace
+
+JsonError::JsonError(std::string path, const std::string& problem)
+    : std::runtime_error(path.empty() ? problem : path + ": " + problem), m_path(std::move(path)), m_problem(problem) {}
+
+Json parseJson(std::string_view text) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        throw JsonError({}, std::string("not valid JSON (at byte ") + std::to_string(e.byte) + ")");
+    }
+}
+
+std::string writeJson(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string writePrettyJson(const Json& value) {
+    return value.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string writeSortedJson(const Json& value) {
+    std::string s = sortedCopy(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    escapeSlashes(s);
+    return s;
+}
+
+QString uuidString(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+Json uuidToJson(const QUuid& id) {
+    return uuidString(id).toStdString();
+}
+
+Json dateToJson(Instant t) {
+    return t.secondsSince2001;
+}
+
+QUuid parseUuid(std::string_view text) {
+    if (text.size() != 36) return {};
+    for (std::size_t i = 0; i < 36; ++i) {
+        const char c = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) return {};
+    }
+    return QUuid::fromString(QLatin1String(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+QUuid parseUuid(const QString& text) {
+    return parseUuid(std::string_view(text.toLatin1().constData(), static_cast<std::size_t>(text.size())));
+}
+
+Json payloadCase(std::string_view caseName, Json payload, std::string_view payloadKey) {
+    Json inner = Json::object();
+    inner[std::string(payloadKey)] = std::move(payload);
+    Json outer = Json::object();
+    outer[std::string(caseName)] = std::move(inner);
+    return outer;
+}
+
+std::string indexPath(const std::string& path, std::size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
+QString jsonString(const Json& v, const std::string& path) {
+    if (!v.is_string()) typeFail(v, path, "a string");
+    return QString::fromStdString(v.get_ref<const std::string&>());
+}
+
+std::int64_t jsonInteger(const Json& v, const std::string& path) {
+    if (v.is_number_integer()) return v.get<std::int64_t>();
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(INT64_MAX)) throw JsonError(path, "integer out of range");
+        return static_cast<std::int64_t>(u);
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.0e18)
+            throw JsonError(path, "expected an integer, found a fraction");
+        return static_cast<std::int64_t>(d);
+    }
+    typeFail(v, path, "an integer");
+}
+
+double jsonNumber(const Json& v, const std::string& path) {
+    if (!v.is_number()) typeFail(v, path, "a number");
+    return v.get<double>();
+}
+
+bool jsonBoolean(const Json& v, const std::string& path) {
+    if (!v.is_boolean()) typeFail(v, path, "a Boolean");
+    return v.get<bool>();
+}
+
+QUuid jsonUuid(const Json& v, const std::string& path) {
+    if (!v.is_string()) typeFail(v, path, "a UUID string");
+    const QUuid id = parseUuid(std::string_view(v.get_ref<const std::string&>()));
+    if (id.isNull() && v.get_ref<const std::string&>() != "00000000-0000-0000-0000-000000000000")
+        throw JsonError(path, "not a UUID: \"" + v.get_ref<const std::string&>().substr(0, 40) + "\"");
+    return id;
+}
+
+Instant jsonDate(const Json& v, const std::string& path) {
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d)) throw JsonError(path, "date is not a finite number");
+        return {d};
+    }
+    if (v.is_string()) {
+        Instant t;
+        if (parseIsoDate(v.get_ref<const std::string&>(), t)) return t;
+        throw JsonError(path, "not an ISO-8601 date: \"" + v.get_ref<const std::string&>().substr(0, 40) + "\"");
+    }
+    typeFail(v, path, "a date");
+}
+
+std::pair<std::string, const Json*> jsonPayloadCase(const Json& v, const std::string& path) {
+    if (!v.is_object()) typeFail(v, path, "an object with one case");
+    if (v.size() != 1) throw JsonError(path, "expected exactly one case key, found " + std::to_string(v.size()));
+    auto it = v.begin();
+    return {it.key(), &it.value()};
+}
+
+// MARK: JsonObject
+
+JsonObject::JsonObject(const Json& value, std::string path) : m_value(&value), m_path(std::move(path)) {
+    if (!value.is_object()) typeFail(value, m_path, "an object");
+}
+
+std::string JsonObject::pathOf(std::string_view key) const { return joinPath(m_path, key); }
+
+void JsonObject::fail(std::string_view key, const std::string& problem) const {
+    throw JsonError(pathOf(key), problem);
+}
+
+bool JsonObject::has(std::string_view key) const { return m_value->contains(key); }
+
+bool JsonObject::isNull(std::string_view key) const {
+    auto it = m_value->find(key);
+    return it != m_value->end() && it->is_null();
+}
+
+const Json* JsonObject::find(std::string_view key) const {
+    auto it = m_value->find(key);
+    if (it == m_value->end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+const Json& JsonObject::at(std::string_view key) const {
+    auto it = m_value->find(key);
+    if (it == m_value->end()) fail(key, "missing");
+    if (it->is_null()) fail(key, "is null");
+    return *it;
+}
+
+QString JsonObject::string(std::string_view key) const { return jsonString(at(key), pathOf(key)); }
+bool JsonObject::boolean(std::string_view key) const { return jsonBoolean(at(key), pathOf(key)); }
+std::int64_t JsonObject::integer(std::string_view key) const { return jsonInteger(at(key), pathOf(key)); }
+double JsonObject::number(std::string_view key) const { return jsonNumber(at(key), pathOf(key)); }
+QUuid JsonObject::uuid(std::string_view key) const { return jsonUuid(at(key), pathOf(key)); }
+Instant JsonObject::date(std::string_view key) const { return jsonDate(at(key), pathOf(key)); }
+JsonObject JsonObject::object(std::string_view key) const { return JsonObject(at(key), pathOf(key)); }
+
+const Json& JsonObject::array(std::string_view key) const {
+    const Json& v = at(key);
+    if (!v.is_array()) typeFail(v, pathOf(key), "an array");
+    return v;
+}
+
+std::optional<QString> JsonObject::optString(std::string_view key) const {
+    const Json* v = find(key);
+    return v ? std::optional(jsonString(*v, pathOf(key))) : std::nullopt;
+}
+std::optional<bool> JsonObject::optBoolean(std::string_view key) const {
+    const Json* v = find(key);
+    return v ? std::optional(jsonBoolean(*v, pathOf(key))) : std::nullopt;
+}
+std::optional<std::int64_t> JsonObject::optInteger(std::string_view key) const {
+    const Json* v = find(key);
+    return v ? std::optional(jsonInteger(*v, pathOf(key))) : std::nullopt;
+}
+std::optional<double> JsonObject::optNumber(std::string_view key) const {
+    const Json* v = find(key);
+    return v ? std::optional(jsonNumber(*v, pathOf(key))) : std::nullopt;
+}
+std::optional<QUuid> JsonObject::optUuid(std::string_view key) const {
+    const Json* v = find(key);
+    return v ? std::optional(jsonUuid(*v, pathOf(key))) : std::nullopt;
+}
+std::optional<Instant> JsonObject::optDate(std::string_view key) const {
+    const Json* v = find(key);
+    return v ? std::optional(jsonDate(*v, pathOf(key))) : std::nullopt;
+}
+std::optional<JsonObject> JsonObject::optObject(std::string_view key) const {
+    const Json* v = find(key);
+    return v ? std::optional(JsonObject(*v, pathOf(key))) : std::nullopt;
+}
+const Json* JsonObject::optArray(std::string_view key) const {
+    const Json* v = find(key);
+    if (v && !v->is_array()) typeFail(*v, pathOf(key), "an array");
+    return v;
+}
+
+std::pair<std::string, JsonObject> JsonObject::payloadCaseAt(std::string_view key) const {
+    auto [name, payload] = jsonPayloadCase(at(key), pathOf(key));
+    return {name, JsonObject(*payload, pathOf(key) + "." + name)};
+}
+
+}  // namespace qiro

@@ -1,0 +1,19 @@
+#pragma once
+// Where the store lives. The folder is the one of QIRO_STORE when that is set,
+// else $XDG_DATA_HOME/Qiro when XDG_DATA_HOME is absolute, else
+// "<home from the user database>/.local/share/Qiro". kiv-mcp resolves it the same way.
+
+#include <QString>
+
+namespace qiro {
+
+struct StoreLocation {
+    QString folder;      // absolute folder path, no trailing slash
+    QString storeFile;   // the file QIRO_STORE names, or "<folder>/store.json"
+    bool isDefault = true;  // false when QIRO_STORE chose it
+};
+
+// Throws qiro::Error when there is no home folder to put the store in.
+StoreLocation resolveStoreLocation();
+
+}  // namespace qiro

@@ -1,0 +1,186 @@
+#include "QiroCore/Foundation/Text.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <unicode/brkiter.h>
+#include <unicode/coll.h>
+#include <unicode/listformatter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <atomic>
+#include <memory>
+
+namespace qiro::text {
+
+namespace {
+
+icu::UnicodeString alias(const QString& s) {
+    // Read-only alias of the QString's UTF-16 buffer: no copy.
+    return icu::UnicodeString(false, reinterpret_cast<const UChar*>(s.utf16()), static_cast<int32_t>(s.size()));
+}
+
+QString toQString(const icu::UnicodeString& u) {
+    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
+}
+
+bool isAscii(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+QMutex g_localeMutex;
+QString g_localeName;              // empty: the system's
+std::atomic<int> g_localeGeneration{0};
+
+icu::Locale currentLocale() {
+    QMutexLocker lock(&g_localeMutex);
+    return g_localeName.isEmpty() ? icu::Locale::getDefault() : icu::Locale(g_localeName.toUtf8().constData());
+}
+
+// ICU collators are not safe to share between threads; each thread keeps its own
+// and rebuilds it when the locale changes.
+icu::Collator* threadCollator() {
+    thread_local std::unique_ptr<icu::Collator> collator;
+    thread_local int generation = -1;
+    const int now = g_localeGeneration.load();
+    if (!collator || generation != now) {
+        UErrorCode status = U_ZERO_ERROR;
+        collator.reset(icu::Collator::createInstance(currentLocale(), status));
+        if (U_FAILURE(status) || !collator) {
+            status = U_ZERO_ERROR;
+            collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        }
+        if (collator) {
+            status = U_ZERO_ERROR;
+            collator->setStrength(icu::Collator::SECONDARY);  // case-insensitive, accents count
+            collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+        }
+        generation = now;
+    }
+    return collator.get();
+}
+
+}  // namespace
+
+QString fold(const QString& s) {
+    if (isAscii(s)) return s.toLower();  // the common case, identical result
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(status);
+    if (U_FAILURE(status)) return s.toLower();
+    icu::UnicodeString decomposed = nfkd->normalize(alias(s), status);
+    if (U_FAILURE(status)) return s.toLower();
+    icu::UnicodeString out;
+    for (int32_t i = 0; i < decomposed.length();) {
+        const UChar32 c = decomposed.char32At(i);
+        if (u_charType(c) != U_NON_SPACING_MARK) out.append(c);
+        i += U16_LENGTH(c);
+    }
+    out.foldCase();
+    return toQString(out);
+}
+
+namespace {
+
+template <typename F>
+void forEachGraphemeBoundary(const QString& s, F&& f) {
+    UErrorCode status = U_ZERO_ERROR;
+    thread_local std::unique_ptr<icu::BreakIterator> it(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    const icu::UnicodeString text = alias(s);
+    it->setText(text);
+    int32_t pos = it->first();
+    while ((pos = it->next()) != icu::BreakIterator::DONE)
+        if (!f(pos)) break;
+    it->setText(icu::UnicodeString());  // drop the alias before `text` dies
+}
+
+}  // namespace
+
+int graphemeCount(const QString& s) {
+    if (s.isEmpty()) return 0;
+    int count = 0;
+    forEachGraphemeBoundary(s, [&](int32_t) { ++count; return true; });
+    return count;
+}
+
+QString graphemePrefix(const QString& s, int count) {
+    if (count <= 0) return {};
+    int seen = 0;
+    int32_t end = static_cast<int32_t>(s.size());
+    forEachGraphemeBoundary(s, [&](int32_t pos) {
+        if (++seen == count) {
+            end = pos;
+            return false;
+        }
+        return true;
+    });
+    return s.left(end);
+}
+
+QByteArray utf8Prefix(const QString& s, int maxBytes) {
+    QByteArray utf8 = s.toUtf8();
+    if (maxBytes <= 0) return {};
+    if (utf8.size() <= maxBytes) return utf8;
+    int cut = maxBytes;
+    // Step back over continuation bytes (10xxxxxx) to the start of a code point.
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+    utf8.truncate(cut);
+    return utf8;
+}
+
+QString nfc(const QString& s) {
+    if (isAscii(s)) return s;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return s;
+    if (n->isNormalized(alias(s), status) && U_SUCCESS(status)) return s;
+    status = U_ZERO_ERROR;
+    icu::UnicodeString out = n->normalize(alias(s), status);
+    return U_FAILURE(status) ? s : toQString(out);
+}
+
+bool canonicallyEqual(const QString& a, const QString& b) {
+    if (a == b) return true;
+    if (isAscii(a) && isAscii(b)) return false;
+    return nfc(a) == nfc(b);
+}
+
+int localizedCompare(const QString& a, const QString& b) {
+    icu::Collator* c = threadCollator();
+    if (!c) return QString::compare(a, b, Qt::CaseInsensitive);
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = c->compare(alias(a), alias(b), status);
+    if (U_FAILURE(status)) return QString::compare(a, b, Qt::CaseInsensitive);
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+void setCollationLocale(const QString& localeName) {
+    {
+        QMutexLocker lock(&g_localeMutex);
+        g_localeName = localeName;
+    }
+    g_localeGeneration.fetch_add(1);
+}
+
+QString collationLocale() {
+    return QString::fromUtf8(currentLocale().getName());
+}
+
+QString formatList(const QStringList& items) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::ListFormatter> f(icu::ListFormatter::createInstance(currentLocale(), status));
+    if (U_FAILURE(status) || !f) return items.join(QStringLiteral(", "));
+    std::vector<icu::UnicodeString> parts;
+    parts.reserve(static_cast<std::size_t>(items.size()));
+    for (const QString& s : items) parts.push_back(icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), static_cast<int32_t>(s.size())));
+    icu::UnicodeString out;
+    f->format(parts.data(), static_cast<int32_t>(parts.size()), out, status);
+    return U_FAILURE(status) ? items.join(QStringLiteral(", ")) : toQString(out);
+}
+
+}  // namespace qiro::text

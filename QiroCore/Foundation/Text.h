@@ -1,0 +1,39 @@
+#pragma once
+// Text helpers over ICU: folding for search and matching, graphemes, byte cuts,
+// canonical equivalence, localized ordering and list formatting.
+// All functions are thread-safe.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace qiro::text {
+
+// NFKD, drop non-spacing marks, case fold: "Ｃafé" -> "cafe". For search and word matching.
+QString fold(const QString& s);
+
+// User-perceived characters (extended grapheme clusters).
+int graphemeCount(const QString& s);
+// The first `count` graphemes of s (all of s when it is shorter).
+QString graphemePrefix(const QString& s, int count);
+
+// The longest prefix of s whose UTF-8 form fits in maxBytes, never splitting a code point.
+QByteArray utf8Prefix(const QString& s, int maxBytes);
+
+// Equal under Unicode canonical equivalence (compared in NFC).
+bool canonicallyEqual(const QString& a, const QString& b);
+QString nfc(const QString& s);
+
+// Localized, case-insensitive comparison with numeric ordering ("Item 2" < "Item 10"),
+// like a Finder sort. Returns <0, 0, >0. Uses the collation locale below.
+int localizedCompare(const QString& a, const QString& b);
+inline bool localizedLess(const QString& a, const QString& b) { return localizedCompare(a, b) < 0; }
+
+// The locale used by localizedCompare and formatList (default: the system's; tests pin "en_US").
+void setCollationLocale(const QString& localeName);
+QString collationLocale();
+
+// "a", "a and b", "a, b, and c" in the collation locale's style.
+QString formatList(const QStringList& items);
+
+}  // namespace qiro::text
