@@ -1,0 +1,33 @@
+#pragma once
+// When a task is due. Coded in the store's compact form with short keys
+// ("d" date, "t" hasTime, "s" string, "r" isRecurring); the long keys (the field
+// names) are read too. Only true flags are written; "s" is always written.
+
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Foundation/Json.h"
+
+#include <QString>
+
+namespace qiro {
+
+class Hasher;
+
+struct Due {
+    Instant date;
+    bool hasTime = false;
+    QString string;  // the words the due was typed as; may be empty
+    bool isRecurring = false;
+
+    Due() = default;
+    Due(Instant date, bool hasTime, QString string, bool isRecurring)
+        : date(date), hasTime(hasTime), string(std::move(string)), isRecurring(isRecurring) {}
+
+    Json toJson() const;
+    // Throws JsonError naming the path and the problem; "date" is required.
+    static Due fromJson(const Json& value, const std::string& path = {});
+
+    void hashInto(Hasher& h) const;
+    friend bool operator==(const Due& a, const Due& b);
+};
+
+}  // namespace qiro

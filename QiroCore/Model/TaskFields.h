@@ -1,0 +1,81 @@
+#pragma once
+// The 24 stored fields of one task, in the order of equality, hashing and coding.
+// These names are stored (long keys) and must not be renamed: `completedByOrlo`
+// is what older files carry.
+//
+// Compact coded form (the store's JSON): short keys only, fields at their
+// defaults left out:
+//   i id, c content, n description, p priority, j projectID, a parentID, l labels,
+//   d due, sd startDate, sc sectionID, bn completedByOrlo, un unread, t createdAt,
+//   x completedAt, o childOrder, y dayOrder, k isCollapsed, r result,
+//   tn kivNoteBlock, q question, s status, as assignee, or origin.
+// Reading takes the short key, else (missing or null) the long key, else the
+// default; "i", "c", "j" and "t" are required. A wrongly typed value under a
+// present key fails the task with no fall-back. `directRun` is never written and
+// a decoded task has none (it lives in a column of its own).
+
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Foundation/Json.h"
+#include "QiroCore/Model/AgentQuestion.h"
+#include "QiroCore/Model/DirectRun.h"
+#include "QiroCore/Model/Due.h"
+#include "QiroCore/Model/KivNoteBlock.h"
+#include "QiroCore/Model/Priority.h"
+#include "QiroCore/Model/TaskResult.h"
+#include "QiroCore/Model/TaskStatus.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <optional>
+#include <string>
+
+namespace qiro {
+
+class Hasher;
+
+struct TaskFields {
+    QUuid id;
+    QString content;
+    QString description;
+    Priority priority = Priority::p4;
+    QUuid projectID;                       // Inbox tasks carry the Inbox project's id
+    std::optional<QUuid> parentID;         // absent at the top level
+    QStringList labels;
+    std::optional<Due> due;
+    std::optional<Instant> startDate;
+    std::optional<QUuid> sectionID;
+    std::optional<bool> completedByOrlo;   // three states: never recorded, false, true
+    std::optional<bool> unread;            // three states
+    Instant createdAt;
+    std::optional<Instant> completedAt;    // present exactly while the task is completed
+    double childOrder = 0;
+    double dayOrder = 0;
+    bool isCollapsed = false;
+    std::optional<TaskResult> result;
+    std::optional<DirectRun> directRun;
+    std::optional<KivNoteBlock> kivNoteBlock;
+    std::optional<AgentQuestion> question;
+    TaskStatus status = TaskStatus::open;
+    std::optional<QString> assignee;       // carried unchanged, never set or shown
+    std::optional<QString> origin;         // carried unchanged, never set or shown
+
+    TaskFields() = default;
+    // The other thirteen fields start absent, `isCollapsed` false and `status` open.
+    // Checks nothing.
+    TaskFields(QUuid id, QString content, QString description, Priority priority, QUuid projectID,
+               std::optional<QUuid> parentID, QStringList labels, std::optional<Due> due, Instant createdAt,
+               double childOrder, double dayOrder);
+
+    Json toJson() const;
+    // Appends exactly writeJson(toJson()), without building a tree (bulk writers).
+    void appendJson(std::string& out) const;
+    // Throws JsonError naming the key path and the problem; never returns a partial task.
+    static TaskFields fromJson(const Json& value, const std::string& path = {});
+
+    void hashInto(Hasher& h) const;
+    // All 24 fields in order; text by canonical equivalence, doubles as numbers.
+    friend bool operator==(const TaskFields& a, const TaskFields& b);
+};
+
+}  // namespace qiro
