@@ -155,12 +155,13 @@ QString jsonString(const Json& v, const std::string& path) {
 }
 
 std::int64_t jsonInteger(const Json& v, const std::string& path) {
-    if (v.is_number_integer()) return v.get<std::int64_t>();
+    // is_number_integer() is also true for unsigned values: test those first.
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(INT64_MAX)) throw JsonError(path, "integer out of range");
         return static_cast<std::int64_t>(u);
     }
+    if (v.is_number_integer()) return v.get<std::int64_t>();
     if (v.is_number_float()) {
         const double d = v.get<double>();
         if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.0e18)
