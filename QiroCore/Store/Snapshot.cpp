@@ -1,0 +1,82 @@
+#include "QiroCore/Store/Snapshot.h"
+
+#include "QiroCore/Model/Hasher.h"
+#include "QiroCore/Model/RecordJson.h"
+
+namespace qiro {
+
+namespace {
+
+template <typename T>
+Json listToJson(const QList<T>& list) {
+    Json a = Json::array();
+    for (const T& v : list)
+        a.push_back(v.toJson());
+    return a;
+}
+
+// A missing or null key gives an empty list.
+template <typename T>
+QList<T> listFrom(const JsonObject& o, std::string_view key) {
+    QList<T> out;
+    const Json* a = o.optArray(key);
+    if (!a)
+        return out;
+    out.reserve(static_cast<qsizetype>(a->size()));
+    const std::string path = o.pathOf(key);
+    std::size_t i = 0;
+    for (const Json& e : *a)
+        out.append(T::fromJson(e, indexPath(path, i++)));
+    return out;
+}
+
+}  // namespace
+
+Json Snapshot::toJson() const {
+    Json o = Json::object();
+    o["version"] = version;
+    o["projects"] = listToJson(projects);
+    o["tasks"] = listToJson(tasks);
+    o["comments"] = listToJson(comments);
+    o["reminders"] = listToJson(reminders);
+    o["completions"] = listToJson(completions);
+    o["labels"] = recordjson::stringList(labels);
+    o["dayBlocks"] = listToJson(dayBlocks);
+    o["sections"] = listToJson(sections);
+    o["reminderSettings"] = reminderSettings.toJson();
+    o["resetSubtasks"] = resetSubtasks;
+    if (aboutMe)
+        o["aboutMe"] = aboutMe->toStdString();
+    return o;
+}
+
+Snapshot Snapshot::fromJson(const Json& value, const std::string& path) {
+    const JsonObject o(value, path);
+    Snapshot s;
+    s.version = o.optInteger("version").value_or(kUnversioned);
+    s.projects = listFrom<Project>(o, "projects");
+    s.tasks = listFrom<TaskItem>(o, "tasks");
+    s.comments = listFrom<Comment>(o, "comments");
+    s.reminders = listFrom<Reminder>(o, "reminders");
+    if (const Json* settings = o.find("reminderSettings"))
+        s.reminderSettings = ReminderSettings::fromJson(*settings, o.pathOf("reminderSettings"));
+    s.resetSubtasks = o.boolean("resetSubtasks", true);
+    s.completions = listFrom<CompletionRecord>(o, "completions");
+    if (const Json* labels = o.find("labels"))
+        s.labels = recordjson::stringListFrom(*labels, o.pathOf("labels"));
+    s.dayBlocks = listFrom<DayBlock>(o, "dayBlocks");
+    s.sections = listFrom<ProjectSection>(o, "sections");
+    s.aboutMe = o.optString("aboutMe");
+    return s;
+}
+
+bool operator==(const Snapshot& a, const Snapshot& b) {
+    // QList's == compares sizes first and shortcuts on shared storage.
+    return a.version == b.version && a.projects == b.projects && a.tasks == b.tasks &&
+           a.comments == b.comments && a.reminders == b.reminders && a.reminderSettings == b.reminderSettings &&
+           a.resetSubtasks == b.resetSubtasks && a.completions == b.completions &&
+           sameTexts(a.labels, b.labels) && a.dayBlocks == b.dayBlocks && a.sections == b.sections &&
+           sameText(a.aboutMe, b.aboutMe);
+}
+
+}  // namespace qiro
