@@ -1,0 +1,65 @@
+#pragma once
+// What the store asks of persistence: opening a store file into a Snapshot and
+// writing snapshots back. The SQLite/JSON persistence implements these
+// interfaces; tests use InMemoryPersistence.
+//
+// Threading: every call below runs on the one serial writer queue
+// ("qiro.store.writer", storeWriterQueue()), never on the main thread. The store
+// hands value copies (snapshot, calendar) to the queue; a persistence object is
+// used by one queued job at a time, so it needs no lock of its own.
+
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/SerialQueue.h"
+#include "QiroCore/Store/Snapshot.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace qiro {
+
+// The process-wide serial queue of every store file write (saves, backups,
+// exports, imports, the completion journal) and of opening; created on first use.
+SerialQueue& storeWriterQueue();
+
+// The persistence of one opened store file.
+class StorePersistence {
+public:
+    virtual ~StorePersistence() = default;
+
+    // The file this persistence reads and writes (one of the store's own files).
+    virtual QString source() const = 0;
+
+    // Writes one snapshot taken with `calendar` (the store's calendar now).
+    // Returns none on full success, or the user's sentence when the data was saved
+    // but the automatic backup failed. Throws (qiro::Error or another
+    // std::exception) when the data was not written; what was on disk stays whole.
+    virtual std::optional<QString> save(const Snapshot& snapshot, const CivilCalendar& calendar) = 0;
+
+    // The SQLite store beside a store file: the same name with the extension
+    // replaced by "sqlite" ("/x/store.json" -> "/x/store.sqlite").
+    static QString sqliteURL(const QString& storeFile);
+};
+
+// A store document read from disk and the persistence that will save it.
+struct LoadedStore {
+    Snapshot snapshot;
+    std::shared_ptr<StorePersistence> persistence;
+};
+
+// Opens store files for the store at start-up.
+class StoreOpener {
+public:
+    virtual ~StoreOpener() = default;
+
+    // Whether this file may be opened at all (test-data isolation). A store must
+    // never be created on a refused file. Called on the main thread.
+    virtual bool permits(const QString& storeFile) const = 0;
+
+    // Reads the JSON store file or the SQLite store beside it, migrating when due.
+    // Runs on the writer queue. Throws when the store cannot be read or decoded;
+    // the files are then left as they were.
+    virtual LoadedStore open(const QString& storeFile, const CivilCalendar& calendar) = 0;
+};
+
+}  // namespace qiro
