@@ -1,0 +1,63 @@
+#include "QiroCore/Model/TaskItem.h"
+
+#include "QiroCore/Model/Hasher.h"
+
+namespace qiro {
+
+TaskItem::TaskItem() : m_box(new Box) {}
+
+TaskItem::TaskItem(TaskFields fields) : m_box(new Box(std::move(fields))) {}
+
+TaskItem::TaskItem(QUuid id, QString content, QString description, Priority priority, QUuid projectID,
+                   std::optional<QUuid> parentID, QStringList labels, std::optional<Due> due, Instant createdAt,
+                   double childOrder, double dayOrder)
+    : m_box(new Box(TaskFields(id, std::move(content), std::move(description), priority, projectID, parentID,
+                               std::move(labels), std::move(due), createdAt, childOrder, dayOrder))) {}
+
+void TaskItem::setFields(TaskFields fields) {
+    if (m_box->ref.loadRelaxed() == 1)
+        m_box->fields = std::move(fields);
+    else
+        m_box = new Box(std::move(fields));  // the other holders keep the old box
+}
+
+TaskFields& TaskItem::mutableFields() {
+    m_box.detach();  // copies only while another task holds the box
+    return m_box->fields;
+}
+
+bool TaskItem::needsYou() const {
+    const TaskFields& f = m_box->fields;
+    if (f.unread.value_or(false))
+        return true;
+    if (f.status == TaskStatus::needsApproval)
+        return true;
+    return f.question && !f.question->answer;
+}
+
+std::optional<double> TaskItem::dueSeconds() const {
+    const auto& due = m_box->fields.due;
+    return due ? std::optional(due->date.secondsSince2001) : std::nullopt;
+}
+
+TaskItem TaskItem::fromJson(const Json& value, const std::string& path) {
+    return TaskItem(TaskFields::fromJson(value, path));
+}
+
+void TaskItem::hashInto(Hasher& h) const {
+    m_box->fields.hashInto(h);
+}
+
+std::size_t qHash(const TaskItem& task, std::size_t seed) {
+    Hasher h(seed);
+    task.hashInto(h);
+    return h.finish();
+}
+
+std::size_t qHash(const TaskFields& fields, std::size_t seed) {
+    Hasher h(seed);
+    fields.hashInto(h);
+    return h.finish();
+}
+
+}  // namespace qiro
