@@ -3,6 +3,9 @@
 #include "QiroCore/Model/Hasher.h"
 #include "QiroCore/Model/RecordJson.h"
 
+#include <QHash>
+#include <cmath>
+
 namespace qiro {
 
 namespace {
@@ -68,6 +71,61 @@ Snapshot Snapshot::fromJson(const Json& value, const std::string& path) {
     s.sections = listFrom<ProjectSection>(o, "sections");
     s.aboutMe = o.optString("aboutMe");
     return s;
+}
+
+Snapshot Snapshot::rebasingDays(const CivilCalendar& from, const CivilCalendar& to, bool keepTimeOfDay) const {
+    if (keepTimeOfDay && from.timeZoneId() == to.timeZoneId())
+        return *this;
+    // Many tasks share a day: convert each distinct instant once.
+    QHash<double, double> memo;
+    auto rebase = [&](Instant d) -> Instant {
+        const auto it = memo.constFind(d.secondsSince2001);
+        if (it != memo.constEnd())
+            return Instant{it.value()};
+        if (!std::isfinite(d.secondsSince2001))
+            return d;
+        const Instant base = to.startOfDay(from.date(d));
+        Instant result = base;
+        if (keepTimeOfDay)
+            result = base.adding(d.secondsSince(from.startOfDay(d)));
+        memo.insert(d.secondsSince2001, result.secondsSince2001);
+        return result;
+    };
+    Snapshot out = *this;
+    for (qsizetype i = 0; i < out.tasks.size(); ++i) {
+        const TaskItem& task = out.tasks.at(i);
+        std::optional<Due> due = task.due();
+        bool dueMoved = false;
+        if (due && !due->hasTime) {
+            const Instant moved = rebase(due->date);
+            if (moved != due->date) {
+                due->date = moved;
+                dueMoved = true;
+            }
+        }
+        std::optional<Instant> start = task.startDate();
+        bool startMoved = false;
+        if (start) {
+            const Instant moved = rebase(*start);
+            if (moved != *start) {
+                start = moved;
+                startMoved = true;
+            }
+        }
+        if (!dueMoved && !startMoved)
+            continue;
+        TaskItem& writable = out.tasks[i];
+        if (dueMoved)
+            writable.setDue(std::move(due));
+        if (startMoved)
+            writable.setStartDate(start);
+    }
+    for (qsizetype i = 0; i < out.dayBlocks.size(); ++i) {
+        const Instant moved = rebase(out.dayBlocks.at(i).day);
+        if (moved != out.dayBlocks.at(i).day)
+            out.dayBlocks[i].day = moved;
+    }
+    return out;
 }
 
 bool operator==(const Snapshot& a, const Snapshot& b) {

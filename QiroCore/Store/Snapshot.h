@@ -16,6 +16,7 @@
 // the 5 of a new document); a wrongly typed value fails the whole read with the
 // decoder's JsonError. The store file uses the compact store format instead.
 
+#include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Model/Comment.h"
 #include "QiroCore/Model/Project.h"
@@ -56,6 +57,14 @@ struct Snapshot {
     // A new document: version 5, lists empty, default reminder on at 30 minutes,
     // reset-subtasks on, no About me.
     Snapshot() = default;
+
+    // The document with its day values (untimed due dates, start dates, day-block
+    // days) re-anchored from `from`'s time zone to `to`'s so each keeps its
+    // calendar day. With `keepTimeOfDay`, a value keeps its distance from the start
+    // of its day, and equal zones return the document unchanged; without it every
+    // day value moves to the start of its day in `to`. Unchanged tasks keep sharing
+    // their fields. Pure.
+    Snapshot rebasingDays(const CivilCalendar& from, const CivilCalendar& to, bool keepTimeOfDay) const;
 
     Json toJson() const;
     static Snapshot fromJson(const Json& value, const std::string& path = {});
