@@ -1,0 +1,24 @@
+// The process entry of Qiro: everything past the command line lives in AppShell.
+
+#include "Qiro/Shell/AppShell.h"
+#include "QiroCore/Foundation/Error.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    qiro::AppShell::configureApplication();
+
+    try {
+        qiro::AppShell shell(qiro::LaunchOptions::parse(QGuiApplication::arguments()));
+        shell.start();
+        return QGuiApplication::exec();
+    } catch (const qiro::Error& error) {
+        std::fprintf(stderr, "qiro: %s\n", qPrintable(error.userMessage()));
+        if (!error.detail().isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(error.detail()));
+        return 1;
+    }
+}

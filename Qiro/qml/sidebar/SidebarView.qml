@@ -1,0 +1,55 @@
+import QtQuick
+import QiroDesign
+import Qiro
+
+// The left column of the main window: the fixed destinations. Picking one
+// only changes which row is highlighted and the page title for now; the app
+// model takes over navigation when it exists.
+Rectangle {
+    id: sidebar
+
+    property string currentKey: "inbox"
+    readonly property string currentTitle: {
+        for (let i = 0; i < destinations.count; ++i) {
+            if (destinations.get(i).key === currentKey)
+                return destinations.get(i).title
+        }
+        return ""
+    }
+
+    color: Tokens.sidebarBg
+
+    ListModel {
+        id: destinations
+        ListElement { key: "search"; title: "Search"; glyph: "magnifyingglass" }
+        ListElement { key: "inbox"; title: "Inbox"; glyph: "tray" }
+        ListElement { key: "today"; title: "Today"; glyph: "calendar" }
+        ListElement { key: "upcoming"; title: "Upcoming"; glyph: "calendar.day.timeline.left" }
+        ListElement { key: "labels"; title: "Labels"; glyph: "tag" }
+        ListElement { key: "completed"; title: "Completed"; glyph: "checkmark.circle" }
+    }
+
+    Column {
+        objectName: "sidebarDestinations"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: Tokens.sidebarInset
+        anchors.rightMargin: Tokens.sidebarInset
+        anchors.topMargin: Tokens.sidebarTop
+        spacing: Tokens.rowSpacing
+
+        Accessible.role: Accessible.List
+        Accessible.name: "Destinations"
+
+        Repeater {
+            model: destinations
+            delegate: SidebarRow {
+                required property string key
+                width: parent ? parent.width : 0
+                selected: sidebar.currentKey === key
+                onClicked: sidebar.currentKey = key
+            }
+        }
+    }
+}

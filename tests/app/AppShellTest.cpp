@@ -1,0 +1,220 @@
+// The application shell end to end, offscreen: the store folder it prepares,
+// the window it loads and shows, and how a launch switch changes that.
+
+#include "AppTestSupport.h"
+
+#include "Qiro/Shell/AppShell.h"
+#include "QiroCore/Foundation/Error.h"
+#include "QiroDesign/Tokens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+
+#include <sys/stat.h>
+
+namespace qiro {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class AppShellTest : public ::testing::Test {
+protected:
+    // Starts a shell on a store inside the scratch folder.
+    std::unique_ptr<AppShell> startShell(const QStringList& arguments = {}) {
+        auto shell = std::make_unique<AppShell>(LaunchOptions::parse(QStringList{QStringLiteral("qiro")} + arguments),
+                                                std::make_unique<test::RecordingPresenter>(presented));
+        shell->start();
+        return shell;
+    }
+
+    // Searches the visual tree; QML items need not be QObject children of
+    // the item they are drawn in.
+    static QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
+        if (root->objectName() == objectName)
+            return root;
+        for (QQuickItem* child : root->childItems()) {
+            if (QQuickItem* found = findItem(child, objectName))
+                return found;
+        }
+        return nullptr;
+    }
+    static QQuickItem* findItem(QQuickWindow& window, const QString& objectName) {
+        return findItem(window.contentItem(), objectName);
+    }
+
+    // The sidebar rows, top to bottom, by title.
+    static std::vector<QQuickItem*> sidebarRows(QQuickWindow& window) {
+        std::vector<QQuickItem*> rows;
+        QQuickItem* column = findItem(window, QStringLiteral("sidebarDestinations"));
+        if (!column)
+            return rows;
+        for (QQuickItem* child : column->childItems()) {
+            if (child->property("glyph").isValid())
+                rows.push_back(child);
+        }
+        return rows;
+    }
+
+    static QString pageTitle(QQuickWindow& window) {
+        QQuickItem* title = findItem(window, QStringLiteral("viewHeaderTitle"));
+        return title ? title->property("text").toString() : QString();
+    }
+
+    QTemporaryDir scratch;
+    QString storeFolder = scratch.filePath(QStringLiteral("stores/work"));
+    test::ScopedEnv store{"QIRO_STORE", QFile::encodeName(storeFolder + QStringLiteral("/store.json"))};
+    std::shared_ptr<std::vector<bool>> presented = std::make_shared<std::vector<bool>>();
+};
+
+TEST_F(AppShellTest, OpensTheMainWindowTitledQiro) {
+    auto shell = startShell();
+
+    QQuickWindow* window = shell->mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->title(), QStringLiteral("Qiro"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(pageTitle(*window), QStringLiteral("Inbox"));
+}
+
+TEST_F(AppShellTest, SidebarListsTheFixedDestinationsInOrder) {
+    auto shell = startShell();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell->mainWindow()));
+
+    QStringList titles;
+    for (QQuickItem* row : sidebarRows(*shell->mainWindow()))
+        titles << row->property("title").toString();
+    EXPECT_THAT(titles, ElementsAre("Search", "Inbox", "Today", "Upcoming", "Labels", "Completed"));
+}
+
+TEST_F(AppShellTest, ClickingASidebarRowRetitlesThePage) {
+    auto shell = startShell();
+    QQuickWindow* window = shell->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    QQuickItem* today = nullptr;
+    for (QQuickItem* row : sidebarRows(*window)) {
+        if (row->property("title").toString() == QStringLiteral("Today"))
+            today = row;
+    }
+    ASSERT_NE(today, nullptr);
+    const QPointF centre = today->mapToScene(QPointF(today->width() / 2, today->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+
+    EXPECT_EQ(pageTitle(*window), QStringLiteral("Today"));
+    EXPECT_TRUE(today->property("selected").toBool());
+}
+
+// The frame paints its columns from the tokens and repaints when the
+// appearance flips: sidebar, divider, page.
+TEST_F(AppShellTest, ColumnsFollowTheAppearance) {
+    auto shell = startShell();
+    QQuickWindow* window = shell->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    Tokens* tokens = shell->tokens();
+    ASSERT_NE(tokens, nullptr);
+
+    const int bottom = window->height() - 4;
+    const int sidebarX = int(Tokens::sidebarWidth()) / 2;
+    const int dividerX = int(Tokens::sidebarWidth());
+    const int pageX = window->width() - 4;
+
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        tokens->setDark(dark);
+        const QImage frame = window->grabWindow();
+        ASSERT_FALSE(frame.isNull());
+        EXPECT_EQ(frame.pixelColor(sidebarX, bottom).rgb(), Tokens::base(Tokens::Base::Background, dark).rgb());
+        EXPECT_EQ(frame.pixelColor(dividerX, bottom).rgb(), Tokens::base(Tokens::Base::Hairline, dark).rgb());
+        EXPECT_EQ(frame.pixelColor(pageX, bottom).rgb(), Tokens::base(Tokens::Base::DeepBackground, dark).rgb());
+    }
+}
+
+TEST_F(AppShellTest, QuitShortcutEndsTheEventLoopCleanly) {
+    auto shell = startShell();
+    QQuickWindow* window = shell->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
+    // A stuck event loop ends the test with a distinct code instead of hanging it.
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+TEST_F(AppShellTest, LaunchSwitchesDecideWhetherTheWindowTakesTheFocus) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        bool activates;
+    };
+    const Case cases[] = {
+        {"plain start", {}, true},
+        {"background", {QStringLiteral("--background")}, false},
+        {"launch measurement", {QStringLiteral("--measure-launch")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presented->clear();
+        auto shell = startShell(c.arguments);
+        EXPECT_THAT(*presented, ElementsAre(c.activates));
+        EXPECT_TRUE(shell->mainWindow()->isVisible());
+    }
+}
+
+TEST_F(AppShellTest, CreatesAMissingStoreFolderChosenWithQiroStore) {
+    ASSERT_FALSE(QFileInfo::exists(storeFolder));
+
+    auto shell = startShell();
+
+    EXPECT_TRUE(QFileInfo(storeFolder).isDir());
+    EXPECT_EQ(shell->storeLocation().folder, QDir::cleanPath(storeFolder));
+    EXPECT_FALSE(shell->storeLocation().isDefault);
+}
+
+TEST_F(AppShellTest, CreatesTheDefaultStoreFolderForTheOwnerOnly) {
+    test::ScopedEnv noStore("QIRO_STORE", std::nullopt);
+    const QString dataHome = scratch.filePath(QStringLiteral("data"));
+    test::ScopedEnv xdg("XDG_DATA_HOME", QFile::encodeName(dataHome));
+
+    auto shell = startShell();
+
+    const QString folder = dataHome + QStringLiteral("/Qiro");
+    EXPECT_TRUE(shell->storeLocation().isDefault);
+    ASSERT_TRUE(QFileInfo(folder).isDir());
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+}
+
+TEST_F(AppShellTest, AStoreFolderTakenByAFileStopsTheStartWithOneSentence) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(storeFolder).path()));
+    QFile blocker(storeFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    AppShell shell(LaunchOptions{}, std::make_unique<test::RecordingPresenter>(presented));
+    try {
+        shell.start();
+        FAIL() << "start() should refuse a store folder that is a file";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.userMessage().toStdString(), HasSubstr("couldn't create the folder for your tasks"));
+        EXPECT_THAT(error.userMessage().toStdString(), HasSubstr(storeFolder.toStdString()));
+    }
+    EXPECT_EQ(shell.mainWindow(), nullptr);
+    EXPECT_TRUE(presented->empty());
+    EXPECT_TRUE(QFileInfo(storeFolder).isFile());
+}
+
+}  // namespace
+}  // namespace qiro

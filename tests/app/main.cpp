@@ -1,0 +1,22 @@
+// Test entry for the application tests: they need a QGuiApplication, which
+// gtest_main does not make.
+
+#include "Qiro/Shell/AppShell.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+
+#include <gmock/gmock.h>
+
+int main(int argc, char* argv[]) {
+    ::testing::InitGoogleMock(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The software scene graph paints the same pixels on every machine and
+    // needs no GPU, so tests can read colours back from a grabbed window.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+    QGuiApplication app(argc, argv);
+    qiro::AppShell::configureApplication();
+    return RUN_ALL_TESTS();
+}
