@@ -24,8 +24,8 @@
 #include "QiroCore/Model/Reminder.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/Store/CompletionRecord.h"
-#include "QiroCore/Store/DayBlock.h"
-#include "QiroCore/Store/ReminderSettings.h"
+#include "QiroCore/Rules/DayPlan.h"
+#include "QiroCore/Rules/ReminderSettings.h"
 
 #include <QList>
 #include <QString>
