@@ -78,6 +78,10 @@ struct TaskCase {
     std::string expected;  // re-encoded text, or a fragment of the error
 };
 
+void PrintTo(const TaskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TaskCodingTable : public ::testing::TestWithParam<TaskCase> {};
 
 TEST_P(TaskCodingTable, Recodes) {
