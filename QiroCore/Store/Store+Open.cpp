@@ -1,0 +1,169 @@
+// Creating the store: loading the file on the writer queue, the recovery of an
+// unreadable or damaged file, the Inbox repair and the label pass.
+
+#include "QiroCore/Foundation/Clock.h"
+#include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Foundation/Json.h"
+#include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Store/LabelRegistry.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+namespace {
+
+QString openCopiedMessage(const QString& copyName) {
+    return QStringLiteral("Kiv couldn't open your saved tasks. The original file is unchanged, and a copy was kept "
+                          "beside it as ") +
+           copyName + QStringLiteral(". Saving is paused.");
+}
+
+const QString kOpenNoCopyMessage = QStringLiteral(
+    "Kiv couldn't open your saved tasks or make a safety copy. The original file is unchanged. Saving is paused. "
+    "Check the file's permissions and available space before reopening Kiv.");
+
+}  // namespace
+
+void Store::open() {
+    if (m_fileURL) {
+        const QString file = *m_fileURL;
+        if (!m_opener || !m_opener->permits(file))
+            throw Error(QStringLiteral("Kiv can't open this task file here."),
+                        QStringLiteral("store file refused by test-data isolation: ") + file);
+        std::optional<LoadedStore> loaded;
+        try {
+            const CivilCalendar calendar = m_calendar;  // the queue gets its own copy
+            std::shared_ptr<StoreOpener> opener = m_opener;
+            loaded = writerSync([&] { return opener->open(file, calendar); });
+        } catch (const JsonError& e) {
+            qCWarning(lcStore) << "store file could not be decoded:" << e.what();
+        } catch (const Error& e) {
+            qCWarning(lcStore) << "store file could not be opened:" << e.detail();
+        } catch (const std::exception& e) {
+            qCWarning(lcStore) << "store file could not be opened:" << e.what();
+        } catch (...) {
+            qCWarning(lcStore) << "store file could not be opened";
+        }
+        bool usable = false;
+        if (loaded) {
+            m_persistence = std::move(loaded->persistence);
+            Snapshot document = std::move(loaded->snapshot);
+            document.version = Snapshot::kCurrentVersion;
+            // Sections keep their stored `isDone`: it is saved and read back by
+            // every store format, so it is data, not state of one run.
+            usable = repairInbox(document);
+            if (usable)
+                setSnapshot(std::move(document));
+            else
+                qCWarning(lcStore) << "store file is damaged: another project holds the Inbox's id";
+        }
+        if (!usable)
+            recoverFromUnreadable();
+    }
+    ensureInbox();
+    canonicalizeLabels();
+    rebuildIndex();
+}
+
+void Store::recoverFromUnreadable() {
+    setSavingDisabled(true);
+    const QString file = *m_fileURL;
+    std::shared_ptr<StoreFileSystem> files = m_files;
+    bool copied = false;
+    QString copy;
+    try {
+        copied = writerSync([&] {
+            const QString source = files->exists(file) ? file : StorePersistence::sqliteURL(file);
+            copy = source + QStringLiteral(".unreadable-") + fileStamp() + QStringLiteral(".json");
+            return files->copyFile(source, copy);
+        });
+    } catch (...) {
+        copied = false;
+    }
+    const QString message =
+        copied ? openCopiedMessage(copy.section(QLatin1Char('/'), -1)) : kOpenNoCopyMessage;
+    m_openError = StorageError{StorageProblem::openFailed, message};
+    setStorageError(m_openError);
+}
+
+bool Store::repairInbox(Snapshot& document) {
+    const QUuid& fixed = Project::inboxID();
+    qsizetype inbox = -1;
+    for (qsizetype i = 0; i < document.projects.size(); ++i) {
+        if (document.projects.at(i).isInbox) {
+            inbox = i;
+            break;
+        }
+    }
+    if (inbox < 0) {
+        // A project that holds the Inbox's id without the mark is the Inbox; marking
+        // it keeps the Inbox we would add next from sharing its id.
+        for (Project& p : document.projects) {
+            if (p.id == fixed) {
+                p.isInbox = true;
+                break;
+            }
+        }
+        return true;
+    }
+    if (document.projects.at(inbox).id != fixed) {
+        for (const Project& p : document.projects) {
+            if (p.id == fixed)
+                return false;
+        }
+        const QUuid old = document.projects.at(inbox).id;
+        m_replacedInbox = old;
+        document.projects[inbox].id = fixed;
+        for (Project& p : document.projects) {
+            if (p.parentID == old)
+                p.parentID = fixed;
+        }
+        for (qsizetype i = 0; i < document.tasks.size(); ++i) {
+            if (document.tasks.at(i).projectID() == old)
+                document.tasks[i].setProjectID(fixed);
+        }
+        for (ProjectSection& s : document.sections) {
+            if (s.projectID == old)
+                s.projectID = fixed;
+        }
+        for (CompletionRecord& r : document.completions) {
+            if (r.projectID == old)
+                r.projectID = fixed;
+        }
+    }
+    // Exactly one Inbox: later marks are plain projects.
+    for (qsizetype i = inbox + 1; i < document.projects.size(); ++i) {
+        if (document.projects.at(i).isInbox)
+            document.projects[i].isInbox = false;
+    }
+    return true;
+}
+
+void Store::ensureInbox() {
+    for (const Project& p : m_snapshot.projects) {
+        if (p.isInbox)
+            return;
+    }
+    change([](Snapshot& s) {
+        s.projects.prepend(
+            Project(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false));
+    });
+}
+
+void Store::canonicalizeLabels() {
+    change([](Snapshot& s) {
+        LabelRegistry registry;
+        registry.merge(s.labels);
+        for (qsizetype i = 0; i < s.tasks.size(); ++i) {
+            const QStringList current = s.tasks.at(i).labels();
+            if (current.isEmpty())
+                continue;
+            QStringList canonical = registry.merge(current);
+            if (canonical != current)
+                s.tasks[i].setLabels(std::move(canonical));  // only changed tasks stop sharing
+        }
+        s.labels = registry.names;
+    });
+}
+
+}  // namespace qiro

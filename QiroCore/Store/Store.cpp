@@ -1,0 +1,136 @@
+#include "QiroCore/Store/Store.h"
+
+#include "QiroCore/Foundation/Clock.h"
+#include "QiroCore/Foundation/StoreLocation.h"
+#include "QiroCore/Store/StoreWriterLink.h"
+
+#include <QThread>
+
+namespace qiro {
+
+Store::Store(std::optional<QString> storeFile, CivilCalendar calendar, std::shared_ptr<StoreOpener> opener,
+             std::shared_ptr<StoreFileSystem> files, std::function<Instant()> now, QObject* parent)
+    : QObject(parent),
+      m_opener(std::move(opener)),
+      m_files(files ? std::move(files) : StoreFileSystem::live()),
+      m_now(now ? std::move(now) : [] { return SystemClock().now(); }),
+      m_calendar(std::move(calendar)),
+      m_fileURL(std::move(storeFile)),
+      m_link(std::make_shared<WriterLink>(this)) {
+    open();
+}
+
+Store::~Store() {
+    // Writes already handed to the queue still run; their outcomes are dropped.
+    m_link->detach();
+}
+
+QString Store::defaultFileURL() {
+    return resolveStoreLocation().storeFile;
+}
+
+// MARK: Document and observation
+
+void Store::setSnapshot(Snapshot snapshot) {
+    if (snapshot == m_snapshot) {
+        m_snapshot = std::move(snapshot);
+        ++m_revision;
+        return;
+    }
+    change([&](Snapshot& s) { s = std::move(snapshot); });
+}
+
+void Store::writeTask(qsizetype pos, TaskItem task) {
+    change([&](Snapshot& s) { s.tasks[pos] = std::move(task); });
+    m_index.refresh(m_snapshot.tasks.at(pos), m_calendar);
+}
+
+void Store::rebuildIndex() {
+    m_index = StoreIndex::build(m_snapshot, m_calendar);
+}
+
+void Store::replaceDocument(Snapshot snapshot) {
+    setSnapshot(std::move(snapshot));
+    rebuildIndex();
+}
+
+void Store::setStorageError(std::optional<StorageError> error) {
+    if (error == m_storageError)
+        return;
+    m_storageError = std::move(error);
+    Q_EMIT storageErrorChanged();
+}
+
+void Store::setSavingDisabled(bool disabled) {
+    if (disabled == m_savingDisabled)
+        return;
+    m_savingDisabled = disabled;
+    Q_EMIT savingDisabledChanged();
+}
+
+void Store::requireMainThread() const {
+    // A store is confined to its thread; a call from elsewhere is a programming error.
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Store", "called off the store's thread");
+}
+
+// MARK: Lookups
+
+std::optional<TaskItem> Store::task(const QUuid& id) const {
+    requireMainThread();
+    const auto it = m_index.position.constFind(id);
+    if (it == m_index.position.constEnd())
+        return std::nullopt;
+    return m_snapshot.tasks.at(it.value());
+}
+
+std::optional<Project> Store::project(const QUuid& id) const {
+    for (const Project& p : m_snapshot.projects) {
+        if (p.id == id)
+            return p;
+    }
+    return std::nullopt;
+}
+
+const Project& Store::inbox() const {
+    for (const Project& p : m_snapshot.projects) {
+        if (p.isInbox)
+            return p;
+    }
+    // Unreachable while the store keeps its Inbox invariant.
+    static const Project fallback(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false);
+    return fallback;
+}
+
+// MARK: Clock
+
+Instant Store::now() const {
+    return m_now();
+}
+
+void Store::setNow(std::function<Instant()> now) {
+    m_now = std::move(now);
+    Q_EMIT nowChanged();
+}
+
+Store::Clock Store::clock() const {
+    const Instant n = m_now();
+    return Clock{n, m_calendar.startOfDay(n)};
+}
+
+bool Store::isOverdue(const TaskItem& task) const {
+    const std::optional<Due>& due = task.due();
+    if (!due || task.isCompleted())
+        return false;
+    const Clock c = clock();
+    if (due->hasTime)
+        return due->date < c.now;
+    return due->date < c.today;
+}
+
+DueKey dueKey(const TaskItem& task) {
+    const std::optional<Due>& due = task.due();
+    return DueKey{due ? due->date.secondsSince2001 : std::numeric_limits<double>::infinity(),
+                  rawValue(task.priority()), task.childOrder()};
+}
+
+}  // namespace qiro

@@ -1,0 +1,103 @@
+#pragma once
+// The store's derived lookups over one Snapshot. The index holds positions in
+// `Snapshot::tasks` (and `Snapshot::comments`), never copies of records, so it
+// is cheap to keep in step: it is built from scratch when the store replaces its
+// document or changes tasks wholesale, and patched one task at a time
+// (`unfile` then `file`) after a change of that task.
+//
+// Invariants (kept by the store, trusted by every reader):
+//  - `position` maps each task id to its index in the snapshot's task list
+//    (a repeated id keeps the later position);
+//  - a position is in a map's set exactly when its `filed` slot names that key,
+//    and no set is left empty;
+//  - `maxChildOrder`/`maxDayOrder` only grow until the next build.
+// A plain value owned by the store on the main thread; never shared.
+
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Model/Comment.h"
+#include "QiroCore/Model/TaskItem.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QUuid>
+#include <optional>
+#include <vector>
+
+namespace qiro {
+
+struct Snapshot;
+
+// Turns due instants into day keys (the start of the containing day in one
+// calendar). With caching on (whole builds), one calendar computation serves every
+// instant of the same 15-minute bucket, and a cached day is used only when the
+// instant really lies inside it, so odd historical offsets stay correct.
+class DayKeys {
+public:
+    DayKeys(const CivilCalendar& calendar, bool caching);
+    // None for an instant that is not finite: such a due is filed under no day.
+    std::optional<Instant> key(Instant t);
+
+private:
+    struct Day {
+        double start;
+        double end;
+    };
+    const CivilCalendar& m_calendar;
+    bool m_caching;
+    QHash<qint64, Day> m_cache;
+};
+
+struct StoreIndex {
+    using Positions = QSet<qsizetype>;
+
+    // Where one task is filed, so it can be taken out without its old state.
+    struct Keys {
+        std::optional<Instant> day;      // filed in byDay under this day
+        std::optional<QUuid> project;    // filed in byProject under this project
+        std::optional<QUuid> parent;     // filed in children under this parent
+        std::optional<QUuid> owner;      // filed in everyInProject under this project
+        friend bool operator==(const Keys&, const Keys&) = default;
+    };
+
+    QHash<QUuid, qsizetype> position;
+    QHash<double, Positions> byDay;            // day start (seconds since 2001) -> open dated tasks, archived projects left out
+    QHash<QUuid, Positions> byProject;         // open top-level tasks
+    QHash<QUuid, Positions> children;          // direct subtasks, open and completed
+    QHash<QUuid, Positions> everyInProject;    // every task of the project, any depth, any state
+    Positions awaitingAnswer;                  // open tasks that need the owner
+    std::optional<QList<qsizetype>> awaitingInOrder;  // cache of awaitingAnswer ascending; cleared on change
+    QHash<QUuid, QList<qsizetype>> comments;   // task id -> comment positions in stored order
+    double maxChildOrder = 0;
+    double maxDayOrder = 0;
+    QSet<QUuid> archivedProjects;              // archived and not the Inbox, taken at build time
+    std::vector<std::optional<Keys>> filed;    // one slot per task position
+
+    // A complete index for `snapshot` with days of `calendar`.
+    static StoreIndex build(const Snapshot& snapshot, const CivilCalendar& calendar);
+
+    // Files a task under its current keys; nothing when its id has no position.
+    void file(const TaskItem& task, DayKeys& days);
+    // Takes a task out of every map it is filed in; nothing when it is filed nowhere.
+    void unfile(const QUuid& taskID);
+    // unfile + file, the refresh after one task changed in place.
+    void refresh(const TaskItem& task, const CivilCalendar& calendar);
+    // Records a task just appended at `pos` and files it.
+    void insert(const TaskItem& task, qsizetype pos, const CivilCalendar& calendar);
+    void indexComments(const QList<Comment>& all);
+    void addComment(const Comment& comment, qsizetype pos);
+
+    // Whether the lookups agree with `other`: every field except the maxima (which
+    // only grow between builds) and the awaiting cache. For checks and tests.
+    bool sameLookups(const StoreIndex& other) const;
+
+    // Readers; an unknown key gives an empty set.
+    std::optional<qsizetype> positionOf(const QUuid& taskID) const;
+    const Positions& dueOn(Instant dayStart) const;
+    const Positions& topLevelOpen(const QUuid& projectID) const;
+    const Positions& childrenOf(const QUuid& taskID) const;
+    const Positions& inProject(const QUuid& projectID) const;
+};
+
+}  // namespace qiro
