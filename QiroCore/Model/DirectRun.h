@@ -48,6 +48,12 @@ struct DirectRun {
     // State working, no turns, every optional absent.
     DirectRun(QUuid id, QUuid taskID, Mode mode, std::optional<QString> model);
 
+    // How the run's driver reads the money fields: absent or negative amounts as 0,
+    // an absent limit as kDefaultLimitMicros.
+    std::int64_t spentOrZero() const { return spentMicros && *spentMicros > 0 ? *spentMicros : 0; }
+    std::int64_t heldOrZero() const { return heldMicros && *heldMicros > 0 ? *heldMicros : 0; }
+    std::int64_t limitOrDefault() const { return limitMicros.value_or(kDefaultLimitMicros); }
+
     Json toJson() const;
     static DirectRun fromJson(const Json& value, const std::string& path = {});
     void hashInto(Hasher& h) const;

@@ -1,5 +1,7 @@
 #include "QiroCore/Model/TaskArrayCoding.h"
 
+#include "QiroCore/Model/TaskKeys.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -20,46 +22,7 @@ struct Fallback {};
 
 constexpr const char* kNumberOutOfRange = "not valid JSON (a number is out of range)";
 
-// The coded task fields, as in TaskFields.cpp; `directRun` has no key.
-enum Field : int {
-    fId, fContent, fDescription, fPriority, fProjectID, fParentID, fLabels, fDue, fStartDate, fSectionID,
-    fCompletedByOrlo, fUnread, fCreatedAt, fCompletedAt, fChildOrder, fDayOrder, fIsCollapsed, fResult,
-    fKivNoteBlock, fQuestion, fStatus, fAssignee, fOrigin, kFieldCount
-};
-
-int fieldOfShortKey(std::string_view k) {
-    if (k.size() == 1) {
-        switch (k[0]) {
-        case 'i': return fId;
-        case 'c': return fContent;
-        case 'n': return fDescription;
-        case 'p': return fPriority;
-        case 'j': return fProjectID;
-        case 'a': return fParentID;
-        case 'l': return fLabels;
-        case 'd': return fDue;
-        case 't': return fCreatedAt;
-        case 'x': return fCompletedAt;
-        case 'o': return fChildOrder;
-        case 'y': return fDayOrder;
-        case 'k': return fIsCollapsed;
-        case 'r': return fResult;
-        case 'q': return fQuestion;
-        case 's': return fStatus;
-        default: return -1;
-        }
-    }
-    if (k.size() == 2) {
-        if (k == "sd") return fStartDate;
-        if (k == "sc") return fSectionID;
-        if (k == "bn") return fCompletedByOrlo;
-        if (k == "un") return fUnread;
-        if (k == "tn") return fKivNoteBlock;
-        if (k == "as") return fAssignee;
-        if (k == "or") return fOrigin;
-    }
-    return -1;
-}
+using namespace taskkeys;
 
 // Any key longer than two letters might be a long key, which the tree route reads.
 bool mayBeLongKey(std::string_view k) {

@@ -2,6 +2,7 @@
 
 #include "QiroCore/Model/Hasher.h"
 #include "QiroCore/Model/RecordJson.h"
+#include "QiroCore/Model/TaskKeys.h"
 
 #include <array>
 #include <cmath>
@@ -10,86 +11,7 @@ namespace qiro {
 
 namespace {
 
-// The coded fields in reading order after the first three; `directRun` has no key.
-enum Field : int {
-    fId, fContent, fDescription, fPriority, fProjectID, fParentID, fLabels, fDue, fStartDate, fSectionID,
-    fCompletedByOrlo, fUnread, fCreatedAt, fCompletedAt, fChildOrder, fDayOrder, fIsCollapsed, fResult,
-    fKivNoteBlock, fQuestion, fStatus, fAssignee, fOrigin, kFieldCount
-};
-
-struct Keys {
-    std::string_view shortKey;
-    std::string_view longKey;
-};
-
-// Stored files depend on these spellings; never rename one.
-constexpr std::array<Keys, kFieldCount> kKeys{{
-    {"i", "id"},
-    {"c", "content"},
-    {"n", "description"},
-    {"p", "priority"},
-    {"j", "projectID"},
-    {"a", "parentID"},
-    {"l", "labels"},
-    {"d", "due"},
-    {"sd", "startDate"},
-    {"sc", "sectionID"},
-    {"bn", "completedByOrlo"},
-    {"un", "unread"},
-    {"t", "createdAt"},
-    {"x", "completedAt"},
-    {"o", "childOrder"},
-    {"y", "dayOrder"},
-    {"k", "isCollapsed"},
-    {"r", "result"},
-    {"tn", "kivNoteBlock"},
-    {"q", "question"},
-    {"s", "status"},
-    {"as", "assignee"},
-    {"or", "origin"},
-}};
-
-// The field a short key names, or -1.
-int fieldOfShortKey(std::string_view k) {
-    if (k.size() == 1) {
-        switch (k[0]) {
-        case 'i': return fId;
-        case 'c': return fContent;
-        case 'n': return fDescription;
-        case 'p': return fPriority;
-        case 'j': return fProjectID;
-        case 'a': return fParentID;
-        case 'l': return fLabels;
-        case 'd': return fDue;
-        case 't': return fCreatedAt;
-        case 'x': return fCompletedAt;
-        case 'o': return fChildOrder;
-        case 'y': return fDayOrder;
-        case 'k': return fIsCollapsed;
-        case 'r': return fResult;
-        case 'q': return fQuestion;
-        case 's': return fStatus;
-        default: return -1;
-        }
-    }
-    if (k.size() == 2) {
-        if (k == "sd") return fStartDate;
-        if (k == "sc") return fSectionID;
-        if (k == "bn") return fCompletedByOrlo;
-        if (k == "un") return fUnread;
-        if (k == "tn") return fKivNoteBlock;
-        if (k == "as") return fAssignee;
-        if (k == "or") return fOrigin;
-    }
-    return -1;
-}
-
-int fieldOfLongKey(std::string_view k) {
-    for (int f = 0; f < kFieldCount; ++f)
-        if (kKeys[f].longKey == k)
-            return f;
-    return -1;
-}
+using namespace taskkeys;
 
 // Where a task's error points; built only when there is an error to report.
 struct Where {

@@ -4,7 +4,12 @@
 
 namespace qiro {
 
-TaskItem::TaskItem() : m_box(new Box) {}
+// Default tasks share one empty box, so filling containers allocates nothing;
+// the first write detaches as for any shared box.
+TaskItem::TaskItem() {
+    static const QExplicitlySharedDataPointer<Box> empty(new Box);
+    m_box = empty;
+}
 
 TaskItem::TaskItem(TaskFields fields) : m_box(new Box(std::move(fields))) {}
 

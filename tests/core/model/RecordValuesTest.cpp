@@ -199,5 +199,18 @@ TEST(DirectRunValue, InitializerAndEquality) {
     EXPECT_EQ(recoded(atLimitFalse), atLimitFalse);
 }
 
+TEST(DirectRunValue, DriverReadsOfMoneyFields) {
+    DirectRun run(kOtherID, kTaskID, DirectRun::Mode::openRouter, std::nullopt);
+    EXPECT_EQ(run.spentOrZero(), 0);
+    EXPECT_EQ(run.heldOrZero(), 0);
+    EXPECT_EQ(run.limitOrDefault(), 500'000);
+    run.spentMicros = -20;
+    run.heldMicros = 7;
+    run.limitMicros = 0;
+    EXPECT_EQ(run.spentOrZero(), 0);
+    EXPECT_EQ(run.heldOrZero(), 7);
+    EXPECT_EQ(run.limitOrDefault(), 0);
+}
+
 }  // namespace
 }  // namespace qiro

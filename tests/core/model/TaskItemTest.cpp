@@ -120,6 +120,16 @@ TEST(TaskItemCopyOnWrite, CopiesOnOtherThreadsSeeNoWrites) {
     EXPECT_EQ(shared.fields(), fullTaskFields());
 }
 
+TEST(TaskItemCopyOnWrite, DefaultTasksShareUntilWritten) {
+    TaskItem a;
+    const TaskItem b;
+    EXPECT_TRUE(a.sharesFieldsWith(b));
+    a.setContent(QStringLiteral("filled"));
+    EXPECT_FALSE(a.sharesFieldsWith(b));
+    EXPECT_TRUE(b.content().isEmpty());
+    EXPECT_TRUE(TaskItem().content().isEmpty());
+}
+
 TEST(TaskItemEquality, SeparatelyBuiltEqualTasksAreEqualAndHashAlike) {
     const TaskItem a(fullTaskFields());
     const TaskItem b(fullTaskFields());
