@@ -42,11 +42,21 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Hex digit values by byte, -1 for every other byte.
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+    std::array<std::int8_t, 256> table{};
+    table.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        table[c] = static_cast<std::int8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        table[c] = static_cast<std::int8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        table[c] = static_cast<std::int8_t>(c - 'A' + 10);
+    return table;
+}();
+
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return kHexValues[static_cast<unsigned char>(c)];
 }
 
 bool hex4(const char* p, const char* end, unsigned& out) {
@@ -386,22 +396,20 @@ QUuid toUuid(const Token& t) {
     if (t.kind != '"' || t.escapes || t.end - t.begin != 38)
         throw Fallback{};
     const char* p = t.begin + 1;
+    if (p[8] != '-' || p[13] != '-' || p[18] != '-' || p[23] != '-')
+        throw Fallback{};
+    // Offsets of the 16 hex pairs between the dashes.
+    static constexpr int kPairs[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
     std::uint8_t bytes[16];
-    int n = 0;
-    for (int i = 0; i < 36;) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (p[i] != '-')
-                throw Fallback{};
-            ++i;
-            continue;
-        }
-        const int hi = hexValue(p[i]);
-        const int lo = hexValue(p[i + 1]);
-        if (hi < 0 || lo < 0)
-            throw Fallback{};
-        bytes[n++] = static_cast<std::uint8_t>(hi * 16 + lo);
-        i += 2;
+    int bad = 0;
+    for (int n = 0; n < 16; ++n) {
+        const int hi = hexValue(p[kPairs[n]]);
+        const int lo = hexValue(p[kPairs[n] + 1]);
+        bad |= hi | lo;  // negative when either is not a hex digit
+        bytes[n] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
+    if (bad < 0)
+        throw Fallback{};
     return QUuid(static_cast<uint>(bytes[0] << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3]),
                  static_cast<ushort>(bytes[4] << 8 | bytes[5]), static_cast<ushort>(bytes[6] << 8 | bytes[7]),
                  bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);

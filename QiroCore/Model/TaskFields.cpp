@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace qiro {
 
@@ -57,50 +58,82 @@ bool readBool(const Json& v, const Where& w, std::string_view key) {
     return jsonBoolean(v, w.at(key));
 }
 
-// nlohmann's own string escaping, so appendJson matches writeJson byte for byte.
-void appendEscaped(std::string& out, const QString& s) {
-    const QByteArray utf8 = s.toUtf8();
-    out += '"';
-    const char* p = utf8.constData();
-    const char* end = p + utf8.size();
-    const char* run = p;
-    for (; p != end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        out.append(run, static_cast<std::size_t>(p - run));
-        run = p + 1;
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: {
+// Appends one byte of UTF-8 with nlohmann's own escaping, so appendJson matches
+// writeJson byte for byte.
+void appendEscapedByte(std::string& out, unsigned char c) {
+    switch (c) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\b': out += "\\b"; return;
+    case '\f': out += "\\f"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default:
+        if (c < 0x20) {
             static constexpr char kHex[] = "0123456789abcdef";
             const char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
             out.append(esc, 6);
-        }
+        } else {
+            out += static_cast<char>(c);
         }
     }
-    out.append(run, static_cast<std::size_t>(end - run));
+}
+
+void appendEscaped(std::string& out, const QString& s) {
+    out += '"';
+    // Plain ASCII, the common case, goes straight from UTF-16; other text goes
+    // through Qt's UTF-8 encoder so both writers agree on every code point.
+    const QChar* p = s.constData();
+    const QChar* end = p + s.size();
+    bool ascii = true;
+    for (const QChar* q = p; q != end; ++q) {
+        if (q->unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        // Room for the text as it is; escapes grow it as they come.
+        std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(end - p));
+        for (; p != end; ++p) {
+            const char16_t c = p->unicode();
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                out[at++] = static_cast<char>(c);
+                continue;
+            }
+            out.resize(at);
+            appendEscapedByte(out, static_cast<unsigned char>(c));
+            at = out.size();
+            out.resize(at + static_cast<std::size_t>(end - p - 1));
+        }
+        out.resize(at);
+    } else {
+        const QByteArray utf8 = s.toUtf8();
+        for (char c : utf8)
+            appendEscapedByte(out, static_cast<unsigned char>(c));
+    }
     out += '"';
 }
 
 void appendUuid(std::string& out, const QUuid& id) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const QByteArray bytes = id.toRfc4122();
+    std::uint8_t bytes[16] = {
+        static_cast<std::uint8_t>(id.data1 >> 24), static_cast<std::uint8_t>(id.data1 >> 16),
+        static_cast<std::uint8_t>(id.data1 >> 8),  static_cast<std::uint8_t>(id.data1),
+        static_cast<std::uint8_t>(id.data2 >> 8),  static_cast<std::uint8_t>(id.data2),
+        static_cast<std::uint8_t>(id.data3 >> 8),  static_cast<std::uint8_t>(id.data3),
+    };
+    std::memcpy(bytes + 8, id.data4, 8);
     char text[38];
     int n = 0;
     text[n++] = '"';
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             text[n++] = '-';
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        text[n++] = kHex[b >> 4];
-        text[n++] = kHex[b & 0xF];
+        text[n++] = kHex[bytes[i] >> 4];
+        text[n++] = kHex[bytes[i] & 0xF];
     }
     text[n++] = '"';
     out.append(text, static_cast<std::size_t>(n));

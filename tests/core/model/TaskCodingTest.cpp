@@ -158,6 +158,10 @@ TEST(TaskCoding, TextWriterMatchesTreeWriter) {
     odd.status = TaskStatus::open;
     odd.result.reset();
     tasks.push_back(odd);
+    TaskFields loneSurrogate = odd;
+    loneSurrogate.content = QString(QChar(0xD800)) + QStringLiteral("x");
+    loneSurrogate.labels = {QStringLiteral("plain \"quoted\"\t")};
+    tasks.push_back(loneSurrogate);
     for (const TaskFields& t : tasks) {
         std::string text;
         t.appendJson(text);
