@@ -94,6 +94,9 @@ Json parseJson(std::string_view text) {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         throw JsonError({}, std::string("not valid JSON (at byte ") + std::to_string(e.byte) + ")");
+    } catch (const Json::exception&) {
+        // e.g. a number too large for a double ("1e400")
+        throw JsonError({}, "not valid JSON (a number is out of range)");
     }
 }
 
@@ -198,7 +201,7 @@ Instant jsonDate(const Json& v, const std::string& path) {
     if (v.is_string()) {
         Instant t;
         if (parseIsoDate(v.get_ref<const std::string&>(), t)) return t;
-        throw JsonError(path, "not an ISO-8601 date: \"" + v.get_ref<const std::string&>().substr(0, 40) + "\"");
+        throw JsonError(path, "Bad date " + v.get_ref<const std::string&>().substr(0, 40));
     }
     typeFail(v, path, "a date");
 }

@@ -147,7 +147,7 @@ TEST(Json, PayloadCasesUseUnderscoreZero) {
 }
 
 TEST(Json, MalformedTextIsAnErrorNotACrash) {
-    for (const char* text : {"", "{", "{\"a\":}", "[1,2", "nul", "\xff\xfe"}) {
+    for (const char* text : {"", "{", "{\"a\":}", "[1,2", "nul", "\xff\xfe", "[1e400]"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(parseJson(text), JsonError);
     }
