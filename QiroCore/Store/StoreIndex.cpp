@@ -2,6 +2,7 @@
 
 #include "QiroCore/Store/Snapshot.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qiro {
@@ -41,14 +42,59 @@ std::optional<Instant> DayKeys::key(Instant t) {
     if (std::fabs(bucketD) > 9e15)
         return m_calendar.startOfDay(t);
     const auto bucket = static_cast<qint64>(bucketD);
-    auto it = m_cache.constFind(bucket);
-    if (it != m_cache.constEnd() && s >= it->start && s < it->end)
-        return Instant{it->start};
-    const Instant start = m_calendar.startOfDay(t);
-    const Instant end = m_calendar.startOfNextDay(t);
-    if (it == m_cache.constEnd())
-        m_cache.insert(bucket, Day{start.secondsSince2001, end.secondsSince2001});
-    return start;
+    const auto it = m_cache.constFind(bucket);
+    if (it != m_cache.constEnd()) {
+        if (s >= it->start && s < it->end)
+            return Instant{it->start};
+        return compute(s, bucket, false);  // a bucket that straddles midnight
+    }
+    return compute(s, bucket, true);
+}
+
+std::optional<Instant> DayKeys::compute(double s, qint64 bucket, bool cacheBucket) {
+    // Many buckets share a day: look for a day already computed before asking the calendar.
+    auto after = std::upper_bound(m_days.begin(), m_days.end(), s,
+                                  [](double v, const Day& d) { return v < d.start; });
+    if (after != m_days.begin()) {
+        const Day& day = *(after - 1);
+        if (s < day.end) {
+            if (cacheBucket)
+                m_cache.insert(bucket, day);
+            return Instant{day.start};
+        }
+    }
+    const Instant t{s};
+    const Day day{m_calendar.startOfDay(t).secondsSince2001, m_calendar.startOfNextDay(t).secondsSince2001};
+    if (!(day.start <= s && s < day.end))
+        return Instant{day.start};  // a calendar that disagrees with itself: no caching
+    m_days.insert(after, day);
+    if (cacheBucket)
+        m_cache.insert(bucket, day);
+    return Instant{day.start};
+}
+
+StoreIndex::Filing StoreIndex::filingOf(const TaskItem& task, const QSet<QUuid>& archivedProjects, DayKeys& days) {
+    Filing f;
+    f.keys.parent = task.parentID();
+    f.keys.owner = task.projectID();
+    if (!task.isCompleted()) {
+        if (const std::optional<Due>& due = task.due(); due && !archivedProjects.contains(task.projectID()))
+            f.keys.day = days.key(due->date);
+        if (!task.parentID())
+            f.keys.project = task.projectID();
+        f.awaiting = task.needsYou();
+    }
+    return f;
+}
+
+void StoreIndex::store(qsizetype pos, Keys keys, const TaskItem& task) {
+    if (static_cast<std::size_t>(pos) >= filed.size())
+        filed.resize(static_cast<std::size_t>(pos) + 1);
+    filed[static_cast<std::size_t>(pos)] = std::move(keys);
+    if (task.childOrder() > maxChildOrder)
+        maxChildOrder = task.childOrder();
+    if (task.dayOrder() > maxDayOrder)
+        maxDayOrder = task.dayOrder();
 }
 
 StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& calendar) {
@@ -59,14 +105,48 @@ StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& cale
     }
     const qsizetype count = snapshot.tasks.size();
     index.position.reserve(count);
-    index.everyInProject.reserve(snapshot.projects.size());
     index.filed.assign(static_cast<std::size_t>(count), std::nullopt);
     DayKeys days(calendar, true);
+
+    // Gather positions per key first and fill each set in one go: filling many
+    // sets at once in task order costs a cache miss per insert.
+    QHash<QUuid, std::vector<qsizetype>> everyInProject, byProject, children;
+    QHash<double, std::vector<qsizetype>> byDay;
+    std::vector<qsizetype> awaiting;
     for (qsizetype p = 0; p < count; ++p) {
         const TaskItem& task = snapshot.tasks.at(p);
         index.position.insert(task.id(), p);
-        index.file(task, days);
+        Filing f = filingOf(task, index.archivedProjects, days);
+        everyInProject[*f.keys.owner].push_back(p);
+        if (f.keys.day)
+            byDay[f.keys.day->secondsSince2001].push_back(p);
+        if (f.keys.project)
+            byProject[*f.keys.project].push_back(p);
+        if (f.keys.parent)
+            children[*f.keys.parent].push_back(p);
+        if (f.awaiting)
+            awaiting.push_back(p);
+        index.store(p, std::move(f.keys), task);
     }
+    // A repeated id keeps the later position (it was inserted last); the earlier
+    // task stays filed under its own position like every other.
+    auto fill = [](auto& target, auto& gathered) {
+        target.reserve(gathered.size());
+        for (auto it = gathered.begin(); it != gathered.end(); ++it) {
+            Positions set;
+            set.reserve(static_cast<qsizetype>(it.value().size()));
+            for (qsizetype p : it.value())
+                set.insert(p);
+            target.insert(it.key(), std::move(set));
+        }
+    };
+    fill(index.everyInProject, everyInProject);
+    fill(index.byDay, byDay);
+    fill(index.byProject, byProject);
+    fill(index.children, children);
+    index.awaitingAnswer.reserve(static_cast<qsizetype>(awaiting.size()));
+    for (qsizetype p : awaiting)
+        index.awaitingAnswer.insert(p);
     index.indexComments(snapshot.comments);
     return index;
 }
@@ -76,35 +156,19 @@ void StoreIndex::file(const TaskItem& task, DayKeys& days) {
     if (found == position.constEnd())
         return;
     const qsizetype pos = found.value();
-    Keys keys;
-    keys.parent = task.parentID();
-    keys.owner = task.projectID();
-    everyInProject[task.projectID()].insert(pos);
-    if (!task.isCompleted()) {
-        if (const std::optional<Due>& due = task.due(); due && !archivedProjects.contains(task.projectID())) {
-            if (std::optional<Instant> day = days.key(due->date)) {
-                byDay[day->secondsSince2001].insert(pos);
-                keys.day = day;
-            }
-        }
-        if (!task.parentID()) {
-            byProject[task.projectID()].insert(pos);
-            keys.project = task.projectID();
-        }
-        if (task.needsYou()) {
-            awaitingAnswer.insert(pos);
-            awaitingInOrder.reset();
-        }
+    Filing f = filingOf(task, archivedProjects, days);
+    everyInProject[*f.keys.owner].insert(pos);
+    if (f.keys.day)
+        byDay[f.keys.day->secondsSince2001].insert(pos);
+    if (f.keys.project)
+        byProject[*f.keys.project].insert(pos);
+    if (f.keys.parent)
+        children[*f.keys.parent].insert(pos);
+    if (f.awaiting) {
+        awaitingAnswer.insert(pos);
+        awaitingInOrder.reset();
     }
-    if (const std::optional<QUuid>& parent = task.parentID())
-        children[*parent].insert(pos);
-    if (static_cast<std::size_t>(pos) >= filed.size())
-        filed.resize(static_cast<std::size_t>(pos) + 1);
-    filed[static_cast<std::size_t>(pos)] = std::move(keys);
-    if (task.childOrder() > maxChildOrder)
-        maxChildOrder = task.childOrder();
-    if (task.dayOrder() > maxDayOrder)
-        maxDayOrder = task.dayOrder();
+    store(pos, std::move(f.keys), task);
 }
 
 void StoreIndex::unfile(const QUuid& taskID) {

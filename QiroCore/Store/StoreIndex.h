@@ -44,9 +44,12 @@ private:
         double start;
         double end;
     };
+    std::optional<Instant> compute(double s, qint64 bucket, bool cacheBucket);
+
     const CivilCalendar& m_calendar;
     bool m_caching;
-    QHash<qint64, Day> m_cache;
+    QHash<qint64, Day> m_cache;     // 15-minute bucket -> its day
+    std::vector<Day> m_days;        // every day computed so far, ascending
 };
 
 struct StoreIndex {
@@ -98,6 +101,15 @@ struct StoreIndex {
     const Positions& topLevelOpen(const QUuid& projectID) const;
     const Positions& childrenOf(const QUuid& taskID) const;
     const Positions& inProject(const QUuid& projectID) const;
+
+private:
+    struct Filing {
+        Keys keys;
+        bool awaiting = false;
+    };
+    // Where a task belongs now; shared by filing and building.
+    static Filing filingOf(const TaskItem& task, const QSet<QUuid>& archivedProjects, DayKeys& days);
+    void store(qsizetype pos, Keys keys, const TaskItem& task);
 };
 
 }  // namespace qiro
