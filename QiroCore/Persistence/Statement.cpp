@@ -1,0 +1,115 @@
+#include "QiroCore/Persistence/Statement.h"
+
+#include "QiroCore/Persistence/SQLite.h"
+#include "QiroCore/Persistence/SQLiteError.h"
+
+#include <limits>
+#include <sqlite3.h>
+
+namespace qiro {
+
+Statement::Statement(sqlite3_stmt* handle, SQLite* database, std::shared_ptr<SQLite> keepAlive)
+    : m_handle(handle), m_database(database), m_keepAlive(std::move(keepAlive)) {}
+
+Statement::Statement(Statement&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, nullptr)),
+      m_database(std::exchange(other.m_database, nullptr)),
+      m_keepAlive(std::move(other.m_keepAlive)) {}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(m_handle);
+        m_handle = std::exchange(other.m_handle, nullptr);
+        m_database = std::exchange(other.m_database, nullptr);
+        m_keepAlive = std::move(other.m_keepAlive);
+    }
+    return *this;
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(m_handle);  // before m_keepAlive may close the connection
+}
+
+void Statement::bindCell(int index, const Cell& cell) {
+    switch (cell.kind()) {
+    case Cell::Kind::Int: m_database->check(sqlite3_bind_int64(m_handle, index, cell.intValue())); return;
+    case Cell::Kind::Real: m_database->check(sqlite3_bind_double(m_handle, index, cell.realValue())); return;
+    case Cell::Kind::Text: {
+        const QByteArray bytes = cell.textValue().toUtf8();
+        if (bytes.size() > std::numeric_limits<int>::max())
+            throw SQLiteError(QStringLiteral("Text too long to store"), SQLITE_TOOBIG);
+        m_database->check(sqlite3_bind_text(m_handle, index, bytes.constData(), static_cast<int>(bytes.size()),
+                                            SQLITE_TRANSIENT));
+        return;
+    }
+    case Cell::Kind::Id: {
+        // The sixteen bytes in the order of the id's printed form.
+        const QByteArray bytes = cell.idValue().toRfc4122();
+        m_database->check(sqlite3_bind_blob(m_handle, index, bytes.constData(), 16, SQLITE_TRANSIENT));
+        return;
+    }
+    case Cell::Kind::Null: m_database->check(sqlite3_bind_null(m_handle, index)); return;
+    }
+}
+
+void Statement::bind(std::span<const Cell> cells) {
+    sqlite3_reset(m_handle);  // the result repeats the last step's error, already reported
+    m_database->check(sqlite3_clear_bindings(m_handle));
+    for (std::size_t i = 0; i < cells.size(); ++i) bindCell(static_cast<int>(i) + 1, cells[i]);
+}
+
+void Statement::run(std::span<const Cell> cells) {
+    struct ResetOnExit {
+        sqlite3_stmt* handle;
+        ~ResetOnExit() { sqlite3_reset(handle); }
+    } reset{m_handle};
+    bind(cells);
+    m_database->check(sqlite3_step(m_handle));
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(m_handle);
+    if (rc == SQLITE_ROW) return true;
+    sqlite3_reset(m_handle);
+    if (rc == SQLITE_DONE) return false;
+    // sqlite3_reset keeps the step's error as the connection's message.
+    m_database->check(rc);
+    return false;
+}
+
+bool Statement::columnIsNull(int column) const { return sqlite3_column_type(m_handle, column) == SQLITE_NULL; }
+
+std::optional<std::int64_t> Statement::columnInt(int column) const {
+    if (columnIsNull(column)) return std::nullopt;
+    return sqlite3_column_int64(m_handle, column);
+}
+
+std::optional<double> Statement::columnReal(int column) const {
+    if (columnIsNull(column)) return std::nullopt;
+    return sqlite3_column_double(m_handle, column);
+}
+
+std::optional<bool> Statement::columnBool(int column) const {
+    if (columnIsNull(column)) return std::nullopt;
+    return sqlite3_column_int64(m_handle, column) != 0;
+}
+
+std::optional<QString> Statement::columnText(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_handle, column));
+    if (!text) return std::nullopt;
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_handle, column));
+}
+
+std::optional<std::string_view> Statement::columnRawText(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_handle, column));
+    if (!text) return std::nullopt;
+    return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(m_handle, column)));
+}
+
+std::optional<QUuid> Statement::columnID(int column) const {
+    const void* blob = sqlite3_column_blob(m_handle, column);
+    if (!blob || sqlite3_column_bytes(m_handle, column) != 16) return std::nullopt;
+    return QUuid::fromRfc4122(QByteArrayView(static_cast<const char*>(blob), 16));
+}
+
+}  // namespace qiro

@@ -1,0 +1,123 @@
+// The durable layer: every sync through "kiv-durable" is followed by a flush of
+// the descriptor of exactly the file being synced; the plain layer flushes
+// nothing extra; the fault hook fails operations on request.
+
+#include "PersistenceTestSupport.h"
+
+#include "QiroCore/Persistence/DurableVFS.h"
+#include "QiroCore/Persistence/SQLiteError.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+namespace qiro {
+namespace {
+
+using durable_vfs::FileOperation;
+
+// Records every operation the hook sees and lets all of them run.
+struct OperationLog {
+    std::mutex mutex;
+    std::vector<std::pair<FileOperation, std::string>> entries;
+
+    durable_vfs::FaultHook hook() {
+        return [this](FileOperation op, std::string_view path) {
+            std::lock_guard lock(mutex);
+            entries.emplace_back(op, std::string(path));
+            return SQLITE_OK;
+        };
+    }
+    int count(FileOperation op, const std::string& suffix) {
+        std::lock_guard lock(mutex);
+        int n = 0;
+        for (const auto& [seen, path] : entries)
+            if (seen == op && path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+                ++n;
+        return n;
+    }
+};
+
+TEST(DurableVFSTest, RegistrationHappensOnceAndKeepsItsStatus) {
+    EXPECT_EQ(durable_vfs::ensureRegistered(), SQLITE_OK);
+    EXPECT_EQ(durable_vfs::ensureRegistered(), SQLITE_OK);
+    sqlite3_vfs* durable = sqlite3_vfs_find(durable_vfs::kName);
+    ASSERT_NE(durable, nullptr);
+    EXPECT_NE(sqlite3_vfs_find(nullptr), durable) << "the durable layer must not become the default";
+}
+
+TEST(DurableVFSTest, EverySyncOfAStoreCommitFlushesThatFile) {
+    testing::StoreFolder folder;
+    auto db = testing::openStore(folder.storePath());
+    OperationLog log;
+    {
+        durable_vfs::ScopedFaultHook hook(log.hook());
+        db->sql().exec("BEGIN IMMEDIATE; INSERT INTO label(name) VALUES('x'); COMMIT;");
+    }
+    const int syncs = log.count(FileOperation::Sync, "store.sqlite-wal");
+    EXPECT_GE(syncs, 1);
+    EXPECT_EQ(log.count(FileOperation::DeviceFlush, "store.sqlite-wal"), syncs)
+        << "one device flush per sync, on the log being synced";
+    EXPECT_EQ(log.count(FileOperation::DeviceFlush, "store.sqlite"), log.count(FileOperation::Sync, "store.sqlite"));
+}
+
+TEST(DurableVFSTest, PlainUnixConnectionGetsNoExtraFlush) {
+    testing::StoreFolder folder;
+    sqlite3* plain = nullptr;
+    const QByteArray name = folder.path(QStringLiteral("plain.sqlite")).toUtf8();
+    ASSERT_EQ(sqlite3_open_v2(name.constData(), &plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix"), SQLITE_OK);
+    OperationLog log;
+    {
+        durable_vfs::ScopedFaultHook hook(log.hook());
+        ASSERT_EQ(sqlite3_exec(plain, "PRAGMA synchronous=FULL; CREATE TABLE t(a); INSERT INTO t VALUES(1);", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    sqlite3_close_v2(plain);
+    EXPECT_EQ(log.count(FileOperation::Sync, ""), 0);
+    EXPECT_EQ(log.count(FileOperation::DeviceFlush, ""), 0);
+}
+
+TEST(DurableVFSTest, FailedDeviceFlushFailsTheCommit) {
+    testing::StoreFolder folder;
+    auto db = testing::openStore(folder.storePath());
+    durable_vfs::ScopedFaultHook hook([](FileOperation op, std::string_view) {
+        return op == FileOperation::DeviceFlush ? SQLITE_IOERR : SQLITE_OK;
+    });
+    try {
+        db->sql().exec("BEGIN IMMEDIATE; INSERT INTO label(name) VALUES('x'); COMMIT;");
+        FAIL() << "commit reported success without a device flush";
+    } catch (const SQLiteError& error) {
+        EXPECT_EQ(error.resultCode(), SQLITE_IOERR_FSYNC);
+    }
+}
+
+TEST(DurableVFSTest, BaseLayerOlderThanVersionThreeIsRefusedUntouched) {
+    static int setCalls = 0;
+    sqlite3_vfs fake{};
+    fake.iVersion = 2;
+    fake.xSetSystemCall = [](sqlite3_vfs*, const char*, sqlite3_syscall_ptr) {
+        ++setCalls;
+        return SQLITE_OK;
+    };
+    fake.xGetSystemCall = [](sqlite3_vfs*, const char*) -> sqlite3_syscall_ptr { return nullptr; };
+    EXPECT_FALSE(durable_vfs::detail::replaceSystemCalls(&fake));
+    EXPECT_EQ(setCalls, 0);
+}
+
+TEST(DurableVFSTest, BaseLayerWithoutOpenAndCloseIsRefusedUntouched) {
+    static int setCalls = 0;
+    sqlite3_vfs fake{};
+    fake.iVersion = 3;
+    fake.xSetSystemCall = [](sqlite3_vfs*, const char*, sqlite3_syscall_ptr) {
+        ++setCalls;
+        return SQLITE_OK;
+    };
+    fake.xGetSystemCall = [](sqlite3_vfs*, const char*) -> sqlite3_syscall_ptr { return nullptr; };
+    EXPECT_FALSE(durable_vfs::detail::replaceSystemCalls(&fake));
+    EXPECT_EQ(setCalls, 0);
+}
+
+}  // namespace
+}  // namespace qiro
