@@ -2,7 +2,7 @@
 // Wednesday 12 March 2025 15:00; the regular-expression cache is warmed by one
 // pass over the corpus before timing.
 //
-//   BM_ParseCorpus       DateParser::parse over a corpus of 240 phrases
+//   BM_ParseCorpus       DateParser::parse over a corpus of 236 phrases
 //                        (absolute, relative, times, ISO-8601, recurring,
 //                        Spanish, and words that are no date), one phrase per
 //                        iteration, round robin.

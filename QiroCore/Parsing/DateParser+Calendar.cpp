@@ -18,18 +18,6 @@ namespace {
 // they are refused before the calendar sees them.
 constexpr double kMaxSeconds = 2.6e11;
 
-CalendarUnit calendarUnit(Grammar::Unit unit) {
-    switch (unit) {
-    case Grammar::Unit::minute: return CalendarUnit::Minute;
-    case Grammar::Unit::hour: return CalendarUnit::Hour;
-    case Grammar::Unit::day: return CalendarUnit::Day;
-    case Grammar::Unit::week: return CalendarUnit::Week;
-    case Grammar::Unit::month: return CalendarUnit::Month;
-    case Grammar::Unit::year: return CalendarUnit::Year;
-    }
-    return CalendarUnit::Day;
-}
-
 }  // namespace
 
 // MARK: Civil helpers
@@ -155,8 +143,10 @@ std::optional<Instant> DateParser::startOfDay(Instant t) const {
 // MARK: Operations
 
 std::optional<Instant> DateParser::add(long long n, Grammar::Unit unit, Instant date) const {
-    if (!civilDay(date)) return std::nullopt;
+    const auto wall = civilTime(date);
+    if (!wall) return std::nullopt;
     std::optional<Instant> result;
+    std::optional<CivilDate> day;
     switch (unit) {
     case Grammar::Unit::minute:
     case Grammar::Unit::hour: {
@@ -165,15 +155,27 @@ std::optional<Instant> DateParser::add(long long n, Grammar::Unit unit, Instant 
         result = date.adding(static_cast<double>(*seconds));
         break;
     }
-    case Grammar::Unit::week: {
-        const auto days = checked::multiply(n, 7);
-        if (!days) return std::nullopt;
-        result = m_calendar.adding(CalendarUnit::Day, *days, date);
+    case Grammar::Unit::day:
+        day = civil::addDays(wall->date, n);
+        break;
+    case Grammar::Unit::week:
+        if (const auto days = checked::multiply(n, 7)) day = civil::addDays(wall->date, *days);
+        break;
+    case Grammar::Unit::month:
+        day = civil::addMonths(wall->date, n);
+        break;
+    case Grammar::Unit::year:
+        if (const auto months = checked::multiply(n, 12)) day = civil::addMonths(wall->date, *months);
         break;
     }
-    default:
-        result = m_calendar.adding(calendarUnit(unit), n, date);
-        break;
+    if (day) {
+        // The calendar's own addition: the same wall time on the new day (a
+        // time the clocks skip there becomes the next valid one).
+        if (wall->hour == 0 && wall->minute == 0 && wall->second == 0) {
+            result = startOf(*day);
+        } else {
+            result = m_calendar.instant(CivilDateTime{*day, wall->hour, wall->minute, wall->second});
+        }
     }
     if (!result || !civilDay(*result)) return std::nullopt;
     return result;

@@ -101,10 +101,16 @@ DateParser::TimeSplit DateParser::extractTime(const QString& text) {
         if (match->end() > text.size()) continue;
 
         QString rest = text.left(match->start()) + u' ' + text.mid(match->end());
-        static const Regex spaces(QStringLiteral("\\s+"));
-        rest = trimmedSpacesAndTabs(spaces.replaceAll(rest, u" "));
-        static const Regex trailingAt(QStringLiteral("(?:^|\\s)(?:at|@)$"));
-        rest = trimmedSpacesAndTabs(trailingAt.replaceAll(rest, u""));
+        if (!ascii || mayHaveLooseSpace(rest)) {
+            static const Regex spaces(QStringLiteral("\\s+"));
+            rest = spaces.replaceAll(rest, u" ");
+        }
+        rest = trimmedSpacesAndTabs(rest);
+        // With white space collapsed no line break is left, so "$" is the end of the text.
+        if (!ascii || rest.endsWith(u"at") || rest.endsWith(u'@')) {
+            static const Regex trailingAt(QStringLiteral("(?:^|\\s)(?:at|@)$"));
+            rest = trimmedSpacesAndTabs(trailingAt.replaceAll(rest, u""));
+        }
         return {time, rest};
     }
     return {std::nullopt, text};

@@ -51,10 +51,27 @@ std::optional<QString> DateParser::group(const RegexMatch& match, int index, QSt
 
 namespace {
 
+// The letters a ... z that occur in a text, one bit each. A text lacking a
+// letter of a word cannot contain the word: a quick test before the search.
+quint32 letterMask(QStringView s) {
+    quint32 mask = 0;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z') mask |= 1u << (u - u'a');
+    }
+    return mask;
+}
+
 struct Fold {
     Regex pattern;
     QString replacement;
     QString literal;  // a plain lower-case ASCII text can only match when it contains this
+    quint32 letters;  // letterMask(literal)
+
+    // Whether the text holds the literal (for the Spanish step, the rule itself).
+    bool isIn(const QString& text, quint32 textLetters) const {
+        return (letters & ~textLetters) == 0 && containsText(text, literal);
+    }
 };
 
 // Each word or phrase as a whole word ("\\b" on both sides), in table order.
@@ -63,7 +80,7 @@ std::vector<Fold> wordFolds(std::initializer_list<std::pair<QStringView, QString
     out.reserve(table.size());
     for (const auto& [word, replacement] : table) {
         const QString w = word.toString();
-        out.push_back(Fold{Regex(QStringLiteral("\\b") + w + QStringLiteral("\\b")), replacement.toString(), w});
+        out.push_back(Fold{Regex(QStringLiteral("\\b") + w + QStringLiteral("\\b")), replacement.toString(), w, letterMask(w)});
     }
     return out;
 }
@@ -113,16 +130,6 @@ QString trimSpacesAndTabs(const QString& s) {
     return s.mid(start, end - start);
 }
 
-// Whether collapsing white space could change a plain ASCII text: a control
-// character or two spaces in a row.
-bool mayHaveLooseSpace(const QString& s) {
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c < 0x20 || (c == u' ' && i + 1 < s.size() && s[i + 1] == u' ')) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 QString trimmedSpacesAndTabs(const QString& s) { return trimSpacesAndTabs(s); }
@@ -150,8 +157,12 @@ QString DateParser::normalize(const QString& input) {
     text.remove(u'"');
 
     // 2. Spanish phrases, longer ones containing "mañana" first.
+    quint32 letters = letterMask(text);
     for (const Fold& fold : spanishFolds()) {
-        if (containsText(text, fold.literal)) text = fold.pattern.replaceAll(text, fold.replacement);
+        if (fold.isIn(text, letters)) {
+            text = fold.pattern.replaceAll(text, fold.replacement);
+            letters = letterMask(text);
+        }
     }
 
     // 3. Spacing and a final full stop.
@@ -170,9 +181,9 @@ QString DateParser::normalize(const QString& input) {
         text = finalStop.replaceAll(text, u"");
     }
 
-    // 4. Number words as digits.
+    // 4. Number words as digits (which adds no letter).
     for (const Fold& fold : numberFolds()) {
-        if (mayMatch(ascii, text, fold.literal)) text = fold.pattern.replaceAll(text, fold.replacement);
+        if (!ascii || fold.isIn(text, letters)) text = fold.pattern.replaceAll(text, fold.replacement);
     }
 
     // 5. "a" or "an" before a unit as "1".
@@ -190,8 +201,12 @@ QString DateParser::normalize(const QString& input) {
     }
 
     // 7. Frequency adverbs as "every" and their unit.
+    letters = letterMask(text);
     for (const Fold& fold : adverbFolds()) {
-        if (mayMatch(ascii, text, fold.literal)) text = fold.pattern.replaceAll(text, fold.replacement);
+        if (!ascii || fold.isIn(text, letters)) {
+            text = fold.pattern.replaceAll(text, fold.replacement);
+            letters = letterMask(text);
+        }
     }
 
     // 8. Repeated "every" and "every next".

@@ -20,6 +20,16 @@ bool shortcutsEnabled();
 // the shortcuts are off.
 bool isPlainAscii(QStringView s);
 
+// Whether collapsing white space could change a plain ASCII text: a control
+// character or two spaces in a row.
+inline bool mayHaveLooseSpace(QStringView s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x20 || (c == u' ' && i + 1 < s.size() && s[i + 1] == u' ')) return true;
+    }
+    return false;
+}
+
 // Whether `word` occurs in `text`, code unit by code unit. The texts are
 // short phrases, where this plain loop beats a general substring search.
 inline bool containsText(QStringView text, QStringView word) {

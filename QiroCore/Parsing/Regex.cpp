@@ -181,11 +181,13 @@ QString replaceEach(const QList<RegexMatch>& matches, const QString& text, Emit 
 }  // namespace
 
 QString Regex::replaceAll(const QString& text, QStringView replacement) const {
+    if (!hasMatch(text)) return text;  // the common case, without building a match list
     return replaceEach(allMatches(text), text,
                        [&](QString& out, const RegexMatch&) { out.append(replacement); });
 }
 
 QString Regex::replaceAllTemplate(const QString& text, QStringView templ) const {
+    if (!hasMatch(text)) return text;
     return replaceEach(allMatches(text), text, [&](QString& out, const RegexMatch& m) {
         for (qsizetype i = 0; i < templ.size(); ++i) {
             const QChar c = templ[i];
