@@ -14,7 +14,8 @@
 //
 // Threading: copies are independent and may be used on different threads; one
 // instance must not be used from two threads at once (the calendar underneath
-// keeps mutable state). The only shared state is RegexCache::shared().
+// and a small memo of its answers keep mutable state). The only state shared
+// between instances is RegexCache::shared().
 //
 // The implementation is split by grammar: DateParser.cpp (entry and
 // normalisation), DateParser+Time.cpp, DateParser+Days.cpp (day phrases and
