@@ -108,45 +108,22 @@ StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& cale
     index.filed.assign(static_cast<std::size_t>(count), std::nullopt);
     DayKeys days(calendar, true);
 
-    // Gather positions per key first and fill each set in one go: filling many
-    // sets at once in task order costs a cache miss per insert.
-    QHash<QUuid, std::vector<qsizetype>> everyInProject, byProject, children;
-    QHash<double, std::vector<qsizetype>> byDay;
-    std::vector<qsizetype> awaiting;
+    // Positions ascend, so every set is built by appending: no hashing per position.
     for (qsizetype p = 0; p < count; ++p) {
         const TaskItem& task = snapshot.tasks.at(p);
         index.position.insert(task.id(), p);
         Filing f = filingOf(task, index.archivedProjects, days);
-        everyInProject[*f.keys.owner].push_back(p);
+        index.everyInProject[*f.keys.owner].append(p);
         if (f.keys.day)
-            byDay[f.keys.day->secondsSince2001].push_back(p);
+            index.byDay[f.keys.day->secondsSince2001].append(p);
         if (f.keys.project)
-            byProject[*f.keys.project].push_back(p);
+            index.byProject[*f.keys.project].append(p);
         if (f.keys.parent)
-            children[*f.keys.parent].push_back(p);
+            index.children[*f.keys.parent].append(p);
         if (f.awaiting)
-            awaiting.push_back(p);
+            index.awaitingAnswer.append(p);
         index.store(p, std::move(f.keys), task);
     }
-    // A repeated id keeps the later position (it was inserted last); the earlier
-    // task stays filed under its own position like every other.
-    auto fill = [](auto& target, auto& gathered) {
-        target.reserve(gathered.size());
-        for (auto it = gathered.begin(); it != gathered.end(); ++it) {
-            Positions set;
-            set.reserve(static_cast<qsizetype>(it.value().size()));
-            for (qsizetype p : it.value())
-                set.insert(p);
-            target.insert(it.key(), std::move(set));
-        }
-    };
-    fill(index.everyInProject, everyInProject);
-    fill(index.byDay, byDay);
-    fill(index.byProject, byProject);
-    fill(index.children, children);
-    index.awaitingAnswer.reserve(static_cast<qsizetype>(awaiting.size()));
-    for (qsizetype p : awaiting)
-        index.awaitingAnswer.insert(p);
     index.indexComments(snapshot.comments);
     return index;
 }
@@ -196,9 +173,38 @@ void StoreIndex::unfile(const QUuid& taskID) {
 }
 
 void StoreIndex::refresh(const TaskItem& task, const CivilCalendar& calendar) {
-    unfile(task.id());
+    const auto found = position.constFind(task.id());
+    if (found == position.constEnd())
+        return;
+    const qsizetype pos = found.value();
     DayKeys days(calendar, false);
-    file(task, days);
+    if (pos < 0 || static_cast<std::size_t>(pos) >= filed.size() || !filed[static_cast<std::size_t>(pos)]) {
+        file(task, days);
+        return;
+    }
+    const Keys old = *filed[static_cast<std::size_t>(pos)];
+    Filing f = filingOf(task, archivedProjects, days);
+    auto move = [pos](auto& map, const auto& before, const auto& after, auto keyOf) {
+        if (before == after)
+            return;
+        if (before)
+            removeFrom(map, keyOf(*before), pos);
+        if (after)
+            map[keyOf(*after)].insert(pos);
+    };
+    const auto uuid = [](const QUuid& id) { return id; };
+    move(everyInProject, old.owner, f.keys.owner, uuid);
+    move(byDay, old.day, f.keys.day, [](Instant d) { return d.secondsSince2001; });
+    move(byProject, old.project, f.keys.project, uuid);
+    move(children, old.parent, f.keys.parent, uuid);
+    const bool waiting = awaitingAnswer.contains(pos);
+    if (waiting || f.awaiting)
+        awaitingInOrder.reset();
+    if (waiting && !f.awaiting)
+        awaitingAnswer.remove(pos);
+    else if (!waiting && f.awaiting)
+        awaitingAnswer.insert(pos);
+    store(pos, std::move(f.keys), task);
 }
 
 void StoreIndex::insert(const TaskItem& task, qsizetype pos, const CivilCalendar& calendar) {

@@ -17,6 +17,7 @@
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Model/Comment.h"
 #include "QiroCore/Model/TaskItem.h"
+#include "QiroCore/Store/PositionSet.h"
 
 #include <QHash>
 #include <QList>
@@ -53,7 +54,8 @@ private:
 };
 
 struct StoreIndex {
-    using Positions = QSet<qsizetype>;
+    // Ascending positions in the snapshot's task list.
+    using Positions = PositionSet;
 
     // Where one task is filed, so it can be taken out without its old state.
     struct Keys {
@@ -84,7 +86,8 @@ struct StoreIndex {
     void file(const TaskItem& task, DayKeys& days);
     // Takes a task out of every map it is filed in; nothing when it is filed nowhere.
     void unfile(const QUuid& taskID);
-    // unfile + file, the refresh after one task changed in place.
+    // The refresh after one task changed in place: the same result as unfile then
+    // file, touching only the maps whose key for the task changed.
     void refresh(const TaskItem& task, const CivilCalendar& calendar);
     // Records a task just appended at `pos` and files it.
     void insert(const TaskItem& task, qsizetype pos, const CivilCalendar& calendar);
