@@ -37,6 +37,9 @@ bool Store::update(const QUuid& id, const std::function<void(TaskItem&)>& edit) 
     const TaskItem stored = m_snapshot.tasks.at(pos);
     TaskItem copy = stored;
     edit(copy);
+    // The index is keyed by id: a change of the id would lose the task.
+    if (copy.id() != stored.id())
+        copy.setId(stored.id());
 
     if (copy.labels() != stored.labels())
         copy.setLabels(registerLabels(copy.labels()));

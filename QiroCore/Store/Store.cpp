@@ -70,7 +70,8 @@ void Store::setSavingDisabled(bool disabled) {
 
 void Store::requireMainThread() const {
     // A store is confined to its thread; a call from elsewhere is a programming error.
-    Q_ASSERT_X(QThread::currentThread() == thread(), "Store", "called off the store's thread");
+    if (Q_UNLIKELY(QThread::currentThread() != thread()))
+        qFatal("Store called off the thread it lives on");
 }
 
 // MARK: Lookups

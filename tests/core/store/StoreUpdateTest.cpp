@@ -174,6 +174,15 @@ TEST_F(StoreUpdateTest, ParentInAnotherProjectIsDroppedEvenWithoutAProjectChange
     EXPECT_FALSE(stored(workTask).parentID()) << "a parent that does not exist is not kept";
 }
 
+TEST_F(StoreUpdateTest, AnEditOfTheIdIsUndone) {
+    store->update(parent.id(), [](TaskItem& t) {
+        t.setId(QUuid::createUuid());
+        t.setContent(QStringLiteral("kept"));
+    });
+    EXPECT_EQ(stored(parent).content(), QStringLiteral("kept"));
+    expectIndexFresh();
+}
+
 TEST_F(StoreUpdateTest, NewLabelsAreRegisteredInTheirWrittenForm) {
     store->update(parent.id(), [](TaskItem& t) {
         t.setLabels({QStringLiteral("Errand"), QStringLiteral("deep  work"), QStringLiteral("errand")});
