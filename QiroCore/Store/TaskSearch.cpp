@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <cstring>
+#include <vector>
 #include <unicode/uchar.h>
 
 namespace qiro {
@@ -115,10 +116,12 @@ QList<TaskSearch::Result> TaskSearch::search(const QString& query, bool includeC
         return {};
     const QSet<QString> queryWords = includeCompleted ? wordSet(query) : QSet<QString>();
 
-    QList<Result> titleMatches;
-    QList<Result> notesMatches;
-    QList<Result> completedMatches;
-    for (const Entry& e : entries) {
+    // Positions first: results are copied once, into a list of the right size.
+    std::vector<qsizetype> titleMatches;
+    std::vector<qsizetype> notesMatches;
+    std::vector<qsizetype> completedMatches;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries.at(i);
         if (e.completedWords) {
             if (queryWords.isEmpty())
                 continue;
@@ -130,7 +133,7 @@ QList<TaskSearch::Result> TaskSearch::search(const QString& query, bool includeC
                 }
             }
             if (all)
-                completedMatches.append(e.result);
+                completedMatches.push_back(i);
             continue;
         }
         bool inTitle = true;
@@ -145,13 +148,17 @@ QList<TaskSearch::Result> TaskSearch::search(const QString& query, bool includeC
             }
         }
         if (inTitle)
-            titleMatches.append(e.result);
+            titleMatches.push_back(i);
         else if (inEither)
-            notesMatches.append(e.result);
+            notesMatches.push_back(i);
     }
-    titleMatches.append(notesMatches);
-    titleMatches.append(completedMatches);
-    return titleMatches;
+    QList<Result> results;
+    results.reserve(static_cast<qsizetype>(titleMatches.size() + notesMatches.size() + completedMatches.size()));
+    for (const std::vector<qsizetype>* band : {&titleMatches, &notesMatches, &completedMatches}) {
+        for (qsizetype i : *band)
+            results.append(entries.at(i).result);
+    }
+    return results;
 }
 
 }  // namespace qiro
