@@ -12,6 +12,9 @@
 
 namespace qiro {
 
+static_assert(Store::kAboutMeLimit == Brief::aboutLimit && Store::kBriefLimit == Brief::characterLimit,
+              "the store's limits are the brief rules' limits");
+
 namespace {
 
 bool isWhiteSpace(QChar c) {
