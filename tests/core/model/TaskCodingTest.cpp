@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         TaskCase{"bool_as_number", task("\"un\":1"), false, "un: expected a Boolean"},
         TaskCase{"labels_not_strings", task("\"l\":[\"a\",2]"), false, "l[1]"},
         TaskCase{"malformed_uuid", task("\"a\":\"not-a-uuid\""), false, "a: not a UUID"},
-        TaskCase{"bad_date_text", task("\"x\":\"yesterday\""), false, "x: not an ISO-8601 date"},
+        TaskCase{"bad_date_text", task("\"x\":\"yesterday\""), false, "x: Bad date yesterday"},
         TaskCase{"due_missing_date", task("\"d\":{\"s\":\"today\"}"), false, "d.date: missing"},
         TaskCase{"due_wrong_type", task("\"d\":{\"d\":1,\"t\":\"yes\"}"), false, "d.t: expected a Boolean"},
         TaskCase{"nested_result_error_path",
