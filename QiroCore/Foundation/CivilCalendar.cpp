@@ -1,5 +1,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 
+#include "QiroCore/Foundation/IcuText.h"
+
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
@@ -11,13 +13,8 @@ namespace qiro {
 
 namespace {
 
-icu::UnicodeString icuString(const QString& s) {
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), static_cast<int32_t>(s.size()));
-}
-
-QString fromIcu(const icu::UnicodeString& u) {
-    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
-}
+using icutext::toQString;
+const auto icuString = icutext::copy;
 
 // Years outside this range are refused by the arithmetic helpers: ICU and the
 // stored formats are only meaningful well inside it.
@@ -96,7 +93,7 @@ QString CivilCalendar::systemTimeZoneId() {
     std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::detectHostTimeZone());
     icu::UnicodeString id;
     if (tz) tz->getID(id);
-    QString zone = fromIcu(id);
+    QString zone = toQString(id);
     return zone.isEmpty() || zone == QLatin1String("Etc/Unknown") ? QStringLiteral("UTC") : zone;
 }
 

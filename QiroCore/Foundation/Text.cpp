@@ -1,5 +1,7 @@
 #include "QiroCore/Foundation/Text.h"
 
+#include "QiroCore/Foundation/IcuText.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -18,14 +20,8 @@ namespace qiro::text {
 
 namespace {
 
-icu::UnicodeString alias(const QString& s) {
-    // Read-only alias of the QString's UTF-16 buffer: no copy.
-    return icu::UnicodeString(false, reinterpret_cast<const UChar*>(s.utf16()), static_cast<int32_t>(s.size()));
-}
-
-QString toQString(const icu::UnicodeString& u) {
-    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
-}
+using icutext::alias;
+using icutext::toQString;
 
 bool isAscii(const QString& s) {
     for (QChar c : s)
@@ -177,7 +173,7 @@ QString formatList(const QStringList& items) {
     if (U_FAILURE(status) || !f) return items.join(QStringLiteral(", "));
     std::vector<icu::UnicodeString> parts;
     parts.reserve(static_cast<std::size_t>(items.size()));
-    for (const QString& s : items) parts.push_back(icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), static_cast<int32_t>(s.size())));
+    for (const QString& s : items) parts.push_back(icutext::copy(s));
     icu::UnicodeString out;
     f->format(parts.data(), static_cast<int32_t>(parts.size()), out, status);
     return U_FAILURE(status) ? items.join(QStringLiteral(", ")) : toQString(out);

@@ -1,5 +1,7 @@
 #include "QiroCore/Rules/PageGrouping.h"
 
+#include "QiroCore/Foundation/DateFormat.h"
+
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Rules/DayStartCache.h"
@@ -10,10 +12,6 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
 
 namespace qiro {
 
@@ -48,48 +46,6 @@ QString shortestDecimal(double v) {
     return QString::fromStdString(text);
 }
 
-icu::UnicodeString icuText(const QString& s) {
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), static_cast<int32_t>(s.size()));
-}
-
-QString fromIcu(const icu::UnicodeString& s) {
-    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
-}
-
-// ICU formatters are costly to make and not thread-safe: one per thread, rebuilt
-// when the locale or the zone changes.
-struct DayFormatter {
-    QString locale;
-    QString zone;
-    std::unique_ptr<icu::SimpleDateFormat> format;
-};
-
-icu::SimpleDateFormat* dayFormatter(const CivilCalendar& calendar) {
-    thread_local DayFormatter cached;
-    const QString locale = text::collationLocale();
-    if (cached.format && cached.locale == locale && cached.zone == calendar.timeZoneId())
-        return cached.format.get();
-
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(locale.toUtf8().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    icu::UnicodeString pattern = u"EEEE, MMM d, y";
-    if (U_SUCCESS(status) && generator) {
-        const icu::UnicodeString best = generator->getBestPattern(u"EEEEMMMdy", status);
-        if (U_SUCCESS(status))
-            pattern = best;
-    }
-    status = U_ZERO_ERROR;
-    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
-    if (U_FAILURE(status))
-        return nullptr;
-    const QString zone = calendar.timeZoneId().isEmpty() ? CivilCalendar::systemTimeZoneId() : calendar.timeZoneId();
-    format->adoptTimeZone(icu::TimeZone::createTimeZone(icuText(zone)));
-    cached = DayFormatter{locale, calendar.timeZoneId(), std::move(format)};
-    return cached.format.get();
-}
-
 QString priorityTitle(int raw) { return QStringLiteral("Priority ") + QString::number(raw); }
 
 }  // namespace
@@ -115,12 +71,7 @@ void PageTally::add(Holder holder, bool isKivWork) {
 namespace PageViewRules {
 
 QString dayHeading(Instant day, const CivilCalendar& calendar) {
-    icu::SimpleDateFormat* format = dayFormatter(calendar);
-    if (!format)
-        return calendar.date(day).isoString();
-    icu::UnicodeString out;
-    format->format(day.unixSeconds() * 1000.0, out);
-    return fromIcu(out);
+    return formatDate(day, calendar, u"EEEEMMMdy", u"EEEE, MMM d, y");
 }
 
 QList<TaskGroup> groups(const QList<TaskItem>& tasks, PageViewOptions::Grouping grouping,

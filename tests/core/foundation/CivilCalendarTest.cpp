@@ -1,4 +1,6 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/DateFormat.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -139,4 +141,14 @@ TEST(CivilCalendar, ComponentsKeepFractionsAndZonesAreChecked) {
     EXPECT_EQ(a.timeZoneId(), "Europe/Berlin");
     EXPECT_EQ(a.firstWeekday(), 2);
     EXPECT_EQ(a.utcOffsetSeconds(utc(2025, 1, 1)), 3600);
+}
+
+TEST(DateFormat, WritesTheDayOfTheCalendarsZone) {
+    text::setCollationLocale("en_US");
+    // 03:30 UTC on the 15th is still the 14th in New York and already the 15th in Kathmandu.
+    const Instant t = utc(2025, 3, 15, 3, 30);
+    EXPECT_EQ(formatDate(t, CivilCalendar("America/New_York"), u"yMMMd", u"MMM d, y"), "Mar 14, 2025");
+    EXPECT_EQ(formatDate(t, CivilCalendar("Asia/Kathmandu"), u"yMMMd", u"MMM d, y"), "Mar 15, 2025");
+    EXPECT_EQ(formatDate(t, CivilCalendar("Asia/Kathmandu"), u"EEEEMMMdy", u"EEEE, MMM d, y"),
+              "Saturday, Mar 15, 2025");
 }
