@@ -7,7 +7,7 @@
 // date-only value read back in another zone keeps its calendar date. The day's
 // start is the first instant of that date in the zone current at reading.
 //
-// Both directions are cached for the life of the object (one load or one diff).
+// Both directions are cached for the life of the object.
 // Not thread-safe: one object per thread.
 
 #include "QiroCore/Foundation/CivilCalendar.h"
@@ -35,6 +35,8 @@ public:
     Instant date(std::int64_t dayNumber, std::optional<double> offset) {
         return dayStart(dayNumber).adding(offset.value_or(0));
     }
+
+    std::size_t cachedValues() const { return m_numbers.size() + m_dates.size(); }
 
 private:
     CivilCalendar m_local;

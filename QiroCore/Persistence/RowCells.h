@@ -34,8 +34,8 @@ class TaskItem;
 // What every encoder of one diff shares: the civil-day converter (over the store
 // calendar's time zone) and the file's owner text.
 struct RowContext {
-    CivilDays civilDays;
-    QString owner;
+    CivilDays& civilDays;
+    const QString& owner;
 };
 
 namespace rowcells {

@@ -6,6 +6,8 @@
 #include "QiroCore/Persistence/StoreDatabase.h"
 #include "QiroCore/Store/Snapshot.h"
 
+#include <cstring>
+
 namespace qiro {
 
 namespace {
@@ -15,18 +17,21 @@ namespace {
 // records behind the last match are inserted in array order. Rows read back in
 // insertion order, so the file's row order then equals the after array's.
 //
-// `identical` is a cheaper test than `unchanged` that needs no look at the
-// records (tasks: one field box); it lets a large, mostly untouched table be
-// walked as a scan of pointers.
-template <typename List, typename Key, typename Same, typename Encode, typename Identical>
+// `identicalRun` counts the records from the two cursors on that are identical
+// without a look at them (for tasks: the same field box), so the large,
+// mostly untouched task table is skipped in blocks instead of record by record.
+template <typename List, typename Key, typename Same, typename Encode, typename IdenticalRun>
 void diffRows(const Table& table, const List& before, const List& after, Key key, Same unchanged, Encode encode,
-              std::vector<Change>& out, Identical identical) {
+              std::vector<Change>& out, IdenticalRun identicalRun) {
     if (before.isSharedWith(after)) return;  // untouched since the last save
+    qsizetype i = 0;
     qsizetype j = 0;
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (j < after.size() && identical(before[i], after[j])) {
-            ++j;
-            continue;
+    while (i < before.size()) {
+        if (j < after.size()) {
+            const qsizetype run = identicalRun(before, i, after, j);
+            i += run;
+            j += run;
+            if (i >= before.size()) break;
         }
         if (j < after.size() && key(before[i]) == key(after[j])) {
             if (!unchanged(before[i], after[j])) {
@@ -38,6 +43,7 @@ void diffRows(const Table& table, const List& before, const List& after, Key key
         } else {
             out.push_back(Change::make(table, encode(before[i]), std::nullopt));
         }
+        ++i;
     }
     for (; j < after.size(); ++j) out.push_back(Change::make(table, std::nullopt, encode(after[j])));
 }
@@ -45,7 +51,25 @@ void diffRows(const Table& table, const List& before, const List& after, Key key
 template <typename List, typename Key, typename Same, typename Encode>
 void diffRows(const Table& table, const List& before, const List& after, Key key, Same unchanged, Encode encode,
               std::vector<Change>& out) {
-    diffRows(table, before, after, key, unchanged, encode, out, [](const auto&, const auto&) { return false; });
+    diffRows(table, before, after, key, unchanged, encode, out,
+             [](const List&, qsizetype, const List&, qsizetype) { return qsizetype{0}; });
+}
+
+// Tasks that hold the same field box. A TaskItem is exactly one pointer to its
+// box, so equal bytes in the two arrays mean shared boxes; blocks are compared
+// with memcmp, then the rest one by one.
+qsizetype sharedTaskRun(const QList<TaskItem>& a, qsizetype i, const QList<TaskItem>& b, qsizetype j) {
+    static_assert(sizeof(TaskItem) == sizeof(void*), "a task is one pointer to its field box");
+    constexpr qsizetype kBlock = 256;
+    const qsizetype limit = std::min(a.size() - i, b.size() - j);
+    const auto* left = reinterpret_cast<const unsigned char*>(a.constData() + i);
+    const auto* right = reinterpret_cast<const unsigned char*>(b.constData() + j);
+    qsizetype run = 0;
+    while (run + kBlock <= limit &&
+           std::memcmp(left + run * sizeof(TaskItem), right + run * sizeof(TaskItem), kBlock * sizeof(TaskItem)) == 0)
+        run += kBlock;
+    while (run < limit && a.at(i + run).sharesFieldsWith(b.at(j + run))) ++run;
+    return run;
 }
 
 template <typename Record>
@@ -67,9 +91,21 @@ bool settingsEqual(const Snapshot& a, const Snapshot& b) {
 
 }  // namespace
 
+CivilDays& StoreDatabase::civilDaysFor(const CivilCalendar& calendar) const {
+    // Day numbers depend on the time zone alone, so the converter and its caches
+    // serve every diff in that zone; building one costs a calendar per save.
+    // The caches are dropped now and then so they cannot grow without end.
+    constexpr std::size_t kMostCachedValues = 100'000;
+    if (!m_civilDays || m_civilDaysZone != calendar.timeZoneId() || m_civilDays->cachedValues() > kMostCachedValues) {
+        m_civilDays = std::make_unique<CivilDays>(calendar);
+        m_civilDaysZone = calendar.timeZoneId();
+    }
+    return *m_civilDays;
+}
+
 std::vector<Change> StoreDatabase::changes(const Snapshot& before, const Snapshot& after,
                                            const CivilCalendar& calendar) const {
-    RowContext context{CivilDays(calendar), m_owner};
+    RowContext context{civilDaysFor(calendar), m_owner};
     std::vector<Change> out;
     auto encoder = [&context](auto cells) {
         return [&context, cells](const auto& record) { return cells(record, context); };
@@ -83,8 +119,7 @@ std::vector<Change> StoreDatabase::changes(const Snapshot& before, const Snapsho
     // cells are equal.
     diffRows(tables::task, before.tasks, after.tasks, [](const TaskItem& t) -> const QUuid& { return t.id(); },
              [](const TaskItem& a, const TaskItem& b) { return a.sharesFieldsWith(b); },
-             encoder(rowcells::taskCells), out,
-             [](const TaskItem& a, const TaskItem& b) { return a.sharesFieldsWith(b); });
+             encoder(rowcells::taskCells), out, sharedTaskRun);
     diffRows(tables::comment, before.comments, after.comments, idOf<Comment>, equalRecords<Comment>,
              encoder(rowcells::commentCells), out);
     diffRows(tables::completion, before.completions, after.completions, idOf<CompletionRecord>,

@@ -25,8 +25,10 @@ std::shared_ptr<SQLite> SQLite::open(const QString& path) {
         throw SQLiteError(QStringLiteral("Durable SQLite VFS unavailable"), SQLITE_ERROR);
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(path);
-    const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   durable_vfs::kName);
+    // No mutex of SQLite's own: a connection and its statements are used on one
+    // thread at a time (see the header), so locking every call buys nothing.
+    const int rc = sqlite3_open_v2(name.constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, durable_vfs::kName);
     if (rc != SQLITE_OK) {
         const QString message = db ? messageOf(db) : QString::fromUtf8(sqlite3_errstr(rc));
         const int code = db ? sqlite3_extended_errcode(db) : rc;

@@ -22,6 +22,7 @@
 #include "QiroCore/Foundation/Clock.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Persistence/Change.h"
+#include "QiroCore/Persistence/CivilDays.h"
 #include "QiroCore/Persistence/SQLite.h"
 #include "QiroCore/Persistence/Step.h"
 
@@ -108,11 +109,16 @@ private:
     StoreDatabase(QString path, std::shared_ptr<SQLite> sql, QString owner, std::shared_ptr<const Clock> clock)
         : m_path(std::move(path)), m_sql(std::move(sql)), m_owner(std::move(owner)), m_clock(std::move(clock)) {}
 
+    // The civil-day converter of the last diff's time zone (see RowChanges.cpp).
+    CivilDays& civilDaysFor(const CivilCalendar& calendar) const;
+
     QString m_path;
     std::shared_ptr<SQLite> m_sql;
     QString m_owner;
     std::shared_ptr<const Clock> m_clock;
     DocumentEncoder m_documentEncoder;
+    mutable std::unique_ptr<CivilDays> m_civilDays;
+    mutable QString m_civilDaysZone;
 };
 
 }  // namespace qiro

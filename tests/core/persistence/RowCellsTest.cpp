@@ -30,7 +30,9 @@ protected:
     }
 
     CivilCalendar calendar = testing::berlin();
-    RowContext context{CivilDays(calendar), QStringLiteral("user:OWNER")};
+    CivilDays days{calendar};
+    QString owner = QStringLiteral("user:OWNER");
+    RowContext context{days, owner};
     Instant midnight = calendar.startOfDay(CivilDate{2025, 3, 10});
 };
 
