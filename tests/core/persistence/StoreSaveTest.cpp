@@ -7,6 +7,9 @@
 #include "QiroCore/Persistence/StoreTransaction.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <sqlite3.h>
 
 namespace qiro {
@@ -234,6 +237,20 @@ TEST_F(StoreSaveTest, SettingsRowsAreReplacedWhetherOrNotTheyExist) {
     save(cleared);
     EXPECT_EQ(testing::queryInt(db->sql(), "SELECT count(*) FROM meta WHERE key='about_me' AND value IS NULL"), 1);
     EXPECT_FALSE(db->load(calendar).aboutMe.has_value());
+}
+
+TEST_F(StoreSaveTest, SaveWaitsForAnotherWriterInsteadOfFailing) {
+    auto other = SQLite::open(folder.storePath());
+    other->exec("BEGIN IMMEDIATE");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->exec("COMMIT");
+    });
+    Snapshot after = base;
+    after.tasks[0].setContent(QStringLiteral("waited"));
+    EXPECT_NO_THROW(db->transaction(base, after, Step::user(), calendar));
+    release.join();
+    EXPECT_EQ(db->load(calendar), after);
 }
 
 TEST(StoreSqlTextTest, StatementTextsOfTheRowWrites) {
