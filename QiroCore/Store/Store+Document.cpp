@@ -46,17 +46,10 @@ bool Store::restore(const RestorableDelta& delta, const std::optional<QString>& 
     }
     replaceDocument(std::move(*restored));
     scheduleSave();
-    // The answer is this restore's own write, not an earlier one.
-    switch (save()) {
-    case SaveOutcome::written:
-    case SaveOutcome::notWritten:
-    case SaveOutcome::keptInRecoveryFile:
-        return true;
-    case SaveOutcome::failed:
-    case SaveOutcome::recoveryFailed:
-        return false;
-    }
-    return false;
+    // The answer is whether the document was restored, which it now is; a write
+    // that fails shows in storageError (saveFailed) like any other save.
+    save();
+    return true;
 }
 
 void Store::refreshDay() {

@@ -1,0 +1,115 @@
+// The journal of pending completions: the application's held ticks are written
+// beside the store file on every change of the set, and replayed once at
+// start-up. Every journal read and write runs on the writer queue, after the
+// saves queued before it.
+//
+// A completion that is taken back must never come back from the journal. The
+// application journals its new set after applying a tick, but that write can
+// fail (it is only logged) or be overtaken by a crash, and a replay whose save
+// failed keeps the journal for the next start. So taking a completion back
+// also rewrites the journal without the task at once, queued ahead of the save
+// that records the reopened task: after any crash the task is either still
+// completed on disk (the take-back was lost with the crash) or open with no
+// journal entry left to complete it again.
+
+#include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Store/Store.h"
+#include "QiroCore/Store/StoreWriterLink.h"
+
+#include <algorithm>
+
+namespace qiro {
+
+PendingCompletionJournal& Store::completionJournal() {
+    if (!m_completionJournal)
+        m_completionJournal = PendingCompletionJournal::live(m_files);
+    return *m_completionJournal;
+}
+
+void Store::setCompletionJournal(std::shared_ptr<PendingCompletionJournal> journal) {
+    m_completionJournal = std::move(journal);
+}
+
+void Store::writeJournal(const QList<JournaledCompletion>& entries) {
+    completionJournal();
+    const quint64 ticket = m_journalTracker.handed(entries);
+    storeWriterQueue().async([journal = m_completionJournal, file = *m_fileURL, entries, ticket, link = m_link] {
+        bool written = true;
+        try {
+            journal->write(file, entries);
+        } catch (const std::exception& e) {
+            written = false;
+            qCCritical(lcStore) << "Couldn't keep pending completions:" << e.what();
+        }
+        link->post([ticket, written](Store& store) { store.m_journalTracker.finished(ticket, written); });
+    });
+}
+
+void Store::journalPendingCompletions(const QHash<QUuid, Instant>& pending) {
+    requireMainThread();
+    if (!m_fileURL || !m_persistence || m_savingDisabled)
+        return;
+    flushScheduledSave();  // the data the ticks refer to goes first
+    QList<JournaledCompletion> entries;
+    entries.reserve(pending.size());
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        const std::optional<TaskItem> t = task(it.key());
+        std::optional<Instant> due;
+        if (t && t->due())
+            due = t->due()->date;
+        entries.append(JournaledCompletion{it.key(), it.value(), due});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const JournaledCompletion& a, const JournaledCompletion& b) {
+        if (a.at != b.at)
+            return a.at < b.at;
+        return uuidString(a.id) < uuidString(b.id);  // one order for ticks of the same moment
+    });
+    writeJournal(entries);
+}
+
+void Store::replayPendingCompletions() {
+    requireMainThread();
+    if (!m_fileURL || !m_persistence || m_savingDisabled)
+        return;
+    completionJournal();
+    QList<JournaledCompletion> entries;
+    try {
+        entries = writerSync([journal = m_completionJournal, file = *m_fileURL] { return journal->read(file); });
+    } catch (const std::exception& e) {
+        // Left in place: a later start may read it again.
+        qCWarning(lcStore) << "pending completions not replayed:" << e.what();
+        return;
+    }
+    m_journalTracker.known(entries);
+    if (entries.isEmpty())
+        return;
+    for (const JournaledCompletion& entry : entries) {
+        const std::optional<TaskItem> t = task(entry.id);
+        if (!t || t->isCompleted())
+            continue;
+        const std::optional<Instant> due = t->due() ? std::optional<Instant>(t->due()->date) : std::nullopt;
+        if (due != entry.due)
+            continue;  // moved on since: a repeating task is not moved on twice
+        complete(entry.id, std::nullopt, false, entry.at);
+    }
+    save();
+    if (saveFailed())
+        return;  // kept for the next start; applied entries are skipped then
+    try {
+        writerSync([journal = m_completionJournal, file = *m_fileURL] { journal->write(file, {}); });
+        m_journalTracker.known({});
+    } catch (const std::exception& e) {
+        qCWarning(lcStore) << "pending completions not cleared:" << e.what();
+    }
+}
+
+void Store::forgetJournaled(const QUuid& id) {
+    if (!m_fileURL || !m_persistence || m_savingDisabled || !m_journalTracker.mayHold(id))
+        return;
+    QList<JournaledCompletion> kept = m_journalTracker.intended();
+    kept.removeIf([&](const JournaledCompletion& e) { return e.id == id; });
+    // Queued now, ahead of the save that records the reopened task.
+    writeJournal(kept);
+}
+
+}  // namespace qiro
