@@ -27,11 +27,17 @@
 
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/ReminderSchedule.h"
+#include "QiroCore/Rules/RoadmapLayout.h"
 #include "QiroCore/Store/Snapshot.h"
 #include "QiroCore/Store/StoreFileSystem.h"
 #include "QiroCore/Store/StoreIndex.h"
 #include "QiroCore/Store/StoreKeys.h"
 #include "QiroCore/Store/StorePersistence.h"
+// Task operations: quick add, field lines, the completion journal.
+#include "QiroCore/QuickAdd/FieldWords.h"
+#include "QiroCore/QuickAdd/QuickAddParser.h"
+#include "QiroCore/Store/PendingCompletionJournal.h"
 
 #include <QHash>
 #include <QObject>
@@ -187,9 +193,9 @@ public:
     // Moves the store calendar to another zone, re-anchoring day values. Nothing
     // when the zone is already the store's or is not a known zone.
     void setTimeZone(const QString& timeZoneId);
-    // Puts an earlier state back and saves at once. False when the delta does not
-    // fit (nothing changes) or when this restore's own write failed (the document
-    // stays restored in memory).
+    // Puts an earlier state back and saves at once. True when the document was
+    // restored; false when the delta does not fit (nothing changes). A failed
+    // write of the restored document shows in storageError (saveFailed).
     bool restore(const RestorableDelta& delta, const std::optional<QString>& timeZoneId);
     // Announces a change without changing data (the calendar day changed).
     void refreshDay();
@@ -347,7 +353,8 @@ public:
 
     // MARK: Briefs and About me (Store+Briefs.cpp)
 
-    // Limits in user-perceived characters.
+    // Limits in user-perceived characters; the same as Brief::aboutLimit and
+    // Brief::characterLimit.
     static constexpr int kAboutMeLimit = 500;
     static constexpr int kBriefLimit = 8000;
 
@@ -416,6 +423,290 @@ public:
     void deleteTasks(const QUuid& id);
     void clearTaskSection(const QUuid& id);
 
+    // ---- Dates, roadmap spans, the day plan and reminders ----
+    // Days are days of the store calendar. A refused operation returns false and
+    // changes nothing; the callers word the refusal. Each item changed is one
+    // observed change; task writes go through `update` (which ends in its own
+    // change step), other changes end in one scheduleSave. Main thread only.
+
+    // MARK: Due and start dates (Store+Dates.cpp)
+
+    // Sets the due from words ("" or "no date" in any case clears it, and the
+    // start date with it), moving the roadmap span and the task's blocks to the
+    // new due day first. False for a missing task, words that are no date, or
+    // blocks that find no room (then nothing changes).
+    bool applyDue(const QUuid& id, const QString& text);
+    // A plain new date for a task that has a due moves it with moveDueWithBlocks;
+    // anything else (no due, a recurrence, "no date", no date) goes to applyDue.
+    bool setDue(const QUuid& id, const QString& words);
+    // Moves the due to `date`, carrying the old due's time of day onto a date
+    // without one, pulling a later start date back to the new day, and moving the
+    // task's blocks with it: the old due day's block to the new day, the others
+    // clamped between the start and the new day, each to the free time nearest to
+    // its own. All or nothing: false (nothing changed) when two blocks would meet
+    // on one day or one finds no room. A recurring due keeps its phrase.
+    bool moveDueWithBlocks(const QUuid& id, Instant date, bool hasTime, const QString& words);
+    // Blank words clear the start date (true); other words set the span from
+    // their day to the later of the due and that day, pulling blocks inside.
+    bool setStartDate(const QUuid& id, const QString& words);
+    // The field line's start date: sets the span and keeps a due on or after the
+    // start exactly as it was (time, words, recurrence).
+    bool applyStartDate(const QUuid& id, Instant start);
+    void clearStartDate(const QUuid& id);
+    // Recurring due words with a trailing end phrase ("for 3 weeks", "ending
+    // May 1") get that end as " ending M/D/YYYY"; other words come back unchanged.
+    QString rewriteRecurrenceEnd(const QString& words) const;
+    // The day of `date` as the words of a moved due ("Mar 5, 2026" in US English),
+    // in the store's zone and the owner's locale.
+    QString dayWords(Instant date) const;
+
+    // MARK: Roadmap span and recurrence (Store+Roadmap.cpp, Store+Recurrence.cpp)
+
+    // Makes the span the task's roadmap days: its blocks move by the span's shift
+    // (`moveBlocks`) or stay where they are, and are clamped into the span; then
+    // the start date becomes the first day and the due moves to the last day at
+    // its time of day (a task without a due gets an untimed one). False when the
+    // task is missing or the blocks do not fit (nothing changed).
+    bool setSpan(const QUuid& id, const RoadmapSpan& span, bool moveBlocks);
+    // Stores recurring words as the due. A task that starts after today gets its
+    // first occurrence on or after the start day unless the words name a start
+    // themselves. False for a missing task or words that do not recur.
+    bool applyRecurrence(const QUuid& id, const QString& words);
+
+    // MARK: Day plan (Store+DayPlan.cpp)
+
+    struct TodayPlan {
+        QList<TaskItem> overdue;   // by DueKey
+        QList<TaskItem> dueToday;  // by TodayKey
+    };
+
+    // The shown blocks of the day (placeholders, blocks of existing tasks outside
+    // archived projects; completed ones included) by start minute, stable.
+    QList<DayBlock> dayBlocks(Instant day) const;
+    // The spans of the day's shown blocks that are not done, without `leaveOut`.
+    QList<DaySpan> occupiedSpans(Instant day, const std::optional<QUuid>& leaveOut = std::nullopt) const;
+    // Places, moves or resizes one block: on the 08:00-18:00 grid of 15 minutes,
+    // clear of open blocks and `busy`; blocks of completed tasks under it give way
+    // and a task keeps one block per day. A task planned outside its roadmap span
+    // has its dates widened to the block's day. The block's day is kept at the
+    // start of its day.
+    bool placeBlock(const DayBlock& block, const QList<DaySpan>& busy = {});
+    // A batch of task blocks added all or nothing (true for an empty batch); it
+    // moves and removes no existing block, and refuses placeholders, completed or
+    // archived tasks, a second block of a task on a day and any overlap.
+    bool placeBlocks(const QList<DayBlock>& blocks, const QList<DaySpan>& busy = {});
+    // Nothing (no revision, no save) when no block has the id.
+    void removeBlock(const QUuid& blockID);
+    // The length of the task's block on its due day (else on its earliest day).
+    std::optional<std::int64_t> duration(const QUuid& taskID) const;
+    // Minutes are raised to the grid (15...600); the block keeps its time when it
+    // is free, else takes the nearest free one. None removes every block of the task.
+    bool setDuration(const QUuid& taskID, std::optional<std::int64_t> minutes);
+    TodayPlan todayPlanTasks() const;
+    QList<TaskItem> overdueTasks() const;
+    QList<TaskItem> dueTodayTasks() const;
+
+    // MARK: Reminders (Store+Reminders.cpp)
+
+    // Every firing strictly after `after` (and before `until` when given) of the
+    // open tasks outside archived projects: stored reminders and the default one,
+    // a moment fired once per task, by date (ties in task, then reminder order).
+    static QList<ScheduledReminder> scheduledReminders(const Snapshot& snapshot, Instant after,
+                                                       std::optional<Instant> until = std::nullopt);
+    QList<ScheduledReminder> scheduledReminders(Instant after, std::optional<Instant> until = std::nullopt) const;
+    // The task's effective reminders: the default one (id = the task's id) when it
+    // applies, then the stored ones. For a missing task, the stored ones.
+    QList<Reminder> upcomingReminders(const QUuid& taskID) const;
+    // Nothing for a missing task or a reminder of an equal kind already stored.
+    void addReminder(const Reminder::Kind& kind, const QUuid& taskID, bool isSnooze);
+    // Removes a stored reminder, or with a task's id its default reminder (the task
+    // is excluded from it). Removing a stored relative reminder of the default's
+    // minutes excludes its task as well. Nothing when nothing changes.
+    void removeReminder(const QUuid& id);
+    // Reconciles the reminders of a field edit: kinds gone from `before` are
+    // removed, new ones added (the default's kind re-includes an excluded task
+    // instead); "no reminder" removes all but snoozes and excludes the task.
+    void applyReminders(const QUuid& taskID, const QList<Reminder::Kind>& before,
+                        const QList<Reminder::Kind>& after, bool noReminder);
+    // Negative minutes are stored as 0.
+    void setDefaultReminder(bool on, std::int64_t minutes);
+    void setUsesDefaultReminder(bool uses, const QUuid& taskID);
+    void setResetSubtasks(bool value);
+
+    // ---- Task operations: creation, completion, structure, field lines ----
+    // Task writes go through `update` (each with its own change step); other
+    // changes are observed changes ended by one scheduleSave. A refused operation
+    // changes nothing and says so through its result. Main thread only.
+
+    // MARK: Creation (Store+TaskCreation.cpp)
+
+    // The store's quick-add parser: the store calendar, at most 10 date words.
+    // Kept between calls (its calendar is costly to set up); valid until the next
+    // change of the store's time zone.
+    const QuickAddParser& quickAddParser() const;
+    // Stores the task a typed line describes, with every field the line names
+    // (project, section, labels, priority, due or `defaultDue`, start, reminders,
+    // "no reminder", duration). A subtask takes its parent's project; a project
+    // word names another project and then files the task there at the top level,
+    // so no tree spans two projects. A missing parent or project is ignored (the
+    // Inbox stands in). None, with nothing stored, when the line has no title.
+    std::optional<TaskItem> quickAdd(const QString& text, const std::optional<QUuid>& projectID = std::nullopt,
+                                     const std::optional<QUuid>& parentID = std::nullopt,
+                                     const std::optional<Due>& defaultDue = std::nullopt,
+                                     const QList<TextRange>& literalRanges = {}, bool keepsDateWords = false);
+    // A task from explicit fields, last in both order keys.
+    TaskItem addTask(const QString& content, const QUuid& projectID, const std::optional<Due>& due,
+                     Priority priority, const QStringList& labels);
+    // Stores a ready-made task as it is (labels registered). False, with nothing
+    // stored, when its id is taken or its project or parent does not exist.
+    bool insertTask(const TaskItem& task);
+    // The active project of that name (letter case ignored), else a new slate one.
+    QUuid projectNamed(const QString& name);
+    Instant startOfDay(Instant moment) const;
+
+    // MARK: Taking completions back, today's count (Store+Completing.cpp)
+
+    // Puts back every task of the task's last completion that nothing has changed
+    // since, and removes its latest completion record. False, with nothing
+    // changed, when no completion of the task is kept (e.g. after a restart).
+    bool undoCompletion(const QUuid& id);
+    // undoCompletion, else reopens the task alone and removes its latest record.
+    void uncomplete(const QUuid& id);
+    bool canUndoCompletion(const QUuid& id) const;
+    // Open tasks due today or earlier outside archived projects.
+    int todayCount() const;
+    // todayCount plus the open tasks of `planned` it does not count (undated or
+    // due from tomorrow on, outside archived projects), each once.
+    int todayCountIncluding(const QList<TaskItem>& planned) const;
+
+    // MARK: Pending completions (Store+PendingCompletions.cpp)
+
+    // Rewrites the journal with the application's whole set of pending
+    // completions (task id -> moment of the tick), after any requested save. The
+    // write runs later on the writer queue; a failure is logged. Nothing without
+    // a file, without persistence or while saving is paused.
+    void journalPendingCompletions(const QHash<QUuid, Instant>& pending);
+    // At start-up: completes what the journal still holds (skipping deleted,
+    // completed and moved-on tasks), saves, and empties the journal when the save
+    // succeeded. A completion taken back since it was journaled is dropped from
+    // the journal at once, so a later replay cannot complete the task again.
+    void replayPendingCompletions();
+    // Replaces the journal (tests); by default the file beside the store file.
+    void setCompletionJournal(std::shared_ptr<PendingCompletionJournal> journal);
+
+    // MARK: Bulk edits (Store+BulkEdits.cpp)
+
+    // What a bulk edit did, task by task.
+    struct BulkEditOutcome {
+        bool dateUnderstood = true;  // false: the date phrase is no date; nothing changed
+        QList<QUuid> changed;        // written, in storage order
+        QList<QUuid> refused;        // kept as they were: the due could not be moved there
+        QList<QUuid> missing;        // no task has the id
+        bool appliedToAll() const { return dateUnderstood && refused.isEmpty() && missing.isEmpty(); }
+    };
+    // Applies one edit to every task, each through the single-task operations.
+    BulkEditOutcome bulkEdit(const QSet<QUuid>& ids, const BulkEdit& edit);
+
+    // MARK: Moving and reordering (Store+Moves.cpp)
+
+    // A key after `previous` and before `next`; see OrderKeys.h.
+    static std::optional<double> keyBetween(std::optional<double> previous, std::optional<double> next);
+    // Puts the tasks of `ids` that `list` shows (in shown order) before index
+    // `toIndex` of `list`, writing new values of `key` (&TaskFields::childOrder or
+    // &TaskFields::dayOrder): keys between the new neighbours, or the whole list
+    // renumbered 0, 1, 2, ... when none fits. One observed change; nothing (no
+    // save) when `list` shows none of the ids.
+    void moveTask(const QList<QUuid>& ids, const QList<TaskItem>& list, qsizetype toIndex, double TaskFields::*key);
+    // Puts a top-level task into a column of its project's board (a section, or
+    // the project's id for "No section") at `index` among the column's other
+    // tasks; its subtasks follow into the section. False for a missing task, a
+    // subtask, or a column that is not an unarchived section of its project.
+    bool moveTaskToSection(const QUuid& id, const QUuid& columnID, qsizetype index);
+    // Moves the tasks with every subtask into the project, in one observed change:
+    // a moved task leaves its old project's section, and one whose parent stays
+    // behind becomes top-level. Nothing for a missing or archived (non-Inbox) project.
+    void moveTasksToProject(const QSet<QUuid>& ids, const QUuid& projectID);
+
+    // MARK: Task structure (Store+Structure.cpp)
+
+    // The open tasks sharing the task's project, parent and section, by
+    // childOrder then id text; empty for a missing task.
+    QList<TaskItem> siblings(const QUuid& id) const;
+    // Makes the task the last subtask of `parentID` (or top-level, keeping its
+    // project and section), taking the parent's project and section down its own
+    // subtree. False for a missing or completed task or parent, an unchanged
+    // parent, or a parent inside the task's own subtree.
+    bool setParent(const QUuid& id, const std::optional<QUuid>& parentID);
+    // Under the open sibling just above; false for the first sibling.
+    bool indent(const QUuid& id);
+    // One level up, right after its former parent; false for a top-level task.
+    bool outdent(const QUuid& id);
+    // Shows the task's subtasks (clears isCollapsed).
+    void expandTask(const QUuid& id);
+    // The stored tasks of `ids` in storage order; missing ids left out.
+    QList<TaskItem> tasksInPageOrder(const QList<QUuid>& ids) const;
+    // Adds up to 5 trimmed, non-empty titles as subtasks of a top-level task
+    // (origin "agent"); returns how many were added.
+    int addSubtasks(const QStringList& titles, const QUuid& parentID);
+
+    // MARK: Field line and title line (Store+FieldLine.cpp)
+
+    // The names the field-line parser needs.
+    struct FieldContext {
+        QStringList projects;                    // active projects' names
+        QuickAddParser::SectionTable sections;   // unarchived section names by lower-case project name
+        QString project;                         // the current project's name
+    };
+    using TokenKinds = QList<QuickAddToken::Kind>;  // each kind at most once
+    // For the project (missing or none: the Inbox).
+    FieldContext fieldContext(const std::optional<QUuid>& projectID = std::nullopt) const;
+    std::optional<FieldWords::Fields> fieldWords(const QUuid& id) const;
+    // The task's fields as words; empty for a missing task.
+    QString fieldLine(const QUuid& id) const;
+    QuickAddResult parseFieldLine(const QString& text, const FieldContext& context,
+                                  const QList<TextRange>& literal = {}) const;
+    QuickAddResult parseTaskLine(const QString& text, const std::optional<QUuid>& projectID,
+                                 const QList<TextRange>& literal = {}) const;
+    // The section table when the text can name a section ("/"), else empty.
+    QuickAddParser::SectionTable quickAddSections(const QString& text) const;
+    // Writes every field that differs between two parses of a task's field line,
+    // each through its own store operation. Returns the kinds that could not be
+    // applied (date, start, duration); the rest are applied.
+    TokenKinds applyFieldEdit(const QUuid& id, const QuickAddResult& before, const QuickAddResult& after);
+    // The title typed in place: its field words are merged into the task's fields
+    // (labels and reminders only added), and the title keeps only the words that
+    // were not applied as fields. A line without title words changes nothing.
+    void editTitle(const QUuid& id, const QString& text, const QList<TextRange>& shownRanges = {});
+
+    // MARK: Label rename and duplication (Store+LabelEdit.cpp, Store+Duplicate.cpp)
+
+    // Renames a label everywhere by label key, merging into an existing label of
+    // the new key; then every label is canonical once. False for a blank new name
+    // or an old label not in the label list.
+    bool editLabel(const QString& oldLabel, const QString& newLabel);
+    // Copies the task and its subtasks (open, without anything the assistant
+    // produced) and places the copy right after it. None for a missing task.
+    std::optional<TaskItem> duplicateTask(const QUuid& id);
+
+    // MARK: Data files: backups, export, import as copies (Store+DataFiles.cpp)
+    // File work runs on the writer queue while the caller waits. Refusals throw
+    // PortabilityError with the owner's sentence (the storage message instead,
+    // when one is set, for paused saving and an export onto the store's files).
+
+    // The local backups folder beside the store file; none without a file.
+    std::optional<QString> backupsFolder() const;
+    // Writes one backup of the current data now; nothing without a file.
+    void backupNow();
+    // Writes the whole store as a document to `target`; refuses any target that
+    // is (or resolves to) one of the store's own files. Runs while saving is paused.
+    void exportJSON(const QString& target);
+    // exportJSON that reports a failure through storageError instead of throwing.
+    void exportToFile(const QString& target);
+    // Adds the document's records as copies beside the current data, after a
+    // safety backup of it and one save of the result; on any failure nothing
+    // changes. Returns what was mended to make the copies fit, for the owner.
+    QStringList importCopies(const Snapshot& document);
+
 Q_SIGNALS:
     void snapshotAboutToChange();
     void snapshotChanged();
@@ -459,6 +750,43 @@ private:
     void writeSnapshot();
     void finishWrite(quint64 generation, std::optional<StorageError> outcome);
     std::function<std::optional<StorageError>()> persistJob();
+
+    // ---- Projects, sections, results: shared steps ----
+    std::optional<qsizetype> projectPosition(const QUuid& id) const;
+    std::optional<qsizetype> sectionPosition(const QUuid& id) const;
+    // The ids and every subtask below them at any depth, by parent links.
+    QSet<QUuid> withSubtasks(const QSet<QUuid>& ids) const;
+    // Removes these tasks and what points at them (comments, reminders, completion
+    // records, task blocks, reminder exclusions, kept completion changes), one
+    // observed change per collection, keeping the index in step.
+    void removeTasks(const QSet<QUuid>& ids);
+    // Writes one comment's learned line back in one observed change.
+    void setLearnedLine(qsizetype commentPos, const LearnedLine& line);
+
+    // ---- Dates and day plan: shared steps (Store+DayPlan.cpp) ----
+    // Moves every block of the task to the day `targetDay` gives for the start of
+    // its day, at the free time nearest to its own (the other blocks of that day,
+    // placeholders and completed ones included, are taken). Plans on the document
+    // as it stands, then removes the task's blocks and appends the moved ones (two
+    // observed changes, also for a task without blocks). False, with nothing
+    // changed, when two blocks meet on one day or one finds no room.
+    bool relocateBlocks(const QUuid& taskID, const std::function<Instant(Instant)>& targetDay);
+
+    // ---- Task operations: shared steps and state ----
+    // One observed change calling `edit` with the running number and the task of
+    // each position; raises the index's order-key maxima and ends in one
+    // scheduleSave. Index keys must not change (order keys and sections only).
+    void mutateTasks(const QList<qsizetype>& positions, const std::function<void(qsizetype, TaskItem&)>& edit);
+    // Drops a taken-back completion from the journal file at once.
+    void forgetJournaled(const QUuid& id);
+    // Hands a new journal to the writer queue; the outcome comes back to the tracker.
+    void writeJournal(const QList<JournaledCompletion>& entries);
+    PendingCompletionJournal& completionJournal();
+
+    mutable std::optional<QuickAddParser> m_quickAddParser;
+    std::shared_ptr<PendingCompletionJournal> m_completionJournal;
+    // What the journal file may hold while its writes are on their way.
+    JournalTracker m_journalTracker;
 
     Snapshot m_snapshot;
     std::optional<StorageError> m_storageError;

@@ -9,26 +9,6 @@ namespace qiro::datestest {
 
 namespace {
 
-// The store posts its saves to the event loop: the binary needs an application.
-// The owner's locale is pinned so the words of a moved due are known.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_core_store_dates";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QCoreApplication>(argc, argv);
-        text::setCollationLocale(QStringLiteral("en_US"));
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> m_app;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
 void drain() {
     for (int i = 0; i < 5; ++i) {
         storeWriterQueue().sync();

@@ -8,30 +8,6 @@
 
 namespace qiro::taskstest {
 
-namespace {
-
-// The store posts its saves to the event loop: the binary needs an application.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_core_store_tasks";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QCoreApplication>(argc, argv);
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        text::setCollationLocale(QStringLiteral("en_US"));
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> m_app;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-}  // namespace
-
 CivilCalendar calendar(const QString& zone) {
     return CivilCalendar(zone, 2);
 }
