@@ -10,6 +10,9 @@
 //                             (diff + row + event + journal, one transaction)
 //   BM_DiffOneTask            the diff alone of that save (no file is read or written)
 //   BM_RawUpdateOneRow/S      the floor: BEGIN; one-row UPDATE by id; COMMIT
+//   BM_RawUpdateOneRowAfterEdit/S  the same floor, each run preceded (untimed) by
+//                             the snapshot edit the save benchmark makes, so the
+//                             processor's caches are in the same state
 //   BM_SaveThousandTasks/S    1,000 edited tasks saved into the same store
 //   BM_RawUpdateThousandRows/S  the floor: 1,000 one-row UPDATEs in one transaction
 // The save benchmarks time the save alone, not the edit of the snapshot before it.
@@ -260,14 +263,24 @@ void BM_DiffOneTask(benchmark::State& state) {
 }
 void BM_SaveThousandTasks(benchmark::State& state) { saveEdits(state, 1000); }
 
-void rawUpdates(benchmark::State& state, int rows) {
+// `withEdit`: before each timed transaction, make the same untimed snapshot edit
+// as the save benchmarks (a copy of the 100,000-task list with one task
+// changed), so both sides start from the same state of the processor's caches.
+void rawUpdates(benchmark::State& state, int rows, bool withEdit) {
     const Fixture& f = fixture(kLargeStore);
     sqlite3* db = openPlain(f.path, state.range(0) != 0);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_stmt* update = nullptr;
     sqlite3_prepare_v2(db, "UPDATE task SET content=?2 WHERE id=?1", -1, &update, nullptr);
+    Snapshot before = f.snapshot;
     int round = 0;
     for (auto _ : state) {
+        if (withEdit) {
+            Snapshot after = before;
+            after.tasks[(round * 7919) % kLargeStore].setContent(QStringLiteral("Edited %1").arg(round));
+            before = std::move(after);
+        }
+        const auto start = std::chrono::steady_clock::now();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (int k = 0; k < rows; ++k) {
             const QByteArray id = f.snapshot.tasks[(round * 7919 + k * 97) % kLargeStore].id().toRfc4122();
@@ -278,6 +291,7 @@ void rawUpdates(benchmark::State& state, int rows) {
             sqlite3_reset(update);
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         ++round;
     }
     sqlite3_finalize(update);
@@ -286,16 +300,18 @@ void rawUpdates(benchmark::State& state, int rows) {
     restore->importSnapshot(f.snapshot, calendar());
 }
 
-void BM_RawUpdateOneRow(benchmark::State& state) { rawUpdates(state, 1); }
-void BM_RawUpdateThousandRows(benchmark::State& state) { rawUpdates(state, 1000); }
+void BM_RawUpdateOneRow(benchmark::State& state) { rawUpdates(state, 1, false); }
+void BM_RawUpdateOneRowAfterEdit(benchmark::State& state) { rawUpdates(state, 1, true); }
+void BM_RawUpdateThousandRows(benchmark::State& state) { rawUpdates(state, 1000, false); }
 
 BENCHMARK(BM_OpenAndLoad)->Arg(10'000)->Arg(kLargeStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSelectAll)->Arg(10'000)->Arg(kLargeStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveOneTask)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DiffOneTask)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawUpdateOneRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawUpdateOneRow)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawUpdateOneRowAfterEdit)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveThousandTasks)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawUpdateThousandRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawUpdateThousandRows)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
