@@ -75,7 +75,14 @@ void Store::recoverFromUnreadable() {
         copied = writerSync([&] {
             const QString source = files->exists(file) ? file : StorePersistence::sqliteURL(file);
             copy = source + QStringLiteral(".unreadable-") + fileStamp() + QStringLiteral(".json");
-            return files->copyFile(source, copy);
+            if (!files->copyFile(source, copy)) return false;
+            // A database's latest commits may still sit in its write-ahead log or
+            // rollback journal: keep them beside the copy, under the names SQLite
+            // looks for, so the copy holds everything the original did.
+            for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+                if (files->exists(source + suffix) && !files->copyFile(source + suffix, copy + suffix)) return false;
+            }
+            return true;
         });
     } catch (...) {
         copied = false;
