@@ -14,6 +14,7 @@
 //                            `saves` per iteration, which must be exactly 1.
 
 #include "QiroCore/Foundation/CivilCalendar.h"
+#include "QtBenchmarkMain.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/StoreIndex.h"
@@ -146,12 +147,4 @@ BENCHMARK(BM_ThousandUpdatesOneTurn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QIRO_QT_BENCHMARK_MAIN()

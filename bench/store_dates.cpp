@@ -20,6 +20,7 @@
 //                            the sort by start), what the day grid asks per redraw.
 
 #include "QiroCore/Foundation/CivilCalendar.h"
+#include "QtBenchmarkMain.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
@@ -228,14 +229,4 @@ BENCHMARK(BM_DayBlocksOfOneDay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The store posts its saves to the event loop; the loop never turns here, so
-    // no save runs during the timings.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QIRO_QT_BENCHMARK_MAIN()

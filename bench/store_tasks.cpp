@@ -27,6 +27,7 @@
 //                             inside the timing (10,000 reference counts down).
 
 #include "QiroCore/Assistant/TalkStoreDelta.h"
+#include "QtBenchmarkMain.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
@@ -268,12 +269,4 @@ BENCHMARK(BM_DeltaApply)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QIRO_QT_BENCHMARK_MAIN()

@@ -158,18 +158,12 @@ bool Store::moveTaskToSection(const QUuid& id, const QUuid& columnID, qsizetype 
     }
 
     // The subtree follows into the section; order keys and parents stay.
-    QList<QUuid> work{id};
-    QSet<QUuid> visited{id};
-    while (!work.isEmpty()) {
-        const QUuid taken = work.takeLast();
-        for (const TaskItem& child : children(taken)) {
-            if (visited.contains(child.id()))
-                continue;
-            visited.insert(child.id());
-            work.append(child.id());
-            if (child.sectionID() != section)
-                update(child.id(), [&](TaskItem& t) { t.setSectionID(section); });
-        }
+    for (const QUuid& below : withSubtasks({id})) {
+        if (below == id)
+            continue;
+        const std::optional<TaskItem> child = task(below);
+        if (child && child->sectionID() != section)
+            update(below, [&](TaskItem& t) { t.setSectionID(section); });
     }
     return true;
 }

@@ -97,21 +97,15 @@ bool Store::setParent(const QUuid& id, const std::optional<QUuid>& parentID) {
         expandTask(*parentID);
 
     // The subtree follows the project and section; parents and keys stay.
-    QList<QUuid> work{id};
-    QSet<QUuid> visited{id};
-    while (!work.isEmpty()) {
-        const QUuid taken = work.takeLast();
-        for (const TaskItem& child : children(taken)) {
-            if (visited.contains(child.id()))
-                continue;
-            visited.insert(child.id());
-            work.append(child.id());
-            if (child.projectID() != targetProject || child.sectionID() != targetSection) {
-                update(child.id(), [&](TaskItem& c) {
-                    c.setProjectID(targetProject);
-                    c.setSectionID(targetSection);
-                });
-            }
+    for (const QUuid& below : withSubtasks({id})) {
+        if (below == id)
+            continue;
+        const std::optional<TaskItem> child = task(below);
+        if (child && (child->projectID() != targetProject || child->sectionID() != targetSection)) {
+            update(below, [&](TaskItem& c) {
+                c.setProjectID(targetProject);
+                c.setSectionID(targetSection);
+            });
         }
     }
     return true;
