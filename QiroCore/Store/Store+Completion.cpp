@@ -51,7 +51,7 @@ void Store::complete(const QUuid& id, const std::optional<bool>& resetSubtasks, 
 
     std::optional<ParsedDate> next;
     if (!forever && task.due() && task.due()->isRecurring)
-        next = DateParser(m_calendar).nextOccurrence(task.due()->string, task.due()->date, when);
+        next = dateParser().nextOccurrence(task.due()->string, task.due()->date, when);
 
     const qsizetype pos = *found;
     if (!next) {

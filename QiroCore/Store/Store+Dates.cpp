@@ -36,7 +36,7 @@ QString Store::rewriteRecurrenceEnd(const QString& words) const {
     // "for 3 weeks" is a length of time from now.
     if (match->captured(words).toLower().contains(QStringLiteral(" for ")))
         phrase = QStringLiteral("in ") + phrase;
-    const std::optional<ParsedDate> end = DateParser(m_calendar).parse(phrase, now());
+    const std::optional<ParsedDate> end = dateParser().parse(phrase, now());
     if (!end || end->isRecurring)
         return words;
     return head + QStringLiteral(" ending ") + storedays::numericDate(end->date, m_calendar);
@@ -50,7 +50,7 @@ bool Store::applyDue(const QUuid& id, const QString& text) {
     if (!current)
         return false;
     const QString trimmed = text.trimmed();
-    const std::optional<ParsedDate> parsed = DateParser(m_calendar).parse(trimmed, now());
+    const std::optional<ParsedDate> parsed = dateParser().parse(trimmed, now());
     if (!parsed && !trimmed.isEmpty() && !isNoDate(trimmed))
         return false;
 
@@ -84,7 +84,7 @@ bool Store::setDue(const QUuid& id, const QString& words) {
     const QString trimmed = words.trimmed();
     const std::optional<TaskItem> current = task(id);
     if (current && current->due() && !trimmed.isEmpty() && !isNoDate(trimmed)) {
-        const std::optional<ParsedDate> parsed = DateParser(m_calendar).parse(trimmed, now());
+        const std::optional<ParsedDate> parsed = dateParser().parse(trimmed, now());
         if (parsed && !parsed->isRecurring)
             return moveDueWithBlocks(id, parsed->date, parsed->hasTime, trimmed);
     }
@@ -150,7 +150,7 @@ bool Store::setStartDate(const QUuid& id, const QString& words) {
         clearStartDate(id);
         return true;
     }
-    const std::optional<ParsedDate> parsed = DateParser(m_calendar).parse(trimmed, now());
+    const std::optional<ParsedDate> parsed = dateParser().parse(trimmed, now());
     if (!parsed)
         return false;
     const Instant last = current->due() ? std::max(current->due()->date, parsed->date) : parsed->date;

@@ -544,6 +544,8 @@ public:
     // Kept between calls (its calendar is costly to set up); valid until the next
     // change of the store's time zone.
     const QuickAddParser& quickAddParser() const;
+    // The date parser of the store's calendar, kept with the quick-add parser.
+    const DateParser& dateParser() const { return quickAddParser().dateParser; }
     // Stores the task a typed line describes, with every field the line names
     // (project, section, labels, priority, due or `defaultDue`, start, reminders,
     // "no reminder", duration). A subtask takes its parent's project; a project
