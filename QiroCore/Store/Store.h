@@ -19,11 +19,18 @@
 // through `storageError()`. The one exception is a store file refused by
 // test-data isolation, a caller error: the constructor throws qiro::Error.
 //
-// The implementation is split by concern: Store.cpp (frame, observation,
-// lookups, clock), Store+Open.cpp (opening, recovery, Inbox and label passes),
-// Store+Saving.cpp (change step, coalesced and blocking saves, recovery file),
-// Store+Labels.cpp, Store+Update.cpp, Store+Document.cpp (time zone, restore,
-// day refresh).
+// The implementation is split by concern:
+// - frame: Store.cpp (observation, lookups, clock), Store+Open.cpp (opening,
+//   recovery, Inbox and label passes), Store+Saving.cpp (change step, coalesced
+//   and blocking saves, recovery file), Store+Document.cpp (time zone, restore,
+//   day refresh), Store+Update.cpp, Store+Labels.cpp;
+// - tasks: Store+TaskCreation, +FieldLine, +Completion, +Uncomplete,
+//   +PendingCompletions, +Deletion, +Moves, +Structure, +Subtasks, +BulkEdits,
+//   +Duplicate, +LabelEdit, +LabelCounts;
+// - dates and the day plan: Store+Dates, +Recurrence, +Roadmap, +DayPlan, +Reminders;
+// - projects and their content: Store+Projects, +Sections, +Comments, +Results,
+//   +Briefs, +Markdown, +Queries;
+// - data files: Store+DataFiles.
 
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
@@ -566,7 +573,7 @@ public:
     QUuid projectNamed(const QString& name);
     Instant startOfDay(Instant moment) const;
 
-    // MARK: Taking completions back, today's count (Store+Completing.cpp)
+    // MARK: Taking completions back, today's count (Store+Uncomplete.cpp)
 
     // Puts back every task of the task's last completion that nothing has changed
     // since, and removes its latest completion record. False, with nothing
