@@ -1,0 +1,250 @@
+#include "QiroCore/Persistence/Files/DataPortability.h"
+
+#include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Persistence/Files/StoreFormat.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+
+namespace qiro {
+
+const QString PortabilityError::kUnsupportedFile = QStringLiteral("Choose a supported Kiv export or backup file.");
+const QString PortabilityError::kBrokenReferences =
+    QStringLiteral("The file has duplicate IDs or missing project, task, or section references.");
+const QString PortabilityError::kParentCycle = QStringLiteral("The file contains a task parent cycle.");
+const QString PortabilityError::kSeparateExportFile = QStringLiteral("Choose a separate file for the export.");
+const QString PortabilityError::kSavingPaused = QStringLiteral("Saving is paused.");
+const QString PortabilityError::kNoLocalFile = QStringLiteral("This store has no local file for a safety backup.");
+
+namespace DataPortability {
+
+namespace {
+
+const QString kImportedSuffix = QStringLiteral(" (imported)");
+const QString kUnfiledName = QStringLiteral("Unfiled");
+
+std::optional<QString> limited(const std::optional<QString>& text, int limit) {
+    if (!text) return std::nullopt;
+    // Cut first, then trim, as when the owner types it.
+    const QString cut = text::graphemePrefix(*text, limit).trimmed();
+    return cut.isEmpty() ? std::nullopt : std::optional<QString>(cut);
+}
+
+[[noreturn]] void brokenReferences(const QString& detail) {
+    throw PortabilityError(PortabilityError::kBrokenReferences, detail);
+}
+
+}  // namespace
+
+QString uniqueName(const QString& name, QSet<QString>& taken) {
+    QString candidate = name;
+    // Ends: each candidate differs and only finitely many names are taken.
+    for (qint64 counter = 2; taken.contains(candidate.toCaseFolded()); ++counter)
+        candidate = name + QStringLiteral(" (") + QString::number(counter) + QLatin1Char(')');
+    taken.insert(candidate.toCaseFolded());
+    return candidate;
+}
+
+Snapshot read(const QByteArray& bytes) {
+    Json root;
+    try {
+        root = parseJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const JsonError& e) {
+        throw PortabilityError(PortabilityError::kUnsupportedFile, QString::fromStdString(e.what()));
+    }
+    if (!root.is_object())
+        throw PortabilityError(PortabilityError::kUnsupportedFile, QStringLiteral("the top level is not an object"));
+    const auto version = root.find("version");
+    const bool integral =
+        version != root.end() && version->is_number() && version->get<double>() == std::trunc(version->get<double>());
+    if (!integral || version->get<double>() < 1 || version->get<double>() > StoreFormat::kVersion)
+        throw PortabilityError(PortabilityError::kUnsupportedFile, QStringLiteral("no version from 1 to 5"));
+    if (!root.contains("projects") || !root.contains("tasks"))
+        throw PortabilityError(PortabilityError::kUnsupportedFile, QStringLiteral("no projects or tasks"));
+    try {
+        return StoreFormat::decode(root, false);
+    } catch (const Error&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The nested records' JSON errors ("Bad date ...") carry no sentence of their own.
+        throw DocumentCorruptError(QString::fromStdString(e.what()));
+    }
+}
+
+Copies importCopies(const Snapshot& document) {
+    StoreFormat::validateProjectLinks(document.projects);
+
+    QSet<QUuid> projectIDs, taskIDs, sectionIDs;
+    for (const Project& p : document.projects) projectIDs.insert(p.id);
+    for (const TaskItem& t : document.tasks) taskIDs.insert(t.id());
+    for (const ProjectSection& s : document.sections) sectionIDs.insert(s.id);
+    if (taskIDs.size() != document.tasks.size() || sectionIDs.size() != document.sections.size())
+        brokenReferences(QStringLiteral("duplicate task or section ids"));
+    QHash<QUuid, QUuid> sectionProject;
+    for (const ProjectSection& s : document.sections) {
+        if (!projectIDs.contains(s.projectID)) brokenReferences(QStringLiteral("a section of no project"));
+        sectionProject.insert(s.id, s.projectID);
+    }
+    for (const Comment& c : document.comments) {
+        if (!taskIDs.contains(c.taskID)) brokenReferences(QStringLiteral("a comment of no task"));
+    }
+    for (const Reminder& r : document.reminders) {
+        if (!taskIDs.contains(r.taskID)) brokenReferences(QStringLiteral("a reminder of no task"));
+    }
+
+    Copies result;
+    Snapshot& copies = result.snapshot;
+    copies.version = document.version;
+    copies.resetSubtasks = document.resetSubtasks;
+    copies.labels = document.labels;
+    copies.aboutMe = limited(document.aboutMe, Store::kAboutMeLimit);
+    copies.reminderSettings.isEnabled = document.reminderSettings.isEnabled;
+    copies.reminderSettings.minutesBefore = document.reminderSettings.minutesBefore;
+
+    QHash<QUuid, QUuid> projectMap, taskMap, sectionMap;
+    for (const Project& p : document.projects) projectMap.insert(p.id, QUuid::createUuid());
+    for (const TaskItem& t : document.tasks) taskMap.insert(t.id(), QUuid::createUuid());
+    for (const ProjectSection& s : document.sections) sectionMap.insert(s.id, QUuid::createUuid());
+
+    // The project each task ends up in (file ids), before any link is checked.
+    std::optional<QUuid> home;
+    for (const Project& p : document.projects) {
+        if (p.isInbox) {
+            home = p.id;
+            break;
+        }
+    }
+    if (!home && !document.projects.isEmpty()) home = document.projects.first().id;
+    int rehomed = 0;
+    QHash<QUuid, QUuid> taskProject;
+    for (const TaskItem& t : document.tasks) {
+        if (projectIDs.contains(t.projectID())) {
+            taskProject.insert(t.id(), t.projectID());
+            continue;
+        }
+        if (!home) {
+            // A project of its own for tasks the file files nowhere.
+            home = QUuid::createUuid();
+            projectMap.insert(*home, QUuid::createUuid());
+            Project unfiled(*home, kUnfiledName, ProjectColor::slate, 0, false, false);
+            copies.projects.append(unfiled);  // renamed and remapped below with the others
+        }
+        taskProject.insert(t.id(), *home);
+        ++rehomed;
+    }
+    if (rehomed > 0)
+        result.warnings.append(rehomed == 1 ? QStringLiteral("1 task whose project is missing from the file was "
+                                                             "put in another imported project.")
+                                            : QStringLiteral("%1 tasks whose project is missing from the file were "
+                                                             "put in another imported project.")
+                                                  .arg(rehomed));
+
+    // Parent and section links must stay inside the task's own project.
+    int droppedParents = 0, droppedSections = 0;
+    QHash<QUuid, QUuid> parentOf;
+    for (const TaskItem& t : document.tasks) {
+        const QUuid project = taskProject.value(t.id());
+        if (t.parentID()) {
+            if (taskIDs.contains(*t.parentID()) && taskProject.value(*t.parentID()) == project)
+                parentOf.insert(t.id(), *t.parentID());
+            else
+                ++droppedParents;
+        }
+        if (t.sectionID() && sectionProject.value(*t.sectionID()) != project) ++droppedSections;
+    }
+    if (droppedParents > 0)
+        result.warnings.append(QStringLiteral("%1 subtask links that pointed outside their project were dropped; "
+                                              "those tasks were imported at the top level.")
+                                   .arg(droppedParents));
+    if (droppedSections > 0)
+        result.warnings.append(QStringLiteral("%1 section links that pointed outside their project were dropped; "
+                                              "those tasks were imported without a section.")
+                                   .arg(droppedSections));
+
+    // No task may be its own ancestor.
+    for (auto it = parentOf.constBegin(); it != parentOf.constEnd(); ++it) {
+        QSet<QUuid> seen{it.key()};
+        for (auto up = parentOf.constFind(it.key()); up != parentOf.constEnd(); up = parentOf.constFind(up.value())) {
+            if (seen.contains(up.value())) throw PortabilityError(PortabilityError::kParentCycle);
+            seen.insert(up.value());
+        }
+    }
+
+    // Copies, in file order.
+    for (Project& unfiled : copies.projects)  // only the "Unfiled" project can be here already
+        unfiled.id = projectMap.value(unfiled.id), unfiled.name += kImportedSuffix;
+    QList<Project> projects;
+    projects.reserve(document.projects.size() + copies.projects.size());
+    for (const Project& p : document.projects) {
+        Project copy = p;
+        copy.id = projectMap.value(p.id);
+        if (p.parentID) copy.parentID = projectMap.value(*p.parentID);
+        copy.isInbox = false;
+        copy.name = p.name + kImportedSuffix;
+        copy.brief = limited(p.brief, Store::kBriefLimit);
+        projects.append(std::move(copy));
+    }
+    projects.append(copies.projects);
+    copies.projects = std::move(projects);
+
+    copies.tasks.reserve(document.tasks.size());
+    for (const TaskItem& t : document.tasks) {
+        TaskItem copy = t;
+        const QUuid project = taskProject.value(t.id());
+        copy.update([&](TaskFields& f) {
+            f.id = taskMap.value(t.id());
+            f.projectID = projectMap.value(project);
+            const auto parent = parentOf.constFind(t.id());
+            f.parentID = parent == parentOf.constEnd() ? std::nullopt : std::optional<QUuid>(taskMap.value(*parent));
+            if (f.sectionID)
+                f.sectionID = sectionProject.value(*f.sectionID) == project
+                                  ? std::optional<QUuid>(sectionMap.value(*f.sectionID))
+                                  : std::nullopt;
+            f.directRun.reset();
+            if (!f.completedAt) f.status = TaskStatus::open;
+        });
+        copies.tasks.append(std::move(copy));
+    }
+
+    QHash<QUuid, QSet<QString>> sectionNames;
+    for (const ProjectSection& s : document.sections) {
+        ProjectSection copy = s;
+        copy.id = sectionMap.value(s.id);
+        copy.projectID = projectMap.value(s.projectID);
+        copy.name = uniqueName(s.name, sectionNames[s.projectID]);
+        copies.sections.append(std::move(copy));
+    }
+    for (const Comment& c : document.comments) {
+        Comment copy = c;
+        copy.id = QUuid::createUuid();
+        copy.taskID = taskMap.value(c.taskID);
+        copies.comments.append(std::move(copy));
+    }
+    for (const Reminder& r : document.reminders) {
+        Reminder copy = r;
+        copy.id = QUuid::createUuid();
+        copy.taskID = taskMap.value(r.taskID);
+        copies.reminders.append(std::move(copy));
+    }
+    const std::optional<QUuid> firstProject =
+        copies.projects.isEmpty() ? std::nullopt : std::optional<QUuid>(copies.projects.first().id);
+    for (const CompletionRecord& r : document.completions) {
+        CompletionRecord copy = r;
+        copy.id = QUuid::createUuid();
+        copy.taskID = taskMap.value(r.taskID, QUuid::createUuid());
+        copy.projectID = projectMap.contains(r.projectID) ? projectMap.value(r.projectID)
+                                                          : firstProject.value_or(QUuid::createUuid());
+        copies.completions.append(std::move(copy));
+    }
+    for (const QUuid& excluded : document.reminderSettings.excludedTaskIDs) {
+        if (taskMap.contains(excluded)) copies.reminderSettings.excludedTaskIDs.insert(taskMap.value(excluded));
+    }
+    return result;
+}
+
+}  // namespace DataPortability
+
+}  // namespace qiro

@@ -1,0 +1,66 @@
+#pragma once
+// Documents that leave and enter the program as files: reading a chosen export
+// or backup, and turning a document into copies that can be added beside the
+// store's own data.
+//
+// Both functions are pure (no file is touched) and may run on any thread.
+
+#include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Store/Snapshot.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace qiro {
+
+// The one error of data-file operations; its user message is the sentence the
+// owner is shown.
+class PortabilityError : public Error {
+public:
+    explicit PortabilityError(const QString& message, const QString& detail = {}) : Error(message, detail) {}
+
+    static const QString kUnsupportedFile;     // "Choose a supported Kiv export or backup file."
+    static const QString kBrokenReferences;    // duplicate ids or references that resolve nowhere
+    static const QString kParentCycle;         // "The file contains a task parent cycle."
+    static const QString kSeparateExportFile;  // "Choose a separate file for the export."
+    static const QString kSavingPaused;        // "Saving is paused."
+    static const QString kNoLocalFile;         // "This store has no local file for a safety backup."
+};
+
+namespace DataPortability {
+
+// Reads the bytes of a chosen export or backup file. A file that is not a JSON
+// object with an integer "version" from 1 to 5 and the keys "projects" and
+// "tasks" fails with PortabilityError (kUnsupportedFile); a document that
+// passes but does not decode fails with DocumentCorruptError or the project
+// list's ProjectListError. Every failure is a qiro::Error with a sentence.
+Snapshot read(const QByteArray& bytes);
+
+struct Copies {
+    Snapshot snapshot;     // the new records only
+    QStringList warnings;  // what was changed to make the copies fit, for the owner
+};
+
+// The document's records as copies: every project, task, section, comment,
+// reminder and completion gets a fresh id and every reference follows it;
+// projects are no Inbox and are named "<name> (imported)"; tasks lose their
+// direct run and reopen unless completed; day blocks are left out.
+// About me and briefs are cut to the limits of typed ones (500 and 8,000
+// user-perceived characters) and trimmed; section names are made unique
+// within their project.
+// Mended on the way, with a warning: a task whose project is not in the file
+// goes to the copy of the file's Inbox (else its first project, else a new
+// "Unfiled" project); a task's section or parent that is missing or lies in
+// another project is dropped.
+// Throws ProjectListError for a broken project tree, PortabilityError for
+// duplicate task or section ids, a section of no project, a comment or reminder
+// of no task (kBrokenReferences), and for a parent loop (kParentCycle).
+Copies importCopies(const Snapshot& document);
+
+// "<name>", else "<name> (2)", "(3)", ...: the first not in `taken` (compared
+// ignoring case); the result is added to `taken` in folded form.
+QString uniqueName(const QString& name, QSet<QString>& taken);
+
+}  // namespace DataPortability
+
+}  // namespace qiro

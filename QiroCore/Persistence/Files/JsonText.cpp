@@ -1,0 +1,108 @@
+#include "QiroCore/Persistence/Files/JsonText.h"
+
+#include "QiroCore/Foundation/Json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace qiro::jsontext {
+
+namespace {
+
+void appendEscapedByte(std::string& out, unsigned char c) {
+    switch (c) {
+        case '"':
+            out += "\\\"";
+            return;
+        case '\\':
+            out += "\\\\";
+            return;
+        case '\b':
+            out += "\\b";
+            return;
+        case '\f':
+            out += "\\f";
+            return;
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        default:
+            if (c < 0x20) {
+                static constexpr char kHex[] = "0123456789abcdef";
+                const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+                out.append(escape, 6);
+            } else {
+                out += static_cast<char>(c);
+            }
+    }
+}
+
+// Below this magnitude every whole double is an exact integer that prints
+// without an exponent; larger ones keep the floating-point form.
+constexpr double kIntegerLimit = 1e15;
+
+}  // namespace
+
+void appendUtf8(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (char c : utf8) appendEscapedByte(out, static_cast<unsigned char>(c));
+    out += '"';
+}
+
+void appendString(std::string& out, const QString& text) {
+    const QChar* p = text.constData();
+    const QChar* end = p + text.size();
+    for (const QChar* q = p; q != end; ++q) {
+        if (q->unicode() >= 0x80) {
+            const QByteArray utf8 = text.toUtf8();
+            appendUtf8(out, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+            return;
+        }
+    }
+    out += '"';
+    for (; p != end; ++p) appendEscapedByte(out, static_cast<unsigned char>(p->unicode()));
+    out += '"';
+}
+
+void appendUuid(std::string& out, const QUuid& id) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::uint8_t bytes[16] = {
+        static_cast<std::uint8_t>(id.data1 >> 24), static_cast<std::uint8_t>(id.data1 >> 16),
+        static_cast<std::uint8_t>(id.data1 >> 8),  static_cast<std::uint8_t>(id.data1),
+        static_cast<std::uint8_t>(id.data2 >> 8),  static_cast<std::uint8_t>(id.data2),
+        static_cast<std::uint8_t>(id.data3 >> 8),  static_cast<std::uint8_t>(id.data3),
+    };
+    std::memcpy(bytes + 8, id.data4, 8);
+    char text[38];
+    int n = 0;
+    text[n++] = '"';
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text[n++] = '-';
+        text[n++] = kHex[bytes[i] >> 4];
+        text[n++] = kHex[bytes[i] & 0xF];
+    }
+    text[n++] = '"';
+    out.append(text, static_cast<std::size_t>(n));
+}
+
+void appendNumber(std::string& out, double value, std::string_view what) {
+    if (!std::isfinite(value)) throw JsonError(std::string(what), "a number that JSON cannot carry (NaN or infinity)");
+    char buffer[64];
+    if (std::fabs(value) < kIntegerLimit && value == std::trunc(value)) {
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+        out.append(buffer, static_cast<std::size_t>(end - buffer));
+        return;
+    }
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+}  // namespace qiro::jsontext
