@@ -96,7 +96,8 @@ TEST_F(StoreOpeningTest, ARejectedVerificationDefersAndTheJsonStoreStaysInCharge
     Snapshot changed = original;
     changed.aboutMe = QStringLiteral("Saved to JSON");
     EXPECT_EQ(loaded.persistence->save(changed, calendar()), std::nullopt);
-    EXPECT_EQ(StoreFormat::decode(readFile(json()), false).aboutMe, changed.aboutMe);
+    // The whole store, the task's direct run included, is in the JSON file.
+    EXPECT_EQ(StoreFormat::decode(readFile(json()), false), changed);
     EXPECT_FALSE(exists(sqlite()));
 }
 
