@@ -159,6 +159,9 @@ TEST(PendingCompletionJournalFile, IsNamedAfterTheStoreFileAndRoundTrips) {
               QStringLiteral("/x/store.pending-completions.json"));
     EXPECT_EQ(PendingCompletionJournal::fileFor(QStringLiteral("/x/store")),
               QStringLiteral("/x/store.pending-completions.json"));
+    // The SQLite store shares the journal of the JSON store it replaced.
+    EXPECT_EQ(PendingCompletionJournal::fileFor(QStringLiteral("/x/store.sqlite")),
+              QStringLiteral("/x/store.pending-completions.json"));
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
