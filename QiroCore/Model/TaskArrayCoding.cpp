@@ -630,7 +630,7 @@ TaskFields decodeTask(const TaskTokens& tokens) {
     if (has(fResult))
         t.result = TaskResult::fromJson(toTree(values[fResult]), "r");
     if (has(fKivNoteBlock))
-        t.kivNoteBlock = KivNoteBlock::fromJson(toTree(values[fKivNoteBlock]), "tn");
+        t.kivNoteBlock = KivNoteBlock::fromJson(toTree(values[fKivNoteBlock]), "kn");
     if (has(fQuestion))
         t.question = AgentQuestion::fromJson(toTree(values[fQuestion]), "q");
     if (has(fStatus))

@@ -266,7 +266,7 @@ void TaskFields::appendJson(std::string& out) const {
         appendUuid(out, *sectionID);
     }
     if (completedByOrlo) {
-        appendKey(out, first, "bn");
+        appendKey(out, first, "bo");
         out += *completedByOrlo ? "true" : "false";
     }
     if (unread) {
@@ -297,7 +297,7 @@ void TaskFields::appendJson(std::string& out) const {
         out += writeJson(result->toJson());
     }
     if (kivNoteBlock) {
-        appendKey(out, first, "tn");
+        appendKey(out, first, "kn");
         out += writeJson(kivNoteBlock->toJson());
     }
     if (question) {

@@ -6,9 +6,9 @@
 // Compact coded form (the store's JSON): short keys only, fields at their
 // defaults left out:
 //   i id, c content, n description, p priority, j projectID, a parentID, l labels,
-//   d due, sd startDate, sc sectionID, bn completedByOrlo, un unread, t createdAt,
+//   d due, sd startDate, sc sectionID, bo completedByOrlo, un unread, t createdAt,
 //   x completedAt, o childOrder, y dayOrder, k isCollapsed, r result,
-//   tn kivNoteBlock, q question, s status, as assignee, or origin.
+//   kn kivNoteBlock, q question, s status, as assignee, or origin.
 // Reading takes the short key, else (missing or null) the long key, else the
 // default; "i", "c", "j" and "t" are required. A wrongly typed value under a
 // present key fails the task with no fall-back. `directRun` is never written and

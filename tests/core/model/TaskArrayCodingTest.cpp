@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArrayCase{"assistant_records",
                   "[{" BASE ",\"r\":{\"kind\":\"links\",\"note\":\"n\",\"body\":\"b\",\"at\":1,"
                   "\"handoff\":{\"question\":{\"_0\":{\"text\":\"q\",\"options\":[\"a\"],\"suggested\":0}}}},"
-                  "\"tn\":{\"text\":\"t\",\"offset\":2},\"q\":{\"prompt\":\"p\",\"options\":[],\"allowFreeText\":false}}]"},
+                  "\"kn\":{\"text\":\"t\",\"offset\":2},\"q\":{\"prompt\":\"p\",\"options\":[],\"allowFreeText\":false}}]"},
         ArrayCase{"bad_nested_result", "[{" BASE ",\"r\":{\"kind\":\"nope\",\"note\":\"n\",\"body\":\"b\",\"at\":1}}]"},
         ArrayCase{"unknown_keys_nested", "[{" BASE ",\"zz\":{\"a\":[1,{\"b\":[[],{}]}]},\"longer\":[true,false,null]}]"},
         ArrayCase{"status_values", "[{" BASE ",\"s\":\"blocked\"},{" BASE ",\"s\":\"Blocked\"}]"},

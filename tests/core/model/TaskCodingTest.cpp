@@ -57,12 +57,12 @@ TEST(TaskCoding, WritesShortKeysInFieldOrder) {
     const Json j = fullTaskFields().toJson();
     for (auto it = j.begin(); it != j.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"i", "c", "n", "p", "j", "a", "l", "d", "sd", "sc", "bn", "un", "t", "x",
-                                               "o", "y", "k", "r", "tn", "q", "s", "as", "or"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"i", "c", "n", "p", "j", "a", "l", "d", "sd", "sc", "bo", "un", "t", "x",
+                                               "o", "y", "k", "r", "kn", "q", "s", "as", "or"}));
 }
 
 TEST(TaskCoding, FalseFlagsStayPresent) {
-    TaskFields t = TaskFields::fromJson(parseJson(task("\"un\":false,\"bn\":false")));
+    TaskFields t = TaskFields::fromJson(parseJson(task("\"un\":false,\"bo\":false")));
     EXPECT_EQ(t.unread, false);
     EXPECT_EQ(t.completedByOrlo, false);
     const TaskFields back = TaskFields::fromJson(parseJson(writeJson(t.toJson())));
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\",\"createdAt\":1,\"priority\":2,\"isCollapsed\":true,\"status\":\"needs_approval\","
                  "\"completedByOrlo\":true,\"kivNoteBlock\":{\"text\":\"n\",\"offset\":3}}",
                  true,
-                 HEAD ",\"p\":2" PROJECT ",\"bn\":true,\"t\":1.0,\"k\":true,\"tn\":{\"text\":\"n\",\"offset\":3},"
+                 HEAD ",\"p\":2" PROJECT ",\"bo\":true,\"t\":1.0,\"k\":true,\"kn\":{\"text\":\"n\",\"offset\":3},"
                  "\"s\":\"needs_approval\"}"},
         TaskCase{"short_key_wins", task("\"p\":1,\"priority\":3"), true, HEAD ",\"p\":1" PROJECT ",\"t\":1.0}"},
         TaskCase{"null_short_falls_back_to_long", task("\"n\":null,\"description\":\"D\""), true,
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         TaskCase{"nested_result_error_path",
                  task("\"r\":{\"kind\":\"Draft\",\"note\":\"\",\"body\":\"\",\"at\":0}"), false,
                  "r.kind: unknown value"},
-        TaskCase{"note_block_missing_offset", task("\"tn\":{\"text\":\"x\"}"), false, "tn.offset: missing"},
+        TaskCase{"note_block_missing_offset", task("\"kn\":{\"text\":\"x\"}"), false, "kn.offset: missing"},
         TaskCase{"not_an_object", "[1]", false, "expected an object"}),
     [](const ::testing::TestParamInfo<TaskCase>& info) { return std::string(info.param.name); });
 
