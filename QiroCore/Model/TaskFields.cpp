@@ -1,5 +1,7 @@
 #include "QiroCore/Model/TaskFields.h"
 
+#include "QiroCore/Foundation/JsonText.h"
+
 #include "QiroCore/Model/Hasher.h"
 #include "QiroCore/Model/RecordJson.h"
 #include "QiroCore/Model/TaskKeys.h"
@@ -56,87 +58,6 @@ bool readBool(const Json& v, const Where& w, std::string_view key) {
     if (v.is_boolean())
         return v.get<bool>();
     return jsonBoolean(v, w.at(key));
-}
-
-// Appends one byte of UTF-8 with nlohmann's own escaping, so appendJson matches
-// writeJson byte for byte.
-void appendEscapedByte(std::string& out, unsigned char c) {
-    switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\b': out += "\\b"; return;
-    case '\f': out += "\\f"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
-    default:
-        if (c < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            const char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-            out.append(esc, 6);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-}
-
-void appendEscaped(std::string& out, const QString& s) {
-    out += '"';
-    // Plain ASCII, the common case, goes straight from UTF-16; other text goes
-    // through Qt's UTF-8 encoder so both writers agree on every code point.
-    const QChar* p = s.constData();
-    const QChar* end = p + s.size();
-    bool ascii = true;
-    for (const QChar* q = p; q != end; ++q) {
-        if (q->unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) {
-        // Room for the text as it is; escapes grow it as they come.
-        std::size_t at = out.size();
-        out.resize(at + static_cast<std::size_t>(end - p));
-        for (; p != end; ++p) {
-            const char16_t c = p->unicode();
-            if (c >= 0x20 && c != '"' && c != '\\') {
-                out[at++] = static_cast<char>(c);
-                continue;
-            }
-            out.resize(at);
-            appendEscapedByte(out, static_cast<unsigned char>(c));
-            at = out.size();
-            out.resize(at + static_cast<std::size_t>(end - p - 1));
-        }
-        out.resize(at);
-    } else {
-        const QByteArray utf8 = s.toUtf8();
-        for (char c : utf8)
-            appendEscapedByte(out, static_cast<unsigned char>(c));
-    }
-    out += '"';
-}
-
-void appendUuid(std::string& out, const QUuid& id) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::uint8_t bytes[16] = {
-        static_cast<std::uint8_t>(id.data1 >> 24), static_cast<std::uint8_t>(id.data1 >> 16),
-        static_cast<std::uint8_t>(id.data1 >> 8),  static_cast<std::uint8_t>(id.data1),
-        static_cast<std::uint8_t>(id.data2 >> 8),  static_cast<std::uint8_t>(id.data2),
-        static_cast<std::uint8_t>(id.data3 >> 8),  static_cast<std::uint8_t>(id.data3),
-    };
-    std::memcpy(bytes + 8, id.data4, 8);
-    char text[38];
-    int n = 0;
-    text[n++] = '"';
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text[n++] = '-';
-        text[n++] = kHex[bytes[i] >> 4];
-        text[n++] = kHex[bytes[i] & 0xF];
-    }
-    text[n++] = '"';
-    out.append(text, static_cast<std::size_t>(n));
 }
 
 void appendNumber(std::string& out, double v, std::string_view key) {
@@ -218,22 +139,22 @@ void TaskFields::appendJson(std::string& out) const {
     bool first = true;
     out += '{';
     appendKey(out, first, "i");
-    appendUuid(out, id);
+    jsontext::appendUuid(out, id);
     appendKey(out, first, "c");
-    appendEscaped(out, content);
+    jsontext::appendString(out, content);
     if (!description.isEmpty()) {
         appendKey(out, first, "n");
-        appendEscaped(out, description);
+        jsontext::appendString(out, description);
     }
     if (priority != Priority::p4) {
         appendKey(out, first, "p");
         out += static_cast<char>('0' + rawValue(priority));
     }
     appendKey(out, first, "j");
-    appendUuid(out, projectID);
+    jsontext::appendUuid(out, projectID);
     if (parentID) {
         appendKey(out, first, "a");
-        appendUuid(out, *parentID);
+        jsontext::appendUuid(out, *parentID);
     }
     if (!labels.isEmpty()) {
         appendKey(out, first, "l");
@@ -241,7 +162,7 @@ void TaskFields::appendJson(std::string& out) const {
         for (qsizetype i = 0; i < labels.size(); ++i) {
             if (i)
                 out += ',';
-            appendEscaped(out, labels[i]);
+            jsontext::appendString(out, labels[i]);
         }
         out += ']';
     }
@@ -252,7 +173,7 @@ void TaskFields::appendJson(std::string& out) const {
         if (due->hasTime)
             out += ",\"t\":true";
         out += ",\"s\":";
-        appendEscaped(out, due->string);
+        jsontext::appendString(out, due->string);
         if (due->isRecurring)
             out += ",\"r\":true";
         out += '}';
@@ -263,7 +184,7 @@ void TaskFields::appendJson(std::string& out) const {
     }
     if (sectionID) {
         appendKey(out, first, "sc");
-        appendUuid(out, *sectionID);
+        jsontext::appendUuid(out, *sectionID);
     }
     if (completedByOrlo) {
         appendKey(out, first, "bo");
@@ -312,11 +233,11 @@ void TaskFields::appendJson(std::string& out) const {
     }
     if (assignee) {
         appendKey(out, first, "as");
-        appendEscaped(out, *assignee);
+        jsontext::appendString(out, *assignee);
     }
     if (origin) {
         appendKey(out, first, "or");
-        appendEscaped(out, *origin);
+        jsontext::appendString(out, *origin);
     }
     out += '}';
 }

@@ -16,7 +16,7 @@
 // Writing builds the 18 columns in parallel, one per thread; reading decodes
 // chunks of at least 128 rows in parallel. One failing row fails the table.
 
-#include "QiroCore/Persistence/Files/JsonText.h"
+#include "QiroCore/Foundation/JsonText.h"
 #include "QiroCore/Persistence/Files/ParallelFor.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Persistence/StoreFormatDates.h"

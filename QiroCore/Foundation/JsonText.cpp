@@ -1,4 +1,4 @@
-#include "QiroCore/Persistence/Files/JsonText.h"
+#include "QiroCore/Foundation/JsonText.h"
 
 #include "QiroCore/Foundation/Json.h"
 
@@ -57,18 +57,40 @@ void appendUtf8(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
-void appendString(std::string& out, const QString& text) {
-    const QChar* p = text.constData();
-    const QChar* end = p + text.size();
+void appendString(std::string& out, const QString& s) {
+    out += '"';
+    // Plain ASCII, the common case, goes straight from UTF-16; other text goes
+    // through Qt's UTF-8 encoder so both writers agree on every code point.
+    const QChar* p = s.constData();
+    const QChar* end = p + s.size();
+    bool ascii = true;
     for (const QChar* q = p; q != end; ++q) {
         if (q->unicode() >= 0x80) {
-            const QByteArray utf8 = text.toUtf8();
-            appendUtf8(out, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-            return;
+            ascii = false;
+            break;
         }
     }
-    out += '"';
-    for (; p != end; ++p) appendEscapedByte(out, static_cast<unsigned char>(p->unicode()));
+    if (ascii) {
+        // Room for the text as it is; escapes grow it as they come.
+        std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(end - p));
+        for (; p != end; ++p) {
+            const char16_t c = p->unicode();
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                out[at++] = static_cast<char>(c);
+                continue;
+            }
+            out.resize(at);
+            appendEscapedByte(out, static_cast<unsigned char>(c));
+            at = out.size();
+            out.resize(at + static_cast<std::size_t>(end - p - 1));
+        }
+        out.resize(at);
+    } else {
+        const QByteArray utf8 = s.toUtf8();
+        for (char c : utf8)
+            appendEscapedByte(out, static_cast<unsigned char>(c));
+    }
     out += '"';
 }
 
