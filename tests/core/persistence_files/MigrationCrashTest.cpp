@@ -58,7 +58,9 @@ bool openInChild(const QString& storeFile, std::optional<MigrationStep> stopAt) 
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's migration failed";
+    if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's migration failed";
+    }
     return WIFSIGNALED(status);
 }
 
@@ -123,7 +125,9 @@ TEST(MigrationCrash, KilledAtRandomInstantsNoTaskIsLost) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
         expectNextStartsHave(json, original);
     }
 }

@@ -374,7 +374,7 @@ TEST(StoreDocumentRecords, IdentifierReader) {
     EXPECT_TRUE(StoreFormat::uuid(canonical));
     EXPECT_TRUE(StoreFormat::uuid(std::string("3f2504e0-4f89-41d3-9a0c-0305e82c3301")));
     EXPECT_EQ(StoreFormat::uuid(canonical), StoreFormat::uuid(std::string("3f2504E0-4f89-41D3-9a0c-0305E82c3301")));
-    for (const std::string bad :
+    for (const std::string& bad :
          {"{" + canonical + "}", std::string("3F2504E04F8941D39A0C0305E82C3301"),
           std::string("3F2504E-04F89-41D3-9A0C-0305E82C3301"), std::string("3F2504E0-4F89-41D3-9A0C-0305E82C330G"),
           std::string("3F2504E0-4F89-41D3-9A0C-0305E82C33\xC3\xA9")}) {

@@ -138,7 +138,7 @@ TEST(TodoistCSVPreview, HeadersInAnyCaseAndOrderWithAByteOrderMark) {
 }
 
 TEST(TodoistCSVPreview, FilesThatAreNoTodoistCsvAreRefused) {
-    for (const QByteArray bytes : {QByteArray(), QByteArray("name,notes\nx,y\n"), QByteArray("TYPE,CONTENT\n\"x")}) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("name,notes\nx,y\n"), QByteArray("TYPE,CONTENT\n\"x")}) {
         SCOPED_TRACE(bytes.toStdString());
         EXPECT_THROW(TodoistCSVPreview::parse(bytes, QStringLiteral("x"), pinnedNow(), calendar()), CsvError);
     }

@@ -42,8 +42,9 @@ TEST_P(SingleMoveTest, WritesOnlyTheMovedTask) {
     store->moveTask({mover}, list(), m.toIndex, &TaskFields::childOrder);
     EXPECT_EQ(key(mover), m.expected);
     for (qsizetype i = 0; i < before.tasks.size(); ++i) {
-        if (before.tasks[i].id() != mover)
+        if (before.tasks[i].id() != mover) {
             EXPECT_TRUE(snap().tasks[i].sharesFieldsWith(before.tasks[i])) << "only the moved task is written";
+        }
     }
     EXPECT_EQ(store->revision(), start.revision + 1) << "one observed change";
     EXPECT_EQ(saves, start.saves + 1);
