@@ -24,7 +24,9 @@ protected:
         const CivilDateTime c = z.calendar.components(parsed->date);
         EXPECT_GE(c.date.year, DateParser::kMinYear) << text.toStdString();
         EXPECT_LE(c.date.year, DateParser::kMaxYear) << text.toStdString();
-        if (!parsed->hasTime) EXPECT_EQ(z.parser.at(std::nullopt, parsed->date), parsed->date) << text.toStdString();
+        if (!parsed->hasTime) {
+            EXPECT_EQ(z.parser.at(std::nullopt, parsed->date), parsed->date) << text.toStdString();
+        }
     }
 
     // A next occurrence is recurring and never earlier than the day of completion.
