@@ -37,15 +37,7 @@ bool isBlank(const QString& line) {
 
 QList<TaskItem> Store::projectTasks(const QUuid& projectID) const {
     const StoreIndex::Positions& open = m_index.topLevelOpen(projectID);
-    QList<qsizetype> positions(open.begin(), open.end());
-    std::sort(positions.begin(), positions.end());  // a fixed order for equal keys
-    QList<TaskItem> out;
-    out.reserve(positions.size());
-    for (qsizetype pos : positions)
-        out.append(m_snapshot.tasks.at(pos));
-    std::stable_sort(out.begin(), out.end(),
-                     [](const TaskItem& a, const TaskItem& b) { return a.childOrder() < b.childOrder(); });
-    return out;
+    return tasksInChildOrder(QList<qsizetype>(open.begin(), open.end()));
 }
 
 QString Store::markdownTaskLines(const TaskItem& task, const QString& indent) const {

@@ -83,13 +83,7 @@ QList<CompletionRecord> Store::completionHistory() const {
 
 QList<TaskItem> Store::everyTaskInProject(const QUuid& projectID) const {
     const StoreIndex::Positions& filed = m_index.inProject(projectID);
-    QList<qsizetype> positions(filed.begin(), filed.end());
-    std::sort(positions.begin(), positions.end());
-    QList<TaskItem> out;
-    out.reserve(positions.size());
-    for (qsizetype pos : positions)
-        out.append(m_snapshot.tasks.at(pos));
-    return out;
+    return tasksInStoredOrder(QList<qsizetype>(filed.begin(), filed.end()));
 }
 
 QList<TaskItem> Store::awaitingTasks(const QSet<QUuid>& further) {
@@ -108,13 +102,8 @@ QList<TaskItem> Store::awaitingTasks(const QSet<QUuid>& further) {
                 all.insert(*pos);
         }
         positions = QList<qsizetype>(all.begin(), all.end());
-        std::sort(positions.begin(), positions.end());
     }
-    QList<TaskItem> out;
-    out.reserve(positions.size());
-    for (qsizetype pos : positions)
-        out.append(m_snapshot.tasks.at(pos));
-    return out;
+    return tasksInStoredOrder(std::move(positions));
 }
 
 }  // namespace qiro

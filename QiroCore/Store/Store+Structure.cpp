@@ -151,12 +151,7 @@ QList<TaskItem> Store::tasksInPageOrder(const QList<QUuid>& ids) const {
         if (const std::optional<qsizetype> pos = m_index.positionOf(id))
             positions.append(*pos);
     }
-    std::sort(positions.begin(), positions.end());
-    QList<TaskItem> out;
-    out.reserve(positions.size());
-    for (qsizetype pos : positions)
-        out.append(m_snapshot.tasks.at(pos));
-    return out;
+    return tasksInStoredOrder(std::move(positions));
 }
 
 int Store::addSubtasks(const QStringList& titles, const QUuid& parentID) {

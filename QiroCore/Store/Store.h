@@ -761,6 +761,10 @@ private:
     std::function<std::optional<StorageError>()> persistJob();
 
     // ---- Projects, sections, results: shared steps ----
+    // The tasks at these positions in stored order; the ChildOrder form then
+    // sorts them by `childOrder`, keeping stored order for equal keys.
+    QList<TaskItem> tasksInStoredOrder(QList<qsizetype> positions) const;
+    QList<TaskItem> tasksInChildOrder(QList<qsizetype> positions) const;
     std::optional<qsizetype> projectPosition(const QUuid& id) const;
     std::optional<qsizetype> sectionPosition(const QUuid& id) const;
     // The ids and every subtask below them at any depth, by parent links.
