@@ -122,13 +122,7 @@ QUuid TaskStoreTest::addSection(const QUuid& projectID, const QString& name, dou
 void TaskStoreTest::open(const QString& zone) {
     storeWriterQueue().sync();  // an earlier store's writes land before the new document
     disk->put(kFile, doc);
-    store = std::make_unique<Store>(kFile, calendar(zone), std::make_shared<InMemoryOpener>(disk), nullptr,
-                                    [this] { return clockNow; });
-    store->setCompletionJournal(journal);
-    saves = 0;
-    announcements = 0;
-    store->setOnChange([this] { ++saves; });
-    QObject::connect(store.get(), &Store::snapshotChanged, [this] { ++announcements; });
+    start(calendar(zone));
 }
 
 void TaskStoreTest::reopen() {
@@ -136,7 +130,11 @@ void TaskStoreTest::reopen() {
     store.reset();
     storeWriterQueue().sync();
     QCoreApplication::processEvents();
-    store = std::make_unique<Store>(kFile, calendar(), std::make_shared<InMemoryOpener>(disk), nullptr,
+    start(calendar());
+}
+
+void TaskStoreTest::start(const CivilCalendar& storeCalendar) {
+    store = std::make_unique<Store>(kFile, storeCalendar, std::make_shared<InMemoryOpener>(disk), nullptr,
                                     [this] { return clockNow; });
     store->setCompletionJournal(journal);
     saves = 0;

@@ -77,6 +77,8 @@ protected:
     void open(const QString& zone = kZone);
     // Opens the same file again, as a new start of the program.
     void reopen();
+    // Makes the store on the file and starts counting its saves and changes.
+    void start(const CivilCalendar& storeCalendar);
     void TearDown() override;
 
     const Snapshot& snap() const { return store->snapshot(); }
