@@ -93,9 +93,7 @@ bool operator==(const Comment& a, const Comment& b) {
 }
 
 std::size_t qHash(const Comment& comment, std::size_t seed) {
-    Hasher h(seed);
-    comment.hashInto(h);
-    return h.finish();
+    return hashOf(comment, seed);
 }
 
 }  // namespace qiro

@@ -62,6 +62,15 @@ private:
     std::uint64_t m_state;
 };
 
+// The hash of a record that feeds itself through `hashInto(Hasher&)`: what every
+// record's qHash returns.
+template <typename T>
+std::size_t hashOf(const T& value, std::size_t seed) {
+    Hasher h(seed);
+    value.hashInto(h);
+    return h.finish();
+}
+
 // Text equality under canonical equivalence, with a fast path for identical
 // text and for text that cannot hold combining sequences.
 bool sameText(const QString& a, const QString& b);

@@ -127,9 +127,7 @@ bool operator==(const Project& a, const Project& b) {
 }
 
 std::size_t qHash(const Project& project, std::size_t seed) {
-    Hasher h(seed);
-    project.hashInto(h);
-    return h.finish();
+    return hashOf(project, seed);
 }
 
 }  // namespace qiro

@@ -55,9 +55,7 @@ bool operator==(const ProjectSection& a, const ProjectSection& b) {
 }
 
 std::size_t qHash(const ProjectSection& section, std::size_t seed) {
-    Hasher h(seed);
-    section.hashInto(h);
-    return h.finish();
+    return hashOf(section, seed);
 }
 
 }  // namespace qiro

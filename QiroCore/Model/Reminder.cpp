@@ -56,9 +56,7 @@ void Reminder::hashInto(Hasher& h) const {
 }
 
 std::size_t qHash(const Reminder& reminder, std::size_t seed) {
-    Hasher h(seed);
-    reminder.hashInto(h);
-    return h.finish();
+    return hashOf(reminder, seed);
 }
 
 }  // namespace qiro

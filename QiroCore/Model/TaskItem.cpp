@@ -54,15 +54,11 @@ void TaskItem::hashInto(Hasher& h) const {
 }
 
 std::size_t qHash(const TaskItem& task, std::size_t seed) {
-    Hasher h(seed);
-    task.hashInto(h);
-    return h.finish();
+    return hashOf(task, seed);
 }
 
 std::size_t qHash(const TaskFields& fields, std::size_t seed) {
-    Hasher h(seed);
-    fields.hashInto(h);
-    return h.finish();
+    return hashOf(fields, seed);
 }
 
 }  // namespace qiro

@@ -38,9 +38,7 @@ bool operator==(const QuickAddResult& a, const QuickAddResult& b) {
 }
 
 std::size_t qHash(const QuickAddResult& result, std::size_t seed) {
-    Hasher h(seed);
-    result.hashInto(h);
-    return h.finish();
+    return hashOf(result, seed);
 }
 
 }  // namespace qiro

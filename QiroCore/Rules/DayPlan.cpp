@@ -99,21 +99,15 @@ void DayEvent::hashInto(Hasher& h) const {
 }
 
 std::size_t qHash(const DaySpan& span, std::size_t seed) {
-    Hasher h(seed);
-    span.hashInto(h);
-    return h.finish();
+    return hashOf(span, seed);
 }
 
 std::size_t qHash(const DayBlock& block, std::size_t seed) {
-    Hasher h(seed);
-    block.hashInto(h);
-    return h.finish();
+    return hashOf(block, seed);
 }
 
 std::size_t qHash(const DayEvent& event, std::size_t seed) {
-    Hasher h(seed);
-    event.hashInto(h);
-    return h.finish();
+    return hashOf(event, seed);
 }
 
 }  // namespace qiro

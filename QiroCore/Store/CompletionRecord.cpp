@@ -40,9 +40,7 @@ bool operator==(const CompletionRecord& a, const CompletionRecord& b) {
 }
 
 std::size_t qHash(const CompletionRecord& record, std::size_t seed) {
-    Hasher h(seed);
-    record.hashInto(h);
-    return h.finish();
+    return hashOf(record, seed);
 }
 
 }  // namespace qiro
