@@ -7,7 +7,7 @@
 #include "QiroCore/Model/RecordJson.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/Store/CompletionRecord.h"
-#include "QiroCore/Store/DayBlock.h"
+#include "QiroCore/Rules/DayPlan.h"
 #include "QiroCore/Store/Snapshot.h"
 
 namespace qiro::rowcells {
