@@ -14,7 +14,9 @@ packages=(
   qt6-qpa-plugins libqt6svg6-dev
   libicu-dev libsqlite3-dev libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth socat procps
+  qcoro-qt6-dev qml6-module-qt-labs-platform qml6-module-qtqml-models qt6-svg-dev
+  libxcb1-dev libxcb-keysyms1-dev libical-dev
+  dbus-daemon xvfb xauth socat procps
 )
 
 missing=()

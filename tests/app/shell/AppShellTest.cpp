@@ -1,7 +1,7 @@
 // The application shell end to end, offscreen: the store folder it prepares,
 // the window it loads and shows, and how a launch switch changes that.
 
-#include "AppTestSupport.h"
+#include "app/support/AppTestSupport.h"
 
 #include "Qiro/Shell/AppShell.h"
 #include "QiroCore/Foundation/Error.h"
