@@ -9,6 +9,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -29,12 +30,6 @@ Budget budget(KivContext::Kind kind) {
 
 bool isDisallowed(char16_t u) {
     return (u < 0x20 && u != 0x09 && u != 0x0A) || u == 0x7F;
-}
-
-bool isAscii(const QString& s) {
-    for (const QChar c : s)
-        if (c.unicode() >= 0x80) return false;
-    return true;
 }
 
 qsizetype utf8Length(QStringView s) {
@@ -69,9 +64,16 @@ void forEachCharacter(const QString& s, F&& f) {
     it->setText(icu::UnicodeString());  // drop the alias before `text` dies
 }
 
-int characterCount(const QString& cleaned) {
-    // A cleaned text has no carriage return, so each ASCII unit is one character.
-    return isAscii(cleaned) ? static_cast<int>(cleaned.size()) : text::graphemeCount(cleaned);
+// Below U+0300 nothing joins a character but a line feed after a carriage
+// return: in such a text without carriage returns every unit is one character.
+bool isOneUnitPerCharacter(QStringView s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x300 || c.unicode() == u'\r') return false;
+    return true;
+}
+
+int characterCount(const QString& text) {
+    return isOneUnitPerCharacter(text) ? static_cast<int>(text.size()) : text::graphemeCount(text);
 }
 
 // The words of a preference profile: runs of letters and "-" (a mark stays with its letter).
@@ -96,6 +98,11 @@ QStringList preferenceTerms(const QString& text) {
     }
     if (start >= 0) out.append(lower.mid(start));
     return out;
+}
+
+QString fingerprintOfCleaned(const QString& cleaned) {
+    const QByteArray digest = QCryptographicHash::hash(cleaned.toUtf8(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.left(8).toHex());
 }
 
 void requireFinite(const Json& value) {
@@ -139,11 +146,14 @@ QString clean(const QString& text) {
         }
     }
     if (first < 0) return text;  // shares the buffer: no copy
-    QString out;
-    out.reserve(text.size());
-    out.append(QStringView(text).left(first));
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* write = out.data();
+    const QChar* read = text.constData();
+    qsizetype length = first;
+    std::copy(read, read + first, write);
     for (qsizetype i = first + 1; i < text.size(); ++i)
-        if (!isDisallowed(text[i].unicode())) out.append(text[i]);
+        if (!isDisallowed(read[i].unicode())) write[length++] = read[i];
+    out.truncate(length);
     return out;
 }
 
@@ -153,6 +163,14 @@ QString clip(const QString& text, KivContext::Kind kind) {
     qsizetype bytes = 0;
     qsizetype units = 0;
     qsizetype kept = 0;
+    if (isOneUnitPerCharacter(text)) {
+        for (const QChar c : text) {
+            bytes += c.unicode() < 0x80 ? 1 : 2;
+            if (bytes > b.bytes || ++units > b.units) break;
+            ++kept;
+        }
+        return text.left(kept);
+    }
     forEachCharacter(text, [&](int32_t start, int32_t end) {
         const QStringView character = QStringView(text).mid(start, end - start);
         bytes += utf8Length(character);
@@ -169,8 +187,7 @@ int limit(KivContext::Kind kind) {
 }
 
 QString fingerprint(const QString& text) {
-    const QByteArray digest = QCryptographicHash::hash(clean(text).toUtf8(), QCryptographicHash::Sha256);
-    return QString::fromLatin1(digest.left(8).toHex());
+    return fingerprintOfCleaned(clean(text));
 }
 
 std::optional<int> clippedCount(KivContext::Kind kind, const QString& text) {
@@ -192,7 +209,7 @@ std::optional<KivContext::Layer> makeLayer(KivContext::Kind kind, const QString&
     layer.name = name;
     layer.text = clip(cleaned, kind);
     layer.characters = characterCount(cleaned);
-    layer.fingerprint = fingerprint(cleaned);
+    layer.fingerprint = fingerprintOfCleaned(cleaned);  // equals fingerprint(text)
     return layer;
 }
 

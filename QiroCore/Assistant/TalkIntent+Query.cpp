@@ -136,7 +136,7 @@ QList<TaskItem> TalkIntent::matchingTasks(const Store& store, const QSet<QUuid>&
             }
         }
     }
-    const QStringList queryWords = TalkMatch::significantWords(text);
+    const TalkMatch::WordMatcher queryWords(TalkMatch::significantWords(text));
     QHash<QUuid, QString> projectNames;
     for (const Project& p : snapshot.projects)
         if (!projectNames.contains(p.id)) projectNames.insert(p.id, p.name);
@@ -180,10 +180,9 @@ QList<TaskItem> TalkIntent::matchingTasks(const Store& store, const QSet<QUuid>&
         if (parentScope && !parentScope->contains(task.id())) return false;
         if (hasReminder && !remindedTasks.contains(task.id())) return false;
         if (!text.isEmpty()) {
+            const QString projectName = projectNames.value(task.projectID());
             const QString sectionName = task.sectionID() ? sectionNames.value(*task.sectionID()) : QString();
-            if (!TalkMatch::matchesAll(queryWords, {task.content(), task.description(),
-                                                    projectNames.value(task.projectID()), sectionName}))
-                return false;
+            if (!queryWords.matches({&task.content(), &task.description(), &projectName, &sectionName})) return false;
         }
         const bool needsOwner =
             ownerAttentionIDs.contains(task.id()) || task.needsYou() || task.status() == TaskStatus::blocked;

@@ -9,7 +9,12 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <array>
+
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace qiro::TalkMatch {
 
@@ -40,9 +45,12 @@ bool isWordToken(const QString& token) {
 bool asciiWordBegins(QStringView token, QStringView text) {
     const qsizetype m = token.size();
     const qsizetype n = text.size();
+    if (m == 0) return false;
+    const char16_t first = token[0].unicode();
     for (qsizetype i = 0; i + m <= n; ++i) {
+        if (asciiLower(text[i].unicode()) != first) continue;
         if (i > 0 && isAsciiAlnum(text[i - 1].unicode())) continue;
-        qsizetype k = 0;
+        qsizetype k = 1;
         while (k < m && asciiLower(text[i + k].unicode()) == token[k].unicode()) ++k;
         if (k == m) return true;
     }
@@ -53,6 +61,36 @@ bool splitWordBegins(const QString& token, const QString& foldedText) {
     for (QStringView word : SystemWords::words(foldedText))
         if (word.startsWith(token)) return true;
     return false;
+}
+
+// A text prepared once for many tokens: folded only when it is not ASCII.
+struct Haystack {
+    explicit Haystack(const QString& text) : text(text), ascii(isAscii(text)) {
+        if (!ascii) {
+            folded = TalkMatch::folded(text);
+            foldedAscii = isAscii(folded);
+        }
+    }
+    const QString& text;
+    bool ascii;
+    QString folded;
+    bool foldedAscii = false;
+};
+
+// Whether a prepared token (usable: letters and numbers only) begins a word of the text.
+bool begins(const QString& token, bool tokenAscii, bool usable, const Haystack& h) {
+    if (!usable || h.text.isEmpty()) return false;
+    // Folding ASCII gives ASCII, whose words a token with other characters never begins.
+    if (h.ascii) return tokenAscii && asciiWordBegins(token, h.text);
+    if (tokenAscii && h.foldedAscii) return asciiWordBegins(token, h.folded);
+    return splitWordBegins(token, h.folded);
+}
+
+const QString& textOf(const QString& s) {
+    return s;
+}
+const QString& textOf(const QString* s) {
+    return *s;
 }
 
 QString withoutPluralS(const QString& token) {
@@ -85,7 +123,49 @@ QList<TaskItem> keep(const QList<TaskItem>& candidates, const std::function<bool
     return out;
 }
 
+// Below U+0250 (Latin-1 and Latin Extended-A/B) no character combines with
+// another, so folding a text is folding each character on its own.
+constexpr char16_t kTableEnd = 0x250;
+
+struct LatinFold {
+    std::array<char16_t, 4> units{};
+    int length = 0;
+};
+
+const std::array<LatinFold, kTableEnd>& latinFolds() {
+    static const std::array<LatinFold, kTableEnd> table = [] {
+        std::array<LatinFold, kTableEnd> out;
+        for (char16_t c = 0; c < kTableEnd; ++c) {
+            const QString f = text::fold(QString(QChar(c)));
+            Q_ASSERT(f.size() <= 4);
+            out[c].length = static_cast<int>(std::min<qsizetype>(f.size(), 4));
+            for (int i = 0; i < out[c].length; ++i) out[c].units[i] = f[i].unicode();
+        }
+        return out;
+    }();
+    return table;
+}
+
 }  // namespace
+
+QString folded(const QString& text) {
+    bool ascii = true;
+    for (const QChar c : text) {
+        if (c.unicode() >= kTableEnd) return text::fold(text);
+        ascii = ascii && c.unicode() < 0x80;
+    }
+    if (ascii) return text.toLower();
+    const auto& table = latinFolds();
+    QString out(text.size() * 4, Qt::Uninitialized);
+    char16_t* write = reinterpret_cast<char16_t*>(out.data());
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        const LatinFold& f = table[c.unicode()];
+        for (int i = 0; i < f.length; ++i) write[length++] = f.units[i];
+    }
+    out.truncate(length);
+    return out;
+}
 
 const QSet<QString>& stopWords() {
     static const QSet<QString> words{
@@ -102,7 +182,7 @@ const QSet<QString>& stopWords() {
 
 bool containsWord(const QString& phrase, const QString& text) {
     if (phrase.isEmpty()) return false;
-    return SystemWords::regexFor(SystemWords::wholeWordPattern(text::fold(phrase))).hasMatch(text::fold(text));
+    return SystemWords::regexFor(SystemWords::wholeWordPattern(folded(phrase))).hasMatch(folded(text));
 }
 
 QSet<QUuid> projectIDs(const QString& words, const QList<Project>& projects) {
@@ -122,10 +202,10 @@ QSet<QUuid> projectIDs(const QString& words, const Store& store) {
 }
 
 QStringList significantWords(const QString& text) {
-    const QString folded = text::fold(text);
+    const QString foldedText = folded(text);
     QStringList all;
     QStringList kept;
-    for (QStringView word : SystemWords::words(folded)) {
+    for (QStringView word : SystemWords::words(foldedText)) {
         QString w = word.toString();
         if (!stopWords().contains(w)) kept.append(w);
         all.append(std::move(w));
@@ -134,33 +214,54 @@ QStringList significantWords(const QString& text) {
 }
 
 bool wordBegins(const QString& token, const QString& text) {
-    if (token.isEmpty() || text.isEmpty() || !isWordToken(token)) return false;
-    const bool asciiToken = isAscii(token);
-    if (asciiToken && isAscii(text)) return asciiWordBegins(token, text);
-    const QString folded = text::fold(text);
-    if (asciiToken && isAscii(folded)) return asciiWordBegins(token, folded);
-    return splitWordBegins(token, folded);
+    return begins(token, isAscii(token), !token.isEmpty() && isWordToken(token), Haystack(text));
 }
 
 bool wordBeginsFolded(const QString& token, const QString& text) {
     if (token.isEmpty() || text.isEmpty() || !isWordToken(token)) return false;
-    return splitWordBegins(token, text::fold(text));
+    return splitWordBegins(token, text::fold(text));  // the reference path: ICU's folding
 }
 
-bool matchesAll(const QStringList& tokens, const QStringList& texts) {
-    if (tokens.isEmpty()) return false;
+WordMatcher::WordMatcher(const QStringList& tokens) {
+    m_tokens.reserve(tokens.size());
     for (const QString& raw : tokens) {
         const QString token = withoutPluralS(raw);
+        m_tokens.append(Token{token, isAscii(token), !token.isEmpty() && isWordToken(token)});
+    }
+}
+
+template <typename Texts>
+bool WordMatcher::matchesAll(const Texts& texts) const {
+    if (m_tokens.isEmpty()) return false;
+    std::optional<Haystack> prepared[8];
+    std::vector<std::optional<Haystack>> more;
+    const std::size_t count = texts.size();
+    if (count > std::size(prepared)) more.resize(count);
+    std::optional<Haystack>* slots = count > std::size(prepared) ? more.data() : prepared;
+    for (const Token& token : m_tokens) {
         bool found = false;
-        for (const QString& t : texts) {
-            if (!t.isEmpty() && wordBegins(token, t)) {
-                found = true;
-                break;
-            }
+        std::size_t i = 0;
+        for (auto it = texts.begin(); it != texts.end() && !found; ++it, ++i) {
+            const QString& text = textOf(*it);
+            if (text.isEmpty()) continue;
+            if (!slots[i]) slots[i].emplace(text);
+            found = begins(token.text, token.ascii, token.usable, *slots[i]);
         }
         if (!found) return false;
     }
     return true;
+}
+
+bool WordMatcher::matches(const QStringList& texts) const {
+    return matchesAll(texts);
+}
+
+bool WordMatcher::matches(std::initializer_list<const QString*> texts) const {
+    return matchesAll(texts);
+}
+
+bool matchesAll(const QStringList& tokens, const QStringList& texts) {
+    return WordMatcher(tokens).matches(texts);
 }
 
 QList<TaskItem> tasks(const QString& words, const QList<TaskItem>& candidates, const Snapshot& snapshot) {
@@ -174,19 +275,27 @@ QList<TaskItem> tasks(const QString& words, const QList<TaskItem>& candidates, c
     if (count >= 2 && !exact.isEmpty()) return exact;
 
     // Nothing below asks regexFor again while the reference is in use.
-    const Regex& phrase = SystemWords::regexFor(SystemWords::wholeWordPattern(text::fold(trimmed)));
-    const QList<TaskItem> phrased =
-        keep(candidates, [&](const TaskItem& t) { return phrase.hasMatch(text::fold(t.content())); });
+    const Regex& phrase = SystemWords::regexFor(SystemWords::wholeWordPattern(folded(trimmed)));
+    // The folded phrase must stand in the folded title before the pattern is worth running.
+    const QString foldedPhrase = folded(trimmed);
+    const QList<TaskItem> phrased = keep(candidates, [&](const TaskItem& t) {
+        // An ASCII title folds to its lower case, which the case-insensitive test covers.
+        if (isAscii(t.content()))
+            return t.content().contains(foldedPhrase, Qt::CaseInsensitive) && phrase.hasMatch(t.content());
+        const QString title = folded(t.content());
+        return title.contains(foldedPhrase, Qt::CaseInsensitive) && phrase.hasMatch(title);
+    });
     if (count == 1 || !phrased.isEmpty()) return phrased;
 
-    const QStringList tokens = significantWords(trimmed);
-    QList<TaskItem> found = keep(candidates, [&](const TaskItem& t) { return matchesAll(tokens, {t.content()}); });
+    const WordMatcher tokens(significantWords(trimmed));
+    QList<TaskItem> found = keep(candidates, [&](const TaskItem& t) { return tokens.matches({&t.content()}); });
     if (!found.isEmpty()) return found;
-    found = keep(candidates, [&](const TaskItem& t) { return matchesAll(tokens, {t.content(), t.description()}); });
+    found = keep(candidates, [&](const TaskItem& t) { return tokens.matches({&t.content(), &t.description()}); });
     if (!found.isEmpty()) return found;
     const Places places(snapshot);
     return keep(candidates, [&](const TaskItem& t) {
-        return matchesAll(tokens, {t.content(), t.description(), places.text(t)});
+        const QString place = places.text(t);
+        return tokens.matches({&t.content(), &t.description(), &place});
     });
 }
 

@@ -4,7 +4,8 @@
 // model.
 //
 // Conventions:
-// - Folding (text::fold): case, diacritics and widths ignored, no locale.
+// - Folding (`folded`, the same as text::fold): case, diacritics and widths
+//   ignored, no locale.
 // - Equal names (EqualNames.h): case and diacritics ignored, widths not, no
 //   trimming.
 // - Words: maximal runs of letters and numbers (SystemWords::words).
@@ -22,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <initializer_list>
 #include <optional>
 
 namespace qiro {
@@ -30,6 +32,9 @@ class Store;
 struct Snapshot;
 
 namespace TalkMatch {
+
+// text::fold (case, diacritics and widths ignored), by a table for Latin text.
+QString folded(const QString& text);
 
 // The 27 folded stop words.
 const QSet<QString>& stopWords();
@@ -61,6 +66,24 @@ QStringList significantWords(const QString& text);
 // four characters or more loses a final "s" first). False without tokens. Tokens
 // must be folded already (significantWords are).
 bool matchesAll(const QStringList& tokens, const QStringList& texts);
+// matchesAll with the tokens prepared once, for testing many tasks' texts.
+class WordMatcher {
+public:
+    explicit WordMatcher(const QStringList& tokens);
+    bool matches(const QStringList& texts) const;
+    bool matches(std::initializer_list<const QString*> texts) const;
+
+private:
+    struct Token {
+        QString text;
+        bool ascii = true;
+        bool usable = false;
+    };
+    template <typename Texts>
+    bool matchesAll(const Texts& texts) const;
+    QList<Token> m_tokens;
+};
+
 // Whether `token` begins a word of `text`: the ASCII fast path, else the folded
 // text, byte-wise again when it is ASCII. A token holding anything but letters and
 // numbers begins no word.

@@ -4,6 +4,7 @@
 
 #include "QiroCore/Assistant/EqualNames.h"
 #include "QiroCore/Assistant/TalkMatch.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include <QRandomGenerator>
 
@@ -64,6 +65,18 @@ TEST(TalkMatchWords, AsciiFastPathAnswersAsTheFoldedPath) {
         found += fast ? 1 : 0;
     }
     EXPECT_GT(found, 500);
+}
+
+// The table fold of Latin text is ICU's fold of the whole text.
+TEST(TalkMatchWords, LatinTableFoldsAsIcu) {
+    QRandomGenerator rng(11);
+    for (int round = 0; round < 5000; ++round) {
+        QString s;
+        const int n = rng.bounded(16);
+        for (int i = 0; i < n; ++i) s += QChar(char16_t(rng.bounded(round % 3 == 0 ? 0x0360 : 0x0250)));
+        EXPECT_EQ(TalkMatch::folded(s), text::fold(s)) << s.toStdString();
+    }
+    EXPECT_EQ(TalkMatch::folded(QStringLiteral("Straße İ ǆ")), QStringLiteral("strasse i dz"));
 }
 
 TEST(TalkMatchWords, EqualNames) {
