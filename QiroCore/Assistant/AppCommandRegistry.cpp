@@ -1,5 +1,7 @@
 #include "QiroCore/Assistant/AppCommandRegistry.h"
 
+#include "QiroCore/Model/RecordJson.h"
+
 #include <QChar>
 
 #include <unordered_map>
@@ -173,15 +175,11 @@ Json toJson(Read read) {
 }
 
 Action actionFromJson(const Json& value, const std::string& path) {
-    const QString raw = jsonString(value, path);
-    if (const auto action = actionFromRaw(value.get_ref<const std::string&>())) return *action;
-    throw JsonError(path, "not an app action: \"" + raw.left(60).toStdString() + "\"");
+    return recordjson::enumFrom<Action>(value, path, [](std::string_view raw) { return actionFromRaw(raw); });
 }
 
 Read readFromJson(const Json& value, const std::string& path) {
-    const QString raw = jsonString(value, path);
-    if (const auto read = readFromRaw(value.get_ref<const std::string&>())) return *read;
-    throw JsonError(path, "not a read tool: \"" + raw.left(60).toStdString() + "\"");
+    return recordjson::enumFrom<Read>(value, path, [](std::string_view raw) { return readFromRaw(raw); });
 }
 
 QString title(Action action) {

@@ -1,5 +1,7 @@
 #include "QiroCore/Assistant/ContextCompiler.h"
 
+#include "QiroCore/Assistant/SystemWords.h"
+
 #include "QiroCore/Foundation/IcuText.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/BriefDocument.h"
@@ -80,23 +82,10 @@ int characterCount(const QString& text) {
 QStringList preferenceTerms(const QString& text) {
     const QString lower = text.toLower();
     QStringList out;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i < lower.size(); ++i) {
-        char32_t c = lower[i].unicode();
-        qsizetype width = 1;
-        if (lower[i].isHighSurrogate() && i + 1 < lower.size() && lower[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(lower[i], lower[i + 1]);
-            width = 2;
-        }
-        const bool inWord = QChar::isLetter(c) || c == U'-' || (start >= 0 && QChar::isMark(c));
-        if (inWord && start < 0) start = i;
-        if (!inWord && start >= 0) {
-            out.append(lower.mid(start, i - start));
-            start = -1;
-        }
-        i += width - 1;
-    }
-    if (start >= 0) out.append(lower.mid(start));
+    for (QStringView term : SystemWords::runs(lower, [](char32_t c, bool inRun) {
+             return QChar::isLetter(c) || c == U'-' || (inRun && QChar::isMark(c));
+         }))
+        out.append(term.toString());
     return out;
 }
 

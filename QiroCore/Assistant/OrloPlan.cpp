@@ -1,5 +1,7 @@
 #include "QiroCore/Assistant/OrloPlan.h"
 
+#include "QiroCore/Assistant/SystemWords.h"
+
 #include <QStringList>
 
 #include <initializer_list>
@@ -19,23 +21,9 @@ struct StepText {
 QStringList requestWords(const QString& text) {
     const QString lower = text.toLower();
     QStringList out;
-    QString current;
-    for (qsizetype i = 0; i < lower.size(); ++i) {
-        char32_t c = lower[i].unicode();
-        qsizetype width = 1;
-        if (lower[i].isHighSurrogate() && i + 1 < lower.size() && lower[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(lower[i], lower[i + 1]);
-            width = 2;
-        }
-        if (QChar::isLetterOrNumber(c) || QChar::isMark(c)) {
-            current += lower.mid(i, width);
-        } else if (!current.isEmpty()) {
-            out.append(current);
-            current.clear();
-        }
-        i += width - 1;
-    }
-    if (!current.isEmpty()) out.append(current);
+    for (QStringView word :
+         SystemWords::runs(lower, [](char32_t c, bool) { return QChar::isLetterOrNumber(c) || QChar::isMark(c); }))
+        out.append(word.toString());
     return out;
 }
 

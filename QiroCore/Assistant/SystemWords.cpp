@@ -86,7 +86,7 @@ bool isLimitStop(const Comment& comment) {
     return isStopText(comment.body);
 }
 
-QList<QStringView> words(QStringView text) {
+QList<QStringView> runs(QStringView text, bool (*accept)(char32_t c, bool inRun)) {
     QList<QStringView> out;
     qsizetype start = -1;
     qsizetype i = 0;
@@ -98,8 +98,7 @@ QList<QStringView> words(QStringView text) {
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             width = 2;
         }
-        const bool inWord = QChar::isLetterOrNumber(c) || (start >= 0 && isMark(c));
-        if (inWord) {
+        if (accept(c, start >= 0)) {
             if (start < 0) start = i;
         } else if (start >= 0) {
             out.append(text.mid(start, i - start));
@@ -109,6 +108,10 @@ QList<QStringView> words(QStringView text) {
     }
     if (start >= 0) out.append(text.mid(start));
     return out;
+}
+
+QList<QStringView> words(QStringView text) {
+    return runs(text, [](char32_t c, bool inRun) { return QChar::isLetterOrNumber(c) || (inRun && isMark(c)); });
 }
 
 QStringList wordList(const QString& text) {

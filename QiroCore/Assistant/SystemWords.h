@@ -37,6 +37,9 @@ bool isLimitStop(const Comment& comment);
 // combining mark stays with the letter before it); anything else separates.
 // Views into `text`, which must outlive them; never an empty word.
 QList<QStringView> words(QStringView text);
+// The maximal runs of characters `accept` takes, told whether a run is open;
+// views into `text`. The word splitters of the assistant are made of it.
+QList<QStringView> runs(QStringView text, bool (*accept)(char32_t c, bool inRun));
 // The same words as copies.
 QStringList wordList(const QString& text);
 

@@ -1,7 +1,7 @@
 #include "QiroCore/Assistant/TalkIntent.h"
 
-#include <algorithm>
-#include <vector>
+#include "QiroCore/Assistant/JsonSchema.h"
+#include "QiroCore/Model/RecordJson.h"
 
 namespace qiro {
 
@@ -33,11 +33,7 @@ std::string_view nameOf(Enum v) {
 
 template <typename Enum>
 Enum readEnum(const JsonObject& o, std::string_view key, Enum fallback) {
-    const Json* v = o.find(key);
-    if (!v) return fallback;
-    const QString raw = jsonString(*v, o.pathOf(key));
-    if (const auto parsed = talkIntentEnumFromRaw<Enum>(v->get_ref<const std::string&>())) return *parsed;
-    o.fail(key, "not a choice of this field: \"" + raw.left(40).toStdString() + "\"");
+    return recordjson::optEnumAt<Enum>(o, key, talkIntentEnumFromRaw<Enum>).value_or(fallback);
 }
 
 template <typename Enum>
@@ -51,20 +47,6 @@ QStringList rawList() {
     for (std::string_view name : EnumNames<Enum>::names)
         out.append(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     return out;
-}
-
-Json plainString() {
-    Json o = Json::object();
-    o["type"] = "string";
-    return o;
-}
-
-Json boundedInteger(std::int64_t minimum, std::int64_t maximum) {
-    Json o = Json::object();
-    o["type"] = "integer";
-    o["minimum"] = minimum;
-    o["maximum"] = maximum;
-    return o;
 }
 
 }  // namespace
@@ -136,12 +118,10 @@ TalkIntent TalkIntent::fromJson(const Json& value, const std::string& path) {
     const JsonObject o(value, path);
     TalkIntent intent;
     intent.origin = Origin::modelReply;
-    if (const Json* v = o.find("read")) intent.read = AppCommandRegistry::readFromJson(*v, o.pathOf("read"));
-    if (const Json* list = o.optArray("readIDs")) {
-        const std::string p = o.pathOf("readIDs");
-        intent.readIDs.reserve(static_cast<qsizetype>(list->size()));
-        for (std::size_t i = 0; i < list->size(); ++i) intent.readIDs.append(jsonUuid((*list)[i], indexPath(p, i)));
-    }
+    intent.read = recordjson::optEnumAt<AppCommandRegistry::Read>(o, "read", [](std::string_view raw) {
+                      return AppCommandRegistry::readFromRaw(raw);
+                  }).value_or(intent.read);
+    if (const Json* list = o.find("readIDs")) intent.readIDs = recordjson::uuidListFrom(*list, o.pathOf("readIDs"));
     intent.holder = readEnum(o, "holder", intent.holder);
     intent.kind = readEnum(o, "kind", intent.kind);
     intent.due = readEnum(o, "due", intent.due);
@@ -178,9 +158,7 @@ TalkIntent TalkIntent::fromJson(const Json& value, const std::string& path) {
 Json TalkIntent::toJson() const {
     Json o = Json::object();
     o["read"] = AppCommandRegistry::toJson(read);
-    Json ids = Json::array();
-    for (const QUuid& id : readIDs) ids.push_back(uuidToJson(id));
-    o["readIDs"] = std::move(ids);
+    o["readIDs"] = recordjson::uuidList(readIDs);
     o["holder"] = enumJson(holder);
     o["kind"] = enumJson(kind);
     o["due"] = enumJson(due);
@@ -224,38 +202,31 @@ bool operator==(const TalkIntent& a, const TalkIntent& b) {
 // MARK: What the model is told
 
 Json TalkIntent::stringEnum(const QStringList& values) {
-    Json o = Json::object();
-    o["type"] = "string";
-    Json list = Json::array();
-    for (const QString& v : values) list.push_back(v.toStdString());
-    o["enum"] = std::move(list);
-    return o;
+    return jsonschema::stringEnum(values);
 }
 
 Json TalkIntent::schema() {
     QStringList reads;
     for (AppCommandRegistry::Read r : AppCommandRegistry::allReads()) {
         const std::string_view raw = AppCommandRegistry::rawValue(r);
-        reads.append(QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())));
+        reads.append(QString::fromLatin1(raw.data(), static_cast<qsizetype>(raw.size())));
     }
-    Json readIDs = Json::object();
-    readIDs["type"] = "array";
-    readIDs["items"] = plainString();
-    readIDs["maxItems"] = 100;
-
-    Json priority = boundedInteger(0, 4);
+    Json priority = jsonschema::integer(0, 4);
     priority["description"] =
         "Owner task-list priority: 0=any, P1=highest, P2=high, P3=medium, P4=lowest. priority 2/p2 means 2. "
         "Never invert API priority values.";
-    Json status = stringEnum(rawList<Status>());
+    Json status = stringEnum({QStringLiteral("open"), QStringLiteral("any"), QStringLiteral("needsYou"),
+                              QStringLiteral("withAgent"), QStringLiteral("waiting"), QStringLiteral("done"),
+                              QStringLiteral("ready")});
     status["description"] =
         "done selects completed/finished tasks, including within a named project; open excludes completed tasks. "
         "Completed Work tasks is kind=query, project=Work, status=done. ready selects Kiv's finished results "
         "waiting for review.";
 
+    // In the order of the intent's fields, "priority" and "status" after "field".
     Json properties = Json::object();
     properties["read"] = stringEnum(reads);
-    properties["readIDs"] = std::move(readIDs);
+    properties["readIDs"] = jsonschema::array(jsonschema::string(), 100);
     properties["holder"] = stringEnum({QStringLiteral("any"), QStringLiteral("owner"), QStringLiteral("kiv")});
     properties["kind"] = stringEnum({QStringLiteral("query"), QStringLiteral("reference"), QStringLiteral("action"),
                                      QStringLiteral("create"), QStringLiteral("chat"), QStringLiteral("tools")});
@@ -264,40 +235,21 @@ Json TalkIntent::schema() {
                                     QStringLiteral("undated")});
     for (const char* key :
          {"from", "to", "completedFrom", "completedTo", "project", "label", "text", "section", "parent"})
-        properties[key] = plainString();
-    Json boolean = Json::object();
-    boolean["type"] = "boolean";
-    properties["hasReminder"] = std::move(boolean);
+        properties[key] = jsonschema::string();
+    properties["hasReminder"] = jsonschema::boolean();
     properties["field"] = stringEnum(rawList<Field>());
     properties["priority"] = std::move(priority);
     properties["status"] = std::move(status);
-    Json limit = boundedInteger(1, 100);
-    properties["limit"] = std::move(limit);
+    properties["limit"] = jsonschema::integer(1, 100);
     properties["action"] = stringEnum({QStringLiteral("none"), QStringLiteral("complete"), QStringLiteral("reschedule"),
                                        QStringLiteral("start"), QStringLiteral("open")});
     properties["scope"] = stringEnum({QStringLiteral("last"), QStringLiteral("query")});
     properties["selection"] =
         stringEnum({QStringLiteral("all"), QStringLiteral("first"), QStringLiteral("last"), QStringLiteral("index")});
-    properties["index"] = boundedInteger(0, 100000);
-    for (const char* key : {"date", "reply", "title"}) properties[key] = plainString();
-    Json operations = Json::object();
-    operations["type"] = "array";
-    operations["items"] = TalkOperation::schema();
-    operations["maxItems"] = 20;
-    properties["operations"] = std::move(operations);
-
-    std::vector<std::string> names;
-    for (const auto& [key, _] : properties.items()) names.push_back(key);
-    std::sort(names.begin(), names.end());  // byte order = character code order for ASCII names
-    Json required = Json::array();
-    for (const std::string& name : names) required.push_back(name);
-
-    Json out = Json::object();
-    out["type"] = "object";
-    out["additionalProperties"] = false;
-    out["properties"] = std::move(properties);
-    out["required"] = std::move(required);
-    return out;
+    properties["index"] = jsonschema::integer(0, 100000);
+    for (const char* key : {"date", "reply", "title"}) properties[key] = jsonschema::string();
+    properties["operations"] = jsonschema::array(TalkOperation::schema(), 20);
+    return jsonschema::closedObject(std::move(properties));
 }
 
 const QString& TalkIntent::systemPrompt() {

@@ -1,45 +1,13 @@
 #include "QiroCore/Assistant/TalkOperation.h"
 
-#include <algorithm>
+#include "QiroCore/Assistant/JsonSchema.h"
+#include "QiroCore/Model/RecordJson.h"
 
 namespace qiro {
 
 namespace {
 
 constexpr std::array<std::string_view, 4> kScopeNames{"last", "open", "named", "query"};
-
-Json stringList(const QStringList& list) {
-    Json out = Json::array();
-    for (const QString& s : list) out.push_back(s.toStdString());
-    return out;
-}
-
-QStringList readStrings(const Json& array, const std::string& path) {
-    QStringList out;
-    out.reserve(static_cast<qsizetype>(array.size()));
-    for (std::size_t i = 0; i < array.size(); ++i) out.append(jsonString(array[i], indexPath(path, i)));
-    return out;
-}
-
-Json typeOnly(const char* type) {
-    Json o = Json::object();
-    o["type"] = type;
-    return o;
-}
-
-Json boundedInteger(std::int64_t minimum, std::int64_t maximum) {
-    Json o = typeOnly("integer");
-    o["minimum"] = minimum;
-    o["maximum"] = maximum;
-    return o;
-}
-
-Json stringArray(int maxItems) {
-    Json o = typeOnly("array");
-    o["items"] = typeOnly("string");
-    o["maxItems"] = maxItems;
-    return o;
-}
 
 }  // namespace
 
@@ -65,11 +33,7 @@ TalkOperation::TalkOperation(AppCommandRegistry::Action action, Scope scope, QSt
 
 Json TalkOperation::toJson() const {
     Json o = Json::object();
-    if (ids) {
-        Json list = Json::array();
-        for (const QUuid& id : *ids) list.push_back(uuidToJson(id));
-        o["ids"] = std::move(list);
-    }
+    if (ids) o["ids"] = recordjson::uuidList(*ids);
     o["action"] = AppCommandRegistry::toJson(action);
     o["scope"] = std::string(rawValue(scope));
     o["target"] = target.toStdString();
@@ -77,7 +41,7 @@ Json TalkOperation::toJson() const {
     o["section"] = section.toStdString();
     o["destination"] = destination.toStdString();
     o["value"] = value.toStdString();
-    o["values"] = stringList(values);
+    o["values"] = recordjson::stringList(values);
     o["number"] = number;
     o["notes"] = notes.toStdString();
     o["due"] = due.toStdString();
@@ -92,24 +56,16 @@ Json TalkOperation::toJson() const {
 TalkOperation TalkOperation::fromJson(const Json& value, const std::string& path) {
     const JsonObject o(value, path);
     TalkOperation op;
-    if (const Json* list = o.optArray("ids")) {
-        QList<QUuid> read;
-        read.reserve(static_cast<qsizetype>(list->size()));
-        const std::string idsPath = o.pathOf("ids");
-        for (std::size_t i = 0; i < list->size(); ++i) read.append(jsonUuid((*list)[i], indexPath(idsPath, i)));
-        op.ids = std::move(read);
-    }
-    op.action = AppCommandRegistry::actionFromJson(o.at("action"), o.pathOf("action"));
-    const QString scope = o.string("scope");
-    const auto parsedScope = talkOperationScopeFromRaw(o.at("scope").get_ref<const std::string&>());
-    if (!parsedScope) o.fail("scope", "not a scope: \"" + scope.left(40).toStdString() + "\"");
-    op.scope = *parsedScope;
+    if (const Json* list = o.find("ids")) op.ids = recordjson::uuidListFrom(*list, o.pathOf("ids"));
+    op.action = recordjson::enumAt<AppCommandRegistry::Action>(
+        o, "action", [](std::string_view raw) { return AppCommandRegistry::actionFromRaw(raw); });
+    op.scope = recordjson::enumAt<Scope>(o, "scope", talkOperationScopeFromRaw);
     op.target = o.string("target");
     op.project = o.string("project");
     op.section = o.string("section");
     op.destination = o.string("destination");
     op.value = o.string("value");
-    op.values = readStrings(o.array("values"), o.pathOf("values"));
+    op.values = recordjson::stringListFrom(o.at("values"), o.pathOf("values"));
     op.number = o.integer("number");
     op.notes = o.string("notes");
     op.due = o.string("due");
@@ -122,39 +78,29 @@ TalkOperation TalkOperation::fromJson(const Json& value, const std::string& path
 }
 
 Json TalkOperation::schema() {
+    QStringList actions;
+    for (AppCommandRegistry::Action a : AppCommandRegistry::allActions()) {
+        const std::string_view raw = AppCommandRegistry::rawValue(a);
+        actions.append(QString::fromLatin1(raw.data(), static_cast<qsizetype>(raw.size())));
+    }
+    QStringList scopes;
+    for (Scope s : kAllScopes) {
+        const std::string_view raw = rawValue(s);
+        scopes.append(QString::fromLatin1(raw.data(), static_cast<qsizetype>(raw.size())));
+    }
+
     Json properties = Json::object();
-    properties["ids"] = stringArray(100);
-    Json action = typeOnly("string");
-    Json actions = Json::array();
-    for (AppCommandRegistry::Action a : AppCommandRegistry::allActions())
-        actions.push_back(std::string(AppCommandRegistry::rawValue(a)));
-    action["enum"] = std::move(actions);
-    properties["action"] = std::move(action);
-    Json scope = typeOnly("string");
-    Json scopes = Json::array();
-    for (Scope s : kAllScopes) scopes.push_back(std::string(rawValue(s)));
-    scope["enum"] = std::move(scopes);
-    properties["scope"] = std::move(scope);
+    properties["ids"] = jsonschema::array(jsonschema::string(), 100);
+    properties["action"] = jsonschema::stringEnum(actions);
+    properties["scope"] = jsonschema::stringEnum(scopes);
     for (const char* key : {"target", "project", "section", "destination", "value"})
-        properties[key] = typeOnly("string");
-    properties["values"] = stringArray(30);
-    properties["number"] = boundedInteger(0, 100000);
-    for (const char* key : {"notes", "due", "start", "recurrence", "reminder"}) properties[key] = typeOnly("string");
-    properties["reminderOffset"] = boundedInteger(-1, 100000);
-    properties["duration"] = boundedInteger(0, 600);
-
-    std::vector<std::string> names;
-    for (const auto& [key, _] : properties.items()) names.push_back(key);
-    std::sort(names.begin(), names.end());  // byte order = character code order for ASCII names
-    Json required = Json::array();
-    for (const std::string& name : names) required.push_back(name);
-
-    Json out = Json::object();
-    out["type"] = "object";
-    out["additionalProperties"] = false;
-    out["properties"] = std::move(properties);
-    out["required"] = std::move(required);
-    return out;
+        properties[key] = jsonschema::string();
+    properties["values"] = jsonschema::array(jsonschema::string(), 30);
+    properties["number"] = jsonschema::integer(0, 100000);
+    for (const char* key : {"notes", "due", "start", "recurrence", "reminder"}) properties[key] = jsonschema::string();
+    properties["reminderOffset"] = jsonschema::integer(-1, 100000);
+    properties["duration"] = jsonschema::integer(0, 600);
+    return jsonschema::closedObject(std::move(properties));
 }
 
 const QString& TalkOperation::dayScheduleText() {
