@@ -36,6 +36,10 @@ TEST(CrashWriterChild, DISABLED_SavesUntilKilled) {
     Snapshot current = db->load(calendar);
     int number = testing::stateNumber(current).value_or(-1);
     ASSERT_GE(number, 0);
+    // The parent's clock starts here, so start-up time on a loaded machine
+    // does not eat the time meant for writing.
+    std::printf("ready\n");
+    std::fflush(stdout);
     for (int round = 0; round < 100000; ++round) {
         Snapshot next = testing::storeState(number + 1);
         db->transaction(current, next, Step::user(), calendar);
@@ -51,7 +55,8 @@ struct ChildRun {
     bool killed = false;
 };
 
-// Runs the writer child on `store` for `lifetime`, then kills it.
+// Runs the writer child on `store` until it says it is ready, lets it write
+// for `lifetime`, then kills it.
 ChildRun runChild(const QString& store, std::chrono::microseconds lifetime) {
     int channel[2];
     if (pipe(channel) != 0) return {};
@@ -74,13 +79,18 @@ ChildRun runChild(const QString& store, std::chrono::microseconds lifetime) {
         _exit(127);
     }
     close(channel[1]);
+    std::string output;
+    char buffer[4096];
+    while (output.find("ready\n") == std::string::npos) {
+        const ssize_t n = read(channel[0], buffer, sizeof buffer);
+        if (n <= 0) break;  // the child died before it was ready: the checks below report it
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
     std::this_thread::sleep_for(lifetime);
     ChildRun run;
     run.killed = kill(pid, SIGKILL) == 0;
     int status = 0;
     waitpid(pid, &status, 0);
-    std::string output;
-    char buffer[4096];
     for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
     close(channel[0]);
     // gtest's own lines start with '[' or 'N' ("Note: ..."); the writer's are numbers.
