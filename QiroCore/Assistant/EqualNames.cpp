@@ -52,6 +52,17 @@ bool equalNames(const QString& a, const QString& b) {
     return nameKey(a) == nameKey(b);
 }
 
+bool sameNameIgnoringCase(const QString& a, const QString& b) {
+    if (isAscii(a) && isAscii(b)) return a.compare(b, Qt::CaseInsensitive) == 0;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return folded(a) == folded(b);
+    const icu::UnicodeString x = nfc->normalize(folded(a), status);
+    const icu::UnicodeString y = nfc->normalize(folded(b), status);
+    if (U_FAILURE(status)) return folded(a) == folded(b);
+    return x == y;
+}
+
 bool containsIgnoringCase(const QString& text, const QString& part) {
     if (part.isEmpty()) return false;
     if (isAscii(text) && isAscii(part)) return text.contains(part, Qt::CaseInsensitive);

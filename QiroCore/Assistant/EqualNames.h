@@ -17,6 +17,12 @@ namespace qiro {
 QString nameKey(const QString& name);
 bool equalNames(const QString& a, const QString& b);
 
+// The localized case-insensitive comparison of whole names: letter case is
+// ignored (full case folding, no locale), everything else counts, so "Work" and
+// "WORK" are one name and "Café" and "Cafe" are two. Canonically equivalent
+// spellings are one name. Nothing is trimmed.
+bool sameNameIgnoringCase(const QString& a, const QString& b);
+
 // Whether `text` holds `part`, letter case ignored by full Unicode case folding
 // (diacritics count). An empty part is never found.
 bool containsIgnoringCase(const QString& text, const QString& part);
