@@ -189,14 +189,17 @@ QStringList clauses(const QString& text) {
     return split(text.toLower().split(QStringLiteral(" and ")), QStringLiteral(";"));
 }
 
-bool startsWithWord(const QString& text, const QStringList& list) {
+std::optional<QString> leadWord(const QString& text) {
     const QString lower = text.toLower();
-    for (QStringView w : letterWords(lower)) {
-        if (kCourtesy.contains(w))
-            continue;
-        return list.contains(w);
-    }
-    return false;
+    for (QStringView w : letterWords(lower))
+        if (!kCourtesy.contains(w))
+            return w.toString();
+    return std::nullopt;
+}
+
+bool startsWithWord(const QString& text, const QStringList& list) {
+    const std::optional<QString> lead = leadWord(text);
+    return lead && list.contains(*lead);
 }
 
 const QStringList& verbs(Action action) {
@@ -223,10 +226,19 @@ bool wordsAskFor(Action action, const QString& text) {
 }
 
 bool wordsAskForAnyAction(const QString& text) {
-    for (Action action : AppCommandRegistry::allActions())
-        if (wordsAskFor(action, text))
+    // wordsAskFor of every action, with each clause's lead word found once: some
+    // action's verbs hold a lead word, or the confirmation or restore phrases match.
+    static const QSet<QString> anyVerb = [] {
+        QSet<QString> set;
+        for (Action action : AppCommandRegistry::allActions())
+            for (const QString& verb : verbs(action))
+                set.insert(verb);
+        return set;
+    }();
+    for (const QString& clause : clauses(text))
+        if (const std::optional<QString> lead = leadWord(clause); lead && anyVerb.contains(*lead))
             return true;
-    return false;
+    return wordsAskFor(A::confirm, text) || TalkRequestRecovery::asksToRestoreLastDeletion(text);
 }
 
 bool wordsAskToStop(const QString& text) {

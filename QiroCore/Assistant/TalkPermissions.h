@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 namespace qiro::TalkPermissions {
 
@@ -38,6 +39,9 @@ QList<QStringView> letterWords(QStringView text);
 // The lower-cased text cut at every " and ", each piece at every ";". Pieces keep
 // their spaces; empty pieces stay.
 QStringList clauses(const QString& text);
+// The first letter-word of the lower-cased text after the courtesy words; none
+// when no word remains.
+std::optional<QString> leadWord(const QString& text);
 // Whether the first letter-word of the lower-cased text, after dropping leading
 // "please", "can", "could", "would", "you", "kiv", is in `words`; false when no
 // word remains.

@@ -50,6 +50,17 @@ TEST(OwnerWords, AskForActionsByTheirVerbs) {
         EXPECT_EQ(wordsAskFor(r.action, QString::fromUtf8(r.words)), r.asks) << r.words;
     EXPECT_TRUE(wordsAskForAnyAction(QStringLiteral("please archive Home")));
     EXPECT_FALSE(wordsAskForAnyAction(QStringLiteral("what is due today")));
+    // The shortcut over all actions answers as asking each action in turn.
+    const char* messages[] = {"please archive Home", "what is due today", "Yes please", "yes, delete it.",
+                              "bring back the task I just deleted", "milk and eggs; then tag it", "never mind",
+                              "Kiv, could you plcace my tasks", "it's done", "", "don't", "thanks and forget it"};
+    for (const char* m : messages) {
+        const QString words = QString::fromUtf8(m);
+        bool any = false;
+        for (A action : AppCommandRegistry::allActions())
+            any = any || wordsAskFor(action, words);
+        EXPECT_EQ(wordsAskForAnyAction(words), any) << m;
+    }
 }
 
 TEST(OwnerWords, CompletionAndStop) {
