@@ -314,8 +314,8 @@ bool ownerNamedPlace(const QString& name, const QString& request) {
 
 bool mentionsExistingTask(const QString& request, const Store& store) {
     const QString folded = TalkMatch::folded(request);
-    for (const TaskItem& t : store.snapshot().tasks)
-        if (!t.content().isEmpty() && TalkQueries::containsWholePhrase(folded, TalkMatch::folded(t.content())))
+    for (const QString& title : TalkQueries::foldedTitles(store))
+        if (TalkQueries::containsWholePhrase(folded, title))
             return true;
     return false;
 }

@@ -46,6 +46,23 @@ bool containsWholePhrase(QStringView text, QStringView phrase) {
     return false;
 }
 
+const QStringList& foldedTitles(const Store& store) {
+    struct Kept {
+        QList<TaskItem> tasks;  // held: while it is, its array cannot be another list's
+        QStringList titles;
+    };
+    thread_local Kept kept;
+    const QList<TaskItem>& tasks = store.snapshot().tasks;
+    if (kept.tasks.constData() != tasks.constData() || kept.tasks.size() != tasks.size() || kept.titles.size() != tasks.size()) {
+        kept.tasks = tasks;
+        kept.titles.clear();
+        kept.titles.reserve(tasks.size());
+        for (const TaskItem& t : tasks)
+            kept.titles.append(TalkMatch::folded(t.content()));
+    }
+    return kept.titles;
+}
+
 QList<TaskItem> matchingTasks(const TalkIntent& intent, const TalkToolContext& context) {
     const QList<TaskItem>& tasks = context.store.snapshot().tasks;
     QSet<QUuid> needsYou;
@@ -89,12 +106,13 @@ std::optional<TaskItem> taskNamedIn(const QString& text, AppCommandRegistry::Act
         QString folded;
     };
     QList<Candidate> candidates;
-    for (const TaskItem& t : store.snapshot().tasks) {
-        if (t.content().isEmpty() || store.isProjectArchived(t.projectID()))
+    const QList<TaskItem>& tasks = store.snapshot().tasks;
+    const QStringList& titles = foldedTitles(store);
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const TaskItem& t = tasks[i];
+        if (t.content().isEmpty() || !containsWholePhrase(foldedText, titles[i]) || store.isProjectArchived(t.projectID()))
             continue;
-        QString title = TalkMatch::folded(t.content());
-        if (containsWholePhrase(foldedText, title))
-            candidates.append(Candidate{t, std::move(title)});
+        candidates.append(Candidate{t, titles[i]});
     }
     const bool wantCompleted = action == AppCommandRegistry::Action::taskUncomplete;
     QList<Candidate> kept;

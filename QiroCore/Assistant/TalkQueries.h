@@ -41,6 +41,11 @@ std::optional<TaskItem> taskNamedIn(const QString& text, AppCommandRegistry::Act
 // folded input, without compiling a pattern per phrase.
 bool containsWholePhrase(QStringView foldedText, QStringView foldedPhrase);
 
+// The folded titles of the store's tasks, in snapshot order. Kept per thread
+// for the task list they were made from (holding it, so a change of the store
+// makes a new list and the next call folds again). Use the reference at once.
+const QStringList& foldedTitles(const Store& store);
+
 // The task exists and its project is not archived.
 bool isLiveTask(const QUuid& id, const Store& store);
 // Every task block of the document, in order, of one of the tasks; placeholders never.

@@ -31,23 +31,29 @@ QList<QUuid> namedBase(const TalkOperation& operation, const Store& store) {
     std::optional<QSet<QUuid>> projects;
     if (!operation.project.isEmpty())
         projects = TalkMatch::projectIDs(operation.project, store);
-    QList<TaskItem> pool;
-    QList<TaskItem> statePool;
     const bool wantCompleted = operation.action == Action::taskUncomplete;
-    for (const TaskItem& t : store.snapshot().tasks) {
-        if (store.isProjectArchived(t.projectID()) || (projects && !projects->contains(t.projectID())))
-            continue;
-        pool.append(t);
-        if (t.isCompleted() == wantCompleted)
-            statePool.append(t);
-    }
+    // The pool: tasks outside archived projects (and inside the named project);
+    // the state pool: those whose completion fits the action.
+    auto poolOf = [&](bool byState) {
+        const QList<TaskItem>& tasks = store.snapshot().tasks;
+        QList<TaskItem> pool;
+        pool.reserve(tasks.size());
+        for (const TaskItem& t : tasks) {
+            if (byState && t.isCompleted() != wantCompleted)
+                continue;
+            if (store.isProjectArchived(t.projectID()) || (projects && !projects->contains(t.projectID())))
+                continue;
+            pool.append(t);
+        }
+        return pool;
+    };
     QList<TaskItem> matches;
     if (name.isEmpty()) {
-        matches = statePool;
+        matches = poolOf(true);
     } else {
-        matches = TalkMatch::tasks(name, statePool, store);
+        matches = TalkMatch::tasks(name, poolOf(true), store);
         if (matches.isEmpty())
-            matches = TalkMatch::tasks(name, pool, store);
+            matches = TalkMatch::tasks(name, poolOf(false), store);
     }
     std::stable_sort(matches.begin(), matches.end(),
                      [](const TaskItem& a, const TaskItem& b) { return a.childOrder() < b.childOrder(); });
