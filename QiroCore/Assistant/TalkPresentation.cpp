@@ -10,6 +10,7 @@
 
 #include <unicode/rbnf.h>
 
+#include <QHash>
 #include <QSet>
 #include <memory>
 
@@ -23,9 +24,11 @@ const QStringList& fixedConfirmationTexts() {
 }
 
 QString spelledCount(qsizetype count) {
-    // One formatter per thread and locale; ICU formatters are not thread-safe.
+    // One formatter per thread and locale (ICU formatters are not thread-safe),
+    // and the words of small counts kept once spelled.
     thread_local QString locale;
     thread_local std::unique_ptr<icu::RuleBasedNumberFormat> format;
+    thread_local QHash<qsizetype, QString> spelled;
     const QString wanted = text::collationLocale();
     if (!format || locale != wanted) {
         UErrorCode status = U_ZERO_ERROR;
@@ -34,13 +37,20 @@ QString spelledCount(qsizetype count) {
         if (U_FAILURE(status))
             format.reset();
         locale = wanted;
+        spelled.clear();
     }
     if (!format)
         return QString::number(count);
+    if (const auto it = spelled.constFind(count); it != spelled.cend())
+        return it.value();
     icu::UnicodeString out;
     format->format(static_cast<int64_t>(count), out);
-    const QString words = icutext::toQString(out);
-    return words.isEmpty() ? QString::number(count) : words;
+    QString words = icutext::toQString(out);
+    if (words.isEmpty())
+        words = QString::number(count);
+    if (count >= 0 && count < 1000)
+        spelled.insert(count, words);
+    return words;
 }
 
 QString taskListSummary(const QList<QUuid>& ids, const TalkToolContext& context) {
@@ -54,6 +64,7 @@ QString taskListSummary(const QList<QUuid>& ids, const TalkToolContext& context)
 
     const Instant now = store.now();
     const CivilCalendar& calendar = store.calendar();
+    const CivilDate today = calendar.date(now);
     QStringList phrases;
     QList<qsizetype> counts;
     for (const TaskItem& task : tasks) {
@@ -72,7 +83,7 @@ QString taskListSummary(const QList<QUuid>& ids, const TalkToolContext& context)
             phrase = QStringLiteral("waiting for you");
         } else {
             const QString day = TalkReplyText::relativeDayName(task.due()->date, now, calendar);
-            if (calendar.startOfDay(task.due()->date) < calendar.startOfDay(now))
+            if (calendar.date(task.due()->date) < today)
                 phrase = QStringLiteral("overdue from ") + day;
             else
                 phrase = QStringLiteral("due ") + day;

@@ -70,7 +70,8 @@ QString relativeDayName(const QString& dayKey, Instant now, const CivilCalendar&
 }
 
 QString relativeDayName(Instant moment, Instant now, const CivilCalendar& calendar) {
-    const long long days = calendar.daysBetween(now, moment);
+    // Civil day numbers: one calendar reading each, then plain arithmetic.
+    const long long days = calendar.date(moment).dayNumber() - calendar.date(now).dayNumber();
     if (days == 0)
         return QStringLiteral("today");
     if (days == 1)
