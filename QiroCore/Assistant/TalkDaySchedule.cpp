@@ -40,17 +40,8 @@ Instant dueSortKey(const TaskItem& task, const CivilCalendar& calendar) {
     return calendar.startOfNextDay(task.due()->date);
 }
 
-bool dayTaskPrecedes(const TaskItem& a, qsizetype positionA, const TaskItem& b, qsizetype positionB,
-                     const CivilCalendar& calendar) {
-    if (a.priority() != b.priority())
-        return rawValue(a.priority()) < rawValue(b.priority());
-    const Instant keyA = dueSortKey(a, calendar);
-    const Instant keyB = dueSortKey(b, calendar);
-    if (keyA != keyB)
-        return keyA < keyB;
-    if (a.dayOrder() != b.dayOrder())
-        return a.dayOrder() < b.dayOrder();
-    return positionA < positionB;
+DayTaskRank dayTaskRank(const TaskItem& task, qsizetype position, const CivilCalendar& calendar) {
+    return DayTaskRank{rawValue(task.priority()), dueSortKey(task, calendar), task.dayOrder(), position};
 }
 
 QString plannerTimeText(std::int64_t minutes, Instant dayStart, const CivilCalendar& calendar) {
@@ -82,7 +73,7 @@ Plan plan(const Request& request, const TalkToolContext& context, const QList<Ca
 
     struct Candidate {
         TaskItem task;
-        qsizetype position;
+        DayTaskRank rank;
     };
     QList<Candidate> candidates;
     const QList<TaskItem>& tasks = store.snapshot().tasks;
@@ -100,7 +91,7 @@ Plan plan(const Request& request, const TalkToolContext& context, const QList<Ca
         if (!request.includeAgentTasks &&
             PageViewRules::isKivWork(task, context.agentTaskIDs, QSet<QUuid>(), closedDrafts))
             continue;
-        candidates.append(Candidate{task, i});
+        candidates.append(Candidate{task, dayTaskRank(task, i, calendar)});
     }
 
     Plan result;
@@ -108,9 +99,8 @@ Plan plan(const Request& request, const TalkToolContext& context, const QList<Ca
         result.message = QStringLiteral("No open tasks left to place today.");
         return result;
     }
-    std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
-        return dayTaskPrecedes(a.task, a.position, b.task, b.position, calendar);
-    });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
 
     QList<DaySchedule::Item> items;
     for (const Candidate& c : candidates) {

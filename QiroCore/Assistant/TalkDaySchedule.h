@@ -31,10 +31,25 @@ bool isDayScheduleRequest(const QString& text);
 // The sort key of a due: a timed due its moment, an untimed one the start of the
 // day after (after that day's timed tasks), no due the distant future.
 Instant dueSortKey(const TaskItem& task, const CivilCalendar& calendar);
-// Higher priority first, then the earlier due key, the smaller dayOrder, the
-// earlier position in the store's task list.
-bool dayTaskPrecedes(const TaskItem& a, qsizetype positionA, const TaskItem& b, qsizetype positionB,
-                     const CivilCalendar& calendar);
+// Where a candidate stands in the day's order: higher priority first, then the
+// earlier due key, the smaller dayOrder, the earlier position in the store's task
+// list. Made once per task, so sorting does no calendar arithmetic.
+struct DayTaskRank {
+    int priority = 0;
+    Instant due;
+    double dayOrder = 0;
+    qsizetype position = 0;
+    friend bool operator<(const DayTaskRank& a, const DayTaskRank& b) {
+        if (a.priority != b.priority)
+            return a.priority < b.priority;
+        if (a.due != b.due)
+            return a.due < b.due;
+        if (a.dayOrder != b.dayOrder)
+            return a.dayOrder < b.dayOrder;
+        return a.position < b.position;
+    }
+};
+DayTaskRank dayTaskRank(const TaskItem& task, qsizetype position, const CivilCalendar& calendar);
 // The minute of `minutes` on the planned day as the locale writes a time.
 QString plannerTimeText(std::int64_t minutes, Instant dayStart, const CivilCalendar& calendar);
 
