@@ -1,11 +1,11 @@
 #include "QiroCore/Foundation/Scheduler.h"
 
+#include "QiroCore/Foundation/Wakeup.h"
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 
-#include <qcorosignal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -65,33 +65,29 @@ std::shared_ptr<Scheduler> Scheduler::system() {
     return shared;
 }
 
-namespace {
-
-// Resumes a sleeping coroutine; a QObject so the wait can be a queued signal.
-class SleepWake : public QObject {
-    Q_OBJECT
-public:
-    bool woke = false;
-    bool cancelled = false;
-    void wake(bool byCancel) {
-        if (woke) return;
-        woke = true;
-        cancelled = byCancel;
-        Q_EMIT done();
-    }
-Q_SIGNALS:
-    void done();
-};
-
-}  // namespace
-
 QCoro::Task<bool> sleep(std::shared_ptr<Scheduler> scheduler, double seconds, CancelToken cancel, double tolerance) {
     if (cancel.isCancelled()) co_return false;
-    SleepWake wake;
-    auto subscription = cancel.onCancel(&wake, [&wake] { wake.wake(true); });
-    auto call = scheduler->after(seconds, &wake, [&wake] { wake.wake(false); }, tolerance);
-    if (!wake.woke) co_await qCoro(&wake, &SleepWake::done);
-    co_return !wake.cancelled;
+    // Heap-held: the resumption runs inside the wake-up's own queued call.
+    auto* wake = new Wakeup;
+    bool woke = false;
+    bool cancelled = false;
+    auto subscription = cancel.onCancel(wake, [&] {
+        cancelled = !woke;
+        woke = true;
+        wake->notify();
+    });
+    auto call = scheduler->after(
+        seconds, wake,
+        [&] {
+            woke = true;
+            wake->notify();
+        },
+        tolerance);
+    while (!woke) co_await wake->wait();
+    subscription.reset();
+    call.cancel();
+    wake->deleteLater();
+    co_return !cancelled;
 }
 
 double SystemScheduler::now() const {
@@ -166,4 +162,3 @@ double ManualScheduler::nextDue() const {
 
 }  // namespace qiro
 
-#include "Scheduler.moc"

@@ -1,13 +1,13 @@
 // The WebSocket through which the server says that new events exist. Messages
 // are never read: each one only runs the action (the link then polls events).
 
+#include "QiroCore/Foundation/Wakeup.h"
 #include "QiroCore/Handoff/AgentError.h"
 #include "QiroCore/Handoff/AgentHTTP.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <QWebSocket>
-#include <qcorosignal.h>
 
 namespace qiro {
 
@@ -18,7 +18,6 @@ namespace {
 // one is due means the connection is gone: the socket is aborted, which ends the
 // receive loop with an error (a half-open TCP connection would never end it).
 class AgentSocketSession : public QObject {
-    Q_OBJECT
 public:
     AgentSocketSession(std::shared_ptr<Scheduler> scheduler, QObject* parent)
         : QObject(parent), m_scheduler(std::move(scheduler)), m_socket(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this)) {
@@ -41,6 +40,7 @@ public:
     }
 
     QWebSocket* socket() const { return m_socket; }
+    Wakeup& wakeup() { return *m_wakeup; }
     bool hasMessage() const { return m_messages > 0; }
     void takeMessage() { --m_messages; }
     bool hasEnded() const { return m_failure.has_value(); }
@@ -69,9 +69,6 @@ public:
         QTimer::singleShot(5000, this, &QObject::deleteLater);
     }
 
-Q_SIGNALS:
-    void changed();
-
 private:
     AgentError closedError() const {
         if (m_socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
@@ -83,7 +80,7 @@ private:
     void message() {
         if (m_failure) return;
         ++m_messages;
-        Q_EMIT changed();
+        m_wakeup->notify();
     }
 
     void end(const AgentError& error) {
@@ -91,7 +88,7 @@ private:
         m_failure = error;
         m_handshakeDeadline.cancel();
         stopKeepAlive();
-        Q_EMIT changed();
+        m_wakeup->notify();
     }
 
     void schedulePing() {
@@ -117,6 +114,7 @@ private:
 
     std::shared_ptr<Scheduler> m_scheduler;
     QWebSocket* m_socket;
+    Wakeup* m_wakeup = new Wakeup(this);
     int m_messages = 0;
     bool m_awaitingPong = false;
     std::optional<AgentError> m_failure;
@@ -144,7 +142,7 @@ QCoro::Task<void> AgentHTTP::listen(AgentPushAction action, CancelToken cancel) 
     auto subscription = cancel.onCancel(session.data(), [raw = session.data(), cancelled] { raw->close(cancelled); });
     session->socket()->open(request.request);
     for (;;) {
-        if (!session->hasMessage() && !session->hasEnded()) co_await qCoro(session.data(), &AgentSocketSession::changed);
+        while (session && !session->hasMessage() && !session->hasEnded()) co_await session->wakeup().wait();
         if (!session) throw AgentError(AgentError::Code::cancelled, QStringLiteral("the transport went away"));
         if (!session->hasMessage()) {
             const AgentError failure = session->failure();
@@ -164,4 +162,3 @@ QCoro::Task<void> AgentHTTP::listen(AgentPushAction action, CancelToken cancel) 
 
 }  // namespace qiro
 
-#include "AgentHTTP+Listen.moc"

@@ -1,5 +1,6 @@
 #include "QiroCore/Handoff/AgentHTTP.h"
 
+#include "QiroCore/Foundation/Wakeup.h"
 #include "QiroCore/Handoff/AgentError.h"
 #include "QiroCore/Handoff/AgentKeyFile.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
@@ -9,7 +10,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUuid>
-#include <qcorosignal.h>
 
 #include <cmath>
 #include <exception>
@@ -23,7 +23,6 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 // One request in flight: judges the status once the headers are in, streams and
 // caps the body, and settles exactly once (success, verdict, time-out or cancel).
 class AgentFetch : public QObject {
-    Q_OBJECT
 public:
     AgentFetch(QNetworkReply* reply, Scheduler& scheduler, const CancelToken& cancel) : m_reply(reply) {
         reply->setParent(this);
@@ -43,13 +42,11 @@ public:
     }
 
     bool isSettled() const { return m_settled; }
+    Wakeup& wakeup() { return *m_wakeup; }
     QByteArray takeResult() {
         if (m_failure) std::rethrow_exception(m_failure);
         return std::move(m_body);
     }
-
-Q_SIGNALS:
-    void settled();
 
 private:
     QString requestName() const { return m_reply->url().path(); }
@@ -110,10 +107,11 @@ private:
         m_settled = true;
         m_deadline.cancel();
         m_cancel.reset();
-        Q_EMIT settled();
+        m_wakeup->notify();
     }
 
     QNetworkReply* m_reply;
+    Wakeup* m_wakeup = new Wakeup(this);
     QByteArray m_body;
     std::exception_ptr m_failure;
     bool m_judged = false;
@@ -189,7 +187,7 @@ QCoro::Task<QByteArray> AgentHTTP::fetch(AgentRequest request, CancelToken cance
     QNetworkReply* reply = request.body ? m_network->post(request.request, *request.body) : m_network->get(request.request);
     QPointer<AgentFetch> fetch = new AgentFetch(reply, *m_options.scheduler, cancel);
     fetch->setParent(this);
-    if (!fetch->isSettled()) co_await qCoro(fetch.data(), &AgentFetch::settled);
+    while (fetch && !fetch->isSettled()) co_await fetch->wakeup().wait();
     if (!fetch) throw AgentError(AgentError::Code::cancelled, QStringLiteral("the transport went away"));
     fetch->deleteLater();
     co_return fetch->takeResult();
@@ -197,4 +195,3 @@ QCoro::Task<QByteArray> AgentHTTP::fetch(AgentRequest request, CancelToken cance
 
 }  // namespace qiro
 
-#include "AgentHTTP.moc"

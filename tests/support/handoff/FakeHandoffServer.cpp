@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <openssl/bn.h>
@@ -131,13 +132,6 @@ void FakeHandoffServer::accept() {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         m_connections.insert(socket, new Connection);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
-            Connection* c = m_connections.value(socket);
-            if (c && c->streaming && socket->bytesToWrite() < 256 * 1024) {
-                const QByteArray chunk(64 * 1024, 'x');
-                socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
-            }
-        });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             delete m_connections.take(socket);
             socket->deleteLater();
@@ -292,11 +286,24 @@ void FakeHandoffServer::respond(QTcpSocket* socket, const Reply& reply) {
         break;
     case Reply::Body::endless:
         socket->write(head + "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+        streamChunk(socket);
         break;
     case Reply::Body::stalled:
         socket->write(head + "Content-Type: application/json\r\nContent-Length: 1000\r\n\r\n");
         break;
     }
+}
+
+// One chunk per turn of the event loop, paced like a network: writing on every
+// bytesWritten lets a local client's reader loop take a hundred megabytes at once.
+void FakeHandoffServer::streamChunk(QTcpSocket* socket) {
+    Connection* connection = m_connections.value(socket);
+    if (!connection || !connection->streaming || socket->state() != QAbstractSocket::ConnectedState) return;
+    if (socket->bytesToWrite() < 256 * 1024) {
+        const QByteArray chunk(64 * 1024, 'x');
+        socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+    }
+    QTimer::singleShot(1, socket, [this, socket] { streamChunk(socket); });
 }
 
 void FakeHandoffServer::upgrade(QTcpSocket* socket, Connection& connection, const Request& request) {

@@ -87,6 +87,7 @@ private:
     void handleRequest(QTcpSocket* socket, Connection& connection, Request request);
     QString checkSignature(const Request& request, const QByteArray& publicKeyOverride = {});
     void respond(QTcpSocket* socket, const Reply& reply);
+    void streamChunk(QTcpSocket* socket);
     void upgrade(QTcpSocket* socket, Connection& connection, const Request& request);
     void readFrames(QTcpSocket* socket, Connection& connection);
     void sendFrame(QTcpSocket* socket, quint8 opcode, const QByteArray& payload);
