@@ -152,6 +152,11 @@ int ManualScheduler::pending() const {
         std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.state->done.load(); }));
 }
 
+long ManualScheduler::scheduled() const {
+    std::lock_guard lock(m_mutex);
+    return m_sequence;
+}
+
 double ManualScheduler::nextDue() const {
     std::lock_guard lock(m_mutex);
     double best = -1;

@@ -70,6 +70,8 @@ public:
     void advance(double seconds);
     // Calls scheduled and neither run nor cancelled.
     int pending() const;
+    // Every call ever scheduled, run, cancelled or not.
+    long scheduled() const;
     // When the earliest pending call falls due, or a negative number when none is pending.
     double nextDue() const;
 

@@ -104,10 +104,13 @@ TEST_F(ListenTest, PingsSixtySecondsAfterThePreviousPong) {
     EXPECT_FALSE(waitUntil([&] { return server.pings() > 0; }, 100));
     server.pushText("messages do not delay the ping");
     ASSERT_TRUE(waitUntil([&] { return actions.loadAcquire() == 1; }));
+    const long before = scheduler->scheduled();
     scheduler->advance(1);
     ASSERT_TRUE(waitUntil([&] { return server.pings() == 1; }));
-    // The pong comes back at once; the next ping is due 60 s after it.
-    ASSERT_TRUE(waitUntil([&] { return scheduler->pending() == 1 && scheduler->nextDue() >= scheduler->now() + 59.9; }));
+    // The ping set a check for its pong; the pong came back at once and set the
+    // next ping, due 60 s after it, in the check's place.
+    ASSERT_TRUE(waitUntil([&] { return scheduler->scheduled() == before + 2 && scheduler->pending() == 1; }));
+    EXPECT_NEAR(scheduler->nextDue() - scheduler->now(), 60, 0.001);
     scheduler->advance(60);
     ASSERT_TRUE(waitUntil([&] { return server.pings() == 2; }));
     EXPECT_FALSE(listening.isFinished());
@@ -120,9 +123,10 @@ TEST_F(ListenTest, APingWithoutAPongEndsTheDeadConnection) {
     server.setAnswerPings(false);
     QFuture<void> listening = listen();
     ASSERT_TRUE(connected());
+    const long before = scheduler->scheduled();
     scheduler->advance(60);
     ASSERT_TRUE(waitUntil([&] { return server.pings() == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return scheduler->pending() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return scheduler->scheduled() == before + 1 && scheduler->pending() == 1; }));
     EXPECT_FALSE(listening.isFinished());
     scheduler->advance(60);
     EXPECT_EQ(failureCode([&] { awaitResult(listening); }), AgentError::Code::networkConnectionLost);
