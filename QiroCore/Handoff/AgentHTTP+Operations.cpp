@@ -111,13 +111,7 @@ QCoro::Task<QList<AgentEvent>> AgentHTTP::events(std::int64_t after, CancelToken
     const QString path = QStringLiteral("/v1/events?after=") + QString::number(after);
     const QByteArray reply = co_await fetch(signedRequest(path, std::nullopt, false), cancel);
     try {
-        const Json parsed = parseJson(std::string_view(reply.constData(), static_cast<std::size_t>(reply.size())));
-        const JsonObject batch(parsed);
-        const Json& list = batch.array("events");
-        QList<AgentEvent> events;
-        events.reserve(static_cast<qsizetype>(list.size()));
-        for (std::size_t i = 0; i < list.size(); ++i) events.push_back(AgentEvent::fromJson(list[i], indexPath("events", i)));
-        co_return events;
+        co_return AgentEvent::decodeBatch(std::string_view(reply.constData(), static_cast<std::size_t>(reply.size())));
     } catch (const JsonError& e) {
         throw AgentError(AgentError::Code::dataCorrupted, path + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     }

@@ -31,4 +31,14 @@ AgentEvent AgentEvent::fromJson(const Json& value, const std::string& path) {
     return e;
 }
 
+QList<AgentEvent> AgentEvent::decodeBatch(std::string_view text) {
+    const Json parsed = parseJson(text);
+    const JsonObject batch(parsed);
+    const Json& list = batch.array("events");
+    QList<AgentEvent> events;
+    events.reserve(static_cast<qsizetype>(list.size()));
+    for (std::size_t i = 0; i < list.size(); ++i) events.push_back(fromJson(list[i], indexPath("events", i)));
+    return events;
+}
+
 }  // namespace qiro

@@ -5,6 +5,8 @@
 
 #include "QiroCore/Handoff/AgentReply.h"
 
+#include <QList>
+
 namespace qiro {
 
 struct AgentRun {
@@ -24,6 +26,9 @@ struct AgentEvent {
     AgentRun run;
 
     static AgentEvent fromJson(const Json& value, const std::string& path = {});
+    // The reply of the event poll: {"events": [event]} ("events" required).
+    // Throws JsonError.
+    static QList<AgentEvent> decodeBatch(std::string_view text);
 };
 
 }  // namespace qiro
