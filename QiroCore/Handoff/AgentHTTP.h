@@ -74,8 +74,8 @@ public:
     const std::optional<QString>& publicKey() const { return m_publicKey; }
     const std::optional<QString>& device() const { return m_device; }
 
-    // Reads or creates "device.json" once. Throws AgentError (and SecretServiceError
-    // while opening a sealed key); a failure leaves the fields empty for the next try.
+    // Reads or creates "device.json" once. Throws AgentError; a failure leaves the
+    // fields empty for the next try.
     void loadKey();
     // Throws AgentError(badURL) before anything else, then `loadKey`'s errors and signing errors.
     AgentRequest signedRequest(const QString& path, const std::optional<QByteArray>& body, bool socket);

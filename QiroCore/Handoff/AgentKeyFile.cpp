@@ -61,7 +61,13 @@ AgentSigningKey AgentKeyFile::restore(const Saved& saved, SecretService* keyring
     if (!saved.enclave) return AgentSigningKey::fromRaw(saved.data);
     if (!keyring || !keyring->isAvailable())
         throw AgentError(AgentError::Code::keyUnusable, QStringLiteral("the key is sealed by a keyring that is not running"));
-    QByteArray raw = agentkeywrap::open(saved.data, *keyring);
+    QByteArray raw;
+    try {
+        raw = agentkeywrap::open(saved.data, *keyring);
+    } catch (const SecretServiceError& e) {
+        // The keyring is locked or gone; the next request asks it again.
+        throw AgentError(AgentError::Code::keyUnusable, e.detail());
+    }
     Wipe wipe{raw};
     return AgentSigningKey::fromRaw(raw);
 }

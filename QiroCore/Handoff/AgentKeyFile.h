@@ -27,8 +27,9 @@ struct AgentKeyFile {
     };
 
     // Reads and restores the key at `path`, or creates it when no file is there.
-    // `keyring` null or unavailable keeps a new key raw. Throws AgentError (file,
-    // decoding and key errors) or SecretServiceError while restoring a sealed key.
+    // `keyring` null or unavailable keeps a new key raw. Throws AgentError: file and
+    // decoding errors, and keyUnusable for a key that cannot be restored (a sealed
+    // key whose keyring is missing, locked or holds another wrapping key).
     static AgentSigningKey loadOrCreate(const QString& path, SecretService* keyring);
     static AgentSigningKey restore(const Saved& saved, SecretService* keyring);
 };

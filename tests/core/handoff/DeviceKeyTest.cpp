@@ -123,11 +123,13 @@ TEST(DeviceKey, SealedWithTheKeyringWhereOneRuns) {
     tampered.data[20] = static_cast<char>(tampered.data[20] ^ 1);
     EXPECT_EQ(codeOf([&] { AgentKeyFile::restore(tampered, &keyring); }), AgentError::Code::keyUnusable);
 
-    // A keyring that stops answering fails the load with its own error; the file stays.
+    // A keyring that stops answering fails the load; the file stays for the next try.
     const QByteArray before = readFile(path);
     keyring.setFailing(true);
-    EXPECT_THROW(AgentKeyFile::loadOrCreate(path, &keyring), SecretServiceError);
+    EXPECT_EQ(codeOf([&] { AgentKeyFile::loadOrCreate(path, &keyring); }), AgentError::Code::keyUnusable);
     EXPECT_EQ(readFile(path), before);
+    keyring.setFailing(false);
+    EXPECT_EQ(AgentKeyFile::loadOrCreate(path, &keyring).deviceId(), made.deviceId());
 }
 
 TEST(DeviceKey, AKeyringThatFailsAtCreationLeavesTheKeyRaw) {
