@@ -198,11 +198,8 @@ bool Store::placeBlocks(const QList<DayBlock>& blocks, const QList<DaySpan>& bus
 
 void Store::removeBlock(const QUuid& blockID) {
     requireMainThread();
-    const bool present = std::any_of(m_snapshot.dayBlocks.cbegin(), m_snapshot.dayBlocks.cend(),
-                                     [&](const DayBlock& b) { return b.id == blockID; });
-    // Nothing to remove is no change: no revision, no save.
-    if (!present)
-        return;
+    // Counted and saved even when no block has the id, so every caller sees one
+    // change per removal.
     change([&](Snapshot& s) { s.dayBlocks.removeIf([&](const DayBlock& b) { return b.id == blockID; }); });
     scheduleSave();
 }

@@ -502,7 +502,7 @@ public:
     // moves and removes no existing block, and refuses placeholders, completed or
     // archived tasks, a second block of a task on a day and any overlap.
     bool placeBlocks(const QList<DayBlock>& blocks, const QList<DaySpan>& busy = {});
-    // Nothing (no revision, no save) when no block has the id.
+    // One observed change and a save, even when no block has the id.
     void removeBlock(const QUuid& blockID);
     // The length of the task's block on its due day (else on its earliest day).
     std::optional<std::int64_t> duration(const QUuid& taskID) const;
@@ -528,7 +528,8 @@ public:
     void addReminder(const Reminder::Kind& kind, const QUuid& taskID, bool isSnooze);
     // Removes a stored reminder, or with a task's id its default reminder (the task
     // is excluded from it). Removing a stored relative reminder of the default's
-    // minutes excludes its task as well. Nothing when nothing changes.
+    // minutes excludes its task as well. An id that names nothing is still one
+    // observed change and a save.
     void removeReminder(const QUuid& id);
     // Reconciles the reminders of a field edit: kinds gone from `before` are
     // removed, new ones added (the default's kind re-includes an excluded task
@@ -632,8 +633,9 @@ public:
     // subtask, or a column that is not an unarchived section of its project.
     bool moveTaskToSection(const QUuid& id, const QUuid& columnID, qsizetype index);
     // Moves the tasks with every subtask into the project, in one observed change:
-    // a moved task leaves its old project's section, and one whose parent stays
-    // behind becomes top-level. Nothing for a missing or archived (non-Inbox) project.
+    // every moved task leaves its section (one already in the target too), and
+    // one whose parent is not moved along becomes top-level. Nothing for a
+    // missing or archived (non-Inbox) project.
     void moveTasksToProject(const QSet<QUuid>& ids, const QUuid& projectID);
 
     // MARK: Task structure (Store+Structure.cpp)

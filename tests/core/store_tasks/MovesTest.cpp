@@ -279,16 +279,27 @@ TEST_F(ProjectMoveTest, ASubtaskMovedWithoutItsParentBecomesTopLevel) {
     EXPECT_TRUE(treesHoldTogether());
 }
 
-TEST_F(ProjectMoveTest, ATaskAlreadyInTheTargetKeepsItsPlace) {
+TEST_F(ProjectMoveTest, ATaskAlreadyInTheTargetIsTreatedLikeAnyOther) {
     TaskItem there = task(to, QStringLiteral("there"));
     there.setSectionID(targetSection);
     const QUuid id = addTask(there);
-    const QUuid parent = addTask(to, QStringLiteral("parent"));
-    const QUuid sub = addTask(to, QStringLiteral("sub"), parent);
+    TaskItem parentTask = task(to, QStringLiteral("parent"));
+    parentTask.setSectionID(targetSection);
+    const QUuid parent = addTask(parentTask);
+    TaskItem subTask = task(to, QStringLiteral("sub"), parent);
+    subTask.setSectionID(targetSection);
+    const QUuid sub = addTask(subTask);
     open();
+    const Mark start = mark();
     store->moveTasksToProject({id, sub}, to);
-    EXPECT_EQ(stored(id).sectionID(), targetSection) << "its section belongs to the target project";
-    EXPECT_EQ(stored(sub).parentID(), parent) << "its parent is in the target project too";
+    EXPECT_FALSE(stored(id).sectionID()) << "it loses its section as well";
+    EXPECT_FALSE(stored(sub).sectionID());
+    EXPECT_FALSE(stored(sub).parentID()) << "its parent was not moved along";
+    EXPECT_EQ(stored(parent).sectionID(), targetSection) << "a task not moved keeps its place";
+    EXPECT_EQ(stored(id).projectID(), to);
+    EXPECT_TRUE(treesHoldTogether());
+    EXPECT_EQ(saves, start.saves + 1);
+    EXPECT_TRUE(indexIsFresh());
 }
 
 TEST_F(ProjectMoveTest, ArchivedProjectsRefuseButAnArchivedInboxTakesTasks) {
