@@ -255,7 +255,7 @@ bool Store::setDuration(const QUuid& taskID, std::optional<std::int64_t> minutes
 
     const QList<DaySpan> taken =
         occupiedSpans(day, chosen ? std::optional<QUuid>(chosen->id) : std::nullopt);
-    const std::optional<DaySpan> span = DayPlacement::nearestFreeSpan(length, preferred, taken);
+    const std::optional<DaySpan> span = DayPlacement::firstFreeSpan(length, taken, preferred);
     if (!span)
         return false;
     return placeBlock(DayBlock(chosen ? chosen->id : QUuid::createUuid(), day, *span, DayBlock::Kind::task(taskID)),
@@ -280,7 +280,7 @@ bool Store::relocateBlocks(const QUuid& taskID, const std::function<Instant(Inst
                 taken.append(other.span);
         }
         const std::optional<DaySpan> span =
-            DayPlacement::nearestFreeSpan(b.span.minutes(), static_cast<double>(b.span.start), taken);
+            DayPlacement::firstFreeSpan(b.span.minutes(), taken, static_cast<double>(b.span.start));
         if (!span)
             return false;
         moved.append(DayBlock(b.id, target, *span, b.kind));
