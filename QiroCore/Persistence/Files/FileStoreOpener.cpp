@@ -142,7 +142,7 @@ LoadedStore FileStoreOpener::migrate(const QString& source, const Snapshot& snap
     } catch (const std::exception& e) {
         removeSQLiteFiles(temporary);
         if (!legacyExists) throw;
-        qCCritical(lcPersistence).noquote()
+        qCCritical(lcStorage).noquote()
             << QStringLiteral("SQLite migration deferred; JSON remains authoritative (%1)").arg(describe(e));
         auto persistence =
             std::make_shared<FileStorePersistence>(source, m_storage, nullptr, snapshot, calendar, m_clock);
@@ -153,7 +153,7 @@ LoadedStore FileStoreOpener::migrate(const QString& source, const Snapshot& snap
         syncPath(folder, SyncKind::plain);
         report(MigrationStep::folderSynced);
     } catch (const std::exception& e) {
-        qCCritical(lcPersistence) << "SQLite published; directory sync needs retry" << describe(e);
+        qCCritical(lcStorage) << "SQLite published; directory sync needs retry" << describe(e);
     }
 
     std::shared_ptr<StoreDatabase> database;
@@ -209,8 +209,7 @@ void FileStoreOpener::retireLegacyJSON(const QString& jsonPath) const {
             throw SQLiteError::fromErrno(errno, jsonPath);
         syncPath(QFileInfo(jsonPath).absolutePath(), SyncKind::plain);
     } catch (const std::exception& e) {
-        qCCritical(lcPersistence) << "Verified SQLite store is live; retaining legacy JSON pending rename"
-                                  << describe(e);
+        qCCritical(lcStorage) << "Verified SQLite store is live; retaining legacy JSON pending rename" << describe(e);
     }
 }
 

@@ -76,7 +76,7 @@ std::optional<QString> FileStorePersistence::save(const Snapshot& snapshot, cons
     try {
         LocalBackups::writeIfDue(backup, m_source, m_clock->now(), m_storage.encode);
     } catch (const std::exception& e) {
-        qCCritical(lcPersistence) << "automatic backup failed:" << e.what();
+        qCCritical(lcStorage) << "automatic backup failed:" << e.what();
         return kBackupWarning;
     }
     return std::nullopt;

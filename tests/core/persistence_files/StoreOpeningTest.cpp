@@ -8,6 +8,7 @@
 #include "QiroCore/Persistence/Files/LocalBackups.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Persistence/StoreDatabase.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +88,13 @@ TEST_F(StoreOpeningTest, ARejectedVerificationDefersAndTheJsonStoreStaysInCharge
     writeFile(json(), StoreFormat::encode(original));
     StoreStorage storage = FileStorePersistence::defaultStorage();
     storage.verifyMigration = [](const Snapshot&, const Snapshot&) { return false; };
+    const testsupport::LogCapture log;
     const LoadedStore loaded = open(storage);
     EXPECT_EQ(loaded.snapshot, original);
+    const auto line = log.find(QStringLiteral("SQLite migration deferred; JSON remains authoritative ("));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->category, QStringLiteral("com.fernwick.qiro.storage"));
+    EXPECT_EQ(line->type, QtCriticalMsg);
     EXPECT_FALSE(files(loaded).isSQLite());
     EXPECT_FALSE(exists(sqlite()));
     EXPECT_TRUE(entriesMatching(QStringLiteral("store.migrating-")).isEmpty());
