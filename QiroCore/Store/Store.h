@@ -107,7 +107,7 @@ public:
     // What kind of storage problem the owner is being told about. Callers test the
     // kind, never the wording.
     enum class StorageProblem {
-        openFailed,     // the store file could not be opened; saving is paused
+        openFailed,     // the store file could not be opened, or only for reading; saving is paused
         saveFailed,     // the latest write failed; the next change writes again
         backupFailed,   // the data was saved but the automatic backup was not
         recoveryFailed, // saving is paused and the changes could not be kept aside either
@@ -229,8 +229,10 @@ public:
     // the recovery file instead.
     SaveOutcome save();
     // For quitting: saves at once; when saving is paused and the owner changed
-    // something, keeps the changes in the recovery file. Returns the sentence to
-    // show before quitting, or none when everything is safe.
+    // something, keeps the changes in the recovery file. Then closes the store
+    // file's connection, so no "-wal"/"-shm" stays behind at exit (a later save
+    // opens it again). Returns the sentence to show before quitting, or none
+    // when everything is safe.
     std::optional<QString> finishBeforeQuit();
     // The file that keeps changes made while saving is paused (fixed per store).
     QString recoveryFile() const;
@@ -750,6 +752,8 @@ private:
     // Opening (Store+Open.cpp)
     void open();
     void recoverFromUnreadable();
+    // Saving paused with `message`, for an open that could not write.
+    void pauseSavingAfterOpen(const QString& message);
     // False when the document counts as damaged.
     bool repairInbox(Snapshot& document);
     void ensureInbox();
@@ -758,6 +762,7 @@ private:
     // Saving (Store+Saving.cpp)
     struct WriterLink;
     void requestSave();
+    std::optional<QString> saveBeforeQuit();
     void writeSnapshot();
     void finishWrite(quint64 generation, std::optional<StorageError> outcome);
     std::function<std::optional<StorageError>()> persistJob();
@@ -825,6 +830,7 @@ private:
     bool m_changedWhilePaused = false;
     mutable QString m_recoveryFile;
     std::optional<StorageError> m_openError;  // the open failure, kept to rebuild the message
+    bool m_openRefused = false;               // the folder is another user's: nothing is written there
     std::shared_ptr<WriterLink> m_link;
 };
 
