@@ -89,12 +89,6 @@ protected:
         EXPECT_FALSE(store->savingDisabled());
         return store->snapshot();
     }
-    QStringList namesWith(const QString& part) const {
-        QStringList names;
-        for (const QString& name : folder.entries())
-            if (name.contains(part)) names.append(name);
-        return names;
-    }
 
     Folder folder;
 };
@@ -137,7 +131,7 @@ TEST_F(StoreFileSafetyTest, ARefusedOpenLeavesTheFileAndItsLogAsTheyWereAndCopie
             EXPECT_EQ(readFile(sqlite() + QStringLiteral("-wal")), c.wal);
         }
 
-        const QStringList copies = namesWith(QStringLiteral(".unreadable-"));
+        const QStringList copies = folder.entriesStartingWith(QStringLiteral("store.sqlite.unreadable-"));
         ASSERT_EQ(copies.size(), c.wal.isEmpty() ? 1 : 2) << copies.join(' ').toStdString();
         const QString copy = copies.first();
         EXPECT_TRUE(copy.startsWith(QStringLiteral("store.sqlite.unreadable-")));
@@ -193,7 +187,7 @@ TEST_F(StoreFileSafetyTest, FoldersMadeUnderAnOpenUmaskAreOwnerOnlyAndTheRetired
     writeFile(json(), StoreFormat::encode(fullSnapshot()));
     setMode(json(), 0644);
     openStore();
-    const QStringList retired = namesWith(QStringLiteral("store.json.migrated-"));
+    const QStringList retired = folder.entriesStartingWith(QStringLiteral("store.json.migrated-"));
     ASSERT_EQ(retired.size(), 1);
     EXPECT_EQ(modeOf(folder.path(retired.first())), 0600);
 }

@@ -242,15 +242,19 @@ protected:
     QUuid to = addProject(QStringLiteral("To"));
     QUuid oldSection = addSection(from, QStringLiteral("Old"));
     QUuid targetSection = addSection(to, QStringLiteral("Target"));
+
+    // A task filed in `section`.
+    QUuid addInSection(const QUuid& project, const QString& title, const QUuid& section,
+                       std::optional<QUuid> parent = std::nullopt) {
+        TaskItem t = task(project, title, parent);
+        t.setSectionID(section);
+        return addTask(std::move(t));
+    }
 };
 
 TEST_F(ProjectMoveTest, AParentTakesItsWholeSubtreeAndLeavesTheOldSection) {
-    TaskItem parent = task(from, QStringLiteral("P"));
-    parent.setSectionID(oldSection);
-    const QUuid p = addTask(parent);
-    TaskItem child = task(from, QStringLiteral("child"), p);
-    child.setSectionID(oldSection);
-    const QUuid ch = addTask(child);
+    const QUuid p = addInSection(from, QStringLiteral("P"), oldSection);
+    const QUuid ch = addInSection(from, QStringLiteral("child"), oldSection, p);
     const QUuid done = addTask(completed(task(from, QStringLiteral("done"), ch), at(2025, 3, 2)));
     open();
     const Mark start = mark();
@@ -280,15 +284,9 @@ TEST_F(ProjectMoveTest, ASubtaskMovedWithoutItsParentBecomesTopLevel) {
 }
 
 TEST_F(ProjectMoveTest, ATaskAlreadyInTheTargetIsTreatedLikeAnyOther) {
-    TaskItem there = task(to, QStringLiteral("there"));
-    there.setSectionID(targetSection);
-    const QUuid id = addTask(there);
-    TaskItem parentTask = task(to, QStringLiteral("parent"));
-    parentTask.setSectionID(targetSection);
-    const QUuid parent = addTask(parentTask);
-    TaskItem subTask = task(to, QStringLiteral("sub"), parent);
-    subTask.setSectionID(targetSection);
-    const QUuid sub = addTask(subTask);
+    const QUuid id = addInSection(to, QStringLiteral("there"), targetSection);
+    const QUuid parent = addInSection(to, QStringLiteral("parent"), targetSection);
+    const QUuid sub = addInSection(to, QStringLiteral("sub"), targetSection, parent);
     open();
     const Mark start = mark();
     store->moveTasksToProject({id, sub}, to);
