@@ -80,17 +80,22 @@ QByteArray readUpTo(int fd, qint64 maxBytes, const QString& path) {
     return bytes;
 }
 
+OpenedFile::~OpenedFile() {
+    if (fd >= 0) ::close(fd);
+}
+
+void openForReading(OpenedFile& file, const QString& path, bool followLinks) {
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
+    file.fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (file.fd < 0) throw AgentError::fromErrno(errno, path, false);
+    if (::fstat(file.fd, &file.info) != 0) throw AgentError::fromErrno(errno, path, false);
+}
+
 QByteArray readSmallRegularFile(const QString& path, qint64 maxBytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw AgentError::fromErrno(errno, path, false);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) throw AgentError::fromErrno(errno, path, false);
-    if (!S_ISREG(info.st_mode)) throw AgentError(AgentError::Code::fileReadUnknown, path + QStringLiteral(" is not a file"));
-    QByteArray bytes = readUpTo(fd, maxBytes + 1, path);
+    OpenedFile file;
+    openForReading(file, path, true);
+    if (!S_ISREG(file.info.st_mode)) throw AgentError(AgentError::Code::fileReadUnknown, path + QStringLiteral(" is not a file"));
+    QByteArray bytes = readUpTo(file.fd, maxBytes + 1, path);
     if (bytes.size() > maxBytes) throw AgentError(AgentError::Code::fileReadUnknown, path + QStringLiteral(" is too large"));
     return bytes;
 }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace qiro::agentfiles {
 
 // Creates the folder and its missing parents; folders made here get exactly 0700
@@ -20,6 +22,19 @@ void writePrivateFile(const QByteArray& bytes, const QString& path);
 
 // The whole file; a missing file throws AgentError(fileReadNoSuchFile).
 QByteArray readFile(const QString& path);
+
+// A file opened for reading without blocking (a FIFO cannot hang the caller),
+// with what fstat says of that very descriptor. Closed when it goes.
+struct OpenedFile {
+    int fd = -1;
+    struct stat info {};
+    OpenedFile() = default;
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    ~OpenedFile();
+};
+// Throws AgentError::fromErrno for the open or the fstat (systemError() holds errno).
+void openForReading(OpenedFile& file, const QString& path, bool followLinks);
 
 // A small regular file, opened without blocking (a FIFO cannot hang the caller).
 // Anything but a regular file, or more than `maxBytes`, throws AgentError(fileReadUnknown).

@@ -9,7 +9,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,24 +26,19 @@ AgentError unparsable(const char* why) { return AgentError(AgentError::Code::can
 
 // The code file's bytes, or none when it does not exist.
 std::optional<QByteArray> readCodeFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT) return std::nullopt;
+    agentfiles::OpenedFile file;
+    try {
+        agentfiles::openForReading(file, path, false);
+    } catch (const AgentError& e) {
+        if (e.systemError() == ENOENT) return std::nullopt;
         // A symbolic link (ELOOP) or a socket (ENXIO) is not the private file the setup leaves.
-        if (error == ELOOP || error == ENXIO) throw notPrivate(path, "not a regular file");
-        throw AgentError::fromErrno(error, path, false);
+        if (e.systemError() == ELOOP || e.systemError() == ENXIO) throw notPrivate(path, "not a regular file");
+        throw;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) throw AgentError::fromErrno(errno, path, false);
-    if (!S_ISREG(info.st_mode)) throw notPrivate(path, "not a regular file");
-    if ((info.st_mode & 07777) != 0600) throw notPrivate(path, "not private to the owner (0600)");
-    if (info.st_size > AgentOwnerEnrollmentFile::kMaxCodeFileBytes) throw notPrivate(path, "larger than 4,096 bytes");
-    QByteArray bytes = agentfiles::readUpTo(fd, AgentOwnerEnrollmentFile::kMaxCodeFileBytes + 1, path);
+    if (!S_ISREG(file.info.st_mode)) throw notPrivate(path, "not a regular file");
+    if ((file.info.st_mode & 07777) != 0600) throw notPrivate(path, "not private to the owner (0600)");
+    if (file.info.st_size > AgentOwnerEnrollmentFile::kMaxCodeFileBytes) throw notPrivate(path, "larger than 4,096 bytes");
+    QByteArray bytes = agentfiles::readUpTo(file.fd, AgentOwnerEnrollmentFile::kMaxCodeFileBytes + 1, path);
     if (bytes.size() > AgentOwnerEnrollmentFile::kMaxCodeFileBytes) throw notPrivate(path, "larger than 4,096 bytes");
     return bytes;
 }

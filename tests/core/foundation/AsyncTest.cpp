@@ -1,6 +1,8 @@
 // Cancel tokens, the injectable scheduler, wake-ups and starting coroutines on
 // another thread.
 
+#include "support/EventLoopWait.h"
+
 #include "QiroCore/Foundation/CancelToken.h"
 #include "QiroCore/Foundation/Scheduler.h"
 #include "QiroCore/Foundation/ThreadTask.h"
@@ -19,17 +21,7 @@
 namespace qiro {
 namespace {
 
-bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
+using test::waitUntil;
 
 TEST(CancelToken, SubscribersHearOnceOnTheirOwnThreadAndNotAfterReset) {
     QObject context;
@@ -44,12 +36,12 @@ TEST(CancelToken, SubscribersHearOnceOnTheirOwnThreadAndNotAfterReset) {
     token.cancel();
     EXPECT_TRUE(token.isCancelled());
     EXPECT_EQ(heard, 0);  // queued, never inside cancel()
-    ASSERT_TRUE(spinUntil([&] { return heard == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return heard == 1; }));
     // Subscribing to a cancelled token is told at once (queued); copies share the state.
     const CancelToken copy = token;
     int after = 0;
     auto again = copy.onCancel(&context, [&] { ++after; });
-    ASSERT_TRUE(spinUntil([&] { return after == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return after == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(late, 0);
@@ -70,7 +62,7 @@ TEST(ManualScheduler, RunsDueCallsInOrderOnlyWhenAdvanced) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(order.isEmpty());
     scheduler.advance(0.5);
-    ASSERT_TRUE(spinUntil([&] { return order.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (QStringList{"a", "c"}));
     EXPECT_EQ(scheduler.pending(), 1);
     b.cancel();
@@ -85,19 +77,19 @@ TEST(Sleep, EndsWhenTimeHasPassedOrTheTokenIsCancelled) {
     std::optional<bool> first;
     auto sleeper = [&](CancelToken token) -> QCoro::Task<void> { first = co_await sleep(scheduler, 30, token); };
     auto task = sleeper({});
-    ASSERT_TRUE(spinUntil([&] { return scheduler->pending() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return scheduler->pending() == 1; }));
     scheduler->advance(29);
     QCoreApplication::processEvents();
     EXPECT_FALSE(first.has_value());
     scheduler->advance(1);
-    ASSERT_TRUE(spinUntil([&] { return first.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return first.has_value(); }));
     EXPECT_TRUE(*first);
 
     first.reset();
     CancelToken token;
     auto cancelled = sleeper(token);
     token.cancel();
-    ASSERT_TRUE(spinUntil([&] { return first.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return first.has_value(); }));
     EXPECT_FALSE(*first);
     EXPECT_EQ(scheduler->pending(), 0);
 }
@@ -109,7 +101,7 @@ TEST(SystemScheduler, FiresOnTheContextsThread) {
     context.moveToThread(&worker);
     std::atomic<QThread*> ranOn = nullptr;
     auto call = Scheduler::system()->after(0.001, &context, [&] { ranOn = QThread::currentThread(); });
-    ASSERT_TRUE(spinUntil([&] { return ranOn.load() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return ranOn.load() != nullptr; }));
     EXPECT_EQ(ranOn.load(), &worker);
     QMetaObject::invokeMethod(&context, [&] { context.moveToThread(QCoreApplication::instance()->thread()); },
                               Qt::BlockingQueuedConnection);
@@ -134,7 +126,7 @@ TEST(Wakeup, ManyNotificationsResumeTheWaiterOnce) {
     wakeup.notify();
     wakeup.notify();
     EXPECT_EQ(resumed, 0);  // never inside notify()
-    ASSERT_TRUE(spinUntil([&] { return resumed == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return resumed == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(resumed, 1);
 }
@@ -149,7 +141,7 @@ TEST(StartOn, RunsOnTheObjectsThreadAndHandsBackResultsAndErrors) {
         throw std::runtime_error("broken");
         co_return 0;
     });
-    ASSERT_TRUE(spinUntil([&] { return where.isFinished() && failing.isFinished(); }));
+    ASSERT_TRUE(waitUntil([&] { return where.isFinished() && failing.isFinished(); }));
     EXPECT_EQ(where.result(), &worker);
     EXPECT_THROW(failing.waitForFinished(), std::runtime_error);
 
@@ -163,7 +155,7 @@ TEST(StartOn, RunsOnTheObjectsThreadAndHandsBackResultsAndErrors) {
     });
     QFuture<int> orphan = startOn<int>(context, []() -> QCoro::Task<int> { co_return 1; });
     posted.release();
-    ASSERT_TRUE(spinUntil([&] { return orphan.isFinished(); }));
+    ASSERT_TRUE(waitUntil([&] { return orphan.isFinished(); }));
     EXPECT_TRUE(orphan.isCanceled());
     QMetaObject::invokeMethod(&blocker, [&] { blocker.moveToThread(QCoreApplication::instance()->thread()); },
                               Qt::BlockingQueuedConnection);

@@ -19,16 +19,6 @@ namespace {
 using test::readFile;
 using test::ScratchFolder;
 
-AgentError::Code codeOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AgentError& e) {
-        return e.code();
-    }
-    ADD_FAILURE() << "no AgentError";
-    return AgentError::Code::refused;
-}
-
 TEST(DeviceKey, CreatedPrivateFromTheStartAndReloadedTheSame) {
     for (const int mask : {0000, 0022}) {
         test::Umask umask(mask);
@@ -87,8 +77,8 @@ TEST(DeviceKey, DamagedFilesFailAndStayAsTheyAre) {
         ScratchFolder folder;
         const QString path = folder.file("device.json");
         test::writeFile(path, c.content);
-        EXPECT_EQ(codeOf([&] { AgentKeyFile::loadOrCreate(path, nullptr); }), c.code) << c.name;
-        EXPECT_EQ(codeOf([&] { AgentKeyFile::loadOrCreate(path, nullptr); }), c.code) << c.name << " (again)";
+        EXPECT_EQ(test::failureCode([&] { AgentKeyFile::loadOrCreate(path, nullptr); }), c.code) << c.name;
+        EXPECT_EQ(test::failureCode([&] { AgentKeyFile::loadOrCreate(path, nullptr); }), c.code) << c.name << " (again)";
         EXPECT_EQ(readFile(path), c.content) << c.name;
     }
 }
@@ -115,18 +105,18 @@ TEST(DeviceKey, SealedWithTheKeyringWhereOneRuns) {
     // Another user's keyring, no keyring, or a tampered file cannot open it.
     FakeSecretService stranger;
     stranger.write("x", agentkeywrap::wrappingKeyAttributes(), QByteArray(32, 'w'));
-    EXPECT_EQ(codeOf([&] { AgentKeyFile::loadOrCreate(path, &stranger); }), AgentError::Code::keyUnusable);
+    EXPECT_EQ(test::failureCode([&] { AgentKeyFile::loadOrCreate(path, &stranger); }), AgentError::Code::keyUnusable);
     FakeSecretService empty;
-    EXPECT_EQ(codeOf([&] { AgentKeyFile::loadOrCreate(path, &empty); }), AgentError::Code::keyUnusable);
-    EXPECT_EQ(codeOf([&] { AgentKeyFile::loadOrCreate(path, nullptr); }), AgentError::Code::keyUnusable);
+    EXPECT_EQ(test::failureCode([&] { AgentKeyFile::loadOrCreate(path, &empty); }), AgentError::Code::keyUnusable);
+    EXPECT_EQ(test::failureCode([&] { AgentKeyFile::loadOrCreate(path, nullptr); }), AgentError::Code::keyUnusable);
     AgentKeyFile::Saved tampered = saved;
     tampered.data[20] = static_cast<char>(tampered.data[20] ^ 1);
-    EXPECT_EQ(codeOf([&] { AgentKeyFile::restore(tampered, &keyring); }), AgentError::Code::keyUnusable);
+    EXPECT_EQ(test::failureCode([&] { AgentKeyFile::restore(tampered, &keyring); }), AgentError::Code::keyUnusable);
 
     // A keyring that stops answering fails the load; the file stays for the next try.
     const QByteArray before = readFile(path);
     keyring.setFailing(true);
-    EXPECT_EQ(codeOf([&] { AgentKeyFile::loadOrCreate(path, &keyring); }), AgentError::Code::keyUnusable);
+    EXPECT_EQ(test::failureCode([&] { AgentKeyFile::loadOrCreate(path, &keyring); }), AgentError::Code::keyUnusable);
     EXPECT_EQ(readFile(path), before);
     keyring.setFailing(false);
     EXPECT_EQ(AgentKeyFile::loadOrCreate(path, &keyring).deviceId(), made.deviceId());

@@ -23,16 +23,6 @@ const QByteArray kOlderJournal =
     R"("runs":{"r1":{"runId":"r1","taskId":"t1","status":"working"}},"stopped":["r2","r2"],"enrolled":true,)"
     R"("observed":[],"queuedAt":{"r1":12.5}})";
 
-AgentError::Code codeOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AgentError& e) {
-        return e.code();
-    }
-    ADD_FAILURE() << "no AgentError";
-    return AgentError::Code::refused;
-}
-
 struct JournalFiles {
     ScratchFolder folder;
     QString file = folder.file("Agent/runs-v2.json");
@@ -98,7 +88,7 @@ TEST(AgentJournal, AnUnusableOlderJournalAsksForTheInterruptedTasks) {
     EXPECT_TRUE(readFile(f.file).contains(R"("needsLegacyRecovery":true)"));
 
     // No answer: nothing changes and the next restore asks again.
-    EXPECT_EQ(codeOf([&] { journal.finishLegacyRecovery(std::nullopt); }), AgentError::Code::fileWriteUnknown);
+    EXPECT_EQ(test::failureCode([&] { journal.finishLegacyRecovery(std::nullopt); }), AgentError::Code::fileWriteUnknown);
     EXPECT_TRUE(journal.needsLegacyRecovery());
     EXPECT_TRUE(readFile(f.file).contains(R"("needsLegacyRecovery":true)"));
 
@@ -139,13 +129,13 @@ TEST(AgentJournal, AnUnreadableJournalIsNeverOverwritten) {
     broken.replace(R"(,"queuedAt":{})", "");
     writeFile(f.file, broken);
     AgentJournalFile journal(f.file, f.legacy);
-    EXPECT_EQ(codeOf([&] { journal.load(); }), AgentError::Code::dataCorrupted);
+    EXPECT_EQ(test::failureCode([&] { journal.load(); }), AgentError::Code::dataCorrupted);
     EXPECT_FALSE(journal.isLoaded());
     journal.journal().outbox.push_back(AgentCommand::stop("r"));
-    EXPECT_EQ(codeOf([&] { journal.save(); }), AgentError::Code::fileReadUnknown);
+    EXPECT_EQ(test::failureCode([&] { journal.save(); }), AgentError::Code::fileReadUnknown);
     EXPECT_EQ(readFile(f.file), broken);
     // Every later load fails the same way.
-    EXPECT_EQ(codeOf([&] { journal.load(); }), AgentError::Code::dataCorrupted);
+    EXPECT_EQ(test::failureCode([&] { journal.load(); }), AgentError::Code::dataCorrupted);
 }
 
 TEST(AgentJournal, ReadingRules) {
@@ -172,7 +162,7 @@ TEST(AgentJournal, ReadingRules) {
             EXPECT_FALSE(j.interruptedTasks.has_value()) << c.name;
             EXPECT_EQ(j.encoded(), kNewJournal) << c.name;
         } else {
-            EXPECT_EQ(codeOf([&] { AgentJournal::decode(c.text); }), AgentError::Code::dataCorrupted) << c.name;
+            EXPECT_EQ(test::failureCode([&] { AgentJournal::decode(c.text); }), AgentError::Code::dataCorrupted) << c.name;
         }
     }
 }

@@ -25,12 +25,7 @@ const QString kCode = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789-_AB")
 QString address() { return "https://kiv" + agentDomainSuffix(); }
 
 std::optional<AgentError::Code> failureOf(const AgentOwnerEnrollmentFile& file) {
-    try {
-        file.readTicket();
-    } catch (const AgentError& e) {
-        return e.code();
-    }
-    return std::nullopt;
+    return test::failureCode([&] { file.readTicket(); });
 }
 
 TEST(OwnerEnrollmentFile, ReadsATicket) {

@@ -88,7 +88,9 @@ TEST_F(ListenTest, TheServerClosingEndsListeningWithAnError) {
 
 TEST_F(ListenTest, AnUnknownDeviceCannotOpenTheSocket) {
     QFuture<void> listening = listen();  // never enrolled
-    EXPECT_NE(failureCode([&] { awaitResult(listening); }), AgentError::Code::cancelled);
+    const auto failure = failureCode([&] { awaitResult(listening); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(*failure, AgentError::Code::cancelled);
     EXPECT_EQ(server.socketUpgrades(), 0);
     EXPECT_EQ(server.requestsTo("/v1/socket").front().refusal, "unknown device");
 }

@@ -82,19 +82,4 @@ protected:
     std::vector<AgentHTTP*> made;
 };
 
-// The AgentError code a call fails with; a test failure when it does not fail that way.
-template <typename F>
-AgentError::Code failureCode(F f) {
-    try {
-        f();
-    } catch (const AgentError& e) {
-        return e.code();
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "not an AgentError: " << e.what();
-        return AgentError::Code::refused;
-    }
-    ADD_FAILURE() << "no failure";
-    return AgentError::Code::refused;
-}
-
 }  // namespace qiro::test

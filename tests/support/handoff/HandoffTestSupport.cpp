@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,19 +37,6 @@ QString isolatedRoot() { return g_root->path(); }
 
 ScratchFolder::ScratchFolder() : m_dir(std::make_unique<QTemporaryDir>(isolatedRoot() + QStringLiteral("/t-XXXXXX"))) {
     m_path = m_dir->path();
-}
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        // Wait briefly for events instead of spinning.
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes, int mode) {

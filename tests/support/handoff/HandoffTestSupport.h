@@ -3,6 +3,10 @@
 // isolated folder (test data isolation is on for the whole program), waits spin
 // the event loop instead of sleeping, and small file helpers.
 
+#include "support/EventLoopWait.h"
+
+#include "QiroCore/Handoff/AgentError.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qiro::test {
 
@@ -33,8 +38,6 @@ private:
     QString m_path;
 };
 
-// Processes events until `done` holds or `timeoutMs` passes; returns `done()`.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 
 // Waits for the future while the event loop runs, then returns its result or
 // rethrows its exception. Fails the test when it never finishes.
@@ -47,6 +50,20 @@ T awaitResult(QFuture<T> future, int timeoutMs = 20000) {
     } else {
         return future.result();
     }
+}
+
+// The AgentError code `f` fails with; none (and a test failure for another
+// exception) when it does not fail that way.
+template <typename F>
+std::optional<AgentError::Code> failureCode(F f) {
+    try {
+        f();
+    } catch (const AgentError& e) {
+        return e.code();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not an AgentError: " << e.what();
+    }
+    return std::nullopt;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes, int mode = 0600);
