@@ -19,6 +19,9 @@
 #include <QQmlEngine>
 #include <QSettings>
 
+#include <array>
+#include <utility>
+
 namespace qiro {
 
 namespace {
@@ -177,21 +180,56 @@ void AppModel::setPageMark(PageViewOptions::Mark mark) {
     assign(m_pageMark, mark, &AppModel::pageMarkChanged);
 }
 
+namespace {
+
+// The case names QML uses (the stored raw values are the page header's words).
+constexpr std::array<std::pair<PageViewOptions::Who, const char*>, 4> kWhoNames{{
+    {PageViewOptions::Who::all, "all"},
+    {PageViewOptions::Who::mine, "mine"},
+    {PageViewOptions::Who::kiv, "kiv"},
+    {PageViewOptions::Who::work, "work"},
+}};
+constexpr std::array<std::pair<PageViewOptions::Mark, const char*>, 3> kMarkNames{{
+    {PageViewOptions::Mark::any, "any"},
+    {PageViewOptions::Mark::needsYou, "needsYou"},
+    {PageViewOptions::Mark::waiting, "waiting"},
+}};
+
+template <typename Enum, std::size_t N>
+QString nameOf(const std::array<std::pair<Enum, const char*>, N>& names, Enum value) {
+    for (const auto& [v, text] : names) {
+        if (v == value)
+            return QLatin1String(text);
+    }
+    return {};
+}
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> valueNamed(const std::array<std::pair<Enum, const char*>, N>& names, const QString& name) {
+    for (const auto& [v, text] : names) {
+        if (name == QLatin1String(text))
+            return v;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 QString AppModel::pageWhoName() const {
-    return QString::fromLatin1(rawValue(m_pageWho));
+    return nameOf(kWhoNames, m_pageWho);
 }
 
 void AppModel::setPageWhoName(const QString& name) {
-    if (const std::optional<PageViewOptions::Who> who = whoFromRaw(name.toStdString()))
+    if (const std::optional<PageViewOptions::Who> who = valueNamed(kWhoNames, name))
         setPageWho(*who);
 }
 
 QString AppModel::pageMarkName() const {
-    return QString::fromLatin1(rawValue(m_pageMark));
+    return nameOf(kMarkNames, m_pageMark);
 }
 
 void AppModel::setPageMarkName(const QString& name) {
-    if (const std::optional<PageViewOptions::Mark> mark = markFromRaw(name.toStdString()))
+    if (const std::optional<PageViewOptions::Mark> mark = valueNamed(kMarkNames, name))
         setPageMark(*mark);
 }
 
