@@ -59,7 +59,7 @@ TEST(BootTimeScheduler, RunsDueJobsFromTheEventLoopAndHonoursCancellation) {
     cancelled.cancel();
     scheduler->schedule(0, &owner, [&] { ran.push_back(3); });
     EXPECT_TRUE(ran.empty()) << "never inside schedule()";
-    QTRY_COMPARE(ran.size(), std::size_t(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.size() == std::size_t(2); }));
     EXPECT_THAT(ran, ElementsAre(1, 3));
     EXPECT_GE(scheduler->now(), start);
 }
