@@ -298,7 +298,11 @@ bool applyRows(const QList<Row>& current, const QList<Row>& before, const QList<
     }
     // One pass: a row's id and its reference count share a cache line, so the
     // row is checked and copied while that line is at hand.
+    IdTable beforeIDs(before.size());
+    for (const Row& r : before)
+        beforeIDs.insert(idOf(r));
     std::vector<const Row*> matched(static_cast<std::size_t>(after.size()), nullptr);
+    std::vector<char> placed(static_cast<std::size_t>(before.size()), 0);
     out.clear();
     out.reserve(std::max<qsizetype>(0, current.size() - after.size()) + before.size());
     for (const Row& row : current) {
@@ -315,15 +319,19 @@ bool applyRows(const QList<Row>& current, const QList<Row>& before, const QList<
         if (!matchesAfter(row, after[k]))
             return false;
         matched[static_cast<std::size_t>(k)] = &row;
+        // A row the change edited goes back where it stands; one it added goes.
+        const qsizetype j = beforeIDs.find(id);
+        if (j >= 0) {
+            out.append(withCurrentMarks(before[j], after[k], row));
+            placed[static_cast<std::size_t>(j)] = 1;
+        }
     }
     if (std::find(matched.cbegin(), matched.cend(), nullptr) != matched.cend())
         return false;  // a row the change added or kept is gone
-    for (const Row& r : before) {
-        const qsizetype k = afterIDs.find(idOf(r));
-        if (k < 0)
-            out.append(r);
-        else
-            out.append(withCurrentMarks(r, after[k], *matched[static_cast<std::size_t>(k)]));
+    // Rows the change removed come back after the others.
+    for (qsizetype j = 0; j < before.size(); ++j) {
+        if (!placed[static_cast<std::size_t>(j)])
+            out.append(before[j]);
     }
     return true;
 }
