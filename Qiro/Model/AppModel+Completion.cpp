@@ -96,21 +96,10 @@ void AppModel::completeTask(const QUuid& taskID) {
     if (pending) {
         // A second click (or Undo) within the hold: the store never saw it.
         registerCompletionUndo(taskID, false);
-        QSet<QUuid> ids = m_pendingCompletions;
-        ids.remove(taskID);
-        setPendingCompletions(std::move(ids));
-        QHash<QUuid, Instant> dates = m_pendingCompletionDates;
-        dates.remove(taskID);
-        setPendingCompletionDates(std::move(dates));
+        forgetPending(taskID);
         if (m_lastBoardFinished == taskID)
             setLastBoardFinished(std::nullopt);
         m_store.update(taskID, [](TaskItem& t) { t.setCompletedByOrlo(std::nullopt); });
-        QHash<QUuid, ScheduledJob> jobs = m_completionJobs;
-        if (auto it = jobs.find(taskID); it != jobs.end()) {
-            it->cancel();
-            jobs.erase(it);
-        }
-        setCompletionJobs(std::move(jobs));
         m_handoffs->removeDraftFinishedDone(taskID);
         m_handoffs->releaseHolds(taskID);
         return;
@@ -178,18 +167,25 @@ void AppModel::commitCompletion(const QUuid& taskID) {
     // A task deleted meanwhile is passed on all the same; the store ignores it.
     m_store.complete(taskID, std::nullopt, false, std::nullopt);
 
+    forgetPending(taskID);
+    QSet<QUuid> retained = m_pageRetained;
+    retained.remove(taskID);
+    setPageRetained(std::move(retained));
+}
+
+void AppModel::forgetPending(const QUuid& taskID) {
     QSet<QUuid> ids = m_pendingCompletions;
     ids.remove(taskID);
     setPendingCompletions(std::move(ids));
     QHash<QUuid, Instant> dates = m_pendingCompletionDates;
     dates.remove(taskID);
-    setPendingCompletionDates(std::move(dates));
+    setPendingCompletionDates(std::move(dates));  // the journal drops it
     QHash<QUuid, ScheduledJob> jobs = m_completionJobs;
-    jobs.remove(taskID);
+    if (auto it = jobs.find(taskID); it != jobs.end()) {
+        it->cancel();  // the running commit's own job, or a hold taken back
+        jobs.erase(it);
+    }
     setCompletionJobs(std::move(jobs));
-    QSet<QUuid> retained = m_pageRetained;
-    retained.remove(taskID);
-    setPageRetained(std::move(retained));
 }
 
 void AppModel::commitAllPending() {

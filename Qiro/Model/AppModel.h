@@ -541,6 +541,8 @@ private:
     void undoCompletionStep(const QUuid& taskID, bool completing);
     void takeBackCompletion(const QUuid& taskID);
     void commitCompletion(const QUuid& taskID);
+    // Takes the task out of the pending set, its date and its job.
+    void forgetPending(const QUuid& taskID);
     void startCompletionHold(const QUuid& taskID);
     void journalPendingCompletions();
 

@@ -28,17 +28,8 @@
 namespace qiro {
 namespace {
 
+using test::findItem;
 using test::ModelRig;
-
-QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
 
 class UndoToastOverlayTest : public ::testing::Test {
 protected:
