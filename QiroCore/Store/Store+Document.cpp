@@ -8,12 +8,13 @@ namespace qiro {
 
 namespace {
 
-// The same task ids at the same positions.
-bool sameTaskPositions(const QList<TaskItem>& a, const QList<TaskItem>& b) {
-    if (a.size() != b.size())
+// Every task of `current` keeps its position in `restored`, which may only
+// add tasks after them.
+bool keepsTaskPositions(const QList<TaskItem>& restored, const QList<TaskItem>& current) {
+    if (restored.size() < current.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a.at(i).id() != b.at(i).id())
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (restored.at(i).id() != current.at(i).id())
             return false;
     }
     return true;
@@ -61,17 +62,21 @@ bool Store::restore(const RestorableDelta& delta, const std::optional<QString>& 
             qCWarning(lcStore) << "unknown time zone ignored:" << *timeZoneId;
         }
     }
-    // The usual undo rewrites a few tasks in place: every task keeps its
-    // position, so the index is patched task by task instead of rebuilt.
+    // The usual undo rewrites a few tasks in place or brings deleted ones
+    // back after the others: every task keeps its position, so the index is
+    // patched task by task instead of rebuilt.
+    const qsizetype kept = m_snapshot.tasks.size();
     const bool inPlace = !zoneChanged && restored->projects == m_snapshot.projects &&
-                         sameTaskPositions(restored->tasks, m_snapshot.tasks);
+                         keepsTaskPositions(restored->tasks, m_snapshot.tasks);
     if (inPlace) {
         const bool commentsChanged = restored->comments != m_snapshot.comments;
         setSnapshot(std::move(*restored));
         for (const QUuid& id : touched) {
-            if (const std::optional<qsizetype> pos = m_index.positionOf(id))
+            if (const std::optional<qsizetype> pos = m_index.positionOf(id); pos && *pos < kept)
                 m_index.refresh(m_snapshot.tasks.at(*pos), m_calendar);
         }
+        for (qsizetype pos = kept; pos < m_snapshot.tasks.size(); ++pos)
+            m_index.insert(m_snapshot.tasks.at(pos), pos, m_calendar);
         if (commentsChanged)
             m_index.indexComments(m_snapshot.comments);
     } else {
