@@ -19,7 +19,7 @@ namespace {
 // receive loop with an error (a half-open TCP connection would never end it).
 class AgentSocketSession : public QObject {
 public:
-    AgentSocketSession(std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    AgentSocketSession(std::shared_ptr<ThreadScheduler> scheduler, QObject* parent)
         : QObject(parent), m_scheduler(std::move(scheduler)), m_socket(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this)) {
         m_socket->setMaxAllowedIncomingMessageSize(AgentHTTP::kMaxSocketMessageBytes);
         connect(m_socket, &QWebSocket::textMessageReceived, this, [this] { message(); });
@@ -112,7 +112,7 @@ private:
 
     void stopKeepAlive() { m_ping.cancel(); }
 
-    std::shared_ptr<Scheduler> m_scheduler;
+    std::shared_ptr<ThreadScheduler> m_scheduler;
     QWebSocket* m_socket;
     Wakeup* m_wakeup = new Wakeup(this);
     int m_messages = 0;

@@ -24,7 +24,7 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 // caps the body, and settles exactly once (success, verdict, time-out or cancel).
 class AgentFetch : public QObject {
 public:
-    AgentFetch(QNetworkReply* reply, Scheduler& scheduler, const CancelToken& cancel) : m_reply(reply) {
+    AgentFetch(QNetworkReply* reply, ThreadScheduler& scheduler, const CancelToken& cancel) : m_reply(reply) {
         reply->setParent(this);
         // A bounded buffer makes Qt hand the body over as it arrives, so the cap
         // stops a fast endless stream early instead of after it was buffered whole.
@@ -133,7 +133,7 @@ AgentHTTP::AgentHTTP(AgentEndpoint endpoint, QString keyFile, bool loopbackProbe
       m_network(new QNetworkAccessManager(this)) {
     TestDataIsolation::require(m_keyFile);
     if (!m_options.clock) m_options.clock = SystemClock::shared();
-    if (!m_options.scheduler) m_options.scheduler = Scheduler::system();
+    if (!m_options.scheduler) m_options.scheduler = ThreadScheduler::system();
     if (m_loopbackProbe) m_options.keyring.reset();
     // No cache is set, cookies are switched off per request, and redirects end the request.
     m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);

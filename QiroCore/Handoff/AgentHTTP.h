@@ -20,7 +20,7 @@
 
 #include "QiroCore/Foundation/Clock.h"
 #include "QiroCore/Foundation/Json.h"
-#include "QiroCore/Foundation/Scheduler.h"
+#include "QiroCore/Foundation/ThreadScheduler.h"
 #include "QiroCore/Handoff/AgentEndpoint.h"
 #include "QiroCore/Handoff/AgentSigningKey.h"
 #include "QiroCore/Handoff/AgentTransport.h"
@@ -49,7 +49,7 @@ class AgentHTTP final : public QObject, public AgentTransport {
 public:
     struct Options {
         std::shared_ptr<const Clock> clock;    // the request time; default the system clock
-        std::shared_ptr<Scheduler> scheduler;  // deadlines and keep-alive; default the system scheduler
+        std::shared_ptr<ThreadScheduler> scheduler;  // deadlines and keep-alive; default the system scheduler
         std::shared_ptr<SecretService> keyring;  // seals a new device key; none keeps it raw
     };
 

@@ -4,7 +4,7 @@
 #include "support/EventLoopWait.h"
 
 #include "QiroCore/Foundation/CancelToken.h"
-#include "QiroCore/Foundation/Scheduler.h"
+#include "QiroCore/Foundation/ThreadScheduler.h"
 #include "QiroCore/Foundation/ThreadTask.h"
 #include "QiroCore/Foundation/Wakeup.h"
 
@@ -47,8 +47,8 @@ TEST(CancelToken, SubscribersHearOnceOnTheirOwnThreadAndNotAfterReset) {
     EXPECT_EQ(late, 0);
 }
 
-TEST(ManualScheduler, RunsDueCallsInOrderOnlyWhenAdvanced) {
-    ManualScheduler scheduler(100);
+TEST(ManualThreadScheduler, RunsDueCallsInOrderOnlyWhenAdvanced) {
+    ManualThreadScheduler scheduler(100);
     QObject context;
     QStringList order;
     auto b = scheduler.after(20, &context, [&] { order << "b"; });
@@ -73,7 +73,7 @@ TEST(ManualScheduler, RunsDueCallsInOrderOnlyWhenAdvanced) {
 }
 
 TEST(Sleep, EndsWhenTimeHasPassedOrTheTokenIsCancelled) {
-    auto scheduler = std::make_shared<ManualScheduler>();
+    auto scheduler = std::make_shared<ManualThreadScheduler>();
     std::optional<bool> first;
     auto sleeper = [&](CancelToken token) -> QCoro::Task<void> { first = co_await sleep(scheduler, 30, token); };
     auto task = sleeper({});
@@ -94,13 +94,13 @@ TEST(Sleep, EndsWhenTimeHasPassedOrTheTokenIsCancelled) {
     EXPECT_EQ(scheduler->pending(), 0);
 }
 
-TEST(SystemScheduler, FiresOnTheContextsThread) {
+TEST(SystemThreadScheduler, FiresOnTheContextsThread) {
     QThread worker;
     worker.start();
     QObject context;
     context.moveToThread(&worker);
     std::atomic<QThread*> ranOn = nullptr;
-    auto call = Scheduler::system()->after(0.001, &context, [&] { ranOn = QThread::currentThread(); });
+    auto call = ThreadScheduler::system()->after(0.001, &context, [&] { ranOn = QThread::currentThread(); });
     ASSERT_TRUE(waitUntil([&] { return ranOn.load() != nullptr; }));
     EXPECT_EQ(ranOn.load(), &worker);
     QMetaObject::invokeMethod(&context, [&] { context.moveToThread(QCoreApplication::instance()->thread()); },

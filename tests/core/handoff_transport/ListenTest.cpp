@@ -56,7 +56,7 @@ TEST_F(ListenTest, ACancelDuringTheActionReturnsQuietlyAfterIt) {
         return http->listen([&]() -> QCoro::Task<void> {
             inAction.storeRelease(1);
             // The action itself waits (as the link's poll does) while the socket is closed under it.
-            while (!release.loadAcquire()) co_await sleep(Scheduler::system(), 0.005);
+            while (!release.loadAcquire()) co_await sleep(ThreadScheduler::system(), 0.005);
             co_return;
         }, cancel);
     });

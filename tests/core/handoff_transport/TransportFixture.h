@@ -77,7 +77,7 @@ protected:
     QString keyFile = folder.file("Agent/device.json");
     FakeHandoffServer server;
     AgentThread agentThread;
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::shared_ptr<ManualThreadScheduler> scheduler = std::make_shared<ManualThreadScheduler>();
     AgentHTTP* http = nullptr;
     std::vector<AgentHTTP*> made;
 };

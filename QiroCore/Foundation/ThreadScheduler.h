@@ -1,12 +1,14 @@
 #pragma once
-// Waits on the monotonic clock, injectable so tests advance time instead of
-// sleeping. `after` runs a call on a context object's thread once the delay has
-// passed; the returned handle cancels it (also when destroyed). `sleep` is the
-// same wait for a coroutine.
+// Waits for work that lives off the main thread (the hand-off link and its
+// transport on "qiro.agent"), on the monotonic clock and injectable, so tests
+// advance time instead of sleeping. `after` runs a call on a context object's
+// thread once the delay has passed; the returned handle cancels it (also when
+// destroyed). `sleep` is the same wait for a coroutine. Thread-safe.
+// (Main-thread delays of the application use Qiro/Platform/DelayScheduler.)
 //
-// `SystemScheduler` uses Qt timers (monotonic). `ManualScheduler` stands still
-// until `advance` moves it; due calls are then posted to their contexts in due
-// order.
+// `SystemThreadScheduler` uses Qt timers (monotonic). `ManualThreadScheduler`
+// stands still until `advance` moves it; due calls are then posted to their
+// contexts in due order.
 
 #include "QiroCore/Foundation/CancelToken.h"
 
@@ -36,33 +38,33 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-class Scheduler {
+class ThreadScheduler {
 public:
-    virtual ~Scheduler() = default;
+    virtual ~ThreadScheduler() = default;
     // Seconds on the monotonic clock; only differences are meaningful.
     virtual double now() const = 0;
     // `tolerance` is how late the call may run (lets the system coalesce timers).
     [[nodiscard]] virtual ScheduledCall after(double seconds, QObject* context, std::function<void()> call,
                                               double tolerance = 0) = 0;
 
-    static std::shared_ptr<Scheduler> system();
+    static std::shared_ptr<ThreadScheduler> system();
 };
 
 // Sleeps for `seconds` and resumes on the calling thread (which must run an
 // event loop). Returns false when the token was cancelled first; the sleep then
 // ends at once.
-QCoro::Task<bool> sleep(std::shared_ptr<Scheduler> scheduler, double seconds, CancelToken cancel = {},
+QCoro::Task<bool> sleep(std::shared_ptr<ThreadScheduler> scheduler, double seconds, CancelToken cancel = {},
                         double tolerance = 0);
 
-class SystemScheduler final : public Scheduler {
+class SystemThreadScheduler final : public ThreadScheduler {
 public:
     double now() const override;
     ScheduledCall after(double seconds, QObject* context, std::function<void()> call, double tolerance = 0) override;
 };
 
-class ManualScheduler final : public Scheduler {
+class ManualThreadScheduler final : public ThreadScheduler {
 public:
-    explicit ManualScheduler(double start = 1000) : m_now(start) {}
+    explicit ManualThreadScheduler(double start = 1000) : m_now(start) {}
     double now() const override;
     ScheduledCall after(double seconds, QObject* context, std::function<void()> call, double tolerance = 0) override;
 

@@ -1,4 +1,4 @@
-#include "QiroCore/Foundation/Scheduler.h"
+#include "QiroCore/Foundation/ThreadScheduler.h"
 
 #include "QiroCore/Foundation/Wakeup.h"
 #include <QMetaObject>
@@ -60,12 +60,12 @@ void ScheduledCall::cancel() {
 
 bool ScheduledCall::isActive() const { return m_state && !m_state->done.load(); }
 
-std::shared_ptr<Scheduler> Scheduler::system() {
-    static const auto shared = std::make_shared<SystemScheduler>();
+std::shared_ptr<ThreadScheduler> ThreadScheduler::system() {
+    static const auto shared = std::make_shared<SystemThreadScheduler>();
     return shared;
 }
 
-QCoro::Task<bool> sleep(std::shared_ptr<Scheduler> scheduler, double seconds, CancelToken cancel, double tolerance) {
+QCoro::Task<bool> sleep(std::shared_ptr<ThreadScheduler> scheduler, double seconds, CancelToken cancel, double tolerance) {
     if (cancel.isCancelled()) co_return false;
     // Heap-held: the resumption runs inside the wake-up's own queued call.
     auto* wake = new Wakeup;
@@ -90,13 +90,13 @@ QCoro::Task<bool> sleep(std::shared_ptr<Scheduler> scheduler, double seconds, Ca
     co_return !cancelled;
 }
 
-double SystemScheduler::now() const {
+double SystemThreadScheduler::now() const {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-ScheduledCall SystemScheduler::after(double seconds, QObject* context, std::function<void()> call, double tolerance) {
+ScheduledCall SystemThreadScheduler::after(double seconds, QObject* context, std::function<void()> call, double tolerance) {
     auto state = std::make_shared<ScheduledCall::State>();
     state->context = context;
     state->call = std::move(call);
@@ -117,12 +117,12 @@ ScheduledCall SystemScheduler::after(double seconds, QObject* context, std::func
     return ScheduledCall(state);
 }
 
-double ManualScheduler::now() const {
+double ManualThreadScheduler::now() const {
     std::lock_guard lock(m_mutex);
     return m_now;
 }
 
-ScheduledCall ManualScheduler::after(double seconds, QObject* context, std::function<void()> call, double) {
+ScheduledCall ManualThreadScheduler::after(double seconds, QObject* context, std::function<void()> call, double) {
     auto state = std::make_shared<ScheduledCall::State>();
     state->context = context;
     state->call = std::move(call);
@@ -131,7 +131,7 @@ ScheduledCall ManualScheduler::after(double seconds, QObject* context, std::func
     return ScheduledCall(state);
 }
 
-void ManualScheduler::advance(double seconds) {
+void ManualThreadScheduler::advance(double seconds) {
     std::vector<Entry> due;
     {
         std::lock_guard lock(m_mutex);
@@ -146,18 +146,18 @@ void ManualScheduler::advance(double seconds) {
     for (const Entry& e : due) e.state->post(e.state);
 }
 
-int ManualScheduler::pending() const {
+int ManualThreadScheduler::pending() const {
     std::lock_guard lock(m_mutex);
     return static_cast<int>(
         std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.state->done.load(); }));
 }
 
-long ManualScheduler::scheduled() const {
+long ManualThreadScheduler::scheduled() const {
     std::lock_guard lock(m_mutex);
     return m_sequence;
 }
 
-double ManualScheduler::nextDue() const {
+double ManualThreadScheduler::nextDue() const {
     std::lock_guard lock(m_mutex);
     double best = -1;
     for (const Entry& e : m_entries)
