@@ -3,6 +3,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -34,9 +35,11 @@ PortalAppearance::PortalAppearance(QDBusConnection bus, QObject* parent)
     : DesktopAppearance(parent), m_bus(std::move(bus)) {
     if (!m_bus.isConnected())
         return;
-    m_bus.connect(QString::fromLatin1(service), QString::fromLatin1(path), QString::fromLatin1(interface),
-                  QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // The slot takes the whole message: a slot with typed arguments is
+    // refused until QtDBus has registered its own types, which may be later.
+    if (!m_bus.connect(QString::fromLatin1(service), QString::fromLatin1(path), QString::fromLatin1(interface),
+                       QStringLiteral("SettingChanged"), this, SLOT(onSettingChanged(QDBusMessage))))
+        qCInfo(lcAppearance) << "Can't follow the desktop's appearance:" << m_bus.lastError().message();
     // No portal (or none answering in time): leave the rest unasked.
     if (!readInitial(kAppearance, kColorScheme))
         return;
@@ -84,8 +87,11 @@ bool PortalAppearance::readInitial(const QString& ns, const QString& key) {
     return !error.startsWith(QLatin1String("org.freedesktop.DBus.Error"));
 }
 
-void PortalAppearance::onSettingChanged(const QString& ns, const QString& key, const QDBusVariant& value) {
-    apply(ns, key, unwrap(value.variant()));
+void PortalAppearance::onSettingChanged(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() != 3)
+        return;
+    apply(arguments[0].toString(), arguments[1].toString(), unwrap(arguments[2]));
 }
 
 void PortalAppearance::apply(const QString& ns, const QString& key, const QVariant& value) {

@@ -13,7 +13,7 @@
 #include "QiroDesign/Platform/DesktopAppearance.h"
 
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 
 namespace qiro {
 
@@ -33,7 +33,7 @@ public:
     static bool sessionBusAvailable();
 
 private Q_SLOTS:
-    void onSettingChanged(const QString& ns, const QString& key, const QDBusVariant& value);
+    void onSettingChanged(const QDBusMessage& message);
 
 private:
     void apply(const QString& ns, const QString& key, const QVariant& value);
