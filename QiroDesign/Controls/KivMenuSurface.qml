@@ -44,9 +44,13 @@ FocusScope {
 
     function focusItem(index) {
         const list = menuItems()
-        surface.focusIndex = index
-        if (index < 0 || index >= list.length)
+        if (index < 0 || index >= list.length) {
+            // Nothing to focus: keep the keys on the surface itself.
+            surface.focusIndex = -1
+            surface.forceActiveFocus()
             return
+        }
+        surface.focusIndex = index
         const item = list[index]
         item.forceActiveFocus(Qt.TabFocusReason)
         // Keep the focused item in view.

@@ -17,6 +17,11 @@
 
 #include <memory>
 
+// gtest prints QStrings as text.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace qiro::test {
 
 // A window of `size` whose content is the QML `body` (an item, with the kit
@@ -45,7 +50,12 @@ public:
 
     // Searches items and pop-ups by objectName (pop-ups live in the window's overlay).
     QQuickItem* item(const QString& name) const {
-        return window ? find(window->contentItem(), name) : nullptr;
+        if (!window)
+            return nullptr;
+        if (QQuickItem* shown = find(window->contentItem(), name))
+            return shown;
+        // Items of a pop-up that is not open are outside the visual tree.
+        return root->findChild<QQuickItem*>(name);
     }
     QObject* object(const QString& name) const {
         return root ? root->findChild<QObject*>(name) : nullptr;
