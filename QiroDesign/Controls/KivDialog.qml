@@ -41,13 +41,13 @@ FocusScope {
         return found
     }
 
-    // Works out the keyboard shortcuts from the declared roles; call before showing.
+    // Works out the keyboard shortcuts from the declared roles; call before
+    // showing (when the dialog is not on screen yet, so every declared button
+    // counts, shown or not).
     function refreshButtons() {
         let destructive = false
         let confirm = false
         for (const button of dialogButtons()) {
-            if (!button.visible)
-                continue
             if (button.role === KivButton.RoleDestructive)
                 destructive = true
             else if (button.role !== KivButton.RoleCancel)

@@ -39,6 +39,12 @@ Window {
     maximumHeight: height
 
     onClosing: panel.finish(0)
+    // The card takes the keys as soon as the window is active.
+    Component.onCompleted: card.forceActiveFocus()
+    onActiveChanged: {
+        if (active)
+            card.forceActiveFocus()
+    }
 
     KivDialog {
         id: card
