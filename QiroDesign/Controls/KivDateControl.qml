@@ -149,7 +149,7 @@ FocusScope {
                     objectName: "kivDateQuick." + modelData.title
                     text: modelData.title
                     kind: KivButton.Quiet
-                    enabled: { control.minimum; return editor.allows(date) }
+                    enabled: editor.allowsFrom(date, control.minimum)
                     onClicked: control.pick(date)
                 }
             }
@@ -160,7 +160,7 @@ FocusScope {
 
             Text {
                 objectName: "kivDateMonthTitle"
-                text: { editor.timeZone; editor.locale; return editor.monthTitle(control.shownMonth) }
+                text: grid.title
                 textFormat: Text.PlainText
                 font.pixelSize: 14 * Tokens.textScale
                 font.weight: Font.DemiBold
@@ -195,10 +195,13 @@ FocusScope {
             readonly property real cellWidth: (width - columnSpacing * 6) / 7
             readonly property int shownMonthKey: editor.monthKey(control.shownMonth)
             property var days: []
+            property string title
             property Item focusedCell: null
 
+            // The month's days and title; again when the month or the calendar changes.
             function rebuild() {
                 grid.days = editor.monthGridDays(control.shownMonth)
+                grid.title = editor.monthTitle(control.shownMonth)
             }
 
             function focusDay(day) {
@@ -225,10 +228,12 @@ FocusScope {
             }
 
             Repeater {
-                model: { editor.firstWeekday; editor.locale; return editor.weekdaySymbols() }
+                model: editor.weekdaySymbols
 
                 delegate: Text {
                     required property string modelData
+                    required property int index
+                    objectName: "kivDateWeekday." + index
                     width: grid.cellWidth
                     height: 22
                     text: modelData
@@ -265,7 +270,7 @@ FocusScope {
                     focusPolicy: Qt.ClickFocus
                     // One stop in the tab chain: the selected day.
                     activeFocusOnTab: selected
-                    enabled: { control.minimum; return editor.allows(day) }
+                    enabled: editor.allowsFrom(day, control.minimum)
                     opacity: enabled ? 1 : 0.35
 
                     Accessible.role: Accessible.Button

@@ -120,6 +120,15 @@ bool KivDateEditor::allows(const QDateTime& date) const {
     return actions(&scratch).allows(instantOf(date));
 }
 
+bool KivDateEditor::allowsFrom(const QDateTime& date, const QVariant& minimum) const {
+    Instant scratch = instantOf(m_selection);
+    KivDateActions a = actions(&scratch);
+    a.minimum.reset();
+    if (minimum.canConvert<QDateTime>() && minimum.toDateTime().isValid())
+        a.minimum = instantOf(minimum.toDateTime());
+    return a.allows(instantOf(date));
+}
+
 bool KivDateEditor::choose(const QDateTime& day) {
     Instant next = instantOf(m_selection);
     return actions(&next).choose(instantOf(day)) && commit(next);

@@ -30,6 +30,8 @@ class KivDateEditor : public QObject {
     Q_PROPERTY(int firstWeekday READ firstWeekday WRITE setFirstWeekday NOTIFY inputsChanged)
     // ICU locale id; empty: the collation locale.
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY inputsChanged)
+    // The seven very short weekday symbols, from the first weekday.
+    Q_PROPERTY(QStringList weekdaySymbols READ weekdaySymbols NOTIFY inputsChanged)
 
 public:
     explicit KivDateEditor(QObject* parent = nullptr);
@@ -51,6 +53,9 @@ public:
 
     // The actions; each returns whether it changed the selection.
     Q_INVOKABLE bool allows(const QDateTime& date) const;
+    // The same against a given minimum (null: none), for bindings that must
+    // follow the minimum.
+    Q_INVOKABLE bool allowsFrom(const QDateTime& date, const QVariant& minimum) const;
     Q_INVOKABLE bool choose(const QDateTime& day);
     Q_INVOKABLE bool applyPhrase(const QString& text);
     Q_INVOKABLE bool applyTime(const QString& text);
@@ -60,7 +65,7 @@ public:
     // Questions of the grid.
     // A list of dates, for a Repeater model.
     Q_INVOKABLE QVariantList monthGridDays(const QDateTime& month) const;
-    Q_INVOKABLE QStringList weekdaySymbols() const;  // seven, from the first weekday
+    QStringList weekdaySymbols() const;
     Q_INVOKABLE QString monthTitle(const QDateTime& month) const;  // "March 2026"
     Q_INVOKABLE QString dayLabel(const QDateTime& day) const;      // "Monday, March 9, 2026"
     Q_INVOKABLE QString dateText(const QDateTime& date) const;     // "Mar 9, 2026"

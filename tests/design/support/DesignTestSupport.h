@@ -61,13 +61,23 @@ public:
         return root ? root->findChild<QObject*>(name) : nullptr;
     }
 
+    // Runs a frame so that pending layout (positioners, pop-ups) is done.
+    // Items replaced by a Repeater go away with the deferred deletions.
+    void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (window)
+            window->grabWindow();
+    }
+
     QPoint centreOf(QQuickItem* item) const {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
     void click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
+        settle();
         QTest::mouseClick(window, button, mods, centreOf(item));
     }
     void clickAt(QPoint point, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
+        settle();
         QTest::mouseClick(window, button, mods, point);
     }
     void key(int key, Qt::KeyboardModifiers mods = {}) {
