@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // gtest prints QStrings as text.
@@ -28,8 +29,11 @@ namespace qiro::test {
 // and Qt Quick imported). Fails the test when it does not load.
 class KitWindow {
 public:
-    explicit KitWindow(const QByteArray& body, QSize size = {640, 480}) {
+    explicit KitWindow(const QByteArray& body, QSize size = {640, 480},
+                       const std::function<void(QQmlEngine&)>& prepare = {}) {
         installDesign(engine);
+        if (prepare)
+            prepare(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport QtQuick.Controls\nimport QiroDesign\n"
                           "Window { id: window; visible: true; width: " + QByteArray::number(size.width()) +
