@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import QtQuick.Templates as T
 import QiroDesign
 
@@ -14,6 +13,10 @@ import QiroDesign
 // 0.45 (Bare: the label only). Nothing animates; the whole rectangle takes
 // clicks. A button inside a menu closes the menu after its click handlers
 // unless `keepsMenuOpen` (a nested menu's trigger).
+//
+// Small-radius grounds of the kit (buttons, fields, segments, day cells,
+// tracks) are native rounded rectangles; pop-overs, sheets and the marks
+// draw the continuous corner.
 T.Button {
     id: control
 
@@ -28,8 +31,9 @@ T.Button {
     property string trailingGlyph
     property real glyphSize: 14
     property real trailingGlyphSize: 11
-    property color glyphColor: textColor
-    property color trailingGlyphColor: Tokens.secondaryInk
+    // Unset (transparent): the label's colour before, the secondary ink after.
+    property color glyphColor: "transparent"
+    property color trailingGlyphColor: "transparent"
     // The look of each state, overridable to show a state in the gallery.
     property bool drawHovered: hovered
     property bool drawPressed: down
@@ -80,39 +84,60 @@ T.Button {
 
     Accessible.name: text
 
-    contentItem: RowLayout {
-        spacing: control.spacing
+    // Glyphs are made only for buttons that have them: most buttons are a label alone.
+    contentItem: Item {
+        implicitWidth: (leading.active ? leading.width + control.spacing : 0) + label.implicitWidth
+                       + (trailing.active ? control.spacing + trailing.width : 0)
+        implicitHeight: Math.max(label.implicitHeight, leading.active ? leading.height : 0,
+                                 trailing.active ? trailing.height : 0)
 
-        Glyph {
-            visible: control.glyph.length > 0
-            name: control.glyph
-            size: control.glyphSize
-            color: control.glyphColor
-            Layout.preferredWidth: size
-            Layout.preferredHeight: size
+        Loader {
+            id: leading
+            active: control.glyph.length > 0
+            width: control.glyphSize
+            height: control.glyphSize
+            anchors.verticalCenter: parent.verticalCenter
+            // Centred with the label when the label is centred.
+            x: label.horizontalAlignment === Text.AlignHCenter && active
+               ? Math.max(0, (parent.width - parent.implicitWidth) / 2) : 0
+            sourceComponent: Glyph {
+                name: control.glyph
+                size: control.glyphSize
+                color: control.glyphColor.a > 0 ? control.glyphColor : control.textColor
+            }
         }
 
         Text {
+            id: label
             visible: text.length > 0
+            anchors.left: leading.active ? leading.right : parent.left
+            anchors.leftMargin: leading.active ? control.spacing : 0
+            anchors.right: trailing.active ? trailing.left : parent.right
+            anchors.rightMargin: trailing.active ? control.spacing : 0
+            anchors.verticalCenter: parent.verticalCenter
             text: control.text
             textFormat: Text.PlainText
             font: control.font
             color: control.textColor
             elide: Text.ElideRight
             maximumLineCount: 1
-            horizontalAlignment: control.menuRow || control.trailingGlyph.length > 0 ? Text.AlignLeft
-                                                                                    : Text.AlignHCenter
+            horizontalAlignment: control.menuRow || control.trailingGlyph.length > 0 || leading.active
+                                 ? Text.AlignLeft : Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            Layout.fillWidth: true
         }
 
-        Glyph {
-            visible: control.trailingGlyph.length > 0
-            name: control.trailingGlyph
-            size: control.trailingGlyphSize
-            color: control.trailingGlyphColor
-            Layout.preferredWidth: size
-            Layout.preferredHeight: size
+        Loader {
+            id: trailing
+            active: control.trailingGlyph.length > 0
+            width: control.trailingGlyphSize
+            height: control.trailingGlyphSize
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: Glyph {
+                name: control.trailingGlyph
+                size: control.trailingGlyphSize
+                color: control.trailingGlyphColor.a > 0 ? control.trailingGlyphColor : Tokens.secondaryInk
+            }
         }
     }
 
@@ -124,9 +149,11 @@ T.Button {
         value: control.drawPressed ? 0.6 : control.enabled ? 1.0 : Tokens.disabledOpacity
     }
 
-    background: ContinuousRect {
+    // A native rounded rectangle: at this radius it differs from a continuous
+    // corner by under a third of a pixel, and it costs far less to recolour.
+    background: Rectangle {
         radius: Tokens.radiusRow
-        borderWidth: Tokens.hairlineWidth
+        border.width: Tokens.hairlineWidth
         color: {
             if (control.bare)
                 return "transparent"
@@ -141,7 +168,7 @@ T.Button {
                 return Tokens.surface
             }
         }
-        borderColor: control.drawFocused ? Tokens.accent
-                     : control.bare || control.menuRow ? "transparent" : Tokens.hairline
+        border.color: control.drawFocused ? Tokens.accent
+                      : control.bare || control.menuRow ? "transparent" : Tokens.hairline
     }
 }

@@ -299,11 +299,11 @@ FocusScope {
                         verticalAlignment: Text.AlignVCenter
                     }
 
-                    background: ContinuousRect {
+                    background: Rectangle {
                         radius: Tokens.radiusRow
                         color: cell.selected ? Tokens.alpha(Tokens.accent, 0.14) : "transparent"
-                        borderWidth: Tokens.hairlineWidth
-                        borderColor: cell.visualFocus ? Tokens.accent : cell.today ? Tokens.hairline : "transparent"
+                        border.width: Tokens.hairlineWidth
+                        border.color: cell.visualFocus ? Tokens.accent : cell.today ? Tokens.hairline : "transparent"
                     }
                 }
             }

@@ -52,10 +52,11 @@ Column {
             }
         }
 
-        background: ContinuousRect {
+        background: Rectangle {
             radius: Tokens.radiusRow
-            borderWidth: header.visualFocus ? Tokens.hairlineWidth : 0
-            borderColor: Tokens.accent
+            color: "transparent"
+            border.width: header.visualFocus ? Tokens.hairlineWidth : 0
+            border.color: Tokens.accent
         }
     }
 

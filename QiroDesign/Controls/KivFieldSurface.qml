@@ -3,7 +3,7 @@ import QiroDesign
 
 // The box behind the kit's text inputs: the deepest background, radius 8,
 // a hairline border that turns accent while the input is being edited.
-ContinuousRect {
+Rectangle {
     // True while the input it frames has keyboard focus.
     property bool focused: false
 
@@ -11,6 +11,6 @@ ContinuousRect {
     implicitHeight: 32
     radius: Tokens.radiusControl
     color: Tokens.deepBackground
-    borderWidth: Tokens.hairlineWidth
-    borderColor: focused ? Tokens.accent : Tokens.hairline
+    border.width: Tokens.hairlineWidth
+    border.color: focused ? Tokens.accent : Tokens.hairline
 }

@@ -23,11 +23,11 @@ T.ScrollBar {
     hoverEnabled: true
     visible: control.policy !== T.ScrollBar.AlwaysOff && control.size < 1.0
 
-    contentItem: ContinuousRect {
+    contentItem: Rectangle {
         objectName: "kivScrollKnob"
         implicitWidth: 9
         implicitHeight: 9
-        radius: 6
+        radius: Math.min(6, Math.min(width, height) / 2)
         color: Tokens.alpha(Tokens.secondaryInk, 0.55)
         opacity: control.policy === T.ScrollBar.AlwaysOn
                  || (control.active && control.size < 1.0) ? 1.0 : 0.0

@@ -14,7 +14,7 @@ T.ScrollIndicator {
 
     padding: 3
 
-    contentItem: ContinuousRect {
+    contentItem: Rectangle {
         implicitWidth: 6
         implicitHeight: 6
         radius: 3

@@ -49,12 +49,12 @@ FocusScope {
     Accessible.role: Accessible.PageTabList
     Accessible.name: title
 
-    ContinuousRect {
+    Rectangle {
         anchors.fill: parent
         radius: Tokens.radiusRow
         color: Tokens.deepBackground
-        borderWidth: control.activeFocus ? Tokens.hairlineWidth : 0
-        borderColor: Tokens.accent
+        border.width: control.activeFocus ? Tokens.hairlineWidth : 0
+        border.color: Tokens.accent
     }
 
     Row {
@@ -109,7 +109,7 @@ FocusScope {
                     verticalAlignment: Text.AlignVCenter
                 }
 
-                background: ContinuousRect {
+                background: Rectangle {
                     radius: Tokens.radiusRow
                     color: segment.selected ? Tokens.alpha(Tokens.accent, 0.14) : "transparent"
                 }

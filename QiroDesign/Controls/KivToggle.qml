@@ -28,7 +28,7 @@ T.Switch {
     Accessible.checkable: true
     Accessible.checked: checked
 
-    indicator: ContinuousRect {
+    indicator: Rectangle {
         objectName: "kivToggleTrack"
         x: control.width - width
         y: (control.height - height) / 2
@@ -36,10 +36,10 @@ T.Switch {
         height: 20
         radius: height / 2
         color: control.checked ? Tokens.alpha(Tokens.accent, 0.14) : Tokens.deepBackground
-        borderWidth: Tokens.hairlineWidth
-        borderColor: control.checked || control.drawFocused ? Tokens.accent : Tokens.hairline
+        border.width: Tokens.hairlineWidth
+        border.color: control.checked || control.drawFocused ? Tokens.accent : Tokens.hairline
 
-        ContinuousRect {
+        Rectangle {
             objectName: "kivToggleKnob"
             x: control.checked ? parent.width - width - 3 : 3
             y: 3

@@ -33,9 +33,13 @@ void paintCompletionRing(QPainter& painter, QPointF centre, const CompletionRing
     const QColor fill = look.reduceTransparency ? Tokens::theme(Tokens::Theme::SolidGround, dark)
                                                 : Tokens::theme(Tokens::Theme::AccentWash, dark);
     const QColor accent = Tokens::theme(Tokens::Theme::Accent, dark);
-    const QPainterPath box = taskbox::boxPath(centre, look.size);
+    const taskbox::BoxShape& shape = taskbox::boxShape(look.size);
+    const QPainterPath& box = shape.outline;
 
     painter.save();
+    // Everything below is drawn round the origin, where the cached outline sits.
+    painter.translate(centre);
+    centre = QPointF(0, 0);
     painter.fillPath(box, fill);
 
     QPen outline = outlinePen(tint, look.increasedContrast ? 1.8 : 1.4, Qt::FlatCap);
@@ -47,7 +51,7 @@ void paintCompletionRing(QPainter& painter, QPointF centre, const CompletionRing
     painter.strokePath(box, outline);
 
     if (look.appearance == CompletionAppearance::working) {
-        painter.strokePath(trimmedPath(box, 0.05, 0.3), outlinePen(accent, 2, Qt::FlatCap));
+        painter.strokePath(shape.measured.trimmed(0.05, 0.3), outlinePen(accent, 2, Qt::FlatCap));
     } else if (look.appearance == CompletionAppearance::needsYou || look.appearance == CompletionAppearance::stuck) {
         const QPointF badge = centre + QPointF(look.size * 0.5, -look.size * 0.5);
         painter.setPen(Qt::NoPen);

@@ -33,6 +33,7 @@ void ContinuousRect::setBorderWidth(qreal width) {
     if (m_borderWidth == width || !(width >= 0))
         return;
     m_borderWidth = width;
+    m_shaped = false;
     changed();
 }
 
@@ -40,24 +41,40 @@ void ContinuousRect::setRadius(qreal radius) {
     if (m_radius == radius || !(radius >= 0))
         return;
     m_radius = radius;
+    m_shaped = false;
     changed();
 }
 
-void ContinuousRect::paint(QPainter* painter) {
+void ContinuousRect::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        m_shaped = false;
+}
+
+void ContinuousRect::reshape() {
     const QRectF bounds(0, 0, width(), height());
-    if (bounds.isEmpty())
+    m_outer = continuousRoundedRect(bounds, m_radius);
+    const qreal w = m_borderWidth;
+    m_inner = w > 0 ? continuousRoundedRect(bounds.adjusted(w, w, -w, -w), std::max<qreal>(m_radius - w, 0)) : m_outer;
+    m_shaped = true;
+}
+
+void ContinuousRect::paint(QPainter* painter) {
+    if (width() <= 0 || height() <= 0)
         return;
+    if (!m_shaped)
+        reshape();
     painter->setRenderHint(QPainter::Antialiasing);
+    // The canvas starts clear, so the fill can replace what lies below it
+    // ("Source"): the same picture as blending, without the raster engine's
+    // slow path for translucent colours. The border is the outer shape in
+    // the border colour with the inner shape filled over it.
     const bool border = m_borderWidth > 0 && m_borderColor.alpha() > 0;
-    if (m_color.alpha() > 0)
-        painter->fillPath(continuousRoundedRect(bounds, m_radius), m_color);
-    if (border) {
-        // The stroke is centred on an outline inset by half its width, so it stays inside.
-        const qreal half = m_borderWidth / 2;
-        QPen pen(m_borderColor, m_borderWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        painter->strokePath(continuousRoundedRect(bounds.adjusted(half, half, -half, -half), std::max<qreal>(m_radius - half, 0)),
-                            pen);
-    }
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    if (border)
+        painter->fillPath(m_outer, m_borderColor);
+    if (m_color.alpha() > 0 || border)
+        painter->fillPath(border ? m_inner : m_outer, m_color);
 }
 
 }  // namespace qiro

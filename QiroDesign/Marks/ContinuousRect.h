@@ -5,6 +5,7 @@
 // the item. A transparent colour and border draw nothing.
 
 #include <QColor>
+#include <QPainterPath>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,13 +36,21 @@ public:
 Q_SIGNALS:
     void lookChanged();
 
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
     void changed();
+    void reshape();
 
     QColor m_color = Qt::transparent;
     QColor m_borderColor = Qt::transparent;
     qreal m_borderWidth = 0;
     qreal m_radius = 0;
+    // The outlines for the current size, radius and border, built on demand.
+    bool m_shaped = false;
+    QPainterPath m_outer;
+    QPainterPath m_inner;
 };
 
 }  // namespace qiro

@@ -1,6 +1,5 @@
 #include "QiroDesign/Marks/ContinuousRoundedRect.h"
 
-#include <QPolygonF>
 #include <QTransform>
 
 #include <algorithm>
@@ -96,49 +95,48 @@ QPainterPath continuousRoundedRect(const QRectF& rect, qreal radius) {
     return path;
 }
 
-QPainterPath trimmedPath(const QPainterPath& path, qreal from, qreal to) {
+TrimmablePath::TrimmablePath(const QPainterPath& path) {
+    // Flatten at a larger scale so that small marks drawn at high device
+    // pixel ratios still get smooth curves.
+    constexpr qreal kScale = 4;
+    for (const QPolygonF& sub : path.toSubpathPolygons(QTransform::fromScale(kScale, kScale)))
+        m_points += sub;
+    for (QPointF& point : m_points)
+        point /= kScale;
+    m_lengths.reserve(m_points.size());
+    qreal walked = 0;
+    for (qsizetype i = 0; i < m_points.size(); ++i) {
+        if (i > 0)
+            walked += QLineF(m_points[i - 1], m_points[i]).length();
+        m_lengths << walked;
+    }
+}
+
+QPainterPath TrimmablePath::trimmed(qreal from, qreal to) const {
+    QPainterPath out;
     from = std::clamp<qreal>(from, 0, 1);
     to = std::clamp<qreal>(to, 0, 1);
-    QPainterPath out;
-    if (to <= from || path.isEmpty())
+    if (to <= from || m_points.size() < 2 || length() <= 0)
         return out;
-
-    // Flatten at a larger scale so that small marks still get smooth curves.
-    constexpr qreal kScale = 8;
-    QPolygonF points;
-    for (const QPolygonF& sub : path.toSubpathPolygons(QTransform::fromScale(kScale, kScale)))
-        points += sub;
-    for (QPointF& point : points)
-        point /= kScale;
-    if (points.size() < 2)
-        return out;
-
-    qreal total = 0;
-    for (qsizetype i = 1; i < points.size(); ++i)
-        total += QLineF(points[i - 1], points[i]).length();
-    const qreal start = from * total;
-    const qreal end = to * total;
-
-    qreal walked = 0;
-    bool started = false;
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        const QLineF segment(points[i - 1], points[i]);
-        const qreal length = segment.length();
-        const qreal next = walked + length;
-        if (length > 0 && next >= start && walked <= end) {
-            const qreal t0 = std::clamp((start - walked) / length, 0.0, 1.0);
-            const qreal t1 = std::clamp((end - walked) / length, 0.0, 1.0);
-            if (!started) {
-                out.moveTo(segment.pointAt(t0));
-                started = true;
-            }
-            out.lineTo(segment.pointAt(t1));
-        }
-        walked = next;
-        if (walked > end)
-            break;
-    }
+    const qreal start = from * length();
+    const qreal end = to * length();
+    // The first segment that reaches the start.
+    auto first = std::lower_bound(m_lengths.begin(), m_lengths.end(), start);
+    qsizetype i = std::max<qsizetype>(1, first - m_lengths.begin());
+    auto pointAt = [&](qsizetype segment, qreal at) {
+        const qreal a = m_lengths[segment - 1];
+        const qreal span = m_lengths[segment] - a;
+        const qreal t = span > 0 ? std::clamp((at - a) / span, 0.0, 1.0) : 0.0;
+        return QLineF(m_points[segment - 1], m_points[segment]).pointAt(t);
+    };
+    out.moveTo(pointAt(i, start));
+    for (; i < m_points.size() && m_lengths[i - 1] < end; ++i)
+        out.lineTo(m_lengths[i] <= end ? m_points[i] : pointAt(i, end));
     return out;
+}
+
+QPainterPath trimmedPath(const QPainterPath& path, qreal from, qreal to) {
+    return TrimmablePath(path).trimmed(from, to);
 }
 
 }  // namespace qiro

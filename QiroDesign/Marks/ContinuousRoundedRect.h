@@ -14,16 +14,34 @@
 // screen (down the right side first), as one closed subpath; callers that
 // trim it by length count from there. Pure; any thread.
 
+#include <QList>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRectF>
 
 namespace qiro {
 
 QPainterPath continuousRoundedRect(const QRectF& rect, qreal radius);
 
-// The stretch of `path` from `from` to `to` (fractions of its length, 0 to 1,
-// clamped) as an open polyline; empty when `to` <= `from`. Curves are
-// flattened finely enough for drawing at the path's own scale.
+// A path measured once so that stretches of it can be cut by length
+// quickly (an animated sweep cuts the same outline every frame). Curves are
+// flattened finely enough for drawing at up to four times the path's scale.
+class TrimmablePath {
+public:
+    TrimmablePath() = default;
+    explicit TrimmablePath(const QPainterPath& path);
+
+    // The stretch from `from` to `to` (fractions of the length, 0 to 1,
+    // clamped) as an open polyline; empty when `to` <= `from`.
+    QPainterPath trimmed(qreal from, qreal to) const;
+    qreal length() const { return m_lengths.isEmpty() ? 0 : m_lengths.last(); }
+
+private:
+    QPolygonF m_points;
+    QList<qreal> m_lengths;  // along the path up to each point
+};
+
+// One-off form of TrimmablePath::trimmed.
 QPainterPath trimmedPath(const QPainterPath& path, qreal from, qreal to);
 
 }  // namespace qiro

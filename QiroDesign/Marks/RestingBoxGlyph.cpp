@@ -9,7 +9,10 @@
 namespace qiro {
 
 void paintRestingBox(QPainter& painter, QPointF centre, bool checked, Priority priority, qreal size, bool dark) {
-    const QPainterPath box = taskbox::boxPath(centre, size);
+    painter.save();
+    painter.translate(centre);
+    centre = QPointF(0, 0);
+    const QPainterPath& box = taskbox::boxShape(size).outline;
     painter.fillPath(box, Tokens::theme(Tokens::Theme::AccentWash, dark));
     QPen outline(Tokens::forPriority(priority, dark), 1.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     outline.setMiterLimit(10);
@@ -20,6 +23,7 @@ void paintRestingBox(QPainter& painter, QPointF centre, bool checked, Priority p
         check.setMiterLimit(10);
         painter.strokePath(checkShapePath(taskbox::boxRect(centre, size)), check);
     }
+    painter.restore();
 }
 
 void RestingBoxGlyph::setChecked(bool checked) {

@@ -144,10 +144,13 @@ void paintRobotGlyph(QPainter& painter, QPointF centre, const RobotGlyphLook& lo
     const qreal lift = look.wake ? look.wake->antenna : row.antenna;
 
     painter.save();
-    painter.translate(RobotFinishWiggle::offset(look.finishPhase, look.reduceMotion), 0);
+    // Drawn round the origin, where the cached outline sits.
+    painter.translate(centre + QPointF(RobotFinishWiggle::offset(look.finishPhase, look.reduceMotion), 0));
+    centre = QPointF(0, 0);
 
     const QRectF head = taskbox::boxRect(centre, size);
-    const QPainterPath shape = taskbox::boxPath(centre, size);
+    const taskbox::BoxShape& box = taskbox::boxShape(size);
+    const QPainterPath& shape = box.outline;
     painter.fillPath(shape, fill);
 
     // Outline.
@@ -179,7 +182,7 @@ void paintRobotGlyph(QPainter& painter, QPointF centre, const RobotGlyphLook& lo
                 if (end <= 0)
                     continue;
                 painter.setOpacity(kOpacity[size_t(i)]);
-                painter.strokePath(trimmedPath(shape, 0, end), sweepPen);
+                painter.strokePath(box.measured.trimmed(0, end), sweepPen);
             }
         }
         painter.restore();

@@ -19,6 +19,15 @@ inline QRectF boxRect(QPointF centre, qreal size) {
     return QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size);
 }
 
+// The box outline of a size, centred on the origin, measured for trimming.
+// Kept per thread for the last few sizes: marks repaint with the same
+// outline again and again.
+struct BoxShape {
+    QPainterPath outline;
+    TrimmablePath measured;
+};
+const BoxShape& boxShape(qreal size);
+
 inline QPainterPath boxPath(QPointF centre, qreal size) {
     return continuousRoundedRect(boxRect(centre, size), cornerRadius(size));
 }
