@@ -64,6 +64,8 @@ FocusScope {
     function focusFirst() {
         flick.contentY = 0
         focusItem(0)
+        // More items than fit: show that the menu scrolls.
+        scrollBar.flash()
     }
 
     function step(direction) {
@@ -87,7 +89,12 @@ FocusScope {
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
 
-        T.ScrollBar.vertical: KivScrollBar {}
+        T.ScrollBar.vertical: KivScrollBar {
+            id: scrollBar
+            // Clear of the pop-over's rounded corners.
+            topPadding: 8
+            bottomPadding: 8
+        }
 
         Column {
             id: column

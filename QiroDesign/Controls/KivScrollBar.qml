@@ -19,6 +19,15 @@ T.ScrollBar {
     rightPadding: horizontal ? 0 : 3
     topPadding: horizontal ? 3 : 0
     bottomPadding: horizontal ? 3 : 0
+    // Shows the knob for a moment (a menu that opens with more than fits).
+    function flash() {
+        if (control.size < 1.0) {
+            control.flashing = true
+            flashTimer.restart()
+        }
+    }
+    property bool flashing: false
+
     minimumSize: orientation === Qt.Horizontal ? height / width : width / height
     hoverEnabled: true
     visible: control.policy !== T.ScrollBar.AlwaysOff && control.size < 1.0
@@ -30,12 +39,18 @@ T.ScrollBar {
         radius: Math.min(6, Math.min(width, height) / 2)
         color: Tokens.alpha(Tokens.secondaryInk, 0.55)
         opacity: control.policy === T.ScrollBar.AlwaysOn
-                 || (control.active && control.size < 1.0) ? 1.0 : 0.0
+                 || ((control.active || control.flashing) && control.size < 1.0) ? 1.0 : 0.0
 
         Behavior on opacity {
             enabled: !Tokens.reduceMotion
             NumberAnimation { duration: 200 }
         }
+    }
+
+    Timer {
+        id: flashTimer
+        interval: 1000
+        onTriggered: control.flashing = false
     }
 
     // No track.

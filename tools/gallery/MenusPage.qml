@@ -6,15 +6,18 @@ import QiroDesign
 Item {
     id: page
 
-    Component.onCompleted: Qt.callLater(function() {
-        taskMenu.openMenu()
-        Qt.callLater(function() {
+    // Opened once the page is in the window; the submenu after its menu.
+    Timer {
+        running: true
+        interval: 50
+        onTriggered: {
+            taskMenu.openMenu()
             moveMenu.openMenu()
             select.openMenu()
             longMenu.openMenu()
             context.openMenu()
-        })
-    })
+        }
+    }
 
     Text {
         x: 24

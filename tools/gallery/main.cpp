@@ -87,6 +87,13 @@ int main(int argc, char* argv[]) {
     if (!parser.isSet(QStringLiteral("out")))
         return QGuiApplication::exec();
 
+    // Pages open their pop-ups as they load: the window must be on screen first.
+    QElapsedTimer exposing;
+    exposing.start();
+    while (!window->isExposed() && exposing.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    settle(*window);
+
     const QString out = parser.value(QStringLiteral("out"));
     if (!QDir().mkpath(out)) {
         std::fprintf(stderr, "qiro-gallery: cannot make %s\n", qPrintable(out));
