@@ -1,7 +1,8 @@
 // Crash safety: a child process saves a chain of store states in a loop and is
-// killed with SIGKILL at random moments. After every kill the store file must
-// open, pass SQLite's integrity check, and hold exactly one of the states the
-// child committed: the last one it reported, or the one it was committing.
+// killed with SIGKILL at random moments after its first save. After every kill
+// the store file must open, pass SQLite's integrity check, and hold exactly one
+// of the states the child committed: the last one it reported, or the one it
+// was committing.
 //
 // The child is this test binary itself, run with a filter that selects the
 // disabled writer test below.
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -36,10 +38,6 @@ TEST(CrashWriterChild, DISABLED_SavesUntilKilled) {
     Snapshot current = db->load(calendar);
     int number = testing::stateNumber(current).value_or(-1);
     ASSERT_GE(number, 0);
-    // The parent's clock starts here, so start-up time on a loaded machine
-    // does not eat the time meant for writing.
-    std::printf("ready\n");
-    std::fflush(stdout);
     for (int round = 0; round < 100000; ++round) {
         Snapshot next = testing::storeState(number + 1);
         db->transaction(current, next, Step::user(), calendar);
@@ -55,8 +53,7 @@ struct ChildRun {
     bool killed = false;
 };
 
-// Runs the writer child on `store` until it says it is ready, lets it write
-// for `lifetime`, then kills it.
+// Runs the writer child on `store` for `lifetime`, then kills it.
 ChildRun runChild(const QString& store, std::chrono::microseconds lifetime) {
     int channel[2];
     if (pipe(channel) != 0) return {};
@@ -79,11 +76,20 @@ ChildRun runChild(const QString& store, std::chrono::microseconds lifetime) {
         _exit(127);
     }
     close(channel[1]);
+    // The lifetime counts from the child's first committed save, so a slow
+    // start on a busy machine does not turn the kills into kills before work.
     std::string output;
     char buffer[4096];
-    while (output.find("ready\n") == std::string::npos) {
+    const auto firstReport = [&output] {
+        for (std::size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+            if (std::isdigit(static_cast<unsigned char>(output[start]))) return true;
+        return false;
+    };
+    while (!firstReport()) {
+        pollfd ready{channel[0], POLLIN, 0};
+        if (poll(&ready, 1, 30'000) <= 0) break;  // no report in 30 s: kill it anyway
         const ssize_t n = read(channel[0], buffer, sizeof buffer);
-        if (n <= 0) break;  // the child died before it was ready: the checks below report it
+        if (n <= 0) break;
         output.append(buffer, static_cast<std::size_t>(n));
     }
     std::this_thread::sleep_for(lifetime);
