@@ -4,39 +4,16 @@
 
 namespace qiro {
 
-namespace {
-
-template <typename T>
-Json listJson(const QList<T>& items) {
-    Json out = Json::array();
-    for (const T& item : items)
-        out.push_back(item.toJson());
-    return out;
-}
-
-template <typename T>
-QList<T> listFrom(const Json& array, const std::string& path) {
-    if (!array.is_array())
-        throw JsonError(path, "expected an array");
-    QList<T> out;
-    std::size_t i = 0;
-    for (const Json& e : array)
-        out.append(T::fromJson(e, indexPath(path, i++)));
-    return out;
-}
-
-}  // namespace
-
 Json TalkChange::toJson() const {
     Json out = Json::object();
     out["action"] = recordjson::rawJson(rawValue(action));
-    out["before"] = listJson(before);
-    out["after"] = listJson(after);
+    out["before"] = recordjson::recordList(before);
+    out["after"] = recordjson::recordList(after);
     out["runs"] = recordjson::uuidMap(runs, [](const QUuid& token) { return uuidToJson(token); });
     if (blocksBefore)
-        out["blocksBefore"] = listJson(*blocksBefore);
+        out["blocksBefore"] = recordjson::recordList(*blocksBefore);
     if (blocksAfter)
-        out["blocksAfter"] = listJson(*blocksAfter);
+        out["blocksAfter"] = recordjson::recordList(*blocksAfter);
     return out;
 }
 
@@ -44,13 +21,13 @@ TalkChange TalkChange::fromJson(const Json& value, const std::string& path) {
     const JsonObject o(value, path);
     TalkChange change;
     change.action = recordjson::enumAt<TalkIntent::Action>(o, "action", talkIntentEnumFromRaw<TalkIntent::Action>);
-    change.before = listFrom<TaskItem>(o.at("before"), o.pathOf("before"));
-    change.after = listFrom<TaskItem>(o.at("after"), o.pathOf("after"));
+    change.before = recordjson::recordListFrom<TaskItem>(o.at("before"), o.pathOf("before"));
+    change.after = recordjson::recordListFrom<TaskItem>(o.at("after"), o.pathOf("after"));
     change.runs = recordjson::uuidMapFrom<QUuid>(o.at("runs"), o.pathOf("runs"), jsonUuid);
     if (const Json* v = o.find("blocksBefore"))
-        change.blocksBefore = listFrom<DayBlock>(*v, o.pathOf("blocksBefore"));
+        change.blocksBefore = recordjson::recordListFrom<DayBlock>(*v, o.pathOf("blocksBefore"));
     if (const Json* v = o.find("blocksAfter"))
-        change.blocksAfter = listFrom<DayBlock>(*v, o.pathOf("blocksAfter"));
+        change.blocksAfter = recordjson::recordListFrom<DayBlock>(*v, o.pathOf("blocksAfter"));
     return change;
 }
 

@@ -24,21 +24,4 @@ TalkEntityRow TalkEntityRow::fromJson(const Json& value, const std::string& path
     return TalkEntityRow{id, std::move(kind), std::move(title), std::move(detail)};
 }
 
-Json TalkEntityRow::listToJson(const QList<TalkEntityRow>& rows) {
-    Json out = Json::array();
-    for (const TalkEntityRow& row : rows)
-        out.push_back(row.toJson());
-    return out;
-}
-
-QList<TalkEntityRow> TalkEntityRow::listFromJson(const Json& value, const std::string& path) {
-    if (!value.is_array())
-        throw JsonError(path, "expected an array");
-    QList<TalkEntityRow> out;
-    std::size_t i = 0;
-    for (const Json& e : value)
-        out.append(fromJson(e, indexPath(path, i++)));
-    return out;
-}
-
 }  // namespace qiro

@@ -23,8 +23,6 @@ struct TalkEntityRow {
 
     Json toJson() const;
     static TalkEntityRow fromJson(const Json& value, const std::string& path = {});
-    static Json listToJson(const QList<TalkEntityRow>& rows);
-    static QList<TalkEntityRow> listFromJson(const Json& value, const std::string& path);
 };
 
 }  // namespace qiro

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the records' JSON forms: raw-string enumerations,
-// lists of strings and numbers that must be finite to be written.
+// lists of strings and records, numbers that must be finite to be written.
 
 #include "QiroCore/Foundation/Json.h"
 
@@ -46,6 +46,26 @@ QMap<QUuid, Value> uuidMapFrom(const Json& value, const std::string& path, Read 
             throw JsonError(keyPath, "expected a UUID key");
         out.insert(key, read(it.value(), keyPath));
     }
+    return out;
+}
+
+// A list of records, each in its own JSON form (T::toJson, T::fromJson(value, path)).
+template <typename T>
+Json recordList(const QList<T>& items) {
+    Json out = Json::array();
+    for (const T& item : items)
+        out.push_back(item.toJson());
+    return out;
+}
+template <typename T>
+QList<T> recordListFrom(const Json& value, const std::string& path) {
+    if (!value.is_array())
+        throw JsonError(path, "expected an array");
+    QList<T> out;
+    out.reserve(static_cast<qsizetype>(value.size()));
+    std::size_t i = 0;
+    for (const Json& e : value)
+        out.append(T::fromJson(e, indexPath(path, i++)));
     return out;
 }
 

@@ -5,12 +5,14 @@
 // over it. Header only, so each test program that includes it gets its own copy.
 
 #include "QiroCore/Assistant/TalkToolContext.h"
+#include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -20,6 +22,16 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace qiro::talktest {
+
+// The sentence of the TalkToolFailure the call throws; "(no failure)" when it throws none.
+inline QString failureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const TalkToolFailure& failure) {
+        return failure.message();
+    }
+    return QStringLiteral("(no failure)");
+}
 
 inline const QString kZone = QStringLiteral("Europe/Berlin");
 

@@ -15,15 +15,6 @@ namespace {
 using namespace TalkReadTools;
 using Read = AppCommandRegistry::Read;
 
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const TalkToolFailure& failure) {
-        return failure.message();
-    }
-    return QStringLiteral("(no failure)");
-}
-
 class ReadTools : public TalkStore {
 protected:
     QUuid home, bills, pay, run, working, archivedTask;

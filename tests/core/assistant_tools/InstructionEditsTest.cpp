@@ -12,15 +12,6 @@ namespace {
 using A = AppCommandRegistry::Action;
 using namespace TalkInstructionEdits;
 
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const TalkToolFailure& failure) {
-        return failure.message();
-    }
-    return QStringLiteral("(no failure)");
-}
-
 TEST(InstructionEdits, AddOrReplaceFromTheOwnersWords) {
     EXPECT_TRUE(isAddRequest(QStringLiteral("remember that I like tea")));
     EXPECT_TRUE(isAddRequest(QStringLiteral("keep in mind I'm vegan")));

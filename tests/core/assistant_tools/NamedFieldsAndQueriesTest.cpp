@@ -14,15 +14,6 @@ using A = AppCommandRegistry::Action;
 using S = TalkOperation::Scope;
 using namespace TalkNamedFields;
 
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const TalkToolFailure& failure) {
-        return failure.message();
-    }
-    return QStringLiteral("(no failure)");
-}
-
 TEST(NamedLabels, PlainLabelRequests) {
     struct Row {
         const char* words;

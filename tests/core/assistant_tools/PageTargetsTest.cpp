@@ -12,15 +12,6 @@ using A = AppCommandRegistry::Action;
 using namespace TalkPageTargets;
 using Kind = TalkPage::Kind;
 
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const TalkToolFailure& failure) {
-        return failure.message();
-    }
-    return QStringLiteral("(no failure)");
-}
-
 class PageTargets : public TalkStore {
 protected:
     QUuid work, callMom, callMomToo;

@@ -12,15 +12,6 @@ namespace {
 using A = AppCommandRegistry::Action;
 using namespace TalkPreviews;
 
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const TalkToolFailure& failure) {
-        return failure.message();
-    }
-    return QStringLiteral("(no failure)");
-}
-
 class Previews : public TalkStore {
 protected:
     QUuid home, garden, bills, parent, child, grandchild, doneInBills, gardenTask;

@@ -13,15 +13,6 @@ namespace {
 using A = AppCommandRegistry::Action;
 using namespace TalkResolution;
 
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const TalkToolFailure& failure) {
-        return failure.message();
-    }
-    return QStringLiteral("(no failure)");
-}
-
 TalkOperation named(A action, const QString& target) {
     return TalkOperation(action, TalkOperation::Scope::named, target, QString());
 }
