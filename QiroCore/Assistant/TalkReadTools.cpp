@@ -47,12 +47,23 @@ std::optional<QString> latestProgress(const TaskItem& task, const Store& store) 
     return std::nullopt;
 }
 
+bool kivWork(const TaskItem& task, const TalkToolContext& context, const QSet<QUuid>& closedDrafts) {
+    return PageViewRules::isKivWork(task, context.agentTaskIDs, QSet<QUuid>(), closedDrafts);
+}
+
+bool unknownSpend(const TaskItem& task, const TalkToolContext& context, const QSet<QUuid>& closedDrafts) {
+    if (!task.directRun())
+        return kivWork(task, context, closedDrafts);
+    return !task.directRun()->spentMicros.has_value();
+}
+
 ReadResult listTasks(const TalkIntent& intent, const TalkToolContext& context) {
     const Store& store = context.store;
     TalkIntent query = intent;
     const bool detailed = intent.read == Read::get_task || intent.read == Read::agent_status;
     if (detailed)
         query.status = TalkIntent::Status::any;
+    const QSet<QUuid> closedDrafts = closedHandoffIDs(context.handoffDrafts);  // once, not per task
     QList<TaskItem> selected;
     if (!intent.readIDs.isEmpty()) {
         for (const QUuid& id : intent.readIDs)
@@ -66,7 +77,7 @@ ReadResult listTasks(const TalkIntent& intent, const TalkToolContext& context) {
     } else {
         selected = TalkQueries::matchingTasks(query, context);
         if (intent.read == Read::agent_status && intent.text.isEmpty())
-            selected.removeIf([&](const TaskItem& t) { return !t.directRun() && !isAssistantWork(t, context); });
+            selected.removeIf([&](const TaskItem& t) { return !t.directRun() && !kivWork(t, context, closedDrafts); });
     }
 
     std::int64_t spent = 0;
@@ -77,7 +88,7 @@ ReadResult listTasks(const TalkIntent& intent, const TalkToolContext& context) {
             spent += t.directRun()->spentOrZero();
             held += t.directRun()->heldOrZero();
         }
-        if (spendUnknown(t, context))
+        if (unknownSpend(t, context, closedDrafts))
             ++unknown;
     }
 
@@ -120,13 +131,11 @@ QString lastCharacters(const QString& s, int count) {
 }
 
 bool isAssistantWork(const TaskItem& task, const TalkToolContext& context) {
-    return PageViewRules::isKivWork(task, context.agentTaskIDs, QSet<QUuid>(), closedHandoffIDs(context.handoffDrafts));
+    return kivWork(task, context, closedHandoffIDs(context.handoffDrafts));
 }
 
 bool spendUnknown(const TaskItem& task, const TalkToolContext& context) {
-    if (!task.directRun())
-        return isAssistantWork(task, context);
-    return !task.directRun()->spentMicros.has_value();
+    return unknownSpend(task, context, closedHandoffIDs(context.handoffDrafts));
 }
 
 Json questionRow(const std::optional<AgentQuestion>& question) {
