@@ -1,0 +1,3 @@
+#include "QiroCore/ModelClients/ModelClientLog.h"
+
+Q_LOGGING_CATEGORY(lcModelClients, "com.fernwick.qiro.models")
