@@ -12,7 +12,7 @@ namespace qiro {
 namespace {
 
 [[noreturn]] void fail(OllamaClient::Failure failure, const char* what) {
-    qCInfo(lcModelClients, "Ollama: %s", what);
+    qCDebug(lcModelClients, "Ollama: %s", what);
     throw OllamaError(failure, QString::fromLatin1(what));
 }
 

@@ -12,7 +12,7 @@ namespace {
 constexpr double kKeyCheckTimeout = 15;
 
 [[noreturn]] void fail(OpenRouterFailure failure, const QString& what) {
-    qCInfo(lcModelClients) << "OpenRouter key check:" << what;
+    qCDebug(lcModelClients) << "OpenRouter key check:" << what;
     throw OpenRouterError(failure, what);
 }
 

@@ -25,7 +25,7 @@ constexpr qint64 kMaxRequestBytes = 8192;
 constexpr int kMaxOpenConnections = 32;
 
 [[noreturn]] void fail(OpenRouterSignInFailure failure, const char* what) {
-    qCInfo(lcModelClients, "OpenRouter sign-in: %s", what);
+    qCDebug(lcModelClients, "OpenRouter sign-in: %s", what);
     throw OpenRouterSignInError(failure, QString::fromLatin1(what));
 }
 
@@ -177,7 +177,7 @@ QCoro::Task<QString> OpenRouterClient::exchangeSignInCode(QString code, QString 
             co_return QString::fromStdString(key->get<std::string>());
         fail(OpenRouterSignInFailure::refused, "the key exchange gave no key");
     }
-    qCInfo(lcModelClients, "OpenRouter sign-in: key exchange HTTP %d", reply.status);
+    qCDebug(lcModelClients, "OpenRouter sign-in: key exchange HTTP %d", reply.status);
     if (reply.status >= 400 && reply.status <= 499)
         throw OpenRouterSignInError(OpenRouterSignInFailure::refused, QStringLiteral("HTTP %1").arg(reply.status));
     throw OpenRouterSignInError(OpenRouterSignInFailure::unreachable, QStringLiteral("HTTP %1").arg(reply.status));

@@ -33,7 +33,7 @@ const ModelSettings& settings(OpenRouterClient::Model model) {
 }
 
 [[noreturn]] void fail(OpenRouterFailure failure, const char* what) {
-    qCInfo(lcModelClients, "OpenRouter: %s", what);
+    qCDebug(lcModelClients, "OpenRouter: %s", what);
     throw OpenRouterError(failure, QString::fromLatin1(what));
 }
 
@@ -233,7 +233,7 @@ QCoro::Task<QByteArray> OpenRouterClient::respond(Chat chat, CancelToken cancel)
         cancel.throwIfCancelled();
     }
     if (!accepted) {
-        qCInfo(lcModelClients, "OpenRouter chat: HTTP %d", reply.status);
+        qCDebug(lcModelClients, "OpenRouter chat: HTTP %d", reply.status);
         throw OpenRouterError(statusFailure(reply.status), QStringLiteral("HTTP %1").arg(reply.status));
     }
     if (reply.oversized)
