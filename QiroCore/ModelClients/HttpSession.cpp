@@ -10,6 +10,8 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <cstring>
+
 namespace qiro {
 namespace {
 
@@ -29,6 +31,31 @@ public:
             return {QNetworkProxy(QNetworkProxy::NoProxy)};
         return QNetworkProxyFactory::proxyForQuery(query);
     }
+};
+
+// A request body that can be read once. Qt sends a request again by itself when
+// a connection closes before any reply; for a body it can only read once it gives
+// up instead, so a chat that costs money is never sent twice.
+class OneShotBody final : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_offset + QIODevice::bytesAvailable(); }
+    qint64 size() const override { return m_data.size(); }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 n = std::min(max, m_data.size() - m_offset);
+        std::memcpy(out, m_data.constData() + m_offset, static_cast<std::size_t>(n));
+        m_offset += n;
+        return n == 0 && max > 0 ? -1 : n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_offset = 0;
 };
 
 // Errors that mean the exchange did not produce a whole HTTP reply. Statuses
@@ -167,9 +194,16 @@ QCoro::Task<HttpOutcome> HttpSession::fetch(HttpRequest request, CancelToken can
         out.setRawHeader(name, value);
 
     QNetworkAccessManager& network = shared->network();
-    QNetworkReply* reply = request.method == "GET" && request.body.isEmpty()
-                               ? network.get(out)
-                               : network.sendCustomRequest(out, request.method, request.body);
+    QNetworkReply* reply = nullptr;
+    if (request.method == "GET" && request.body.isEmpty()) {
+        reply = network.get(out);
+    } else {
+        out.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
+        out.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* body = new OneShotBody(std::move(request.body));
+        reply = network.sendCustomRequest(out, request.method, body);
+        body->setParent(reply);
+    }
 
     Later<HttpOutcome> done;
     auto exchange = std::make_shared<Exchange>(shared->maxBodyBytes, done);
