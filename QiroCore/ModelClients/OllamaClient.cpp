@@ -3,6 +3,7 @@
 #include "QiroCore/Foundation/BoundedJson.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/ModelClients/ModelClientLog.h"
+#include "QiroCore/ModelClients/OwnCopy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,7 @@ QCoro::Task<QByteArray> OllamaClient::send(HttpRequest request, CancelToken canc
     co_return reply.body;
 }
 
-QCoro::Task<QList<LocalModel>> OllamaClient::models(CancelToken cancel) const {
+QCoro::Task<QList<LocalModel>> OllamaClient::modelsNow(CancelToken cancel) const {
     HttpRequest request;
     request.url = endpoint(QStringLiteral("api/tags"));
     request.timeout = kModelListTimeout;
@@ -122,7 +123,7 @@ QByteArray OllamaClient::chatBody(const Chat& chat) {
     return QByteArray::fromStdString(writeSortedJson(body));
 }
 
-QCoro::Task<QByteArray> OllamaClient::respond(Chat chat, CancelToken cancel) const {
+QCoro::Task<QByteArray> OllamaClient::respondNow(Chat chat, CancelToken cancel) const {
     HttpRequest request;
     request.url = endpoint(QStringLiteral("api/chat"));
     request.method = "POST";
@@ -173,6 +174,14 @@ QString sentence(OllamaClient::Failure failure) {
     case OllamaClient::Failure::unusable: return QStringLiteral("I couldn't read the reply. Please try again.");
     }
     return {};
+}
+
+QCoro::Task<QList<LocalModel>> OllamaClient::models(CancelToken cancel) const {
+    return onOwnCopy(*this, &OllamaClient::modelsNow, std::move(cancel));
+}
+
+QCoro::Task<QByteArray> OllamaClient::respond(Chat chat, CancelToken cancel) const {
+    return onOwnCopy(*this, &OllamaClient::respondNow, std::move(chat), std::move(cancel));
 }
 
 }  // namespace qiro

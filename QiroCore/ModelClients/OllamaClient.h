@@ -6,7 +6,7 @@
 //
 // A value made per piece of work; copies share one HTTP session. Nothing is kept
 // between requests. Main thread only; every operation is a coroutine that honours
-// its cancel token.
+// its cancel token and works on its own copy of the client.
 //
 // Errors: `OllamaError` with one of three failures; `Cancelled` when the token
 // was cancelled (never a failure); `JsonError` when the caller's schema is not
@@ -81,6 +81,12 @@ public:
                                              CancelToken cancel = {}) const;
 
 private:
+    // The coroutines behind the public operations, run on a copy of the client.
+    QCoro::Task<QList<LocalModel>> modelsNow(CancelToken cancel) const;
+    QCoro::Task<QByteArray> respondNow(Chat chat, CancelToken cancel) const;
+    QCoro::Task<OpenRouterReply> taskOutcomeNow(TaskOutcomeFields fields, QString model,
+                                                std::optional<OpenRouterTaskTools> tools, CancelToken cancel) const;
+
     QCoro::Task<QByteArray> send(HttpRequest request, CancelToken cancel) const;
     QUrl endpoint(const QString& path) const;
 

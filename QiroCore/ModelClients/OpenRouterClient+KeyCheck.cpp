@@ -5,6 +5,7 @@
 #include "QiroCore/Foundation/BoundedJson.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/ModelClientLog.h"
+#include "QiroCore/ModelClients/OwnCopy.h"
 
 namespace qiro {
 namespace {
@@ -18,7 +19,7 @@ constexpr double kKeyCheckTimeout = 15;
 
 }  // namespace
 
-QCoro::Task<void> OpenRouterClient::checkKey(QString key, CancelToken cancel) const {
+QCoro::Task<void> OpenRouterClient::checkKeyNow(QString key, CancelToken cancel) const {
     // Only emptiness is judged on the trimmed text; the header carries the key as given.
     if (key.trimmed().isEmpty())
         fail(OpenRouterFailure::authentication, QStringLiteral("no key"));
@@ -50,6 +51,10 @@ QCoro::Task<void> OpenRouterClient::checkKey(QString key, CancelToken cancel) co
     if (remaining != data.end() && remaining->is_number() && remaining->get<double>() <= 0)
         fail(OpenRouterFailure::credits, QStringLiteral("no credit left"));
     co_return;
+}
+
+QCoro::Task<void> OpenRouterClient::checkKey(QString key, CancelToken cancel) const {
+    return onOwnCopy(*this, &OpenRouterClient::checkKeyNow, std::move(key), std::move(cancel));
 }
 
 }  // namespace qiro

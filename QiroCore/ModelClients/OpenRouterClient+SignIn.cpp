@@ -8,6 +8,7 @@
 #include "QiroCore/Foundation/BoundedJson.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/ModelClientLog.h"
+#include "QiroCore/ModelClients/OwnCopy.h"
 #include "QiroCore/ModelClients/SignInCallback.h"
 
 #include <QHostAddress>
@@ -92,6 +93,9 @@ private:
                 connection->deleteLater();
                 continue;
             }
+            // Not the listener's child: an answer must still go out after the
+            // listener has closed.
+            connection->setParent(nullptr);
             m_connections.append(connection);
             QObject::connect(connection, &QTcpSocket::disconnected, connection, [connection] {
                 connection->deleteLater();
@@ -147,7 +151,7 @@ QUrl OpenRouterClient::authorizationURL(quint16 port, const QString& verifier, c
     return page;
 }
 
-QCoro::Task<QString> OpenRouterClient::exchangeSignInCode(QString code, QString verifier, CancelToken cancel) const {
+QCoro::Task<QString> OpenRouterClient::exchangeSignInCodeNow(QString code, QString verifier, CancelToken cancel) const {
     // The code never goes anywhere but OpenRouter (or a local test server).
     if (!allowsEndpoint(m_exchangeURL, keyExchangeURL()))
         fail(OpenRouterSignInFailure::unreachable, "the key exchange endpoint is not OpenRouter's");
@@ -183,7 +187,7 @@ QCoro::Task<QString> OpenRouterClient::exchangeSignInCode(QString code, QString 
     throw OpenRouterSignInError(OpenRouterSignInFailure::unreachable, QStringLiteral("HTTP %1").arg(reply.status));
 }
 
-QCoro::Task<QString> OpenRouterClient::signIn(double timeout, PageOpener open, CancelToken cancel) const {
+QCoro::Task<QString> OpenRouterClient::signInNow(double timeout, PageOpener open, CancelToken cancel) const {
     if (!allowsEndpoint(m_exchangeURL, keyExchangeURL()))
         fail(OpenRouterSignInFailure::unreachable, "the key exchange endpoint is not OpenRouter's");
     cancel.throwIfCancelled();
@@ -235,6 +239,15 @@ QCoro::Task<QString> OpenRouterClient::signIn(double timeout, PageOpener open, C
         }
         }
     }
+}
+
+QCoro::Task<QString> OpenRouterClient::exchangeSignInCode(QString code, QString verifier, CancelToken cancel) const {
+    return onOwnCopy(*this, &OpenRouterClient::exchangeSignInCodeNow, std::move(code), std::move(verifier),
+                     std::move(cancel));
+}
+
+QCoro::Task<QString> OpenRouterClient::signIn(double timeout, PageOpener open, CancelToken cancel) const {
+    return onOwnCopy(*this, &OpenRouterClient::signInNow, timeout, std::move(open), std::move(cancel));
 }
 
 }  // namespace qiro

@@ -4,6 +4,7 @@
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/ModelClientLog.h"
+#include "QiroCore/ModelClients/OwnCopy.h"
 #include "QiroCore/ModelClients/UsageCost.h"
 
 #include <algorithm>
@@ -213,7 +214,7 @@ QByteArray OpenRouterClient::chatBody(const Chat& chat) {
     return QByteArray::fromStdString(writeSortedJson(body));
 }
 
-QCoro::Task<QByteArray> OpenRouterClient::respond(Chat chat, CancelToken cancel) const {
+QCoro::Task<QByteArray> OpenRouterClient::respondNow(Chat chat, CancelToken cancel) const {
     if (!allowsEndpoint(m_url, chatURL()))
         fail(OpenRouterFailure::network, "the chat endpoint is not OpenRouter's");
     HttpRequest request = chatRequest(m_url, chat.key, chatBody(chat), chat.timeout.value_or(m_timeout));
@@ -255,6 +256,10 @@ QCoro::Task<QByteArray> OpenRouterClient::respond(Chat chat, CancelToken cancel)
         }
     }
     co_return replyContent(reply.body);
+}
+
+QCoro::Task<QByteArray> OpenRouterClient::respond(Chat chat, CancelToken cancel) const {
+    return onOwnCopy(*this, &OpenRouterClient::respondNow, std::move(chat), std::move(cancel));
 }
 
 }  // namespace qiro

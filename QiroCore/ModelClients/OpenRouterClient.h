@@ -21,7 +21,8 @@
 // transport failure, a time-out or a cancellation. The caller gives back holds
 // that got no reply.
 //
-// Main thread only; every operation is a coroutine that honours its token.
+// Main thread only; every operation is a coroutine that honours its token and
+// works on its own copy of the client, so the caller need not keep the value.
 
 #include "QiroCore/Foundation/CancelToken.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
@@ -167,6 +168,15 @@ public:
     static QByteArray replyContent(const QByteArray& body);
 
 private:
+    // The coroutines behind the public operations, run on a copy of the client.
+    QCoro::Task<QByteArray> respondNow(Chat chat, CancelToken cancel) const;
+    QCoro::Task<OpenRouterResearch> researchNow(QString question, QString key, SpendObserver observeSpend,
+                                                std::int64_t heldMicros, CancelToken cancel) const;
+    QCoro::Task<OpenRouterReply> taskOutcomeNow(TaskOutcome request, CancelToken cancel) const;
+    QCoro::Task<void> checkKeyNow(QString key, CancelToken cancel) const;
+    QCoro::Task<QString> signInNow(double timeout, PageOpener open, CancelToken cancel) const;
+    QCoro::Task<QString> exchangeSignInCodeNow(QString code, QString verifier, CancelToken cancel) const;
+
     QCoro::Task<HttpReply> send(HttpRequest request, bool useHandoffSession, CancelToken cancel) const;
     HttpRequest chatRequest(const QUrl& url, const QString& key, QByteArray body, double timeout) const;
 
