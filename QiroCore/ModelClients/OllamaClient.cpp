@@ -44,8 +44,8 @@ const QUrl& OllamaClient::defaultBase() {
     return base;
 }
 
-OllamaClient::OllamaClient(QUrl base, double timeout, std::shared_ptr<TimerSource> timers)
-    : m_base(std::move(base)), m_timeout(timeout), m_session(timeout, std::move(timers)) {}
+OllamaClient::OllamaClient(QUrl base, double timeout, ClientServices services)
+    : m_base(std::move(base)), m_timeout(timeout), m_services(std::move(services)), m_session(timeout, m_services.requests) {}
 
 QUrl OllamaClient::endpoint(const QString& path) const {
     QUrl url = m_base;

@@ -15,6 +15,7 @@
 #include "QiroCore/Foundation/CancelToken.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/ModelClients/ClientCallbacks.h"
+#include "QiroCore/ModelClients/ClientServices.h"
 #include "QiroCore/ModelClients/HttpSession.h"
 #include "QiroCore/ModelClients/LocalModel.h"
 
@@ -50,7 +51,7 @@ public:
 
     // Request paths are appended to `base`; `timeout` in seconds bounds every
     // request (the conversation passes 120, onboarding's model check 2).
-    OllamaClient(QUrl base, double timeout, std::shared_ptr<TimerSource> timers = monotonicTimers());
+    OllamaClient(QUrl base, double timeout, ClientServices services = {});
 
     const QUrl& base() const { return m_base; }
     double timeout() const { return m_timeout; }
@@ -75,23 +76,26 @@ public:
     // The local task outcome request: the owner's fields as ordered JSON input,
     // the text-only helper instructions (with the task tools when given), the
     // outcome schema, 1,024 tokens. An answer that is not a valid outcome is
-    // `unusable`.
+    // `unusable`. `now` and `calendar` read the dates of proposed task changes
+    // (the store's, never the system's).
     QCoro::Task<OpenRouterReply> taskOutcome(TaskOutcomeFields fields, QString model,
-                                             std::optional<OpenRouterTaskTools> tools,
-                                             CancelToken cancel = {}) const;
+                                             std::optional<OpenRouterTaskTools> tools, std::function<Instant()> now,
+                                             CivilCalendar calendar, CancelToken cancel = {}) const;
 
 private:
     // The coroutines behind the public operations, run on a copy of the client.
     QCoro::Task<QList<LocalModel>> modelsNow(CancelToken cancel) const;
     QCoro::Task<QByteArray> respondNow(Chat chat, CancelToken cancel) const;
     QCoro::Task<OpenRouterReply> taskOutcomeNow(TaskOutcomeFields fields, QString model,
-                                                std::optional<OpenRouterTaskTools> tools, CancelToken cancel) const;
+                                                std::optional<OpenRouterTaskTools> tools, std::function<Instant()> now,
+                                                CivilCalendar calendar, CancelToken cancel) const;
 
     QCoro::Task<QByteArray> send(HttpRequest request, CancelToken cancel) const;
     QUrl endpoint(const QString& path) const;
 
     QUrl m_base;
     double m_timeout;
+    ClientServices m_services;
     HttpSession m_session;
 };
 

@@ -204,7 +204,7 @@ QCoro::Task<QString> OpenRouterClient::signInNow(double timeout, PageOpener open
         fail(OpenRouterSignInFailure::noWayBack, "the listener could not start");
     events.push({SignInEvent::Kind::listening, {}, {}});
     const std::unique_ptr<Timer> expiry =
-        m_timers.continuous->start(timeout, [events] { events.push({SignInEvent::Kind::expired, {}, {}}); });
+        m_services.continuous->start(timeout, [events] { events.push({SignInEvent::Kind::expired, {}, {}}); });
     const CancelToken::Subscription cancelled =
         cancel.subscribe([events] { events.push({SignInEvent::Kind::cancelled, {}, {}}); });
 

@@ -99,16 +99,16 @@ const QString& OpenRouterClient::keepGoingLabel() {
 }
 
 OpenRouterClient::OpenRouterClient(QUrl url, QUrl keyURL, QUrl exchangeURL, double timeout,
-                                   ResearchObserver observeResearch, Timers timers)
+                                   ResearchObserver observeResearch, ClientServices services)
     : m_url(std::move(url)),
       m_keyURL(std::move(keyURL)),
       m_exchangeURL(std::move(exchangeURL)),
       m_timeout(timeout),
       m_handoffTimeout(timeout == 30 ? 120 : timeout),
       m_observeResearch(std::move(observeResearch)),
-      m_timers(std::move(timers)),
-      m_session(m_timeout, m_timers.requests),
-      m_handoffSession(m_handoffTimeout, m_timers.requests) {}
+      m_services(std::move(services)),
+      m_session(m_timeout, m_services.requests),
+      m_handoffSession(m_handoffTimeout, m_services.requests) {}
 
 // MARK: Shared steps
 

@@ -29,6 +29,7 @@
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Foundation/Timers.h"
 #include "QiroCore/ModelClients/ClientCallbacks.h"
+#include "QiroCore/ModelClients/ClientServices.h"
 #include "QiroCore/ModelClients/HttpSession.h"
 #include "QiroCore/ModelClients/OpenRouterReply.h"
 #include "QiroCore/ModelClients/OpenRouterResearch.h"
@@ -48,12 +49,6 @@ namespace qiro {
 
 class RouterReceipt;
 
-// Timers behind an OpenRouter client's waits: request deadlines, and the
-// continuous clock the sign-in waits on (tests pass manual ones).
-struct OpenRouterTimers {
-    std::shared_ptr<TimerSource> requests = monotonicTimers();
-    std::shared_ptr<TimerSource> continuous = continuousTimers();
-};
 
 class OpenRouterClient {
 public:
@@ -76,12 +71,10 @@ public:
     static const QString& taskLimitText();   // "I've used this task's $0.50 limit."
     static const QString& keepGoingLabel();  // "Keep going · up to $0.50 more"
 
-    using Timers = OpenRouterTimers;
-
     // `timeout` in seconds; the hand-off session's is 120 when `timeout` is
     // exactly 30, else `timeout`.
     explicit OpenRouterClient(QUrl url = chatURL(), QUrl keyURL = keyStatusURL(), QUrl exchangeURL = keyExchangeURL(),
-                              double timeout = 30, ResearchObserver observeResearch = {}, Timers timers = {});
+                              double timeout = 30, ResearchObserver observeResearch = {}, ClientServices services = {});
 
     const QUrl& url() const { return m_url; }
     const QUrl& keyURL() const { return m_keyURL; }
@@ -141,7 +134,8 @@ public:
     // Turns a task outcome answer into a reply; `malformed` for an answer that
     // breaks the outcome rules, the intent layer's own error for task changes it
     // refuses. No sources, searches or costs. Pure.
-    static OpenRouterReply parseOutcome(const QString& answer, Instant now, const CivilCalendar& calendar);
+    static OpenRouterReply parseOutcome(const QString& answer, const IntentLayer& intents, Instant now,
+                                        const CivilCalendar& calendar);
 
     // MARK: Key check
 
@@ -186,7 +180,7 @@ private:
     double m_timeout;
     double m_handoffTimeout;
     ResearchObserver m_observeResearch;
-    Timers m_timers;
+    ClientServices m_services;
     HttpSession m_session;
     HttpSession m_handoffSession;
 };

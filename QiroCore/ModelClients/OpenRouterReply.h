@@ -40,7 +40,7 @@ struct OpenRouterReply {
     // stay as they are.
     OpenRouterReply replacingText(const QString& text) const;
 
-    // Equal when every field is; task intents compare by value.
+    // Equal when every field is; task intents compare as the same shared intent.
     friend bool operator==(const OpenRouterReply& a, const OpenRouterReply& b);
 };
 

@@ -2,6 +2,7 @@
 // A scripted server plus clients pointed at it, on a manual clock.
 
 #include "support/FakeHttpServer.h"
+#include "support/FakeIntentLayer.h"
 #include "support/ManualTimers.h"
 #include "support/TaskRunner.h"
 
@@ -38,11 +39,12 @@ protected:
 
     OpenRouterClient router(double timeout = 30) const {
         return OpenRouterClient(server.url(QLatin1String(kChat)), server.url(QLatin1String(kKey)),
-                                server.url(QLatin1String(kExchange)), timeout, {}, OpenRouterTimers{timers, timers});
+                                server.url(QLatin1String(kExchange)), timeout, {}, services());
     }
     OllamaClient ollama(double timeout = 120) const {
-        return OllamaClient(server.url(QString()), timeout, timers);
+        return OllamaClient(server.url(QString()), timeout, services());
     }
+    ClientServices services() const { return ClientServices{timers, timers, intents}; }
 
     // The failure a client coroutine ended with, or none when it succeeded.
     template <typename T>
@@ -73,6 +75,7 @@ protected:
 
     mutable FakeHttpServer server;
     std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>();
+    std::shared_ptr<FakeIntentLayer> intents = std::make_shared<FakeIntentLayer>();
 };
 
 }  // namespace qiro::test

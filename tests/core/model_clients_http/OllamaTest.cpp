@@ -167,7 +167,7 @@ TEST_F(OllamaTest, ReplyLimitIsOneMillionBytes) {
 TEST_F(OllamaTest, NothingLeavesForAHostOtherThan127001) {
     for (const char* base : {"http://localhost:11434", "http://127.0.0.2:11434", "http://[::1]:11434",
                              "http://example.org:11434", "not a url"}) {
-        OllamaClient client(QUrl(QString::fromLatin1(base)), 2, timers);
+        OllamaClient client(QUrl(QString::fromLatin1(base)), 2, services());
         EXPECT_EQ(ollamaFailure(client.models()), OllamaClient::Failure::notRunning) << base;
         EXPECT_EQ(ollamaFailure(client.respond(chat())), OllamaClient::Failure::notRunning) << base;
     }
@@ -177,7 +177,7 @@ TEST_F(OllamaTest, NothingLeavesForAHostOtherThan127001) {
 TEST_F(OllamaTest, ServerThatIsNotThereIsNotRunning) {
     const QUrl base = server.url(QString());
     server.stopListening();
-    OllamaClient client(base, 2, timers);
+    OllamaClient client(base, 2, services());
     EXPECT_EQ(ollamaFailure(client.models()), OllamaClient::Failure::notRunning);
 }
 
