@@ -13,11 +13,8 @@ namespace qiro {
 // Arrays and objects nested deeper than this are refused.
 inline constexpr int kReplyJsonDepth = 64;
 
-// True when no array or object in `text` lies deeper than `maxDepth` (strings
-// are skipped; the text need not be valid JSON).
-bool withinJsonDepth(std::string_view text, int maxDepth = kReplyJsonDepth);
-
-// The parsed value, or none when the text is not JSON or nests too deeply.
+// The parsed value, or none when the text is not JSON or nests too deeply. One
+// pass: the tree is built as the text is read and reading stops at the limit.
 std::optional<Json> parseBoundedJson(std::string_view text, int maxDepth = kReplyJsonDepth);
 
 }  // namespace qiro

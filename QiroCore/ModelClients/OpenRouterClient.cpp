@@ -33,6 +33,9 @@ const ModelSettings& settings(OpenRouterClient::Model model) {
     return model == OpenRouterClient::Model::strong ? strong : fast;
 }
 
+// Bodies and message texts above this size are refused unread.
+constexpr qsizetype kReplyLimit = 128'000;
+
 [[noreturn]] void fail(OpenRouterFailure failure, const char* what) {
     qCDebug(lcModelClients, "OpenRouter: %s", what);
     throw OpenRouterError(failure, QString::fromLatin1(what));
@@ -142,10 +145,12 @@ QCoro::Task<HttpReply> OpenRouterClient::send(HttpRequest request, bool useHando
 }
 
 QByteArray OpenRouterClient::replyContent(const QByteArray& body) {
-    constexpr qsizetype kLimit = 128'000;
-    if (body.size() > kLimit)
+    if (body.size() > kReplyLimit)
         fail(OpenRouterFailure::malformed, "the reply is larger than 128,000 bytes");
-    const std::optional<Json> reply = parseBoundedJson(std::string_view(body.constData(), body.size()));
+    return replyContent(parseBoundedJson(std::string_view(body.constData(), body.size())));
+}
+
+QByteArray OpenRouterClient::replyContent(const std::optional<Json>& reply) {
     if (!reply || !reply->is_object())
         fail(OpenRouterFailure::malformed, "the reply is not a JSON object");
     const auto choices = reply->find("choices");
@@ -165,9 +170,29 @@ QByteArray OpenRouterClient::replyContent(const QByteArray& body) {
     if (content == message->end() || !content->is_string())
         fail(OpenRouterFailure::malformed, "the reply has no text");
     const std::string& text = content->get_ref<const std::string&>();
-    if (static_cast<qsizetype>(text.size()) > kLimit)
+    if (static_cast<qsizetype>(text.size()) > kReplyLimit)
         fail(OpenRouterFailure::malformed, "the reply's text is larger than 128,000 bytes");
     return QByteArray::fromStdString(text);
+}
+
+std::optional<QString> OpenRouterClient::firstChoiceContent(const QByteArray& body) {
+    return firstChoiceContent(parseBoundedJson(std::string_view(body.constData(), body.size())));
+}
+
+std::optional<QString> OpenRouterClient::firstChoiceContent(const std::optional<Json>& reply) {
+    if (!reply || !reply->is_object())
+        return std::nullopt;
+    const auto choices = reply->find("choices");
+    if (choices == reply->end() || !choices->is_array() || choices->empty() ||
+        !std::all_of(choices->begin(), choices->end(), [](const Json& c) { return c.is_object(); }))
+        return std::nullopt;
+    const auto message = choices->front().find("message");
+    if (message == choices->front().end() || !message->is_object())
+        return std::nullopt;
+    const auto content = message->find("content");
+    if (content == message->end() || !content->is_string())
+        return std::nullopt;
+    return QString::fromStdString(content->get<std::string>());
 }
 
 // MARK: Chat completion
@@ -221,10 +246,14 @@ QCoro::Task<QByteArray> OpenRouterClient::respondNow(Chat chat, CancelToken canc
     const HttpReply reply = co_await send(std::move(request), chat.timeout.has_value(), cancel);
 
     // The reply stage, in this order: cancellation, cost, status, observer, checks.
+    // One pass reads the cost and, when anything will look at it, the tree.
     cancel.throwIfCancelled();
     const bool accepted = reply.status >= 200 && reply.status <= 299;
-    std::optional<std::int64_t> reported =
-        reply.oversized ? std::nullopt : usageCostMicros(std::string_view(reply.body.constData(), reply.body.size()));
+    const bool withinLimit = !reply.oversized && reply.body.size() <= kReplyLimit;
+    const ReadReply read = reply.oversized ? ReadReply{}
+                                           : readReplyBody(std::string_view(reply.body.constData(), reply.body.size()),
+                                                           accepted && (withinLimit || chat.observeReply));
+    std::optional<std::int64_t> reported = read.costMicros;
     if (!reported && !accepted)
         reported = 0;  // a refused request counts as free
     if (chat.reportCost)
@@ -237,25 +266,12 @@ QCoro::Task<QByteArray> OpenRouterClient::respondNow(Chat chat, CancelToken canc
         qCDebug(lcModelClients, "OpenRouter chat: HTTP %d", reply.status);
         throw OpenRouterError(statusFailure(reply.status), QStringLiteral("HTTP %1").arg(reply.status));
     }
-    if (reply.oversized)
-        fail(OpenRouterFailure::malformed, "the reply is larger than the transfer cap");
-    if (chat.observeReply) {
-        const std::optional<Json> parsed =
-            parseBoundedJson(std::string_view(reply.body.constData(), reply.body.size()));
-        if (parsed && parsed->is_object()) {
-            const auto choices = parsed->find("choices");
-            if (choices != parsed->end() && choices->is_array() && !choices->empty() &&
-                std::all_of(choices->begin(), choices->end(), [](const Json& c) { return c.is_object(); })) {
-                const auto message = choices->front().find("message");
-                if (message != choices->front().end() && message->is_object()) {
-                    const auto content = message->find("content");
-                    if (content != message->end() && content->is_string())
-                        chat.observeReply(QString::fromStdString(content->get<std::string>()));
-                }
-            }
-        }
-    }
-    co_return replyContent(reply.body);
+    if (chat.observeReply)
+        if (const std::optional<QString> text = firstChoiceContent(read.json))
+            chat.observeReply(*text);
+    if (!withinLimit)
+        fail(OpenRouterFailure::malformed, "the reply is larger than 128,000 bytes");
+    co_return replyContent(read.json);
 }
 
 QCoro::Task<QByteArray> OpenRouterClient::respond(Chat chat, CancelToken cancel) const {

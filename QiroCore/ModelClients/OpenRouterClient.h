@@ -158,8 +158,15 @@ public:
 
     // `url` is `expected`, or plain "http" on the host "127.0.0.1".
     static bool allowsEndpoint(const QUrl& url, const QUrl& expected);
-    // The checks of a chat completion reply; the content's UTF-8 bytes or `malformed`.
+    // The checks of a chat completion reply; the content's UTF-8 bytes or
+    // `malformed`. A body over 128,000 bytes is refused unread; the second form
+    // takes a body already read (none: not a JSON object).
     static QByteArray replyContent(const QByteArray& body);
+    static QByteArray replyContent(const std::optional<Json>& reply);
+    // What a reply observer is shown: the first choice's message text, when the
+    // body has one (also in a reply the checks then refuse).
+    static std::optional<QString> firstChoiceContent(const QByteArray& body);
+    static std::optional<QString> firstChoiceContent(const std::optional<Json>& reply);
 
 private:
     // The coroutines behind the public operations, run on a copy of the client.

@@ -49,7 +49,9 @@ OpenRouterReply questionReply(const QString& text, const QStringList& answered, 
     QStringList kept;
     for (const QString& option : answered) {
         const QString trimmed = option.trimmed();
-        if (trimmed.isEmpty() || text::graphemeCount(trimmed) > kMaxOptionCharacters || kept.contains(trimmed))
+        const bool tooLong =
+            trimmed.size() > kMaxOptionCharacters && text::graphemeCount(trimmed) > kMaxOptionCharacters;
+        if (trimmed.isEmpty() || tooLong || kept.contains(trimmed))
             continue;
         kept.append(trimmed);
     }
@@ -83,7 +85,8 @@ OpenRouterReply OpenRouterClient::parseOutcome(const QString& answer, const Inte
     if (kind == object.end() || !kind->is_string() || textMember == object.end() || !textMember->is_string())
         malformed("the answer has no kind or text");
     const QString text = QString::fromStdString(textMember->get<std::string>());
-    if (text.trimmed().isEmpty() || text::graphemeCount(text) > kMaxTextCharacters)
+    // A text of at most 8,000 UTF-16 units has at most as many characters.
+    if (text.trimmed().isEmpty() || (text.size() > kMaxTextCharacters && text::graphemeCount(text) > kMaxTextCharacters))
         malformed("the answer's text is blank or too long");
     const auto options = object.find("options");
     if (options == object.end() || !options->is_array() ||

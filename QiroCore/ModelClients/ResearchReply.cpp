@@ -37,9 +37,11 @@ QString sourceTitle(const Json& citation, const QUrl& url) {
 
 OpenRouterResearch readResearchReply(const QByteArray& body, const WebAddressFilter& filter) {
     OpenRouterResearch research;
-    research.text = QString::fromUtf8(OpenRouterClient::replyContent(body));
-
+    if (body.size() > 128'000)
+        research.text = QString::fromUtf8(OpenRouterClient::replyContent(body));  // refuses it unread
     const std::optional<Json> reply = parseBoundedJson(std::string_view(body.constData(), body.size()));
+    research.text = QString::fromUtf8(OpenRouterClient::replyContent(reply));
+
     const Json* choices = reply ? member(*reply, "choices") : nullptr;
     const Json* message = choices && choices->is_array() && !choices->empty() ? member(choices->front(), "message")
                                                                               : nullptr;

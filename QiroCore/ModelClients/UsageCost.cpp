@@ -2,7 +2,6 @@
 
 #include "QiroCore/Foundation/BoundedJson.h"
 
-#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -13,52 +12,63 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Walks a body once, keeping only the top-level "usage" object's "cost".
-class CostReader final : public nlohmann::json_sax<nlohmann::json> {
+// Walks a body once, keeping the top-level "usage" object's "cost" and, when
+// asked, building the tree as it goes (within the reply depth limit).
+class CostReader {
 public:
-    std::optional<std::int64_t> cost;
-
-    bool null() override { return scalar(std::nullopt); }
-    bool boolean(bool) override { return scalar(std::nullopt); }
-    bool number_integer(number_integer_t value) override {
-        return scalar(value < 0 ? std::nullopt : dollarTextToMicros(std::to_string(value)));
+    explicit CostReader(Json* tree) {
+        if (tree)
+            m_dom.emplace(*tree, false);
     }
-    bool number_unsigned(number_unsigned_t value) override { return scalar(dollarTextToMicros(std::to_string(value))); }
-    bool number_float(number_float_t, const string_t& text) override { return scalar(dollarTextToMicros(text)); }
-    bool string(string_t&) override { return scalar(std::nullopt); }
-    bool binary(binary_t&) override { return scalar(std::nullopt); }
 
-    bool start_object(std::size_t) override {
+    std::optional<std::int64_t> cost;
+    bool sawObject() const { return m_sawObject; }
+
+    bool null() { return scalar(std::nullopt) && (!m_dom || m_dom->null()); }
+    bool boolean(bool v) { return scalar(std::nullopt) && (!m_dom || m_dom->boolean(v)); }
+    bool number_integer(Json::number_integer_t v) {
+        return scalar(v < 0 ? std::nullopt : dollarTextToMicros(std::to_string(v))) &&
+               (!m_dom || m_dom->number_integer(v));
+    }
+    bool number_unsigned(Json::number_unsigned_t v) {
+        return scalar(dollarTextToMicros(std::to_string(v))) && (!m_dom || m_dom->number_unsigned(v));
+    }
+    bool number_float(Json::number_float_t v, const Json::string_t& text) {
+        return scalar(dollarTextToMicros(text)) && (!m_dom || m_dom->number_float(v, text));
+    }
+    bool string(Json::string_t& v) { return scalar(std::nullopt) && (!m_dom || m_dom->string(v)); }
+    bool binary(Json::binary_t& v) { return scalar(std::nullopt) && (!m_dom || m_dom->binary(v)); }
+
+    bool start_object(std::size_t n) {
         if (m_depth == 0)
             m_sawObject = true;
         else if (atCost())
             cost.reset();  // an object where the cost belongs
         enter(true);
-        return m_depth <= kReplyJsonDepth;
+        return m_depth <= kReplyJsonDepth && (!m_dom || m_dom->start_object(n));
     }
-    bool end_object() override { return leave(); }
-    bool start_array(std::size_t) override {
+    bool end_object() { return leave() && (!m_dom || m_dom->end_object()); }
+    bool start_array(std::size_t n) {
         if (m_depth == 0)
             return false;  // the body must be an object
         if (atCost())
             cost.reset();
         enter(false);
-        return m_depth <= kReplyJsonDepth;
+        return m_depth <= kReplyJsonDepth && (!m_dom || m_dom->start_array(n));
     }
-    bool end_array() override { return leave(); }
+    bool end_array() { return leave() && (!m_dom || m_dom->end_array()); }
 
-    bool key(string_t& name) override {
+    bool key(Json::string_t& name) {
         m_key = name;
-        if (m_depth == 1 && name == "usage") {
-            // A repeated "usage" replaces the one before it, cost included.
-            cost.reset();
-        }
-        return true;
+        if (m_depth == 1 && name == "usage")
+            cost.reset();  // a repeated "usage" replaces the one before it
+        return !m_dom || m_dom->key(name);
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
-    bool sawObject() const { return m_sawObject; }
+    template <typename Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&) {
+        return false;
+    }
 
 private:
     // Depth 1 is the top object; depth 2 inside it is "usage" when entered from that key.
@@ -84,6 +94,7 @@ private:
         return true;
     }
 
+    std::optional<nlohmann::detail::json_sax_dom_parser<Json>> m_dom;
     int m_depth = 0;
     bool m_inUsage = false;
     bool m_sawObject = false;
@@ -92,11 +103,26 @@ private:
 
 }  // namespace
 
+ReadReply readReplyBody(std::string_view body, bool keepTree) {
+    ReadReply read;
+    Json tree;
+    CostReader reader(keepTree ? &tree : nullptr);
+    bool parsed = false;
+    try {
+        parsed = Json::sax_parse(body.begin(), body.end(), &reader);
+    } catch (const Json::exception&) {
+        parsed = false;
+    }
+    if (!parsed || !reader.sawObject())
+        return read;
+    read.costMicros = reader.cost;
+    if (keepTree)
+        read.json = std::move(tree);
+    return read;
+}
+
 std::optional<std::int64_t> usageCostMicros(std::string_view body) {
-    CostReader reader;
-    if (!nlohmann::json::sax_parse(body.begin(), body.end(), &reader) || !reader.sawObject())
-        return std::nullopt;
-    return reader.cost;
+    return readReplyBody(body, false).costMicros;
 }
 
 std::optional<std::int64_t> dollarTextToMicros(std::string_view text) {

@@ -3,7 +3,11 @@
 #include "QiroCore/ModelClients/OpenRouterReply.h"
 #include "QiroCore/ModelClients/ReplyCleaning.h"
 
+#include "QiroCore/Parsing/Regex.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace qiro;
 
@@ -27,6 +31,34 @@ TEST(CleanMarkdownLinks, TakesLinksAddressesAndSourceListsOut) {
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(cleanMarkdownLinks(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+// The four patterns applied to the whole text, as written.
+QString referenceClean(const QString& text) {
+    QString out = text.section(QStringLiteral("\n\nSources"), 0, 0);
+    out = Regex(QStringLiteral(R"(\[([^\]]*)\]\([^)]*\))")).replaceAllTemplate(out, u"$1");
+    out = Regex(QStringLiteral(R"((?im)^\s*\[[^\]]+\]:[^\n]*)")).replaceAll(out, u"");
+    out = Regex(QStringLiteral(R"((?i)(?:[a-z][a-z0-9+.-]*://|mailto:|tel:|sms:)[^\s<>]+)")).replaceAll(out, u"");
+    out = Regex(QStringLiteral(R"(<[^>\n]*>)")).replaceAll(out, u"");
+    return out.trimmed();
+}
+
+TEST(CleanMarkdownLinks, SameAsThePatternsOverTheWholeTextOnRandomTexts) {
+    const QStringList pieces{QStringLiteral("a"), QStringLiteral("Z9"), QStringLiteral(":"), QStringLiteral("//"),
+                             QStringLiteral("://"), QStringLiteral(" "), QStringLiteral("\n"), QStringLiteral("\t"),
+                             QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("mailto:"), QStringLiteral("TEL:"),
+                             QStringLiteral("sms:"), QStringLiteral("x+y.z-"), QStringLiteral("1"), QStringLiteral("["),
+                             QStringLiteral("]"), QStringLiteral("("), QStringLiteral(")"), QStringLiteral("\u00a0"),
+                             QStringLiteral("\u2028"), QStringLiteral("\u017f"), QStringLiteral("\u212a"),
+                             QStringLiteral("é"), QStringLiteral("https://a.org/x"), QStringLiteral("\n\nSources")};
+    std::mt19937 rng(42);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = static_cast<int>(rng() % 40);
+        for (int i = 0; i < length; ++i)
+            text += pieces[static_cast<qsizetype>(rng() % pieces.size())];
+        ASSERT_EQ(cleanMarkdownLinks(text), referenceClean(text)) << text.toStdString();
+    }
 }
 
 TEST(KeepValidCitations, KeepsOnlyMarksThatNameASource) {
