@@ -8,6 +8,7 @@
 
 #include "QiroCore/ModelClients/HttpSession.h"
 
+#include <QNetworkProxy>
 #include <gtest/gtest.h>
 
 using namespace qiro;
@@ -96,6 +97,16 @@ TEST_F(HttpSessionTest, BrokenExchangesAreTransportFailures) {
         ASSERT_TRUE(std::holds_alternative<TransportFailure>(outcome)) << name;
         EXPECT_EQ(std::get<TransportFailure>(outcome), TransportFailure::other) << name;
     }
+}
+
+TEST_F(HttpSessionTest, LoopbackRequestsNeverGoThroughAProxy) {
+    // A proxy that is not there: any request through it would fail.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
+    server.script("/direct", FakeHttpReply::json(200, "{}"));
+    const HttpOutcome outcome = fetch(get("/direct"));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    ASSERT_TRUE(std::holds_alternative<HttpReply>(outcome));
+    EXPECT_EQ(std::get<HttpReply>(outcome).status, 200);
 }
 
 TEST_F(HttpSessionTest, RefusedConnectionIsATransportFailure) {
