@@ -4,12 +4,11 @@
 // unbounded queue read one item at a time.
 //
 // A waiting coroutine is never resumed inside the call that supplies its value:
-// the resumption is posted to the event loop of the thread that supplied it. So a
-// signal handler that fills one may go on using its sender, and a caller of
+// the resumption is posted to the application's event loop. So a signal handler
+// that fills one may go on using its sender, and a caller of
 // `CancelSource::cancel` never runs the rest of a job inside that call.
 //
-// Threading: one thread (the one whose event loop resumes the waiter).
-// One coroutine waits at a time.
+// Threading: the main thread, with a QCoreApplication. One coroutine waits at a time.
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -46,27 +46,6 @@ public:
     TaskNeverEnded() : std::runtime_error("the task did not end") {}
 };
 
-// Starts `task` (already running: QCoro tasks start eagerly) and turns the event
-// loop until it ends.
-template <typename T>
-auto runTask(QCoro::Task<T>&& task, int guardMs = 20000) {
-    auto state = std::make_shared<TaskState<T>>();
-    auto driver = driveTask<T>(std::move(task), state);
-    if (!state->done) {
-        QEventLoop loop;
-        state->loop = &loop;
-        QTimer::singleShot(guardMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        state->loop = nullptr;
-    }
-    if (!state->done)
-        throw TaskNeverEnded();
-    if (state->error)
-        std::rethrow_exception(state->error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*state->value);
-}
-
 // Starts a task and keeps it running in the background while the test turns the
 // event loop itself (to look at what happens before it ends).
 template <typename T>
@@ -97,6 +76,13 @@ private:
     std::shared_ptr<TaskState<T>> m_state;
     QCoro::Task<> m_driver;
 };
+
+// Runs `task` to its end (QCoro tasks start at once) and returns its result or
+// rethrows its exception.
+template <typename T>
+auto runTask(QCoro::Task<T>&& task, int guardMs = 20000) {
+    return BackgroundTask<T>(std::move(task)).finish(guardMs);
+}
 
 // Turns the event loop until `condition` holds (or the guard runs out); returns it.
 template <typename Condition>

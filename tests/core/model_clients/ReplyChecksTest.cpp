@@ -4,6 +4,7 @@
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
 #include "QiroCore/ModelClients/ResearchReply.h"
+#include "QiroCore/ModelClients/RouterReceipt.h"
 #include "QiroCore/ModelClients/UsageCost.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,16 @@ TEST(ReplyContent, SizeLimitsAt128000Bytes) {
     const std::string overContent = R"({"choices":[{"finish_reason":"stop","message":{"content":")" +
                                     std::string(64'001, 'c') + R"("}}]})";
     EXPECT_EQ(contentFailure(QByteArray::fromStdString(overContent)), std::nullopt);
+}
+
+TEST(RouterReceipt, KeepsTheLastRecordedCost) {
+    RouterReceipt receipt;
+    EXPECT_EQ(receipt.cost(), std::nullopt);
+    receipt.record(800);
+    receipt.record(std::nullopt);
+    EXPECT_EQ(receipt.cost(), std::nullopt);
+    receipt.record(1200);
+    EXPECT_EQ(receipt.cost(), 1200);
 }
 
 TEST(AllowsEndpoint, TheExpectedURLOrPlainHttpOnTheLoopbackAddress) {

@@ -46,31 +46,37 @@ protected:
     }
     ClientServices services() const { return ClientServices{timers, timers, intents}; }
 
-    // The failure a client coroutine ended with, or none when it succeeded.
-    template <typename T>
-    std::optional<OpenRouterFailure> routerFailure(QCoro::Task<T>&& task) {
+    // What `run` ended with: the failure case of an `Error`, or none when it succeeded.
+    template <typename Error, typename Run>
+    static auto failureOf(Run run) -> std::optional<decltype(std::declval<const Error&>().failure())> {
         try {
-            runTask(std::move(task));
+            run();
             return std::nullopt;
-        } catch (const OpenRouterError& e) {
+        } catch (const Error& e) {
             return e.failure();
         }
     }
     template <typename T>
-    std::optional<OllamaClient::Failure> ollamaFailure(QCoro::Task<T>&& task) {
-        try {
-            runTask(std::move(task));
-            return std::nullopt;
-        } catch (const OllamaError& e) {
-            return e.failure();
-        }
+    static std::optional<OpenRouterFailure> routerFailure(QCoro::Task<T>&& task) {
+        return failureOf<OpenRouterError>([&] { runTask(std::move(task)); });
     }
-    // Starts the task, waits until the server has its request, then moves the
-    // clock by `seconds` and lets the task end.
     template <typename T>
-    void advanceWhileWaiting(BackgroundTask<T>& task, double seconds, int requests = 1) {
-        ASSERT_TRUE(spinUntil([&] { return server.requests().size() >= requests; }));
-        timers->advance(seconds);
+    static std::optional<OllamaClient::Failure> ollamaFailure(QCoro::Task<T>&& task) {
+        return failureOf<OllamaError>([&] { runTask(std::move(task)); });
+    }
+    // Starts the request, waits until the server has it, moves the clock to just
+    // short of `seconds` and checks the request still waits, then to `seconds`;
+    // returns the failure it ended with.
+    template <typename Error, typename T>
+    auto failureAtDeadline(QCoro::Task<T>&& request, double seconds) {
+        const qsizetype before = server.requests().size();
+        BackgroundTask<T> task(std::move(request));
+        EXPECT_TRUE(spinUntil([&] { return server.requests().size() > before; }));
+        timers->advance(seconds - 0.25);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(task.done()) << "ended before " << seconds << " s";
+        timers->advance(0.25);
+        return failureOf<Error>([&] { task.finish(); });
     }
 
     mutable FakeHttpServer server;

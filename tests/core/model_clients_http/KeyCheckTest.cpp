@@ -57,19 +57,9 @@ TEST_F(KeyCheckTest, BlankKeyFailsWithoutARequest) {
 TEST_F(KeyCheckTest, WaitsTheClientTimeOutButNeverMoreThan15Seconds) {
     server.script(kKey, FakeHttpReply::of(FakeHttpReply::Kind::hang));
     for (const auto& [clientTimeout, waits] : {std::pair{30.0, 15.0}, std::pair{10.0, 10.0}}) {
-        BackgroundTask<void> task(router(clientTimeout).checkKey(QStringLiteral("k")));
-        const int before = static_cast<int>(server.requests().size());
-        ASSERT_TRUE(spinUntil([&] { return server.requests().size() > before; }));
-        timers->advance(waits - 0.5);
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(task.done()) << clientTimeout;
-        timers->advance(0.5);
-        try {
-            task.finish();
-            FAIL();
-        } catch (const OpenRouterError& e) {
-            EXPECT_EQ(e.failure(), OpenRouterFailure::timeout);
-        }
+        EXPECT_EQ(failureAtDeadline<OpenRouterError>(router(clientTimeout).checkKey(QStringLiteral("k")), waits),
+                  OpenRouterFailure::timeout)
+            << clientTimeout;
     }
 }
 

@@ -64,17 +64,7 @@ TEST_F(OllamaTest, ModelListShapes) {
 
 TEST_F(OllamaTest, ModelListWaitsTwoSecondsWhateverTheClientTimeOut) {
     server.script("/api/tags", FakeHttpReply::of(FakeHttpReply::Kind::hang));
-    BackgroundTask<QList<LocalModel>> task(ollama(120).models());
-    advanceWhileWaiting(task, 1.9);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(task.done());
-    timers->advance(0.1);
-    try {
-        task.finish();
-        FAIL();
-    } catch (const OllamaError& e) {
-        EXPECT_EQ(e.failure(), OllamaClient::Failure::slow);
-    }
+    EXPECT_EQ(failureAtDeadline<OllamaError>(ollama(120).models(), 2.0), OllamaClient::Failure::slow);
 }
 
 TEST_F(OllamaTest, ChatBodyMatchesTheGoldenFile) {

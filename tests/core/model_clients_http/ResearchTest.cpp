@@ -114,17 +114,9 @@ TEST_F(ResearchTest, NoSpendAfterATransportFailureOrACancellation) {
 
 TEST_F(ResearchTest, WaitsAtMost100Seconds) {
     server.script(kChat, FakeHttpReply::of(FakeHttpReply::Kind::hang));
-    BackgroundTask<OpenRouterResearch> task(router().research(QStringLiteral("q"), QStringLiteral("k"), recordSpend(), 1));
-    advanceWhileWaiting(task, 99.5);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(task.done());
-    timers->advance(0.5);
-    try {
-        task.finish();
-        FAIL();
-    } catch (const OpenRouterError& e) {
-        EXPECT_EQ(e.failure(), OpenRouterFailure::timeout);
-    }
+    EXPECT_EQ(failureAtDeadline<OpenRouterError>(
+                  router().research(QStringLiteral("q"), QStringLiteral("k"), recordSpend(), 1), 100),
+              OpenRouterFailure::timeout);
     EXPECT_TRUE(spends.empty());
 }
 

@@ -228,35 +228,19 @@ TEST_F(RespondTest, ChatIsSentOnceEvenWhenTheServerDropsIt) {
 
 TEST_F(RespondTest, TimeOutComesFromTheRequestOrTheClient) {
     server.script(kChat, FakeHttpReply::of(FakeHttpReply::Kind::hang));
-    // Given a time-out: the hand-off session with that time-out.
+    // Given a time-out: the hand-off session (120 s for this client) with that
+    // time-out, so 60 s are waited although the client's own is 30.
     {
         OpenRouterClient::Chat request = chat();
-        request.timeout = 20;
+        request.timeout = 60;
         request.settleCost = [this](std::optional<std::int64_t>) -> QCoro::Task<> {
             events << QStringLiteral("settle");
             co_return;
         };
-        BackgroundTask<QByteArray> task(router().respond(request));
-        advanceWhileWaiting(task, 19.5);
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(task.done());
-        timers->advance(0.5);
-        EXPECT_THROW(task.finish(), OpenRouterError);
+        EXPECT_EQ(failureAtDeadline<OpenRouterError>(router().respond(request), 60), OpenRouterFailure::timeout);
     }
     // None given: the client's own time-out.
-    {
-        BackgroundTask<QByteArray> task(router(45).respond(chat()));
-        advanceWhileWaiting(task, 44.5, 2);
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(task.done());
-        timers->advance(0.5);
-        try {
-            task.finish();
-            FAIL() << "no time-out";
-        } catch (const OpenRouterError& e) {
-            EXPECT_EQ(e.failure(), OpenRouterFailure::timeout);
-        }
-    }
+    EXPECT_EQ(failureAtDeadline<OpenRouterError>(router(45).respond(chat()), 45), OpenRouterFailure::timeout);
     EXPECT_TRUE(events.isEmpty()) << "no cost after a time-out";
 }
 

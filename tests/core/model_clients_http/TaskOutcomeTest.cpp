@@ -171,17 +171,7 @@ TEST_F(TaskOutcomeTest, OutcomeRequestWaits20SecondsThroughTheHandoffSession) {
     server.script(kChat, FakeHttpReply::of(FakeHttpReply::Kind::hang));
     OpenRouterClient::TaskOutcome r = request();
     r.research = handedIn(1);
-    BackgroundTask<OpenRouterReply> task(router().taskOutcome(r));
-    advanceWhileWaiting(task, 19.5);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(task.done());
-    timers->advance(0.5);
-    try {
-        task.finish();
-        FAIL();
-    } catch (const OpenRouterError& e) {
-        EXPECT_EQ(e.failure(), OpenRouterFailure::timeout);
-    }
+    EXPECT_EQ(failureAtDeadline<OpenRouterError>(router().taskOutcome(r), 20), OpenRouterFailure::timeout);
     EXPECT_EQ(log, QStringList{QStringLiteral("hold 70000")}) << "no spend is observed without a reply";
 }
 
