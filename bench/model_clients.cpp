@@ -9,8 +9,7 @@
 //                             of links and citation marks, then the finishing clean
 //                             (links out, only valid citations kept).
 //   BM_ResearchReply50Sources a research reply citing 50 pages read into at most
-//                             four sources (a stand-in https filter in place of the
-//                             assistant's public web address filter).
+//                             four sources through the public web address filter.
 //   BM_LoopbackRoundTrip      one whole respond against a minimal HTTP responder on
 //                             127.0.0.1: request out, reply in, checks done.
 //   BM_TodayProgress          Store::todayProgress over 10,000 tasks with 3,000
@@ -39,26 +38,6 @@ namespace {
 
 using namespace qiro;
 
-// Only what the measured paths touch: no task intents are decoded here.
-class BenchIntents final : public IntentLayer {
-public:
-    QByteArray render(const QList<std::pair<QString, Json>>&) const override { return {}; }
-    Json operationSchema() const override {
-        return parseJson(R"({"type":"object","additionalProperties":false,"properties":{"action":{"type":"string"},)"
-                         R"("scope":{"type":"string"},"target":{"type":"string"},"value":{"type":"string"}},)"
-                         R"("required":["action","scope","target","value"]})");
-    }
-    QString dayScheduleText() const override { return {}; }
-    std::optional<QUrl> publicWebURL(const QString& address) const override {
-        QUrl url(address, QUrl::StrictMode);
-        if (!url.isValid() || url.scheme() != QLatin1String("https") || !url.host().contains(u'.'))
-            return std::nullopt;
-        url.setFragment(QString());
-        return url;
-    }
-    DecodedTaskIntent decodeTaskIntent(QByteArrayView, Instant, const CivilCalendar&) const override { return {}; }
-};
-
 QString words(int characters, std::mt19937& rng) {
     static const char* kWords[] = {"plan", "trip", "Lisbon", "café", "review", "draft", "[1]", "see", "the", "and"};
     QString out;
@@ -72,11 +51,10 @@ QString words(int characters, std::mt19937& rng) {
 
 void BM_RespondLocalOverhead(benchmark::State& state) {
     std::mt19937 rng(7);
-    BenchIntents intents;
     OpenRouterClient::Chat chat;
     chat.input = words(100'000, rng);
     chat.instructions = words(14'000, rng);
-    chat.schema = QByteArray::fromStdString(writeJson(taskToolsOutcomeSchema(intents)));
+    chat.schema = QByteArray::fromStdString(writeJson(taskToolsOutcomeSchema()));
     chat.sessionID = QStringLiteral("talk-1");
     chat.note = QStringLiteral("Step 1 of 6.");
     const std::string content = Json(words(60'000, rng).toStdString()).dump();
@@ -97,7 +75,6 @@ BENCHMARK(BM_RespondLocalOverhead)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseOutcomeAndClean(benchmark::State& state) {
     std::mt19937 rng(11);
-    BenchIntents intents;
     QString text;
     while (text.size() < 7'900)
         text += words(200, rng) + QStringLiteral(" [see](https://example.org/page) [7] https://a.org/x ");
@@ -106,14 +83,13 @@ void BM_ParseOutcomeAndClean(benchmark::State& state) {
         writeJson(Json{{"kind", "ready"}, {"text", text.toStdString()}, {"options", Json::array()}, {"suggested", 0}}));
     const CivilCalendar calendar(QStringLiteral("Europe/Berlin"));
     for (auto _ : state) {
-        const OpenRouterReply reply = OpenRouterClient::parseOutcome(answer, intents, Instant{}, calendar);
+        const OpenRouterReply reply = OpenRouterClient::parseOutcome(answer, Instant{}, calendar);
         benchmark::DoNotOptimize(keepValidCitations(cleanMarkdownLinks(reply.text), 4));
     }
 }
 BENCHMARK(BM_ParseOutcomeAndClean)->Unit(benchmark::kMicrosecond);
 
 void BM_ResearchReply50Sources(benchmark::State& state) {
-    BenchIntents intents;
     Json annotations = Json::array();
     for (int i = 0; i < 50; ++i)
         annotations.push_back(Json{{"type", "url_citation"},
@@ -125,9 +101,8 @@ void BM_ResearchReply50Sources(benchmark::State& state) {
                                                                     {"annotations", annotations}}}}})},
                      {"usage", Json{{"cost", 0.02}, {"server_tool_use_details", Json{{"web_search_requests", 2}}}}}};
     const QByteArray body = QByteArray::fromStdString(writeJson(reply));
-    const WebAddressFilter filter = [&](const QString& a) { return intents.publicWebURL(a); };
     for (auto _ : state) {
-        benchmark::DoNotOptimize(readResearchReply(body, filter));
+        benchmark::DoNotOptimize(readResearchReply(body));
         benchmark::DoNotOptimize(usageCostMicros(std::string_view(body.constData(), body.size())));
     }
 }

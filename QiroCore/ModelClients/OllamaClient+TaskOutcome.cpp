@@ -15,18 +15,15 @@ QCoro::Task<OpenRouterReply> OllamaClient::taskOutcomeNow(TaskOutcomeFields fiel
                                                           std::optional<OpenRouterTaskTools> tools,
                                                           std::function<Instant()> now, CivilCalendar calendar,
                                                           CancelToken cancel) const {
-    const IntentLayer& intents = m_services.intentLayer();
     Chat chat;
-    chat.input = QString::fromUtf8(renderLocalOutcomeInput(fields, tools, intents));
-    chat.instructions = outcomeInstructions(textOnlyTaskHelperInstructions(), tools, intents);
-    chat.schema =
-        QByteArray::fromStdString(writeJson(tools ? taskToolsOutcomeSchema(intents) : taskOutcomeSchema()));
+    chat.input = QString::fromUtf8(renderLocalOutcomeInput(fields, tools));
+    chat.instructions = outcomeInstructions(textOnlyTaskHelperInstructions(), tools);
+    chat.schema = QByteArray::fromStdString(writeJson(tools ? taskToolsOutcomeSchema() : taskOutcomeSchema()));
     chat.model = model;
     chat.maxTokens = 1024;
     const QByteArray answer = co_await respondNow(std::move(chat), cancel);
     try {
-        co_return OpenRouterClient::parseOutcome(QString::fromUtf8(answer), intents, now ? now() : Instant{},
-                                                 calendar);
+        co_return OpenRouterClient::parseOutcome(QString::fromUtf8(answer), now ? now() : Instant{}, calendar);
     } catch (...) {  // whatever the parser refuses, the local answer is unusable
         qCDebug(lcModelClients, "Ollama: the answer is not a task outcome");
         throw OllamaError(Failure::unusable, QStringLiteral("the answer is not a task outcome"));

@@ -13,7 +13,9 @@
 // JSON. Nothing is retried here.
 
 #include "QiroCore/Foundation/CancelToken.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/ModelClients/ClientCallbacks.h"
 #include "QiroCore/ModelClients/ClientServices.h"
 #include "QiroCore/ModelClients/HttpSession.h"
@@ -24,6 +26,7 @@
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 namespace qiro {

@@ -20,7 +20,6 @@ constexpr double kResearchTimeout = 100;
 QCoro::Task<OpenRouterResearch> OpenRouterClient::researchNow(QString question, QString key,
                                                            SpendObserver observeSpend, std::int64_t heldMicros,
                                                            CancelToken cancel) const {
-    const IntentLayer& intents = m_services.intentLayer();  // before anything is sent
     if (!allowsEndpoint(m_url, chatURL())) {
         qCDebug(lcModelClients, "OpenRouter research: the endpoint is not OpenRouter's");
         throw OpenRouterError(OpenRouterFailure::network, QStringLiteral("endpoint refused"));
@@ -44,8 +43,7 @@ QCoro::Task<OpenRouterResearch> OpenRouterClient::researchNow(QString question, 
     }
     if (reply.oversized)
         throw OpenRouterError(OpenRouterFailure::malformed, QStringLiteral("the reply passed the transfer cap"));
-    OpenRouterResearch result =
-        readResearchReply(reply.body, [&](const QString& address) { return intents.publicWebURL(address); });
+    OpenRouterResearch result = readResearchReply(reply.body);
     result.costMicros = cost;
     if (m_observeResearch)
         m_observeResearch(result);

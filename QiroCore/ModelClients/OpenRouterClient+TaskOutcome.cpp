@@ -28,7 +28,6 @@ QCoro::Task<> settleOutcome(SpendObserver observeSpend, std::optional<std::int64
 }  // namespace
 
 QCoro::Task<OpenRouterReply> OpenRouterClient::taskOutcomeNow(TaskOutcome request, CancelToken cancel) const {
-    const IntentLayer& intents = m_services.intentLayer();
     const std::int64_t outcomeHold = outcomeHoldMicros(request.model);
 
     OpenRouterResearch research;
@@ -62,7 +61,7 @@ QCoro::Task<OpenRouterReply> OpenRouterClient::taskOutcomeNow(TaskOutcome reques
 
     const QByteArray input =
         fitOutcomeInput(OutcomeInput::cut(request.fields, research.text, request.tools), research.sources,
-                        request.tools ? kInputLimitWithTools : kInputLimit, intents);
+                        request.tools ? kInputLimitWithTools : kInputLimit);
     if (request.hold) {
         co_await request.hold(outcomeHold);
         cancel.throwIfCancelled();
@@ -71,9 +70,9 @@ QCoro::Task<OpenRouterReply> OpenRouterClient::taskOutcomeNow(TaskOutcome reques
     auto receipt = std::make_shared<RouterReceipt>();
     Chat chat;
     chat.input = QString::fromUtf8(input);
-    chat.instructions = outcomeInstructions(taskOutcomeInstructions(), request.tools, intents);
-    chat.schema = QByteArray::fromStdString(
-        writeJson(request.tools ? taskToolsOutcomeSchema(intents) : taskOutcomeSchema()));
+    chat.instructions = outcomeInstructions(taskOutcomeInstructions(), request.tools);
+    chat.schema =
+        QByteArray::fromStdString(writeJson(request.tools ? taskToolsOutcomeSchema() : taskOutcomeSchema()));
     chat.model = request.model;
     chat.key = request.key;
     chat.maxTokens = kOutcomeTokens;
@@ -91,7 +90,7 @@ QCoro::Task<OpenRouterReply> OpenRouterClient::taskOutcomeNow(TaskOutcome reques
         failure = std::current_exception();
     }
     const Instant now = request.now ? request.now() : Instant{};
-    co_return finishTaskOutcome(answer, failure, *receipt, research, intents, now, request.calendar);
+    co_return finishTaskOutcome(answer, failure, *receipt, research, now, request.calendar);
 }
 
 QCoro::Task<OpenRouterReply> OpenRouterClient::taskOutcome(TaskOutcome request, CancelToken cancel) const {

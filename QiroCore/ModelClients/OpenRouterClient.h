@@ -132,10 +132,10 @@ public:
     QCoro::Task<OpenRouterReply> taskOutcome(TaskOutcome request, CancelToken cancel = {}) const;
 
     // Turns a task outcome answer into a reply; `malformed` for an answer that
-    // breaks the outcome rules, the intent layer's own error for task changes it
-    // refuses. No sources, searches or costs. Pure.
-    static OpenRouterReply parseOutcome(const QString& answer, const IntentLayer& intents, Instant now,
-                                        const CivilCalendar& calendar);
+    // breaks the outcome rules, TalkIntent::decodeReply's own error for task
+    // changes it refuses (dates read with `now` in `calendar`). No sources,
+    // searches or costs. Pure.
+    static OpenRouterReply parseOutcome(const QString& answer, Instant now, const CivilCalendar& calendar);
 
     // MARK: Key check
 

@@ -4,18 +4,16 @@
 // research cited and searched, what it cost, and the task changes proposed with
 // an answer of kind "tools".
 
+#include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Model/AgentHandoff.h"
 #include "QiroCore/Model/OpenRouterSource.h"
 
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 namespace qiro {
-
-class TalkIntent;
 
 struct OpenRouterReply {
     AgentHandoff::Outcome outcome;
@@ -24,9 +22,9 @@ struct OpenRouterReply {
     std::optional<std::int64_t> searches;           // always absent on the local route
     std::optional<std::int64_t> costMicros;         // research plus outcome; absent when either is unknown
     std::optional<std::int64_t> outcomeCostMicros;  // the outcome request alone
-    // Task changes proposed with the answer kind "tools"; null otherwise. Shared
-    // and never changed once made.
-    std::shared_ptr<const TalkIntent> taskIntent;
+    // Task changes proposed with the answer kind "tools" (decoded from the model's
+    // reply, so marked as such); absent otherwise.
+    std::optional<TalkIntent> taskIntent;
 
     // Hands the task back to the owner with `text`: the reason is its first
     // non-empty line (a line of spaces counts) cut to 240 characters, or "This
@@ -40,8 +38,7 @@ struct OpenRouterReply {
     // stay as they are.
     OpenRouterReply replacingText(const QString& text) const;
 
-    // Equal when every field is; task intents compare as the same shared intent.
-    friend bool operator==(const OpenRouterReply& a, const OpenRouterReply& b);
+    friend bool operator==(const OpenRouterReply&, const OpenRouterReply&) = default;
 };
 
 }  // namespace qiro

@@ -6,7 +6,6 @@
 
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
-#include "QiroCore/ModelClients/IntentLayer.h"
 #include "QiroCore/ModelClients/OpenRouterReply.h"
 #include "QiroCore/ModelClients/OpenRouterResearch.h"
 #include "QiroCore/ModelClients/RouterReceipt.h"
@@ -23,7 +22,7 @@ namespace qiro {
 // for review with sources, else handed back); an empty fallback or an answer
 // that cleans to nothing is `malformed`; any other failure is rethrown unchanged.
 OpenRouterReply finishTaskOutcome(const std::optional<QByteArray>& answer, std::exception_ptr failure,
-                                  const RouterReceipt& receipt, const OpenRouterResearch& research,
-                                  const IntentLayer& intents, Instant now, const CivilCalendar& calendar);
+                                  const RouterReceipt& receipt, const OpenRouterResearch& research, Instant now,
+                                  const CivilCalendar& calendar);
 
 }  // namespace qiro

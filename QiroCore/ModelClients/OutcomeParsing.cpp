@@ -68,8 +68,7 @@ OpenRouterReply questionReply(const QString& text, const QStringList& answered, 
 
 }  // namespace
 
-OpenRouterReply OpenRouterClient::parseOutcome(const QString& answer, const IntentLayer& intents, Instant now,
-                                               const CivilCalendar& calendar) {
+OpenRouterReply OpenRouterClient::parseOutcome(const QString& answer, Instant now, const CivilCalendar& calendar) {
     static const std::array<std::string_view, 7> kKeys{"kind",       "text",      "options", "suggested",
                                                        "operations", "selection", "index"};
     const QByteArray utf8 = answer.toUtf8();
@@ -100,18 +99,23 @@ OpenRouterReply OpenRouterClient::parseOutcome(const QString& answer, const Inte
 
     const std::string& kindText = kind->get_ref<const std::string&>();
     if (kindText == "tools") {
-        Json intent = Json::object();
+        // An answer that proposes nothing is unreadable as a task change; the
+        // intent decoder would refuse it with words for the model instead.
+        const auto operations = object.find("operations");
+        if (operations == object.end() || (operations->is_array() && operations->empty()))
+            malformed("the answer proposes no task change");
+        Json members = Json::object();
         for (const char* key : {"kind", "operations", "selection", "index"})
             if (const auto member = object.find(key); member != object.end())
-                intent[key] = *member;
-        const QByteArray intentText = QByteArray::fromStdString(writeJson(intent));
-        DecodedTaskIntent decoded = intents.decodeTaskIntent(intentText, now, calendar);
-        if (decoded.operations < 1)
+                members[key] = *member;
+        const QByteArray intentText = QByteArray::fromStdString(writeJson(members));
+        TalkIntent intent = TalkIntent::decodeReply(QByteArrayView(intentText), now, calendar);
+        if (intent.operations.isEmpty())
             malformed("the answer proposes no task change");
         OpenRouterReply reply;
         reply.outcome = AgentHandoff::Outcome::yours(text);
         reply.text = text;
-        reply.taskIntent = std::move(decoded.intent);
+        reply.taskIntent = std::move(intent);
         return reply;
     }
     if (kindText == "question") {
@@ -134,8 +138,8 @@ OpenRouterReply OpenRouterClient::parseOutcome(const QString& answer, const Inte
 }
 
 OpenRouterReply finishTaskOutcome(const std::optional<QByteArray>& answer, std::exception_ptr failure,
-                                  const RouterReceipt& receipt, const OpenRouterResearch& research,
-                                  const IntentLayer& intents, Instant now, const CivilCalendar& calendar) {
+                                  const RouterReceipt& receipt, const OpenRouterResearch& research, Instant now,
+                                  const CivilCalendar& calendar) {
     const qsizetype sourceCount = research.sources.size();
     const auto clean = [&](const QString& text) { return keepValidCitations(cleanMarkdownLinks(text), sourceCount); };
 
@@ -143,8 +147,7 @@ OpenRouterReply finishTaskOutcome(const std::optional<QByteArray>& answer, std::
     try {
         if (failure)
             std::rethrow_exception(failure);
-        reply = OpenRouterClient::parseOutcome(QString::fromUtf8(answer.value_or(QByteArray())), intents, now,
-                                               calendar);
+        reply = OpenRouterClient::parseOutcome(QString::fromUtf8(answer.value_or(QByteArray())), now, calendar);
     } catch (const OpenRouterError& error) {
         if (error.failure() != OpenRouterFailure::malformed)
             throw;
@@ -175,11 +178,6 @@ OpenRouterReply finishTaskOutcome(const std::optional<QByteArray>& answer, std::
         if (const std::optional<long long> sum = checked::add(*research.costMicros, *reply.outcomeCostMicros))
             reply.costMicros = *sum;
     return reply;
-}
-
-bool operator==(const OpenRouterReply& a, const OpenRouterReply& b) {
-    return a.outcome == b.outcome && a.text == b.text && a.sources == b.sources && a.searches == b.searches &&
-           a.costMicros == b.costMicros && a.outcomeCostMicros == b.outcomeCostMicros && a.taskIntent == b.taskIntent;
 }
 
 }  // namespace qiro

@@ -1,5 +1,6 @@
 #include "QiroCore/ModelClients/ResearchReply.h"
 
+#include "QiroCore/Assistant/PublicWebURL.h"
 #include "QiroCore/Foundation/BoundedJson.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
@@ -35,7 +36,7 @@ QString sourceTitle(const Json& citation, const QUrl& url) {
 
 }  // namespace
 
-OpenRouterResearch readResearchReply(const QByteArray& body, const WebAddressFilter& filter) {
+OpenRouterResearch readResearchReply(const QByteArray& body) {
     OpenRouterResearch research;
     if (body.size() > 128'000)
         research.text = QString::fromUtf8(OpenRouterClient::replyContent(body));  // refuses it unread
@@ -58,7 +59,7 @@ OpenRouterResearch readResearchReply(const QByteArray& body, const WebAddressFil
             const Json* address = member(*citation, "url");
             if (!address || !address->is_string() || address->get_ref<const std::string&>().size() > kMaxURLBytes)
                 continue;
-            const std::optional<QUrl> url = filter(QString::fromStdString(address->get<std::string>()));
+            const std::optional<QUrl> url = publicWebURL(QString::fromStdString(address->get<std::string>()));
             if (!url)
                 continue;
             const bool seen = std::any_of(research.sources.cbegin(), research.sources.cend(),

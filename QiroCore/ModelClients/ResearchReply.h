@@ -1,7 +1,6 @@
 #pragma once
 // Reading a research reply: the text, the cited public pages, the number of
-// searches, and whether an error reply names the search tool. Pure; the URL
-// filter is passed in (the assistant's public web address filter).
+// searches, and whether an error reply names the search tool. Pure.
 
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
@@ -12,21 +11,18 @@
 #include <QUrl>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace qiro {
 
-// The normalised public web address of a URL text, or none.
-using WebAddressFilter = std::function<std::optional<QUrl>(const QString& address)>;
-
 // A 2xx research reply as text, sources and searches (no cost). Throws
 // OpenRouterError(malformed) when the reply fails the chat content checks or has
 // no first choice with a message. Sources: "url_citation" annotations of the
-// first message in order, URL text of at most 2,048 UTF-8 bytes passed through
-// `filter`, no two equal, at most four; a missing title becomes the URL's host
-// (else "Source"), line feeds become spaces, cut to 512 UTF-8 bytes.
-OpenRouterResearch readResearchReply(const QByteArray& body, const WebAddressFilter& filter);
+// first message in order, URL text of at most 2,048 UTF-8 bytes normalised by
+// publicWebURL (refused ones left out), no two equal, at most four; a missing
+// title becomes the URL's host (else "Source"), line feeds become spaces, cut to
+// 512 UTF-8 bytes.
+OpenRouterResearch readResearchReply(const QByteArray& body);
 
 // True when the body is a JSON object whose "error" object's text "message",
 // "type" and "code" (joined by spaces, lower-cased) mention "web_search", "web

@@ -1,5 +1,7 @@
 #include "QiroCore/ModelClients/TaskOutcomeInput.h"
 
+#include "QiroCore/Assistant/ContextCompiler.h"
+#include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/TaskOutcomeTexts.h"
@@ -39,9 +41,9 @@ Json taskOutcomeSchema() {
     return schema;
 }
 
-Json taskToolsOutcomeSchema(const IntentLayer& intents) {
+Json taskToolsOutcomeSchema() {
     Json properties = outcomeProperties(true);
-    properties["operations"] = Json{{"type", "array"}, {"items", intents.operationSchema()}, {"maxItems", 20}};
+    properties["operations"] = Json{{"type", "array"}, {"items", TalkOperation::schema()}, {"maxItems", 20}};
     properties["selection"] = stringEnum({"all", "first", "last", "index"});
     properties["index"] = Json{{"type", "integer"}, {"minimum", 0}, {"maximum", 100000}};
     Json schema = Json::object();
@@ -52,11 +54,10 @@ Json taskToolsOutcomeSchema(const IntentLayer& intents) {
     return schema;
 }
 
-QString outcomeInstructions(const QString& base, const std::optional<OpenRouterTaskTools>& tools,
-                            const IntentLayer& intents) {
+QString outcomeInstructions(const QString& base, const std::optional<OpenRouterTaskTools>& tools) {
     if (!tools)
         return base;
-    return base + u'\n' + tools->instructions + u'\n' + intents.dayScheduleText() + u'\n' + taskToolsParagraph();
+    return base + u'\n' + tools->instructions + u'\n' + TalkOperation::dayScheduleText() + u'\n' + taskToolsParagraph();
 }
 
 OutcomeInput OutcomeInput::cut(const TaskOutcomeFields& fields, const QString& researchText,
@@ -74,8 +75,7 @@ OutcomeInput OutcomeInput::cut(const TaskOutcomeFields& fields, const QString& r
     return input;
 }
 
-QByteArray renderOutcomeInput(const OutcomeInput& input, const OpenRouterSources& sources,
-                              const IntentLayer& intents) {
+QByteArray renderOutcomeInput(const OutcomeInput& input, const OpenRouterSources& sources) {
     QList<std::pair<QString, Json>> pairs;
     const auto addWhenSet = [&](const char* key, const QByteArray& value) {
         if (!value.isEmpty())
@@ -94,13 +94,12 @@ QByteArray renderOutcomeInput(const OutcomeInput& input, const OpenRouterSources
         cited.push_back(Json{{"index", i + 1}, {"title", sources[i].title.toStdString()}});
     pairs.append({QStringLiteral("sources"), std::move(cited)});
     pairs.append({QStringLiteral("answer"), utf8String(input.answer)});
-    return intents.render(pairs);
+    return ContextCompiler::render(pairs);
 }
 
-QByteArray fitOutcomeInput(OutcomeInput input, const OpenRouterSources& sources, qsizetype limitBytes,
-                           const IntentLayer& intents) {
+QByteArray fitOutcomeInput(OutcomeInput input, const OpenRouterSources& sources, qsizetype limitBytes) {
     for (;;) {
-        const QByteArray rendered = renderOutcomeInput(input, sources, intents);
+        const QByteArray rendered = renderOutcomeInput(input, sources);
         if (rendered.size() <= limitBytes)
             return rendered;
         // Older conversation goes first, then research, then the task's own words.
@@ -119,8 +118,7 @@ QByteArray fitOutcomeInput(OutcomeInput input, const OpenRouterSources& sources,
     }
 }
 
-QByteArray renderLocalOutcomeInput(const TaskOutcomeFields& fields, const std::optional<OpenRouterTaskTools>& tools,
-                                   const IntentLayer& intents) {
+QByteArray renderLocalOutcomeInput(const TaskOutcomeFields& fields, const std::optional<OpenRouterTaskTools>& tools) {
     QList<std::pair<QString, Json>> pairs;
     if (!fields.about.isEmpty())
         pairs.append({QStringLiteral("about"), toJson(fields.about)});
@@ -134,7 +132,7 @@ QByteArray renderLocalOutcomeInput(const TaskOutcomeFields& fields, const std::o
         pairs.append({QStringLiteral("answer"), toJson(*fields.answer)});
     if (tools)
         pairs.append({QStringLiteral("task"), toJson(tools->context)});
-    return intents.render(pairs);
+    return ContextCompiler::render(pairs);
 }
 
 }  // namespace qiro

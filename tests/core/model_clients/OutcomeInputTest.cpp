@@ -1,8 +1,7 @@
 // What a task outcome request sends: the cut and ordered input, the size loop,
 // the instruction texts and the two schema variants.
 
-#include "support/FakeIntentLayer.h"
-
+#include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OpenRouterTaskTools.h"
 #include "QiroCore/ModelClients/TaskOutcomeInput.h"
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 using namespace qiro;
-using namespace qiro::test;
 
 namespace {
 
@@ -32,15 +30,12 @@ OpenRouterSources twoSources() {
             OpenRouterSource(QUrl(QStringLiteral("https://b.org/y")), QStringLiteral("B page"))};
 }
 
-class OutcomeInputTest : public ::testing::Test {
-protected:
-    FakeIntentLayer intents;
-};
+class OutcomeInputTest : public ::testing::Test {};
 
 TEST_F(OutcomeInputTest, EmptyFieldsAreLeftOutButTitleNotesSourcesAndAnswerStay) {
     TaskOutcomeFields fields;
     fields.title = QStringLiteral("Book a table");
-    const QByteArray bare = renderOutcomeInput(OutcomeInput::cut(fields, QString(), std::nullopt), {}, intents);
+    const QByteArray bare = renderOutcomeInput(OutcomeInput::cut(fields, QString(), std::nullopt), {});
     EXPECT_EQ(bare, R"({"title":"Book a table","notes":"","sources":[],"answer":""})");
 
     fields.about = QStringLiteral("I live in Porto");
@@ -51,7 +46,7 @@ TEST_F(OutcomeInputTest, EmptyFieldsAreLeftOutButTitleNotesSourcesAndAnswerStay)
     const QByteArray full =
         renderOutcomeInput(OutcomeInput::cut(fields, QStringLiteral("Research"),
                                              OpenRouterTaskTools{QStringLiteral("{\"id\":1}"), QStringLiteral("i")}),
-                           twoSources(), intents);
+                           twoSources());
     EXPECT_EQ(keysOf(full), QStringList({"about", "brief", "title", "notes", "comments", "research", "task", "sources",
                                          "answer"}));
     EXPECT_EQ(parseJson(full.toStdString()).at("sources"),
@@ -85,17 +80,17 @@ TEST_F(OutcomeInputTest, SizeLoopHalvesCommentsFirstThenResearchNotesBriefAbout)
     fields.comments = QStringLiteral("OLD") + QString(7000, u'c') + QStringLiteral("NEW");
     fields.brief = QString(8000, u'b');
     const OutcomeInput input = OutcomeInput::cut(fields, QString(6000, u'r'), std::nullopt);
-    const qsizetype whole = renderOutcomeInput(input, {}, intents).size();
+    const qsizetype whole = renderOutcomeInput(input, {}).size();
 
-    EXPECT_EQ(fitOutcomeInput(input, {}, whole, intents).size(), whole) << "an input at the limit goes unchanged";
+    EXPECT_EQ(fitOutcomeInput(input, {}, whole).size(), whole) << "an input at the limit goes unchanged";
 
-    const QByteArray halved = fitOutcomeInput(input, {}, whole - 1, intents);
+    const QByteArray halved = fitOutcomeInput(input, {}, whole - 1);
     EXPECT_EQ(member(halved, "comments").size(), 3503u);
     EXPECT_TRUE(QByteArray::fromStdString(member(halved, "comments")).endsWith("NEW"));
     EXPECT_EQ(member(halved, "research").size(), 6000u);
 
     // Well below everything but research and notes: comments go first, then research halves.
-    const QByteArray tight = fitOutcomeInput(input, {}, 20'000, intents);
+    const QByteArray tight = fitOutcomeInput(input, {}, 20'000);
     EXPECT_LE(tight.size(), 20'000);
     const Json object = parseJson(tight.toStdString());
     EXPECT_FALSE(object.contains("comments"));
@@ -108,7 +103,7 @@ TEST_F(OutcomeInputTest, SizeLoopGivesUpAsMalformedWhenNothingIsLeftToHalve) {
     fields.title = QString(2048, u't');
     fields.notes = QStringLiteral("n");
     try {
-        fitOutcomeInput(OutcomeInput::cut(fields, QString(), std::nullopt), {}, 1000, intents);
+        fitOutcomeInput(OutcomeInput::cut(fields, QString(), std::nullopt), {}, 1000);
         FAIL();
     } catch (const OpenRouterError& e) {
         EXPECT_EQ(e.failure(), OpenRouterFailure::malformed);
@@ -118,13 +113,13 @@ TEST_F(OutcomeInputTest, SizeLoopGivesUpAsMalformedWhenNothingIsLeftToHalve) {
 TEST_F(OutcomeInputTest, LocalInputKeepsItsOrderAndCutsNothing) {
     TaskOutcomeFields fields;
     fields.title = QString(3000, u't');
-    EXPECT_EQ(renderLocalOutcomeInput(fields, std::nullopt, intents),
+    EXPECT_EQ(renderLocalOutcomeInput(fields, std::nullopt),
               QByteArray(R"({"title":")") + QByteArray(3000, 't') + R"(","notes":""})");
     fields.about = QStringLiteral("a");
     fields.brief = QStringLiteral("b");
     fields.comments = QStringLiteral("c");
     fields.answer = QString();  // given, though empty
-    EXPECT_EQ(keysOf(renderLocalOutcomeInput(fields, OpenRouterTaskTools{QString(), QString()}, intents)),
+    EXPECT_EQ(keysOf(renderLocalOutcomeInput(fields, OpenRouterTaskTools{QString(), QString()})),
               QStringList({"about", "brief", "title", "notes", "comments", "answer", "task"}));
 }
 
@@ -146,10 +141,10 @@ TEST_F(OutcomeInputTest, TextsAreTheFixedOnes) {
 }
 
 TEST_F(OutcomeInputTest, InstructionsGainTheTaskToolsOnlyWithThem) {
-    EXPECT_EQ(outcomeInstructions(QStringLiteral("BASE"), std::nullopt, intents), QStringLiteral("BASE"));
+    EXPECT_EQ(outcomeInstructions(QStringLiteral("BASE"), std::nullopt), QStringLiteral("BASE"));
     const QString with =
-        outcomeInstructions(QStringLiteral("BASE"), OpenRouterTaskTools{QStringLiteral("{}"), QStringLiteral("CHAT")}, intents);
-    EXPECT_EQ(with, QStringLiteral("BASE\nCHAT\n") + intents.dayScheduleText() + u'\n' + taskToolsParagraph());
+        outcomeInstructions(QStringLiteral("BASE"), OpenRouterTaskTools{QStringLiteral("{}"), QStringLiteral("CHAT")});
+    EXPECT_EQ(with, QStringLiteral("BASE\nCHAT\n") + TalkOperation::dayScheduleText() + u'\n' + taskToolsParagraph());
 }
 
 TEST_F(OutcomeInputTest, SchemasInTwoVariants) {
@@ -158,11 +153,11 @@ TEST_F(OutcomeInputTest, SchemasInTwoVariants) {
     EXPECT_EQ(plain.at("additionalProperties"), Json(false));
     EXPECT_EQ(plain.at("properties").at("kind").at("enum"), parseJson(R"(["done","ready","question","yours"])"));
 
-    const Json tools = taskToolsOutcomeSchema(intents);
+    const Json tools = taskToolsOutcomeSchema();
     EXPECT_EQ(tools.at("required"),
               parseJson(R"(["index","kind","operations","options","selection","suggested","text"])"));
     EXPECT_EQ(tools.at("properties").at("kind").at("enum"), parseJson(R"(["done","ready","question","yours","tools"])"));
-    EXPECT_EQ(tools.at("properties").at("operations").at("items"), intents.operationSchema());
+    EXPECT_EQ(tools.at("properties").at("operations").at("items"), TalkOperation::schema());
     EXPECT_EQ(tools.at("properties").at("operations").at("maxItems"), Json(20));
     EXPECT_EQ(tools.at("properties").at("index"), parseJson(R"({"type":"integer","minimum":0,"maximum":100000})"));
     EXPECT_EQ(tools.at("properties").at("selection").at("enum"), parseJson(R"(["all","first","last","index"])"));

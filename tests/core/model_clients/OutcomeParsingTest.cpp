@@ -1,8 +1,6 @@
 // Task outcome answers to replies, and the finishing stage of the OpenRouter
 // request (fallback to the research, cleaning, sources and cost sums).
 
-#include "support/FakeIntentLayer.h"
-
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
 #include "QiroCore/ModelClients/OutcomeFinishing.h"
@@ -10,7 +8,6 @@
 #include <gtest/gtest.h>
 
 using namespace qiro;
-using namespace qiro::test;
 using Outcome = AgentHandoff::Outcome;
 
 namespace {
@@ -21,7 +18,7 @@ const Instant kNow{800'000'000};
 class OutcomeParsingTest : public ::testing::Test {
 protected:
     OpenRouterReply parse(const std::string& answer) {
-        return OpenRouterClient::parseOutcome(QString::fromStdString(answer), intents, kNow, kCalendar);
+        return OpenRouterClient::parseOutcome(QString::fromStdString(answer), kNow, kCalendar);
     }
     std::optional<OpenRouterFailure> failureOf(const std::string& answer) {
         try {
@@ -31,7 +28,6 @@ protected:
             return e.failure();
         }
     }
-    FakeIntentLayer intents;
 };
 
 TEST_F(OutcomeParsingTest, KindsBecomeOutcomes) {
@@ -104,20 +100,26 @@ TEST_F(OutcomeParsingTest, QuestionsOfferAtMostThreeDistinctOptions) {
         << "an option over 200 characters is left out";
 }
 
-TEST_F(OutcomeParsingTest, ToolsDecodeOnlyTheirFourMembersThroughTheIntentLayer) {
+TEST_F(OutcomeParsingTest, ToolsDecodeTheirMembersAsAnIntentFromTheModel) {
     const OpenRouterReply reply = parse(
-        R"({"kind":"tools","text":"Task change","options":[],"suggested":0,"operations":[{"action":"taskCreate"}],"selection":"all","index":0})");
+        R"({"kind":"tools","text":"Task change","options":[],"suggested":0,"operations":[{"action":"taskCreate","scope":"named","target":"Buy milk","value":""}],"selection":"all","index":0})");
     EXPECT_EQ(reply.outcome, Outcome::yours(QStringLiteral("Task change")));
     EXPECT_EQ(reply.text, QStringLiteral("Task change"));
-    ASSERT_EQ(intents.decoded.size(), 1);
-    EXPECT_EQ(intents.decoded[0],
-              QStringLiteral(R"({"kind":"tools","operations":[{"action":"taskCreate"}],"selection":"all","index":0})"));
-    EXPECT_EQ(intents.decodedAt, kNow) << "dates are read with the caller's clock";
+    ASSERT_TRUE(reply.taskIntent.has_value());
+    EXPECT_EQ(reply.taskIntent->kind, TalkIntent::Kind::tools);
+    ASSERT_EQ(reply.taskIntent->operations.size(), 1);
+    EXPECT_EQ(reply.taskIntent->operations[0].action, AppCommandRegistry::Action::taskCreate);
+    EXPECT_EQ(reply.taskIntent->operations[0].target, QStringLiteral("Buy milk"));
+    EXPECT_EQ(reply.taskIntent->origin, TalkIntent::Origin::modelReply) << "decoded from a model, so never permission";
 
-    EXPECT_THROW(parse(R"({"kind":"tools","text":"t","options":[],"suggested":0,"operations":[{"action":"refuse"}]})"),
-                 IntentRefused)
-        << "the intent layer's own failure passes through unchanged";
-    EXPECT_THROW(parse(R"({"kind":"tools","text":"t","options":[],"suggested":0})"), std::exception);
+    // The decoder's own refusal passes through unchanged, never as `malformed`.
+    try {
+        parse(R"({"kind":"tools","text":"t","options":[],"suggested":0,"operations":[{"action":"noSuchAction","scope":"named","target":"x","value":""}],"selection":"all","index":0})");
+        FAIL() << "an unknown action was accepted";
+    } catch (const OpenRouterError& e) {
+        FAIL() << "the decoder's failure became " << rawValue(e.failure());
+    } catch (const std::exception&) {
+    }
 }
 
 OpenRouterResearch researched(const QString& text, int sources, std::optional<std::int64_t> cost = 1200) {
@@ -131,31 +133,31 @@ OpenRouterResearch researched(const QString& text, int sources, std::optional<st
 }
 
 OpenRouterReply finish(std::optional<QByteArray> answer, std::exception_ptr failure, const OpenRouterResearch& research,
-                       std::optional<std::int64_t> outcomeCost, FakeIntentLayer& intents) {
+                       std::optional<std::int64_t> outcomeCost) {
     RouterReceipt receipt;
     receipt.record(outcomeCost);
-    return finishTaskOutcome(answer, failure, receipt, research, intents, kNow, kCalendar);
+    return finishTaskOutcome(answer, failure, receipt, research, kNow, kCalendar);
 }
 
 TEST_F(OutcomeParsingTest, FinishingAddsResearchAndSumsKnownCosts) {
     const QByteArray answer = R"({"kind":"ready","text":"Go in May [1].","options":[],"suggested":0})";
-    const OpenRouterReply reply = finish(answer, nullptr, researched(QStringLiteral("r"), 2), 800, intents);
+    const OpenRouterReply reply = finish(answer, nullptr, researched(QStringLiteral("r"), 2), 800);
     EXPECT_EQ(reply.outcome, Outcome::ready(QStringLiteral("Review"), QStringLiteral("Go in May [1].")));
     EXPECT_EQ(reply.sources.size(), 2);
     EXPECT_EQ(reply.searches, 2);
     EXPECT_EQ(reply.outcomeCostMicros, 800);
     EXPECT_EQ(reply.costMicros, 2000);
 
-    const OpenRouterReply unknown = finish(answer, nullptr, researched(QStringLiteral("r"), 2, std::nullopt), 800, intents);
+    const OpenRouterReply unknown = finish(answer, nullptr, researched(QStringLiteral("r"), 2, std::nullopt), 800);
     EXPECT_EQ(unknown.costMicros, std::nullopt);
     EXPECT_EQ(unknown.outcomeCostMicros, 800);
-    EXPECT_EQ(finish(answer, nullptr, researched(QStringLiteral("r"), 2), std::nullopt, intents).costMicros, std::nullopt);
+    EXPECT_EQ(finish(answer, nullptr, researched(QStringLiteral("r"), 2), std::nullopt).costMicros, std::nullopt);
 }
 
 TEST_F(OutcomeParsingTest, FinishingCleansLinksAndCitationsOutOfTheAnswer) {
     const QByteArray answer =
         R"({"kind":"ready","text":"See [the page](https://x.org) [1] [3].\n\nSources:\n[1] https://x.org","options":[],"suggested":0})";
-    const OpenRouterReply reply = finish(answer, nullptr, researched(QStringLiteral("r"), 2), 800, intents);
+    const OpenRouterReply reply = finish(answer, nullptr, researched(QStringLiteral("r"), 2), 800);
     EXPECT_EQ(reply.text, QStringLiteral("See the page [1]."));
     EXPECT_EQ(reply.outcome, Outcome::ready(QStringLiteral("Review"), QStringLiteral("See the page [1].")));
     EXPECT_EQ(reply.sources.size(), 2) << "sources are put back after the text is replaced";
@@ -163,7 +165,7 @@ TEST_F(OutcomeParsingTest, FinishingCleansLinksAndCitationsOutOfTheAnswer) {
 
     const QByteArray onlyLinks = R"({"kind":"done","text":"https://x.org","options":[],"suggested":0})";
     try {
-        finish(onlyLinks, nullptr, researched(QStringLiteral("r"), 2), 800, intents);
+        finish(onlyLinks, nullptr, researched(QStringLiteral("r"), 2), 800);
         FAIL();
     } catch (const OpenRouterError& e) {
         EXPECT_EQ(e.failure(), OpenRouterFailure::malformed);
@@ -175,17 +177,17 @@ TEST_F(OutcomeParsingTest, UnreadableAnswerFallsBackToTheCleanedResearch) {
     const auto malformedRequest = std::make_exception_ptr(OpenRouterError(OpenRouterFailure::malformed));
     for (const auto& [answer, failure] : {std::pair<std::optional<QByteArray>, std::exception_ptr>{QByteArray("nonsense"), nullptr},
                                           std::pair<std::optional<QByteArray>, std::exception_ptr>{std::nullopt, malformedRequest}}) {
-        const OpenRouterReply withSources = finish(answer, failure, researched(research, 2), 800, intents);
+        const OpenRouterReply withSources = finish(answer, failure, researched(research, 2), 800);
         EXPECT_EQ(withSources.outcome,
                   Outcome::ready(QStringLiteral("Review"), QStringLiteral("Lisbon is mild in May [1], see site.")));
         EXPECT_EQ(withSources.sources.size(), 2);
         EXPECT_EQ(withSources.costMicros, 2000);
 
-        const OpenRouterReply noSources = finish(answer, failure, researched(research, 0), 800, intents);
+        const OpenRouterReply noSources = finish(answer, failure, researched(research, 0), 800);
         EXPECT_EQ(noSources.outcome, Outcome::yours(QStringLiteral("Lisbon is mild in May, see site.")));
     }
     try {
-        finish(QByteArray("nonsense"), nullptr, researched(QStringLiteral("https://only.link"), 1), 800, intents);
+        finish(QByteArray("nonsense"), nullptr, researched(QStringLiteral("https://only.link"), 1), 800);
         FAIL();
     } catch (const OpenRouterError& e) {
         EXPECT_EQ(e.failure(), OpenRouterFailure::malformed);
@@ -197,13 +199,13 @@ TEST_F(OutcomeParsingTest, OtherFailuresPassThroughUnchanged) {
                            std::make_exception_ptr(OpenRouterError(OpenRouterFailure::timeout))};
     for (const std::exception_ptr& failure : failures) {
         try {
-            finish(std::nullopt, failure, researched(QStringLiteral("research"), 1), std::nullopt, intents);
+            finish(std::nullopt, failure, researched(QStringLiteral("research"), 1), std::nullopt);
             FAIL();
         } catch (const OpenRouterError& e) {
             EXPECT_NE(e.failure(), OpenRouterFailure::malformed);
         }
     }
-    EXPECT_THROW(finish(std::nullopt, std::make_exception_ptr(Cancelled()), researched(QStringLiteral("r"), 1), 0, intents),
+    EXPECT_THROW(finish(std::nullopt, std::make_exception_ptr(Cancelled()), researched(QStringLiteral("r"), 1), 0),
                  Cancelled);
 }
 

@@ -177,16 +177,6 @@ TEST(AllowsEndpoint, TheExpectedURLOrPlainHttpOnTheLoopbackAddress) {
     EXPECT_TRUE(OpenRouterClient::allowsEndpoint(OpenRouterClient::keyStatusURL(), OpenRouterClient::keyStatusURL()));
 }
 
-// The research reader's URL filter stands in for the public web address filter:
-// https only, no "local" hosts, fragment dropped.
-std::optional<QUrl> filter(const QString& address) {
-    QUrl url(address);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().endsWith(QLatin1String(".local")))
-        return std::nullopt;
-    url.setFragment(QString());
-    return url;
-}
-
 QByteArray researchReply(const std::string& annotations, const std::string& usage = "") {
     std::string body = R"({"choices":[{"finish_reason":"stop","message":{"content":"Found it [1].","annotations":)" +
                        annotations + "}}]";
@@ -207,7 +197,7 @@ TEST(ResearchReply, KeepsAtMostFourDistinctPublicSourcesInOrder) {
                               R"({"type":"url_citation","url_citation":"https://str.org/"},)" +
                               citation("https://c.org/3") + "," + citation("https://d.org/4") + "," +
                               citation("https://e.org/5") + "]";
-    const OpenRouterResearch research = readResearchReply(researchReply(notes), filter);
+    const OpenRouterResearch research = readResearchReply(researchReply(notes));
     EXPECT_EQ(research.text, QStringLiteral("Found it [1]."));
     QStringList urls;
     for (const OpenRouterSource& s : research.sources)
@@ -222,7 +212,7 @@ TEST(ResearchReply, TitlesFallBackToTheHostAndBecomeOneLine) {
                               citation("https://number.org/a", R"(,"title":5)") + "," +
                               citation("https://lines.org/a", R"(,"title":"one\ntwo\nthree")") + "," +
                               citation("https://long.org/a", ",\"title\":\"" + longTitle + "\"") + "]";
-    const OpenRouterResearch research = readResearchReply(researchReply(notes), filter);
+    const OpenRouterResearch research = readResearchReply(researchReply(notes));
     ASSERT_EQ(research.sources.size(), 4);
     EXPECT_EQ(research.sources[0].title, QStringLiteral("no-title.org"));
     EXPECT_EQ(research.sources[1].title, QStringLiteral("number.org"));
@@ -230,18 +220,13 @@ TEST(ResearchReply, TitlesFallBackToTheHostAndBecomeOneLine) {
     EXPECT_EQ(research.sources[3].title.size(), 512);
 }
 
-TEST(ResearchReply, UrlTextOver2048BytesIsDroppedUnfiltered) {
-    int calls = 0;
-    const WebAddressFilter counting = [&](const QString& address) {
-        ++calls;
-        return filter(address);
-    };
-    const std::string path(2048 - std::string("https://x.org/").size(), 'p');
-    const std::string notes =
-        "[" + citation("https://x.org/" + path + "q") + "," + citation("https://x.org/" + path) + "]";
-    const OpenRouterResearch research = readResearchReply(researchReply(notes), counting);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(research.sources.size(), 1);
+TEST(ResearchReply, UrlTextIsLimitedTo2048Bytes) {
+    const std::string head = "https://x.org/";
+    const std::string path(2048 - head.size() - 2, 'p');
+    const std::string notes = "[" + citation(head + path + "?ab") + "," + citation(head + path + "?b") + "]";
+    const OpenRouterResearch research = readResearchReply(researchReply(notes));
+    ASSERT_EQ(research.sources.size(), 1);
+    EXPECT_EQ(research.sources[0].url.toString().size(), 2048);
 }
 
 TEST(ResearchReply, SearchesAreWholeNonNegativeNumbers) {
@@ -252,10 +237,10 @@ TEST(ResearchReply, SearchesAreWholeNonNegativeNumbers) {
     };
     for (const auto& [value, expected] : cases) {
         const std::string usage = std::string(R"({"server_tool_use_details":{"web_search_requests":)") + value + "}}";
-        EXPECT_EQ(readResearchReply(researchReply("[]", usage), filter).searches, expected) << value;
+        EXPECT_EQ(readResearchReply(researchReply("[]", usage)).searches, expected) << value;
     }
-    EXPECT_EQ(readResearchReply(researchReply("[]"), filter).searches, std::nullopt);
-    EXPECT_EQ(readResearchReply(researchReply("{}", R"({"server_tool_use_details":5})"), filter).searches,
+    EXPECT_EQ(readResearchReply(researchReply("[]")).searches, std::nullopt);
+    EXPECT_EQ(readResearchReply(researchReply("{}", R"({"server_tool_use_details":5})")).searches,
               std::nullopt);
 }
 

@@ -2,7 +2,6 @@
 // A scripted server plus clients pointed at it, on a manual clock.
 
 #include "support/FakeHttpServer.h"
-#include "support/FakeIntentLayer.h"
 #include "support/ManualTimers.h"
 #include "support/TaskRunner.h"
 
@@ -44,7 +43,7 @@ protected:
     OllamaClient ollama(double timeout = 120) const {
         return OllamaClient(server.url(QString()), timeout, services());
     }
-    ClientServices services() const { return ClientServices{timers, timers, intents}; }
+    ClientServices services() const { return ClientServices{timers, timers}; }
 
     // What `run` ended with: the failure case of an `Error`, or none when it succeeded.
     template <typename Error, typename Run>
@@ -81,7 +80,6 @@ protected:
 
     mutable FakeHttpServer server;
     std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>();
-    std::shared_ptr<FakeIntentLayer> intents = std::make_shared<FakeIntentLayer>();
 };
 
 }  // namespace qiro::test

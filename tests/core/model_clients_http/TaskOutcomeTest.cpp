@@ -144,7 +144,7 @@ TEST_F(TaskOutcomeTest, RefusalsOtherThanUnreadablePassThrough) {
 
 TEST_F(TaskOutcomeTest, WithTaskToolsTheInputIsCappedAt32000BytesAndTheSchemaGrows) {
     server.script(kChat, FakeHttpReply::json(
-                             200, outcomeReply(R"({"kind":"tools","text":"Task change","options":[],"suggested":0,"operations":[{"action":"taskCreate"}],"selection":"all","index":0})")));
+                             200, outcomeReply(R"({"kind":"tools","text":"Task change","options":[],"suggested":0,"operations":[{"action":"taskCreate","scope":"named","target":"Buy milk","value":""}],"selection":"all","index":0})")));
     OpenRouterClient::TaskOutcome r = request();
     r.research = handedIn(1);
     r.fields.comments = QString(8000, u'c');
@@ -164,7 +164,8 @@ TEST_F(TaskOutcomeTest, WithTaskToolsTheInputIsCappedAt32000BytesAndTheSchemaGro
     EXPECT_NE(system.find("TASK CHAT RULES"), std::string::npos);
     EXPECT_EQ(body.at("response_format").at("json_schema").at("schema").at("required").size(), 7u);
     EXPECT_EQ(reply.outcome, Outcome::yours(QStringLiteral("Task change")));
-    EXPECT_EQ(intents->decoded.size(), 1);
+    ASSERT_TRUE(reply.taskIntent.has_value());
+    EXPECT_EQ(reply.taskIntent->operations.size(), 1);
 }
 
 TEST_F(TaskOutcomeTest, OutcomeRequestWaits20SecondsThroughTheHandoffSession) {
@@ -241,8 +242,8 @@ TEST_F(TaskOutcomeTest, LocalAnswerThatIsNoOutcomeIsUnusable) {
     server.script("/api/chat", FakeHttpReply::json(200, R"({"done":true,"message":{"content":"Sure! Here you go."}})"));
     EXPECT_EQ(run(), OllamaClient::Failure::unusable);
     server.script("/api/chat",
-                  FakeHttpReply::json(200, R"({"done":true,"message":{"content":"{\"kind\":\"tools\",\"text\":\"t\",\"options\":[],\"suggested\":0,\"operations\":[{\"action\":\"refuse\"}]}"}})"));
-    EXPECT_EQ(run(), OllamaClient::Failure::unusable) << "an intent the layer refuses is unusable on this route";
+                  FakeHttpReply::json(200, R"({"done":true,"message":{"content":"{\"kind\":\"tools\",\"text\":\"t\",\"options\":[],\"suggested\":0,\"operations\":[{\"action\":\"noSuchAction\",\"scope\":\"named\",\"target\":\"x\",\"value\":\"\"}],\"selection\":\"all\",\"index\":0}"}})"));
+    EXPECT_EQ(run(), OllamaClient::Failure::unusable) << "an intent the decoder refuses is unusable on this route";
     server.script("/api/chat", FakeHttpReply::of(FakeHttpReply::Kind::closeWithoutReply));
     EXPECT_EQ(run(), OllamaClient::Failure::notRunning);
 }

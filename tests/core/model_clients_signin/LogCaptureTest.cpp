@@ -37,7 +37,7 @@ TEST(LogCapture, NoKeyCodeOrVerifierIsEverLogged) {
     const QString key = QStringLiteral("sk-or-v1-TOPSECRETKEY");
     const QByteArray code = "CODE-SECRET-123";
     OpenRouterClient client(server.url(QStringLiteral("/chat")), server.url(QStringLiteral("/key")),
-                            server.url(QStringLiteral("/exchange")), 30, {}, ClientServices{timers, timers, nullptr});
+                            server.url(QStringLiteral("/exchange")), 30, {}, ClientServices{timers, timers});
 
     // A sign-in that trades its code for the key.
     server.script("/exchange", FakeHttpReply::json(200, "{\"key\":\"" + key.toUtf8() + "\"}"));

@@ -25,7 +25,7 @@ class SignInTest : public ::testing::Test {
 protected:
     OpenRouterClient client() const {
         return OpenRouterClient(OpenRouterClient::chatURL(), OpenRouterClient::keyStatusURL(),
-                                server.url(QLatin1String(kExchange)), 30, {}, ClientServices{requestTimers, clock, nullptr});
+                                server.url(QLatin1String(kExchange)), 30, {}, ClientServices{requestTimers, clock});
     }
 
     // Starts a sign-in and waits until it has shown the page.
@@ -222,7 +222,7 @@ TEST_F(SignInTest, CancellingDuringTheExchangeAnswersTheBrowserWithTheFailurePag
 TEST_F(SignInTest, ExchangeEndpointOutsideOpenRouterStopsBeforeAnything) {
     OpenRouterClient elsewhere(OpenRouterClient::chatURL(), OpenRouterClient::keyStatusURL(),
                                QUrl(QStringLiteral("https://openrouter.example/api/v1/auth/keys")), 30, {},
-                               ClientServices{requestTimers, clock, nullptr});
+                               ClientServices{requestTimers, clock});
     int opened = 0;
     EXPECT_EQ(signInFailure([&] { runTask(elsewhere.signIn(600, [&](const QUrl&) { ++opened; })); }),
               OpenRouterSignInFailure::unreachable);
