@@ -3,6 +3,7 @@
 // sign-in code or the PKCE verifier.
 
 #include "support/FakeHttpServer.h"
+#include "support/LogCapture.h"
 #include "support/ManualTimers.h"
 #include "support/TaskRunner.h"
 
@@ -19,17 +20,9 @@ using namespace qiro::test;
 
 namespace {
 
-QStringList* g_captured = nullptr;
-
-void capture(QtMsgType, const QMessageLogContext& context, const QString& message) {
-    if (g_captured)
-        g_captured->append(QString::fromLatin1(context.category ? context.category : "") + u' ' + message);
-}
-
 TEST(LogCapture, NoKeyCodeOrVerifierIsEverLogged) {
-    QStringList lines;
-    g_captured = &lines;
-    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    std::optional<testsupport::LogCapture> log;
+    log.emplace();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
 
     FakeHttpServer server;
@@ -71,11 +64,14 @@ TEST(LogCapture, NoKeyCodeOrVerifierIsEverLogged) {
     EXPECT_THROW(runTask(client.checkKey(key)), OpenRouterError);
 
     QLoggingCategory::setFilterRules(QString());
-    qInstallMessageHandler(previous);
-    g_captured = nullptr;
+    const QList<testsupport::LogCapture::Line> captured = log->lines();
+    log.reset();
 
-    EXPECT_FALSE(lines.isEmpty()) << "the capture saw the clients' own lines";
-    for (const QString& line : std::as_const(lines)) {
+    EXPECT_TRUE(std::any_of(captured.cbegin(), captured.cend(), [](const auto& line) {
+        return line.category == QLatin1String("com.fernwick.qiro.models");
+    })) << "the capture saw the clients' own lines";
+    for (const auto& captureLine : captured) {
+        const QString line = captureLine.category + u' ' + captureLine.message;
         EXPECT_FALSE(line.contains(QStringLiteral("TOPSECRETKEY"))) << line.toStdString();
         EXPECT_FALSE(line.contains(QString::fromUtf8(code))) << line.toStdString();
         EXPECT_FALSE(line.contains(verifier)) << line.toStdString();
