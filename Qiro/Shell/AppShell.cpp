@@ -1,9 +1,12 @@
 #include "Qiro/Shell/AppShell.h"
 
+#include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/WindowPresenter.h"
 #include "Qiro/Shell/StoreFolder.h"
+#include "Qiro/Shell/UndoKeyRouter.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Store/Store.h"
 #include "QiroDesign/Design.h"
 
 #include <QDir>
@@ -26,7 +29,11 @@ AppShell::AppShell(LaunchOptions options, std::unique_ptr<WindowPresenter> prese
       m_options(options),
       m_presenter(presenter ? std::move(presenter) : WindowPresenter::createDefault()) {}
 
-AppShell::~AppShell() = default;
+AppShell::~AppShell() {
+    m_undoKeys.reset();
+    m_window.reset();
+    m_engine.reset();
+}
 
 void AppShell::configureApplication() {
     QGuiApplication::setApplicationName(QStringLiteral("Qiro"));
@@ -47,8 +54,18 @@ void AppShell::start() {
     qCInfo(lcLaunch) << "Store folder" << QDir::toNativeSeparators(m_storeLocation.folder)
                      << (m_storeLocation.isDefault ? "(default)" : "(QIRO_STORE)");
 
+    openStore();
     loadWindow();
     m_presenter->present(*m_window, m_options.activates());
+}
+
+void AppShell::openStore() {
+    // In memory until the store file is opened here; the model is built over it.
+    m_store = std::make_unique<Store>(std::nullopt, CivilCalendar(CivilCalendar::systemTimeZoneId()), nullptr);
+    std::optional<QString> viewsFile;
+    if (!m_options.measureLaunch)
+        viewsFile = viewPreferencesFileFor(m_storeLocation.storeFile);
+    m_model = std::make_unique<AppModel>(*m_store, viewsFile);
 }
 
 void AppShell::loadWindow() {
@@ -59,6 +76,7 @@ void AppShell::loadWindow() {
 
     m_engine = std::make_unique<QQmlEngine>();
     installDesign(*m_engine);
+    AppModel::attach(*m_engine, *m_model);
     connect(m_engine.get(), &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit,
             Qt::QueuedConnection);
     connect(m_engine.get(), &QQmlEngine::exit, QCoreApplication::instance(), &QCoreApplication::exit,
@@ -79,6 +97,8 @@ void AppShell::loadWindow() {
     }
     root.release();
     m_window.reset(window);
+    m_model->setMainWindow(window);
+    m_undoKeys = std::make_unique<UndoKeyRouter>(*window, *m_model->undoManager());
 }
 
 Tokens* AppShell::tokens() const {
