@@ -6,7 +6,7 @@
 // A waiting coroutine is never resumed inside the call that supplies its value:
 // the resumption is posted to the application's event loop. So a signal handler
 // that fills one may go on using its sender, and a caller of
-// `CancelSource::cancel` never runs the rest of a job inside that call.
+// `CancelToken::cancel` never runs the rest of a job inside that call.
 //
 // Threading: the main thread, with a QCoreApplication. One coroutine waits at a time.
 

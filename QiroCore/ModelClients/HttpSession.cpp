@@ -2,6 +2,7 @@
 
 #include "QiroCore/Foundation/Awaiting.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -90,7 +91,7 @@ public:
             if (auto self = weak.lock())
                 self->end(TransportFailure::timedOut);
         });
-        m_cancel = cancel.subscribe([weak] {
+        m_cancel = cancel.onCancel(QCoreApplication::instance(), [weak] {
             if (auto self = weak.lock())
                 self->end(HttpCancelled{});
         });

@@ -11,6 +11,7 @@
 #include "QiroCore/ModelClients/OwnCopy.h"
 #include "QiroCore/ModelClients/SignInCallback.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -206,7 +207,7 @@ QCoro::Task<QString> OpenRouterClient::signInNow(double timeout, PageOpener open
     const std::unique_ptr<Timer> expiry =
         m_services.continuous->start(timeout, [events] { events.push({SignInEvent::Kind::expired, {}, {}}); });
     const CancelToken::Subscription cancelled =
-        cancel.subscribe([events] { events.push({SignInEvent::Kind::cancelled, {}, {}}); });
+        cancel.onCancel(QCoreApplication::instance(), [events] { events.push({SignInEvent::Kind::cancelled, {}, {}}); });
 
     for (;;) {
         SignInEvent event = co_await events.next();

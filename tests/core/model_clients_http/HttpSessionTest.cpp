@@ -172,8 +172,8 @@ TEST_F(HttpSessionTest, BodyPastTheCapStopsReadingAndIsFlagged) {
 
 TEST_F(HttpSessionTest, CancellingMidRequestEndsItAsCancelled) {
     server.script("/hang", FakeHttpReply::of(FakeHttpReply::Kind::hang));
-    CancelSource source;
-    BackgroundTask<HttpOutcome> task(session.fetch(get("/hang"), source.token()));
+    CancelToken source;
+    BackgroundTask<HttpOutcome> task(session.fetch(get("/hang"), source));
     ASSERT_TRUE(spinUntil([&] { return server.requests().size() == 1; }));
     source.cancel();
     EXPECT_FALSE(task.done()) << "the waiter resumes from the event loop, not inside cancel()";
@@ -184,9 +184,9 @@ TEST_F(HttpSessionTest, CancellingMidRequestEndsItAsCancelled) {
 
 TEST_F(HttpSessionTest, AlreadyCancelledTokenSendsNothing) {
     server.script("/x", FakeHttpReply::json(200, "{}"));
-    CancelSource source;
+    CancelToken source;
     source.cancel();
-    const HttpOutcome outcome = fetch(get("/x"), source.token());
+    const HttpOutcome outcome = fetch(get("/x"), source);
     EXPECT_TRUE(std::holds_alternative<HttpCancelled>(outcome));
     EXPECT_EQ(server.connectionCount(), 0);
 }

@@ -184,8 +184,8 @@ TEST_F(OllamaTest, CancellationIsNotAFailure) {
     FakeHttpReply held = FakeHttpReply::json(200, chatAnswer(R"({"content":"{}"})"));
     held.held = true;
     server.script("/api/chat", held);
-    CancelSource source;
-    BackgroundTask<QByteArray> task(ollama().respond(chat(), source.token()));
+    CancelToken source;
+    BackgroundTask<QByteArray> task(ollama().respond(chat(), source));
     ASSERT_TRUE(spinUntil([&] { return server.requests().size() == 1; }));
     source.cancel();
     EXPECT_THROW(task.finish(), Cancelled);

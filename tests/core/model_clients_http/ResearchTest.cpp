@@ -103,9 +103,9 @@ TEST_F(ResearchTest, NoSpendAfterATransportFailureOrACancellation) {
     server.script(kChat, FakeHttpReply::of(FakeHttpReply::Kind::closeWithoutReply));
     EXPECT_EQ(researchFailure(), OpenRouterFailure::network);
     server.script(kChat, FakeHttpReply::of(FakeHttpReply::Kind::hang));
-    CancelSource source;
+    CancelToken source;
     BackgroundTask<OpenRouterResearch> task(
-        router().research(QStringLiteral("q"), QStringLiteral("k"), recordSpend(), 1, source.token()));
+        router().research(QStringLiteral("q"), QStringLiteral("k"), recordSpend(), 1, source));
     ASSERT_TRUE(spinUntil([&] { return server.requests().size() == 2; }));
     source.cancel();
     EXPECT_THROW(task.finish(), Cancelled);

@@ -254,10 +254,10 @@ TEST_F(RespondTest, CancellingMidRequestIsCancellationWithoutCost) {
     FakeHttpReply held = FakeHttpReply::json(200, chatReply("{}", R"({"cost":0.01})"));
     held.held = true;
     server.script(kChat, held);
-    CancelSource source;
+    CancelToken source;
     OpenRouterClient::Chat request = chat();
     request.reportCost = [this](std::optional<std::int64_t>) { events << QStringLiteral("report"); };
-    BackgroundTask<QByteArray> task(router().respond(request, source.token()));
+    BackgroundTask<QByteArray> task(router().respond(request, source));
     ASSERT_TRUE(spinUntil([&] { return server.requests().size() == 1; }));
     source.cancel();
     EXPECT_THROW(task.finish(), Cancelled);

@@ -190,8 +190,8 @@ TEST_F(TaskOutcomeTest, CancelledDuringResearchEndsAsCancellation) {
     FakeHttpReply held = FakeHttpReply::json(200, kResearchReply);
     held.held = true;
     server.script(kChat, held);
-    CancelSource source;
-    BackgroundTask<OpenRouterReply> task(router().taskOutcome(request(), source.token()));
+    CancelToken source;
+    BackgroundTask<OpenRouterReply> task(router().taskOutcome(request(), source));
     ASSERT_TRUE(spinUntil([&] { return server.requests().size() == 1; }));
     source.cancel();
     EXPECT_THROW(task.finish(), Cancelled);

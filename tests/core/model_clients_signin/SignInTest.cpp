@@ -190,8 +190,8 @@ TEST_F(SignInTest, NoBrowserWithinTheTimeOutIsUnfinished) {
 }
 
 TEST_F(SignInTest, CancellingWhileWaitingClosesTheListener) {
-    CancelSource source;
-    auto task = start(source.token());
+    CancelToken source;
+    auto task = start(source);
     source.cancel();
     EXPECT_THROW(task->finish(), Cancelled);
     EXPECT_TRUE(listenerClosed());
@@ -202,8 +202,8 @@ TEST_F(SignInTest, CancellingDuringTheExchangeAnswersTheBrowserWithTheFailurePag
     FakeHttpReply held = FakeHttpReply::json(200, R"({"key":"late"})");
     held.held = true;
     server.script(kExchange, held);
-    CancelSource source;
-    auto task = start(source.token());
+    CancelToken source;
+    auto task = start(source);
     QTcpSocket browser;
     browser.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(spinUntil([&] { return browser.state() == QAbstractSocket::ConnectedState; }));

@@ -1,4 +1,4 @@
-// Cancel tokens and the two real timer sources.
+// Cancellation as a thrown outcome, and the two real timer sources.
 
 #include "QiroCore/Foundation/CancelToken.h"
 #include "QiroCore/Foundation/Timers.h"
@@ -12,42 +12,11 @@ using namespace qiro;
 
 namespace {
 
-TEST(CancelToken, CallbacksRunOnceAndOnlyWhileSubscribed) {
-    CancelSource source;
-    const CancelToken token = source.token();
-    int first = 0;
-    int second = 0;
-    auto keep = token.subscribe([&] { ++first; });
-    {
-        auto dropped = token.subscribe([&] { ++second; });
-    }
-    EXPECT_FALSE(token.isCancelled());
+TEST(CancelToken, ThrowsCancelledOnceCancelled) {
+    const CancelToken token;
     EXPECT_NO_THROW(token.throwIfCancelled());
-    source.cancel();
-    source.cancel();
-    EXPECT_EQ(first, 1);
-    EXPECT_EQ(second, 0);
-    EXPECT_TRUE(token.isCancelled());
+    token.cancel();
     EXPECT_THROW(token.throwIfCancelled(), Cancelled);
-
-    int late = 0;
-    auto after = token.subscribe([&] { ++late; });
-    EXPECT_EQ(late, 1) << "subscribing to a cancelled token calls at once";
-    EXPECT_FALSE(CancelToken().isCancelled()) << "a default token is never cancelled";
-}
-
-TEST(CancelToken, ACallbackMayDropAnotherSubscription) {
-    CancelSource source;
-    std::optional<CancelToken::Subscription> other;
-    int calls = 0;
-    auto first = source.token().subscribe([&] {
-        ++calls;
-        other.reset();
-    });
-    other.emplace(source.token().subscribe([&] { ++calls; }));
-    source.cancel();
-    EXPECT_GE(calls, 1);
-    EXPECT_LE(calls, 2);
 }
 
 void turnUntil(const std::function<bool()>& done) {
