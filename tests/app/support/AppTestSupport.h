@@ -5,6 +5,7 @@
 #include "Qiro/Platform/WindowPresenter.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -41,17 +42,21 @@ private:
 };
 
 // Shows the window like the real presenter but never asks for activation, and
-// records the `activate` argument of every call.
+// records the `activate` argument of every call (and the activation tokens).
 class RecordingPresenter final : public WindowPresenter {
 public:
-    explicit RecordingPresenter(std::shared_ptr<std::vector<bool>> calls) : m_calls(std::move(calls)) {}
+    explicit RecordingPresenter(std::shared_ptr<std::vector<bool>> calls,
+                                std::shared_ptr<QStringList> tokens = std::make_shared<QStringList>())
+        : m_calls(std::move(calls)), m_tokens(std::move(tokens)) {}
     void present(QWindow& window, bool activate) override {
         m_calls->push_back(activate);
         window.show();
     }
+    void setActivationToken(const QString& token) override { m_tokens->push_back(token); }
 
 private:
     std::shared_ptr<std::vector<bool>> m_calls;
+    std::shared_ptr<QStringList> m_tokens;
 };
 
 }  // namespace qiro::test
