@@ -60,3 +60,5 @@ private:
 };
 
 }  // namespace qiro
+
+Q_DECLARE_METATYPE(qiro::SingleInstance::Message)

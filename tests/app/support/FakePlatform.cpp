@@ -46,6 +46,7 @@ FakeWallTimer::~FakeWallTimer() {
 }
 
 void FakeWallTimer::arm(Instant at) {
+    ++m_clock->arms;
     m_clock->m_timers[this] = at;
 }
 

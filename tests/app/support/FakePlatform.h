@@ -32,6 +32,8 @@ public:
     void jumpTo(Instant t);
     // The moment each armed timer waits for.
     std::vector<Instant> armed() const;
+    // How often any timer was armed.
+    int arms = 0;
 
 private:
     friend class FakeWallTimer;
