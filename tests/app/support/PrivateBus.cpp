@@ -9,7 +9,7 @@ PrivateBus::PrivateBus() {
     m_daemon.setProgram(QStringLiteral("dbus-daemon"));
     m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                            QStringLiteral("--print-address=1")});
-    m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_daemon.setStandardErrorFile(QProcess::nullDevice());
     m_daemon.start();
     if (!m_daemon.waitForStarted(5000))
         return;
