@@ -99,7 +99,7 @@ TEST_F(NotificationsTest, ActionsComeBackOnlyForOurNotificationsFromTheServer) {
     settle();
 
     service->run([this] { server->invokeAction(1, QStringLiteral("complete")); });
-    QTRY_COMPARE(invoked.size(), 1);
+    ASSERT_EVENTUALLY_EQ(invoked.size(), 1);
     EXPECT_EQ(invoked.at(0).at(0).toString(), QStringLiteral("task-1"));
     EXPECT_EQ(invoked.at(0).at(1).toString(), QStringLiteral("complete"));
 
@@ -116,7 +116,7 @@ TEST_F(NotificationsTest, ActionsComeBackOnlyForOurNotificationsFromTheServer) {
     impostor.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                                                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
     service->run([this] { server->invokeAction(2, QStringLiteral("snooze3h")); });
-    QTRY_COMPARE(invoked.size(), 2);
+    ASSERT_EVENTUALLY_EQ(invoked.size(), 2);
     EXPECT_EQ(invoked.at(1).at(0).toString(), QStringLiteral("task-2"));
     EXPECT_EQ(invoked.at(1).at(1).toString(), QStringLiteral("snooze3h"));
 
@@ -126,7 +126,7 @@ TEST_F(NotificationsTest, ActionsComeBackOnlyForOurNotificationsFromTheServer) {
         server->invokeAction(1, QStringLiteral("complete"));
         server->invokeAction(2, QStringLiteral("default"));
     });
-    QTRY_COMPARE(invoked.size(), 3);
+    ASSERT_EVENTUALLY_EQ(invoked.size(), 3);
     EXPECT_EQ(invoked.at(2).at(0).toString(), QStringLiteral("task-2"));
     EXPECT_EQ(invoked.at(2).at(1).toString(), QStringLiteral("default"));
 }
@@ -169,7 +169,7 @@ TEST_F(NotificationsTest, AReminderReachesTheServerAndItsActionTheStore) {
     EXPECT_EQ(server->calls().at(0).actions.size(), 10);
 
     service->run([this] { server->invokeAction(1, QStringLiteral("complete")); });
-    QTRY_VERIFY(store.task(task.id())->isCompleted());
+    EXPECT_EVENTUALLY_TRUE(store.task(task.id())->isCompleted());
 }
 
 // A listener for the badge's signal on the bus.
@@ -192,7 +192,7 @@ TEST_F(BusTest, TheBadgeCountGoesOutAsTheLauncherEntrySignal) {
 
     badge->setCount(3);
     badge->setCount(0);
-    QTRY_COMPARE(listener.updates.size(), std::size_t(2));
+    ASSERT_EVENTUALLY_EQ(listener.updates.size(), std::size_t(2));
     EXPECT_EQ(listener.updates[0].first, QStringLiteral("application://com.fernwick.qiro.desktop"));
     EXPECT_EQ(listener.updates[0].second.value(QStringLiteral("count")).toLongLong(), 3);
     EXPECT_TRUE(listener.updates[0].second.value(QStringLiteral("count-visible")).toBool());
@@ -220,7 +220,7 @@ TEST_F(BusTest, ATimedateAnnouncementMakesTheWatcherLookAgain) {
     signal << QStringLiteral("org.freedesktop.timedate1")
            << QVariantMap{{QStringLiteral("Timezone"), QStringLiteral("Asia/Tokyo")}} << QStringList();
     service.run([&] { timedated.send(signal); });
-    QTRY_COMPARE(changed.size(), 1);
+    ASSERT_EVENTUALLY_EQ(changed.size(), 1);
     EXPECT_EQ(changed.at(0).at(0).toString(), QStringLiteral("Asia/Tokyo"));
     EXPECT_EQ(watcher->zone(), QStringLiteral("Asia/Tokyo"));
 }

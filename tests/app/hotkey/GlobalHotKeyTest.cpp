@@ -159,16 +159,16 @@ TEST_F(GlobalHotKeyTest, PressingTheKeyReachesItsHolderWhateverTheLockKeys) {
     QSignalSpy second(ctrlAltSpace.get(), &GlobalHotKey::activated);
 
     keyboard.chord({kAlt, kSpace});
-    QTRY_COMPARE(first.size(), 1);
+    EXPECT_EVENTUALLY_EQ(first.size(), 1);
     keyboard.chord({kControl, kAlt, kSpace});
-    QTRY_COMPARE(second.size(), 1);
+    EXPECT_EVENTUALLY_EQ(second.size(), 1);
     keyboard.chord({kNumLock});
     keyboard.chord({kCapsLock});
     keyboard.chord({kAlt, kSpace});
-    QTRY_COMPARE(first.size(), 2);
+    EXPECT_EVENTUALLY_EQ(first.size(), 2);
     keyboard.chord({kSpace});  // Space alone belongs to whoever has the focus
     keyboard.chord({kAlt, kSpace});
-    QTRY_COMPARE(first.size(), 3);
+    EXPECT_EVENTUALLY_EQ(first.size(), 3);
     EXPECT_EQ(second.size(), 1);
 }
 

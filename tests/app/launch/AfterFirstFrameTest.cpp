@@ -82,7 +82,7 @@ TEST_F(AfterFirstFrameTest, TheFirstFrameStartsTheWork) {
     auto shell = makeRecordingShell();
     shell->start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shell->mainWindow()));
-    QTRY_VERIFY(shell->afterFirstFrameDone());
+    EXPECT_EVENTUALLY_TRUE(shell->afterFirstFrameDone());
     EXPECT_TRUE(fakes.events->contains(QStringLiteral("tray")));
 }
 
@@ -91,7 +91,7 @@ TEST_F(AfterFirstFrameTest, HoldHiddenNeverShowsTheWindowButStillGetsPastTheFirs
     auto shell = makeRecordingShell();
     shell->start();
     ASSERT_NE(shell->mainWindow(), nullptr);
-    QTRY_VERIFY(shell->afterFirstFrameDone());
+    EXPECT_EVENTUALLY_TRUE(shell->afterFirstFrameDone());
     EXPECT_FALSE(shell->mainWindow()->isVisible());
     EXPECT_TRUE(fakes.presented->empty());
     shell->showWindow(true);

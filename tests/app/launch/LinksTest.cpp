@@ -45,7 +45,7 @@ TEST_F(LinksTest, ATaskLinkShowsTheWindowAndOpensTheTaskAnythingElseChangesNothi
 
 TEST_F(LinksTest, LinksOfTheLaunchItselfOpenOnceTheWindowIsThere) {
     auto shell = startCounting({taskLink(kTask), QStringLiteral("--toggle-palette")});
-    QTRY_COMPARE(opened.size(), std::size_t(1));
+    ASSERT_EVENTUALLY_EQ(opened.size(), std::size_t(1));
     EXPECT_EQ(opened.front(), kTask);
     EXPECT_EQ(toggles, 1);
 }

@@ -65,7 +65,7 @@ TEST_F(SingleInstanceTest, ASecondLaunchHandsItsMessageToTheFirst) {
     const SingleInstance::Message message{{QStringLiteral("kiv://task/1"), QStringLiteral("--background")},
                                           QStringLiteral("token")};
     EXPECT_EQ(claimElsewhere(folder, message), SingleInstance::Role::handedOver);
-    QTRY_COMPARE(received.size(), 1);
+    ASSERT_EVENTUALLY_EQ(received.size(), 1);
     const auto got = received.first().first().value<SingleInstance::Message>();
     EXPECT_EQ(got.arguments, message.arguments);
     EXPECT_EQ(got.activationToken, QStringLiteral("token"));
@@ -93,7 +93,7 @@ TEST_F(SingleInstanceTest, ASocketLeftByADeadInstanceIsReplaced) {
     ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
     QSignalSpy received(&first, &SingleInstance::messageReceived);
     EXPECT_EQ(claimElsewhere(folder, {{QStringLiteral("--toggle-palette")}, {}}), SingleInstance::Role::handedOver);
-    QTRY_COMPARE(received.size(), 1);
+    EXPECT_EVENTUALLY_EQ(received.size(), 1);
 }
 
 TEST_F(SingleInstanceTest, MalformedOrOversizedMessagesAreDropped) {

@@ -111,7 +111,7 @@ TEST_F(QuitTest, ClosingTheWindowWithATrayHidesItAndReleasesItsContentLater) {
     EXPECT_FALSE(shell->isQuitting());
     ASSERT_NE(shell->mainWindow(), nullptr);
     EXPECT_FALSE(shell->mainWindow()->isVisible());
-    QTRY_COMPARE(shell->mainWindow(), nullptr);
+    EXPECT_EVENTUALLY_EQ(shell->mainWindow(), nullptr);
     EXPECT_EQ(commits, 0);
 
     // Any way back builds it again.

@@ -7,11 +7,31 @@
 #include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+// Waits that fail the gtest: QtTest's QTRY_* macros report to QtTest and only
+// return from the test function, so under gtest a failed QTRY passes silently.
+// These poll the event loop for up to five seconds, then check once more.
+#define EXPECT_EVENTUALLY_EQ(actual, expected)                                    \
+    do {                                                                          \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);      \
+        EXPECT_EQ(actual, expected);                                              \
+    } while (false)
+#define ASSERT_EVENTUALLY_EQ(actual, expected)                                    \
+    do {                                                                          \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);      \
+        ASSERT_EQ(actual, expected);                                              \
+    } while (false)
+#define EXPECT_EVENTUALLY_TRUE(condition)                                         \
+    do {                                                                          \
+        (void)QTest::qWaitFor([&] { return bool(condition); }, 5000);             \
+        EXPECT_TRUE(condition);                                                   \
+    } while (false)
 
 namespace qiro::test {
 
