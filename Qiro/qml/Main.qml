@@ -58,5 +58,10 @@ ApplicationWindow {
         title: sidebar.currentTitle
     }
 
-    QuitNotice {}
+    // Made only when there is something to say: a dialog costs start-up time.
+    Loader {
+        anchors.fill: parent
+        active: ShellState.quitNotice.length > 0
+        sourceComponent: QuitNotice {}
+    }
 }

@@ -163,6 +163,7 @@ TEST_F(QuitTest, WhatCouldNotBeSavedIsSaidInACloseDialogBeforeQuitting) {
             EXPECT_EQ(text->property("text").toString(), shell->shellState()->quitNotice());
         }
         EXPECT_THAT(shell->shellState()->quitNotice().toStdString(), HasSubstr("recovered"));
+        shoot(*shell, QStringLiteral("quit-notice"));
         // Still open until the owner has read it.
         QTimer::singleShot(50, shell.get(), [window] { QTest::keyClick(window, Qt::Key_Escape); });
     });

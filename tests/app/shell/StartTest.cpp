@@ -68,6 +68,8 @@ TEST_F(StartTest, AnUnreadableStoreShowsItsSentenceAtTheTopAndKeepsACopy) {
     ASSERT_NE(sidebar, nullptr);
     EXPECT_GE(sidebar->mapToScene(QPointF(0, 0)).y(), notice->height());
 
+    shoot(*shell, QStringLiteral("storage-notice"));
+
     EXPECT_EQ(readFile(database), garbage);
     const QStringList copies = QDir(storeFolder).entryList({QStringLiteral("*unreadable*")}, QDir::Files);
     EXPECT_EQ(copies.size(), 1) << copies.join(u' ').toStdString();

@@ -1,6 +1,9 @@
 #include "app/support/ShellFixture.h"
 
+#include "QiroDesign/Tokens.h"
+
 #include <QCoreApplication>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -45,6 +48,19 @@ QQuickItem* ShellFixture::findItem(QQuickWindow& window, const QString& objectNa
     // Popups (dialogs) live in the overlay, which hangs below the content item's parent.
     return findItem(window.contentItem()->parentItem() ? window.contentItem()->parentItem() : window.contentItem(),
                     objectName);
+}
+
+void ShellFixture::shoot(AppShell& shell, const QString& name) {
+    const QString folder = qEnvironmentVariable("QIRO_SHOTS_DIR");
+    if (folder.isEmpty() || !shell.mainWindow() || !shell.tokens())
+        return;
+    QDir().mkpath(folder);
+    const bool wasDark = shell.tokens()->dark();
+    for (const bool dark : {false, true}) {
+        shell.tokens()->setDark(dark);
+        shell.mainWindow()->grabWindow().save(folder + u'/' + name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+    }
+    shell.tokens()->setDark(wasDark);
 }
 
 int ShellFixture::runUntilQuit() {

@@ -33,6 +33,10 @@ protected:
     static QQuickItem* findItem(QQuickWindow& window, const QString& objectName);
     static QQuickItem* findItem(QQuickItem* root, const QString& objectName);
 
+    // With QIRO_SHOTS_DIR set, saves the shell's window as "<name>-light.png"
+    // and "<name>-dark.png" there, for a person to look at.
+    static void shoot(AppShell& shell, const QString& name);
+
     // Runs the event loop until the shell's quit path ends it; the loop's exit
     // code, or 7 when nothing ended it within five seconds.
     static int runUntilQuit();
