@@ -8,8 +8,15 @@ build="${QIRO_BUILD_DIR:-build}"
 export CCACHE_BASEDIR="$PWD"
 # Optimised, without debug info: the tests need speed, not symbols, and debug
 # info roughly doubles what the compiler and linker write.
+# gold (part of binutils) links the many test programs about four times faster
+# than the default linker.
+linker=()
+if command -v ld.gold >/dev/null 2>&1; then
+  linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  "${linker[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
