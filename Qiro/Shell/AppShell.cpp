@@ -67,9 +67,7 @@ AppShell::AppShell(LaunchOptions options, PlatformServices platform, QObject* pa
     if (!m_platform.presenter)
         m_platform.presenter = WindowPresenter::createDefault();
 
-    m_hooks.openTask = [](const QUuid& id) {
-        qCInfo(lcLaunch) << "Open task" << id.toString(QUuid::WithoutBraces).toUpper();
-    };
+    m_hooks.openTask = [](const QUuid&) {};
     m_hooks.toggleCapturePalette = [this] { showWindow(true); };
     m_hooks.presentCapturePanel = [this] { showWindow(true); };
 
@@ -472,6 +470,7 @@ void AppShell::openLink(const QString& link) {
         qCWarning(lcLaunch) << "Ignored a link that is not a task link:" << link.left(200);
         return;
     }
+    qCInfo(lcLaunch) << "Open task" << id->toString(QUuid::WithoutBraces).toUpper();
     showWindow(true);
     m_hooks.openTask(*id);
 }
@@ -504,6 +503,12 @@ std::optional<QString> AppShell::viewPreferencesFile() const {
 
 Tokens* AppShell::tokens() const {
     return m_engine ? qiro::tokens(*m_engine) : nullptr;
+}
+
+UrlOpener& AppShell::urlOpener() {
+    if (!m_platform.urls)
+        m_platform.urls = UrlOpener::createDefault();
+    return *m_platform.urls;
 }
 
 WallClock& AppShell::clock() {

@@ -157,6 +157,8 @@ public:
     ReminderScheduler* reminders() const { return m_reminders.get(); }
     DayChangeObserver* dayObserver() const { return m_dayObserver.get(); }
     PlatformServices& platform() { return m_platform; }
+    // Opens links outside the program (https, http and mailto only).
+    UrlOpener& urlOpener();
     // The global key held ("Alt+Space", "Ctrl+Alt+Space"), or empty.
     QString hotKey() const { return m_hotKey; }
     bool afterFirstFrameDone() const { return m_afterFirstFrameDone; }
