@@ -121,6 +121,9 @@ TEST_F(QiroProcessTest, SignalsEndARunningQiroThroughTheQuitPath) {
         first.setProcessEnvironment(environment());
         first.start(QStringLiteral(QIRO_BINARY), QStringList{});
         ASSERT_TRUE(first.waitForStarted(10000));
+        // It runs for this store once it listens for other launches.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !QDir(runtime).entryList({QStringLiteral("qiro-*.sock")}, QDir::System).isEmpty(); }, 30000));
 
         // The second launch returns once the first answered from its event loop.
         const Run malformed = run({QStringLiteral("kiv://task/12")}, environment());
