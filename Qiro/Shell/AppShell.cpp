@@ -1,5 +1,8 @@
 #include "Qiro/Shell/AppShell.h"
 
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Model/UndoManager.h"
 #include "Qiro/Shell/DayChangeObserver.h"
 #include "Qiro/Shell/LaunchTimer.h"
 #include "Qiro/Shell/ReminderScheduler.h"
@@ -7,6 +10,7 @@
 #include "Qiro/Shell/StoreFolder.h"
 #include "Qiro/Shell/TaskLink.h"
 #include "Qiro/Shell/TerminationSignals.h"
+#include "Qiro/Shell/UndoKeyRouter.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Foundation/MainThread.h"
@@ -17,13 +21,11 @@
 #include <QCloseEvent>
 #include <QDBusConnection>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSettings>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -67,9 +69,6 @@ AppShell::AppShell(LaunchOptions options, PlatformServices platform, QObject* pa
     if (!m_platform.presenter)
         m_platform.presenter = WindowPresenter::createDefault();
 
-    m_hooks.openTask = [](const QUuid&) {};
-    m_hooks.toggleCapturePalette = [this] { showWindow(true); };
-    m_hooks.presentCapturePanel = [this] { showWindow(true); };
 
     m_releaseTimer.setSingleShot(true);
     connect(&m_releaseTimer, &QTimer::timeout, this, &AppShell::releaseWindow);
@@ -84,6 +83,7 @@ AppShell::AppShell(LaunchOptions options, PlatformServices platform, QObject* pa
 
 AppShell::~AppShell() {
     // The window and the engine go before the state their QML reads.
+    m_undoKeys.reset();
     m_window.reset();
     m_engine.reset();
 }
@@ -180,12 +180,26 @@ void AppShell::openStore() {
 }
 
 void AppShell::buildModel() {
-    LaunchTimer::Scope interval("model");
-    // The application model is made here, and only here, with the opened store
-    // and viewPreferencesFile(). What it takes over from the shell is handed to
-    // it in the same place: hooks().commitAllPending, completeIfOpen, openTask,
-    // toggleCapturePalette and presentCapturePanel, and afterFirstFrame() as its
-    // afterFirstFrame closure.
+    {
+        // The one application model, over the opened store, with the view
+        // preferences beside it (none in a launch measurement run).
+        LaunchTimer::Scope interval("model");
+        m_model = std::make_unique<AppModel>(*m_store, viewPreferencesFile());
+    }
+    // What the model takes over from the shell.
+    AppModel& model = *m_model;
+    if (!m_hooks.commitAllPending)
+        m_hooks.commitAllPending = [&model] { model.commitAllPending(); };
+    if (!m_hooks.completeIfOpen)
+        m_hooks.completeIfOpen = [&model](const QUuid& id) { model.completeIfOpen(id); };
+    if (!m_hooks.openTask)
+        m_hooks.openTask = [&model](const QUuid& id) { model.setOpenTask(id); };
+    // The capture palette comes with navigation; until then both show the window.
+    if (!m_hooks.toggleCapturePalette)
+        m_hooks.toggleCapturePalette = [this] { showWindow(true); };
+    if (!m_hooks.presentCapturePanel)
+        m_hooks.presentCapturePanel = [this] { showWindow(true); };
+    model.setAfterFirstFrame([this] { afterFirstFrame(); });
 }
 
 void AppShell::buildMenus() {
@@ -216,6 +230,7 @@ void AppShell::loadWindow() {
 
         m_engine = std::make_unique<QQmlEngine>();
         installDesign(*m_engine);
+        AppModel::attach(*m_engine, *m_model);
         ShellState::attach(*m_engine, *m_shellState);
         // Qt.quit() from QML goes through the quit path too.
         connect(m_engine.get(), &QQmlEngine::quit, this, [this] { quit(QuitSource::command); },
@@ -236,6 +251,8 @@ void AppShell::loadWindow() {
     root.release();
     m_window.reset(window);
     m_window->installEventFilter(this);
+    m_model->setMainWindow(window);
+    m_undoKeys = std::make_unique<UndoKeyRouter>(*window, *m_model->undoManager());
     if (!m_firstFrameNoted) {
         connect(m_window.get(), &QQuickWindow::frameSwapped, this, &AppShell::noteFirstFrame,
                 Qt::SingleShotConnection);
@@ -247,9 +264,9 @@ void AppShell::noteFirstFrame() {
         return;
     m_firstFrameNoted = true;
     LaunchTimer::noteFirstFrame();
-    // As the app model does once it exists (noteFirstFrame -> becomeInteractive
-    // -> its afterFirstFrame closure): a tenth of a second after the first frame.
-    runLater(this, 100, [this] { afterFirstFrame(); });
+    // A tenth of a second later the model becomes interactive and runs its
+    // afterFirstFrame closure: afterFirstFrame() below.
+    m_model->noteFirstFrame();
 }
 
 // MARK: After the first frame
@@ -307,8 +324,7 @@ void AppShell::startReminders() {
     if (!m_platform.notifications)
         m_platform.notifications = NotificationCenter::createFreedesktop(QDBusConnection::sessionBus());
     m_reminders = std::make_unique<ReminderScheduler>(*m_store, *m_platform.notifications, clock());
-    if (m_hooks.completeIfOpen)
-        m_reminders->setCompleteIfOpen(m_hooks.completeIfOpen);
+    m_reminders->setCompleteIfOpen(m_hooks.completeIfOpen);
     m_reminders->setOpenTask([this](const QUuid& id) {
         showWindow(true);
         m_hooks.openTask(id);
@@ -343,7 +359,8 @@ void AppShell::refreshBadge() {
 void AppShell::refreshLoginItem() {
     if (!m_platform.loginItem)
         m_platform.loginItem = LoginItem::createDefault();
-    setOpenAtLogin(*m_platform.loginItem, openAtLoginPreference(QSettings()));
+    // The model read the owner's choice ("openAtLogin") when it was made.
+    setOpenAtLogin(*m_platform.loginItem, m_model->openAtLogin());
 }
 
 void AppShell::startDayObservers() {
@@ -442,6 +459,7 @@ void AppShell::releaseWindow() {
     m_releaseTimer.stop();
     if (!m_window || m_window->isVisible())
         return;
+    m_undoKeys.reset();
     m_window.reset();
     m_engine->collectGarbage();
     m_engine->trimComponentCache();
@@ -497,8 +515,7 @@ void AppShell::handleLaunchMessage(const SingleInstance::Message& message) {
 std::optional<QString> AppShell::viewPreferencesFile() const {
     if (m_options.measureLaunch || m_storeLocation.storeFile.isEmpty())
         return std::nullopt;
-    const QFileInfo store(m_storeLocation.storeFile);
-    return store.path() + u'/' + store.completeBaseName() + QStringLiteral(".views.json");
+    return viewPreferencesFileFor(m_storeLocation.storeFile);
 }
 
 Tokens* AppShell::tokens() const {

@@ -49,6 +49,7 @@ class QQuickWindow;
 
 namespace qiro {
 
+class AppModel;
 class DayChangeObserver;
 class ReminderScheduler;
 class ShellState;
@@ -56,6 +57,7 @@ class Store;
 class StoreOpener;
 class TerminationSignals;
 class Tokens;
+class UndoKeyRouter;
 
 class AppShell : public QObject {
     Q_OBJECT
@@ -77,8 +79,9 @@ public:
         session,       // the desktop session ends
     };
 
-    // What later parts of the program plug into the shell. Each has a default
-    // that does the least sensible thing until its owner fills it in.
+    // What other parts of the program plug into the shell. One left empty
+    // before start() gets its default: the application model's call where the
+    // model has one, else the least sensible thing (show the window).
     struct Hooks {
         // Quit path.
         std::function<void()> commitAllPending;                  // AppModel::commitAllPending
@@ -148,6 +151,7 @@ public:
     std::optional<QString> viewPreferencesFile() const;
     // Null before start().
     Store* store() const { return m_store.get(); }
+    AppModel* model() const { return m_model.get(); }
     QQmlEngine* engine() const { return m_engine.get(); }
     // Null before start() and while the hidden window is released.
     QQuickWindow* mainWindow() const { return m_window.get(); }
@@ -205,12 +209,15 @@ private:
 
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TerminationSignals> m_signals;
+    // The model outlives the engine whose QML reads it; the store outlives the model.
     std::unique_ptr<Store> m_store;
+    std::unique_ptr<AppModel> m_model;
     std::unique_ptr<ShellState> m_shellState;
     std::unique_ptr<ReminderScheduler> m_reminders;
     std::unique_ptr<DayChangeObserver> m_dayObserver;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;  // declared after the engine: goes first
+    std::unique_ptr<UndoKeyRouter> m_undoKeys;  // lives with the window
 
     QTimer m_releaseTimer;
     QString m_hotKey;

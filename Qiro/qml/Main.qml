@@ -64,4 +64,9 @@ ApplicationWindow {
         active: ShellState.quitNotice.length > 0
         sourceComponent: QuitNotice {}
     }
+
+    // The top layer: the undo toast over everything else.
+    UndoToastOverlay {
+        anchors.fill: parent
+    }
 }

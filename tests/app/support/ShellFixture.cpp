@@ -32,22 +32,10 @@ std::unique_ptr<AppShell> ShellFixture::startShell(const QStringList& arguments,
     return shell;
 }
 
-QQuickItem* ShellFixture::findItem(QQuickItem* root, const QString& objectName) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 QQuickItem* ShellFixture::findItem(QQuickWindow& window, const QString& objectName) {
     // Popups (dialogs) live in the overlay, which hangs below the content item's parent.
-    return findItem(window.contentItem()->parentItem() ? window.contentItem()->parentItem() : window.contentItem(),
-                    objectName);
+    QQuickItem* root = window.contentItem()->parentItem() ? window.contentItem()->parentItem() : window.contentItem();
+    return test::findItem(root, objectName);
 }
 
 void ShellFixture::shoot(AppShell& shell, const QString& name) {

@@ -29,9 +29,8 @@ protected:
     // makeShell + start().
     std::unique_ptr<AppShell> startShell(const QStringList& arguments = {}, bool trayAvailable = false);
 
-    // The first item of that objectName in the window's visual tree.
+    // The first item of that objectName in the window's visual tree, popups included.
     static QQuickItem* findItem(QQuickWindow& window, const QString& objectName);
-    static QQuickItem* findItem(QQuickItem* root, const QString& objectName);
 
     // With QIRO_SHOTS_DIR set, saves the shell's window as "<name>-light.png"
     // and "<name>-dark.png" there, for a person to look at.
