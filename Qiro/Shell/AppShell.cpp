@@ -24,7 +24,6 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -96,10 +95,10 @@ void AppShell::configureApplication() {
     QGuiApplication::setDesktopFileName(QStringLiteral("com.fernwick.qiro"));
     // The shell decides what closing the window means (hide with a tray icon).
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    // The program draws its own controls; Basic is the style built to be
-    // restyled and looks the same on every desktop. It must be chosen before
-    // any engine loads Qt Quick Controls.
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The program draws its own controls; the kit's style (over Basic, the
+    // style built to be restyled) looks the same on every desktop. It must be
+    // chosen before any engine loads Qt Quick Controls.
+    configureDesignStyle();
 }
 
 // MARK: Start-up
