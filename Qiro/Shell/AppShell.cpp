@@ -1,6 +1,7 @@
 #include "Qiro/Shell/AppShell.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/DisplayTokens.h"
 #include "Qiro/Platform/WindowPresenter.h"
 #include "Qiro/Shell/StoreFolder.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
@@ -98,6 +99,9 @@ void AppShell::loadWindow() {
     root.release();
     m_window.reset(window);
     m_model->setMainWindow(window);
+    // The tokens exist now that the window's QML imported the design module.
+    if (Tokens* designTokens = tokens())
+        followDisplayPreferences(*m_model, *designTokens);
     m_undoKeys = std::make_unique<UndoKeyRouter>(*window, *m_model->undoManager());
 }
 
