@@ -474,7 +474,7 @@ public:
     bool pageAllowsProjectFilter() const;
     bool isKivWorkPage() const;
     bool isGroupedList() const;
-    QString pageTitle() const;
+    Q_INVOKABLE QString pageTitle() const;
     std::optional<SavedFilter> savedFilterForDestination() const;
     // The built-in filter of Kiv's work, then the owner's.
     QList<SavedFilter> allSavedFilters() const;
@@ -497,7 +497,7 @@ public:
     void retainAddedTask(const TaskItem& task);
     // Keeps a shown task on screen after a change to it.
     void retainShownTask(const QUuid& taskID);
-    void togglePlanHidden();
+    Q_INVOKABLE void togglePlanHidden();
     // Changes any of the three display preferences (text size clamped to 0-3,
     // a first day outside 1-7 becomes 0) and saves, also when nothing changed.
     void setDisplayPreferences(std::optional<AppAppearance> appearance, std::optional<int> textSizeStep = std::nullopt,
@@ -523,10 +523,10 @@ public:
 
     void setPageGrouping(PageViewOptions::Grouping grouping);
     void setPageSort(PageViewOptions::Sort sort);
-    void setPageDescending(bool descending);
-    void togglePageDescending();
-    void setPageCompleted(bool completed);
-    void showPageCompleted();
+    Q_INVOKABLE void setPageDescending(bool descending);
+    Q_INVOKABLE void togglePageDescending();
+    Q_INVOKABLE void setPageCompleted(bool completed);
+    Q_INVOKABLE void showPageCompleted();
     void setPageDateFilter(PageViewOptions::DateFilter date);
     void togglePageDateFilter(PageViewOptions::DateFilter date);
     void setPagePriorities(const QList<Priority>& priorities);
@@ -537,7 +537,7 @@ public:
     void setPageWhoFilter(PageViewOptions::Who who);
     void setPageMarkFilter(PageViewOptions::Mark mark);
     void togglePageMarkFilter(PageViewOptions::Mark mark);
-    void resetPageFilters();
+    Q_INVOKABLE void resetPageFilters();
     void updatePageOptions(const std::function<void(PageViewOptions&)>& edit);
 
     // MARK: Page edits (AppModel+PageEdits.cpp)
@@ -588,6 +588,20 @@ public:
     void deleteSavedFilter(const QUuid& filterID);
     // Per filter, how many of the tasks that need the owner it shows (only positive counts).
     QHash<QUuid, int> savedFilterAttentionCounts();
+
+    // MARK: QML faces of the page settings (AppModel+PageFaces.cpp)
+    // Ids as upper-case UUID text; unknown text changes nothing.
+
+    Q_INVOKABLE void noteRecentTask(const QString& taskID);
+    Q_INVOKABLE void renameSavedFilter(const QString& filterID, const QString& name);
+    Q_INVOKABLE void toggleSavedFilterFavorite(const QString& filterID);
+    Q_INVOKABLE void deleteSavedFilter(const QString& filterID);
+    // The menu's Larger, Smaller and Actual Size: the step wanted (clamped to 0-3).
+    Q_INVOKABLE void setTextSizePreference(int step);
+    // "System", "Light" or "Dark".
+    Q_INVOKABLE void setAppearancePreference(const QString& appearance);
+    // "list", "board", "calendar" or "roadmap", for the current page.
+    Q_INVOKABLE void setPageLayout(const QString& layout);
 
     // MARK: View preferences (AppModel+ViewPreferences.cpp)
 

@@ -216,17 +216,24 @@ const QMap<Instant, QSet<QUuid>>& PageProjection::matchesByDay() const {
     return lazily(m_matchesByDay, [this] {
         QMap<Instant, QSet<QUuid>> days;
         // Floor division: a due just before 2001 must not share a bucket with
-        // one just after it.
-        QHash<std::int64_t, Instant> dayOfBucket;
+        // one just after it. Each bucket remembers its day's set (map nodes
+        // stay put while others are added).
+        QHash<std::int64_t, QSet<QUuid>*> setOfBucket;
+        std::int64_t lastBucket = 0;
+        QSet<QUuid>* lastSet = nullptr;
         for (const TaskItem& task : m_visible) {
             if (!task.due())
                 continue;
             const Instant due = task.due()->date;
             const auto bucket = static_cast<std::int64_t>(std::floor(due.secondsSince2001 / kBucketSeconds));
-            auto it = dayOfBucket.find(bucket);
-            if (it == dayOfBucket.end())
-                it = dayOfBucket.insert(bucket, m_build.calendar.startOfDay(due));
-            days[*it].insert(task.id());
+            if (!lastSet || bucket != lastBucket) {
+                QSet<QUuid>*& set = setOfBucket[bucket];
+                if (!set)
+                    set = &days[m_build.calendar.startOfDay(due)];
+                lastBucket = bucket;
+                lastSet = set;
+            }
+            lastSet->insert(task.id());
         }
         return days;
     });

@@ -348,3 +348,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace qiro
+
+namespace qiro {
+namespace {
+
+TEST_F(PageSettings, QmlReachesThePageSettingsThroughTheModel) {
+    const QUuid task = rig->addTask(QStringLiteral("a"));
+    model().setDestination(Destination::fixed(Kind::inbox));
+    QQmlEngine engine;
+    AppModel::attach(engine, model());
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQml
+import Qiro
+QtObject {
+    function run(id) {
+        AppModel.togglePlanHidden()
+        AppModel.setTextSizePreference(7)
+        AppModel.setAppearancePreference("Dark")
+        AppModel.setPageLayout("board")
+        AppModel.setPageCompleted(true)
+        AppModel.noteRecentTask(id)
+        return AppModel.pageTitle()
+    }
+})",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    QVariant title;
+    ASSERT_TRUE(QMetaObject::invokeMethod(object.get(), "run", Q_RETURN_ARG(QVariant, title),
+                                          Q_ARG(QVariant, AppModel::idText(task))));
+    EXPECT_EQ(title.toString(), QStringLiteral("Inbox"));
+    EXPECT_TRUE(model().planHidden());
+    EXPECT_EQ(model().textSizeStep(), 3);
+    EXPECT_EQ(model().appearance(), AppAppearance::dark);
+    EXPECT_EQ(model().pageLayout(), L::board);
+    EXPECT_TRUE(model().storedViewOptions().completed);
+    EXPECT_EQ(model().recentTaskIDs(), QList<QUuid>{task});
+    EXPECT_EQ(saves(), 6);
+}
+
+}  // namespace
+}  // namespace qiro

@@ -191,8 +191,9 @@ TEST_F(ProjectionRows, DuesJustBeforeAndAfter2001TakeTheirOwnDays) {
     // both took the first one's day.
     const QUuid before = dueTask(QStringLiteral("before"), -100);
     const QUuid after = dueTask(QStringLiteral("after"), 100);
+    const QUuid beforeAgain = dueTask(QStringLiteral("before again"), -200);
     const auto p = inbox();
-    const QMap<Instant, QSet<QUuid>> expected{{Instant{-86400}, {before}}, {Instant{0}, {after}}};
+    const QMap<Instant, QSet<QUuid>> expected{{Instant{-86400}, {before, beforeAgain}}, {Instant{0}, {after}}};
     EXPECT_EQ(p->matchesByDay(), expected);
 }
 
