@@ -34,6 +34,21 @@ bool sameMoment(const PageKey& a, const PageKey& b) {
     return a.revision == b.revision && a.agents == b.agents && a.pending == b.pending && a.minute == b.minute;
 }
 
+// The day's blocks a page shows: every placeholder and the blocks of tasks in
+// `shown`. Their task ids go into `placed`.
+QList<DayBlock> shownBlocks(const Store& store, Instant day, const QSet<QUuid>& shown, QSet<QUuid>& placed) {
+    QList<DayBlock> blocks;
+    for (const DayBlock& block : store.dayBlocks(day)) {
+        const std::optional<QUuid> id = block.taskID();
+        if (id && !shown.contains(*id))
+            continue;
+        blocks.append(block);
+        if (id)
+            placed.insert(*id);
+    }
+    return blocks;
+}
+
 }  // namespace
 
 // MARK: Calendar
@@ -224,16 +239,8 @@ TodayPlan AppModel::todayPlan(Instant day) {
         return *it;
 
     TodayPlan plan;
-    const QSet<QUuid>& display = projection->display();
     QSet<QUuid> placed;
-    for (const DayBlock& block : m_store.dayBlocks(day)) {
-        const std::optional<QUuid> id = block.taskID();
-        if (id && !display.contains(*id))
-            continue;
-        plan.blocks.append(block);
-        if (id)
-            placed.insert(*id);
-    }
+    plan.blocks = shownBlocks(m_store, day, projection->display(), placed);
     const QList<TaskItem> needsYou = needsYouTasks();
     const QSet<QUuid> needsYouIDs = idsOf(needsYou);
     const auto elsewhere = [&](const TaskItem& task) {
@@ -261,14 +268,7 @@ TodayPlan AppModel::dayPlan(Instant day) {
     TodayPlan plan;
     const QSet<QUuid>& matches = projection->matches();
     QSet<QUuid> placed;
-    for (const DayBlock& block : m_store.dayBlocks(day)) {
-        const std::optional<QUuid> id = block.taskID();
-        if (id && !matches.contains(*id))
-            continue;
-        plan.blocks.append(block);
-        if (id)
-            placed.insert(*id);
-    }
+    plan.blocks = shownBlocks(m_store, day, matches, placed);
     QSet<QUuid> waitingIDs;
     for (const TaskItem& task : needsYouTasks()) {
         if (matches.contains(task.id()) && !placed.contains(task.id())) {
