@@ -3,11 +3,7 @@
 namespace qiro {
 
 QList<SavedFilter> TalkToolContext::allSavedFilters() const {
-    QList<SavedFilter> out;
-    out.reserve(savedFilters.size() + 1);
-    out.append(SavedFilter::kivWork());
-    out.append(savedFilters);
-    return out;
+    return SavedFilter::withKivWork(savedFilters);
 }
 
 bool TalkToolContext::taskNeedsYou(const TaskItem& task) const {
