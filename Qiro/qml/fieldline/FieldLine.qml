@@ -91,6 +91,8 @@ Item {
                         id: textField
                         objectName: "fieldLineField"
                         anchors.fill: parent
+                        anchors.leftMargin: FieldLineStyle.linePadding
+                        anchors.rightMargin: FieldLineStyle.linePadding
                         editor: editing.lineEditor
                         placeholder: "Date, priority, labels… just type"
                         onSubmitted: lineModel.submit()

@@ -76,6 +76,9 @@ Item {
     }
 
     onTextChanged: if (field.edit.preeditText === "") field.view.setText(root.text)
+    // Colours are resolved when styling: a flip of the appearance restyles.
+    readonly property bool dark: Tokens.dark
+    onDarkChanged: Qt.callLater(root.restyle)
     onTokensChanged: restyle()
     onPriorityChanged: restyle()
     onFocusRequestChanged: if (focusRequest !== honouredFocusRequest) askFocus()
