@@ -2,6 +2,7 @@
 
 #include "Qiro/FieldLine/FieldTexts.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
@@ -44,19 +45,11 @@ void FieldRestModel::setProjectID(const QString& id) {
 }
 
 QVariantList FieldRestModel::literal() const {
-    QVariantList list;
-    for (const TextRange& r : m_literal)
-        list << QVariant(QVariantList{int(r.start), int(r.end)});
-    return list;
+    return literalRangesToVariant(m_literal);
 }
 
 void FieldRestModel::setLiteral(const QVariantList& ranges) {
-    QList<TextRange> next;
-    for (const QVariant& v : ranges) {
-        const QVariantList pair = v.toList();
-        if (pair.size() == 2)
-            next.append(TextRange{pair[0].toInt(), pair[1].toInt()});
-    }
+    const QList<TextRange> next = literalRangesFromVariant(ranges);
     if (next == m_literal)
         return;
     m_literal = next;

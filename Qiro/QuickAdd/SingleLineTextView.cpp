@@ -1,6 +1,7 @@
 #include "Qiro/QuickAdd/SingleLineTextView.h"
 
 #include "Qiro/FieldLine/FieldLineEditor.h"
+#include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/QuickAdd/QuickAddParser.h"
 #include "QiroDesign/FieldLineStyle.h"
 #include "QiroDesign/Tokens.h"
@@ -84,19 +85,11 @@ QVariantList SingleLineTextView::pillList() const {
 }
 
 QVariantList SingleLineTextView::literalList() const {
-    QVariantList list;
-    for (const TextRange& r : m_literal)
-        list << QVariant(QVariantList{int(r.start), int(r.end)});
-    return list;
+    return literalRangesToVariant(m_literal);
 }
 
 void SingleLineTextView::setLiteralList(const QVariantList& list) {
-    QList<TextRange> next;
-    for (const QVariant& v : list) {
-        const QVariantList pair = v.toList();
-        if (pair.size() == 2)
-            next.append(TextRange{pair[0].toInt(), pair[1].toInt()});
-    }
+    const QList<TextRange> next = literalRangesFromVariant(list);
     if (next == m_literal)
         return;
     m_literal = next;

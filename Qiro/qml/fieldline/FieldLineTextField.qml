@@ -18,6 +18,12 @@ Item {
     property bool takesChoices: true
     property bool autofocus: true
     property bool addsSubtasks: true
+    // Each new value asks for focus once; while `focusEnabled` is false a
+    // request is used up without taking focus.
+    property int focusRequest: 0
+    property bool focusEnabled: true
+    property bool selectsOnFocus: false
+    property int honouredFocusRequest: 0
     // Set to route Up and Down to `moveOverridden` whatever `takesChoices` says.
     property bool overridesMove: false
     readonly property alias edit: field.edit
@@ -38,12 +44,22 @@ Item {
 
     function requestFocus(selectAll) { field.requestFocus(selectAll) }
 
+    onFocusRequestChanged: {
+        if (focusRequest === honouredFocusRequest)
+            return
+        honouredFocusRequest = focusRequest
+        if (focusEnabled)
+            field.requestFocus(selectsOnFocus)
+    }
+    onFocusEnabledChanged: if (!focusEnabled && field.edit.activeFocus) field.edit.focus = false
+
     SingleLineField {
         id: field
         objectName: "fieldLineTextField"
         anchors.fill: parent
         fontSize: root.fontSize
         placeholder: root.placeholder
+        takesFocus: root.focusEnabled
         accessibleName: root.placeholder === "Date, priority, labels… just type" ? "Fields" : root.placeholder
         view.tokenView: true
         view.unchips: true
@@ -76,5 +92,5 @@ Item {
         function onCalendar() { root.calendarRequested() }
     }
 
-    Component.onCompleted: if (autofocus) field.requestFocus(false)
+    Component.onCompleted: if (autofocus && focusEnabled) field.requestFocus(selectsOnFocus)
 }
