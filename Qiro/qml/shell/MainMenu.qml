@@ -20,27 +20,45 @@ KivMenu {
             ShellState.refreshEditState()
     }
 
+    // An item with its window shortcut shown at the trailing edge.
+    component KeyedItem: KivMenuButton {
+        id: keyed
+        property string keys
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: Tokens.spacingLabel
+            anchors.verticalCenter: parent.verticalCenter
+            text: keyed.keys
+            textFormat: Text.PlainText
+            color: Tokens.secondaryInk
+            font.pixelSize: Tokens.fontSizeSmall * Tokens.textScale
+        }
+    }
+
     component Separator: Rectangle {
         width: parent ? parent.width : 0
         height: Tokens.hairlineWidth
         color: Tokens.hairline
     }
 
-    KivMenuButton {
+    KeyedItem {
         objectName: "menu.settings"
+        keys: "Ctrl+,"
         text: qsTr("Settings…")
         opensDialog: true
         onTriggered: ShellState.run(ShellState.Settings)
     }
-    KivMenuButton {
+    KeyedItem {
         objectName: "menu.commandBar"
+        keys: "Ctrl+K"
         text: qsTr("Command Bar…")
         visible: ShellState.offers(ShellState.CommandBar)
         opensDialog: true
         onTriggered: ShellState.run(ShellState.CommandBar)
     }
-    KivMenuButton {
+    KeyedItem {
         objectName: "menu.search"
+        keys: "Ctrl+F"
         text: qsTr("Search…")
         visible: ShellState.offers(ShellState.Search)
         opensDialog: true
@@ -50,15 +68,17 @@ KivMenu {
     Separator {}
 
     // Both close the menu first, so focus is back where the owner typed.
-    KivMenuButton {
+    KeyedItem {
         objectName: "menu.undo"
+        keys: "Ctrl+Z"
         text: ShellState.undoTitle
         enabled: ShellState.canUndo
         opensDialog: true
         onTriggered: ShellState.run(ShellState.Undo)
     }
-    KivMenuButton {
+    KeyedItem {
         objectName: "menu.redo"
+        keys: "Ctrl+Shift+Z"
         text: ShellState.redoTitle
         enabled: ShellState.canRedo
         opensDialog: true
@@ -75,20 +95,23 @@ KivMenu {
 
     Separator {}
 
-    KivMenuButton {
+    KeyedItem {
         objectName: "menu.largerText"
+        keys: "Ctrl++"
         text: qsTr("Larger")
         enabled: AppModel.textSizeStep < 3
         onTriggered: ShellState.run(ShellState.LargerText)
     }
-    KivMenuButton {
+    KeyedItem {
         objectName: "menu.smallerText"
+        keys: "Ctrl+-"
         text: qsTr("Smaller")
         enabled: AppModel.textSizeStep > 0
         onTriggered: ShellState.run(ShellState.SmallerText)
     }
-    KivMenuButton {
+    KeyedItem {
         objectName: "menu.actualSize"
+        keys: "Ctrl+0"
         text: qsTr("Actual Size")
         enabled: AppModel.textSizeStep !== 0
         onTriggered: ShellState.run(ShellState.ActualSize)
@@ -143,8 +166,9 @@ KivMenu {
         opensDialog: true
         onTriggered: ShellState.run(ShellState.CheckForUpdates)
     }
-    KivMenuButton {
+    KeyedItem {
         objectName: "menu.quit"
+        keys: "Ctrl+Q"
         text: qsTr("Quit")
         opensDialog: true
         onTriggered: ShellState.quit()
