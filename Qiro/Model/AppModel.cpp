@@ -7,7 +7,11 @@
 
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/Model/HandoffInputs.h"
 #include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Pages/ProjectionPageTasks.h"
+#include "Qiro/Pages/ViewPreferenceJobs.h"
+#include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Model/RowMark.h"
 #include "Qiro/Model/UndoManager.h"
 #include "QiroCore/Foundation/Json.h"
@@ -46,7 +50,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_landingID(QUuid::createUuid()),
       m_scheduler(services.scheduler ? std::move(services.scheduler) : DelayScheduler::createDefault()),
       m_handoffs(services.handoffs ? std::move(services.handoffs) : std::make_shared<CompletionHandoffs>()),
-      m_page(services.page ? std::move(services.page) : std::make_shared<CurrentPageTasks>()) {
+      m_page(services.page ? std::move(services.page) : std::make_shared<ProjectionPageTasks>(*this)),
+      m_handoffInputs(services.handoffInputs ? std::move(services.handoffInputs)
+                                             : std::make_shared<HandoffInputs>()) {
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))
@@ -63,6 +69,15 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     if (viewPreferencesFile)
         TestDataIsolation::require(*viewPreferencesFile);
     m_viewPreferencesFile = std::move(viewPreferencesFile);
+    if (m_viewPreferencesFile) {
+        ViewPreferenceJobs::Model jobs;
+        jobs.snapshot = [this] { return viewPreferencesSnapshot(); };
+        // The transcript is written by the conversation once it exists.
+        jobs.transcript = [] { return std::optional<QByteArray>(); };
+        jobs.merge = [this](ViewPreferences record) { applyRestoredPreferences(record); };
+        m_viewPreferenceJob = new ViewPreferenceJobs(*m_viewPreferencesFile, std::move(services.viewPreferenceFiles),
+                                                     std::move(jobs), this);
+    }
 
     // 5. The launch values, through the setters.
     if (m_viewPreferencesFile) {
@@ -71,15 +86,25 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         setAppearance(prefs.appearance);
         setTextSizeStep(prefs.textSizeStep);
         setFirstDayOfWeek(prefs.firstDayOfWeek);
+        setStartProgress(prefs.startProgress);
         setLocalModelName(prefs.localModelName);
         setHasHandedTaskToKiv(prefs.hasHandedTaskToKiv);
     }
+    // A change of the store's time zone moves the display calendar's days.
+    connect(&m_store, &Store::dateParserChanged, this, [this] {
+        m_calendar.reset();
+        dropProjections();
+    });
 
     // 6. Whether the owner ever handed a task over, when the file does not say so.
     decideHandedTask();
 }
 
 AppModel::~AppModel() {
+    // Jobs not yet run are dropped with the chain; a write already on the
+    // views queue finishes with its own copy of the record.
+    delete m_viewPreferenceJob;
+    m_viewPreferenceJob = nullptr;
     for (ScheduledJob& job : m_completionJobs)
         job.cancel();
     m_undoToastJob.cancel();
@@ -140,7 +165,12 @@ std::optional<QUuid> AppModel::idFromText(const QString& text) {
 // MARK: Page fields
 
 void AppModel::setDestination(const Destination& destination) {
-    assign(m_destination, destination, &AppModel::destinationChanged);
+    if (!assign(m_destination, destination, &AppModel::destinationChanged))
+        return;
+    // A new page starts without a mark and keeps no rows of the last one.
+    setPageMark(PageViewOptions::Mark::any);
+    if (!m_pageRetained.isEmpty())
+        setPageRetained({});
 }
 
 void AppModel::showPage(const QString& kindName) {
@@ -325,7 +355,11 @@ void AppModel::setTextSizeStep(int step) {
 }
 
 void AppModel::setFirstDayOfWeek(int day) {
-    assign(m_firstDayOfWeek, day, &AppModel::firstDayOfWeekChanged);
+    if (!assign(m_firstDayOfWeek, day, &AppModel::firstDayOfWeekChanged))
+        return;
+    // Weeks start elsewhere: "this week" filters and week headings change.
+    m_calendar.reset();
+    dropProjections();
 }
 
 void AppModel::setOpenAtLogin(bool open) {
@@ -381,14 +415,6 @@ void AppModel::becomeInteractive() {
     assign(m_isInteractive, true, &AppModel::isInteractiveChanged);
     if (m_afterFirstFrame)
         m_afterFirstFrame();
-}
-
-void AppModel::restoreViewPreferences() {
-    // The page preferences read the rest of the file here (saved filters, page
-    // options, recent tasks, the transcript); nothing is read without a file.
-    if (!m_viewPreferencesFile)
-        return;
-    TestDataIsolation::require(*m_viewPreferencesFile);
 }
 
 void AppModel::setReduceMotion(bool reduce) {

@@ -32,11 +32,16 @@
 #include "Qiro/Model/TaskReveal.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Model/UndoToast.h"
+#include "Qiro/Pages/FiltersPanelChoice.h"
+#include "Qiro/Pages/PageProjection.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/QuickAdd/TextRange.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QHash>
 #include <QList>
@@ -63,8 +68,11 @@ namespace qiro {
 
 class CompletionHandoffs;
 class CurrentPageTasks;
-class Store;
+class HandoffInputs;
+class StoreFileSystem;
 class TalkStoreDelta;
+class ViewPreferenceJobs;
+struct ViewPreferences;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -146,6 +154,8 @@ public:
         std::shared_ptr<CurrentPageTasks> page;        // none: a page that shows no task
         // Reads one stored default ("openAtLogin"); none: the application's QSettings.
         std::function<QVariant(const QString& key)> readSetting;
+        std::shared_ptr<HandoffInputs> handoffInputs;        // none: nothing handed off
+        std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
     };
 
     // MARK: Creation (5.201)
@@ -417,6 +427,203 @@ public:
     void deleteTasks(const QSet<QUuid>& ids);
     Q_INVOKABLE void deleteTasks(const QStringList& ids);
 
+    // MARK: Page projection (AppModel+Projection.cpp)
+
+    // The projection of the current page: the one last returned while its key
+    // (store revision, page, effective options, sorting, pending and retained
+    // ids, hand-off counter, Upcoming layout, clock minute) is unchanged, else
+    // one of the six recent projections with an equal key, else a new one.
+    std::shared_ptr<PageProjection> currentProjection();
+    // The last projection returned, and the recent ones (oldest first, at most six).
+    const std::shared_ptr<PageProjection>& projectionCache() const { return m_projectionCache; }
+    const QList<std::shared_ptr<PageProjection>>& recentProjections() const { return m_recentProjections; }
+    // The current page's rule pass over any task list: the tasks it would show, in its order.
+    QList<TaskItem> shownTasks(const QList<TaskItem>& tasks);
+    // The Today page's plan of a day (cached per day in the projection).
+    TodayPlan todayPlan(Instant day);
+    // The day plan of the current page for a day.
+    TodayPlan dayPlan(Instant day);
+    // The column of a section on the current page; the first request fills the whole board.
+    BoardColumnTasks boardColumn(const ProjectSection& section);
+    // Whether the task belongs on the current page whatever its options say.
+    bool pageIncludesTask(const TaskItem& task);
+    // The display calendar: the store's time zone, and weeks starting on
+    // `firstDayOfWeek` when that is set.
+    const CivilCalendar& calendar() const;
+
+    // Hand-off state the pages read (empty until the hand-off surfaces answer).
+    QList<TaskItem> needsYouTasks() const;
+    QSet<QUuid> agentTaskIDs() const;
+    // The tasks whose hand-off came back to the owner.
+    QSet<QUuid> ownerTaskIDs() const;
+    // The tasks the Waiting mark and the tally treat as waiting for the assistant.
+    QSet<QUuid> asleepTaskIDs() const;
+
+    // MARK: Page view rules (AppModel+PageRules.cpp)
+
+    // The current page's options as stored, before the page rules apply.
+    PageViewOptions storedViewOptions() const;
+    // The options that take effect: fields the page does not honour are neutral.
+    PageViewOptions effectiveViewOptions() const;
+    ProjectLayout pageLayout() const;
+    // The layout stored for the Upcoming page, whatever page is shown.
+    ProjectLayout upcomingLayout() const;
+    bool pageAllowsGrouping() const;
+    bool pageAllowsSorting() const;
+    bool pageAllowsDateFilter() const;
+    bool pageAllowsProjectFilter() const;
+    bool isKivWorkPage() const;
+    bool isGroupedList() const;
+    Q_INVOKABLE QString pageTitle() const;
+    std::optional<SavedFilter> savedFilterForDestination() const;
+    // The built-in filter of Kiv's work, then the owner's.
+    QList<SavedFilter> allSavedFilters() const;
+    // Whether the filters panel shows "Who" and the header its owner word.
+    bool pageShowsOwnerFilter();
+    // The tasks a mark selects: none for any.
+    QSet<QUuid> markTaskIDs(PageViewOptions::Mark mark) const;
+
+    // MARK: Page settings (AppModel+PageSettings.cpp)
+
+    // Writes the view preferences after every change of a persisted value:
+    // one job per call, each after the one before. Nothing without a file.
+    void scheduleViewPreferencesSave();
+    // Sets the layout of `page` (the current page when none); a layout the
+    // page does not offer changes nothing.
+    void setPageLayout(ProjectLayout layout, const std::optional<Destination>& page = std::nullopt);
+    // Saves the current page as a new saved filter and shows it; none for a blank name.
+    std::optional<SavedFilter> saveFilterFromPage(const QString& name);
+    // Keeps a just-added task on a filtered page it belongs on.
+    void retainAddedTask(const TaskItem& task);
+    // Keeps a shown task on screen after a change to it.
+    void retainShownTask(const QUuid& taskID);
+    Q_INVOKABLE void togglePlanHidden();
+    // Changes any of the three display preferences (text size clamped to 0-3,
+    // a first day outside 1-7 becomes 0) and saves, also when nothing changed.
+    void setDisplayPreferences(std::optional<AppAppearance> appearance, std::optional<int> textSizeStep = std::nullopt,
+                               std::optional<int> firstDayOfWeek = std::nullopt);
+    // Moves the task to the front of the recent tasks (at most 8).
+    void noteRecentTask(const QUuid& taskID);
+    // The distinct top-level ancestors of the tasks, in the order first reached.
+    QList<TaskItem> rootTasks(const QList<TaskItem>& tasks) const;
+    // Options that order a list as the page sorts, without dropping a task.
+    PageViewOptions listOrderOptions() const;
+    struct PageEmptyText {
+        QString title;
+        QString message;
+        bool filtered = false;
+        friend bool operator==(const PageEmptyText&, const PageEmptyText&) = default;
+    };
+    // What an empty page says; none when it shows rows or says nothing.
+    std::optional<PageEmptyText> pageEmptyText();
+
+    // MARK: Page option setters (AppModel+PageOptions.cpp)
+    // Each changes a copy of the stored options and writes it back through
+    // writePageOptions, which decides where the page keeps its options.
+
+    void setPageGrouping(PageViewOptions::Grouping grouping);
+    void setPageSort(PageViewOptions::Sort sort);
+    Q_INVOKABLE void setPageDescending(bool descending);
+    Q_INVOKABLE void togglePageDescending();
+    Q_INVOKABLE void setPageCompleted(bool completed);
+    Q_INVOKABLE void showPageCompleted();
+    void setPageDateFilter(PageViewOptions::DateFilter date);
+    void togglePageDateFilter(PageViewOptions::DateFilter date);
+    void setPagePriorities(const QList<Priority>& priorities);
+    void togglePagePriority(Priority priority);
+    void setPageLabels(const QStringList& labels);
+    void setPageProjects(const QList<QUuid>& projects);
+    void clearPageChoice(FiltersPanelChoice choice);
+    void setPageWhoFilter(PageViewOptions::Who who);
+    void setPageMarkFilter(PageViewOptions::Mark mark);
+    void togglePageMarkFilter(PageViewOptions::Mark mark);
+    Q_INVOKABLE void resetPageFilters();
+    void updatePageOptions(const std::function<void(PageViewOptions&)>& edit);
+
+    // MARK: Page edits (AppModel+PageEdits.cpp)
+    // Each is one named Undo step (none when the store did not change).
+
+    // "1 task", else the count and " tasks".
+    static QString taskCountText(qsizetype count);
+    void deleteSection(const QUuid& sectionID, bool withTasks);
+    void renameSection(const QUuid& sectionID, const QString& name);
+    void moveSection(const QUuid& sectionID, qsizetype position);
+    std::optional<ProjectSection> addSection(const QUuid& projectID, const QString& name,
+                                             std::optional<qsizetype> position = std::nullopt);
+    void moveTasksToProject(const QList<QUuid>& taskIDs, const QUuid& projectID);
+    // Puts a top-level task into a board column at `index`.
+    bool moveTask(const QUuid& taskID, const QUuid& columnID, qsizetype index);
+    Store::BulkEditOutcome applyBulkChange(const QList<QUuid>& taskIDs, const Store::BulkEdit& edit,
+                                           const QString& name);
+    void deleteLabel(const QString& name);
+    void addLabel(const QString& name);
+    bool renameLabel(const QString& oldName, const QString& newName);
+    void uncompleteTask(const QUuid& taskID);
+    // Opens a completed task in the side pane; no Undo step.
+    void openCompletedTask(const CompletionRecord& record);
+    bool scheduleTask(const QUuid& taskID, const QString& dateWords);
+    void removeDate(const QUuid& taskID);
+    void setTaskPriority(const QUuid& taskID, Priority priority);
+    // Undo brings back `baseTitle` when given (the title the edit began with).
+    void editTitle(const QUuid& taskID, const QString& text, const QList<TextRange>& literal = {},
+                   const std::optional<QString>& baseTitle = std::nullopt);
+    // Saves the store at once when a subtask was made.
+    std::optional<TaskItem> addSubtask(const QString& title, const QUuid& parentID);
+    Project addProject(const QString& name, ProjectColor color, const std::optional<QUuid>& parentID = std::nullopt);
+    void renameProject(const QUuid& projectID, const QString& name);
+    void toggleProjectArchived(const QUuid& projectID);
+    std::optional<Project> duplicateProject(const QUuid& projectID);
+    void toggleFavorite(const QUuid& projectID);
+    void setProjectColor(const QUuid& projectID, ProjectColor color);
+    bool moveProject(const QUuid& projectID, const std::optional<QUuid>& parentID, qsizetype position);
+
+    // MARK: Saved filters (AppModel+SavedFilters.cpp)
+
+    // Appends a filter under the trimmed name and shows it; none for a blank name.
+    std::optional<SavedFilter> addSavedFilter(const QString& name, const PageViewOptions& options);
+    void renameSavedFilter(const QUuid& filterID, const QString& name);
+    void toggleSavedFilterFavorite(const QUuid& filterID);
+    // The built-in filter cannot be deleted; an unknown id still drops its
+    // stored page options and leaves its page.
+    void deleteSavedFilter(const QUuid& filterID);
+    // Per filter, how many of the tasks that need the owner it shows (only positive counts).
+    QHash<QUuid, int> savedFilterAttentionCounts();
+
+    // MARK: QML faces of the page settings (AppModel+PageFaces.cpp)
+    // Ids as upper-case UUID text; unknown text changes nothing.
+
+    Q_INVOKABLE void noteRecentTask(const QString& taskID);
+    Q_INVOKABLE void renameSavedFilter(const QString& filterID, const QString& name);
+    Q_INVOKABLE void toggleSavedFilterFavorite(const QString& filterID);
+    Q_INVOKABLE void deleteSavedFilter(const QString& filterID);
+    // The menu's Larger, Smaller and Actual Size: the step wanted (clamped to 0-3).
+    Q_INVOKABLE void setTextSizePreference(int step);
+    // "System", "Light" or "Dark".
+    Q_INVOKABLE void setAppearancePreference(const QString& appearance);
+    // "list", "board", "calendar" or "roadmap", for the current page.
+    Q_INVOKABLE void setPageLayout(const QString& layout);
+
+    // MARK: View preferences (AppModel+ViewPreferences.cpp)
+
+    // Starts the full read of the view preferences and merges it into the live
+    // state (live values win). Runs once per process: the model calls it when
+    // it becomes interactive; an earlier save starts it first.
+    void restoreViewPreferences();
+    // For quitting: finishes the running and waiting view-preferences jobs
+    // before it returns, so the file holds the state of this moment.
+    void finishViewPreferences();
+    // No view-preferences job running or waiting.
+    bool viewPreferencesIdle() const;
+    // The record a save writes now.
+    ViewPreferences viewPreferencesSnapshot() const;
+    // Merges a restored record into the live state.
+    void applyRestoredPreferences(const ViewPreferences& record);
+    // The onboarding progress and an older file's transcript, kept as stored
+    // until their subsystems read them.
+    const std::optional<Json>& startProgress() const { return m_startProgress; }
+    void setStartProgress(const std::optional<Json>& progress);
+    const std::optional<Json>& talkArchive() const { return m_talkArchive; }
+
     // MARK: QML text of ids
 
     static QString idText(const std::optional<QUuid>& id);
@@ -482,6 +689,7 @@ Q_SIGNALS:
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
+    void startProgressChanged();
 
 private:
     // Stores `value`; notifies through `changed` only when it differs.
@@ -529,7 +737,6 @@ private:
     Snapshot storeSnapshotForUndo() const;
     void decideHandedTask();
     void becomeInteractive();
-    void restoreViewPreferences();
 
     // Completion (AppModel+Completion.cpp)
     void setPendingCompletionDates(QHash<QUuid, Instant> dates);  // runs the journal observer
@@ -565,6 +772,29 @@ private:
     void scheduleClearance(double height);
     void openSettingsFromPalette();
     void setRowFocusToken(qint64 token);
+
+    // Page rules (AppModel+PageRules.cpp): every rule of the current page, worked out once.
+    struct PageRules {
+        PageViewOptions stored;
+        ProjectLayout layout = ProjectLayout::list;
+        bool allowsGrouping = false;
+        bool allowsSorting = false;
+        PageViewOptions effective;
+    };
+    PageRules pageRules() const;
+    bool allowsGroupingIn(ProjectLayout layout) const;
+
+    // Projection (AppModel+Projection.cpp)
+    std::shared_ptr<PageProjection> buildProjection(const PageKey& key, Instant now);
+    PageKey currentPageKey(Instant now) const;
+    // Forgets every kept projection (the calendar changed).
+    void dropProjections();
+
+    // Page options (AppModel+PageOptions.cpp)
+    void writePageOptions(PageViewOptions options);
+    // In-place changes: always one notification.
+    void modifyViewOptions(const std::function<void(QHash<QString, PageViewOptions>&)>& edit);
+    void modifySavedFilters(const std::function<void(QList<SavedFilter>&)>& edit);
 
     // Undo (AppModel+Undo.cpp)
     void undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, const QString& name);
@@ -646,11 +876,18 @@ private:
     bool m_isInteractive = false;
     bool m_firstFrameShown = false;
     bool m_reduceMotion = false;
+    std::optional<Json> m_startProgress;
+    std::optional<Json> m_talkArchive;
+    std::shared_ptr<PageProjection> m_projectionCache;
+    QList<std::shared_ptr<PageProjection>> m_recentProjections;
+    ViewPreferenceJobs* m_viewPreferenceJob = nullptr;  // a child of the model; none without a file
+    mutable std::optional<CivilCalendar> m_calendar;
 
     // Services and plumbing.
     std::shared_ptr<DelayScheduler> m_scheduler;
     std::shared_ptr<CompletionHandoffs> m_handoffs;
     std::shared_ptr<CurrentPageTasks> m_page;
+    std::shared_ptr<HandoffInputs> m_handoffInputs;
     std::function<void(bool)> m_setWindowMovable;
     bool m_windowHeld = false;
     std::int64_t m_fieldEditNonce = 0;

@@ -2,8 +2,7 @@
 
 #include "Qiro/Model/LaunchPreferences.h"
 
-#include "Qiro/Model/ModelLogging.h"
-#include "QiroCore/Foundation/Json.h"
+#include "Qiro/Pages/ViewPreferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,62 +37,26 @@ QString viewPreferencesFileFor(const QString& storeFile) {
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".views.json"));
 }
 
-namespace {
-
-// The value under `key` when it has the type `accept` checks, else none (a
-// present value of the wrong type is logged).
-const Json* valueOf(const Json& object, const char* key, bool (Json::*accept)() const) {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return nullptr;
-    if (!((*it).*accept)()) {
-        qCWarning(lcModel) << "view preferences: ignoring" << key << "of the wrong type";
-        return nullptr;
-    }
-    return &*it;
-}
-
-}  // namespace
-
 LaunchPreferences loadLaunchPreferences(const QString& file) {
     LaunchPreferences prefs;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return prefs;  // no file yet: every default
-    Json root;
-    try {
-        const QByteArray data = f.readAll();
-        root = parseJson(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
-    } catch (const JsonError& e) {
-        qCWarning(lcModel) << "view preferences unreadable:" << e.what();
-        return prefs;
-    }
-    if (!root.is_object()) {
-        qCWarning(lcModel) << "view preferences are not a JSON object";
-        return prefs;
-    }
-
-    if (const Json* v = valueOf(root, "planHidden", &Json::is_boolean))
-        prefs.planHidden = v->get<bool>();
-    if (const Json* v = valueOf(root, "appearance", &Json::is_string)) {
-        const QString raw = QString::fromStdString(v->get<std::string>());
-        if (const std::optional<AppAppearance> a = appearanceFromRaw(raw))
-            prefs.appearance = *a;
-        else
-            qCWarning(lcModel) << "view preferences: unknown appearance" << raw;
-    }
-    if (const Json* v = valueOf(root, "textSize", &Json::is_number_integer))
-        prefs.textSizeStep = static_cast<int>(std::clamp<std::int64_t>(v->get<std::int64_t>(), 0, 3));
-    if (const Json* v = valueOf(root, "firstDay", &Json::is_number_integer)) {
-        const std::int64_t day = v->get<std::int64_t>();
-        prefs.firstDayOfWeek = day >= 1 && day <= 7 ? static_cast<int>(day) : 0;
-    }
-    if (const Json* v = valueOf(root, "localModel", &Json::is_string))
-        prefs.localModelName = QString::fromStdString(v->get<std::string>());
-    if (const Json* v = valueOf(root, "handedTask", &Json::is_boolean))
-        prefs.hasHandedTaskToKiv = v->get<bool>();
-    if (const Json* start = valueOf(root, "start", &Json::is_object)) {
-        if (const Json* gave = valueOf(*start, "gave", &Json::is_boolean); gave && gave->get<bool>())
+    const std::optional<DecodedViewPreferences> decoded = decodeViewPreferences(f.readAll());
+    if (!decoded)
+        return prefs;  // logged by the reader
+    const ViewPreferences& record = decoded->record;
+    prefs.planHidden = record.planHidden.value_or(false);
+    prefs.appearance = record.appearance.value_or(AppAppearance::system);
+    prefs.textSizeStep = static_cast<int>(std::clamp<std::int64_t>(record.textSize.value_or(0), 0, 3));
+    const std::int64_t day = record.firstDay.value_or(0);
+    prefs.firstDayOfWeek = day >= 1 && day <= 7 ? static_cast<int>(day) : 0;
+    prefs.localModelName = record.localModel;
+    prefs.startProgress = record.start;
+    prefs.hasHandedTaskToKiv = record.handedTask.value_or(false);
+    if (record.start) {
+        const auto gave = record.start->find("gave");
+        if (gave != record.start->end() && gave->is_boolean() && gave->get<bool>())
             prefs.hasHandedTaskToKiv = true;
     }
     return prefs;

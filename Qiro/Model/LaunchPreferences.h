@@ -5,10 +5,12 @@
 // filters, recent tasks, the transcript) is read after the first frame by the
 // page preferences, which also write the file.
 //
-// The file is one JSON object ("store.views.json" beside the store file).
-// Each key is read on its own: a missing, mistyped or unknown value takes its
-// default (logged) and the others still count, so one bad value never resets
-// the owner's other settings.
+// The file is one JSON object ("store.views.json" beside the store file),
+// decoded by the view preferences' own reader: each key is read on its own, a
+// missing, mistyped or unknown value takes its default (logged) and the others
+// still count, so one bad value never resets the owner's other settings.
+
+#include "QiroCore/Foundation/Json.h"
 
 #include <QString>
 
@@ -29,6 +31,9 @@ struct LaunchPreferences {
     std::optional<QString> localModelName;
     // "handedTask" true, or onboarding progress that says a task was given.
     bool hasHandedTaskToKiv = false;
+    // The onboarding progress ("start") as stored; kept whole until the
+    // onboarding reads it.
+    std::optional<Json> startProgress;
 
     friend bool operator==(const LaunchPreferences&, const LaunchPreferences&) = default;
 };

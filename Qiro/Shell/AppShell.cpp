@@ -9,6 +9,8 @@
 #include "Qiro/Shell/LaunchTimer.h"
 #include "Qiro/Shell/ReminderScheduler.h"
 #include "Qiro/Shell/ShellState.h"
+#include "Qiro/Model/DisplayTokens.h"
+#include "Qiro/Platform/WindowPresenter.h"
 #include "Qiro/Shell/StoreFolder.h"
 #include "Qiro/Shell/TaskLink.h"
 #include "Qiro/Shell/TerminationSignals.h"
@@ -196,7 +198,11 @@ void AppShell::buildModel() {
     // What the model takes over from the shell.
     AppModel& model = *m_model;
     if (!m_hooks.commitAllPending)
-        m_hooks.commitAllPending = [&model] { model.commitAllPending(); };
+        m_hooks.commitAllPending = [&model] {
+            model.commitAllPending();
+            // A view setting changed just before quitting still reaches views.json.
+            model.finishViewPreferences();
+        };
     if (!m_hooks.completeIfOpen)
         m_hooks.completeIfOpen = [&model](const QUuid& id) { model.completeIfOpen(id); };
     if (!m_hooks.openTask)
@@ -383,6 +389,9 @@ void AppShell::loadWindow() {
     m_window.reset(window);
     m_window->installEventFilter(this);
     m_model->setMainWindow(window);
+    // The tokens exist now that the window's QML imported the design module.
+    if (Tokens* designTokens = tokens())
+        followDisplayPreferences(*m_model, *designTokens);
     m_undoKeys = std::make_unique<UndoKeyRouter>(*window, *m_model->undoManager());
     if (!m_firstFrameNoted) {
         connect(m_window.get(), &QQuickWindow::frameSwapped, this, &AppShell::noteFirstFrame,

@@ -71,6 +71,8 @@ void ModelRig::start(Options options) {
     services.scheduler = scheduler;
     services.page = page;
     services.handoffs = handoffs;
+    services.handoffInputs = inputs;
+    services.viewPreferenceFiles = options.viewPreferenceFiles;
     services.readSetting = options.readSetting ? options.readSetting : [](const QString&) { return QVariant(); };
     model = std::make_unique<AppModel>(*store, options.viewsFile, services);
 }

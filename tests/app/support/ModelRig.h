@@ -8,6 +8,7 @@
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "app/support/PageFakes.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/PendingCompletionJournal.h"
 #include "QiroCore/Store/Store.h"
@@ -74,6 +75,7 @@ public:
         Snapshot document;                      // what the store opens (none: a new store)
         std::optional<QString> viewsFile;       // the view-preferences file
         std::function<QVariant(const QString&)> readSetting;  // none: no stored defaults
+        std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
     };
 
     ModelRig();
@@ -87,6 +89,7 @@ public:
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     std::shared_ptr<FakePage> page = std::make_shared<FakePage>();
     std::shared_ptr<FakeHandoffs> handoffs = std::make_shared<FakeHandoffs>();
+    std::shared_ptr<FakeHandoffInputs> inputs = std::make_shared<FakeHandoffInputs>();
     Instant clock{800'000'000};  // 2026-05-09, a Saturday
     std::unique_ptr<Store> store;
     std::unique_ptr<AppModel> model;

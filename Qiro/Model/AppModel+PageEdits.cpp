@@ -1,0 +1,216 @@
+// The page edits: page-level store changes of the pages, the board, the
+// sidebar, the rows and the bulk bar, each one named Undo step (with a toast
+// where the owner should see what happened). A change that alters nothing
+// leaves no step and no toast (registerUndo). A few edits also move the page
+// or the selection so the window stays consistent.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "QiroCore/Rules/PageSelection.h"
+
+namespace qiro {
+
+namespace {
+
+// The typographic quotes of the toasts.
+const QString kOpenQuote = QStringLiteral("\u201C");
+const QString kCloseQuote = QStringLiteral("\u201D");
+
+}  // namespace
+
+QString AppModel::taskCountText(qsizetype count) {
+    return count == 1 ? QStringLiteral("1 task") : QStringLiteral("%1 tasks").arg(count);
+}
+
+// MARK: Sections
+
+void AppModel::deleteSection(const QUuid& sectionID, bool withTasks) {
+    const QList<ProjectSection>& sections = m_store.snapshot().sections;
+    const auto it = std::find_if(sections.cbegin(), sections.cend(),
+                                 [&](const ProjectSection& s) { return s.id == sectionID; });
+    if (it == sections.cend())
+        return;
+    const QString toast = QStringLiteral("Deleted ") + kOpenQuote + it->name + kCloseQuote + QStringLiteral(" section");
+    undoableEdit(QStringLiteral("Delete section"), toast, [&] { m_store.deleteSection(sectionID, withTasks); });
+    dropMissingSelection();
+}
+
+void AppModel::renameSection(const QUuid& sectionID, const QString& name) {
+    undoableEdit(QStringLiteral("Rename section"), std::nullopt, [&] { m_store.renameSection(sectionID, name); });
+}
+
+void AppModel::moveSection(const QUuid& sectionID, qsizetype position) {
+    undoableEdit(QStringLiteral("Move section"), std::nullopt, [&] { m_store.reorderSection(sectionID, position); });
+}
+
+std::optional<ProjectSection> AppModel::addSection(const QUuid& projectID, const QString& name,
+                                                   std::optional<qsizetype> position) {
+    return undoableEdit(QStringLiteral("Add section"), std::nullopt,
+                        [&] { return m_store.addSection(projectID, name, position); });
+}
+
+// MARK: Moving tasks
+
+void AppModel::moveTasksToProject(const QList<QUuid>& taskIDs, const QUuid& projectID) {
+    const std::optional<Project> project = m_store.project(projectID);
+    if (!project)
+        return;
+    const QString name = taskIDs.size() == 1 ? QStringLiteral("Move task") : QStringLiteral("Move tasks");
+    const QString toast = QStringLiteral("Moved ") + taskCountText(taskIDs.size()) + QStringLiteral(" to ") + project->name;
+    const QSet<QUuid> ids(taskIDs.cbegin(), taskIDs.cend());
+    undoableEdit(name, toast, [&] { m_store.moveTasksToProject(ids, projectID); });
+}
+
+bool AppModel::moveTask(const QUuid& taskID, const QUuid& columnID, qsizetype index) {
+    return undoableEdit(QStringLiteral("Move task"), std::nullopt,
+                        [&] { return m_store.moveTaskToSection(taskID, columnID, index); });
+}
+
+Store::BulkEditOutcome AppModel::applyBulkChange(const QList<QUuid>& taskIDs, const Store::BulkEdit& edit,
+                                                 const QString& name) {
+    const QString toast = QStringLiteral("Changed ") + taskCountText(taskIDs.size());
+    const Snapshot before = m_store.snapshot();
+    Store::BulkEditOutcome outcome = m_store.bulkEdit(QSet<QUuid>(taskIDs.cbegin(), taskIDs.cend()), edit);
+    registerUndo(name, before, toast);
+    return outcome;
+}
+
+// MARK: Labels
+
+void AppModel::deleteLabel(const QString& name) {
+    const Snapshot before = m_store.snapshot();
+    m_store.deleteLabel(name);
+    registerUndo(QStringLiteral("Delete label"), before, QStringLiteral("Deleted @") + name);
+    if (m_destination.kind() == Destination::Kind::label &&
+        m_destination.label().compare(name, Qt::CaseInsensitive) == 0)
+        setDestination(Destination::fixed(Destination::Kind::labels));
+}
+
+void AppModel::addLabel(const QString& name) {
+    const Snapshot before = m_store.snapshot();
+    m_store.createLabel(name);
+    registerUndo(QStringLiteral("Add label"), before, std::nullopt);
+}
+
+bool AppModel::renameLabel(const QString& oldName, const QString& newName) {
+    const Snapshot before = m_store.snapshot();
+    const bool changed = m_store.editLabel(oldName, newName);
+    registerUndo(QStringLiteral("Rename label"), before, std::nullopt);
+    if (changed && m_destination.kind() == Destination::Kind::label &&
+        m_destination.label().compare(oldName, Qt::CaseInsensitive) == 0) {
+        const QStringList labels = m_store.labels();
+        const auto stored = std::find_if(labels.cbegin(), labels.cend(), [&](const QString& label) {
+            return label.compare(newName, Qt::CaseInsensitive) == 0;
+        });
+        setDestination(Destination::labelPage(stored != labels.cend() ? *stored : newName));
+    }
+    return changed;
+}
+
+// MARK: Tasks
+
+void AppModel::uncompleteTask(const QUuid& taskID) {
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    if (!task || !task->isCompleted())
+        return;
+    undoableEdit(QStringLiteral("Uncomplete task"), std::nullopt, [&] { m_store.uncomplete(taskID); });
+}
+
+void AppModel::openCompletedTask(const CompletionRecord& record) {
+    if (!m_store.task(record.taskID))
+        return;
+    noteRecentTask(record.taskID);
+    setSelectedTask(record.taskID);
+    setOpenTask(record.taskID);
+}
+
+bool AppModel::scheduleTask(const QUuid& taskID, const QString& dateWords) {
+    return undoableEdit(QStringLiteral("Schedule task"), std::nullopt,
+                        [&] { return m_store.applyDue(taskID, dateWords); });
+}
+
+void AppModel::removeDate(const QUuid& taskID) {
+    undoableEdit(QStringLiteral("Remove date"), std::nullopt,
+                 [&] { m_store.update(taskID, [](TaskItem& t) { t.setDue(std::nullopt); }); });
+}
+
+void AppModel::setTaskPriority(const QUuid& taskID, Priority priority) {
+    undoableEdit(QStringLiteral("Set priority"), std::nullopt,
+                 [&] { m_store.update(taskID, [priority](TaskItem& t) { t.setPriority(priority); }); });
+}
+
+void AppModel::editTitle(const QUuid& taskID, const QString& text, const QList<TextRange>& literal,
+                         const std::optional<QString>& baseTitle) {
+    Snapshot before = m_store.snapshot();
+    // Undo returns to the title the edit began with, also when the editor
+    // already wrote intermediate titles.
+    if (baseTitle) {
+        for (TaskItem& task : before.tasks) {
+            if (task.id() == taskID) {
+                task.setContent(*baseTitle);
+                break;
+            }
+        }
+    }
+    m_store.editTitle(taskID, text, literal);
+    registerUndo(QStringLiteral("Edit title"), before, std::nullopt);
+}
+
+std::optional<TaskItem> AppModel::addSubtask(const QString& title, const QUuid& parentID) {
+    std::optional<TaskItem> added = undoableEdit(QStringLiteral("Add subtask"), std::nullopt, [&] {
+        return m_store.quickAdd(title, std::nullopt, parentID, std::nullopt, {}, false);
+    });
+    if (added)
+        m_store.save();
+    return added;
+}
+
+// MARK: Projects
+
+Project AppModel::addProject(const QString& name, ProjectColor color, const std::optional<QUuid>& parentID) {
+    return undoableEdit(QStringLiteral("Add project"), std::nullopt,
+                        [&] { return m_store.addProject(name, color, parentID); });
+}
+
+void AppModel::renameProject(const QUuid& projectID, const QString& name) {
+    undoableEdit(QStringLiteral("Rename project"), std::nullopt, [&] { m_store.renameProject(projectID, name); });
+}
+
+void AppModel::toggleProjectArchived(const QUuid& projectID) {
+    const std::optional<Project> project = m_store.project(projectID);
+    if (!project)
+        return;
+    // An archived Inbox counts as active.
+    const bool restoring = project->archived.value_or(false) && !project->isInbox;
+    const QString name = restoring ? QStringLiteral("Restore project") : QStringLiteral("Archive project");
+    const QString toast = (restoring ? QStringLiteral("Restored ") : QStringLiteral("Archived ")) + kOpenQuote +
+                          project->name + kCloseQuote;
+    undoableEdit(name, toast, [&] { m_store.setProjectArchived(projectID, !restoring); });
+}
+
+std::optional<Project> AppModel::duplicateProject(const QUuid& projectID) {
+    return undoableEdit(QStringLiteral("Duplicate project"), std::nullopt,
+                        [&] { return m_store.duplicateProject(projectID); });
+}
+
+void AppModel::toggleFavorite(const QUuid& projectID) {
+    const std::optional<Project> project = m_store.project(projectID);
+    if (!project)
+        return;
+    const QString name = project->isFavorite ? QStringLiteral("Remove from Favorites")
+                                             : QStringLiteral("Add to Favorites");
+    undoableEdit(name, std::nullopt,
+                 [&] { m_store.updateProject(projectID, [](Project& p) { p.isFavorite = !p.isFavorite; }); });
+}
+
+void AppModel::setProjectColor(const QUuid& projectID, ProjectColor color) {
+    undoableEdit(QStringLiteral("Set color"), std::nullopt,
+                 [&] { m_store.updateProject(projectID, [color](Project& p) { p.color = color; }); });
+}
+
+bool AppModel::moveProject(const QUuid& projectID, const std::optional<QUuid>& parentID, qsizetype position) {
+    return undoableEdit(QStringLiteral("Move project"), std::nullopt,
+                        [&] { return m_store.moveProject(projectID, parentID, position); });
+}
+
+}  // namespace qiro

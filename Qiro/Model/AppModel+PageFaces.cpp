@@ -1,0 +1,41 @@
+// The page settings as QML calls them: ids and enumerations as text.
+
+#include "Qiro/Model/AppModel.h"
+
+namespace qiro {
+
+void AppModel::noteRecentTask(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        noteRecentTask(*id);
+}
+
+void AppModel::renameSavedFilter(const QString& filterID, const QString& name) {
+    if (const std::optional<QUuid> id = idFromText(filterID))
+        renameSavedFilter(*id, name);
+}
+
+void AppModel::toggleSavedFilterFavorite(const QString& filterID) {
+    if (const std::optional<QUuid> id = idFromText(filterID))
+        toggleSavedFilterFavorite(*id);
+}
+
+void AppModel::deleteSavedFilter(const QString& filterID) {
+    if (const std::optional<QUuid> id = idFromText(filterID))
+        deleteSavedFilter(*id);
+}
+
+void AppModel::setTextSizePreference(int step) {
+    setDisplayPreferences(std::nullopt, step);
+}
+
+void AppModel::setAppearancePreference(const QString& appearance) {
+    if (const std::optional<AppAppearance> a = appearanceFromRaw(appearance))
+        setDisplayPreferences(*a);
+}
+
+void AppModel::setPageLayout(const QString& layout) {
+    if (const std::optional<ProjectLayout> l = projectLayoutFromRaw(layout.toStdString()))
+        setPageLayout(*l, std::nullopt);
+}
+
+}  // namespace qiro

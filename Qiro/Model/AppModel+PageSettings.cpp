@@ -1,0 +1,209 @@
+// The page settings kept beside the data: page layouts, saving a page as a
+// filter, the rows a filtered page keeps after a change, the day plan's
+// visibility, the display preferences, the recent tasks, and three small
+// functions the list pages and the page header share.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Pages/PageStorage.h"
+#include "QiroCore/Rules/EmptyPageMessage.h"
+
+#include <algorithm>
+
+namespace qiro {
+
+namespace {
+
+using Kind = Destination::Kind;
+
+constexpr qsizetype kRecentTaskLimit = 8;
+// How long toggling the plan holds the window still while the columns move.
+constexpr double kPlanToggleHold = 0.3;
+
+}  // namespace
+
+// MARK: In-place changes
+
+void AppModel::modifyViewOptions(const std::function<void(QHash<QString, PageViewOptions>&)>& edit) {
+    edit(m_viewOptions);
+    Q_EMIT viewOptionsChanged();
+}
+
+void AppModel::modifySavedFilters(const std::function<void(QList<SavedFilter>&)>& edit) {
+    edit(m_savedFilters);
+    Q_EMIT savedFiltersChanged();
+}
+
+// MARK: Layout
+
+void AppModel::setPageLayout(ProjectLayout layout, const std::optional<Destination>& page) {
+    const Destination target = page.value_or(m_destination);
+    if (!layoutChoices(target).contains(layout))
+        return;
+    if (target.kind() == Kind::project) {
+        // A project keeps its layout; the store records and saves the change.
+        m_store.updateProject(target.id(), [layout](Project& p) { p.layout = layout; });
+        return;
+    }
+    if (target.kind() == Kind::savedFilter) {
+        const auto it = std::find_if(m_savedFilters.cbegin(), m_savedFilters.cend(),
+                                     [&](const SavedFilter& f) { return f.id == target.id(); });
+        if (it != m_savedFilters.cend()) {
+            const qsizetype index = it - m_savedFilters.cbegin();
+            modifySavedFilters([&](QList<SavedFilter>& filters) { filters[index].options.layout = layout; });
+            scheduleViewPreferencesSave();
+            return;
+        }
+    }
+    const QString key = pageStorageKey(target);
+    modifyViewOptions([&](QHash<QString, PageViewOptions>& options) {
+        PageViewOptions stored = options.value(key);
+        stored.layout = layout;
+        options.insert(key, stored);
+    });
+    scheduleViewPreferencesSave();
+}
+
+// MARK: Saving a page as a filter
+
+std::optional<SavedFilter> AppModel::saveFilterFromPage(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    PageViewOptions options = effectiveViewOptions();
+    switch (m_destination.kind()) {
+    case Kind::project:
+        options.projects = {m_destination.id()};
+        break;
+    case Kind::inbox:
+        options.projects = {m_store.inbox().id};
+        break;
+    case Kind::label:
+        options.labels = {m_destination.label()};
+        break;
+    case Kind::today:
+        options.date = PageViewOptions::DateFilter::today;
+        break;
+    default:
+        break;
+    }
+    const ProjectLayout layout = pageLayout();
+    options.layout = layout == ProjectLayout::roadmap ? ProjectLayout::list : layout;
+    return addSavedFilter(trimmed, options);
+}
+
+// MARK: Rows a page keeps
+
+void AppModel::retainAddedTask(const TaskItem& task) {
+    if (!pageIncludesTask(task) || !effectiveViewOptions().hasActiveFilters())
+        return;
+    m_pageRetained.insert(task.id());
+    Q_EMIT pageRetainedChanged();
+}
+
+void AppModel::retainShownTask(const QUuid& taskID) {
+    if (!effectiveViewOptions().hasActiveFilters() && !isKivWorkPage())
+        return;
+    if (!currentProjection()->matches().contains(taskID))
+        return;
+    m_pageRetained.insert(taskID);
+    Q_EMIT pageRetainedChanged();
+}
+
+// MARK: Plan, display and recent tasks
+
+void AppModel::togglePlanHidden() {
+    holdWindowStill(kPlanToggleHold);
+    m_planHidden = !m_planHidden;
+    Q_EMIT planHiddenChanged();
+    scheduleViewPreferencesSave();
+}
+
+void AppModel::setDisplayPreferences(std::optional<AppAppearance> appearance, std::optional<int> textSizeStep,
+                                     std::optional<int> firstDayOfWeek) {
+    if (appearance)
+        setAppearance(*appearance);
+    if (textSizeStep)
+        setTextSizeStep(std::clamp(*textSizeStep, 0, 3));
+    if (firstDayOfWeek)
+        setFirstDayOfWeek(*firstDayOfWeek >= 1 && *firstDayOfWeek <= 7 ? *firstDayOfWeek : 0);
+    scheduleViewPreferencesSave();
+}
+
+void AppModel::noteRecentTask(const QUuid& taskID) {
+    m_recentTaskIDs.removeAll(taskID);
+    m_recentTaskIDs.prepend(taskID);
+    Q_EMIT recentTaskIDsChanged();
+    setRecentTaskIDs(m_recentTaskIDs.mid(0, kRecentTaskLimit));
+    scheduleViewPreferencesSave();
+}
+
+// MARK: Shared page functions
+
+QList<TaskItem> AppModel::rootTasks(const QList<TaskItem>& tasks) const {
+    QList<TaskItem> roots;
+    QSet<QUuid> seen;
+    for (const TaskItem& task : tasks) {
+        TaskItem root = task;
+        QSet<QUuid> visited{task.id()};
+        while (const std::optional<QUuid> parent = root.parentID()) {
+            if (visited.contains(*parent))
+                break;  // a cycle: stop at the last task before the repeat
+            const std::optional<TaskItem> up = m_store.task(*parent);
+            if (!up)
+                break;
+            visited.insert(*parent);
+            root = *up;
+        }
+        if (!seen.contains(root.id())) {
+            seen.insert(root.id());
+            roots.append(root);
+        }
+    }
+    return roots;
+}
+
+PageViewOptions AppModel::listOrderOptions() const {
+    const PageViewOptions effective = effectiveViewOptions();
+    PageViewOptions options;
+    options.completed = true;
+    options.sort = effective.sort;
+    options.descending = effective.descending;
+    return options;
+}
+
+std::optional<AppModel::PageEmptyText> AppModel::pageEmptyText() {
+    const std::shared_ptr<PageProjection> projection = currentProjection();
+    if (!projection->visible().isEmpty())
+        return std::nullopt;
+    const PageViewOptions effective = effectiveViewOptions();
+    const auto fixed = [](PageViewRules::EmptyPage page) {
+        const EmptyPageMessage m = PageViewRules::emptyText(page);
+        return PageEmptyText{m.title, m.detail.value_or(QString()), false};
+    };
+    if (effective.hasActiveFilters() || isKivWorkPage()) {
+        const EmptyPageMessage m =
+            PageViewRules::filteredEmptyText(projection->build().options, projection->tally());
+        return PageEmptyText{m.title, m.detail.value_or(QString()), effective.hasActiveFilters()};
+    }
+    switch (m_destination.kind()) {
+    case Kind::inbox:
+        return fixed(PageViewRules::EmptyPage::inbox);
+    case Kind::today:
+        return fixed(PageViewRules::EmptyPage::today);
+    case Kind::upcoming:
+        if (upcomingLayout() == ProjectLayout::list)
+            return fixed(PageViewRules::EmptyPage::upcoming);
+        return std::nullopt;
+    case Kind::project: {
+        const std::optional<Project> project = m_store.project(m_destination.id());
+        if (!project || project->effectiveLayout() == ProjectLayout::list)
+            return fixed(PageViewRules::EmptyPage::project);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace qiro

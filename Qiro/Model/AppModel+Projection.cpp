@@ -1,0 +1,356 @@
+// The page projection: the key of the current page, the cache of the last
+// projection and six recent ones, the build, and the readers that fill the
+// projection's caches (day plans, board columns) or pass any task list
+// through the page's rules.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Model/HandoffInputs.h"
+#include "QiroCore/Rules/BoardRules.h"
+#include "QiroCore/Rules/PageSelection.h"
+
+#include <QThread>
+
+namespace qiro {
+
+namespace {
+
+using Kind = Destination::Kind;
+
+// Projections kept besides the last one returned: enough for quick returns
+// to the pages of one working session.
+constexpr qsizetype kRecentProjections = 6;
+
+QSet<QUuid> idsOf(const QList<TaskItem>& tasks) {
+    QSet<QUuid> ids;
+    ids.reserve(tasks.size());
+    for (const TaskItem& task : tasks)
+        ids.insert(task.id());
+    return ids;
+}
+
+// Keys of one store state and minute: the rest of a key names a page.
+bool sameMoment(const PageKey& a, const PageKey& b) {
+    return a.revision == b.revision && a.agents == b.agents && a.pending == b.pending && a.minute == b.minute;
+}
+
+// The day's blocks a page shows: every placeholder and the blocks of tasks in
+// `shown`. Their task ids go into `placed`.
+QList<DayBlock> shownBlocks(const Store& store, Instant day, const QSet<QUuid>& shown, QSet<QUuid>& placed) {
+    QList<DayBlock> blocks;
+    for (const DayBlock& block : store.dayBlocks(day)) {
+        const std::optional<QUuid> id = block.taskID();
+        if (id && !shown.contains(*id))
+            continue;
+        blocks.append(block);
+        if (id)
+            placed.insert(*id);
+    }
+    return blocks;
+}
+
+}  // namespace
+
+// MARK: Calendar
+
+const CivilCalendar& AppModel::calendar() const {
+    if (!m_calendar) {
+        const CivilCalendar& store = m_store.calendar();
+        m_calendar.emplace(store.timeZoneId(), m_firstDayOfWeek != 0 ? m_firstDayOfWeek : store.firstWeekday());
+    }
+    return *m_calendar;
+}
+
+void AppModel::dropProjections() {
+    m_projectionCache.reset();
+    m_recentProjections.clear();
+}
+
+// MARK: The projection of the current page
+
+PageKey AppModel::currentPageKey(Instant now) const {
+    const PageRules rules = pageRules();
+    PageKey key;
+    key.revision = m_store.revision();
+    key.destination = m_destination;
+    key.options = rules.effective;
+    key.sorts = rules.allowsSorting;
+    key.pending = m_pendingCompletions;
+    key.retained = m_pageRetained;
+    key.agents = m_agentRevision;
+    const ProjectLayout upcoming = upcomingLayout();
+    key.roadmap = upcoming == ProjectLayout::roadmap || upcoming == ProjectLayout::calendar;
+    key.minute = PageKey::minuteOf(now);
+    return key;
+}
+
+std::shared_ptr<PageProjection> AppModel::currentProjection() {
+    Q_ASSERT(QThread::currentThread() == thread());
+    const Instant now = m_store.now();
+    const PageKey key = currentPageKey(now);
+    if (m_projectionCache && m_projectionCache->key() == key)
+        return m_projectionCache;
+
+    m_recentProjections.removeIf(
+        [&](const std::shared_ptr<PageProjection>& p) { return !sameMoment(p->key(), key); });
+    for (qsizetype i = 0; i < m_recentProjections.size(); ++i) {
+        if (m_recentProjections.at(i)->key() == key) {
+            std::shared_ptr<PageProjection> found = m_recentProjections.takeAt(i);
+            m_recentProjections.append(found);
+            m_projectionCache = found;
+            return found;
+        }
+    }
+
+    std::shared_ptr<PageProjection> built = buildProjection(key, now);
+    m_projectionCache = built;
+    m_recentProjections.removeIf(
+        [&](const std::shared_ptr<PageProjection>& p) { return p->key().destination == key.destination; });
+    m_recentProjections.append(built);
+    if (m_recentProjections.size() > kRecentProjections)
+        m_recentProjections.removeFirst();
+    return built;
+}
+
+std::shared_ptr<PageProjection> AppModel::buildProjection(const PageKey& key, Instant now) {
+    const QSet<QUuid> dots = idsOf(needsYouTasks());
+    const QSet<QUuid> asleep = asleepTaskIDs();
+    const CivilCalendar& cal = calendar();
+    const Destination& page = key.destination;
+
+    // The page's scope.
+    std::optional<QUuid> scopeProject;
+    PageTaskScope scope = PageTaskScope::all();
+    switch (page.kind()) {
+    case Kind::project:
+        scopeProject = page.id();
+        break;
+    case Kind::inbox:
+        scopeProject = m_store.inbox().id;
+        break;
+    case Kind::label:
+        scope = PageTaskScope::label(page.label());
+        break;
+    case Kind::today: {
+        QSet<QUuid> attention = dots;
+        for (const DayBlock& block : m_store.dayBlocks(now)) {
+            if (const std::optional<QUuid> id = block.taskID())
+                attention.insert(*id);  // placeholders carry no task
+        }
+        scope = PageTaskScope::today(std::move(attention));
+        break;
+    }
+    case Kind::upcoming:
+        scope = PageTaskScope::upcoming(key.roadmap);
+        break;
+    case Kind::savedFilter:
+    case Kind::labels:
+    case Kind::completed:
+    case Kind::search:
+    case Kind::start:
+        break;
+    }
+
+    QSet<QUuid> archived;
+    for (const Project& project : m_store.archivedProjects())
+        archived.insert(project.id);
+
+    QList<TaskItem> source;
+    const bool empty = page.kind() == Kind::labels || page.kind() == Kind::completed || page.kind() == Kind::search ||
+                       page.kind() == Kind::start;
+    if (empty) {
+        // These pages list their own rows; only retained tasks reach the projection.
+    } else if (scopeProject) {
+        source = m_store.everyTaskInProject(*scopeProject);
+    } else {
+        const QList<TaskItem>& all = m_store.snapshot().tasks;
+        QList<TaskItem> active;
+        if (archived.isEmpty()) {
+            active = all;
+        } else {
+            active.reserve(all.size());
+            for (const TaskItem& task : all) {
+                if (!archived.contains(task.projectID()))
+                    active.append(task);
+            }
+        }
+        source = PageViewRules::scopeTasks(active, scope, now, cal);
+    }
+
+    // Retained tasks stay at the end, where the page's rules let them through.
+    if (!key.retained.isEmpty()) {
+        const QSet<QUuid> inSource = idsOf(source);
+        for (const TaskItem& task : m_store.tasksInPageOrder(key.retained.values())) {
+            if (inSource.contains(task.id()))
+                continue;
+            const bool ownPage = page.kind() == Kind::project && page.id() == task.projectID();
+            if (!archived.contains(task.projectID()) || ownPage)
+                source.append(task);
+        }
+    }
+
+    PageProjection::Build build;
+    build.pending = key.pending;
+    build.retained = key.retained;
+    build.options = key.options;
+    build.agentIDs = agentTaskIDs();
+    build.ownerIDs = ownerTaskIDs();
+    build.dots = dots;
+    build.asleep = asleep;
+    build.store = &m_store;
+    build.now = now;
+    build.calendar = cal;
+
+    PageViewRules::TaskIDs ids;
+    ids.markedIDs = key.options.mark == PageViewOptions::Mark::needsYou ? dots : asleep;
+    ids.needsYouIDs = dots;
+    ids.agentIDs = build.agentIDs;
+    ids.pending = key.pending;
+    ids.ownerIDs = build.ownerIDs;
+    ids.retained = key.retained;
+    QList<TaskItem> visible = PageViewRules::tasks(source, key.options, ids, now, cal, key.sorts);
+    return std::make_shared<PageProjection>(key, std::move(source), std::move(visible), std::move(build));
+}
+
+// MARK: Any list through the page's rules
+
+QList<TaskItem> AppModel::shownTasks(const QList<TaskItem>& tasks) {
+    const PageRules rules = pageRules();
+    const PageViewOptions& options = rules.effective;
+    PageViewRules::TaskIDs ids;
+    ids.markedIDs = markTaskIDs(options.mark);
+    // Unlike the projection, the needs-you ids count only where the page shows Kiv's work.
+    if (options.who == PageViewOptions::Who::work)
+        ids.needsYouIDs = idsOf(needsYouTasks());
+    ids.agentIDs = agentTaskIDs();
+    ids.pending = m_pendingCompletions;
+    ids.ownerIDs = ownerTaskIDs();
+    ids.retained = m_pageRetained;
+    return PageViewRules::tasks(tasks, options, ids, m_store.now(), calendar(), rules.allowsSorting);
+}
+
+// MARK: Day plans
+
+TodayPlan AppModel::todayPlan(Instant day) {
+    const std::shared_ptr<PageProjection> projection = currentProjection();
+    // One plan per day asked: another day's blocks never show on this one.
+    const Instant start = calendar().startOfDay(day);
+    if (const auto it = projection->todayPlans().constFind(start); it != projection->todayPlans().cend())
+        return *it;
+
+    TodayPlan plan;
+    QSet<QUuid> placed;
+    plan.blocks = shownBlocks(m_store, day, projection->display(), placed);
+    const QList<TaskItem> needsYou = needsYouTasks();
+    const QSet<QUuid> needsYouIDs = idsOf(needsYou);
+    const auto elsewhere = [&](const TaskItem& task) {
+        return placed.contains(task.id()) || needsYouIDs.contains(task.id());
+    };
+    const Store::TodayPlan lists = m_store.todayPlanTasks();
+    plan.waiting = shownTasks(needsYou);
+    plan.overdue = shownTasks(lists.overdue);
+    plan.overdue.removeIf(elsewhere);
+    plan.due = shownTasks(lists.dueToday) + projection->completed();
+    plan.due.removeIf(elsewhere);
+    projection->todayPlans().insert(start, plan);
+    return plan;
+}
+
+TodayPlan AppModel::dayPlan(Instant day) {
+    if (m_destination.kind() == Kind::today)
+        return todayPlan(day);
+    const std::shared_ptr<PageProjection> projection = currentProjection();
+    const CivilCalendar& cal = calendar();
+    const Instant start = cal.startOfDay(day);
+    if (const auto it = projection->calendarPlans().constFind(start); it != projection->calendarPlans().cend())
+        return *it;
+
+    TodayPlan plan;
+    const QSet<QUuid>& matches = projection->matches();
+    QSet<QUuid> placed;
+    plan.blocks = shownBlocks(m_store, day, matches, placed);
+    QSet<QUuid> waitingIDs;
+    for (const TaskItem& task : needsYouTasks()) {
+        if (matches.contains(task.id()) && !placed.contains(task.id())) {
+            plan.waiting.append(task);
+            waitingIDs.insert(task.id());
+        }
+    }
+    for (const TaskItem& task : projection->visible()) {
+        if (placed.contains(task.id()) || waitingIDs.contains(task.id()) || !task.due())
+            continue;
+        const Instant due = task.due()->date;
+        if (due < start)
+            plan.overdue.append(task);
+        else if (cal.isSameDay(due, start))
+            plan.due.append(task);
+    }
+    projection->calendarPlans().insert(start, plan);
+    return plan;
+}
+
+// MARK: Board columns
+
+BoardColumnTasks AppModel::boardColumn(const ProjectSection& section) {
+    const std::shared_ptr<PageProjection> projection = currentProjection();
+    if (const auto it = projection->board().constFind(section.id); it != projection->board().cend())
+        return *it;
+
+    const QList<ProjectSection> sections =
+        m_store.sectionsIncludingNone(section.projectID, effectiveViewOptions().completed);
+    const bool ownPage = (m_destination.kind() == Kind::project && m_destination.id() == section.projectID) ||
+                         (m_destination.kind() == Kind::inbox && section.projectID == m_store.inbox().id);
+    const QList<TaskItem>& tasks = ownPage ? projection->source() : m_store.snapshot().tasks;
+    // The whole board at once: later columns of this projection are lookups.
+    const QHash<QUuid, QList<TaskItem>> columns = BoardRules::sectionColumns(sections, tasks);
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+        projection->board().insert(it.key(), BoardColumnTasks(it.value(), shownTasks(it.value())));
+    return projection->board().value(section.id);
+}
+
+// MARK: Whether a task belongs on the page
+
+bool AppModel::pageIncludesTask(const TaskItem& task) {
+    switch (m_destination.kind()) {
+    case Kind::savedFilter: {
+        const QList<TaskItem> alone{task};
+        return !shownTasks(alone).isEmpty();
+    }
+    case Kind::project:
+        return task.projectID() == m_destination.id();
+    case Kind::label: {
+        const QString key = PageViewRules::labelMatchKey(m_destination.label());
+        return std::any_of(task.labels().cbegin(), task.labels().cend(),
+                           [&](const QString& label) { return PageViewRules::labelMatchKey(label) == key; });
+    }
+    case Kind::inbox:
+        return task.projectID() == m_store.inbox().id;
+    case Kind::today: {
+        const Store::TodayPlan today = m_store.todayPlanTasks();
+        const auto same = [&](const TaskItem& t) { return t.id() == task.id(); };
+        if (std::any_of(today.overdue.cbegin(), today.overdue.cend(), same) ||
+            std::any_of(today.dueToday.cbegin(), today.dueToday.cend(), same))
+            return true;
+        const QList<TaskItem> needsYou = needsYouTasks();
+        return std::any_of(needsYou.cbegin(), needsYou.cend(), same);
+    }
+    case Kind::upcoming: {
+        if (upcomingLayout() == ProjectLayout::roadmap)
+            return !task.isCompleted();
+        for (const Store::UpcomingDay& day : m_store.upcomingDays(14)) {
+            if (std::any_of(day.tasks.cbegin(), day.tasks.cend(),
+                            [&](const TaskItem& t) { return t.id() == task.id(); }))
+                return true;
+        }
+        return false;
+    }
+    case Kind::labels:
+    case Kind::completed:
+    case Kind::search:
+    case Kind::start:
+        return false;
+    }
+    return false;
+}
+
+}  // namespace qiro

@@ -1,0 +1,98 @@
+// The owner's saved filters: adding, renaming, favourites, deleting, and the
+// counts of tasks needing the owner that the sidebar shows beside each one.
+// The built-in filter of Kiv's work is listed first but never stored, renamed
+// or deleted.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Pages/PageStorage.h"
+#include "QiroCore/Rules/PageSelection.h"
+
+namespace qiro {
+
+std::optional<SavedFilter> AppModel::addSavedFilter(const QString& name, const PageViewOptions& options) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    SavedFilter filter;
+    filter.id = QUuid::createUuid();
+    filter.name = trimmed;
+    filter.options = options;
+    filter.isFavorite = false;
+    modifySavedFilters([&](QList<SavedFilter>& filters) { filters.append(filter); });
+    scheduleViewPreferencesSave();
+    setDestination(Destination::savedFilter(filter.id));
+    return filter;
+}
+
+void AppModel::renameSavedFilter(const QUuid& filterID, const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    for (qsizetype i = 0; i < m_savedFilters.size(); ++i) {
+        if (m_savedFilters.at(i).id != filterID)
+            continue;
+        modifySavedFilters([&](QList<SavedFilter>& filters) { filters[i].name = trimmed; });
+        scheduleViewPreferencesSave();
+        return;
+    }
+}
+
+void AppModel::toggleSavedFilterFavorite(const QUuid& filterID) {
+    for (qsizetype i = 0; i < m_savedFilters.size(); ++i) {
+        if (m_savedFilters.at(i).id != filterID)
+            continue;
+        modifySavedFilters([&](QList<SavedFilter>& filters) { filters[i].isFavorite = !filters[i].isFavorite; });
+        scheduleViewPreferencesSave();
+        return;
+    }
+}
+
+void AppModel::deleteSavedFilter(const QUuid& filterID) {
+    if (filterID == SavedFilter::kivWork().id)
+        return;
+    modifySavedFilters([&](QList<SavedFilter>& filters) {
+        filters.removeIf([&](const SavedFilter& f) { return f.id == filterID; });
+    });
+    const Destination page = Destination::savedFilter(filterID);
+    const QString key = pageStorageKey(page);
+    if (m_viewOptions.contains(key))
+        modifyViewOptions([&](QHash<QString, PageViewOptions>& options) { options.remove(key); });
+    if (m_destination == page)
+        setDestination(Destination::fixed(Destination::Kind::inbox));
+    scheduleViewPreferencesSave();
+}
+
+QHash<QUuid, int> AppModel::savedFilterAttentionCounts() {
+    QHash<QUuid, int> counts;
+    const QList<TaskItem> needsYou = needsYouTasks();
+    if (needsYou.isEmpty())
+        return counts;
+    PageViewRules::TaskIDs ids;
+    for (const TaskItem& task : needsYou)
+        ids.needsYouIDs.insert(task.id());
+    ids.agentIDs = agentTaskIDs();
+    ids.ownerIDs = ownerTaskIDs();
+    ids.pending = m_pendingCompletions;
+    const Instant now = m_store.now();
+    const QSet<QUuid> asleep = asleepTaskIDs();
+    for (const SavedFilter& filter : allSavedFilters()) {
+        PageViewRules::TaskIDs filterIDs = ids;
+        switch (filter.options.mark) {
+        case PageViewOptions::Mark::any:
+            break;
+        case PageViewOptions::Mark::needsYou:
+            filterIDs.markedIDs = ids.needsYouIDs;
+            break;
+        case PageViewOptions::Mark::waiting:
+            filterIDs.markedIDs = asleep;
+            break;
+        }
+        const qsizetype shown = PageViewRules::tasks(needsYou, filter.options, filterIDs, now, calendar(), false).size();
+        if (shown > 0)
+            counts.insert(filter.id, static_cast<int>(shown));
+    }
+    return counts;
+}
+
+}  // namespace qiro

@@ -1,0 +1,110 @@
+// The view preferences between the model and their files: the snapshot a save
+// writes, the restore after the first frame and its merge into the live state,
+// and the quit-time finish. The jobs themselves are ViewPreferenceJobs.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Pages/ViewPreferenceJobs.h"
+#include "Qiro/Pages/ViewPreferences.h"
+#include "QiroCore/Persistence/TestDataIsolation.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace qiro {
+
+namespace {
+
+constexpr qsizetype kRecentTaskLimit = 8;
+
+}  // namespace
+
+void AppModel::scheduleViewPreferencesSave() {
+    if (!m_viewPreferencesFile || !m_viewPreferenceJob)
+        return;
+    TestDataIsolation::require(*m_viewPreferencesFile);
+    m_viewPreferenceJob->startSave();
+}
+
+void AppModel::restoreViewPreferences() {
+    if (!m_viewPreferencesFile || !m_viewPreferenceJob)
+        return;
+    TestDataIsolation::require(*m_viewPreferencesFile);
+    m_viewPreferenceJob->startRestore();
+}
+
+void AppModel::finishViewPreferences() {
+    if (m_viewPreferenceJob)
+        m_viewPreferenceJob->finish();
+}
+
+bool AppModel::viewPreferencesIdle() const {
+    return !m_viewPreferenceJob || m_viewPreferenceJob->idle();
+}
+
+void AppModel::setStartProgress(const std::optional<Json>& progress) {
+    assign(m_startProgress, progress, &AppModel::startProgressChanged);
+}
+
+ViewPreferences AppModel::viewPreferencesSnapshot() const {
+    Q_ASSERT(QThread::currentThread() == thread());
+    ViewPreferences record;
+    record.options = m_viewOptions;
+    record.filters = m_savedFilters;
+    if (m_planHidden)
+        record.planHidden = true;
+    if (m_appearance != AppAppearance::system)
+        record.appearance = m_appearance;
+    if (m_textSizeStep != 0)
+        record.textSize = m_textSizeStep;
+    if (m_firstDayOfWeek != 0)
+        record.firstDay = m_firstDayOfWeek;
+    if (!m_recentTaskIDs.isEmpty())
+        record.recentTasks = m_recentTaskIDs;
+    // An older file's transcript stays in the file until the conversation
+    // moves it into the transcript file; dropping it would lose it.
+    record.talk = m_talkArchive;
+    record.start = m_startProgress;
+    record.localModel = m_localModelName;
+    if (m_hasHandedTaskToKiv)
+        record.handedTask = true;
+    return record;
+}
+
+void AppModel::applyRestoredPreferences(const ViewPreferences& record) {
+    // 1. The transcript: the conversation merges message by message once it
+    //    exists; until then an older file's transcript is kept as it was.
+    if (record.talk && !m_talkArchive)
+        m_talkArchive = record.talk;
+    // 2. Without a transcript in the file, write both files in the current form.
+    if (!record.talk)
+        scheduleViewPreferencesSave();
+    // 3. Recent tasks: the live ones first, then the file's, each once, at most 8.
+    if (record.recentTasks) {
+        QList<QUuid> merged = m_recentTaskIDs;
+        for (const QUuid& id : *record.recentTasks) {
+            if (!merged.contains(id))
+                merged.append(id);
+        }
+        setRecentTaskIDs(merged.mid(0, kRecentTaskLimit));
+    }
+    // 4. Page options: live entries win.
+    QHash<QString, PageViewOptions> options = m_viewOptions;
+    for (auto it = record.options.cbegin(); it != record.options.cend(); ++it) {
+        if (!options.contains(it.key()))
+            options.insert(it.key(), it.value());
+    }
+    setViewOptions(options);
+    // 5. Saved filters: the file's that the live list lacks, after the live ones.
+    QList<SavedFilter> filters = m_savedFilters;
+    for (const SavedFilter& filter : record.filters) {
+        const bool live = std::any_of(filters.cbegin(), filters.cend(),
+                                      [&](const SavedFilter& f) { return f.id == filter.id; });
+        if (!live)
+            filters.append(filter);
+    }
+    setSavedFilters(filters);
+}
+
+}  // namespace qiro

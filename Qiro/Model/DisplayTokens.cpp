@@ -1,0 +1,46 @@
+#include "Qiro/Model/DisplayTokens.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "QiroDesign/Tokens.h"
+
+#include <QPointer>
+
+#include <array>
+
+namespace qiro {
+
+double textScaleForStep(int step) {
+    static constexpr std::array<double, 4> kFactors{1.0, 1.1, 1.2, 1.3};
+    if (step < 0 || step >= static_cast<int>(kFactors.size()))
+        return 1.0;
+    return kFactors[static_cast<std::size_t>(step)];
+}
+
+void forwardDisplayToTokens(const AppModel& model, Tokens& tokens) {
+    // With System the tokens follow the desktop themselves.
+    switch (model.appearance()) {
+    case AppAppearance::light:
+        tokens.setAppearance(Tokens::Appearance::Light);
+        break;
+    case AppAppearance::dark:
+        tokens.setAppearance(Tokens::Appearance::Dark);
+        break;
+    case AppAppearance::system:
+        tokens.setAppearance(Tokens::Appearance::System);
+        break;
+    }
+    tokens.setTextScale(textScaleForStep(model.textSizeStep()));
+}
+
+void followDisplayPreferences(AppModel& model, Tokens& tokens) {
+    forwardDisplayToTokens(model, tokens);
+    QPointer<Tokens> target(&tokens);
+    const auto forward = [&model, target] {
+        if (target)
+            forwardDisplayToTokens(model, *target);
+    };
+    QObject::connect(&model, &AppModel::appearanceChanged, &tokens, forward);
+    QObject::connect(&model, &AppModel::textSizeStepChanged, &tokens, forward);
+}
+
+}  // namespace qiro

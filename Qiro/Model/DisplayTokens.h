@@ -1,0 +1,28 @@
+#pragma once
+// The display preferences reach the design tokens here, and only here: the
+// appearance (System, Light, Dark) and the text scale of the text-size step.
+// The first day of the week goes to the model's own calendar instead.
+//
+// Main thread only, like the model and the tokens.
+
+namespace qiro {
+
+class AppModel;
+class Tokens;
+
+// The text scale of a text-size step: steps 0 to 3 stand for the text sizes
+// large, extra large, extra extra large and extra extra extra large, whose
+// factors are 1.0, 1.1, 1.2 and 1.3. A step outside 0 to 3 gives 1.0.
+double textScaleForStep(int step);
+
+// Hands the model's appearance and text scale to `tokens`.
+void forwardDisplayToTokens(const AppModel& model, Tokens& tokens);
+
+// Forwards now and after every change of the model's appearance or text
+// size, for as long as both live.
+void followDisplayPreferences(AppModel& model, Tokens& tokens);
+// The shell calls it once the main window's QML is loaded: an engine has its
+// tokens only after QML importing the design module loaded (asking earlier
+// would register the module without its types).
+
+}  // namespace qiro

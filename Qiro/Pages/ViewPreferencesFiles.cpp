@@ -1,0 +1,67 @@
+#include "Qiro/Pages/ViewPreferencesFiles.h"
+
+#include "Qiro/Pages/ViewsLogging.h"
+#include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Store/StoreFileSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace qiro {
+
+namespace {
+
+void writeOne(const QString& path, const QByteArray& data, StoreFileSystem& files) {
+    try {
+        files.writeFile(path, data);
+    } catch (const Error& e) {
+        qCWarning(lcViews) << "Couldn't save the view preferences to" << path << ":" << e.detail();
+    } catch (const std::exception& e) {
+        qCWarning(lcViews) << "Couldn't save the view preferences to" << path << ":" << e.what();
+    }
+}
+
+}  // namespace
+
+QString transcriptFileFor(const QString& mainFile) {
+    return mainFile + QStringLiteral(".talk.json");
+}
+
+ViewPreferences readViewPreferences(const QString& mainFile, StoreFileSystem& files) {
+    QFile file(mainFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            qCWarning(lcViews) << "Couldn't read the view preferences" << mainFile << ":" << file.errorString();
+        return {};
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(lcViews) << "Couldn't read the view preferences" << mainFile << ":" << file.errorString();
+        return {};
+    }
+    std::optional<DecodedViewPreferences> decoded = decodeViewPreferences(data);
+    if (!decoded) {
+        const QString aside = mainFile + QStringLiteral(".unreadable-") + fileStamp();
+        if (files.copyFile(mainFile, aside))
+            qCWarning(lcViews) << "Kept the unreadable view preferences as" << aside;
+        else
+            qCWarning(lcViews) << "Couldn't keep a copy of the unreadable view preferences" << mainFile;
+        return {};
+    }
+    return std::move(decoded->record);
+}
+
+void writeViewPreferences(const ViewPreferences& record, const std::optional<QByteArray>& transcript,
+                          const QString& mainFile, StoreFileSystem& files) {
+    const QString folder = QFileInfo(mainFile).absolutePath();
+    if (!QDir().mkpath(folder))
+        qCWarning(lcViews) << "Couldn't make the folder of the view preferences" << folder;
+    writeOne(mainFile, record.encode(), files);
+    if (transcript)
+        writeOne(transcriptFileFor(mainFile), *transcript, files);
+}
+
+}  // namespace qiro

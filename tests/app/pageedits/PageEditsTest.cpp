@@ -1,0 +1,265 @@
+// The page edits: each one named Undo step through the real undo manager,
+// with its toast where it has one; edits that change nothing leave nothing;
+// the label edits move the page along.
+
+#include "app/support/ModelRig.h"
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+using Kind = Destination::Kind;
+
+class PageEdits : public ::testing::Test {
+protected:
+    QString toast() const { return rig.model->undoToast() ? rig.model->undoToast()->text : QString(); }
+    bool hasStep() const { return rig.model->undoManager()->canUndo(); }
+    // Undo brings the document back; Redo forward again.
+    void expectUndoRedo() {
+        const Snapshot after = rig.store->snapshot();
+        rig.model->undo();
+        EXPECT_FALSE(rig.store->snapshot() == after) << "undo changed nothing";
+        rig.model->redo();
+        EXPECT_TRUE(rig.store->snapshot() == after) << "redo did not return";
+    }
+    ModelRig rig;
+};
+
+struct EditCase {
+    const char* name;
+    // Makes the change on a rig holding project "Garden" with sections "Beds"
+    // and "Paths", tasks "a" and "b" in the Inbox, and the label "home".
+    std::function<void(ModelRig&, const QUuid& project, const ProjectSection& beds, const QUuid& a, const QUuid& b)>
+        edit;
+    const char* undoName;
+    const char* toast;  // "" for none
+};
+
+class PageEditTable : public PageEdits, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(PageEditTable, IsOneNamedStepWithItsToast) {
+    const EditCase& c = GetParam();
+    const QUuid project = rig.addProject(QStringLiteral("Garden"));
+    const ProjectSection beds = *rig.store->addSection(project, QStringLiteral("Beds"));
+    rig.store->addSection(project, QStringLiteral("Paths"));
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    rig.store->createLabel(QStringLiteral("home"));
+    ASSERT_FALSE(hasStep());
+
+    c.edit(rig, project, beds, a, b);
+    EXPECT_EQ(rig.undoName(), QString::fromUtf8(c.undoName));
+    EXPECT_EQ(toast(), QString::fromUtf8(c.toast));
+    expectUndoRedo();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageEditTable,
+    ::testing::Values(
+        EditCase{"deleteSection", [](auto& r, auto&, auto& s, auto&, auto&) { r.model->deleteSection(s.id, false); },
+                 "Delete section", "Deleted \u201CBeds\u201D section"},
+        EditCase{"renameSection",
+                 [](auto& r, auto&, auto& s, auto&, auto&) { r.model->renameSection(s.id, QStringLiteral("Rows")); },
+                 "Rename section", ""},
+        EditCase{"moveSection", [](auto& r, auto&, auto& s, auto&, auto&) { r.model->moveSection(s.id, 1); },
+                 "Move section", ""},
+        EditCase{"addSection",
+                 [](auto& r, auto& p, auto&, auto&, auto&) {
+                     EXPECT_TRUE(r.model->addSection(p, QStringLiteral("New section")));
+                 },
+                 "Add section", ""},
+        EditCase{"moveOneTask",
+                 [](auto& r, auto& p, auto&, auto& a, auto&) { r.model->moveTasksToProject({a}, p); }, "Move task",
+                 "Moved 1 task to Garden"},
+        EditCase{"moveTasks",
+                 [](auto& r, auto& p, auto&, auto& a, auto& b) { r.model->moveTasksToProject({a, b, QUuid()}, p); },
+                 "Move tasks", "Moved 3 tasks to Garden"},
+        EditCase{"moveTaskIntoAColumn",
+                 [](auto& r, auto& p, auto& s, auto& a, auto&) {
+                     r.model->moveTasksToProject({a}, p);
+                     EXPECT_TRUE(r.model->moveTask(a, s.id, 0));
+                 },
+                 "Move task", ""},
+        EditCase{"bulkChange",
+                 [](auto& r, auto&, auto&, auto& a, auto& b) {
+                     const Store::BulkEditOutcome outcome = r.model->applyBulkChange(
+                         {a, b}, Store::BulkEdit{Store::BulkEdit::SetPriority{Priority::p1}}, QStringLiteral("Set priority"));
+                     EXPECT_EQ(outcome.changed.size(), 2);
+                 },
+                 "Set priority", "Changed 2 tasks"},
+        EditCase{"deleteLabel",
+                 [](auto& r, auto&, auto&, auto& a, auto&) {
+                     r.store->update(a, [](TaskItem& t) { t.setLabels({QStringLiteral("home")}); });
+                     r.model->deleteLabel(QStringLiteral("home"));
+                 },
+                 "Delete label", "Deleted @home"},
+        EditCase{"addLabel", [](auto& r, auto&, auto&, auto&, auto&) { r.model->addLabel(QStringLiteral("errand")); },
+                 "Add label", ""},
+        EditCase{"renameLabel",
+                 [](auto& r, auto&, auto&, auto&, auto&) {
+                     EXPECT_TRUE(r.model->renameLabel(QStringLiteral("home"), QStringLiteral("house")));
+                 },
+                 "Rename label", ""},
+        EditCase{"uncompleteTask",
+                 [](auto& r, auto&, auto&, auto& a, auto&) {
+                     r.store->complete(a);
+                     r.model->uncompleteTask(a);
+                 },
+                 "Uncomplete task", ""},
+        EditCase{"scheduleTask",
+                 [](auto& r, auto&, auto&, auto& a, auto&) {
+                     EXPECT_TRUE(r.model->scheduleTask(a, QStringLiteral("tomorrow")));
+                 },
+                 "Schedule task", ""},
+        EditCase{"removeDate",
+                 [](auto& r, auto&, auto&, auto& a, auto&) {
+                     r.store->applyDue(a, QStringLiteral("tomorrow"));
+                     r.model->removeDate(a);
+                 },
+                 "Remove date", ""},
+        EditCase{"setTaskPriority",
+                 [](auto& r, auto&, auto&, auto& a, auto&) { r.model->setTaskPriority(a, Priority::p2); },
+                 "Set priority", ""},
+        EditCase{"editTitle",
+                 [](auto& r, auto&, auto&, auto& a, auto&) { r.model->editTitle(a, QStringLiteral("Call Mom")); },
+                 "Edit title", ""},
+        EditCase{"addSubtask",
+                 [](auto& r, auto&, auto&, auto& a, auto&) {
+                     EXPECT_TRUE(r.model->addSubtask(QStringLiteral("Buy stamps"), a));
+                 },
+                 "Add subtask", ""},
+        EditCase{"addProject",
+                 [](auto& r, auto&, auto&, auto&, auto&) {
+                     r.model->addProject(QStringLiteral("Attic"), ProjectColor::sand);
+                 },
+                 "Add project", ""},
+        EditCase{"renameProject",
+                 [](auto& r, auto& p, auto&, auto&, auto&) { r.model->renameProject(p, QStringLiteral("Yard")); },
+                 "Rename project", ""},
+        EditCase{"archiveProject", [](auto& r, auto& p, auto&, auto&, auto&) { r.model->toggleProjectArchived(p); },
+                 "Archive project", "Archived \u201CGarden\u201D"},
+        EditCase{"restoreProject",
+                 [](auto& r, auto& p, auto&, auto&, auto&) {
+                     r.store->setProjectArchived(p, true);
+                     r.model->toggleProjectArchived(p);
+                 },
+                 "Restore project", "Restored \u201CGarden\u201D"},
+        EditCase{"duplicateProject",
+                 [](auto& r, auto& p, auto&, auto&, auto&) { EXPECT_TRUE(r.model->duplicateProject(p)); },
+                 "Duplicate project", ""},
+        EditCase{"addToFavorites", [](auto& r, auto& p, auto&, auto&, auto&) { r.model->toggleFavorite(p); },
+                 "Add to Favorites", ""},
+        EditCase{"removeFromFavorites",
+                 [](auto& r, auto& p, auto&, auto&, auto&) {
+                     r.store->updateProject(p, [](Project& x) { x.isFavorite = true; });
+                     r.model->toggleFavorite(p);
+                 },
+                 "Remove from Favorites", ""},
+        EditCase{"setProjectColor",
+                 [](auto& r, auto& p, auto&, auto&, auto&) { r.model->setProjectColor(p, ProjectColor::rose); },
+                 "Set color", ""},
+        EditCase{"moveProject",
+                 [](auto& r, auto& p, auto&, auto&, auto&) {
+                     r.addProject(QStringLiteral("First"));
+                     EXPECT_TRUE(r.model->moveProject(p, std::nullopt, 1));
+                 },
+                 "Move project", "" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageEdits, EditsThatChangeNothingLeaveNoStepAndNoToast) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    rig.model->deleteSection(QUuid::createUuid(), true);
+    rig.model->moveTasksToProject({a}, QUuid::createUuid());
+    rig.model->uncompleteTask(a);  // open: nothing to take back
+    rig.model->toggleProjectArchived(QUuid::createUuid());
+    rig.model->toggleFavorite(QUuid::createUuid());
+    const Store::BulkEditOutcome outcome = rig.model->applyBulkChange(
+        {QUuid::createUuid()}, Store::BulkEdit{Store::BulkEdit::AddLabel{QStringLiteral("x")}}, QStringLiteral("Add label"));
+    EXPECT_EQ(outcome.missing.size(), 1) << "the store's outcome is handed back";
+    rig.model->renameSection(QUuid::createUuid(), QStringLiteral("x"));
+    EXPECT_FALSE(hasStep());
+    EXPECT_FALSE(rig.model->undoToast());
+}
+
+TEST_F(PageEdits, DeletingTheShownLabelInAnyCaseMovesToTheLabelsPage) {
+    rig.store->createLabel(QStringLiteral("Home"));
+    rig.store->createLabel(QStringLiteral("work"));
+    rig.model->setDestination(Destination::labelPage(QStringLiteral("home")));
+    rig.model->deleteLabel(QStringLiteral("work"));
+    EXPECT_EQ(rig.model->destination(), Destination::labelPage(QStringLiteral("home")));
+    rig.model->deleteLabel(QStringLiteral("HOME"));
+    EXPECT_EQ(rig.model->destination(), Destination::fixed(Kind::labels));
+}
+
+TEST_F(PageEdits, RenamingTheShownLabelFollowsItToItsStoredName) {
+    rig.store->createLabel(QStringLiteral("home"));
+    rig.store->createLabel(QStringLiteral("House"));
+    rig.store->createLabel(QStringLiteral("work"));
+    rig.model->setDestination(Destination::labelPage(QStringLiteral("Home")));
+    EXPECT_TRUE(rig.model->renameLabel(QStringLiteral("home"), QStringLiteral("house")));
+    EXPECT_EQ(rig.model->destination(), Destination::labelPage(QStringLiteral("House"))) << "the stored label";
+
+    rig.model->setDestination(Destination::labelPage(QStringLiteral("work")));
+    EXPECT_TRUE(rig.model->renameLabel(QStringLiteral("work"), QStringLiteral("Job")));
+    EXPECT_EQ(rig.model->destination(), Destination::labelPage(QStringLiteral("Job")));
+
+    EXPECT_FALSE(rig.model->renameLabel(QStringLiteral("nothing"), QStringLiteral("else")));
+    EXPECT_EQ(rig.model->destination(), Destination::labelPage(QStringLiteral("Job"))) << "a refused rename";
+}
+
+TEST_F(PageEdits, UndoOfTwoTitleEditsReturnsTheTitleTheEditBeganWith) {
+    const QUuid a = rig.addTask(QStringLiteral("Call"));
+    // The title editor wrote intermediate titles itself before each edit ends.
+    rig.store->update(a, [](TaskItem& t) { t.setContent(QStringLiteral("Call M")); });
+    rig.model->editTitle(a, QStringLiteral("Call Mo"), {}, QStringLiteral("Call"));
+    rig.model->editTitle(a, QStringLiteral("Call Mom"), {}, QStringLiteral("Call"));
+    EXPECT_EQ(rig.task(a).content(), QStringLiteral("Call Mom"));
+    rig.model->undo();
+    EXPECT_EQ(rig.task(a).content(), QStringLiteral("Call"));
+}
+
+TEST_F(PageEdits, AnAddedSubtaskIsSavedAtOnce) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    rig.settle();
+    const int saves = rig.disk->saveCount();
+    ASSERT_TRUE(rig.model->addSubtask(QStringLiteral("Buy stamps"), a));
+    EXPECT_EQ(rig.disk->saveCount(), saves + 1) << "without waiting for the scheduled save";
+    EXPECT_FALSE(rig.model->addSubtask(QStringLiteral("   "), a));
+    EXPECT_EQ(rig.disk->saveCount(), saves + 1);
+}
+
+TEST_F(PageEdits, OpeningACompletedTaskOpensItWithoutAStep) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    rig.store->complete(a);
+    const CompletionRecord record = rig.store->completionHistory().first();
+    rig.model->openCompletedTask(record);
+    EXPECT_EQ(rig.model->recentTaskIDs(), QList<QUuid>{a});
+    EXPECT_EQ(rig.model->selectedTask(), a);
+    EXPECT_EQ(rig.model->openTask(), a);
+    EXPECT_FALSE(hasStep());
+    CompletionRecord gone = record;
+    gone.taskID = QUuid::createUuid();
+    rig.model->setOpenTask(std::nullopt);
+    rig.model->openCompletedTask(gone);
+    EXPECT_FALSE(rig.model->openTask());
+}
+
+TEST_F(PageEdits, DeletingASectionWithItsTasksDropsThemFromTheSelection) {
+    const QUuid project = rig.addProject(QStringLiteral("Garden"));
+    const ProjectSection beds = *rig.store->addSection(project, QStringLiteral("Beds"));
+    const QUuid a = rig.addTask(QStringLiteral("a"), [&](TaskItem& t) {
+        t.setProjectID(project);
+        t.setSectionID(beds.id);
+    });
+    rig.model->setSelectedTask(a);
+    rig.model->setSelectedTasks({a});
+    rig.model->deleteSection(beds.id, true);
+    EXPECT_FALSE(rig.exists(a));
+    EXPECT_FALSE(rig.model->selectedTask());
+    EXPECT_TRUE(rig.model->selectedTasks().isEmpty());
+}
+
+}  // namespace
+}  // namespace qiro

@@ -1,0 +1,398 @@
+// The page settings: layouts, saving a page as a filter, retained rows, the
+// plan, display preferences, recent tasks and the shared page functions.
+
+#include "Qiro/Model/DisplayTokens.h"
+#include "Qiro/Pages/PageStorage.h"
+#include "QiroCore/Rules/EmptyPageMessage.h"
+#include "QiroDesign/Design.h"
+#include "QiroDesign/Tokens.h"
+#include "app/pagerules/PagesFixture.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+
+namespace qiro {
+namespace {
+
+using Kind = Destination::Kind;
+using L = ProjectLayout;
+
+class PageSettings : public test::PagesFixture {};
+
+// MARK: Layout
+
+TEST_F(PageSettings, TwoLayoutChangesWriteTwiceInOrderAndTheFileEndsWithTheSecond) {
+    model().setDestination(Destination::fixed(Kind::inbox));
+    model().setPageLayout(L::board);
+    model().setPageLayout(L::calendar);
+    EXPECT_EQ(saves(), 2);
+    const QByteArray last = files->lastWrite(viewsFile);
+    EXPECT_TRUE(last.contains(R"("inbox":{"grouping":"None","layout":"calendar")")) << last.constData();
+}
+
+TEST_F(PageSettings, WhereALayoutLands) {
+    const QUuid project = rig->addProject(QStringLiteral("Garden"));
+    const QUuid gone = QUuid::createUuid();
+    const Destination kiv = Destination::savedFilter(SavedFilter::kivWork().id);
+
+    model().setDestination(Destination::fixed(Kind::today));
+    model().setPageLayout(L::roadmap);
+    model().setPageLayout(L::roadmap, Destination::labelPage(QStringLiteral("home")));
+    EXPECT_TRUE(model().viewOptions().isEmpty()) << "a layout the page does not offer changes nothing";
+    EXPECT_EQ(saves(), 0);
+
+    model().setPageLayout(L::roadmap, Destination::project(project));
+    EXPECT_EQ(rig->store->project(project)->layout, L::roadmap);
+    EXPECT_TRUE(model().viewOptions().isEmpty());
+    EXPECT_EQ(saves(), 0) << "a project keeps its layout in the store";
+
+    QSignalSpy options(&model(), &AppModel::viewOptionsChanged);
+    model().setPageLayout(L::board, kiv);
+    model().setPageLayout(L::board, kiv);
+    EXPECT_EQ(model().viewOptions().value(pageStorageKey(kiv)).layout, L::board);
+    EXPECT_EQ(options.count(), 2) << "the same layout again still notifies";
+    EXPECT_EQ(SavedFilter::kivWork().options.layout, L::list);
+    model().setPageLayout(L::calendar, Destination::savedFilter(gone));
+    EXPECT_EQ(model().viewOptions().value(QStringLiteral("filter.") + uuidString(gone)).layout, L::calendar);
+    EXPECT_EQ(saves(), 3);
+
+    SavedFilter filter;
+    filter.id = QUuid::createUuid();
+    model().setSavedFilters({filter});
+    model().setPageLayout(L::calendar, Destination::savedFilter(filter.id));
+    EXPECT_EQ(model().savedFilters().first().options.layout, L::calendar);
+    EXPECT_EQ(saves(), 4);
+}
+
+// MARK: Saving a page as a filter
+
+TEST_F(PageSettings, SavingARoadmapProjectPageMakesAListFilterOfThatProject) {
+    const QUuid project = rig->addProject(QStringLiteral("Garden"));
+    model().setDestination(Destination::project(project));
+    model().setPageLayout(L::roadmap);
+    model().setPageProjects({QUuid::createUuid()});
+    const std::optional<SavedFilter> filter = model().saveFilterFromPage(QStringLiteral("  Garden work \n"));
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->name, QStringLiteral("Garden work"));
+    EXPECT_EQ(filter->options.layout, L::list);
+    EXPECT_EQ(filter->options.projects, std::set<QUuid>{project});
+    EXPECT_EQ(model().destination(), Destination::savedFilter(filter->id));
+    EXPECT_EQ(model().savedFilters(), QList<SavedFilter>{*filter});
+}
+
+TEST_F(PageSettings, SavingPagesMakesThemIndependentOfThePage) {
+    model().setDestination(Destination::fixed(Kind::today));
+    EXPECT_EQ(model().saveFilterFromPage(QStringLiteral("Now"))->options.date, PageViewOptions::DateFilter::today);
+
+    model().setDestination(Destination::labelPage(QStringLiteral("home")));
+    model().setPageLabels({QStringLiteral("work"), QStringLiteral("home")});
+    EXPECT_EQ(model().saveFilterFromPage(QStringLiteral("Home"))->options.labels, std::set<QString>{"home"});
+
+    model().setDestination(Destination::fixed(Kind::inbox));
+    EXPECT_EQ(model().saveFilterFromPage(QStringLiteral("In"))->options.projects,
+              std::set<QUuid>{rig->store->inbox().id});
+
+    const qsizetype count = model().savedFilters().size();
+    EXPECT_FALSE(model().saveFilterFromPage(QStringLiteral(" \n ")));
+    EXPECT_EQ(model().savedFilters().size(), count);
+}
+
+// MARK: Retained rows
+
+TEST_F(PageSettings, AnAddedTaskIsRetainedOnlyOnAFilteredPageItBelongsOn) {
+    const QUuid project = rig->addProject(QStringLiteral("Garden"));
+    const QUuid task = rig->addTask(QStringLiteral("new"));
+    model().setDestination(Destination::fixed(Kind::inbox));
+    model().retainAddedTask(rig->task(task));
+    EXPECT_TRUE(model().pageRetained().isEmpty()) << "an unfiltered page shows it anyway";
+
+    model().setPageDescending(true);  // not a filter
+    model().setPagePriorities({Priority::p4});
+    QSignalSpy retained(&model(), &AppModel::pageRetainedChanged);
+    model().retainAddedTask(rig->task(task));
+    EXPECT_EQ(model().pageRetained(), QSet<QUuid>{task}) << "even though it matches the filters";
+    model().retainAddedTask(rig->task(task));
+    EXPECT_EQ(retained.count(), 2) << "an in-place change always notifies";
+
+    model().setDestination(Destination::project(project));
+    model().setPagePriorities({Priority::p1});
+    model().retainAddedTask(rig->task(task));
+    EXPECT_TRUE(model().pageRetained().isEmpty()) << "the task belongs on another page";
+}
+
+TEST_F(PageSettings, AShownTaskIsRetainedOnFilteredPagesAndKivsPage) {
+    const QUuid task = rig->addTask(QStringLiteral("shown"));
+    model().setDestination(Destination::fixed(Kind::inbox));
+    model().retainShownTask(task);
+    EXPECT_TRUE(model().pageRetained().isEmpty());
+    model().setPagePriorities({Priority::p4});
+    model().retainShownTask(task);
+    EXPECT_EQ(model().pageRetained(), QSet<QUuid>{task});
+    model().setPagePriorities({Priority::p1});
+    model().setPageRetained({});
+    model().retainShownTask(task);
+    EXPECT_TRUE(model().pageRetained().isEmpty()) << "not shown, not kept";
+}
+
+// MARK: Plan, display, recent tasks
+
+TEST_F(PageSettings, TogglingThePlanTwiceRestoresItAndWritesTwice) {
+    const qint64 stillness = model().stillness();
+    model().togglePlanHidden();
+    EXPECT_TRUE(model().planHidden());
+    model().togglePlanHidden();
+    EXPECT_FALSE(model().planHidden());
+    EXPECT_EQ(saves(), 2);
+    EXPECT_GT(model().stillness(), stillness) << "the window is held still";
+}
+
+struct DisplayCase {
+    const char* name;
+    std::optional<AppAppearance> appearance;
+    std::optional<int> step;
+    std::optional<int> day;
+    AppAppearance expectedAppearance;
+    int expectedStep;
+    int expectedDay;
+};
+
+class DisplayPreferences : public test::PagesFixture, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DisplayPreferences, ClampsAndAlwaysSaves) {
+    const DisplayCase& c = GetParam();
+    model().setTextSizeStep(1);
+    model().setFirstDayOfWeek(2);
+    model().setDisplayPreferences(c.appearance, c.step, c.day);
+    EXPECT_EQ(model().appearance(), c.expectedAppearance);
+    EXPECT_EQ(model().textSizeStep(), c.expectedStep);
+    EXPECT_EQ(model().firstDayOfWeek(), c.expectedDay);
+    EXPECT_EQ(saves(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisplayPreferences,
+    ::testing::Values(DisplayCase{"nothingGiven", {}, {}, {}, AppAppearance::system, 1, 2},
+                      DisplayCase{"stepAboveThree", {}, 7, {}, AppAppearance::system, 3, 2},
+                      DisplayCase{"stepBelowZero", {}, -2, {}, AppAppearance::system, 0, 2},
+                      DisplayCase{"dayZero", {}, {}, 0, AppAppearance::system, 1, 0},
+                      DisplayCase{"dayEight", {}, {}, 8, AppAppearance::system, 1, 0},
+                      DisplayCase{"monday", AppAppearance::dark, 2, 2, AppAppearance::dark, 2, 2},
+                      DisplayCase{"sunday", AppAppearance::light, {}, 1, AppAppearance::light, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageSettings, DisplayPreferencesDriveTheTokensAndTheCalendar) {
+    // As the shell does: attach, load QML that imports the design, then follow.
+    QQmlEngine engine;
+    installDesign(engine);
+    model().setAppearance(AppAppearance::dark);
+    AppModel::attach(engine, model());
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport QiroDesign\nQtObject { property bool dark: Tokens.dark }", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    Tokens* tokens = qiro::tokens(engine);
+    ASSERT_TRUE(tokens);
+    followDisplayPreferences(model(), *tokens);
+    EXPECT_TRUE(object->property("dark").toBool()) << "the appearance chosen before the window existed";
+    model().setDisplayPreferences(AppAppearance::light);
+    EXPECT_FALSE(tokens->dark());
+    model().setDisplayPreferences(AppAppearance::dark);
+    EXPECT_TRUE(tokens->dark());
+    model().setDisplayPreferences(AppAppearance::light, 3, 2);
+    EXPECT_FALSE(tokens->dark());
+    EXPECT_DOUBLE_EQ(tokens->textScale(), 1.3) << "step 3 reaches the tokens";
+    model().setDisplayPreferences(AppAppearance::system, 1);
+    EXPECT_EQ(tokens->appearance(), Tokens::Appearance::System) << "System is left to the tokens' desktop follower";
+    EXPECT_DOUBLE_EQ(tokens->textScale(), 1.1);
+    model().setDisplayPreferences(AppAppearance::light, 0);
+    EXPECT_EQ(tokens->appearance(), Tokens::Appearance::Light);
+    EXPECT_DOUBLE_EQ(tokens->textScale(), 1.0);
+    EXPECT_EQ(model().calendar().firstWeekday(), 2);
+    EXPECT_EQ(model().calendar().timeZoneId(), rig->store->calendar().timeZoneId());
+    model().setDisplayPreferences({}, {}, 0);
+    EXPECT_EQ(model().calendar().firstWeekday(), rig->store->calendar().firstWeekday()) << "0 keeps the calendar's own";
+    const double scales[] = {1.0, 1.1, 1.2, 1.3};
+    for (int step = 0; step < 4; ++step)
+        EXPECT_DOUBLE_EQ(textScaleForStep(step), scales[step]);
+    EXPECT_DOUBLE_EQ(textScaleForStep(9), 1.0);
+}
+
+TEST_F(PageSettings, RecentTasksMoveToTheFrontOnceAndKeepEight) {
+    QList<QUuid> ids;
+    for (int i = 0; i < 9; ++i)
+        ids << QUuid::createUuid();
+    for (int i = 0; i < 3; ++i)
+        model().noteRecentTask(ids[i]);
+    EXPECT_EQ(model().recentTaskIDs(), (QList<QUuid>{ids[2], ids[1], ids[0]}));
+    model().noteRecentTask(ids[0]);
+    EXPECT_EQ(model().recentTaskIDs(), (QList<QUuid>{ids[0], ids[2], ids[1]})) << "the third moves to the front";
+    for (int i = 1; i < 9; ++i)
+        model().noteRecentTask(ids[i]);
+    EXPECT_EQ(model().recentTaskIDs().size(), 8);
+    EXPECT_EQ(model().recentTaskIDs().first(), ids[8]);
+    EXPECT_FALSE(model().recentTaskIDs().contains(ids[0])) << "the ninth distinct task drops the oldest";
+    EXPECT_EQ(saves(), 12);
+}
+
+// MARK: Shared page functions
+
+TEST_F(PageSettings, RootTasksWalkUpOnceAndStopAtGapsAndCycles) {
+    const QUuid parent = rig->addTask(QStringLiteral("parent"));
+    const QUuid a = rig->addTask(QStringLiteral("a"), parent);
+    const QUuid b = rig->addTask(QStringLiteral("b"), parent);
+    const QUuid orphanParent = rig->addTask(QStringLiteral("doomed"));
+    const QUuid orphan = rig->addTask(QStringLiteral("orphan"), orphanParent);
+    const TaskItem orphanTask = rig->task(orphan);
+    rig->store->deleteTasks(orphanParent);
+
+    const auto ids = [](const QList<TaskItem>& tasks) {
+        QList<QUuid> out;
+        for (const TaskItem& t : tasks)
+            out << t.id();
+        return out;
+    };
+    EXPECT_EQ(ids(model().rootTasks({rig->task(a), rig->task(b)})), QList<QUuid>{parent});
+    EXPECT_EQ(ids(model().rootTasks({orphanTask})), QList<QUuid>{orphan}) << "a parent that is gone";
+
+    // A cycle written straight into the store: x -> y -> x.
+    const QUuid x = rig->addTask(QStringLiteral("x"));
+    const QUuid y = rig->addTask(QStringLiteral("y"), x);
+    Snapshot looped = rig->store->snapshot();
+    for (TaskItem& t : looped.tasks) {
+        if (t.id() == x)
+            t.setParentID(y);
+    }
+    rig->store->setSnapshot(looped);
+    EXPECT_EQ(ids(model().rootTasks({rig->task(x)})), QList<QUuid>{y}) << "stops before the repeated id";
+}
+
+TEST_F(PageSettings, ListOrderOptionsSortLikeThePageAndKeepEveryTask) {
+    model().setDestination(Destination::fixed(Kind::inbox));
+    model().setPageSort(PageViewOptions::Sort::priority);
+    model().setPageDescending(true);
+    model().setPagePriorities({Priority::p1});
+    PageViewOptions expected;
+    expected.completed = true;
+    expected.sort = PageViewOptions::Sort::priority;
+    expected.descending = true;
+    EXPECT_EQ(model().listOrderOptions(), expected);
+}
+
+struct EmptyCase {
+    const char* name;
+    std::function<void(test::ModelRig&)> arrange;
+    std::optional<PageViewRules::EmptyPage> fixed;  // the fixed text expected
+    bool filteredText;                               // the filtered text expected
+};
+
+class PageEmptyTexts : public test::PagesFixture, public ::testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(PageEmptyTexts, Table) {
+    const EmptyCase& c = GetParam();
+    c.arrange(*rig);
+    const std::optional<AppModel::PageEmptyText> text = model().pageEmptyText();
+    if (c.fixed) {
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->title, PageViewRules::emptyText(*c.fixed).title);
+        EXPECT_FALSE(text->filtered);
+    } else if (c.filteredText) {
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->title, PageViewRules::filteredEmptyText(model().currentProjection()->build().options,
+                                                               model().currentProjection()->tally())
+                                   .title);
+        EXPECT_EQ(text->filtered, model().effectiveViewOptions().hasActiveFilters());
+    } else {
+        EXPECT_FALSE(text);
+    }
+}
+
+void show(test::ModelRig& r, const Destination& d) {
+    r.model->setDestination(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageEmptyTexts,
+    ::testing::Values(
+        EmptyCase{"inbox", [](auto& r) { show(r, Destination::fixed(Kind::inbox)); }, PageViewRules::EmptyPage::inbox,
+                  false},
+        EmptyCase{"todayCalendar", [](auto& r) { show(r, Destination::fixed(Kind::today)); },
+                  PageViewRules::EmptyPage::today, false},
+        EmptyCase{"upcomingList", [](auto& r) { show(r, Destination::fixed(Kind::upcoming)); },
+                  PageViewRules::EmptyPage::upcoming, false},
+        EmptyCase{"upcomingBoard",
+                  [](auto& r) {
+                      show(r, Destination::fixed(Kind::upcoming));
+                      r.model->setPageLayout(L::board);
+                  },
+                  std::nullopt, false},
+        EmptyCase{"projectBoard",
+                  [](auto& r) {
+                      show(r, Destination::project(r.addProject(QStringLiteral("P"))));
+                      r.model->setPageLayout(L::board);
+                  },
+                  std::nullopt, false},
+        EmptyCase{"missingProject", [](auto& r) { show(r, Destination::project(QUuid::createUuid())); },
+                  PageViewRules::EmptyPage::project, false},
+        EmptyCase{"filteredPage",
+                  [](auto& r) {
+                      r.addTask(QStringLiteral("hidden"));
+                      show(r, Destination::fixed(Kind::inbox));
+                      r.model->setPagePriorities({Priority::p1});
+                  },
+                  std::nullopt, true},
+        EmptyCase{"unfilteredKivPage",
+                  [](auto& r) { show(r, Destination::savedFilter(SavedFilter::kivWork().id)); }, std::nullopt, true},
+        EmptyCase{"labelPage", [](auto& r) { show(r, Destination::labelPage(QStringLiteral("x"))); }, std::nullopt,
+                  false},
+        EmptyCase{"notEmpty",
+                  [](auto& r) {
+                      r.addTask(QStringLiteral("shown"));
+                      show(r, Destination::fixed(Kind::inbox));
+                  },
+                  std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qiro
+
+namespace qiro {
+namespace {
+
+TEST_F(PageSettings, QmlReachesThePageSettingsThroughTheModel) {
+    const QUuid task = rig->addTask(QStringLiteral("a"));
+    model().setDestination(Destination::fixed(Kind::inbox));
+    QQmlEngine engine;
+    AppModel::attach(engine, model());
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQml
+import Qiro
+QtObject {
+    function run(id) {
+        AppModel.togglePlanHidden()
+        AppModel.setTextSizePreference(7)
+        AppModel.setAppearancePreference("Dark")
+        AppModel.setPageLayout("board")
+        AppModel.setPageCompleted(true)
+        AppModel.noteRecentTask(id)
+        return AppModel.pageTitle()
+    }
+})",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    QVariant title;
+    ASSERT_TRUE(QMetaObject::invokeMethod(object.get(), "run", Q_RETURN_ARG(QVariant, title),
+                                          Q_ARG(QVariant, AppModel::idText(task))));
+    EXPECT_EQ(title.toString(), QStringLiteral("Inbox"));
+    EXPECT_TRUE(model().planHidden());
+    EXPECT_EQ(model().textSizeStep(), 3);
+    EXPECT_EQ(model().appearance(), AppAppearance::dark);
+    EXPECT_EQ(model().pageLayout(), L::board);
+    EXPECT_TRUE(model().storedViewOptions().completed);
+    EXPECT_EQ(model().recentTaskIDs(), QList<QUuid>{task});
+    EXPECT_EQ(saves(), 6);
+}
+
+}  // namespace
+}  // namespace qiro

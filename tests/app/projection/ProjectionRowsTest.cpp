@@ -1,0 +1,236 @@
+// The derived members of a projection: the count line, the display set, the
+// holder and the tally, completed tasks and visible tasks by day.
+
+#include "app/support/ModelRig.h"
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+using Kind = Destination::Kind;
+
+const Destination kInbox = Destination::fixed(Kind::inbox);
+
+// MARK: Count words
+
+struct CountCase {
+    qsizetype shown;
+    qsizetype total;
+    bool filtered;
+    const char* expected;
+};
+
+TEST(ProjectionCountWords, Table) {
+    const CountCase cases[] = {
+        {0, 0, false, ""},           {0, 4, false, ""},          {0, 0, true, ""},
+        {0, 4, true, "0 of 4 tasks"}, {1, 1, true, "1 of 1 task"}, {3, 12, true, "3 of 12 tasks"},
+        {1, 1, false, "1 task"},     {7, 9, false, "7 tasks"},   {1234, 5000, true, "1234 of 5000 tasks"},
+    };
+    for (const CountCase& c : cases)
+        EXPECT_EQ(PageProjection::countWords(c.shown, c.total, c.filtered), QString::fromUtf8(c.expected))
+            << c.shown << "/" << c.total << (c.filtered ? " filtered" : "");
+}
+
+class ProjectionRows : public ::testing::Test {
+protected:
+    void SetUp() override { rig.model->setDestination(kInbox); }
+    std::shared_ptr<PageProjection> inbox() {
+        EXPECT_EQ(rig.model->destination(), kInbox);
+        return rig.model->currentProjection();
+    }
+    QUuid dueTask(const QString& title, double secondsSince2001, bool completed = false) {
+        return rig.addTask(title, [&](TaskItem& t) {
+            t.setDue(Due(Instant{secondsSince2001}, true, QStringLiteral("then"), false));
+            if (completed)
+                t.setCompletedAt(rig.clock);
+        });
+    }
+    ModelRig rig;
+};
+
+// MARK: Count line
+
+TEST_F(ProjectionRows, TheCountLineFollowsFiltersCompletedAndPendingTasks) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    rig.addTask(QStringLiteral("b"));
+    rig.addTask(QStringLiteral("c"));
+    rig.addTask(QStringLiteral("done"), [](TaskItem& t) { t.setCompletedAt(Instant{1}); });
+    EXPECT_EQ(inbox()->countText(), QStringLiteral("3 tasks"));
+
+    rig.model->setPagePriorities({Priority::p1});  // hides every task
+    EXPECT_EQ(inbox()->countText(), QStringLiteral("0 of 3 tasks"));
+
+    rig.model->setPageCompleted(true);
+    EXPECT_EQ(inbox()->countText(), QStringLiteral("0 of 4 tasks")) << "with Completed on, every task counts";
+
+    rig.model->resetPageFilters();
+    rig.model->completeTask(a);
+    EXPECT_EQ(inbox()->countText(), QStringLiteral("2 tasks")) << "a pending task leaves the total";
+    rig.model->setPagePriorities({Priority::p1});
+    rig.model->setPageRetained({a});
+    EXPECT_EQ(inbox()->countText(), QStringLiteral("1 of 3 tasks")) << "unless it is retained, which also shows it";
+}
+
+TEST_F(ProjectionRows, AnEmptyUnfilteredPageHasNoCountLine) {
+    EXPECT_EQ(inbox()->countText(), QString());
+}
+
+// MARK: Display set
+
+TEST_F(ProjectionRows, AVisibleGrandchildBringsItsAncestorsIntoTheDisplaySet) {
+    const QUuid parent = rig.addTask(QStringLiteral("parent"));
+    const QUuid child = rig.addTask(QStringLiteral("child"), parent);
+    const QUuid grandchild = rig.addTask(QStringLiteral("grandchild"), child);
+    const QUuid other = rig.addTask(QStringLiteral("other"));
+    rig.store->update(grandchild, [](TaskItem& t) { t.setPriority(Priority::p1); });
+    rig.model->setPagePriorities({Priority::p1});
+    const auto p = inbox();
+    EXPECT_EQ(p->matches(), QSet<QUuid>{grandchild});
+    EXPECT_EQ(p->display(), (QSet<QUuid>{grandchild, child, parent}));
+    EXPECT_EQ(p->subtasks().size(), 1);
+    EXPECT_EQ(p->displaySet({other}), QSet<QUuid>{other}) << "only visible subtasks bring ancestors";
+}
+
+TEST_F(ProjectionRows, AParentThatNoLongerExistsEndsTheWalk) {
+    const QUuid parent = rig.addTask(QStringLiteral("parent"));
+    const QUuid child = rig.addTask(QStringLiteral("child"), parent);
+    const QUuid grandchild = rig.addTask(QStringLiteral("grandchild"), child);
+    const auto p = inbox();
+    rig.store->deleteTasks(child);  // the walk reads the live store
+    EXPECT_EQ(p->displaySet({grandchild}), (QSet<QUuid>{grandchild, child}));
+}
+
+// MARK: Holder and tally
+
+TEST_F(ProjectionRows, HolderAndTallySplitThePageBetweenOwnerAndAssistant) {
+    const QUuid mine = rig.addTask(QStringLiteral("mine"));
+    const QUuid working = rig.addTask(QStringLiteral("working"));
+    const QUuid waiting = rig.addTask(QStringLiteral("waiting"));
+    const QUuid needsKiv = rig.addTask(QStringLiteral("question from Kiv"));
+    const QUuid needsOwner = rig.addTask(QStringLiteral("needs me, not Kiv's"));
+    const QUuid doneByKiv = rig.addTask(QStringLiteral("done"), [](TaskItem& t) { t.setCompletedAt(Instant{5}); });
+    rig.inputs->agents = {working, waiting, needsKiv, doneByKiv};
+    rig.inputs->asleep = {waiting};
+    rig.inputs->needsYou = {needsKiv, needsOwner};
+    rig.model->setPageCompleted(true);
+    const auto p = inbox();
+
+    EXPECT_EQ(p->holder(rig.task(mine)), Holder::yours);
+    EXPECT_EQ(p->holder(rig.task(working)), Holder::working);
+    EXPECT_EQ(p->holder(rig.task(waiting)), Holder::waiting);
+    EXPECT_EQ(p->holder(rig.task(needsKiv)), Holder::needsYou);
+    EXPECT_EQ(p->holder(rig.task(needsOwner)), Holder::needsYou) << "the needs-you ids are tested first";
+    EXPECT_EQ(p->holder(rig.task(doneByKiv)), Holder::yours) << "a completed task is the owner's";
+
+    // The scope is the page under default options: the completed task is out.
+    PageTally expected;
+    expected.mine = 2;  // mine, and needsOwner (needs the owner but is not Kiv's work)
+    expected.needsYou = 1;
+    expected.working = 1;
+    expected.waiting = 1;
+    EXPECT_EQ(p->tally(), expected);
+    EXPECT_EQ(p->agentCount(), 3);
+    EXPECT_TRUE(p->hasAgents());
+    EXPECT_EQ(p->needsYouCount(), 2);
+    EXPECT_EQ(p->waitingCount(), 1);
+}
+
+TEST_F(ProjectionRows, APageWithoutKivsWorkHasNoAgentsUnlessATaskNeedsTheOwner) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    EXPECT_FALSE(inbox()->hasAgents());
+    rig.inputs->needsYou = {a};
+    rig.model->raiseAgentRevision();
+    EXPECT_EQ(inbox()->agentCount(), 0);
+    EXPECT_TRUE(inbox()->hasAgents());
+}
+
+TEST_F(ProjectionRows, OnASavedFilterOfKivsWorkTheScopeIgnoresItsCriteria) {
+    rig.addTask(QStringLiteral("p4 task"));
+    SavedFilter work;
+    work.id = QUuid::createUuid();
+    work.name = QStringLiteral("Kiv, urgent");
+    work.options.who = PageViewOptions::Who::work;
+    work.options.priorities = {Priority::p1};
+    SavedFilter plain = work;
+    plain.id = QUuid::createUuid();
+    plain.options.who = PageViewOptions::Who::all;
+    rig.model->setSavedFilters({work, plain});
+    rig.model->setDestination(Destination::savedFilter(work.id));
+    EXPECT_EQ(rig.model->currentProjection()->scope().size(), 1);
+    rig.model->setDestination(Destination::savedFilter(plain.id));
+    EXPECT_EQ(rig.model->currentProjection()->scope().size(), 0) << "an ordinary filter keeps its priorities";
+}
+
+// MARK: By day
+
+TEST_F(ProjectionRows, CompletedAndVisibleTasksByTheirDueDay) {
+    const double day = 86400;
+    const double today = std::floor(rig.clock.secondsSince2001 / day) * day;
+    const QUuid morning = dueTask(QStringLiteral("morning"), today + 9 * 3600);
+    const QUuid evening = dueTask(QStringLiteral("evening"), today + 21 * 3600);
+    const QUuid tomorrow = dueTask(QStringLiteral("tomorrow"), today + day + 60);
+    const QUuid doneToday = dueTask(QStringLiteral("done"), today + 3600, true);
+    rig.addTask(QStringLiteral("undated"));
+    rig.addTask(QStringLiteral("undated done"), [](TaskItem& t) { t.setCompletedAt(Instant{9}); });
+    rig.model->setPageCompleted(true);
+    const auto p = inbox();
+
+    const QMap<Instant, QSet<QUuid>> expected{{Instant{today}, {morning, evening, doneToday}},
+                                              {Instant{today + day}, {tomorrow}}};
+    EXPECT_EQ(p->matchesByDay(), expected);
+    EXPECT_EQ(p->completed().size(), 2);
+    ASSERT_EQ(p->completedByDay().size(), 1) << "undated tasks are in neither map";
+    EXPECT_EQ(p->completedByDay().value(Instant{today}).size(), 1);
+}
+
+TEST_F(ProjectionRows, DuesJustBeforeAndAfter2001TakeTheirOwnDays) {
+    // Regression: the quarter-hour memo truncated toward zero, so a due 100
+    // seconds before 2001 shared a bucket with one 100 seconds after it and
+    // both took the first one's day.
+    const QUuid before = dueTask(QStringLiteral("before"), -100);
+    const QUuid after = dueTask(QStringLiteral("after"), 100);
+    const QUuid beforeAgain = dueTask(QStringLiteral("before again"), -200);
+    const auto p = inbox();
+    const QMap<Instant, QSet<QUuid>> expected{{Instant{-86400}, {before, beforeAgain}}, {Instant{0}, {after}}};
+    EXPECT_EQ(p->matchesByDay(), expected);
+}
+
+// MARK: Source of special pages
+
+TEST_F(ProjectionRows, PagesThatListTheirOwnRowsHaveOnlyRetainedTasks) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    for (Kind kind : {Kind::labels, Kind::completed, Kind::search, Kind::start}) {
+        rig.model->setDestination(Destination::fixed(kind));
+        EXPECT_TRUE(rig.model->currentProjection()->source().isEmpty());
+        rig.model->setPageRetained({a});
+        EXPECT_EQ(rig.model->currentProjection()->visible().size(), 1) << "a retained task passes the rules";
+    }
+}
+
+TEST_F(ProjectionRows, TasksOfArchivedProjectsAppearOnlyOnTheirProjectsPage) {
+    const QUuid project = rig.addProject(QStringLiteral("Old"));
+    const QUuid task = rig.addTask(QStringLiteral("filed away"), [&](TaskItem& t) {
+        t.setProjectID(project);
+        t.setLabels({QStringLiteral("home")});
+        t.setDue(Due(rig.clock, false, QStringLiteral("today"), false));
+    });
+    rig.store->setProjectArchived(project, true);
+    SavedFilter everything;
+    everything.id = QUuid::createUuid();
+    everything.name = QStringLiteral("All");
+    rig.model->setSavedFilters({everything});
+    for (const Destination& page : {Destination::fixed(Kind::today), Destination::fixed(Kind::upcoming),
+                                    Destination::labelPage(QStringLiteral("home")),
+                                    Destination::savedFilter(everything.id)}) {
+        rig.model->setDestination(page);
+        rig.model->setPageRetained({task});
+        EXPECT_FALSE(rig.model->currentProjection()->matches().contains(task)) << page.kindName().toStdString();
+    }
+    rig.model->setDestination(Destination::project(project));
+    EXPECT_TRUE(rig.model->currentProjection()->matches().contains(task));
+}
+
+}  // namespace
+}  // namespace qiro

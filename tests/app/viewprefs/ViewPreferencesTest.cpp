@@ -1,0 +1,354 @@
+// The view preferences between the model and its files: the restore after the
+// first frame and its merge, the save chain, the quit-time finish, and the
+// mended faults (a save before the restore, bad values, unreadable files,
+// silent failures, owner-only files).
+
+#include "Qiro/Pages/ViewPreferenceJobs.h"
+#include "Qiro/Pages/ViewPreferences.h"
+#include "Qiro/Pages/ViewPreferencesFiles.h"
+#include "app/support/ModelRig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <mutex>
+#include <sys/stat.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+using test::RecordingFiles;
+using Kind = Destination::Kind;
+
+const QUuid kA = QUuid::fromString(QStringLiteral("{00000000-0000-4000-8000-00000000000a}"));
+
+QList<QUuid> ids(int count) {
+    QList<QUuid> out;
+    for (int i = 0; i < count; ++i)
+        out << QUuid::fromString(QStringLiteral("{00000000-0000-4000-8000-%1}").arg(i + 1, 12, 10, QLatin1Char('0')));
+    return out;
+}
+
+// Collects the warnings of the views category while it lives.
+class ViewsLog {
+public:
+    ViewsLog() {
+        std::lock_guard lock(mutex());
+        lines().clear();
+        m_previous = qInstallMessageHandler(&ViewsLog::handle);
+    }
+    ~ViewsLog() { qInstallMessageHandler(m_previous); }
+    QStringList taken() const {
+        std::lock_guard lock(mutex());
+        return lines();
+    }
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList& lines() {
+        static QStringList l;
+        return l;
+    }
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (!context.category || QLatin1String(context.category) != QLatin1String("com.fernwick.qiro.views"))
+            return;
+        std::lock_guard lock(mutex());
+        lines() << message;
+    }
+    QtMessageHandler m_previous;
+};
+
+class ViewPreferencesFiles : public ::testing::Test {
+protected:
+    QString file() const { return folder.filePath(QStringLiteral("store.views.json")); }
+
+    void writeFile(const QByteArray& data) {
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+    }
+    QByteArray readFile() const {
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    ViewPreferences onDisk() const {
+        const std::optional<DecodedViewPreferences> d = decodeViewPreferences(readFile());
+        EXPECT_TRUE(d);
+        return d ? d->record : ViewPreferences();
+    }
+
+    void start() {
+        ModelRig::Options options;
+        options.viewsFile = file();
+        options.viewPreferenceFiles = files;
+        options.document = document;
+        rig = std::make_unique<ModelRig>(options);
+    }
+    AppModel& model() { return *rig->model; }
+    void drain() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig->model->viewPreferencesIdle(); }, 10000));
+    }
+    // The first frame, 0.1 seconds on: the model becomes interactive and restores.
+    void firstFrame() {
+        model().noteFirstFrame();
+        rig->advance(0.1);
+        ASSERT_TRUE(model().isInteractive());
+        drain();
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<RecordingFiles> files = std::make_shared<RecordingFiles>();
+    Snapshot document;
+    std::unique_ptr<ModelRig> rig;
+};
+
+// MARK: Restore and merge
+
+TEST_F(ViewPreferencesFiles, TheRestoreMergesAndLiveValuesWin) {
+    ViewPreferences stored;
+    PageViewOptions fileInbox;
+    fileInbox.sort = PageViewOptions::Sort::name;
+    PageViewOptions fileToday;
+    fileToday.layout = ProjectLayout::board;
+    stored.options = {{QStringLiteral("inbox"), fileInbox}, {QStringLiteral("today"), fileToday}};
+    SavedFilter fileFilter;
+    fileFilter.id = QUuid::createUuid();
+    fileFilter.name = QStringLiteral("From the file");
+    stored.filters = {fileFilter};
+    const QList<QUuid> n = ids(10);  // A = n[0], B = n[1], ... J = n[9]
+    stored.recentTasks = n.mid(1, 9);
+    writeFile(stored.encode());
+    start();
+
+    PageViewOptions liveInbox;
+    liveInbox.sort = PageViewOptions::Sort::priority;
+    model().setViewOptions({{QStringLiteral("inbox"), liveInbox}});
+    SavedFilter liveFilter;
+    liveFilter.id = QUuid::createUuid();
+    model().setSavedFilters({liveFilter});
+    model().setRecentTaskIDs({n[0], n[1]});
+    firstFrame();
+
+    EXPECT_EQ(model().recentTaskIDs(), n.mid(0, 8)) << "[A, B] with [B...J] gives [A...H]";
+    EXPECT_EQ(model().viewOptions().value(QStringLiteral("inbox")), liveInbox) << "live options win";
+    EXPECT_EQ(model().viewOptions().value(QStringLiteral("today")), fileToday);
+    EXPECT_EQ(model().savedFilters(), (QList<SavedFilter>{liveFilter, fileFilter}));
+    // Without a transcript the restore writes the merged state at once.
+    EXPECT_EQ(onDisk().recentTasks, n.mid(0, 8));
+    EXPECT_EQ(files->writes(file()), 1);
+}
+
+TEST_F(ViewPreferencesFiles, TheOlderBareFormRestoresPageOptionsAndIsRewritten) {
+    writeFile(R"({"inbox":{"grouping":"Priority"}})");
+    start();
+    firstFrame();
+    EXPECT_EQ(model().viewOptions().size(), 1);
+    EXPECT_EQ(model().viewOptions().value(QStringLiteral("inbox")).grouping, PageViewOptions::Grouping::priority);
+    const std::optional<DecodedViewPreferences> d = decodeViewPreferences(readFile());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->form, DecodedViewPreferences::Form::current);
+    EXPECT_TRUE(readFile().startsWith(R"({"options":{"inbox":)"));
+}
+
+TEST_F(ViewPreferencesFiles, ASaveWritesTheCurrentFormAndLeavesDefaultsOut) {
+    start();
+    firstFrame();
+    EXPECT_EQ(readFile(), QByteArray(R"({"options":{},"filters":[]})"));
+    model().setDisplayPreferences(AppAppearance::dark, 2, 2);
+    model().togglePlanHidden();
+    model().noteRecentTask(kA);
+    drain();
+    const ViewPreferences r = onDisk();
+    EXPECT_EQ(r.appearance, AppAppearance::dark);
+    EXPECT_EQ(r.textSize, 2);
+    EXPECT_EQ(r.firstDay, 2);
+    EXPECT_EQ(r.planHidden, true);
+    EXPECT_EQ(r.recentTasks, QList<QUuid>{kA});
+    EXPECT_FALSE(r.talk);
+    EXPECT_FALSE(QFile::exists(transcriptFileFor(file()))) << "the transcript file is left alone";
+}
+
+TEST_F(ViewPreferencesFiles, OnboardingProgressAndAnOlderTranscriptAreWrittenBackUnchanged) {
+    writeFile(R"({"options":{},"filters":[],"talk":{"messages":[1]},"start":{"task":null,"finished":true}})");
+    start();
+    firstFrame();
+    model().togglePlanHidden();
+    drain();
+    const ViewPreferences r = onDisk();
+    EXPECT_EQ(r.start, Json::parse(R"({"task":null,"finished":true})"));
+    EXPECT_EQ(r.talk, Json::parse(R"({"messages":[1]})"));
+}
+
+TEST_F(ViewPreferencesFiles, WithoutAFileNothingIsReadOrWritten) {
+    ModelRig rig;  // a launch measurement run: no file
+    rig.model->noteFirstFrame();
+    rig.advance(0.1);
+    rig.model->setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
+    rig.model->togglePlanHidden();
+    rig.model->finishViewPreferences();
+    EXPECT_TRUE(rig.model->viewPreferencesIdle());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+// MARK: The chain
+
+TEST_F(ViewPreferencesFiles, EachSaveWritesTheStateOfItsTurnInOrder) {
+    start();
+    firstFrame();
+    const int before = files->writes(file());
+    model().setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
+    model().setPageLayout(ProjectLayout::calendar, Destination::fixed(Kind::inbox));
+    EXPECT_FALSE(model().viewPreferencesIdle()) << "the jobs run later, never inside the change";
+    drain();
+    EXPECT_EQ(files->writes(file()) - before, 2);
+    EXPECT_EQ(onDisk().options.value(QStringLiteral("inbox")).layout, ProjectLayout::calendar);
+}
+
+TEST_F(ViewPreferencesFiles, QuittingFinishesTheWaitingJobsAtOnce) {
+    start();
+    model().togglePlanHidden();  // before the restore: restore, then save
+    model().setDisplayPreferences(AppAppearance::light);
+    model().finishViewPreferences();
+    EXPECT_TRUE(model().viewPreferencesIdle());
+    const ViewPreferences r = onDisk();
+    EXPECT_EQ(r.planHidden, true);
+    EXPECT_EQ(r.appearance, AppAppearance::light);
+}
+
+TEST_F(ViewPreferencesFiles, AJobWhoseModelIsGoneWritesNothing) {
+    start();
+    firstFrame();
+    const int before = files->writes(file());
+    model().togglePlanHidden();
+    rig.reset();  // the model goes before the job's turn
+    ViewPreferenceJobs::queue().sync();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(files->writes(file()), before);
+}
+
+// MARK: Faults
+
+TEST_F(ViewPreferencesFiles, ASaveBeforeTheRestoreKeepsTheFilesFiltersAndOptions) {
+    // Regression: a save scheduled before the restore wrote the launch-time
+    // state over the file, losing its saved filters, page options and recent tasks.
+    ViewPreferences stored;
+    SavedFilter filter;
+    filter.id = QUuid::createUuid();
+    filter.name = QStringLiteral("Errands");
+    stored.filters = {filter};
+    stored.options = {{QStringLiteral("upcoming"), PageViewOptions()}};
+    stored.recentTasks = QList<QUuid>{kA};
+    writeFile(stored.encode());
+    start();
+    model().setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));  // before the first frame
+    drain();
+    const ViewPreferences r = onDisk();
+    EXPECT_EQ(r.filters, QList<SavedFilter>{filter});
+    EXPECT_TRUE(r.options.contains(QStringLiteral("upcoming")));
+    EXPECT_EQ(r.options.value(QStringLiteral("inbox")).layout, ProjectLayout::board);
+    EXPECT_EQ(r.recentTasks, QList<QUuid>{kA});
+    EXPECT_EQ(model().savedFilters(), QList<SavedFilter>{filter});
+
+    const int writes = files->writes(file());
+    firstFrame();
+    EXPECT_EQ(files->writes(file()), writes) << "the restore runs once per process";
+}
+
+TEST_F(ViewPreferencesFiles, OneBadValueNeitherResetsTheRestNorIsTheFileLost) {
+    // Regression: an unknown appearance or one mistyped page entry made the
+    // whole record unreadable, and the next save overwrote the file.
+    writeFile(R"({"options":{"inbox":{"sort":42},"today":{"grouping":"Priority"}},)"
+              R"("filters":[],"appearance":"Sepia","textSize":2,"recentTasks":["00000000-0000-4000-8000-00000000000A"]})");
+    ViewsLog log;
+    start();
+    EXPECT_EQ(model().appearance(), AppAppearance::system);
+    EXPECT_EQ(model().textSizeStep(), 2) << "the launch read keeps the good values";
+    firstFrame();
+    EXPECT_EQ(model().viewOptions().keys(), QList<QString>{QStringLiteral("today")});
+    EXPECT_EQ(model().recentTaskIDs(), QList<QUuid>{kA});
+    EXPECT_EQ(onDisk().textSize, 2);
+    EXPECT_FALSE(log.taken().isEmpty()) << "each dropped value is logged";
+}
+
+TEST_F(ViewPreferencesFiles, AFileThatIsNoObjectIsCopiedAsideBeforeItIsReplaced) {
+    const QByteArray damaged = "[\"not\", \"an object\"]";
+    writeFile(damaged);
+    start();
+    firstFrame();
+    const QStringList aside =
+        QDir(folder.path()).entryList({QStringLiteral("store.views.json.unreadable-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile copy(folder.filePath(aside.first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
+    EXPECT_EQ(readFile(), QByteArray(R"({"options":{},"filters":[]})")) << "then the save replaced it";
+}
+
+TEST_F(ViewPreferencesFiles, AFailedWriteIsLoggedAndTheNextChangeWritesAgain) {
+    start();
+    firstFrame();
+    ViewsLog log;
+    files->setFailing(true);
+    model().setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
+    drain();
+    EXPECT_EQ(files->failures(), 1);
+    ASSERT_FALSE(log.taken().isEmpty());
+    EXPECT_TRUE(log.taken().first().contains(QStringLiteral("Couldn't save the view preferences")));
+    EXPECT_EQ(model().viewOptions().value(QStringLiteral("inbox")).layout, ProjectLayout::board) << "kept in the model";
+    files->setFailing(false);
+    model().togglePlanHidden();
+    drain();
+    const ViewPreferences r = onDisk();
+    EXPECT_EQ(r.options.value(QStringLiteral("inbox")).layout, ProjectLayout::board);
+    EXPECT_EQ(r.planHidden, true);
+}
+
+TEST_F(ViewPreferencesFiles, AnUnreadableFileIsLoggedAndGivesTheEmptyRecord) {
+    writeFile("{}");
+    ASSERT_TRUE(QFile::setPermissions(file(), QFileDevice::WriteOwner));
+    if (QFile(file()).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with permission to read anything";
+    ViewsLog log;
+    const ViewPreferences r = readViewPreferences(file(), *files);
+    EXPECT_EQ(r, ViewPreferences());
+    EXPECT_FALSE(log.taken().isEmpty());
+}
+
+TEST_F(ViewPreferencesFiles, BothFilesAreOwnerOnlyFromTheStart) {
+    // Regression: the files were written with the process umask, so the
+    // transcript could be readable by others.
+    const mode_t old = ::umask(022);
+    ViewPreferences r;
+    r.planHidden = true;
+    writeViewPreferences(r, QByteArray(R"({"messages":[]})"), file(), *StoreFileSystem::live());
+    start();
+    firstFrame();
+    model().togglePlanHidden();
+    drain();
+    ::umask(old);
+    for (const QString& path : {file(), transcriptFileFor(file())}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << path.toStdString();
+    }
+    QFile transcript(transcriptFileFor(file()));
+    ASSERT_TRUE(transcript.open(QIODevice::ReadOnly));
+    EXPECT_EQ(transcript.readAll(), QByteArray(R"({"messages":[]})"));
+}
+
+TEST_F(ViewPreferencesFiles, MissingFoldersAreMadeForTheFile) {
+    const QString nested = folder.filePath(QStringLiteral("a/b/store.views.json"));
+    writeViewPreferences(ViewPreferences(), std::nullopt, nested, *files);
+    EXPECT_TRUE(QFile::exists(nested));
+}
+
+}  // namespace
+}  // namespace qiro
