@@ -247,9 +247,9 @@ void AppShell::runCommand(ShellState::Command command) {
         if (m_undoKeys)
             m_undoKeys->route(command == ShellState::Redo);
         break;
-    case ShellState::LargerText: model.setTextSizeStep(std::clamp(step + 1, 0, 3)); break;
-    case ShellState::SmallerText: model.setTextSizeStep(std::clamp(step - 1, 0, 3)); break;
-    case ShellState::ActualSize: model.setTextSizeStep(0); break;
+    case ShellState::LargerText: model.setTextSizePreference(std::clamp(step + 1, 0, 3)); break;
+    case ShellState::SmallerText: model.setTextSizePreference(std::clamp(step - 1, 0, 3)); break;
+    case ShellState::ActualSize: model.setTextSizePreference(0); break;
     case ShellState::EditFields: run(m_hooks.editFields); break;
     case ShellState::Activity: run(m_hooks.showActivity); break;
     case ShellState::KeyboardShortcuts: run(m_hooks.showKeyboardShortcuts); break;
@@ -290,18 +290,12 @@ ShellState::EditState AppShell::editState() const {
     return state;
 }
 
-qreal AppShell::textScaleForStep(int step) {
-    static constexpr qreal kScales[] = {1.0, 1.1, 1.2, 1.3};
-    return kScales[std::clamp(step, 0, 3)];
-}
-
 void AppShell::setPreference(const QString& key, const QVariant& value) {
     AppModel& model = *m_model;
     if (key == QLatin1String("appearance")) {
-        if (const std::optional<AppAppearance> appearance = appearanceFromRaw(value.toString()))
-            model.setAppearance(*appearance);
+        model.setAppearancePreference(value.toString());
     } else if (key == QLatin1String("textSize")) {
-        model.setTextSizeStep(std::clamp(value.toInt(), 0, 3));
+        model.setTextSizePreference(std::clamp(value.toInt(), 0, 3));
     } else if (key == QLatin1String("openAtLogin")) {
         // The model, then the stored choice, then the login item.
         const bool on = value.toBool();
@@ -314,18 +308,6 @@ void AppShell::setPreference(const QString& key, const QVariant& value) {
         }
     } else {
         qCWarning(lcLaunch) << "Ignored an unknown setting" << key;
-    }
-}
-
-void AppShell::applyDisplayPreferences() {
-    Tokens* design = tokens();
-    if (!design || !m_model)
-        return;
-    design->setTextScale(textScaleForStep(m_model->textSizeStep()));
-    switch (m_model->appearance()) {
-    case AppAppearance::system: design->setAppearance(Tokens::Appearance::System); break;
-    case AppAppearance::light: design->setAppearance(Tokens::Appearance::Light); break;
-    case AppAppearance::dark: design->setAppearance(Tokens::Appearance::Dark); break;
     }
 }
 
@@ -390,8 +372,16 @@ void AppShell::loadWindow() {
     m_window->installEventFilter(this);
     m_model->setMainWindow(window);
     // The tokens exist now that the window's QML imported the design module.
-    if (Tokens* designTokens = tokens())
+    if (Tokens* designTokens = tokens()) {
         followDisplayPreferences(*m_model, *designTokens);
+        // The desktop's reduce-motion setting drives the model's (once per engine).
+        if (!m_followsReduceMotion) {
+            m_followsReduceMotion = true;
+            m_model->setReduceMotion(designTokens->reduceMotion());
+            connect(designTokens, &Tokens::reduceMotionChanged, m_model.get(),
+                    [model = m_model.get(), designTokens] { model->setReduceMotion(designTokens->reduceMotion()); });
+        }
+    }
     m_undoKeys = std::make_unique<UndoKeyRouter>(*window, *m_model->undoManager());
     if (!m_firstFrameNoted) {
         connect(m_window.get(), &QQuickWindow::frameSwapped, this, &AppShell::noteFirstFrame,
@@ -420,16 +410,6 @@ void AppShell::makeEngine() {
     DataFiles::attach(*m_engine, *m_dataFiles);
     // Qt.quit() from QML goes through the quit path too.
     connect(m_engine.get(), &QQmlEngine::quit, this, [this] { quit(QuitSource::command); }, Qt::QueuedConnection);
-
-    // The owner's display settings drive the design tokens; the desktop's
-    // reduce-motion setting drives the model's.
-    applyDisplayPreferences();
-    connect(m_model.get(), &AppModel::textSizeStepChanged, this, &AppShell::applyDisplayPreferences);
-    connect(m_model.get(), &AppModel::appearanceChanged, this, &AppShell::applyDisplayPreferences);
-    Tokens* design = tokens();
-    m_model->setReduceMotion(design->reduceMotion());
-    connect(design, &Tokens::reduceMotionChanged, m_model.get(),
-            [model = m_model.get(), design] { model->setReduceMotion(design->reduceMotion()); });
 }
 
 void AppShell::noteFirstFrame() {

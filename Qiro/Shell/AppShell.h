@@ -152,8 +152,6 @@ public:
     // The window's commands (main menu, shortcuts).
     void runCommand(ShellState::Command command);
     bool offersCommand(ShellState::Command command) const;
-    // The text scale of a text-size step (0 to 3): 1.0, 1.1, 1.2, 1.3.
-    static qreal textScaleForStep(int step);
     // A modal dialog over the main window; the index of the button that ended it.
     int ask(const QString& title, const QString& detail, const QStringList& buttons);
 
@@ -209,7 +207,6 @@ private:
     void loadWindow();
     void noteFirstFrame();
     void makeEngine();
-    void applyDisplayPreferences();
     void setPreference(const QString& key, const QVariant& value);
     ShellState::EditState editState() const;
 
@@ -254,6 +251,7 @@ private:
     std::optional<int> m_badgeCount;
     bool m_badgeRefreshRequested = false;
     bool m_firstFrameNoted = false;
+    bool m_followsReduceMotion = false;
     bool m_afterFirstFrameDone = false;
     bool m_quitting = false;
     bool m_quitFinished = false;
