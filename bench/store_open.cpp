@@ -1,0 +1,244 @@
+// What a person waits for when Qiro starts: opening the store in a process
+// that has done nothing before, beside the floor of a plain SELECT of the same
+// file measured the same way.
+//
+// Every iteration starts this program again as a child (QIRO_COLD_OPEN set),
+// so no run inherits a warm heap, warm caches of the store's own code or a
+// loaded ICU zone from the one before. The child does its start-up untimed
+// (Qt, calendar), times one operation on the fixture and reports its figures:
+//   BM_ColdSelect/N  sqlite3_open + "SELECT <every column> FROM task ORDER BY pos",
+//                    reading every cell of every row (the floor)
+//   BM_ColdLoad/N    StoreDatabase::open + load (the SQLite layer alone)
+//   BM_ColdOpen/N    constructing the Store on the file: open on the writer
+//                    queue, load, Inbox repair, label pass and index build
+// Each iteration of the load and open benchmarks also runs one SELECT child
+// (not counted in their time), so a busy machine slows both sides alike.
+// Counters: ratio = median time / median SELECT time of the same iterations;
+// rss_MiB = the child's resident memory after the operation (whole process);
+// added_MiB = what the operation added to it; peak_MiB = the child's peak;
+// faults = minor page faults taken during the operation.
+// Goals: ratio <= 2 for BM_ColdOpen at 10,000 and 100,000 tasks; rss_MiB <= 60
+// after opening 100,000 tasks.
+
+#include "RealisticStore.h"
+
+#include "QiroCore/Persistence/Files/FileStoreOpener.h"
+#include "QiroCore/Persistence/Files/StoreFormat.h"
+#include "QiroCore/Persistence/StoreDatabase.h"
+#include "QiroCore/Persistence/StoreStorage.h"
+#include "QiroCore/Store/Store.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace qiro;
+
+constexpr const char* kChildVariable = "QIRO_COLD_OPEN";
+
+// ---- The child ----
+
+long long statusKiB(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(static_cast<qsizetype>(std::strlen(key))).trimmed().split(' ')[0].toLongLong();
+    return 0;
+}
+
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+void plainSelect(const QString& sqlitePath) {
+    const std::string sql = StoreDatabase::selectSQL(tables::task);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(sqlitePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    const int columns = sqlite3_column_count(stmt);
+    std::int64_t sum = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: sum += sqlite3_column_int64(stmt, c); break;
+            case SQLITE_FLOAT: sum += static_cast<std::int64_t>(sqlite3_column_double(stmt, c)); break;
+            case SQLITE_TEXT: sum += sqlite3_column_bytes(stmt, c) + (sqlite3_column_text(stmt, c) ? 1 : 0); break;
+            case SQLITE_BLOB: sum += sqlite3_column_bytes(stmt, c) + (sqlite3_column_blob(stmt, c) ? 1 : 0); break;
+            default: break;
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    benchmark::DoNotOptimize(sum);
+}
+
+// "<mode>:<store.json path>"; prints "ms rss_kib added_kib peak_kib faults".
+int runChild(int argc, char** argv, const QString& request) {
+    QCoreApplication app(argc, argv);
+    const QString mode = request.section(QLatin1Char(':'), 0, 0);
+    const QString storeFile = request.section(QLatin1Char(':'), 1);
+    const QString sqlitePath = StorePersistence::sqliteURL(storeFile);
+    const CivilCalendar calendar(QStringLiteral("Europe/Berlin"));
+    std::unique_ptr<Store> store;
+    Snapshot loaded;
+    std::shared_ptr<StoreDatabase> database;
+
+    const long long rssBefore = statusKiB("VmRSS:");
+    const long faultsBefore = minorFaults();
+    const auto start = std::chrono::steady_clock::now();
+    if (mode == QLatin1String("select")) {
+        plainSelect(sqlitePath);
+    } else if (mode == QLatin1String("load")) {
+        database = StoreDatabase::open(sqlitePath, StoreDatabase::FolderMode::AsFound);
+        loaded = database->load(calendar);
+    } else {
+        store = std::make_unique<Store>(storeFile, calendar, std::make_shared<FileStoreOpener>());
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const long faults = minorFaults() - faultsBefore;
+    const long long rss = statusKiB("VmRSS:");
+    std::printf("%.3f %lld %lld %lld %ld\n", ms, rss, rss - rssBefore, statusKiB("VmHWM:"), faults);
+    std::fflush(stdout);
+    // The figures are out: skip tearing down 100,000 tasks.
+    std::_Exit(0);
+}
+
+// ---- The parent ----
+
+struct Figures {
+    double ms = -1;
+    double rssMiB = 0;
+    double addedMiB = 0;
+    double peakMiB = 0;
+    double faults = 0;
+};
+
+Figures runOnce(const QString& mode, const QString& storeFile) {
+    const QString command = QStringLiteral("%1='%2:%3' /proc/%4/exe")
+                                .arg(QLatin1String(kChildVariable), mode, storeFile)
+                                .arg(getpid());
+    Figures f;
+    FILE* child = popen(command.toLocal8Bit().constData(), "r");
+    if (!child) return f;
+    long long rss = 0, added = 0, peak = 0;
+    long faults = 0;
+    if (std::fscanf(child, "%lf %lld %lld %lld %ld", &f.ms, &rss, &added, &peak, &faults) != 5) f.ms = -1;
+    pclose(child);
+    f.rssMiB = static_cast<double>(rss) / 1024.0;
+    f.addedMiB = static_cast<double>(added) / 1024.0;
+    f.peakMiB = static_cast<double>(peak) / 1024.0;
+    f.faults = static_cast<double>(faults);
+    return f;
+}
+
+// QIRO_COLD_OPEN_FOLDER names a folder that keeps the fixtures between runs
+// (for profiling one child by hand); by default they go to a temporary folder.
+QString folder() {
+    static QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/qiro-bench-open-XXXXXX"));
+    const QString kept = qEnvironmentVariable("QIRO_COLD_OPEN_FOLDER");
+    return kept.isEmpty() ? temporary.path() : kept;
+}
+
+// One live store per size: store.json written, then opened once so it is
+// migrated into store.sqlite (the JSON file retired) exactly as Qiro does.
+QString fixture(int taskCount) {
+    static std::map<int, QString> made;
+    if (auto it = made.find(taskCount); it != made.end()) return it->second;
+    const QString dir = folder() + QLatin1Char('/') + QString::number(taskCount);
+    QDir().mkpath(dir);
+    const QString storeFile = dir + QStringLiteral("/store.json");
+    if (QFile::exists(StorePersistence::sqliteURL(storeFile))) return made.emplace(taskCount, storeFile).first->second;
+    StoreStorage::writeAtomically(StoreFormat::encode(bench::makeRealisticStore(taskCount)), storeFile);
+    {
+        Store store(storeFile, bench::berlin(), std::make_shared<FileStoreOpener>());
+        Store::writerSync([] {});
+    }
+    return made.emplace(taskCount, storeFile).first->second;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void report(benchmark::State& state, const std::vector<Figures>& runs, const std::vector<double>& selectMs) {
+    std::vector<double> ms, rss, added, peak, faults;
+    for (const Figures& f : runs) {
+        ms.push_back(f.ms);
+        rss.push_back(f.rssMiB);
+        added.push_back(f.addedMiB);
+        peak.push_back(f.peakMiB);
+        faults.push_back(f.faults);
+    }
+    state.counters["median_ms"] = median(ms);
+    if (!selectMs.empty()) {
+        state.counters["select_ms"] = median(selectMs);
+        state.counters["ratio"] = median(ms) / median(selectMs);
+    }
+    state.counters["rss_MiB"] = median(rss);
+    state.counters["added_MiB"] = median(added);
+    state.counters["peak_MiB"] = median(peak);
+    state.counters["faults"] = median(faults);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void coldRun(benchmark::State& state, const QString& mode, bool besideSelect) {
+    const QString storeFile = fixture(static_cast<int>(state.range(0)));
+    std::vector<Figures> runs;
+    std::vector<double> selectMs;
+    for (auto _ : state) {
+        if (besideSelect) selectMs.push_back(runOnce(QStringLiteral("select"), storeFile).ms);
+        const Figures f = runOnce(mode, storeFile);
+        if (f.ms < 0) {
+            state.SkipWithError("the child did not report");
+            return;
+        }
+        runs.push_back(f);
+        state.SetIterationTime(f.ms / 1000.0);
+    }
+    report(state, runs, selectMs);
+}
+
+void BM_ColdSelect(benchmark::State& state) { coldRun(state, QStringLiteral("select"), false); }
+void BM_ColdLoad(benchmark::State& state) { coldRun(state, QStringLiteral("load"), true); }
+void BM_ColdOpen(benchmark::State& state) { coldRun(state, QStringLiteral("open"), true); }
+
+BENCHMARK(BM_ColdSelect)->Arg(10'000)->Arg(100'000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdLoad)->Arg(10'000)->Arg(100'000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdOpen)->Arg(10'000)->Arg(100'000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const char* request = std::getenv(kChildVariable))
+        return runChild(argc, argv, QString::fromLocal8Bit(request));
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
