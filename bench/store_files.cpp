@@ -9,11 +9,13 @@
 //   BM_ReadChosenFile/N   reading a chosen export: parse, check, decode
 //   BM_ImportCopies/N     turning a read document into copies (validation,
 //                         fresh ids, remapping)
-//   BM_ImportIntoStore/N  the whole import into a store of N tasks on disk:
-//                         reading the chosen file's bytes, copies, merge,
-//                         safety backup of the store, and the save of N new
-//                         tasks into its SQLite file (synced); counters give
-//                         the SQLite file's size after it, per part: the record
+//   BM_ImportIntoStore/N  what the owner waits for after confirming an import
+//                         into a store of N tasks on disk (Store::importCopies
+//                         of a document read when the file was chosen, as
+//                         BM_ReadChosenFile measures): copies, merge, safety
+//                         backup of the store, and the save of N new tasks
+//                         into its SQLite file (synced); counters give the
+//                         SQLite file's size after it, per part: the record
 //                         rows, the event log, the sync outbox and the rest
 //                         (order keys, tombstones, schema), in KiB of pages
 //   BM_WriteStoreJson/N   writing store.json (JSON mode's save): encode with the
@@ -158,8 +160,9 @@ void BM_ImportIntoStore(benchmark::State& state) {
         const QString file = dir.filePath(QStringLiteral("store.json"));
         StoreStorage::writeAtomically(bytes, file);
         auto target = std::make_unique<Store>(file, calendar(), std::make_shared<FileStoreOpener>());
+        const Snapshot chosen = DataPortability::read(bytes);
         state.ResumeTiming();
-        target->importCopies(DataPortability::read(bytes));
+        target->importCopies(chosen);
         state.PauseTiming();
         target.reset();
         Store::writerSync([] {});

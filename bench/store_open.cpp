@@ -14,8 +14,11 @@
 // Each iteration of the load and open benchmarks also runs one SELECT child
 // (not counted in their time), so a busy machine slows both sides alike.
 // Counters: ratio = median time / median SELECT time of the same iterations;
-// rss_MiB = the child's resident memory after the operation (whole process);
-// added_MiB = what the operation added to it; peak_MiB = the child's peak;
+// cpu_ms and cpu_ratio the same for processor time (user + system), which a
+// busy machine disturbs less than the time on the clock;
+// rss_MiB = the child's resident memory after the operation (whole process:
+// libraries, ICU data and heap); anon_MiB = its anonymous part (heap and
+// stacks); added_MiB = what the operation added to rss; peak_MiB = the peak;
 // faults = minor page faults taken during the operation.
 // Goals: ratio <= 2 for BM_ColdOpen at 10,000 and 100,000 tasks; rss_MiB <= 60
 // after opening 100,000 tasks.
@@ -69,6 +72,14 @@ long minorFaults() {
     return usage.ru_minflt;
 }
 
+// User and system time of the whole process so far, in milliseconds.
+double cpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void plainSelect(const QString& sqlitePath) {
     const std::string sql = StoreDatabase::selectSQL(tables::task);
     sqlite3* db = nullptr;
@@ -93,7 +104,7 @@ void plainSelect(const QString& sqlitePath) {
     benchmark::DoNotOptimize(sum);
 }
 
-// "<mode>:<store.json path>"; prints "ms rss_kib added_kib peak_kib faults".
+// "<mode>:<store.json path>"; prints "ms rss_kib added_kib peak_kib faults anon_kib cpu_ms".
 int runChild(int argc, char** argv, const QString& request) {
     QCoreApplication app(argc, argv);
     const QString mode = request.section(QLatin1Char(':'), 0, 0);
@@ -106,6 +117,7 @@ int runChild(int argc, char** argv, const QString& request) {
 
     const long long rssBefore = statusKiB("VmRSS:");
     const long faultsBefore = minorFaults();
+    const double cpuBefore = cpuMs();
     const auto start = std::chrono::steady_clock::now();
     if (mode == QLatin1String("select")) {
         plainSelect(sqlitePath);
@@ -117,8 +129,10 @@ int runChild(int argc, char** argv, const QString& request) {
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const long faults = minorFaults() - faultsBefore;
+    const double cpu = cpuMs() - cpuBefore;
     const long long rss = statusKiB("VmRSS:");
-    std::printf("%.3f %lld %lld %lld %ld\n", ms, rss, rss - rssBefore, statusKiB("VmHWM:"), faults);
+    std::printf("%.3f %lld %lld %lld %ld %lld %.3f\n", ms, rss, rss - rssBefore, statusKiB("VmHWM:"), faults,
+                statusKiB("RssAnon:"), cpu);
     std::fflush(stdout);
     // The figures are out: skip tearing down 100,000 tasks.
     std::_Exit(0);
@@ -132,6 +146,8 @@ struct Figures {
     double addedMiB = 0;
     double peakMiB = 0;
     double faults = 0;
+    double anonMiB = 0;
+    double cpuMs = 0;
 };
 
 Figures runOnce(const QString& mode, const QString& storeFile) {
@@ -141,14 +157,16 @@ Figures runOnce(const QString& mode, const QString& storeFile) {
     Figures f;
     FILE* child = popen(command.toLocal8Bit().constData(), "r");
     if (!child) return f;
-    long long rss = 0, added = 0, peak = 0;
+    long long rss = 0, added = 0, peak = 0, anon = 0;
     long faults = 0;
-    if (std::fscanf(child, "%lf %lld %lld %lld %ld", &f.ms, &rss, &added, &peak, &faults) != 5) f.ms = -1;
+    if (std::fscanf(child, "%lf %lld %lld %lld %ld %lld %lf", &f.ms, &rss, &added, &peak, &faults, &anon, &f.cpuMs) != 7)
+        f.ms = -1;
     pclose(child);
     f.rssMiB = static_cast<double>(rss) / 1024.0;
     f.addedMiB = static_cast<double>(added) / 1024.0;
     f.peakMiB = static_cast<double>(peak) / 1024.0;
     f.faults = static_cast<double>(faults);
+    f.anonMiB = static_cast<double>(anon) / 1024.0;
     return f;
 }
 
@@ -184,21 +202,31 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void report(benchmark::State& state, const std::vector<Figures>& runs, const std::vector<double>& selectMs) {
-    std::vector<double> ms, rss, added, peak, faults;
+void report(benchmark::State& state, const std::vector<Figures>& runs, const std::vector<Figures>& selects) {
+    std::vector<double> ms, rss, added, peak, faults, anon, cpu;
     for (const Figures& f : runs) {
         ms.push_back(f.ms);
         rss.push_back(f.rssMiB);
         added.push_back(f.addedMiB);
         peak.push_back(f.peakMiB);
         faults.push_back(f.faults);
+        anon.push_back(f.anonMiB);
+        cpu.push_back(f.cpuMs);
     }
     state.counters["median_ms"] = median(ms);
-    if (!selectMs.empty()) {
+    state.counters["cpu_ms"] = median(cpu);
+    if (!selects.empty()) {
+        std::vector<double> selectMs, selectCpu;
+        for (const Figures& f : selects) {
+            selectMs.push_back(f.ms);
+            selectCpu.push_back(f.cpuMs);
+        }
         state.counters["select_ms"] = median(selectMs);
         state.counters["ratio"] = median(ms) / median(selectMs);
+        state.counters["cpu_ratio"] = median(cpu) / median(selectCpu);
     }
     state.counters["rss_MiB"] = median(rss);
+    state.counters["anon_MiB"] = median(anon);
     state.counters["added_MiB"] = median(added);
     state.counters["peak_MiB"] = median(peak);
     state.counters["faults"] = median(faults);
@@ -208,9 +236,9 @@ void report(benchmark::State& state, const std::vector<Figures>& runs, const std
 void coldRun(benchmark::State& state, const QString& mode, bool besideSelect) {
     const QString storeFile = fixture(static_cast<int>(state.range(0)));
     std::vector<Figures> runs;
-    std::vector<double> selectMs;
+    std::vector<Figures> selects;
     for (auto _ : state) {
-        if (besideSelect) selectMs.push_back(runOnce(QStringLiteral("select"), storeFile).ms);
+        if (besideSelect) selects.push_back(runOnce(QStringLiteral("select"), storeFile));
         const Figures f = runOnce(mode, storeFile);
         if (f.ms < 0) {
             state.SkipWithError("the child did not report");
@@ -219,7 +247,7 @@ void coldRun(benchmark::State& state, const QString& mode, bool besideSelect) {
         runs.push_back(f);
         state.SetIterationTime(f.ms / 1000.0);
     }
-    report(state, runs, selectMs);
+    report(state, runs, selects);
 }
 
 void BM_ColdSelect(benchmark::State& state) { coldRun(state, QStringLiteral("select"), false); }
