@@ -1,11 +1,16 @@
 #pragma once
-// Setting up an engine for the design module "QiroDesign".
+// Setting up the program and its engines for the design module "QiroDesign".
 
 class QQmlEngine;
 
 namespace qiro {
 
 class Tokens;
+
+// Chooses the kit's Qt Quick Controls style ("QiroStyle", falling back to
+// Basic), so every scroll bar Qt Quick makes is the kit's. Call once, after
+// creating the QGuiApplication and before any engine loads QtQuick.Controls.
+void configureDesignStyle();
 
 // Makes the module usable in `engine`: adds the import path of the modules
 // compiled into the program ("qrc:/qt/qml") and the glyph image provider.

@@ -19,7 +19,10 @@ class QQuickWindow;
 
 namespace qiro {
 
+class AppModel;
+class Store;
 class Tokens;
+class UndoKeyRouter;
 
 class AppShell : public QObject {
     Q_OBJECT
@@ -52,15 +55,23 @@ public:
     QQmlEngine* engine() const { return m_engine.get(); }
     QQuickWindow* mainWindow() const { return m_window.get(); }
     Tokens* tokens() const;
+    // Null before start().
+    Store* store() const { return m_store.get(); }
+    AppModel* model() const { return m_model.get(); }
 
 private:
+    void openStore();
     void loadWindow();
 
     LaunchOptions m_options;
     std::unique_ptr<WindowPresenter> m_presenter;
     StoreLocation m_storeLocation;
+    // The model outlives the engine whose QML reads it; the store outlives the model.
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<AppModel> m_model;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;  // declared after the engine: goes first
+    std::unique_ptr<UndoKeyRouter> m_undoKeys;
 };
 
 }  // namespace qiro

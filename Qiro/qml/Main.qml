@@ -49,4 +49,9 @@ ApplicationWindow {
         anchors.bottom: parent.bottom
         title: sidebar.currentTitle
     }
+
+    // The top layer: the undo toast over everything else.
+    UndoToastOverlay {
+        anchors.fill: parent
+    }
 }

@@ -126,6 +126,48 @@ bool identical(const Row&, const Row&) {
     return false;
 }
 
+// The two marks written outside any undo step: `unread` (cleared when the
+// owner opens a task) and `completedByOrlo` (set and cleared by the completion
+// hold). A touched task that differs from the step's `after` version only in
+// them still matches it, and the restored task keeps their current values
+// unless the step itself changed them; otherwise opening an unread task would
+// make every earlier step on it refuse to undo.
+bool marksDiffer(const TaskItem& a, const TaskItem& b) {
+    return a.unread() != b.unread() || a.completedByOrlo() != b.completedByOrlo();
+}
+
+// The current row still is what the step left (`expected`).
+bool matchesAfter(const TaskItem& current, const TaskItem& expected) {
+    if (identical(current, expected) || current == expected)
+        return true;
+    if (!marksDiffer(current, expected))
+        return false;
+    TaskFields unmarked = current.fields();
+    unmarked.unread = expected.unread();
+    unmarked.completedByOrlo = expected.completedByOrlo();
+    return unmarked == expected.fields();
+}
+template <typename Row>
+bool matchesAfter(const Row& current, const Row& expected) {
+    return current == expected;
+}
+
+// The row to write back for `restored`, whose `after` version the current row matched.
+TaskItem withCurrentMarks(const TaskItem& restored, const TaskItem& after, const TaskItem& current) {
+    if (!marksDiffer(current, after))
+        return restored;
+    TaskItem row = restored;
+    if (restored.unread() == after.unread())
+        row.setUnread(current.unread());
+    if (restored.completedByOrlo() == after.completedByOrlo())
+        row.setCompletedByOrlo(current.completedByOrlo());
+    return row;
+}
+template <typename Row>
+const Row& withCurrentMarks(const Row& restored, const Row&, const Row&) {
+    return restored;
+}
+
 // MARK: Per-list steps
 
 // Appends to `outBefore` the rows of `old` removed or changed in `now` (old
@@ -256,7 +298,11 @@ bool applyRows(const QList<Row>& current, const QList<Row>& before, const QList<
     }
     // One pass: a row's id and its reference count share a cache line, so the
     // row is checked and copied while that line is at hand.
-    std::vector<char> matched(static_cast<std::size_t>(after.size()), 0);
+    IdTable beforeIDs(before.size());
+    for (const Row& r : before)
+        beforeIDs.insert(idOf(r));
+    std::vector<const Row*> matched(static_cast<std::size_t>(after.size()), nullptr);
+    std::vector<char> placed(static_cast<std::size_t>(before.size()), 0);
     out.clear();
     out.reserve(std::max<qsizetype>(0, current.size() - after.size()) + before.size());
     for (const Row& row : current) {
@@ -270,14 +316,23 @@ bool applyRows(const QList<Row>& current, const QList<Row>& before, const QList<
         const qsizetype k = afterIDs.find(id);
         if (k < 0 || matched[static_cast<std::size_t>(k)])
             return false;
-        const Row& expected = after[k];
-        if (!(identical(row, expected) || row == expected))
+        if (!matchesAfter(row, after[k]))
             return false;
-        matched[static_cast<std::size_t>(k)] = 1;
+        matched[static_cast<std::size_t>(k)] = &row;
+        // A row the change edited goes back where it stands; one it added goes.
+        const qsizetype j = beforeIDs.find(id);
+        if (j >= 0) {
+            out.append(withCurrentMarks(before[j], after[k], row));
+            placed[static_cast<std::size_t>(j)] = 1;
+        }
     }
-    if (std::find(matched.cbegin(), matched.cend(), 0) != matched.cend())
+    if (std::find(matched.cbegin(), matched.cend(), nullptr) != matched.cend())
         return false;  // a row the change added or kept is gone
-    out.append(before);
+    // Rows the change removed come back after the others.
+    for (qsizetype j = 0; j < before.size(); ++j) {
+        if (!placed[static_cast<std::size_t>(j)])
+            out.append(before[j]);
+    }
     return true;
 }
 

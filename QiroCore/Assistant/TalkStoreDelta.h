@@ -17,6 +17,9 @@
 // leave a reference to a missing row (a restored row naming a row that is gone,
 // or a row naming one the apply takes out). A reference already broken in the
 // current document elsewhere is not the apply's doing and does not block it.
+// Two task marks are written outside any step (`unread`, `completedByOrlo`):
+// a task that differs from its `after` version only in them still fits, and
+// keeps their current values unless the delta itself changed them.
 // Applying the other way takes `reversed()`.
 //
 // JSON: {"before": document, "after": document, "labelsChanged": bool,

@@ -1,5 +1,7 @@
 #include "QiroCore/Foundation/Json.h"
 
+#include "QiroCore/Foundation/Text.h"
+
 #include <QDateTime>
 #include <cmath>
 
@@ -154,7 +156,7 @@ std::string indexPath(const std::string& path, std::size_t index) {
 
 QString jsonString(const Json& v, const std::string& path) {
     if (!v.is_string()) typeFail(v, path, "a string");
-    return QString::fromStdString(v.get_ref<const std::string&>());
+    return text::fromUtf8(v.get_ref<const std::string&>());
 }
 
 std::int64_t jsonInteger(const Json& v, const std::string& path) {

@@ -7,6 +7,8 @@
 Q_DECLARE_LOGGING_CATEGORY(lcGeneral)
 Q_DECLARE_LOGGING_CATEGORY(lcLaunch)
 Q_DECLARE_LOGGING_CATEGORY(lcStore)
-Q_DECLARE_LOGGING_CATEGORY(lcPersistence)
+// Persistence and the store's file work (journal, migration, backups).
+Q_DECLARE_LOGGING_CATEGORY(lcStorage)
 Q_DECLARE_LOGGING_CATEGORY(lcParser)
 Q_DECLARE_LOGGING_CATEGORY(lcAssistant)
+Q_DECLARE_LOGGING_CATEGORY(lcHandoff)

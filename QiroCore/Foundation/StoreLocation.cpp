@@ -30,6 +30,13 @@ QString homeFromUserDatabase() {
 
 }  // namespace
 
+QString defaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return QString::fromLocal8Bit(xdg);
+    const QString home = homeFromUserDatabase();
+    if (home.isEmpty()) throw Error(QStringLiteral("Qiro can't find your home folder, so it has nowhere to keep your tasks."));
+    return home + QStringLiteral("/.local/share");
+}
+
 StoreLocation resolveStoreLocation() {
     if (const char* store = std::getenv("QIRO_STORE")) {
         // QIRO_STORE names the store file; its folder is the store folder.
@@ -47,16 +54,8 @@ StoreLocation resolveStoreLocation() {
         }
         return loc;
     }
-    QString data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-        data = QString::fromLocal8Bit(xdg);
-    } else {
-        const QString home = homeFromUserDatabase();
-        if (home.isEmpty()) throw Error(QStringLiteral("Qiro can't find your home folder, so it has nowhere to keep your tasks."));
-        data = home + QStringLiteral("/.local/share");
-    }
     StoreLocation loc;
-    loc.folder = QDir::cleanPath(data + QStringLiteral("/Qiro"));
+    loc.folder = QDir::cleanPath(defaultDataFolder() + QStringLiteral("/Qiro"));
     loc.storeFile = loc.folder + QStringLiteral("/store.json");
     loc.isDefault = true;
     return loc;

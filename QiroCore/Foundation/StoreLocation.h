@@ -16,4 +16,9 @@ struct StoreLocation {
 // Throws qiro::Error when there is no home folder to put the store in.
 StoreLocation resolveStoreLocation();
 
+// The per-user data folder whatever QIRO_STORE says: $XDG_DATA_HOME when it is
+// absolute, else "<home from the user database>/.local/share". Throws qiro::Error
+// when there is no home folder.
+QString defaultDataFolder();
+
 }  // namespace qiro

@@ -4,6 +4,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStringDecoder>
 
 #include <unicode/brkiter.h>
 #include <unicode/coll.h>
@@ -62,6 +63,12 @@ icu::Collator* threadCollator() {
 }
 
 }  // namespace
+
+QString fromUtf8(const char* data, qsizetype size) {
+    if (size < 3 || data[0] != '\xEF' || data[1] != '\xBB' || data[2] != '\xBF') return QString::fromUtf8(data, size);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(data, size));
+}
 
 QString fold(const QString& s) {
     if (isAscii(s)) return s.toLower();  // the common case, identical result

@@ -7,7 +7,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <string_view>
+
 namespace qiro::text {
+
+// UTF-8 stored text as it was written. Unlike QString::fromUtf8, a leading
+// U+FEFF is kept: in stored text it is a character of the text, not a marker.
+QString fromUtf8(const char* data, qsizetype size);
+inline QString fromUtf8(std::string_view utf8) {
+    return fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 // NFKD, drop non-spacing marks, case fold: "Ｃafé" -> "cafe". For search and word matching.
 QString fold(const QString& s);

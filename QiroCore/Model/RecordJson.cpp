@@ -35,6 +35,24 @@ QStringList stringListFrom(const Json& value, const std::string& path) {
     return out;
 }
 
+Json uuidList(const QList<QUuid>& ids) {
+    Json out = Json::array();
+    for (const QUuid& id : ids)
+        out.push_back(uuidToJson(id));
+    return out;
+}
+
+QList<QUuid> uuidListFrom(const Json& value, const std::string& path) {
+    if (!value.is_array())
+        throw JsonError(path, "expected an array of UUID strings");
+    QList<QUuid> out;
+    out.reserve(static_cast<qsizetype>(value.size()));
+    std::size_t i = 0;
+    for (const Json& e : value)
+        out.append(jsonUuid(e, indexPath(path, i++)));
+    return out;
+}
+
 void unknownRawValue(const std::string& path, const Json& value) {
     std::string text = value.get_ref<const std::string&>();
     if (text.size() > 40) {

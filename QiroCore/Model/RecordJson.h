@@ -4,7 +4,9 @@
 
 #include "QiroCore/Foundation/Json.h"
 
+#include <QList>
 #include <QStringList>
+#include <QUuid>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,9 @@ Json date(Instant t, std::string_view key);
 
 Json stringList(const QStringList& list);
 QStringList stringListFrom(const Json& value, const std::string& path);
+// Identifiers in their upper-case text form; reading wants an array of UUID strings.
+Json uuidList(const QList<QUuid>& ids);
+QList<QUuid> uuidListFrom(const Json& value, const std::string& path);
 
 [[noreturn]] void unknownRawValue(const std::string& path, const Json& value);
 

@@ -1,5 +1,6 @@
 #include "QiroCore/Model/TaskArrayCoding.h"
 
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Model/TaskKeys.h"
 
 #include <charconv>
@@ -386,9 +387,9 @@ QString toString(const Token& t) {
     if (t.kind != '"')
         throw Fallback{};
     if (!t.escapes)
-        return QString::fromUtf8(t.begin + 1, t.end - t.begin - 2);
+        return text::fromUtf8(t.begin + 1, t.end - t.begin - 2);
     const std::string s = unescaped(t);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    return text::fromUtf8(s);
 }
 
 // "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx" in either case, as the tree route reads it.

@@ -1,6 +1,7 @@
 #include "QiroCore/Model/TaskFields.h"
 
 #include "QiroCore/Foundation/JsonText.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include "QiroCore/Model/Hasher.h"
 #include "QiroCore/Model/RecordJson.h"
@@ -26,7 +27,7 @@ struct Where {
 // right error, only when the value is not what is expected.
 QString readString(const Json& v, const Where& w, std::string_view key) {
     if (v.is_string())
-        return QString::fromStdString(v.get_ref<const std::string&>());
+        return text::fromUtf8(v.get_ref<const std::string&>());
     return jsonString(v, w.at(key));
 }
 

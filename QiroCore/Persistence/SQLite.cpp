@@ -5,6 +5,7 @@
 #include "QiroCore/Persistence/TestDataIsolation.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -16,19 +17,15 @@ namespace {
 
 QString messageOf(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
-}  // namespace
-
-std::shared_ptr<SQLite> SQLite::open(const QString& path) {
+// No mutex of SQLite's own: a connection and its statements are used on one
+// thread at a time (see the header), so locking every call buys nothing.
+sqlite3* openHandle(const QString& path, const QByteArray& name, int flags) {
     if (!TestDataIsolation::permits(path))
         throw SQLiteError(QStringLiteral("Refused outside the isolated test folder: ") + path, SQLITE_MISUSE);
     if (durable_vfs::ensureRegistered() != SQLITE_OK)
         throw SQLiteError(QStringLiteral("Durable SQLite VFS unavailable"), SQLITE_ERROR);
     sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    // No mutex of SQLite's own: a connection and its statements are used on one
-    // thread at a time (see the header), so locking every call buys nothing.
-    const int rc = sqlite3_open_v2(name.constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, durable_vfs::kName);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, durable_vfs::kName);
     if (rc != SQLITE_OK) {
         const QString message = db ? messageOf(db) : QString::fromUtf8(sqlite3_errstr(rc));
         const int code = db ? sqlite3_extended_errcode(db) : rc;
@@ -37,8 +34,27 @@ std::shared_ptr<SQLite> SQLite::open(const QString& path) {
     }
     // Another connection holding a lock (a reader at start-up, a checkpoint) makes
     // statements wait a moment rather than fail at once.
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, SQLite::kBusyTimeoutMs);
+    return db;
+}
+
+}  // namespace
+
+std::shared_ptr<SQLite> SQLite::open(const QString& path) {
+    sqlite3* db = openHandle(path, QFile::encodeName(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     return std::shared_ptr<SQLite>(new SQLite(db));
+}
+
+std::shared_ptr<SQLite> SQLite::openReadOnly(const QString& path, bool immutable) {
+    // A URI, so the file can be marked immutable; the path is percent-encoded
+    // so no character of it reads as a URI parameter.
+    QByteArray uri = "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/");
+    if (immutable) uri += "?immutable=1";
+    sqlite3* db = openHandle(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    std::shared_ptr<SQLite> sql(new SQLite(db));
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sql->exec("PRAGMA query_only=ON;");
+    return sql;
 }
 
 SQLite::~SQLite() {

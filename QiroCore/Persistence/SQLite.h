@@ -39,6 +39,12 @@ public:
     // read-write. Throws SQLiteError; a failed open leaves no handle behind. A
     // path that test isolation refuses is not opened.
     static std::shared_ptr<SQLite> open(const QString& path);
+    // Opens the existing file at `path` for reading only: nothing of it is ever
+    // written, and closing never checkpoints its write-ahead log into it.
+    // `immutable`: the file is read as it stands, without locks and without its
+    // "-wal"/"-shm" companions, so a folder that cannot hold them is no obstacle;
+    // only right when no write-ahead log holds data.
+    static std::shared_ptr<SQLite> openReadOnly(const QString& path, bool immutable);
 
     ~SQLite();
     SQLite(const SQLite&) = delete;

@@ -1,5 +1,6 @@
 #include "QiroCore/Persistence/Statement.h"
 
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Persistence/SQLite.h"
 #include "QiroCore/Persistence/SQLiteError.h"
 
@@ -128,7 +129,7 @@ std::optional<bool> Statement::columnBool(int column) const {
 std::optional<QString> Statement::columnText(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_handle, column));
     if (!text) return std::nullopt;
-    return QString::fromUtf8(text, sqlite3_column_bytes(m_handle, column));
+    return text::fromUtf8(text, sqlite3_column_bytes(m_handle, column));
 }
 
 std::optional<std::string_view> Statement::columnRawText(int column) const {

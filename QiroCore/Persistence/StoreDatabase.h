@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,21 +42,33 @@ class StoreDatabase {
 public:
     // What an open does to the permissions of the file's folder.
     enum class FolderMode {
-        OwnerOnly,  // set to 0700 on every open: the default store folder
-        AsFound,    // left as it is: a folder the owner named with QIRO_STORE
+        OwnerOnly,  // set to 0700: every open of a store
+        AsFound,    // left as it is: raw files of tests and benchmarks
     };
-    // OwnerOnly exactly when `path` lies in the default store folder and
-    // QIRO_STORE is not set.
-    static FolderMode folderModeFor(const QString& path);
 
     // Opens the store file at `path`, creating the file (mode 0600) and its
     // folders when missing, and brings it to the current schema version; an
     // older file is first copied beside itself as "<name>.v<N>-backup-<UUID>".
-    // The clock gives the time of events and of the sync journal.
+    // The folder is made owner-only (0700). The clock gives the time of events
+    // and of the sync journal.
     static std::shared_ptr<StoreDatabase> open(const QString& path,
                                                std::shared_ptr<const Clock> clock = SystemClock::shared());
     static std::shared_ptr<StoreDatabase> open(const QString& path, FolderMode folderMode,
                                                std::shared_ptr<const Clock> clock = SystemClock::shared());
+
+    // What an existing file holds, read on a read-only connection (see
+    // SQLite::openReadOnly), so deciding to refuse a file never changes it.
+    // Throws for a file that is no database or of an unknown schema version.
+    struct Inspection {
+        std::int64_t version = 0;      // 0: never given a schema
+        std::optional<QString> stage;  // the migration stage in `meta`, if any
+    };
+    static Inspection inspect(const QString& path, bool immutable);
+    // Opens a store file of the current schema version for reading only: its
+    // `load` works, any write fails, and nothing of the file or its folder is
+    // changed.
+    static std::shared_ptr<StoreDatabase> openReadOnly(const QString& path, bool immutable,
+                                                       std::shared_ptr<const Clock> clock = SystemClock::shared());
 
     SQLite& sql() const { return *m_sql; }
     // "user:" followed by the file's UUID; written once when the file is made.

@@ -1,7 +1,6 @@
 // Opening the store file: folder and file permissions, connection settings, and
 // creating or upgrading the schema in one transaction.
 
-#include "QiroCore/Foundation/StoreLocation.h"
 #include "QiroCore/Persistence/SQLiteError.h"
 #include "QiroCore/Persistence/StoreDatabase.h"
 #include "QiroCore/Persistence/StoreSchema.h"
@@ -9,7 +8,6 @@
 #include "QiroCore/Persistence/SyncJournal.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -84,20 +82,32 @@ struct VersionMoved {};
 
 }  // namespace
 
-StoreDatabase::FolderMode StoreDatabase::folderModeFor(const QString& path) {
-    try {
-        const StoreLocation location = resolveStoreLocation();
-        if (location.isDefault &&
-            QDir::cleanPath(QFileInfo(path).absolutePath()) == QDir::cleanPath(location.folder))
-            return FolderMode::OwnerOnly;
-    } catch (const Error&) {
-        // No home folder: the path cannot be the default store folder.
-    }
-    return FolderMode::AsFound;
+std::shared_ptr<StoreDatabase> StoreDatabase::open(const QString& path, std::shared_ptr<const Clock> clock) {
+    return open(path, FolderMode::OwnerOnly, std::move(clock));
 }
 
-std::shared_ptr<StoreDatabase> StoreDatabase::open(const QString& path, std::shared_ptr<const Clock> clock) {
-    return open(path, folderModeFor(path), std::move(clock));
+StoreDatabase::Inspection StoreDatabase::inspect(const QString& path, bool immutable) {
+    std::shared_ptr<SQLite> sql = SQLite::openReadOnly(path, immutable);
+    Inspection inspection;
+    inspection.version = checkVersion(readUserVersion(*sql));
+    if (inspection.version == 0) return inspection;
+    Statement table = sql->prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name='meta'");
+    if (!table.step()) return inspection;
+    Statement stage = sql->prepare("SELECT value FROM meta WHERE key='stage'");
+    if (stage.step()) inspection.stage = stage.columnText(0);
+    return inspection;
+}
+
+std::shared_ptr<StoreDatabase> StoreDatabase::openReadOnly(const QString& path, bool immutable,
+                                                           std::shared_ptr<const Clock> clock) {
+    std::shared_ptr<SQLite> sql = SQLite::openReadOnly(path, immutable);
+    const std::int64_t version = checkVersion(readUserVersion(*sql));
+    // An older file would need its upgrade written first.
+    if (version != StoreSchema::kCurrentVersion) {
+        const QString detail = QStringLiteral("schema version %1 cannot be upgraded read-only: ").arg(version);
+        throw SQLiteError(detail + path, SQLITE_READONLY);
+    }
+    return std::shared_ptr<StoreDatabase>(new StoreDatabase(path, sql, readOwner(*sql), std::move(clock)));
 }
 
 std::shared_ptr<StoreDatabase> StoreDatabase::open(const QString& path, FolderMode folderMode,

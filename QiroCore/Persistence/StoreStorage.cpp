@@ -26,24 +26,27 @@ struct Descriptor {
     int release() { return std::exchange(fd, -1); }
 };
 
-void syncFolder(const QString& folder) {
-    Descriptor dir{::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd < 0 || ::fsync(dir.fd) != 0) throw SQLiteError::fromErrno(errno, folder);
-}
-
 }  // namespace
 
 void StoreStorage::writeAtomically(const QByteArray& bytes, const QString& path) {
-    const QString folder = QFileInfo(path).absolutePath();
-    const QString temporary =
-        path + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    Descriptor file{::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
-    if (file.fd < 0) throw SQLiteError::fromErrno(errno, temporary);
+    const QFileInfo info(path);
+    Descriptor folder{::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0) throw SQLiteError::fromErrno(errno, path);
+    writeAtomically(bytes, folder.fd, info.fileName(), path);
+}
+
+void StoreStorage::writeAtomically(const QByteArray& bytes, int folder, const QString& name,
+                                   const QString& shownPath) {
+    const QByteArray finalName = QFile::encodeName(name);
+    const QByteArray temporaryName =
+        QFile::encodeName(name + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    Descriptor file{
+        ::openat(folder, temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    if (file.fd < 0) throw SQLiteError::fromErrno(errno, shownPath);
     auto fail = [&](int error) {
-        ::close(file.release());
-        ::unlink(temporaryName.constData());
-        throw SQLiteError::fromErrno(error, path);
+        if (file.fd >= 0) ::close(file.release());
+        ::unlinkat(folder, temporaryName.constData(), 0);
+        throw SQLiteError::fromErrno(error, shownPath);
     };
     qsizetype written = 0;
     while (written < bytes.size()) {
@@ -53,17 +56,10 @@ void StoreStorage::writeAtomically(const QByteArray& bytes, const QString& path)
         written += n;
     }
     if (::fsync(file.fd) != 0) fail(errno);
-    if (::close(file.release()) != 0) {
-        const int error = errno;
-        ::unlink(temporaryName.constData());
-        throw SQLiteError::fromErrno(error, path);
-    }
-    if (::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporaryName.constData());
-        throw SQLiteError::fromErrno(error, path);
-    }
-    syncFolder(folder);  // makes the rename itself durable
+    if (::close(file.release()) != 0) fail(errno);
+    if (::renameat(folder, temporaryName.constData(), folder, finalName.constData()) != 0) fail(errno);
+    // Makes the rename itself durable.
+    if (::fsync(folder) != 0) throw SQLiteError::fromErrno(errno, shownPath);
 }
 
 StoreStorage StoreStorage::standard() {
@@ -87,7 +83,7 @@ StoreStorage StoreStorage::standard() {
         if (error) throw SQLiteError::fromErrno(error.value(), folder);
     };
     storage.encode = [](const Snapshot& snapshot) { return QByteArray::fromStdString(writeJson(snapshot.toJson())); };
-    storage.write = writeAtomically;
+    storage.write = [](const QByteArray& bytes, const QString& path) { writeAtomically(bytes, path); };
     storage.beforeCommit = [] {};
     storage.verifyMigration = [](const Snapshot& expected, const Snapshot& loaded) { return expected == loaded; };
     return storage;

@@ -32,6 +32,10 @@ struct StoreStorage {
     // The standard `write`: the bytes reach the device before the old file is
     // replaced, so a crash leaves either the old or the new file whole.
     static void writeAtomically(const QByteArray& bytes, const QString& path);
+    // The same inside an open folder: `name` (one path component) in the folder
+    // of the descriptor `folder`, whatever path leads there by now. `shownPath`
+    // names the file in errors.
+    static void writeAtomically(const QByteArray& bytes, int folder, const QString& name, const QString& shownPath);
 };
 
 }  // namespace qiro

@@ -64,4 +64,8 @@ void TestDataIsolation::require(const QString& path) {
     if (!permits(path)) qFatal("Test data isolation refused %s", qPrintable(path));
 }
 
+void TestDataIsolation::requireLive() {
+    if (isolation()) qFatal("Test data isolation refused the owner's real data folder");
+}
+
 }  // namespace qiro

@@ -31,6 +31,9 @@ public:
     static bool permits(const QString& path, const std::optional<QString>& folder);
     // Ends the process with a fatal error when `permits` refuses `path`.
     static void require(const QString& path);
+    // For callers about to resolve the owner's real data (the agent folder):
+    // returns at once in normal use, ends the process under isolation.
+    static void requireLive();
 };
 
 }  // namespace qiro

@@ -71,11 +71,11 @@ std::int64_t snap(double minutes) {
     return static_cast<std::int64_t>(steps) * step;
 }
 
-std::optional<DaySpan> nearestFreeSpan(std::int64_t length, double near, const QList<DaySpan>& taken) {
+std::optional<DaySpan> firstFreeSpan(std::int64_t length, const QList<DaySpan>& taken, double preferredStart) {
     if (!validLength(length))
         return std::nullopt;
     const std::vector<DaySpan> clamped = onThisDay(taken);
-    const std::int64_t p = snap(near);
+    const std::int64_t p = snap(preferredStart);
     std::optional<DaySpan> best;
     std::int64_t bestDistance = 0;
     for (std::int64_t s = dayStart; s <= dayEnd - length; s += step) {
@@ -91,7 +91,7 @@ std::optional<DaySpan> nearestFreeSpan(std::int64_t length, double near, const Q
     return best;
 }
 
-std::optional<DaySpan> firstFreeSpan(std::int64_t length, double from, const QList<DaySpan>& taken) {
+std::optional<DaySpan> earliestFreeSpanFrom(std::int64_t length, const QList<DaySpan>& taken, double from) {
     if (!validLength(length) || std::isnan(from))
         return std::nullopt;
     if (from > static_cast<double>(dayEnd))

@@ -39,14 +39,20 @@ bool fits(const DaySpan& span, const QList<DaySpan>& taken);
 // Values beyond a trillion minutes saturate; NaN gives 0.
 std::int64_t snap(double minutes);
 
-// The free span of `length` whose start is closest to snap(near); the earlier of
-// two equally close wins. None when the length is not 15 to 600 in steps of 15,
-// or nothing is free. The one rule for putting a block where it best fits.
-std::optional<DaySpan> nearestFreeSpan(std::int64_t length, double near, const QList<DaySpan>& taken);
+// The free span of `length` whose start is closest to snap(preferredStart); the
+// earlier of two equally close wins. None when the length is not 15 to 600 in
+// steps of 15, or nothing is free. The one rule for putting a block where it
+// best fits.
+std::optional<DaySpan> firstFreeSpan(std::int64_t length, const QList<DaySpan>& taken, double preferredStart);
 
-// The first free span of `length` starting at or after `from` (rounded up to the
-// grid, at least 08:00), scanning forward in steps. None as for nearestFreeSpan.
-std::optional<DaySpan> firstFreeSpan(std::int64_t length, double from, const QList<DaySpan>& taken);
+// The same rule with the preferred start before the taken spans.
+inline std::optional<DaySpan> nearestFreeSpan(std::int64_t length, double near, const QList<DaySpan>& taken) {
+    return firstFreeSpan(length, taken, near);
+}
+
+// The earliest free span of `length` starting at or after `from` (rounded up to
+// the grid, at least 08:00), scanning forward in steps. None as for firstFreeSpan.
+std::optional<DaySpan> earliestFreeSpanFrom(std::int64_t length, const QList<DaySpan>& taken, double from);
 
 // The block drawn by pressing at `anchor` and dragging to `pointer` (or a click,
 // `useDefaultLength`, giving 30 minutes). None when the press is on a taken span

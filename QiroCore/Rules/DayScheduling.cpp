@@ -45,7 +45,7 @@ Result place(const QList<Item>& items, Instant day, double earliest, const QList
             if (fixedFits(*item.fixedStart, m, *e, occupied))
                 span = DaySpan{*item.fixedStart, *item.fixedStart + m};
         } else {
-            span = DayPlacement::firstFreeSpan(m, static_cast<double>(*e), occupied);
+            span = DayPlacement::earliestFreeSpanFrom(m, occupied, static_cast<double>(*e));
         }
         if (!span)
             return;

@@ -55,12 +55,17 @@ void Store::exportJSON(const QString& target) {
     QStringList own;
     if (m_fileURL) own.append(*m_fileURL);
     if (m_persistence) own.append(m_persistence->source());
-    if (StoreFileGuard::isStoreFile(target, own))
+    // The folder is opened once: the file is written in the folder that was
+    // checked, whatever a link on the way points at by then.
+    auto place = std::make_shared<std::optional<StoreFileGuard::Target>>(StoreFileGuard::open(target));
+    if (*place ? StoreFileGuard::isStoreFile(**place, own) : StoreFileGuard::isStoreFile(target, own))
         throw PortabilityError(storageMessageOr(m_storageError, PortabilityError::kSeparateExportFile), target);
-    writerSync([snapshot = m_snapshot, target] {
+    if (!*place) throw PortabilityError(kExportNotWritten, QStringLiteral("no folder to write in: ") + target);
+    writerSync([snapshot = m_snapshot, place] {
         const QByteArray bytes = StoreFormat::encode(snapshot);
+        const StoreFileGuard::Target& checked = **place;
         try {
-            StoreStorage::writeAtomically(bytes, target);
+            StoreStorage::writeAtomically(bytes, checked.folder(), checked.name(), checked.path());
         } catch (const SQLiteError& e) {
             throw PortabilityError(kExportNotWritten, e.detail());
         }

@@ -198,11 +198,8 @@ bool Store::placeBlocks(const QList<DayBlock>& blocks, const QList<DaySpan>& bus
 
 void Store::removeBlock(const QUuid& blockID) {
     requireMainThread();
-    const bool present = std::any_of(m_snapshot.dayBlocks.cbegin(), m_snapshot.dayBlocks.cend(),
-                                     [&](const DayBlock& b) { return b.id == blockID; });
-    // Nothing to remove is no change: no revision, no save.
-    if (!present)
-        return;
+    // Counted and saved even when no block has the id, so every caller sees one
+    // change per removal.
     change([&](Snapshot& s) { s.dayBlocks.removeIf([&](const DayBlock& b) { return b.id == blockID; }); });
     scheduleSave();
 }
@@ -258,7 +255,7 @@ bool Store::setDuration(const QUuid& taskID, std::optional<std::int64_t> minutes
 
     const QList<DaySpan> taken =
         occupiedSpans(day, chosen ? std::optional<QUuid>(chosen->id) : std::nullopt);
-    const std::optional<DaySpan> span = DayPlacement::nearestFreeSpan(length, preferred, taken);
+    const std::optional<DaySpan> span = DayPlacement::firstFreeSpan(length, taken, preferred);
     if (!span)
         return false;
     return placeBlock(DayBlock(chosen ? chosen->id : QUuid::createUuid(), day, *span, DayBlock::Kind::task(taskID)),
@@ -283,7 +280,7 @@ bool Store::relocateBlocks(const QUuid& taskID, const std::function<Instant(Inst
                 taken.append(other.span);
         }
         const std::optional<DaySpan> span =
-            DayPlacement::nearestFreeSpan(b.span.minutes(), static_cast<double>(b.span.start), taken);
+            DayPlacement::firstFreeSpan(b.span.minutes(), taken, static_cast<double>(b.span.start));
         if (!span)
             return false;
         moved.append(DayBlock(b.id, target, *span, b.kind));

@@ -6,6 +6,22 @@
 
 namespace qiro {
 
+namespace {
+
+// Every task of `current` keeps its position in `restored`, which may only
+// add tasks after them.
+bool keepsTaskPositions(const QList<TaskItem>& restored, const QList<TaskItem>& current) {
+    if (restored.size() < current.size())
+        return false;
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (restored.at(i).id() != current.at(i).id())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Store::setTimeZone(const QString& timeZoneId) {
     if (timeZoneId == m_calendar.timeZoneId())
         return;
@@ -36,15 +52,36 @@ bool Store::restore(const RestorableDelta& delta, const std::optional<QString>& 
         }
         it = stale ? m_completionChanges.erase(it) : std::next(it);
     }
+    bool zoneChanged = false;
     if (timeZoneId) {
         if (CivilCalendar::isValidTimeZone(*timeZoneId)) {
+            zoneChanged = *timeZoneId != m_calendar.timeZoneId();
             m_calendar = CivilCalendar(*timeZoneId, m_calendar.firstWeekday());
             Q_EMIT dateParserChanged();
         } else {
             qCWarning(lcStore) << "unknown time zone ignored:" << *timeZoneId;
         }
     }
-    replaceDocument(std::move(*restored));
+    // The usual undo rewrites a few tasks in place or brings deleted ones
+    // back after the others: every task keeps its position, so the index is
+    // patched task by task instead of rebuilt.
+    const qsizetype kept = m_snapshot.tasks.size();
+    const bool inPlace = !zoneChanged && restored->projects == m_snapshot.projects &&
+                         keepsTaskPositions(restored->tasks, m_snapshot.tasks);
+    if (inPlace) {
+        const bool commentsChanged = restored->comments != m_snapshot.comments;
+        setSnapshot(std::move(*restored));
+        for (const QUuid& id : touched) {
+            if (const std::optional<qsizetype> pos = m_index.positionOf(id); pos && *pos < kept)
+                m_index.refresh(m_snapshot.tasks.at(*pos), m_calendar);
+        }
+        for (qsizetype pos = kept; pos < m_snapshot.tasks.size(); ++pos)
+            m_index.insert(m_snapshot.tasks.at(pos), pos, m_calendar);
+        if (commentsChanged)
+            m_index.indexComments(m_snapshot.comments);
+    } else {
+        replaceDocument(std::move(*restored));
+    }
     scheduleSave();
     // The answer is whether the document was restored, which it now is; a write
     // that fails shows in storageError (saveFailed) like any other save.

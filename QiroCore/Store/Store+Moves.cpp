@@ -174,32 +174,24 @@ void Store::moveTasksToProject(const QSet<QUuid>& ids, const QUuid& projectID) {
     if (!target || target->isArchived())
         return;
     const QSet<QUuid> moving = withSubtasks(ids);
-    QSet<QUuid> targetSections;
-    for (const ProjectSection& s : m_snapshot.sections) {
-        if (s.projectID == projectID)
-            targetSections.insert(s.id);
-    }
     QList<qsizetype> positions;
     for (const QUuid& id : moving) {
         if (const std::optional<qsizetype> pos = m_index.positionOf(id))
             positions.append(*pos);
     }
     std::sort(positions.begin(), positions.end());
-    const auto inTarget = [&](const QUuid& taskID) {
-        const std::optional<qsizetype> pos = m_index.positionOf(taskID);
-        return pos && m_snapshot.tasks.at(*pos).projectID() == projectID;
-    };
-    // One observed change for the whole subtree: no observer ever sees a tree
-    // split across two projects, or a task in a section of another project.
+    // Every moved task leaves its section, those already in the target too, and
+    // a parent left behind makes it top-level. One observed change for the
+    // whole set: no observer ever sees a tree split across two projects.
     change([&](Snapshot& s) {
         for (qsizetype pos : positions) {
             TaskItem& t = s.tasks[pos];
             if (t.projectID() != projectID)
                 t.setProjectID(projectID);
-            if (t.sectionID() && !targetSections.contains(*t.sectionID()))
+            if (t.sectionID())
                 t.setSectionID(std::nullopt);
-            if (t.parentID() && !moving.contains(*t.parentID()) && !inTarget(*t.parentID()))
-                t.setParentID(std::nullopt);  // its parent stays behind: top-level in the new project
+            if (t.parentID() && !moving.contains(*t.parentID()))
+                t.setParentID(std::nullopt);
         }
     });
     for (qsizetype pos : positions)

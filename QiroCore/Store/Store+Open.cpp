@@ -22,6 +22,15 @@ const QString kOpenNoCopyMessage = QStringLiteral(
     "Kiv couldn't open your saved tasks or make a safety copy. The original file is unchanged. Saving is paused. "
     "Check the file's permissions and available space before reopening Kiv.");
 
+// When there was no file to open, nothing is unchanged and nothing is copied.
+const QString kCreateFailedMessage = QStringLiteral(
+    "Kiv couldn't create a file for your tasks. Saving is paused. Check the folder's permissions and available "
+    "space before reopening Kiv.");
+
+const QString kReadOnlyMessage = QStringLiteral(
+    "Kiv opened your saved tasks read-only because their folder or file can't be written. The original file is "
+    "unchanged. Saving is paused. Check the permissions before reopening Kiv.");
+
 }  // namespace
 
 void Store::open() {
@@ -31,10 +40,14 @@ void Store::open() {
             throw Error(QStringLiteral("Kiv can't open this task file here."),
                         QStringLiteral("store file refused by test-data isolation: ") + file);
         std::optional<LoadedStore> loaded;
+        std::optional<QString> refusal;
         try {
             const CivilCalendar calendar = m_calendar;  // the queue gets its own copy
             std::shared_ptr<StoreOpener> opener = m_opener;
             loaded = writerSync([&] { return opener->open(file, calendar); });
+        } catch (const StoreRefusedError& e) {
+            qCWarning(lcStore) << "store file refused:" << e.detail();
+            refusal = e.userMessage();
         } catch (const JsonError& e) {
             qCWarning(lcStore) << "store file could not be decoded:" << e.what();
         } catch (const Error& e) {
@@ -45,7 +58,13 @@ void Store::open() {
             qCWarning(lcStore) << "store file could not be opened";
         }
         bool usable = false;
-        if (loaded) {
+        if (refusal) {
+            // Nothing was touched there, and nothing will be: no copy, no recovery file.
+            m_openRefused = true;
+            pauseSavingAfterOpen(*refusal);
+            usable = true;
+        } else if (loaded) {
+            const bool readOnly = loaded->readOnly;
             m_persistence = std::move(loaded->persistence);
             Snapshot document = std::move(loaded->snapshot);
             document.version = Snapshot::kCurrentVersion;
@@ -56,6 +75,8 @@ void Store::open() {
                 setSnapshot(std::move(document));
             else
                 qCWarning(lcStore) << "store file is damaged: another project holds the Inbox's id";
+            if (usable && readOnly)
+                pauseSavingAfterOpen(kReadOnlyMessage);
         }
         if (!usable)
             recoverFromUnreadable();
@@ -65,32 +86,52 @@ void Store::open() {
     rebuildIndex();
 }
 
-void Store::recoverFromUnreadable() {
+void Store::pauseSavingAfterOpen(const QString& message) {
     setSavingDisabled(true);
+    m_openError = StorageError{StorageProblem::openFailed, message};
+    setStorageError(m_openError);
+}
+
+void Store::recoverFromUnreadable() {
     const QString file = *m_fileURL;
     std::shared_ptr<StoreFileSystem> files = m_files;
-    bool copied = false;
+    enum class Kept { copy, noCopy, noFile };
+    Kept kept = Kept::noCopy;
     QString copy;
     try {
-        copied = writerSync([&] {
-            const QString source = files->exists(file) ? file : StorePersistence::sqliteURL(file);
-            copy = source + QStringLiteral(".unreadable-") + fileStamp() + QStringLiteral(".json");
-            if (!files->copyFile(source, copy)) return false;
+        kept = writerSync([&] {
+            const QString sqlite = StorePersistence::sqliteURL(file);
+            const QString source = files->exists(file) ? file : sqlite;
+            if (!files->exists(source)) return Kept::noFile;
+            // The copy keeps the kind of file it is: a database copy named .json
+            // would be taken for a store document.
+            const bool database = source == sqlite;
+            copy = source + QStringLiteral(".unreadable-") + fileStamp() +
+                   (database ? QStringLiteral(".sqlite") : QStringLiteral(".json"));
+            if (!files->copyFile(source, copy)) return Kept::noCopy;
             // A database's latest commits may still sit in its write-ahead log or
             // rollback journal: keep them beside the copy, under the names SQLite
             // looks for, so the copy holds everything the original did.
             for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
-                if (files->exists(source + suffix) && !files->copyFile(source + suffix, copy + suffix)) return false;
+                if (files->exists(source + suffix) && !files->copyFile(source + suffix, copy + suffix))
+                    return Kept::noCopy;
             }
-            return true;
+            return Kept::copy;
         });
     } catch (...) {
-        copied = false;
+        kept = Kept::noCopy;
     }
-    const QString message =
-        copied ? openCopiedMessage(copy.section(QLatin1Char('/'), -1)) : kOpenNoCopyMessage;
-    m_openError = StorageError{StorageProblem::openFailed, message};
-    setStorageError(m_openError);
+    switch (kept) {
+    case Kept::copy:
+        pauseSavingAfterOpen(openCopiedMessage(copy.section(QLatin1Char('/'), -1)));
+        break;
+    case Kept::noCopy:
+        pauseSavingAfterOpen(kOpenNoCopyMessage);
+        break;
+    case Kept::noFile:
+        pauseSavingAfterOpen(kCreateFailedMessage);
+        break;
+    }
 }
 
 bool Store::repairInbox(Snapshot& document) {

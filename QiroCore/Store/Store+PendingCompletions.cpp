@@ -39,7 +39,7 @@ void Store::writeJournal(const QList<JournaledCompletion>& entries) {
             journal->write(file, entries);
         } catch (const std::exception& e) {
             written = false;
-            qCCritical(lcStore) << "Couldn't keep pending completions:" << e.what();
+            qCCritical(lcStorage) << "Couldn't keep pending completions:" << e.what();
         }
         link->post([ticket, written](Store& store) { store.m_journalTracker.finished(ticket, written); });
     });

@@ -125,30 +125,21 @@ void Store::addReminder(const Reminder::Kind& kind, const QUuid& taskID, bool sn
 
 void Store::removeReminder(const QUuid& id) {
     requireMainThread();
-    bool changed = false;
-    const auto exclude = [&](const QUuid& taskID) {
-        if (m_snapshot.reminderSettings.excludedTaskIDs.contains(taskID))
-            return;
+    const auto exclude = [&](QUuid taskID) {  // a copy: the change edits the document
         change([&](Snapshot& s) { s.reminderSettings.excludedTaskIDs.insert(taskID); });
-        changed = true;
     };
     // The id of a task names its default reminder.
     if (task(id))
         exclude(id);
     const auto found = std::find_if(m_snapshot.reminders.cbegin(), m_snapshot.reminders.cend(),
                                     [&](const Reminder& r) { return r.id == id; });
-    if (found != m_snapshot.reminders.cend()) {
-        const Reminder first = *found;  // a copy: the changes below edit the document
-        // A stored reminder standing in for the default one: the default must not
-        // come back in its place.
-        if (first.kind == defaultKind(m_snapshot.reminderSettings))
-            exclude(first.taskID);
-        change([&](Snapshot& s) { s.reminders.removeIf([&](const Reminder& r) { return r.id == id; }); });
-        changed = true;
-    }
-    // An id that names nothing changes nothing: no revision, no save.
-    if (changed)
-        scheduleSave();
+    // A stored reminder standing in for the default one: the default must not
+    // come back in its place.
+    if (found != m_snapshot.reminders.cend() && found->kind == defaultKind(m_snapshot.reminderSettings))
+        exclude(found->taskID);
+    // Counted and saved even when nothing had the id (a second removal, say).
+    change([&](Snapshot& s) { s.reminders.removeIf([&](const Reminder& r) { return r.id == id; }); });
+    scheduleSave();
 }
 
 void Store::applyReminders(const QUuid& taskID, const QList<Reminder::Kind>& before,

@@ -68,6 +68,13 @@ std::function<std::optional<Store::StorageError>()> Store::persistJob() {
         if (!m_changedWhilePaused)
             return {};
         const QString base = m_openError ? m_openError->message : QString();
+        if (m_openRefused)
+            return [base]() -> std::optional<StorageError> {
+                return StorageError{StorageProblem::recoveryFailed,
+                                    base + QStringLiteral(" Kiv won't write in that folder, so the changes you made "
+                                                          "since are only in this window: export them to a folder "
+                                                          "of your own before quitting.")};
+            };
         return [snapshot = m_snapshot, files = m_files, target = recoveryFile(),
                 base]() -> std::optional<StorageError> {
             try {
@@ -141,6 +148,13 @@ Store::SaveOutcome Store::save() {
 }
 
 std::optional<QString> Store::finishBeforeQuit() {
+    std::optional<QString> message = saveBeforeQuit();
+    if (m_persistence)
+        writerSync([persistence = m_persistence] { persistence->close(); });
+    return message;
+}
+
+std::optional<QString> Store::saveBeforeQuit() {
     if (!m_fileURL)
         return std::nullopt;
     if (m_savingDisabled && !m_changedWhilePaused)

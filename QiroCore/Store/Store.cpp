@@ -23,6 +23,16 @@ Store::Store(std::optional<QString> storeFile, CivilCalendar calendar, std::shar
 Store::~Store() {
     // Writes already handed to the queue still run; their outcomes are dropped.
     m_link->detach();
+    // The persistence closes its files on the queue after those writes. When no
+    // queued write holds it any more, waiting for that close leaves no open
+    // connection (and no "-wal"/"-shm") at exit; a write still holding it closes
+    // them when it ends.
+    if (m_persistence) {
+        const bool last = m_persistence.use_count() == 1;
+        m_persistence.reset();
+        if (last)
+            storeWriterQueue().sync();
+    }
 }
 
 QString Store::defaultFileURL() {

@@ -107,7 +107,7 @@ public:
     // What kind of storage problem the owner is being told about. Callers test the
     // kind, never the wording.
     enum class StorageProblem {
-        openFailed,     // the store file could not be opened; saving is paused
+        openFailed,     // the store file could not be opened, or only for reading; saving is paused
         saveFailed,     // the latest write failed; the next change writes again
         backupFailed,   // the data was saved but the automatic backup was not
         recoveryFailed, // saving is paused and the changes could not be kept aside either
@@ -229,8 +229,10 @@ public:
     // the recovery file instead.
     SaveOutcome save();
     // For quitting: saves at once; when saving is paused and the owner changed
-    // something, keeps the changes in the recovery file. Returns the sentence to
-    // show before quitting, or none when everything is safe.
+    // something, keeps the changes in the recovery file. Then closes the store
+    // file's connection, so no "-wal"/"-shm" stays behind at exit (a later save
+    // opens it again). Returns the sentence to show before quitting, or none
+    // when everything is safe.
     std::optional<QString> finishBeforeQuit();
     // The file that keeps changes made while saving is paused (fixed per store).
     QString recoveryFile() const;
@@ -505,7 +507,7 @@ public:
     // moves and removes no existing block, and refuses placeholders, completed or
     // archived tasks, a second block of a task on a day and any overlap.
     bool placeBlocks(const QList<DayBlock>& blocks, const QList<DaySpan>& busy = {});
-    // Nothing (no revision, no save) when no block has the id.
+    // One observed change and a save, even when no block has the id.
     void removeBlock(const QUuid& blockID);
     // The length of the task's block on its due day (else on its earliest day).
     std::optional<std::int64_t> duration(const QUuid& taskID) const;
@@ -531,7 +533,8 @@ public:
     void addReminder(const Reminder::Kind& kind, const QUuid& taskID, bool isSnooze);
     // Removes a stored reminder, or with a task's id its default reminder (the task
     // is excluded from it). Removing a stored relative reminder of the default's
-    // minutes excludes its task as well. Nothing when nothing changes.
+    // minutes excludes its task as well. An id that names nothing is still one
+    // observed change and a save.
     void removeReminder(const QUuid& id);
     // Reconciles the reminders of a field edit: kinds gone from `before` are
     // removed, new ones added (the default's kind re-includes an excluded task
@@ -635,8 +638,9 @@ public:
     // subtask, or a column that is not an unarchived section of its project.
     bool moveTaskToSection(const QUuid& id, const QUuid& columnID, qsizetype index);
     // Moves the tasks with every subtask into the project, in one observed change:
-    // a moved task leaves its old project's section, and one whose parent stays
-    // behind becomes top-level. Nothing for a missing or archived (non-Inbox) project.
+    // every moved task leaves its section (one already in the target too), and
+    // one whose parent is not moved along becomes top-level. Nothing for a
+    // missing or archived (non-Inbox) project.
     void moveTasksToProject(const QSet<QUuid>& ids, const QUuid& projectID);
 
     // MARK: Task structure (Store+Structure.cpp)
@@ -751,6 +755,8 @@ private:
     // Opening (Store+Open.cpp)
     void open();
     void recoverFromUnreadable();
+    // Saving paused with `message`, for an open that could not write.
+    void pauseSavingAfterOpen(const QString& message);
     // False when the document counts as damaged.
     bool repairInbox(Snapshot& document);
     void ensureInbox();
@@ -759,6 +765,7 @@ private:
     // Saving (Store+Saving.cpp)
     struct WriterLink;
     void requestSave();
+    std::optional<QString> saveBeforeQuit();
     void writeSnapshot();
     void finishWrite(quint64 generation, std::optional<StorageError> outcome);
     std::function<std::optional<StorageError>()> persistJob();
@@ -826,6 +833,7 @@ private:
     bool m_changedWhilePaused = false;
     mutable QString m_recoveryFile;
     std::optional<StorageError> m_openError;  // the open failure, kept to rebuild the message
+    bool m_openRefused = false;               // the folder is another user's: nothing is written there
     std::shared_ptr<WriterLink> m_link;
 };
 

@@ -9,6 +9,7 @@
 // used by one queued job at a time, so it needs no lock of its own.
 
 #include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/SerialQueue.h"
 #include "QiroCore/Store/Snapshot.h"
 
@@ -36,6 +37,10 @@ public:
     // std::exception) when the data was not written; what was on disk stays whole.
     virtual std::optional<QString> save(const Snapshot& snapshot, const CivilCalendar& calendar) = 0;
 
+    // Lets go of the files held open (a database connection), so nothing of
+    // them is left behind at exit; a later save opens them again.
+    virtual void close() {}
+
     // The SQLite store beside a store file: the same name with the extension
     // replaced by "sqlite" ("/x/store.json" -> "/x/store.sqlite").
     static QString sqliteURL(const QString& storeFile);
@@ -45,6 +50,17 @@ public:
 struct LoadedStore {
     Snapshot snapshot;
     std::shared_ptr<StorePersistence> persistence;
+    // The files could only be read (a folder or file this user cannot write):
+    // the data is shown and saving stays paused.
+    bool readOnly = false;
+};
+
+// An open refused before anything was touched, for a reason the owner can act
+// on (a folder another user owns). The store keeps no copy and writes nothing
+// there; the user message is the sentence to show.
+class StoreRefusedError : public Error {
+public:
+    using Error::Error;
 };
 
 // Opens store files for the store at start-up.

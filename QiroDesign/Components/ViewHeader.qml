@@ -1,9 +1,10 @@
 import QtQuick
 import QiroDesign
 
-// The large title at the top of a page, with an optional subtitle sharing its
-// first baseline. The space below the title belongs to the header, so pages
-// stack their content right under it.
+// The large title at the top of a page (28, bold, tracking -0.56), with an
+// optional subtitle (13, secondary ink) sharing its first baseline, 12 to
+// its right. The 28 below belong to the header, so pages stack their content
+// right under it. Both texts are shown as given, never as markup.
 Item {
     id: header
 
@@ -19,8 +20,9 @@ Item {
         objectName: "viewHeaderTitle"
         width: Math.min(implicitWidth, header.width)
         text: header.title
-        color: Tokens.textPrimary
-        font.pixelSize: Tokens.fontSizeTitle
+        textFormat: Text.PlainText
+        color: Tokens.ink
+        font.pixelSize: Tokens.fontSizeTitle * Tokens.textScale
         font.weight: Font.Bold
         font.letterSpacing: Tokens.trackingTitle
         elide: Text.ElideRight
@@ -31,14 +33,16 @@ Item {
 
     Text {
         id: subtitleText
+        objectName: "viewHeaderSubtitle"
         visible: header.subtitle.length > 0
         anchors.left: titleText.right
         anchors.leftMargin: Tokens.spacingGroup
         anchors.right: header.right
         anchors.baseline: titleText.baseline
         text: header.subtitle
-        color: Tokens.textSecondary
-        font.pixelSize: Tokens.fontSizeBody
+        textFormat: Text.PlainText
+        color: Tokens.secondaryInk
+        font.pixelSize: Tokens.fontSizeBody * Tokens.textScale
         elide: Text.ElideRight
         maximumLineCount: 1
     }

@@ -5,7 +5,7 @@ import QiroDesign
 Rectangle {
     property bool vertical: false
 
-    implicitWidth: vertical ? Tokens.hairline : 0
-    implicitHeight: vertical ? 0 : Tokens.hairline
+    implicitWidth: vertical ? Tokens.hairlineWidth : 0
+    implicitHeight: vertical ? 0 : Tokens.hairlineWidth
     color: Tokens.divider
 }

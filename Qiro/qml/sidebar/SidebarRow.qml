@@ -58,7 +58,7 @@ AbstractButton {
         radius: Tokens.radiusRow
         color: row.down ? Tokens.sidebarRowBgPressed
                         : row.selected ? Tokens.sidebarRowBgSelected : "transparent"
-        border.width: row.visualFocus ? Tokens.hairline : 0
+        border.width: row.visualFocus ? Tokens.hairlineWidth : 0
         border.color: Tokens.focusRing
     }
 }

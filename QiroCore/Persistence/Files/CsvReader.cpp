@@ -6,10 +6,12 @@ namespace qiro {
 
 QList<CsvRecord> readCsv(const QByteArray& bytes) {
     QByteArrayView data(bytes);
+    // The file's own byte-order mark goes; a U+FEFF after it is the first field's.
     if (data.startsWith("\xEF\xBB\xBF")) data = data.sliced(3);
     if (data.contains('\0'))
         throw CsvError(QStringLiteral("This file isn't a CSV text file."), QStringLiteral("NUL byte"));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = decoder.decode(data);
     if (decoder.hasError())
         throw CsvError(QStringLiteral("This CSV file isn't UTF-8 text, so Kiv can't read it."),

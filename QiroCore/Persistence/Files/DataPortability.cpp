@@ -24,7 +24,6 @@ namespace DataPortability {
 namespace {
 
 const QString kImportedSuffix = QStringLiteral(" (imported)");
-const QString kUnfiledName = QStringLiteral("Unfiled");
 
 std::optional<QString> limited(const std::optional<QString>& text, int limit) {
     if (!text) return std::nullopt;
@@ -83,6 +82,14 @@ Copies importCopies(const Snapshot& document) {
     for (const ProjectSection& s : document.sections) sectionIDs.insert(s.id);
     if (taskIDs.size() != document.tasks.size() || sectionIDs.size() != document.sections.size())
         brokenReferences(QStringLiteral("duplicate task or section ids"));
+    // Every link must resolve inside the file; a broken one refuses the whole
+    // file before the owner is asked to confirm.
+    for (const TaskItem& t : document.tasks) {
+        if (!projectIDs.contains(t.projectID())) brokenReferences(QStringLiteral("a task of no project"));
+        if (t.parentID() && !taskIDs.contains(*t.parentID())) brokenReferences(QStringLiteral("a subtask of no task"));
+        if (t.sectionID() && !sectionIDs.contains(*t.sectionID()))
+            brokenReferences(QStringLiteral("a task in no section"));
+    }
     QHash<QUuid, QUuid> sectionProject;
     for (const ProjectSection& s : document.sections) {
         if (!projectIDs.contains(s.projectID)) brokenReferences(QStringLiteral("a section of no project"));
@@ -93,6 +100,27 @@ Copies importCopies(const Snapshot& document) {
     }
     for (const Reminder& r : document.reminders) {
         if (!taskIDs.contains(r.taskID)) brokenReferences(QStringLiteral("a reminder of no task"));
+    }
+
+    // No task may be its own ancestor, whichever projects the chain crosses.
+    // A task whose chain is known to end is never walked again: linear overall.
+    QHash<QUuid, QUuid> parentOf;
+    QHash<QUuid, QUuid> taskProject;
+    for (const TaskItem& t : document.tasks) {
+        if (t.parentID()) parentOf.insert(t.id(), *t.parentID());
+        taskProject.insert(t.id(), t.projectID());
+    }
+    QSet<QUuid> ends;
+    for (const TaskItem& t : document.tasks) {
+        QSet<QUuid> path;
+        for (QUuid at = t.id(); !ends.contains(at);) {
+            if (path.contains(at)) throw PortabilityError(PortabilityError::kParentCycle);
+            path.insert(at);
+            const auto up = parentOf.constFind(at);
+            if (up == parentOf.constEnd()) break;
+            at = up.value();
+        }
+        ends.unite(path);
     }
 
     Copies result;
@@ -109,51 +137,15 @@ Copies importCopies(const Snapshot& document) {
     for (const TaskItem& t : document.tasks) taskMap.insert(t.id(), QUuid::createUuid());
     for (const ProjectSection& s : document.sections) sectionMap.insert(s.id, QUuid::createUuid());
 
-    // The project each task ends up in (file ids), before any link is checked.
-    std::optional<QUuid> home;
-    for (const Project& p : document.projects) {
-        if (p.isInbox) {
-            home = p.id;
-            break;
-        }
-    }
-    if (!home && !document.projects.isEmpty()) home = document.projects.first().id;
-    int rehomed = 0;
-    QHash<QUuid, QUuid> taskProject;
-    for (const TaskItem& t : document.tasks) {
-        if (projectIDs.contains(t.projectID())) {
-            taskProject.insert(t.id(), t.projectID());
-            continue;
-        }
-        if (!home) {
-            // A project of its own for tasks the file files nowhere.
-            home = QUuid::createUuid();
-            projectMap.insert(*home, QUuid::createUuid());
-            Project unfiled(*home, kUnfiledName, ProjectColor::slate, 0, false, false);
-            copies.projects.append(unfiled);  // renamed and remapped below with the others
-        }
-        taskProject.insert(t.id(), *home);
-        ++rehomed;
-    }
-    if (rehomed > 0)
-        result.warnings.append(rehomed == 1 ? QStringLiteral("1 task whose project is missing from the file was "
-                                                             "put in another imported project.")
-                                            : QStringLiteral("%1 tasks whose project is missing from the file were "
-                                                             "put in another imported project.")
-                                                  .arg(rehomed));
-
-    // Parent and section links must stay inside the task's own project.
+    // The store keeps a subtask in its parent's project and a task in a section
+    // of its own project: links across projects are dropped, with a warning.
     int droppedParents = 0, droppedSections = 0;
-    QHash<QUuid, QUuid> parentOf;
     for (const TaskItem& t : document.tasks) {
-        const QUuid project = taskProject.value(t.id());
-        if (t.parentID()) {
-            if (taskIDs.contains(*t.parentID()) && taskProject.value(*t.parentID()) == project)
-                parentOf.insert(t.id(), *t.parentID());
-            else
-                ++droppedParents;
+        if (t.parentID() && taskProject.value(*t.parentID()) != t.projectID()) {
+            parentOf.remove(t.id());
+            ++droppedParents;
         }
-        if (t.sectionID() && sectionProject.value(*t.sectionID()) != project) ++droppedSections;
+        if (t.sectionID() && sectionProject.value(*t.sectionID()) != t.projectID()) ++droppedSections;
     }
     if (droppedParents > 0)
         result.warnings.append(QStringLiteral("%1 subtask links that pointed outside their project were dropped; "
@@ -164,20 +156,8 @@ Copies importCopies(const Snapshot& document) {
                                               "those tasks were imported without a section.")
                                    .arg(droppedSections));
 
-    // No task may be its own ancestor.
-    for (auto it = parentOf.constBegin(); it != parentOf.constEnd(); ++it) {
-        QSet<QUuid> seen{it.key()};
-        for (auto up = parentOf.constFind(it.key()); up != parentOf.constEnd(); up = parentOf.constFind(up.value())) {
-            if (seen.contains(up.value())) throw PortabilityError(PortabilityError::kParentCycle);
-            seen.insert(up.value());
-        }
-    }
-
     // Copies, in file order.
-    for (Project& unfiled : copies.projects)  // only the "Unfiled" project can be here already
-        unfiled.id = projectMap.value(unfiled.id), unfiled.name += kImportedSuffix;
-    QList<Project> projects;
-    projects.reserve(document.projects.size() + copies.projects.size());
+    copies.projects.reserve(document.projects.size());
     for (const Project& p : document.projects) {
         Project copy = p;
         copy.id = projectMap.value(p.id);
@@ -185,15 +165,13 @@ Copies importCopies(const Snapshot& document) {
         copy.isInbox = false;
         copy.name = p.name + kImportedSuffix;
         copy.brief = limited(p.brief, Store::kBriefLimit);
-        projects.append(std::move(copy));
+        copies.projects.append(std::move(copy));
     }
-    projects.append(copies.projects);
-    copies.projects = std::move(projects);
 
     copies.tasks.reserve(document.tasks.size());
     for (const TaskItem& t : document.tasks) {
         TaskItem copy = t;
-        const QUuid project = taskProject.value(t.id());
+        const QUuid project = t.projectID();
         copy.update([&](TaskFields& f) {
             f.id = taskMap.value(t.id());
             f.projectID = projectMap.value(project);

@@ -48,13 +48,14 @@ struct Copies {
 // About me and briefs are cut to the limits of typed ones (500 and 8,000
 // user-perceived characters) and trimmed; section names are made unique
 // within their project.
-// Mended on the way, with a warning: a task whose project is not in the file
-// goes to the copy of the file's Inbox (else its first project, else a new
-// "Unfiled" project); a task's section or parent that is missing or lies in
-// another project is dropped.
+// Mended on the way, with a warning: a task's section or parent that lies in
+// another project of the file is dropped (the store keeps subtasks in their
+// parent's project and sections in their own).
 // Throws ProjectListError for a broken project tree, PortabilityError for
-// duplicate task or section ids, a section of no project, a comment or reminder
-// of no task (kBrokenReferences), and for a parent loop (kParentCycle).
+// duplicate task or section ids and for any link that resolves nowhere in the
+// file: a task's project, parent or section, a section's project, a comment's
+// or reminder's task (kBrokenReferences); and for a parent loop, across
+// projects too (kParentCycle). Nothing is returned then.
 Copies importCopies(const Snapshot& document);
 
 // "<name>", else "<name> (2)", "(3)", ...: the first not in `taken` (compared

@@ -8,6 +8,7 @@
 #include "QiroCore/Persistence/Files/FileSync.h"
 #include "QiroCore/Persistence/Files/LocalBackups.h"
 #include "QiroCore/Persistence/Files/StoreFileNames.h"
+#include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Persistence/SQLiteError.h"
 #include "QiroCore/Persistence/StoreDatabase.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -51,6 +53,15 @@ void sweepTemporaries(const QString& sqlitePath) {
     const QStringList leftovers =
         folder.entryList({info.fileName() + QStringLiteral(".migrating-*.sqlite*")}, QDir::Files | QDir::Hidden);
     for (const QString& name : leftovers) ::unlink(native(folder.filePath(name)).constData());
+}
+
+// Whether a non-empty database has a write-ahead log holding anything; without
+// one the database file alone is the whole store. (SQLite takes the log of an
+// empty database file for a leftover and deletes it.)
+bool hasLogData(const QString& sqlitePath) {
+    struct stat info {};
+    if (::stat(native(sqlitePath).constData(), &info) != 0 || info.st_size == 0) return false;
+    return ::stat(native(sqlitePath + QStringLiteral("-wal")).constData(), &info) == 0 && info.st_size > 0;
 }
 
 QString describe(const std::exception& e) {
@@ -91,11 +102,22 @@ void FileStoreOpener::removeSQLiteFiles(const QString& path) {
 LoadedStore FileStoreOpener::open(const QString& storeFile, const CivilCalendar& calendar) {
     const QString source = StoreFileNames::jsonSource(storeFile);
     const QString sqlitePath = StoreFileNames::sqlite(source);
+    // Every open: the folder is this user's and owner-only; another user's
+    // folder is refused before anything in it is read or changed.
+    const bool folderWritable =
+        StoreFolderAccess::prepare(QFileInfo(sqlitePath).absolutePath(), LocalBackups::folder(source));
     const bool jsonExists = exists(source);
 
     if (exists(sqlitePath)) {
-        std::shared_ptr<StoreDatabase> database = StoreDatabase::open(sqlitePath, m_clock);
-        if (stage(*database) == kLive) {
+        // Decided on a read-only connection, so a file refused here is left
+        // byte for byte as it was, with its write-ahead log. Without log data
+        // the file is read as it stands: SQLite would otherwise delete the log
+        // of an empty file, and a reader can create companions where none were.
+        const bool immutable = !hasLogData(sqlitePath);
+        if (StoreDatabase::inspect(sqlitePath, immutable).stage == kLive) {
+            if (!folderWritable || !StoreFolderAccess::canWrite(sqlitePath))
+                return openReadOnly(source, sqlitePath, immutable, calendar);
+            std::shared_ptr<StoreDatabase> database = StoreDatabase::open(sqlitePath, m_clock);
             FileStorePersistence::attachDocumentEncoder(*database);
             Snapshot snapshot = database->load(calendar);
             if (jsonExists) retireLegacyJSON(source);
@@ -103,7 +125,6 @@ LoadedStore FileStoreOpener::open(const QString& storeFile, const CivilCalendar&
                                                                       calendar, m_clock);
             return LoadedStore{std::move(snapshot), std::move(persistence)};
         }
-        database.reset();
         if (!jsonExists)
             throw DocumentCorruptError(QStringLiteral("the SQLite store was never made live and there is no JSON "
                                                       "store to migrate: ") +
@@ -112,7 +133,23 @@ LoadedStore FileStoreOpener::open(const QString& storeFile, const CivilCalendar&
 
     Snapshot snapshot;
     if (jsonExists) snapshot = StoreFormat::decode(m_storage.read(source), true);
+    // A JSON store in a folder that cannot be written is shown as it is; the
+    // migration waits for a start that can write.
+    if (jsonExists && !folderWritable) {
+        auto persistence =
+            std::make_shared<FileStorePersistence>(source, m_storage, nullptr, snapshot, calendar, m_clock, true);
+        return LoadedStore{std::move(snapshot), std::move(persistence), true};
+    }
     return migrate(source, snapshot, jsonExists, calendar);
+}
+
+LoadedStore FileStoreOpener::openReadOnly(const QString& source, const QString& sqlitePath, bool immutable,
+                                          const CivilCalendar& calendar) const {
+    std::shared_ptr<StoreDatabase> database = StoreDatabase::openReadOnly(sqlitePath, immutable, m_clock);
+    Snapshot snapshot = database->load(calendar);
+    auto persistence = std::make_shared<FileStorePersistence>(source, m_storage, std::move(database), snapshot,
+                                                              calendar, m_clock, true);
+    return LoadedStore{std::move(snapshot), std::move(persistence), true};
 }
 
 LoadedStore FileStoreOpener::migrate(const QString& source, const Snapshot& snapshot, bool legacyExists,
@@ -142,7 +179,7 @@ LoadedStore FileStoreOpener::migrate(const QString& source, const Snapshot& snap
     } catch (const std::exception& e) {
         removeSQLiteFiles(temporary);
         if (!legacyExists) throw;
-        qCCritical(lcPersistence).noquote()
+        qCCritical(lcStorage).noquote()
             << QStringLiteral("SQLite migration deferred; JSON remains authoritative (%1)").arg(describe(e));
         auto persistence =
             std::make_shared<FileStorePersistence>(source, m_storage, nullptr, snapshot, calendar, m_clock);
@@ -153,7 +190,7 @@ LoadedStore FileStoreOpener::migrate(const QString& source, const Snapshot& snap
         syncPath(folder, SyncKind::plain);
         report(MigrationStep::folderSynced);
     } catch (const std::exception& e) {
-        qCCritical(lcPersistence) << "SQLite published; directory sync needs retry" << describe(e);
+        qCCritical(lcStorage) << "SQLite published; directory sync needs retry" << describe(e);
     }
 
     std::shared_ptr<StoreDatabase> database;
@@ -204,13 +241,15 @@ void FileStoreOpener::retireLegacyJSON(const QString& jsonPath) const {
     const QString retired = jsonPath + QStringLiteral(".migrated-") + stamp + QLatin1Char('-') +
                             uuidString(QUuid::createUuid()) + QStringLiteral(".backup");
     try {
+        // Owner-only like every other file of the store, before it takes its
+        // kept name.
+        if (::chmod(native(jsonPath).constData(), 0600) != 0) throw SQLiteError::fromErrno(errno, jsonPath);
         syncPath(jsonPath, SyncKind::full);
         if (::rename(native(jsonPath).constData(), native(retired).constData()) != 0)
             throw SQLiteError::fromErrno(errno, jsonPath);
         syncPath(QFileInfo(jsonPath).absolutePath(), SyncKind::plain);
     } catch (const std::exception& e) {
-        qCCritical(lcPersistence) << "Verified SQLite store is live; retaining legacy JSON pending rename"
-                                  << describe(e);
+        qCCritical(lcStorage) << "Verified SQLite store is live; retaining legacy JSON pending rename" << describe(e);
     }
 }
 

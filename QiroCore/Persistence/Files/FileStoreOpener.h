@@ -17,6 +17,9 @@
 //   store.sqlite live                      load it
 //   store.sqlite not live, no store.json   refuse (DocumentCorruptError)
 //   nothing                                create store.sqlite from the empty store
+// Whether store.sqlite is live is read on a read-only connection first, so a
+// file that is refused is never written (a zero-byte file keeps zero bytes,
+// its "-wal" stays as it was).
 //
 // Threading: `open` runs once per store, on the writer queue, before any save.
 
@@ -58,7 +61,9 @@ public:
     bool permits(const QString& storeFile) const override;
     // Throws when the store cannot be read: the SQLite file cannot be opened or
     // loaded, is not live while no JSON store exists, or the JSON store cannot
-    // be read or decoded. Files are left as they were then.
+    // be read or decoded. Files are left as they were then. Throws
+    // StoreRefusedError, touching nothing, when another user owns the folder.
+    // A store in a folder (or a file) this user cannot write opens read-only.
     LoadedStore open(const QString& storeFile, const CivilCalendar& calendar) override;
 
     void setStepObserver(std::function<void(MigrationStep)> observer) { m_observer = std::move(observer); }
@@ -75,6 +80,8 @@ public:
     static std::optional<QString> stage(StoreDatabase& database);
 
 private:
+    LoadedStore openReadOnly(const QString& source, const QString& sqlitePath, bool immutable,
+                             const CivilCalendar& calendar) const;
     LoadedStore migrate(const QString& source, const Snapshot& snapshot, bool legacyExists,
                         const CivilCalendar& calendar) const;
     void report(MigrationStep step) const;

@@ -5,9 +5,12 @@
 #include "QiroCore/Persistence/Files/LocalBackups.h"
 #include "QiroCore/Persistence/Files/StoreFileNames.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
+#include "QiroCore/Persistence/SQLiteError.h"
 #include "QiroCore/Persistence/StoreDatabase.h"
 
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 namespace qiro {
 
@@ -17,17 +20,22 @@ const QString FileStorePersistence::kBackupWarning = QStringLiteral(
 
 FileStorePersistence::FileStorePersistence(QString source, StoreStorage storage,
                                            std::shared_ptr<StoreDatabase> database, Snapshot saved,
-                                           CivilCalendar calendar, std::shared_ptr<const Clock> clock)
+                                           CivilCalendar calendar, std::shared_ptr<const Clock> clock, bool readOnly)
     : m_source(std::move(source)),
       m_storage(std::move(storage)),
       m_database(std::move(database)),
       m_saved(std::move(saved)),
       m_calendar(std::move(calendar)),
       m_clock(clock ? std::move(clock) : SystemClock::shared()),
-      m_isSQLite(m_database != nullptr) {}
+      m_isSQLite(m_database != nullptr),
+      m_readOnly(readOnly) {}
 
 FileStorePersistence::~FileStorePersistence() {
-    if (m_database) storeWriterQueue().async([database = std::move(m_database)] {});
+    if (m_database && !storeWriterQueue().isCurrent()) storeWriterQueue().async([database = std::move(m_database)] {});
+}
+
+void FileStorePersistence::close() {
+    m_database.reset();
 }
 
 StoreStorage FileStorePersistence::defaultStorage() {
@@ -44,6 +52,7 @@ void FileStorePersistence::attachDocumentEncoder(StoreDatabase& database) {
 }
 
 std::optional<QString> FileStorePersistence::save(const Snapshot& snapshot, const CivilCalendar& calendar) {
+    if (m_readOnly) throw SQLiteError(QStringLiteral("The store was opened read-only: ") + m_source, SQLITE_READONLY);
     m_storage.beforeCommit();
     if (m_isSQLite) {
         if (!m_database) {
@@ -76,7 +85,7 @@ std::optional<QString> FileStorePersistence::save(const Snapshot& snapshot, cons
     try {
         LocalBackups::writeIfDue(backup, m_source, m_clock->now(), m_storage.encode);
     } catch (const std::exception& e) {
-        qCCritical(lcPersistence) << "automatic backup failed:" << e.what();
+        qCCritical(lcStorage) << "automatic backup failed:" << e.what();
         return kBackupWarning;
     }
     return std::nullopt;

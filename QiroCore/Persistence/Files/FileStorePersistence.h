@@ -14,7 +14,7 @@
 // Threading: made by FileStoreOpener; afterwards every call runs on the store's
 // writer queue (the serial queue is the only exclusion). On destruction the
 // last reference to the database goes to the writer queue, so the connection
-// closes after every write queued before.
+// closes after every write queued before (at once when destroyed on the queue).
 
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Clock.h"
@@ -32,15 +32,20 @@ public:
     // The sentence returned when the data was saved but the backup was not.
     static const QString kBackupWarning;
 
-    // No database: JSON mode.
+    // No database: JSON mode. `readOnly`: the files were opened for reading
+    // only and every save fails.
     FileStorePersistence(QString source, StoreStorage storage, std::shared_ptr<StoreDatabase> database, Snapshot saved,
-                         CivilCalendar calendar, std::shared_ptr<const Clock> clock = SystemClock::shared());
+                         CivilCalendar calendar, std::shared_ptr<const Clock> clock = SystemClock::shared(),
+                         bool readOnly = false);
     ~FileStorePersistence() override;
 
     QString source() const override { return m_source; }
     // Throws when the data was not written (what was on disk stays whole);
     // returns kBackupWarning when only the automatic backup failed.
     std::optional<QString> save(const Snapshot& snapshot, const CivilCalendar& calendar) override;
+    // Closes the SQLite connection (SQLite then folds its write-ahead log into
+    // the file and removes "-wal" and "-shm"); the next save reopens it.
+    void close() override;
 
     bool isSQLite() const { return m_isSQLite; }
     // Whether the SQLite connection is open (false after a failed transaction).
@@ -60,6 +65,7 @@ private:
     CivilCalendar m_calendar;
     std::shared_ptr<const Clock> m_clock;
     const bool m_isSQLite;
+    const bool m_readOnly;
 };
 
 }  // namespace qiro

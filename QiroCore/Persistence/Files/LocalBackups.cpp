@@ -3,6 +3,7 @@
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Persistence/Files/StoreFileNames.h"
+#include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Persistence/SQLiteError.h"
 #include "QiroCore/Persistence/StoreStorage.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
@@ -83,9 +84,7 @@ QStringList list(const QString& storeFile) {
 QString write(const QByteArray& content, const QString& storeFile, Instant time) {
     requirePermitted(storeFile);
     const QString path = folder(storeFile);
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
-    if (error) throw SQLiteError::fromErrno(error.value(), path);
+    StoreFolderAccess::createPrivateFolder(path);
     const QString name = newName(time);
     const QString file = path + QLatin1Char('/') + name;
     StoreStorage::writeAtomically(content, file);

@@ -2,6 +2,7 @@
 // layout). The task table is spliced in front as finished text; everything
 // else is one JSON object serialised once.
 
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Rules/ProjectTree.h"
 
@@ -52,11 +53,11 @@ Snapshot decodeCompact(const Json& root) {
         s.completions = decodeCompletions(*completions);
     if (const Json* labels = member(root, "labels"); labels && labels->is_array()) {
         for (const Json& label : *labels) {
-            if (label.is_string()) s.labels.append(QString::fromStdString(label.get_ref<const std::string&>()));
+            if (label.is_string()) s.labels.append(text::fromUtf8(label.get_ref<const std::string&>()));
         }
     }
     if (const Json* about = member(root, "aboutMe"); about && about->is_string())
-        s.aboutMe = QString::fromStdString(about->get_ref<const std::string&>());
+        s.aboutMe = text::fromUtf8(about->get_ref<const std::string&>());
     if (const Json* reminders = member(root, "reminders"); reminders && reminders->is_array() && !reminders->empty())
         s.reminders = listOf<Reminder>(*reminders, "reminders");
     if (const Json* blocks = member(root, "dayBlocks"); blocks && blocks->is_array() && !blocks->empty())

@@ -13,6 +13,7 @@
 // "sy" [index, ...] of system comments, "ln" [index, line, section, home,
 // state, addedTo or ""].
 
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Model/RecordJson.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Rules/ProjectTree.h"
@@ -50,7 +51,7 @@ const Json* member(const Json& object, std::string_view key) {
 }
 
 QString qstring(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return text::fromUtf8(utf8);
 }
 
 Json date(Instant t, std::string_view key) {

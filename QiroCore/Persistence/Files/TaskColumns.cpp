@@ -17,6 +17,7 @@
 // chunks of at least 128 rows in parallel. One failing row fails the table.
 
 #include "QiroCore/Foundation/JsonText.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Persistence/Files/ParallelFor.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Persistence/StoreFormatDates.h"
@@ -187,7 +188,7 @@ std::optional<std::int64_t> integerPart(double v) {
 }
 
 QString qstring(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return text::fromUtf8(utf8);
 }
 
 // A failing row throws this; it never leaves the chunk.

@@ -36,19 +36,8 @@ protected:
         return shell;
     }
 
-    // Searches the visual tree; QML items need not be QObject children of
-    // the item they are drawn in.
-    static QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
-        if (root->objectName() == objectName)
-            return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = findItem(child, objectName))
-                return found;
-        }
-        return nullptr;
-    }
     static QQuickItem* findItem(QQuickWindow& window, const QString& objectName) {
-        return findItem(window.contentItem(), objectName);
+        return test::findItem(window.contentItem(), objectName);
     }
 
     // The sidebar rows, top to bottom, by title.

@@ -5,6 +5,7 @@
 #include "Qiro/Platform/WindowPresenter.h"
 
 #include <QByteArray>
+#include <QQuickItem>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -53,5 +54,17 @@ public:
 private:
     std::shared_ptr<std::vector<bool>> m_calls;
 };
+
+// The item of that objectName below `root` in the visual tree (QML items
+// need not be QObject children of the item they are drawn in); null if none.
+inline QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
+    if (root->objectName() == objectName)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
 
 }  // namespace qiro::test

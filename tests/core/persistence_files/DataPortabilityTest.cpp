@@ -125,9 +125,23 @@ TEST(ImportCopies, InconsistentFilesAreRefusedWhole) {
          PortabilityError::kBrokenReferences},
         {"a reminder of no task", [](Snapshot& s) { s.reminders[0].taskID = QUuid::createUuid(); },
          PortabilityError::kBrokenReferences},
+        {"a task of no project", [](Snapshot& s) { s.tasks[3].setProjectID(QUuid::createUuid()); },
+         PortabilityError::kBrokenReferences},
+        {"a subtask of a missing task", [](Snapshot& s) { s.tasks[2].setParentID(QUuid::createUuid()); },
+         PortabilityError::kBrokenReferences},
+        {"a task in a missing section", [](Snapshot& s) { s.tasks[1].setSectionID(QUuid::createUuid()); },
+         PortabilityError::kBrokenReferences},
+        {"a file of tasks and no projects", [](Snapshot& s) { s.projects.clear(), s.sections.clear(); },
+         PortabilityError::kBrokenReferences},
         {"a task that is its own parent", [](Snapshot& s) { s.tasks[1].setParentID(s.tasks[1].id()); },
          PortabilityError::kParentCycle},
         {"two tasks parent of each other", [](Snapshot& s) { s.tasks[1].setParentID(s.tasks[2].id()); },
+         PortabilityError::kParentCycle},
+        {"a loop across two projects",
+         [](Snapshot& s) {
+             s.tasks[0].setParentID(s.tasks[3].id());
+             s.tasks[3].setParentID(s.tasks[0].id());
+         },
          PortabilityError::kParentCycle},
         {"two projects with one id", [](Snapshot& s) { s.projects[2].id = s.projects[1].id; }, {}},
         {"a project under a missing project", [](Snapshot& s) { s.projects[2].parentID = QUuid::createUuid(); }, {}},
@@ -141,22 +155,6 @@ TEST(ImportCopies, InconsistentFilesAreRefusedWhole) {
         else
             EXPECT_EQ(messageOf([&] { DataPortability::importCopies(document); }), c.message);
     }
-}
-
-TEST(ImportCopies, ATaskWhoseProjectIsMissingGoesToTheInboxCopyWithAWarning) {
-    Snapshot document = fullSnapshot();
-    document.tasks[3].setProjectID(QUuid::createUuid());
-    const DataPortability::Copies result = DataPortability::importCopies(document);
-    EXPECT_EQ(result.snapshot.tasks[3].projectID(), result.snapshot.projects[0].id);
-    ASSERT_EQ(result.warnings.size(), 1);
-    EXPECT_TRUE(result.warnings.first().contains(QStringLiteral("project is missing")));
-
-    Snapshot projectless;
-    projectless.tasks = {document.tasks[3]};
-    const DataPortability::Copies alone = DataPortability::importCopies(projectless);
-    ASSERT_EQ(alone.snapshot.projects.size(), 1);
-    EXPECT_EQ(alone.snapshot.projects[0].name, QStringLiteral("Unfiled (imported)"));
-    EXPECT_EQ(alone.snapshot.tasks[0].projectID(), alone.snapshot.projects[0].id);
 }
 
 TEST(ImportCopies, SectionsAndParentsOutsideTheTasksProjectAreDropped) {

@@ -63,6 +63,13 @@ QStringList Folder::entries(const QString& subfolder) const {
     return names;
 }
 
+QStringList Folder::entriesStartingWith(const QString& prefix) const {
+    QStringList found;
+    for (const QString& name : entries())
+        if (name.startsWith(prefix)) found.append(name);
+    return found;
+}
+
 QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};

@@ -37,6 +37,8 @@ public:
     QString root() const { return m_dir.path(); }
     // Names of the entries, sorted, hidden ones included.
     QStringList entries(const QString& subfolder = {}) const;
+    // Those of the entries whose name starts with `prefix`.
+    QStringList entriesStartingWith(const QString& prefix) const;
 
 private:
     QTemporaryDir m_dir;

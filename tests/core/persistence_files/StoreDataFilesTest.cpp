@@ -12,9 +12,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace qiro {
 namespace {
@@ -87,6 +90,55 @@ TEST_F(StoreDataFilesTest, ExportRefusesEveryPathThatNamesTheStoresOwnFiles) {
     EXPECT_EQ(readFile(backup).isEmpty(), false);
     EXPECT_FALSE(exists(storeFolder.path(QStringLiteral("store.backups/new.json"))));
     EXPECT_FALSE(exists(storeFolder.path(QStringLiteral("store.views.json"))));
+}
+
+// The kernel follows "<link>/.." from where the link points, so text cleaning
+// would take "outside/link/../store.sqlite" for a file outside the store.
+TEST_F(StoreDataFilesTest, ExportThroughALinkedFolderNeverLandsOnTheStoresFiles) {
+    std::unique_ptr<Store> store = openStore();
+    store->backupNow();
+    store->journalPendingCompletions({{store->snapshot().tasks.first().id(), pinnedNow()}});
+    storeWriterQueue().sync();
+    QDir().mkpath(storeFolder.path(QStringLiteral("sub")));
+    const QString link = elsewhere.path(QStringLiteral("link"));
+    ASSERT_EQ(::symlink(QFile::encodeName(storeFolder.path(QStringLiteral("sub"))).constData(),
+                        QFile::encodeName(link).constData()),
+              0);
+    const QString sqlite = storeFolder.path(QStringLiteral("store.sqlite"));
+    QMap<QString, QByteArray> before;
+    for (const QString& name : storeFolder.entries()) before.insert(name, readFile(storeFolder.path(name)));
+
+    const char* owned[] = {"store.json",
+                           "store.sqlite",
+                           "store.sqlite-wal",
+                           "store.sqlite-shm",
+                           "store.sqlite-journal",
+                           "store.pending-completions.json",
+                           "store.views.json",
+                           "store.backups",
+                           "store.backups/new.json",
+                           "store.json.recovered-1.json",
+                           "store.sqlite.unreadable-1.sqlite"};
+    for (const char* name : owned) {
+        const QString target = link + QStringLiteral("/../") + QLatin1String(name);
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_EQ(messageOf([&] { store->exportJSON(target); }), PortabilityError::kSeparateExportFile);
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(readFile(storeFolder.path(it.key())), it.value()) << it.key().toStdString();
+    EXPECT_EQ(storeFolder.entries(), QStringList(before.keys()));
+
+    // A free name through the link is written where the kernel puts it.
+    store->exportJSON(link + QStringLiteral("/../through the link.json"));
+    EXPECT_TRUE(exists(storeFolder.path(QStringLiteral("through the link.json"))));
+    EXPECT_FALSE(exists(elsewhere.path(QStringLiteral("through the link.json"))));
+    // And the store still saves into its live file.
+    store->addProject(QStringLiteral("After the exports"), ProjectColor::blue);
+    EXPECT_EQ(store->save(), Store::SaveOutcome::written);
+    store.reset();
+    Store reopened(json(), calendar(), std::make_shared<FileStoreOpener>());
+    EXPECT_TRUE(std::any_of(reopened.snapshot().projects.cbegin(), reopened.snapshot().projects.cend(),
+                            [](const Project& p) { return p.name == QStringLiteral("After the exports"); }));
 }
 
 TEST_F(StoreDataFilesTest, ExportWritesEverythingTheStoreHolds) {

@@ -8,6 +8,7 @@
 #include "QiroCore/Persistence/Files/LocalBackups.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Persistence/StoreDatabase.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,6 @@ protected:
         std::shared_ptr<StoreDatabase> database = StoreDatabase::open(sqlite());
         return FileStoreOpener::stage(*database);
     }
-    QStringList entriesMatching(const QString& prefix) const {
-        QStringList found;
-        for (const QString& name : folder.entries())
-            if (name.startsWith(prefix)) found.append(name);
-        return found;
-    }
 
     Folder folder;
     std::shared_ptr<FixedClock> clock = fixedClock();
@@ -51,7 +46,7 @@ TEST_F(StoreOpeningTest, AnEmptyFolderBecomesALiveSQLiteStore) {
     EXPECT_TRUE(files(loaded).isSQLite());
     EXPECT_EQ(files(loaded).source(), json());
     EXPECT_EQ(stage(), std::optional<QString>(QStringLiteral("live")));
-    EXPECT_TRUE(entriesMatching(QStringLiteral("store.migrating-")).isEmpty());
+    EXPECT_TRUE(folder.entriesStartingWith(QStringLiteral("store.migrating-")).isEmpty());
     EXPECT_FALSE(exists(folder.path(QStringLiteral("store.backups"))));
 }
 
@@ -69,14 +64,14 @@ TEST_F(StoreOpeningTest, TheJsonStoreIsMigratedBackedUpAndRetired) {
     EXPECT_EQ(loaded.snapshot, original);
     EXPECT_TRUE(files(loaded).isSQLite());
     EXPECT_FALSE(exists(json()));
-    const QStringList retired = entriesMatching(QStringLiteral("store.json.migrated-"));
+    const QStringList retired = folder.entriesStartingWith(QStringLiteral("store.json.migrated-"));
     ASSERT_EQ(retired.size(), 1);
     EXPECT_TRUE(retired.first().startsWith(QStringLiteral("store.json.migrated-2025-03-14T08-00-00Z-")));
     EXPECT_TRUE(retired.first().endsWith(QStringLiteral(".backup")));
     const QStringList backups = LocalBackups::list(json());
     ASSERT_EQ(backups.size(), 1);
     EXPECT_EQ(readFile(backups.first()), bytes);
-    EXPECT_TRUE(entriesMatching(QStringLiteral("store.migrating-")).isEmpty());
+    EXPECT_TRUE(folder.entriesStartingWith(QStringLiteral("store.migrating-")).isEmpty());
 
     // The next start reads SQLite and gets the same store.
     EXPECT_EQ(open().snapshot, original);
@@ -87,11 +82,16 @@ TEST_F(StoreOpeningTest, ARejectedVerificationDefersAndTheJsonStoreStaysInCharge
     writeFile(json(), StoreFormat::encode(original));
     StoreStorage storage = FileStorePersistence::defaultStorage();
     storage.verifyMigration = [](const Snapshot&, const Snapshot&) { return false; };
+    const testsupport::LogCapture log;
     const LoadedStore loaded = open(storage);
     EXPECT_EQ(loaded.snapshot, original);
+    const auto line = log.find(QStringLiteral("SQLite migration deferred; JSON remains authoritative ("));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->category, QStringLiteral("com.fernwick.qiro.storage"));
+    EXPECT_EQ(line->type, QtCriticalMsg);
     EXPECT_FALSE(files(loaded).isSQLite());
     EXPECT_FALSE(exists(sqlite()));
-    EXPECT_TRUE(entriesMatching(QStringLiteral("store.migrating-")).isEmpty());
+    EXPECT_TRUE(folder.entriesStartingWith(QStringLiteral("store.migrating-")).isEmpty());
 
     Snapshot changed = original;
     changed.aboutMe = QStringLiteral("Saved to JSON");
@@ -135,7 +135,7 @@ TEST_F(StoreOpeningTest, ALiveStoreWinsOverALeftoverJsonFileWhichIsRetired) {
     const LoadedStore loaded = open();
     EXPECT_EQ(loaded.snapshot, original);
     EXPECT_FALSE(exists(json()));
-    EXPECT_EQ(entriesMatching(QStringLiteral("store.json.migrated-")).size(), 2);
+    EXPECT_EQ(folder.entriesStartingWith(QStringLiteral("store.json.migrated-")).size(), 2);
 }
 
 TEST_F(StoreOpeningTest, AnUnreadableJsonStoreIsRefusedAndLeftAlone) {

@@ -1,7 +1,8 @@
 // Crash safety: a child process saves a chain of store states in a loop and is
-// killed with SIGKILL at random moments. After every kill the store file must
-// open, pass SQLite's integrity check, and hold exactly one of the states the
-// child committed: the last one it reported, or the one it was committing.
+// killed with SIGKILL at random moments after its first save. After every kill
+// the store file must open, pass SQLite's integrity check, and hold exactly one
+// of the states the child committed: the last one it reported, or the one it
+// was committing.
 //
 // The child is this test binary itself, run with a filter that selects the
 // disabled writer test below.
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -74,13 +76,27 @@ ChildRun runChild(const QString& store, std::chrono::microseconds lifetime) {
         _exit(127);
     }
     close(channel[1]);
+    // The lifetime counts from the child's first committed save, so a slow
+    // start on a busy machine does not turn the kills into kills before work.
+    std::string output;
+    char buffer[4096];
+    const auto firstReport = [&output] {
+        for (std::size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+            if (std::isdigit(static_cast<unsigned char>(output[start]))) return true;
+        return false;
+    };
+    while (!firstReport()) {
+        pollfd ready{channel[0], POLLIN, 0};
+        if (poll(&ready, 1, 30'000) <= 0) break;  // no report in 30 s: kill it anyway
+        const ssize_t n = read(channel[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
     std::this_thread::sleep_for(lifetime);
     ChildRun run;
     run.killed = kill(pid, SIGKILL) == 0;
     int status = 0;
     waitpid(pid, &status, 0);
-    std::string output;
-    char buffer[4096];
     for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
     close(channel[0]);
     // gtest's own lines start with '[' or 'N' ("Note: ..."); the writer's are numbers.

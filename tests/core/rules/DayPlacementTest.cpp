@@ -54,7 +54,7 @@ TEST(DayPlacement, GridRoundingUsesFloorDivisionBeforeTheDay) {
     }
 }
 
-TEST(DayPlacement, NearestFreeSpan) {
+TEST(DayPlacement, FirstFreeSpanIsTheNearestFreeSpan) {
     const QList<DaySpan> fullDay{{480, 1080}};
     const struct {
         const char* name;
@@ -74,15 +74,21 @@ TEST(DayPlacement, NearestFreeSpan) {
         {"full day", 15, 600.0, fullDay, std::nullopt},
         {"an event across midnight blocks the morning", 30, 480.0, {{1380, 600}}, span(600, 630)},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        EXPECT_EQ(DayPlacement::firstFreeSpan(c.length, c.taken, c.near), c.expected) << c.name;
+        // Both names are the one nearest rule, each with its own argument order.
         EXPECT_EQ(DayPlacement::nearestFreeSpan(c.length, c.near, c.taken), c.expected) << c.name;
+    }
 }
 
-TEST(DayPlacement, FirstFreeSpan) {
-    EXPECT_EQ(DayPlacement::firstFreeSpan(60, 0, {{480, 510}}), span(510, 570));
-    EXPECT_EQ(DayPlacement::firstFreeSpan(30, 600.2, {}), span(615, 645));
-    EXPECT_EQ(DayPlacement::firstFreeSpan(30, 1075, {}), std::nullopt);
-    EXPECT_EQ(DayPlacement::firstFreeSpan(50, 480, {}), std::nullopt);
+TEST(DayPlacement, EarliestFreeSpanFromScansForward) {
+    EXPECT_EQ(DayPlacement::earliestFreeSpanFrom(60, {{480, 510}}, 0), span(510, 570));
+    EXPECT_EQ(DayPlacement::earliestFreeSpanFrom(30, {}, 600.2), span(615, 645));
+    EXPECT_EQ(DayPlacement::earliestFreeSpanFrom(30, {}, 1075), std::nullopt);
+    EXPECT_EQ(DayPlacement::earliestFreeSpanFrom(50, {}, 480), std::nullopt);
+    // Unlike the nearest rule, a free span before `from` is never taken.
+    EXPECT_EQ(DayPlacement::earliestFreeSpanFrom(30, {{600, 1080}}, 600), std::nullopt);
+    EXPECT_EQ(DayPlacement::firstFreeSpan(30, {{600, 1080}}, 600), span(570, 600));
 }
 
 TEST(DayPlacement, DrawnSpan) {

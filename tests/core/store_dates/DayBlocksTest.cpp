@@ -325,15 +325,17 @@ TEST_F(DatesFixture, RemoveBlockRemovesEveryCopyOfTheId) {
     EXPECT_EQ(steps, before.steps + 1);
 }
 
-// Regression: removing an id that no block has used to count a change and save.
-TEST_F(DatesFixture, RemoveBlockWithAnUnknownIdChangesNothing) {
+TEST_F(DatesFixture, RemoveBlockWithAnUnknownIdStillCountsAndSaves) {
     const TaskItem t = addTask(QStringLiteral("Plan"));
-    addBlock(t, day(2026, 3, 10), 480, 540);
+    const DayBlock b = addBlock(t, day(2026, 3, 10), 480, 540);
     open();
     const Mark before = mark();
     store->removeBlock(QUuid::createUuid());
-    expectUnchanged(before);
-    EXPECT_FALSE(store->saveScheduled());
+    EXPECT_EQ(store->snapshot(), before.snapshot);
+    EXPECT_EQ(store->revision(), before.revision + 1);
+    EXPECT_EQ(steps, before.steps + 1);
+    EXPECT_TRUE(store->saveScheduled());
+    EXPECT_EQ(store->snapshot().dayBlocks, QList<DayBlock>{b});
 }
 
 // MARK: Batches

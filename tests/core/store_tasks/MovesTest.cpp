@@ -242,15 +242,19 @@ protected:
     QUuid to = addProject(QStringLiteral("To"));
     QUuid oldSection = addSection(from, QStringLiteral("Old"));
     QUuid targetSection = addSection(to, QStringLiteral("Target"));
+
+    // A task filed in `section`.
+    QUuid addInSection(const QUuid& project, const QString& title, const QUuid& section,
+                       std::optional<QUuid> parent = std::nullopt) {
+        TaskItem t = task(project, title, parent);
+        t.setSectionID(section);
+        return addTask(std::move(t));
+    }
 };
 
 TEST_F(ProjectMoveTest, AParentTakesItsWholeSubtreeAndLeavesTheOldSection) {
-    TaskItem parent = task(from, QStringLiteral("P"));
-    parent.setSectionID(oldSection);
-    const QUuid p = addTask(parent);
-    TaskItem child = task(from, QStringLiteral("child"), p);
-    child.setSectionID(oldSection);
-    const QUuid ch = addTask(child);
+    const QUuid p = addInSection(from, QStringLiteral("P"), oldSection);
+    const QUuid ch = addInSection(from, QStringLiteral("child"), oldSection, p);
     const QUuid done = addTask(completed(task(from, QStringLiteral("done"), ch), at(2025, 3, 2)));
     open();
     const Mark start = mark();
@@ -279,16 +283,21 @@ TEST_F(ProjectMoveTest, ASubtaskMovedWithoutItsParentBecomesTopLevel) {
     EXPECT_TRUE(treesHoldTogether());
 }
 
-TEST_F(ProjectMoveTest, ATaskAlreadyInTheTargetKeepsItsPlace) {
-    TaskItem there = task(to, QStringLiteral("there"));
-    there.setSectionID(targetSection);
-    const QUuid id = addTask(there);
-    const QUuid parent = addTask(to, QStringLiteral("parent"));
-    const QUuid sub = addTask(to, QStringLiteral("sub"), parent);
+TEST_F(ProjectMoveTest, ATaskAlreadyInTheTargetIsTreatedLikeAnyOther) {
+    const QUuid id = addInSection(to, QStringLiteral("there"), targetSection);
+    const QUuid parent = addInSection(to, QStringLiteral("parent"), targetSection);
+    const QUuid sub = addInSection(to, QStringLiteral("sub"), targetSection, parent);
     open();
+    const Mark start = mark();
     store->moveTasksToProject({id, sub}, to);
-    EXPECT_EQ(stored(id).sectionID(), targetSection) << "its section belongs to the target project";
-    EXPECT_EQ(stored(sub).parentID(), parent) << "its parent is in the target project too";
+    EXPECT_FALSE(stored(id).sectionID()) << "it loses its section as well";
+    EXPECT_FALSE(stored(sub).sectionID());
+    EXPECT_FALSE(stored(sub).parentID()) << "its parent was not moved along";
+    EXPECT_EQ(stored(parent).sectionID(), targetSection) << "a task not moved keeps its place";
+    EXPECT_EQ(stored(id).projectID(), to);
+    EXPECT_TRUE(treesHoldTogether());
+    EXPECT_EQ(saves, start.saves + 1);
+    EXPECT_TRUE(indexIsFresh());
 }
 
 TEST_F(ProjectMoveTest, ArchivedProjectsRefuseButAnArchivedInboxTakesTasks) {

@@ -4,6 +4,7 @@
 #include "TaskOpsSupport.h"
 
 #include "QiroCore/Store/PendingCompletionJournal.h"
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -46,10 +47,15 @@ TEST_F(PendingCompletionsTest, AFailedJournalWriteKeepsTheEarlierFile) {
     store->journalPendingCompletions({{a, at(2025, 3, 14, 9)}});
     settle();
     journal->failWrites(true);
+    const testsupport::LogCapture log;
     store->journalPendingCompletions({});
     settle();
     ASSERT_TRUE(journal->file());
     EXPECT_EQ(journal->file()->size(), 1);
+    const auto line = log.find(QStringLiteral("Couldn't keep pending completions"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->category, QStringLiteral("com.fernwick.qiro.storage"));
+    EXPECT_EQ(line->type, QtCriticalMsg);
 }
 
 TEST_F(PendingCompletionsTest, ReplayAppliesWhatStillFitsAndSkipsTheRest) {

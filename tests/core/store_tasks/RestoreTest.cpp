@@ -24,7 +24,32 @@ TEST_F(RestoreTest, UndoingAChangeRecordedAroundAStoreOperation) {
     ASSERT_TRUE(store->restore(delta, std::nullopt));
     EXPECT_FALSE(stored(lone).parentID());
     EXPECT_TRUE(indexIsFresh());
+    const Snapshot beforeDeletion = snap();
+    store->deleteTasks(parent);  // and when rows come back after the others
+    ASSERT_TRUE(store->restore(TalkStoreDelta::between(beforeDeletion, snap()), std::nullopt));
+    EXPECT_TRUE(store->task(child));
+    EXPECT_TRUE(indexIsFresh());
     EXPECT_EQ(disk->document(kFile)->tasks.size(), 3) << "saved at once";
+}
+
+// Undoing an edit puts the task back where it stands; the index, patched
+// task by task on that path, must equal a fresh one.
+TEST_F(RestoreTest, UndoingEditsInPlaceKeepsPositionsAndAFreshIndex) {
+    open();
+    const QList<QUuid> order{parent, child, lone};
+    const Snapshot before = snap();
+    store->update(parent, [](TaskItem& t) { t.setDue(std::nullopt); });
+    store->update(child, [&](TaskItem& t) { t.setParentID(std::nullopt); });
+    store->addComment(QStringLiteral("note"), lone, std::nullopt, Comment::Author::user);
+    ASSERT_TRUE(store->restore(TalkStoreDelta::between(before, snap()), std::nullopt));
+    QList<QUuid> ids;
+    for (const TaskItem& t : snap().tasks)
+        ids << t.id();
+    EXPECT_EQ(ids, order);
+    EXPECT_EQ(stored(child).parentID(), parent);
+    EXPECT_TRUE(stored(parent).due());
+    EXPECT_TRUE(snap().comments.isEmpty());
+    EXPECT_TRUE(indexIsFresh());
 }
 
 TEST_F(RestoreTest, ADeltaOfProjectsKeepsTheCompletionChanges) {

@@ -314,6 +314,62 @@ TEST(TalkStoreDelta, FlaggedValuesComeBackAndUnflaggedOnesStay) {
     EXPECT_EQ(d.reversed().apply(*back)->aboutMe, QStringLiteral("hello")) << "the reversed delta redoes";
 }
 
+// Regression: opening an unread task clears `unread`, and the completion hold
+// sets and clears `completedByOrlo`, each outside any undo step; an earlier
+// step on that task then no longer matched its after side and refused to undo.
+struct MarkCase {
+    const char* name;
+    std::function<void(TaskItem&)> step;   // the recorded change of task c
+    std::function<void(TaskItem&)> since;  // what happened to c afterwards
+    bool applies;
+    std::optional<bool> unread;            // c's marks after the undo
+    std::optional<bool> completedByOrlo;
+};
+
+class MarkTest : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(MarkTest, MarksWrittenOutsideUndoNeitherBlockItNorComeBack) {
+    const MarkCase& c = GetParam();
+    Snapshot a = baseDocument();
+    a.tasks[2].setUnread(true);
+    Snapshot b = a;
+    c.step(b.tasks[2]);
+    const TalkStoreDelta d = TalkStoreDelta::between(a, b);
+    Snapshot now = b;
+    c.since(now.tasks[2]);
+    const std::optional<Snapshot> back = d.apply(now);
+    ASSERT_EQ(back.has_value(), c.applies);
+    if (!back)
+        return;
+    const TaskItem restored = back->tasks.last();
+    EXPECT_EQ(restored.content(), QStringLiteral("c")) << "the step itself is undone";
+    EXPECT_EQ(restored.unread(), c.unread);
+    EXPECT_EQ(restored.completedByOrlo(), c.completedByOrlo);
+}
+
+const auto kRetitle = [](TaskItem& t) { t.setContent(QStringLiteral("c2")); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MarkTest,
+    ::testing::Values(
+        MarkCase{"readSince", kRetitle, [](TaskItem& t) { t.setUnread(std::nullopt); }, true, std::nullopt,
+                 std::nullopt},
+        MarkCase{"markedDoneByKivSince", kRetitle, [](TaskItem& t) { t.setCompletedByOrlo(true); }, true, true,
+                 true},
+        MarkCase{"stepChangedTheMarkItself",
+                 [](TaskItem& t) {
+                     t.setContent(QStringLiteral("c2"));
+                     t.setUnread(false);
+                 },
+                 [](TaskItem& t) { t.setCompletedByOrlo(false); }, true, true, false},
+        MarkCase{"readAndEditedSince", kRetitle,
+                 [](TaskItem& t) {
+                     t.setUnread(std::nullopt);
+                     t.setPriority(Priority::p1);
+                 },
+                 false, std::nullopt, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TalkStoreDelta, JsonRoundTripsAndEveryKeyIsRequired) {
     const Snapshot a = baseDocument();
     Snapshot b = a;

@@ -1,0 +1,320 @@
+// Completion bookkeeping: a click on a task's completion box marks the task as
+// a pending completion that reaches the store five seconds later, so a second
+// click (or Undo) within those seconds takes it back without the store ever
+// seeing it. Pending completions are journaled on every change so a crash or
+// a forced quit loses none; quitting commits them.
+//
+// Undo steps. Each completion that starts or ends is one "Complete task" step
+// holding the task and its target: a completing step is undone by taking the
+// completion back, a taking-back step by completing again. A step whose task
+// is no longer in the state it expects does nothing and leaves no inverse, so
+// Undo never does the opposite of what it says.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Model/CompletionHandoffs.h"
+#include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/Model/UndoManager.h"
+#include "QiroCore/Store/Store.h"
+
+#include <algorithm>
+
+namespace qiro {
+
+namespace {
+
+constexpr double kCompletionHold = 5.0;
+
+const QString& completeTaskName() {
+    static const QString name = QObject::tr("Complete task");
+    return name;
+}
+
+// The outcome on a task's result says the assistant finished it.
+bool resultSaysDone(const TaskItem& task) {
+    return task.result() && task.result()->handoff && task.result()->handoff->as<AgentHandoff::Outcome::Done>();
+}
+
+}  // namespace
+
+// MARK: Fields
+
+void AppModel::setPendingCompletions(QSet<QUuid> ids) {
+    assign(m_pendingCompletions, std::move(ids), &AppModel::pendingCompletionsChanged);
+}
+
+void AppModel::setPendingCompletionDates(QHash<QUuid, Instant> dates) {
+    assign(m_pendingCompletionDates, std::move(dates), &AppModel::pendingCompletionDatesChanged);
+    journalPendingCompletions();  // the observer runs after every write
+}
+
+void AppModel::setCompletionJobs(QHash<QUuid, ScheduledJob> jobs) {
+    assign(m_completionJobs, std::move(jobs), &AppModel::completionJobsChanged);
+}
+
+void AppModel::setPressedTask(const std::optional<QUuid>& taskID) {
+    assign(m_pressedTask, taskID, &AppModel::pressedTaskChanged);
+}
+
+void AppModel::setSelectionBeforePress(const std::optional<QUuid>& taskID) {
+    assign(m_selectionBeforePress, taskID, &AppModel::selectionBeforePressChanged);
+}
+
+void AppModel::setLastBoardFinished(const std::optional<QUuid>& taskID) {
+    assign(m_lastBoardFinished, taskID, &AppModel::lastBoardFinishedChanged);
+}
+
+bool AppModel::isPendingCompletion(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id && m_pendingCompletions.contains(*id);
+}
+
+void AppModel::journalPendingCompletions() {
+    // Only tasks the store still holds: a task deleted during its hold has
+    // nothing left to complete.
+    QHash<QUuid, Instant> held;
+    for (auto it = m_pendingCompletionDates.cbegin(); it != m_pendingCompletionDates.cend(); ++it) {
+        if (m_store.index().positionOf(it.key()))
+            held.insert(it.key(), it.value());
+    }
+    m_store.journalPendingCompletions(held);
+}
+
+// MARK: The click
+
+void AppModel::completeTask(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        completeTask(*id);
+}
+
+void AppModel::completeTask(const QUuid& taskID) {
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    if (!task)
+        return;
+    const bool pending = m_pendingCompletions.contains(taskID);
+
+    if (pending) {
+        // A second click (or Undo) within the hold: the store never saw it.
+        registerCompletionUndo(taskID, false);
+        forgetPending(taskID);
+        if (m_lastBoardFinished == taskID)
+            setLastBoardFinished(std::nullopt);
+        m_store.update(taskID, [](TaskItem& t) { t.setCompletedByOrlo(std::nullopt); });
+        m_handoffs->removeDraftFinishedDone(taskID);
+        m_handoffs->releaseHolds(taskID);
+        return;
+    }
+
+    if (m_handoffs->removeDoneSampleRow(taskID)) {
+        // A sample row that looked done goes back to its plain state; no
+        // completion starts or ends, so no step.
+        raiseAgentRevision();
+        return;
+    }
+
+    if (task->isCompleted()) {
+        registerCompletionUndo(taskID, false);
+        m_store.uncomplete(taskID);
+        m_handoffs->releaseHolds(taskID);
+        m_handoffs->removeDraftFinishedDone(taskID);
+        if (m_lastBoardFinished == taskID)
+            setLastBoardFinished(std::nullopt);
+        return;
+    }
+
+    registerCompletionUndo(taskID, true);
+    if (m_page->shows(taskID)) {
+        QSet<QUuid> retained = m_pageRetained;
+        retained.insert(taskID);
+        setPageRetained(retained);
+    }
+    startCompletionHold(taskID);
+}
+
+void AppModel::startCompletionHold(const QUuid& taskID) {
+    m_handoffs->holdForCompletion(taskID, false);
+
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    const std::optional<AgentHandoff> flow = m_handoffs->draftFlow(taskID);
+    // An open hand-off was the assistant's work; otherwise only a result that
+    // says done marks the task, and nothing else touches the mark.
+    if ((flow && flow->isOpen()) || (task && resultSaysDone(*task)))
+        m_store.update(taskID, [](TaskItem& t) { t.setCompletedByOrlo(true); });
+
+    setLastBoardFinished(taskID);
+    QHash<QUuid, Instant> dates = m_pendingCompletionDates;
+    dates.insert(taskID, m_store.now());
+    setPendingCompletionDates(std::move(dates));
+    QSet<QUuid> ids = m_pendingCompletions;
+    ids.insert(taskID);
+    setPendingCompletions(std::move(ids));
+
+    QPointer<AppModel> self(this);
+    ScheduledJob job = m_scheduler->schedule(kCompletionHold, this, [self, taskID] {
+        if (self)
+            self->commitCompletion(taskID);
+    });
+    QHash<QUuid, ScheduledJob> jobs = m_completionJobs;
+    if (auto it = jobs.find(taskID); it != jobs.end())
+        it->cancel();
+    jobs.insert(taskID, job);
+    setCompletionJobs(std::move(jobs));
+}
+
+// MARK: Commit
+
+void AppModel::commitCompletion(const QUuid& taskID) {
+    // A task deleted meanwhile is passed on all the same; the store ignores it.
+    m_store.complete(taskID, std::nullopt, false, std::nullopt);
+
+    forgetPending(taskID);
+    QSet<QUuid> retained = m_pageRetained;
+    retained.remove(taskID);
+    setPageRetained(std::move(retained));
+}
+
+void AppModel::forgetPending(const QUuid& taskID) {
+    QSet<QUuid> ids = m_pendingCompletions;
+    ids.remove(taskID);
+    setPendingCompletions(std::move(ids));
+    QHash<QUuid, Instant> dates = m_pendingCompletionDates;
+    dates.remove(taskID);
+    setPendingCompletionDates(std::move(dates));  // the journal drops it
+    QHash<QUuid, ScheduledJob> jobs = m_completionJobs;
+    if (auto it = jobs.find(taskID); it != jobs.end()) {
+        it->cancel();  // the running commit's own job, or a hold taken back
+        jobs.erase(it);
+    }
+    setCompletionJobs(std::move(jobs));
+}
+
+void AppModel::commitAllPending() {
+    QList<QUuid> ids(m_pendingCompletions.cbegin(), m_pendingCompletions.cend());
+    std::sort(ids.begin(), ids.end(), [this](const QUuid& a, const QUuid& b) {
+        const Instant ta = m_pendingCompletionDates.value(a);
+        const Instant tb = m_pendingCompletionDates.value(b);
+        if (ta != tb)
+            return ta < tb;
+        return uuidString(a) < uuidString(b);
+    });
+    for (const QUuid& id : ids) {
+        if (auto it = m_completionJobs.find(id); it != m_completionJobs.end())
+            it->cancel();
+        commitCompletion(id);
+    }
+}
+
+// MARK: Bulk and repeating completion
+
+void AppModel::completeIfOpen(const QUuid& taskID) {
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    if (!task || task->isCompleted() || m_pendingCompletions.contains(taskID))
+        return;
+    completeTask(taskID);
+}
+
+void AppModel::completeTasks() {
+    const QSet<QUuid> selected = m_selectedTasks;
+    m_undoManager->beginUndoGrouping();
+    for (const TaskItem& task : m_store.tasksInPageOrder(QList<QUuid>(selected.cbegin(), selected.cend())))
+        completeIfOpen(task.id());
+    m_undoManager->setActionName(tr("Complete tasks"));
+    m_undoManager->endUndoGrouping();
+}
+
+void AppModel::completeRepeatingNow(const QUuid& taskID, bool forever) {
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    if (!task || task->isCompleted())
+        return;
+    if (!task->due() || !task->due()->isRecurring)
+        return;
+    // One step: undoing it completes nothing and puts a pending click back.
+    const bool group = !m_undoManager->isUndoing() && !m_undoManager->isRedoing();
+    if (group)
+        m_undoManager->beginUndoGrouping();
+    if (m_pendingCompletions.contains(taskID))
+        completeTask(taskID);
+    registerCompletionUndo(taskID, true);
+    m_handoffs->holdForCompletion(taskID, forever);
+    m_store.complete(taskID, true, forever, std::nullopt);
+    if (group) {
+        m_undoManager->setActionName(completeTaskName());
+        m_undoManager->endUndoGrouping();
+    }
+}
+
+// MARK: Undo of completions
+
+void AppModel::registerCompletionUndo(const QUuid& taskID, bool completing) {
+    const bool group = !m_undoManager->isUndoing() && !m_undoManager->isRedoing();
+    if (group)
+        m_undoManager->beginUndoGrouping();
+    QPointer<AppModel> self(this);
+    m_undoManager->registerUndo([self, taskID, completing] {
+        if (self)
+            self->undoCompletionStep(taskID, completing);
+    });
+    m_undoManager->setActionName(completeTaskName());
+    if (group)
+        m_undoManager->endUndoGrouping();
+}
+
+void AppModel::undoCompletionStep(const QUuid& taskID, bool completing) {
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    if (!task)
+        return;
+    const bool pending = m_pendingCompletions.contains(taskID);
+    if (completing) {
+        // Undo of a completion: only a task still pending or completed (or a
+        // repeating one whose completion the store can take back).
+        if (pending || task->isCompleted() || m_store.canUndoCompletion(taskID))
+            takeBackCompletion(taskID);
+        return;
+    }
+    // Undo of a taking-back: only a task that is open again.
+    if (!pending && !task->isCompleted())
+        completeTask(taskID);
+}
+
+void AppModel::takeBackCompletion(const QUuid& taskID) {
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    if (!task)
+        return;
+    if (m_pendingCompletions.contains(taskID)) {
+        completeTask(taskID);
+        return;
+    }
+    registerCompletionUndo(taskID, false);
+    if (!m_store.undoCompletion(taskID) && task->isCompleted())
+        m_store.uncomplete(taskID);  // nothing kept to put back (a restart): reopen it
+    m_handoffs->releaseHolds(taskID);
+    if (m_lastBoardFinished == taskID)
+        setLastBoardFinished(std::nullopt);
+}
+
+// MARK: Press state
+
+void AppModel::beginPress(const QUuid& taskID) {
+    if (m_pressedTask != taskID)
+        setSelectionBeforePress(m_selectedTask);
+    setPressedTask(taskID);
+}
+
+void AppModel::endPress(const QUuid& taskID) {
+    if (m_pressedTask != taskID)
+        return;
+    setPressedTask(std::nullopt);
+    setSelectionBeforePress(std::nullopt);
+}
+
+void AppModel::beginPress(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        beginPress(*id);
+}
+
+void AppModel::endPress(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        endPress(*id);
+}
+
+}  // namespace qiro

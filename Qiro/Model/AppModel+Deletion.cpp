@@ -1,0 +1,98 @@
+// Deleting tasks from the application's own surfaces: the confirmation's
+// detail sentence, and the deletion itself as one undoable step with a toast.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "QiroCore/Store/Store.h"
+
+#include <algorithm>
+
+namespace qiro {
+
+namespace {
+
+// "2 subtasks", "1 comment"; none for zero.
+std::optional<QString> countPhrase(qsizetype count, const QString& noun) {
+    if (count == 0)
+        return std::nullopt;
+    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
+}
+
+}  // namespace
+
+QString AppModel::deletionDetail(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id ? deletionDetail(*id) : QString();
+}
+
+QString AppModel::deletionDetail(const QUuid& taskID) const {
+    // The task and every descendant, each once.
+    QSet<QUuid> affected{taskID};
+    QList<QUuid> work{taskID};
+    while (!work.isEmpty()) {
+        const QUuid current = work.takeLast();
+        for (const TaskItem& child : m_store.children(current)) {
+            if (!affected.contains(child.id())) {
+                affected.insert(child.id());
+                work.append(child.id());
+            }
+        }
+    }
+    const Snapshot& snapshot = m_store.snapshot();
+    const qsizetype comments = std::count_if(snapshot.comments.cbegin(), snapshot.comments.cend(),
+                                             [&](const Comment& c) { return affected.contains(c.taskID); });
+    const qsizetype reminders = std::count_if(snapshot.reminders.cbegin(), snapshot.reminders.cend(),
+                                              [&](const Reminder& r) { return affected.contains(r.taskID); });
+
+    QStringList phrases;
+    for (const std::optional<QString>& phrase : {countPhrase(affected.size() - 1, QStringLiteral("subtask")),
+                                                 countPhrase(comments, QStringLiteral("comment")),
+                                                 countPhrase(reminders, QStringLiteral("reminder"))}) {
+        if (phrase)
+            phrases << *phrase;
+    }
+    QString detail;
+    if (phrases.size() == 1) {
+        detail = QStringLiteral("This also deletes its %1. ").arg(phrases.first());
+    } else if (phrases.size() > 1) {
+        const QString last = phrases.takeLast();
+        detail = QStringLiteral("This also deletes its %1 and %2. ").arg(phrases.join(QStringLiteral(", ")), last);
+    }
+    return detail + QStringLiteral("You can undo this right after with Ctrl+Z.");
+}
+
+void AppModel::deleteTasks(const QSet<QUuid>& ids) {
+    QList<QUuid> existing;
+    for (const QUuid& id : ids) {
+        if (m_store.task(id))
+            existing << id;
+    }
+    if (existing.isEmpty())
+        return;
+    std::sort(existing.begin(), existing.end(),
+              [](const QUuid& a, const QUuid& b) { return uuidString(a) < uuidString(b); });
+
+    const Snapshot before = m_store.snapshot();
+    std::optional<QString> title;
+    if (existing.size() == 1)
+        title = m_store.task(existing.first())->content();
+    for (const QUuid& id : existing)
+        m_store.deleteTasks(id);  // a subtask of an earlier one is already gone: nothing happens
+    dropMissingSelection();
+
+    const QString name = existing.size() == 1 ? tr("Delete task") : tr("Delete tasks");
+    const QString toast = title ? QStringLiteral("Deleted \u201C%1\u201D").arg(*title)
+                                : QStringLiteral("Deleted %1 tasks").arg(existing.size());
+    registerUndo(name, before, toast);
+}
+
+void AppModel::deleteTasks(const QStringList& ids) {
+    QSet<QUuid> parsed;
+    for (const QString& text : ids) {
+        if (const std::optional<QUuid> id = idFromText(text))
+            parsed.insert(*id);
+    }
+    deleteTasks(parsed);
+}
+
+}  // namespace qiro

@@ -1,0 +1,172 @@
+// The side pane: it shows the open task, or a project's brief, or a pane the
+// capture palette opened. Opening a task closes the brief and the reverse;
+// either ends the assistant's check of a task. Showing or hiding the pane
+// holds the main window still for a moment. The page keeps free the room the
+// assistant sheet takes, once the sheet's height has been still for 0.28 s.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Model/CurrentPageTasks.h"
+#include "QiroCore/Store/Store.h"
+
+#include <cmath>
+
+namespace qiro {
+
+namespace {
+
+constexpr double kPaneHold = 0.3;
+constexpr double kClearanceQuiet = 0.28;
+constexpr double kSheetHeightSlack = 1.0;
+
+}  // namespace
+
+// MARK: Open task and brief
+
+void AppModel::setOpenTask(const std::optional<QUuid>& taskID) {
+    const std::optional<QUuid> old = m_openTask;
+    assign(m_openTask, taskID, &AppModel::openTaskChanged);
+    openTaskObserver(old);
+}
+
+void AppModel::openTaskObserver(const std::optional<QUuid>& old) {
+    if (m_openTask == old)
+        return;
+    if (!m_openTask) {
+        setRowFocusToken(m_rowFocusToken + 1);  // focus goes back to the rows
+        updatePane();
+        return;
+    }
+    const QUuid task = *m_openTask;
+    setCheckTask(std::nullopt);
+    if (m_briefOpen)
+        setBriefOpen(std::nullopt);
+    openSettingsFromPalette();
+    setSelectedTask(task);
+    if (const std::optional<TaskItem> stored = m_store.task(task); stored && stored->unread().value_or(false)) {
+        m_page->updatePageMark(task);
+        m_store.update(task, [](TaskItem& t) { t.setUnread(std::nullopt); });
+    }
+    updatePane();
+}
+
+void AppModel::briefOpenObserver(const std::optional<QUuid>& old) {
+    if (m_briefOpen == old)
+        return;
+    endBriefSession();
+    if (!m_briefOpen) {
+        setBriefTemplate(std::nullopt);
+    } else {
+        setCheckTask(std::nullopt);
+        if (m_openTask)
+            setOpenTask(std::nullopt);
+        openSettingsFromPalette();
+    }
+    updatePane();
+}
+
+void AppModel::openSettingsFromPalette() {
+    // Ends the capture palette's slash pane; the palette joins the model with
+    // navigation, and until then there is no palette to end.
+}
+
+// MARK: The pane rule
+
+void AppModel::setSlashPane(const std::optional<SlashPane>& pane) {
+    if (assign(m_slashPane, pane, &AppModel::slashPaneChanged))
+        updatePane();
+}
+
+QString AppModel::slashPaneName() const {
+    if (!m_slashPane)
+        return {};
+    return *m_slashPane == SlashPane::settings ? QStringLiteral("settings") : QStringLiteral("commands");
+}
+
+void AppModel::setSlashPaneName(const QString& name) {
+    if (name.isEmpty())
+        setSlashPane(std::nullopt);
+    else if (name == QLatin1String("settings"))
+        setSlashPane(SlashPane::settings);
+    else if (name == QLatin1String("commands"))
+        setSlashPane(SlashPane::commands);
+}
+
+void AppModel::setSidebarPeek(bool peek) {
+    assign(m_sidebarPeek, peek, &AppModel::sidebarPeekChanged);
+}
+
+void AppModel::setPaneShown(bool shown) {
+    assign(m_paneShown, shown, &AppModel::paneShownChanged);
+}
+
+void AppModel::updatePane() {
+    const bool shown = m_openTask || m_briefOpen || m_slashPane;
+    if (shown == m_paneShown)
+        return;
+    holdWindowStill(kPaneHold);
+    setPaneShown(shown);
+    if (!shown && m_sidebarPeek)
+        setSidebarPeek(false);
+}
+
+void AppModel::holdWindowStill(double seconds) {
+    const qint64 generation = ++m_stillness;
+    m_windowHeld = true;
+    if (m_setWindowMovable)
+        m_setWindowMovable(false);
+    QPointer<AppModel> self(this);
+    m_scheduler->schedule(seconds, this, [self, generation] {
+        if (!self || self->m_stillness != generation)
+            return;  // a newer hold runs on
+        self->m_windowHeld = false;
+        if (self->m_setWindowMovable && self->m_mainWindow)
+            self->m_setWindowMovable(true);
+    });
+}
+
+// MARK: Check
+
+void AppModel::setCheckTask(const std::optional<QUuid>& taskID) {
+    assign(m_checkTask, taskID, &AppModel::checkTaskChanged);
+    checkTaskObserver();
+}
+
+void AppModel::checkTaskObserver() {
+    if (!m_checkTask)
+        resetCheck();
+}
+
+void AppModel::setCheckReading(bool reading) {
+    assign(m_checkReading, reading, &AppModel::checkReadingChanged);
+}
+
+void AppModel::resetCheck() {
+    // The check's request and its proposals join here with the check itself.
+    setCheckReading(false);
+    m_checkSaid.clear();
+}
+
+// MARK: Sheet clearance
+
+void AppModel::setSheetHeight(double height) {
+    if (std::abs(height - m_sheetHeight) <= kSheetHeightSlack)
+        return;
+    m_sheetHeight = height;
+    scheduleClearance(height < 0 ? 0 : height);
+}
+
+void AppModel::scheduleClearance(double height) {
+    m_clearanceJob.cancel();
+    QPointer<AppModel> self(this);
+    m_clearanceJob = m_scheduler->schedule(kClearanceQuiet, this, [self, height] {
+        if (self)
+            self->setSheetClearance(height);
+    });
+}
+
+void AppModel::setSheetClearance(double clearance) {
+    assign(m_sheetClearance, clearance, &AppModel::sheetClearanceChanged);
+}
+
+}  // namespace qiro

@@ -1,0 +1,157 @@
+// Undo registration and the undo toast.
+//
+// A step keeps the store delta between the data before and after a change,
+// never a hand-written reverse: Undo writes the delta's before side back
+// through the store, and the same registration, run while undoing, records the
+// inverse delta for Redo under the same name. A change that altered nothing
+// registers nothing.
+//
+// The toast says what a change did and offers Undo. It is tied to the undo
+// manager: any closed group, undo or redo hides it, so while it shows, the
+// newest step is the one it announced. It hides by itself 6 seconds after it
+// appeared, on the continuous clock; a newer toast is never hidden by an
+// older one's timer.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Model/UndoManager.h"
+#include "QiroCore/Assistant/TalkStoreDelta.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QThread>
+
+namespace qiro {
+
+namespace {
+
+constexpr double kToastLifetime = 6.0;
+
+}  // namespace
+
+// MARK: Registration
+
+void AppModel::registerUndo(const QString& name, const Snapshot& before, const std::optional<QString>& toast) {
+    auto delta = std::make_shared<const TalkStoreDelta>(TalkStoreDelta::between(before, m_store.snapshot()));
+    if (delta->isEmpty())
+        return;
+    // An undo or redo pass collects the registration into its own step.
+    const bool group = !m_undoManager->isUndoing() && !m_undoManager->isRedoing();
+    if (group)
+        m_undoManager->beginUndoGrouping();
+    QPointer<AppModel> self(this);
+    m_undoManager->registerUndo([self, delta, name] {
+        if (self)
+            self->undoStep(delta, name);
+    });
+    m_undoManager->setActionName(name);
+    if (group)
+        m_undoManager->endUndoGrouping();
+    // After the group closed: its notice must not hide the toast of this very step.
+    if (toast)
+        showUndoToast(*toast, true);
+}
+
+void AppModel::undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, const QString& name) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    const Snapshot now = m_store.snapshot();
+    // The store answers true whenever it wrote the data back, also when the
+    // save that follows fails (that shows through its storage error), so the
+    // inverse step and the selection clean-up follow every restore.
+    if (m_store.restore(*delta, std::nullopt)) {
+        registerUndo(name, now, std::nullopt);
+        dropMissingSelection();
+    } else {
+        beep();
+    }
+}
+
+void AppModel::registerDescriptionUndo(const QString& name, const QUuid& taskID, const QString& previous) {
+    Snapshot before = m_store.snapshot();
+    if (before.tasks.isEmpty())
+        return;
+    for (TaskItem& task : before.tasks) {
+        if (task.id() == taskID) {
+            task.setDescription(previous);
+            registerUndo(name, before, std::nullopt);
+            return;
+        }
+    }
+}
+
+void AppModel::dropMissingSelection() {
+    if (m_openTask && !m_store.task(*m_openTask))
+        setOpenTask(std::nullopt);
+    if (m_selectedTask && !m_store.task(*m_selectedTask))
+        setSelectedTask(std::nullopt);
+    for (const QUuid& id : m_selectedTasks) {
+        if (m_store.task(id))
+            continue;
+        QSet<QUuid> kept;
+        for (const QUuid& other : m_selectedTasks) {
+            if (m_store.task(other))
+                kept.insert(other);
+        }
+        setSelectedTasks(kept);
+        return;
+    }
+}
+
+void AppModel::undo() {
+    m_undoManager->undo();
+}
+
+void AppModel::redo() {
+    m_undoManager->redo();
+}
+
+void AppModel::beep() {
+    // There is no system beep here; the refusal only goes to the log.
+    qCDebug(lcModel) << "undo refused: the data changed since";
+}
+
+// MARK: Toast
+
+void AppModel::setUndoToast(const std::optional<UndoToast>& toast) {
+    assign(m_undoToast, toast, &AppModel::undoToastChanged);
+}
+
+void AppModel::showUndoToast(const QString& text, bool allowsUndo) {
+    watchUndoManager();
+    const UndoToast toast{QUuid::createUuid(), text, allowsUndo};
+    setUndoToast(toast);
+    m_undoToastJob.cancel();
+    QPointer<AppModel> self(this);
+    m_undoToastJob = m_scheduler->schedule(kToastLifetime, this, [self, id = toast.id] {
+        if (self && self->m_undoToast && self->m_undoToast->id == id)
+            self->setUndoToast(std::nullopt);
+    });
+}
+
+void AppModel::watchUndoManager() {
+    if (!m_undoToastWatch.isEmpty())
+        return;
+    const auto dismiss = [this] {
+        Q_ASSERT(QThread::currentThread() == thread());
+        dismissUndoToast();
+    };
+    m_undoToastWatch << connect(m_undoManager, &UndoManager::didCloseUndoGroup, this, dismiss)
+                     << connect(m_undoManager, &UndoManager::didUndo, this, dismiss)
+                     << connect(m_undoManager, &UndoManager::didRedo, this, dismiss);
+}
+
+void AppModel::dismissUndoToast() {
+    m_undoToastJob.cancel();
+    m_undoToastJob = ScheduledJob();
+    setUndoToast(std::nullopt);
+}
+
+void AppModel::undoFromToast() {
+    if (m_undoToast && m_undoToast->allowsUndo && m_undoManager->canUndo()) {
+        m_undoManager->undo();  // its did-undo notice hides the toast
+        return;
+    }
+    dismissUndoToast();
+}
+
+}  // namespace qiro

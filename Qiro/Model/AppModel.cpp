@@ -1,0 +1,398 @@
+// The application model's frame: construction, the QML singleton, the plain
+// setters and the start-up after the first frame. The behaviour of the field
+// groups lives beside it: +Completion, +Selection, +Requests, +Panes, +Undo,
+// +Deletion.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Model/CompletionHandoffs.h"
+#include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Model/RowMark.h"
+#include "Qiro/Model/UndoManager.h"
+#include "QiroCore/Foundation/Json.h"
+#include "QiroCore/Persistence/TestDataIsolation.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QHash>
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QSettings>
+
+#include <array>
+#include <utility>
+
+namespace qiro {
+
+namespace {
+
+// The model each engine's QML sees. Engines and models are made and dropped
+// on the main thread.
+QHash<QQmlEngine*, QPointer<AppModel>>& attachedModels() {
+    static QHash<QQmlEngine*, QPointer<AppModel>> models;
+    return models;
+}
+
+constexpr double kInteractiveDelay = 0.1;
+
+}  // namespace
+
+// MARK: Creation
+
+AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Services services, QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_undoManager(new UndoManager(this)),
+      m_landingID(QUuid::createUuid()),
+      m_scheduler(services.scheduler ? std::move(services.scheduler) : DelayScheduler::createDefault()),
+      m_handoffs(services.handoffs ? std::move(services.handoffs) : std::make_shared<CompletionHandoffs>()),
+      m_page(services.page ? std::move(services.page) : std::make_shared<CurrentPageTasks>()) {
+    // 1. Initial values (above and in the declarations); "openAtLogin" is true
+    //    unless a Boolean says otherwise.
+    const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))
+                                                 : QSettings().value(QStringLiteral("openAtLogin"));
+    m_openAtLogin = stored.typeId() == QMetaType::Bool ? stored.toBool() : true;
+    // QSettings' native format reads a stored Boolean back as the text "true"/"false".
+    if (stored.typeId() == QMetaType::QString) {
+        const QString text = stored.toString();
+        if (text == QLatin1String("false"))
+            m_openAtLogin = false;
+    }
+
+    // 2.-4. The file must pass test isolation before it is touched.
+    if (viewPreferencesFile)
+        TestDataIsolation::require(*viewPreferencesFile);
+    m_viewPreferencesFile = std::move(viewPreferencesFile);
+
+    // 5. The launch values, through the setters.
+    if (m_viewPreferencesFile) {
+        const LaunchPreferences prefs = loadLaunchPreferences(*m_viewPreferencesFile);
+        setPlanHidden(prefs.planHidden);
+        setAppearance(prefs.appearance);
+        setTextSizeStep(prefs.textSizeStep);
+        setFirstDayOfWeek(prefs.firstDayOfWeek);
+        setLocalModelName(prefs.localModelName);
+        setHasHandedTaskToKiv(prefs.hasHandedTaskToKiv);
+    }
+
+    // 6. Whether the owner ever handed a task over, when the file does not say so.
+    decideHandedTask();
+}
+
+AppModel::~AppModel() {
+    for (ScheduledJob& job : m_completionJobs)
+        job.cancel();
+    m_undoToastJob.cancel();
+    m_landingJob.cancel();
+    m_clearanceJob.cancel();
+}
+
+void AppModel::decideHandedTask() {
+    if (m_hasHandedTaskToKiv) {
+        setHasHandedTaskToKiv(true);
+        return;
+    }
+    bool handed = false;
+    for (const TaskItem& task : m_store.snapshot().tasks) {
+        if (task.directRun() || (task.result() && task.result()->handoff) || task.status() == TaskStatus::working) {
+            handed = true;
+            break;
+        }
+    }
+    setHasHandedTaskToKiv(handed);
+}
+
+AppModel* AppModel::create(QQmlEngine* qmlEngine, QJSEngine*) {
+    AppModel* model = attachedModels().value(qmlEngine);
+    if (!model) {
+        qCCritical(lcModel) << "QML asked for AppModel before the shell attached one to its engine";
+        return nullptr;
+    }
+    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
+}
+
+void AppModel::attach(QQmlEngine& engine, AppModel& model) {
+    QQmlEngine* key = &engine;
+    attachedModels().insert(key, &model);
+    QObject::connect(&engine, &QObject::destroyed, [key] { attachedModels().remove(key); });
+}
+
+Snapshot AppModel::storeSnapshotForUndo() const {
+    return m_store.snapshot();
+}
+
+// MARK: Ids as QML text
+
+QString AppModel::idText(const std::optional<QUuid>& id) {
+    return id && !id->isNull() ? uuidString(*id) : QString();
+}
+
+std::optional<QUuid> AppModel::idFromText(const QString& text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    const QUuid id = parseUuid(text);
+    if (id.isNull())
+        return std::nullopt;
+    return id;
+}
+
+// MARK: Page fields
+
+void AppModel::setDestination(const Destination& destination) {
+    assign(m_destination, destination, &AppModel::destinationChanged);
+}
+
+void AppModel::showPage(const QString& kindName) {
+    if (const std::optional<Destination> d = Destination::fixedNamed(kindName))
+        setDestination(*d);
+    else
+        qCWarning(lcModel) << "no page named" << kindName;
+}
+
+void AppModel::showProject(const QString& projectID) {
+    if (const std::optional<QUuid> id = idFromText(projectID))
+        setDestination(Destination::project(*id));
+}
+
+void AppModel::showLabel(const QString& name) {
+    setDestination(Destination::labelPage(name));
+}
+
+void AppModel::showSavedFilter(const QString& filterID) {
+    if (const std::optional<QUuid> id = idFromText(filterID))
+        setDestination(Destination::savedFilter(*id));
+}
+
+void AppModel::setSearchQuery(const QString& query) {
+    assign(m_searchQuery, query, &AppModel::searchQueryChanged);
+}
+
+void AppModel::raiseSearchFocus() {
+    assign(m_searchFocusRequest, m_searchFocusRequest + 1, &AppModel::searchFocusRequestChanged);
+}
+
+void AppModel::setPageWho(PageViewOptions::Who who) {
+    assign(m_pageWho, who, &AppModel::pageWhoChanged);
+}
+
+void AppModel::setPageMark(PageViewOptions::Mark mark) {
+    assign(m_pageMark, mark, &AppModel::pageMarkChanged);
+}
+
+namespace {
+
+// The case names QML uses (the stored raw values are the page header's words).
+constexpr std::array<std::pair<PageViewOptions::Who, const char*>, 4> kWhoNames{{
+    {PageViewOptions::Who::all, "all"},
+    {PageViewOptions::Who::mine, "mine"},
+    {PageViewOptions::Who::kiv, "kiv"},
+    {PageViewOptions::Who::work, "work"},
+}};
+constexpr std::array<std::pair<PageViewOptions::Mark, const char*>, 3> kMarkNames{{
+    {PageViewOptions::Mark::any, "any"},
+    {PageViewOptions::Mark::needsYou, "needsYou"},
+    {PageViewOptions::Mark::waiting, "waiting"},
+}};
+
+template <typename Enum, std::size_t N>
+QString nameOf(const std::array<std::pair<Enum, const char*>, N>& names, Enum value) {
+    for (const auto& [v, text] : names) {
+        if (v == value)
+            return QLatin1String(text);
+    }
+    return {};
+}
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> valueNamed(const std::array<std::pair<Enum, const char*>, N>& names, const QString& name) {
+    for (const auto& [v, text] : names) {
+        if (name == QLatin1String(text))
+            return v;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString AppModel::pageWhoName() const {
+    return nameOf(kWhoNames, m_pageWho);
+}
+
+void AppModel::setPageWhoName(const QString& name) {
+    if (const std::optional<PageViewOptions::Who> who = valueNamed(kWhoNames, name))
+        setPageWho(*who);
+}
+
+QString AppModel::pageMarkName() const {
+    return nameOf(kMarkNames, m_pageMark);
+}
+
+void AppModel::setPageMarkName(const QString& name) {
+    if (const std::optional<PageViewOptions::Mark> mark = valueNamed(kMarkNames, name))
+        setPageMark(*mark);
+}
+
+void AppModel::setFiltersPresented(bool presented) {
+    assign(m_filtersPresented, presented, &AppModel::filtersPresentedChanged);
+}
+
+void AppModel::setBriefOpen(const std::optional<QUuid>& projectID) {
+    const std::optional<QUuid> old = m_briefOpen;
+    assign(m_briefOpen, projectID, &AppModel::briefOpenChanged);
+    briefOpenObserver(old);
+}
+
+void AppModel::setBriefTemplate(const std::optional<QString>& text) {
+    assign(m_briefTemplate, text, &AppModel::briefTemplateChanged);
+}
+
+void AppModel::setBriefReply(const std::optional<QString>& text) {
+    assign(m_briefReply, text, &AppModel::briefReplyChanged);
+}
+
+void AppModel::setBriefReading(bool reading) {
+    assign(m_briefReading, reading, &AppModel::briefReadingChanged);
+}
+
+void AppModel::endBriefSession() {
+    // The brief's running request and proposed edit join here with the briefs.
+    setBriefReply(std::nullopt);
+    setBriefReading(false);
+}
+
+void AppModel::setFiltersAnchor(const QRectF& anchor) {
+    assign(m_filtersAnchor, anchor, &AppModel::filtersAnchorChanged);
+}
+
+void AppModel::setPageRetained(const QSet<QUuid>& ids) {
+    assign(m_pageRetained, ids, &AppModel::pageRetainedChanged);
+}
+
+bool AppModel::isRetained(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id && m_pageRetained.contains(*id);
+}
+
+void AppModel::setSavedFilters(const QList<SavedFilter>& filters) {
+    assign(m_savedFilters, filters, &AppModel::savedFiltersChanged);
+}
+
+void AppModel::setViewOptions(const QHash<QString, PageViewOptions>& options) {
+    assign(m_viewOptions, options, &AppModel::viewOptionsChanged);
+}
+
+void AppModel::setPlanHidden(bool hidden) {
+    assign(m_planHidden, hidden, &AppModel::planHiddenChanged);
+}
+
+void AppModel::setHasHandedTaskToKiv(bool handed) {
+    assign(m_hasHandedTaskToKiv, handed, &AppModel::hasHandedTaskToKivChanged);
+}
+
+void AppModel::setLocalModelName(const std::optional<QString>& name) {
+    assign(m_localModelName, name, &AppModel::localModelNameChanged);
+}
+
+void AppModel::setFieldEditRequest(const std::optional<FieldEditRequest>& request) {
+    assign(m_fieldEditRequest, request, &AppModel::fieldEditRequestChanged);
+}
+
+void AppModel::requestFieldEdit(const QString& taskID, const QString& kindName) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return;
+    FieldEditRequest request;
+    request.taskID = *id;
+    request.nonce = ++m_fieldEditNonce;
+    request.kind = FieldEditRequest::kindNamed(kindName);
+    setFieldEditRequest(request);
+}
+
+// MARK: Display settings
+
+void AppModel::setAppearance(AppAppearance appearance) {
+    assign(m_appearance, appearance, &AppModel::appearanceChanged);
+}
+
+void AppModel::setAppearanceName(const QString& name) {
+    if (const std::optional<AppAppearance> a = appearanceFromRaw(name))
+        setAppearance(*a);
+}
+
+void AppModel::setTextSizeStep(int step) {
+    assign(m_textSizeStep, step, &AppModel::textSizeStepChanged);
+}
+
+void AppModel::setFirstDayOfWeek(int day) {
+    assign(m_firstDayOfWeek, day, &AppModel::firstDayOfWeekChanged);
+}
+
+void AppModel::setOpenAtLogin(bool open) {
+    assign(m_openAtLogin, open, &AppModel::openAtLoginChanged);
+}
+
+void AppModel::setRecentTaskIDs(const QList<QUuid>& ids) {
+    assign(m_recentTaskIDs, ids, &AppModel::recentTaskIDsChanged);
+}
+
+// MARK: Entry points and start-up
+
+void AppModel::showSettings() {
+    if (m_showSettings)
+        m_showSettings();
+}
+
+void AppModel::setShowQuickAdd(std::function<void()> show) {
+    m_showQuickAdd = std::move(show);
+    Q_EMIT showQuickAddChanged();
+}
+
+void AppModel::setHideQuickAdd(std::function<void()> hide) {
+    m_hideQuickAdd = std::move(hide);
+    Q_EMIT hideQuickAddChanged();
+}
+
+void AppModel::showQuickAdd() {
+    if (m_showQuickAdd)
+        m_showQuickAdd();
+}
+
+void AppModel::hideQuickAdd() {
+    if (m_hideQuickAdd)
+        m_hideQuickAdd();
+}
+
+void AppModel::setAfterFirstFrame(std::function<void()> work) {
+    m_afterFirstFrame = std::move(work);
+    Q_EMIT afterFirstFrameChanged();
+}
+
+void AppModel::noteFirstFrame() {
+    if (m_firstFrameShown)
+        return;
+    m_firstFrameShown = true;
+    Q_EMIT firstFrameShownChanged();
+    m_scheduler->schedule(kInteractiveDelay, this, [this] { becomeInteractive(); });
+}
+
+void AppModel::becomeInteractive() {
+    restoreViewPreferences();
+    assign(m_isInteractive, true, &AppModel::isInteractiveChanged);
+    if (m_afterFirstFrame)
+        m_afterFirstFrame();
+}
+
+void AppModel::restoreViewPreferences() {
+    // The page preferences read the rest of the file here (saved filters, page
+    // options, recent tasks, the transcript); nothing is read without a file.
+    if (!m_viewPreferencesFile)
+        return;
+    TestDataIsolation::require(*m_viewPreferencesFile);
+}
+
+void AppModel::setReduceMotion(bool reduce) {
+    assign(m_reduceMotion, reduce, &AppModel::reduceMotionChanged);
+}
+
+}  // namespace qiro

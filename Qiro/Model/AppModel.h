@@ -1,0 +1,684 @@
+#pragma once
+// The application model: everything the screens share that is not task data.
+// The shell makes exactly one, right after the store is opened, and keeps it
+// for the life of the process; QML reads it as the singleton `AppModel`
+// (`attach` tells an engine which instance that is). Views change data only
+// through its methods and the store it holds.
+//
+// Observation: every observed field is a property with a NOTIFY signal of its
+// own, emitted only when a write changes the value; an in-place change of a
+// collection is one notification. Collections reach QML through invokables
+// (`isSelected`, `isPendingCompletion`, ...) rather than copied lists. Optional
+// ids read as upper-case UUID text in QML, "" for none. Closures are always
+// treated as changed.
+//
+// The fields follow one declaration order (the order of the model's table);
+// the fields of subsystems built later (the conversation, calendar, search,
+// palette, model connections, hand-off link, onboarding, the assistant's check
+// and brief work) join their group when those are built.
+//
+// Time: every delay (the 5-second completion hold, the 6-second toast, the
+// 1.25-second landing highlight, the 0.28-second sheet clearance, the window
+// hold) runs on the injected DelayScheduler, whose clock keeps counting
+// through a suspend; dates of data come from the store's clock.
+//
+// Threading: main thread only. Jobs hold the model weakly (QPointer) and do
+// nothing once it is gone.
+
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Model/FieldEditRequest.h"
+#include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Model/RowMark.h"
+#include "Qiro/Model/TaskReveal.h"
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Model/UndoToast.h"
+#include "Qiro/Platform/DelayScheduler.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
+#include "QiroCore/Store/Snapshot.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+#include <QWindow>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace qiro {
+
+class CompletionHandoffs;
+class CurrentPageTasks;
+class Store;
+class TalkStoreDelta;
+
+class AppModel final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    // MARK: Page
+    Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
+    Q_PROPERTY(qiro::TaskReveal taskReveal READ taskRevealValue NOTIFY taskRevealChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(qint64 searchFocusRequest READ searchFocusRequest NOTIFY searchFocusRequestChanged)
+    // "all", "mine", "kiv", "work"
+    Q_PROPERTY(QString pageWho READ pageWhoName WRITE setPageWhoName NOTIFY pageWhoChanged)
+    // "any", "needsYou", "waiting"
+    Q_PROPERTY(QString pageMark READ pageMarkName WRITE setPageMarkName NOTIFY pageMarkChanged)
+    Q_PROPERTY(bool filtersPresented READ filtersPresented WRITE setFiltersPresented NOTIFY filtersPresentedChanged)
+    // MARK: Brief in the side pane
+    Q_PROPERTY(QString briefOpen READ briefOpenText WRITE setBriefOpenText NOTIFY briefOpenChanged)
+    Q_PROPERTY(QString briefTemplate READ briefTemplateText NOTIFY briefTemplateChanged)
+    Q_PROPERTY(QString briefReply READ briefReplyText NOTIFY briefReplyChanged)
+    Q_PROPERTY(bool briefReading READ briefReading NOTIFY briefReadingChanged)
+    Q_PROPERTY(QRectF filtersAnchor READ filtersAnchor WRITE setFiltersAnchor NOTIFY filtersAnchorChanged)
+    Q_PROPERTY(bool planHidden READ planHidden WRITE setPlanHidden NOTIFY planHiddenChanged)
+    Q_PROPERTY(bool hasHandedTaskToKiv READ hasHandedTaskToKiv WRITE setHasHandedTaskToKiv NOTIFY
+                   hasHandedTaskToKivChanged)
+    Q_PROPERTY(QString localModelName READ localModelNameText NOTIFY localModelNameChanged)
+    Q_PROPERTY(qiro::FieldEditRequest fieldEditRequest READ fieldEditRequestValue NOTIFY fieldEditRequestChanged)
+    // MARK: Completion
+    Q_PROPERTY(QString pressedTask READ pressedTaskText NOTIFY pressedTaskChanged)
+    Q_PROPERTY(QString selectionBeforePress READ selectionBeforePressText NOTIFY selectionBeforePressChanged)
+    Q_PROPERTY(QString lastBoardFinished READ lastBoardFinishedText NOTIFY lastBoardFinishedChanged)
+    // MARK: Display settings
+    // "System", "Light", "Dark"
+    Q_PROPERTY(QString appearance READ appearanceName WRITE setAppearanceName NOTIFY appearanceChanged)
+    Q_PROPERTY(int textSizeStep READ textSizeStep WRITE setTextSizeStep NOTIFY textSizeStepChanged)
+    Q_PROPERTY(int firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek NOTIFY firstDayOfWeekChanged)
+    Q_PROPERTY(bool openAtLogin READ openAtLogin WRITE setOpenAtLogin NOTIFY openAtLoginChanged)
+    // MARK: Undo
+    Q_PROPERTY(qiro::UndoToast undoToast READ undoToastValue NOTIFY undoToastChanged)
+    Q_PROPERTY(qiro::UndoManager* undoManager READ undoManager CONSTANT)
+    // MARK: Landing
+    Q_PROPERTY(QString landingID READ landingIDText NOTIFY landingIDChanged)
+    Q_PROPERTY(QString landedTask READ landedTaskText NOTIFY landedTaskChanged)
+    Q_PROPERTY(QString landedProject READ landedProjectText NOTIFY landedProjectChanged)
+    // MARK: Selection
+    Q_PROPERTY(QString selectionAnchor READ selectionAnchorText NOTIFY selectionAnchorChanged)
+    Q_PROPERTY(QString selectedTask READ selectedTaskText WRITE setSelectedTaskText NOTIFY selectedTaskChanged)
+    Q_PROPERTY(QString editingTask READ editingTaskText WRITE setEditingTaskText NOTIFY editingTaskChanged)
+    Q_PROPERTY(QString subtaskEditRequest READ subtaskEditRequestText WRITE setSubtaskEditRequestText NOTIFY
+                   subtaskEditRequestChanged)
+    // MARK: Check and side pane
+    Q_PROPERTY(QString checkTask READ checkTaskText WRITE setCheckTaskText NOTIFY checkTaskChanged)
+    Q_PROPERTY(bool checkReading READ checkReading NOTIFY checkReadingChanged)
+    Q_PROPERTY(qreal sheetClearance READ sheetClearance NOTIFY sheetClearanceChanged)
+    Q_PROPERTY(qint64 rowFocusToken READ rowFocusToken NOTIFY rowFocusTokenChanged)
+    Q_PROPERTY(QString openTask READ openTaskText WRITE setOpenTaskText NOTIFY openTaskChanged)
+    Q_PROPERTY(bool paneShown READ paneShown NOTIFY paneShownChanged)
+    // "settings", "commands", or "" when no slash pane is open
+    Q_PROPERTY(QString slashPane READ slashPaneName WRITE setSlashPaneName NOTIFY slashPaneChanged)
+    Q_PROPERTY(bool sidebarPeek READ sidebarPeek WRITE setSidebarPeek NOTIFY sidebarPeekChanged)
+    // "aboutMe", "access", or ""
+    Q_PROPERTY(QString settingsSection READ settingsSectionName WRITE setSettingsSectionName NOTIFY
+                   settingsSectionChanged)
+    Q_PROPERTY(qint64 settingsSectionRequest READ settingsSectionRequest NOTIFY settingsSectionRequestChanged)
+    Q_PROPERTY(qint64 paneFocusRequest READ paneFocusRequest NOTIFY paneFocusRequestChanged)
+    Q_PROPERTY(bool isInteractive READ isInteractive NOTIFY isInteractiveChanged)
+    Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
+    // The kit's reduce-motion setting, for views that read the model.
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+
+public:
+    enum class SlashPane { settings, commands };
+    enum class SettingsSection { aboutMe, access };
+
+    // What the model uses besides the store; each default is the real thing.
+    struct Services {
+        std::shared_ptr<DelayScheduler> scheduler;     // none: the system's continuous clock
+        std::shared_ptr<CompletionHandoffs> handoffs;  // none: nothing handed off
+        std::shared_ptr<CurrentPageTasks> page;        // none: a page that shows no task
+        // Reads one stored default ("openAtLogin"); none: the application's QSettings.
+        std::function<QVariant(const QString& key)> readSetting;
+    };
+
+    // MARK: Creation (5.201)
+
+    // Builds the model over the opened store. With a view-preferences file
+    // (the store file's name with "views.json" for its extension), the file must
+    // pass test-data isolation and its launch values are read; none (a launch
+    // measurement run) reads and writes no view preferences. `store` outlives
+    // the model.
+    AppModel(Store& store, std::optional<QString> viewPreferencesFile, Services services = {},
+             QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // The QML singleton: the model attached to that engine (null, logged, when
+    // none was). The engine never owns it.
+    static AppModel* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+    // Makes `model` the engine's singleton; call before loading QML that uses it.
+    static void attach(QQmlEngine& engine, AppModel& model);
+
+    Store& store() const { return m_store; }
+    DelayScheduler& scheduler() const { return *m_scheduler; }
+
+    // MARK: Page fields
+
+    const Destination& destination() const { return m_destination; }
+    void setDestination(const Destination& destination);
+    Q_INVOKABLE void showPage(const QString& kindName);  // a page without payload ("inbox", ...)
+    Q_INVOKABLE void showProject(const QString& projectID);
+    Q_INVOKABLE void showLabel(const QString& name);
+    Q_INVOKABLE void showSavedFilter(const QString& filterID);
+    const std::optional<TaskReveal>& taskReveal() const { return m_taskReveal; }
+    void setTaskReveal(const std::optional<TaskReveal>& reveal);
+    const QString& searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString& query);
+    qint64 searchFocusRequest() const { return m_searchFocusRequest; }
+    Q_INVOKABLE void raiseSearchFocus();
+    PageViewOptions::Who pageWho() const { return m_pageWho; }
+    void setPageWho(PageViewOptions::Who who);
+    PageViewOptions::Mark pageMark() const { return m_pageMark; }
+    void setPageMark(PageViewOptions::Mark mark);
+    bool filtersPresented() const { return m_filtersPresented; }
+    void setFiltersPresented(bool presented);
+    // The main window (set by the shell); none until it exists.
+    QWindow* mainWindow() const { return m_mainWindow; }
+    void setMainWindow(QWindow* window) { m_mainWindow = window; }
+    // How the shell makes the main window movable again or not; no-op by default.
+    void setWindowMovability(std::function<void(bool movable)> apply) { m_setWindowMovable = std::move(apply); }
+    qint64 stillness() const { return m_stillness; }
+    // Holds the main window still for `seconds`; a newer hold wins.
+    void holdWindowStill(double seconds);
+    bool windowHeldStill() const { return m_windowHeld; }
+
+    const std::optional<QUuid>& briefOpen() const { return m_briefOpen; }
+    void setBriefOpen(const std::optional<QUuid>& projectID);
+    const std::optional<QString>& briefTemplate() const { return m_briefTemplate; }
+    void setBriefTemplate(const std::optional<QString>& text);
+    const std::optional<QString>& briefReply() const { return m_briefReply; }
+    void setBriefReply(const std::optional<QString>& text);
+    bool briefReading() const { return m_briefReading; }
+    void setBriefReading(bool reading);
+    // Ends the assistant's work on the open brief.
+    void endBriefSession();
+
+    QRectF filtersAnchor() const { return m_filtersAnchor; }
+    void setFiltersAnchor(const QRectF& anchor);
+    const QSet<QUuid>& pageRetained() const { return m_pageRetained; }
+    void setPageRetained(const QSet<QUuid>& ids);
+    Q_INVOKABLE bool isRetained(const QString& taskID) const;
+    const QList<SavedFilter>& savedFilters() const { return m_savedFilters; }
+    void setSavedFilters(const QList<SavedFilter>& filters);
+    const QHash<QString, PageViewOptions>& viewOptions() const { return m_viewOptions; }
+    void setViewOptions(const QHash<QString, PageViewOptions>& options);
+    bool planHidden() const { return m_planHidden; }
+    void setPlanHidden(bool hidden);
+    const std::optional<QString>& viewPreferencesFile() const { return m_viewPreferencesFile; }
+    bool hasHandedTaskToKiv() const { return m_hasHandedTaskToKiv; }
+    void setHasHandedTaskToKiv(bool handed);
+    const std::optional<QString>& localModelName() const { return m_localModelName; }
+    void setLocalModelName(const std::optional<QString>& name);
+    const std::optional<FieldEditRequest>& fieldEditRequest() const { return m_fieldEditRequest; }
+    void setFieldEditRequest(const std::optional<FieldEditRequest>& request);
+    // A new request (new nonce) for the task, on one kind of field when given.
+    Q_INVOKABLE void requestFieldEdit(const QString& taskID, const QString& kindName = {});
+
+    // MARK: Completion bookkeeping (5.202)
+
+    const QSet<QUuid>& pendingCompletions() const { return m_pendingCompletions; }
+    Q_INVOKABLE bool isPendingCompletion(const QString& taskID) const;
+    bool isPendingCompletion(const QUuid& taskID) const { return m_pendingCompletions.contains(taskID); }
+    const std::optional<QUuid>& pressedTask() const { return m_pressedTask; }
+    const std::optional<QUuid>& selectionBeforePress() const { return m_selectionBeforePress; }
+    // Calling it cancels the completion box's hold in progress (set by the hold control).
+    const std::function<void()>& cancelHold() const { return m_cancelHold; }
+    void setCancelHold(std::function<void()> cancel) { m_cancelHold = std::move(cancel); }
+    const QHash<QUuid, Instant>& pendingCompletionDates() const { return m_pendingCompletionDates; }
+    const std::optional<QUuid>& lastBoardFinished() const { return m_lastBoardFinished; }
+    void setLastBoardFinished(const std::optional<QUuid>& taskID);
+    bool hasCompletionJob(const QUuid& taskID) const { return m_completionJobs.contains(taskID); }
+    int completionJobCount() const { return static_cast<int>(m_completionJobs.size()); }
+
+    // The click on a task's completion box: an open task becomes a pending
+    // completion that reaches the store 5 seconds later; a second click within
+    // the hold takes it back; a completed task is reopened at once. Each
+    // completion that starts or ends is one "Complete task" step.
+    void completeTask(const QUuid& taskID);
+    Q_INVOKABLE void completeTask(const QString& taskID);
+    // Completes an open task that is neither completed nor pending; else nothing.
+    void completeIfOpen(const QUuid& taskID);
+    // Completes the selected tasks that are open, as one "Complete tasks" step.
+    Q_INVOKABLE void completeTasks();
+    // Completes a repeating task at once (no hold); `forever` ends the
+    // repetition. A pending completion of it is cancelled first.
+    void completeRepeatingNow(const QUuid& taskID, bool forever);
+    // Commits every pending completion now (the quit path), earliest first.
+    void commitAllPending();
+    void beginPress(const QUuid& taskID);
+    void endPress(const QUuid& taskID);
+    Q_INVOKABLE void beginPress(const QString& taskID);
+    Q_INVOKABLE void endPress(const QString& taskID);
+
+    // MARK: Display settings
+
+    AppAppearance appearance() const { return m_appearance; }
+    void setAppearance(AppAppearance appearance);
+    int textSizeStep() const { return m_textSizeStep; }
+    void setTextSizeStep(int step);
+    int firstDayOfWeek() const { return m_firstDayOfWeek; }
+    void setFirstDayOfWeek(int day);
+    bool openAtLogin() const { return m_openAtLogin; }
+    void setOpenAtLogin(bool open);
+    const QList<QUuid>& recentTaskIDs() const { return m_recentTaskIDs; }
+    void setRecentTaskIDs(const QList<QUuid>& ids);
+
+    // MARK: Undo registration and the toast (5.210, 5.211)
+
+    // The manager of every undoable data change ("completionUndoManager").
+    UndoManager* undoManager() const { return m_undoManager; }
+    const std::optional<UndoToast>& undoToast() const { return m_undoToast; }
+
+    // Registers the change from `before` to the store's current data as one
+    // step named `name`, and shows `toast` with Undo when given. A change that
+    // altered nothing registers nothing and shows nothing.
+    void registerUndo(const QString& name, const Snapshot& before, const std::optional<QString>& toast = std::nullopt);
+    // Runs `change` (which changes the store) as one named step; returns what it returns.
+    template <typename Change>
+    auto undoableEdit(const QString& name, const std::optional<QString>& toast, Change&& change)
+        -> std::invoke_result_t<Change&>;
+    // An edit already written while the owner typed, registered once when
+    // editing ends: `previous` is the description before it.
+    void registerDescriptionUndo(const QString& name, const QUuid& taskID, const QString& previous);
+    // Drops ids the store no longer holds from the open task and the selection.
+    void dropMissingSelection();
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void redo();
+
+    // Replaces any toast on screen; it hides after 6 seconds on the continuous
+    // clock, or at the next closed group, undo or redo of the undo manager.
+    void showUndoToast(const QString& text, bool allowsUndo);
+    Q_INVOKABLE void dismissUndoToast();
+    // The toast's Undo button.
+    Q_INVOKABLE void undoFromToast();
+
+    // MARK: Landing, reveal and requests (5.204)
+
+    const QUuid& landingID() const { return m_landingID; }
+    const std::optional<QUuid>& landedTask() const { return m_landedTask; }
+    const std::optional<QUuid>& landedProject() const { return m_landedProject; }
+    bool landingPending() const { return m_landingJob.isPending(); }
+    // Marks a task (or a project) as just added for 1.25 seconds; clearLanding
+    // only clears the marks. Each gives a new landingID.
+    void showLandingTask(const QUuid& taskID);
+    void showLandingProject(const QUuid& projectID);
+    void clearLanding();
+    // Asks the list to scroll to the task (a new request each time).
+    void revealTask(const QUuid& taskID, std::optional<QPointF> anchor = std::nullopt);
+    Q_INVOKABLE void revealTask(const QString& taskID);
+
+    // MARK: Selection (5.203)
+
+    const QSet<QUuid>& selectedTasks() const { return m_selectedTasks; }
+    void setSelectedTasks(const QSet<QUuid>& ids);
+    Q_INVOKABLE bool isSelected(const QString& taskID) const;
+    Q_INVOKABLE int selectedTaskCount() const { return static_cast<int>(m_selectedTasks.size()); }
+    const std::optional<QUuid>& selectionAnchor() const { return m_selectionAnchor; }
+    void setSelectionAnchor(const std::optional<QUuid>& taskID);
+    const QSet<QUuid>& bulkDeleteRequest() const { return m_bulkDeleteRequest; }
+    void setBulkDeleteRequest(const QSet<QUuid>& ids);
+    const std::optional<QUuid>& selectedTask() const { return m_selectedTask; }
+    void setSelectedTask(const std::optional<QUuid>& taskID);
+    const std::optional<QUuid>& editingTask() const { return m_editingTask; }
+    void setEditingTask(const std::optional<QUuid>& taskID);
+    const std::optional<QUuid>& subtaskEditRequest() const { return m_subtaskEditRequest; }
+    void setSubtaskEditRequest(const std::optional<QUuid>& taskID);
+    // Raised by one after each change of hand-off state.
+    quint64 agentRevision() const { return m_agentRevision; }
+    void raiseAgentRevision() { ++m_agentRevision; }
+
+    // Selects from the anchor to `taskID` in page order; `extend` keeps the
+    // selection made before. A task not on the page changes nothing.
+    void selectRange(const QUuid& taskID, bool extend);
+    Q_INVOKABLE void selectRange(const QString& taskID, bool extend);
+    // Adds the task to the multiple selection or takes it out; it becomes the anchor.
+    void toggleSelection(const QUuid& taskID);
+    Q_INVOKABLE void toggleSelection(const QString& taskID);
+    // The row's mark: the same object for the same id for the life of the model.
+    RowMark* rowMark(const QUuid& taskID);
+    Q_INVOKABLE qiro::RowMark* rowMark(const QString& taskID);
+    // The current page's tasks in display order.
+    QList<QUuid> pageTaskOrder() const;
+    // The project whose tasks the page lists: a project page's project, the
+    // Inbox on the Inbox page, none elsewhere.
+    std::optional<QUuid> pageProject() const;
+
+    // MARK: Side pane, check and sheet clearance (5.205)
+
+    const std::optional<QUuid>& checkTask() const { return m_checkTask; }
+    void setCheckTask(const std::optional<QUuid>& taskID);
+    bool checkReading() const { return m_checkReading; }
+    void setCheckReading(bool reading);
+    const QString& checkSaid() const { return m_checkSaid; }
+    void setCheckSaid(const QString& said) { m_checkSaid = said; }
+    // Ends the assistant's check of a task.
+    void resetCheck();
+    double sheetHeight() const { return m_sheetHeight; }
+    // The assistant sheet's measured height; changes of 1 point or less are ignored.
+    Q_INVOKABLE void setSheetHeight(double height);
+    double sheetClearance() const { return m_sheetClearance; }
+    qint64 rowFocusToken() const { return m_rowFocusToken; }
+    const std::optional<QUuid>& openTask() const { return m_openTask; }
+    void setOpenTask(const std::optional<QUuid>& taskID);
+    bool paneShown() const { return m_paneShown; }
+    const std::optional<SlashPane>& slashPane() const { return m_slashPane; }
+    void setSlashPane(const std::optional<SlashPane>& pane);
+    bool sidebarPeek() const { return m_sidebarPeek; }
+    void setSidebarPeek(bool peek);
+    const std::optional<SettingsSection>& settingsSection() const { return m_settingsSection; }
+    void setSettingsSection(const std::optional<SettingsSection>& section);
+    qint64 settingsSectionRequest() const { return m_settingsSectionRequest; }
+    // Shows `section` in settings: sets it and raises the request counter.
+    void requestSettingsSection(SettingsSection section);
+    qint64 paneFocusRequest() const { return m_paneFocusRequest; }
+    Q_INVOKABLE void setPaneFocus();
+
+    // MARK: Entry points and start-up
+
+    // Opens settings; replaced by the shell.
+    void setShowSettings(std::function<void()> show) { m_showSettings = std::move(show); }
+    Q_INVOKABLE void showSettings();
+    void setShowQuickAdd(std::function<void()> show);
+    void setHideQuickAdd(std::function<void()> hide);
+    Q_INVOKABLE void showQuickAdd();
+    Q_INVOKABLE void hideQuickAdd();
+    // The deferred start-up work run once the model is interactive.
+    void setAfterFirstFrame(std::function<void()> work);
+    bool isInteractive() const { return m_isInteractive; }
+    bool firstFrameShown() const { return m_firstFrameShown; }
+    // The first frame is on screen: 0.1 seconds later the model becomes interactive.
+    Q_INVOKABLE void noteFirstFrame();
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool reduce);
+
+    // MARK: Task deletion (5.213)
+
+    // The confirmation's detail: what else goes with the task, and that it can be undone.
+    Q_INVOKABLE QString deletionDetail(const QString& taskID) const;
+    QString deletionDetail(const QUuid& taskID) const;
+    // Deletes the tasks with everything hanging on them as one "Delete task" or
+    // "Delete tasks" step with a toast; ids the store no longer holds are skipped.
+    void deleteTasks(const QSet<QUuid>& ids);
+    Q_INVOKABLE void deleteTasks(const QStringList& ids);
+
+    // MARK: QML text of ids
+
+    static QString idText(const std::optional<QUuid>& id);
+    // None for "" or text that is no UUID.
+    static std::optional<QUuid> idFromText(const QString& text);
+
+Q_SIGNALS:
+    void destinationChanged();
+    void taskRevealChanged();
+    void searchQueryChanged();
+    void searchFocusRequestChanged();
+    void pageWhoChanged();
+    void pageMarkChanged();
+    void filtersPresentedChanged();
+    void briefOpenChanged();
+    void briefTemplateChanged();
+    void briefReplyChanged();
+    void briefReadingChanged();
+    void filtersAnchorChanged();
+    void pageRetainedChanged();
+    void savedFiltersChanged();
+    void viewOptionsChanged();
+    void planHiddenChanged();
+    void hasHandedTaskToKivChanged();
+    void localModelNameChanged();
+    void fieldEditRequestChanged();
+    void pendingCompletionsChanged();
+    void pressedTaskChanged();
+    void selectionBeforePressChanged();
+    void pendingCompletionDatesChanged();
+    void lastBoardFinishedChanged();
+    void appearanceChanged();
+    void textSizeStepChanged();
+    void firstDayOfWeekChanged();
+    void openAtLoginChanged();
+    void recentTaskIDsChanged();
+    void completionJobsChanged();
+    void undoToastChanged();
+    void landingIDChanged();
+    void landedTaskChanged();
+    void landedProjectChanged();
+    void landingJobChanged();
+    void selectedTasksChanged();
+    void selectionAnchorChanged();
+    void bulkDeleteRequestChanged();
+    void selectedTaskChanged();
+    void editingTaskChanged();
+    void subtaskEditRequestChanged();
+    void checkTaskChanged();
+    void checkReadingChanged();
+    void sheetClearanceChanged();
+    void rowFocusTokenChanged();
+    void openTaskChanged();
+    void paneShownChanged();
+    void slashPaneChanged();
+    void sidebarPeekChanged();
+    void settingsSectionChanged();
+    void settingsSectionRequestChanged();
+    void paneFocusRequestChanged();
+    void showQuickAddChanged();
+    void hideQuickAddChanged();
+    void afterFirstFrameChanged();
+    void isInteractiveChanged();
+    void firstFrameShownChanged();
+    void reduceMotionChanged();
+
+private:
+    // Stores `value`; notifies through `changed` only when it differs.
+    template <typename T>
+    bool assign(T& field, T value, void (AppModel::*changed)());
+
+    // QML faces of the fields.
+    TaskReveal taskRevealValue() const { return m_taskReveal.value_or(TaskReveal{}); }
+    QString pageWhoName() const;
+    void setPageWhoName(const QString& name);
+    QString pageMarkName() const;
+    void setPageMarkName(const QString& name);
+    QString briefOpenText() const { return idText(m_briefOpen); }
+    void setBriefOpenText(const QString& text) { setBriefOpen(idFromText(text)); }
+    QString briefTemplateText() const { return m_briefTemplate.value_or(QString()); }
+    QString briefReplyText() const { return m_briefReply.value_or(QString()); }
+    QString localModelNameText() const { return m_localModelName.value_or(QString()); }
+    FieldEditRequest fieldEditRequestValue() const { return m_fieldEditRequest.value_or(FieldEditRequest{}); }
+    QString pressedTaskText() const { return idText(m_pressedTask); }
+    QString selectionBeforePressText() const { return idText(m_selectionBeforePress); }
+    QString lastBoardFinishedText() const { return idText(m_lastBoardFinished); }
+    QString appearanceName() const { return rawValue(m_appearance); }
+    void setAppearanceName(const QString& name);
+    UndoToast undoToastValue() const { return m_undoToast.value_or(UndoToast{}); }
+    QString landingIDText() const { return idText(m_landingID); }
+    QString landedTaskText() const { return idText(m_landedTask); }
+    QString landedProjectText() const { return idText(m_landedProject); }
+    QString selectionAnchorText() const { return idText(m_selectionAnchor); }
+    QString selectedTaskText() const { return idText(m_selectedTask); }
+    void setSelectedTaskText(const QString& text) { setSelectedTask(idFromText(text)); }
+    QString editingTaskText() const { return idText(m_editingTask); }
+    void setEditingTaskText(const QString& text) { setEditingTask(idFromText(text)); }
+    QString subtaskEditRequestText() const { return idText(m_subtaskEditRequest); }
+    void setSubtaskEditRequestText(const QString& text) { setSubtaskEditRequest(idFromText(text)); }
+    QString checkTaskText() const { return idText(m_checkTask); }
+    void setCheckTaskText(const QString& text) { setCheckTask(idFromText(text)); }
+    QString openTaskText() const { return idText(m_openTask); }
+    void setOpenTaskText(const QString& text) { setOpenTask(idFromText(text)); }
+    QString slashPaneName() const;
+    void setSlashPaneName(const QString& name);
+    QString settingsSectionName() const;
+    void setSettingsSectionName(const QString& name);
+
+    // Construction (AppModel.cpp)
+    Snapshot storeSnapshotForUndo() const;
+    void decideHandedTask();
+    void becomeInteractive();
+    void restoreViewPreferences();
+
+    // Completion (AppModel+Completion.cpp)
+    void setPendingCompletionDates(QHash<QUuid, Instant> dates);  // runs the journal observer
+    void setPendingCompletions(QSet<QUuid> ids);
+    void setCompletionJobs(QHash<QUuid, ScheduledJob> jobs);
+    void setPressedTask(const std::optional<QUuid>& taskID);
+    void setSelectionBeforePress(const std::optional<QUuid>& taskID);
+    void registerCompletionUndo(const QUuid& taskID, bool completing);
+    void undoCompletionStep(const QUuid& taskID, bool completing);
+    void takeBackCompletion(const QUuid& taskID);
+    void commitCompletion(const QUuid& taskID);
+    // Takes the task out of the pending set, its date and its job.
+    void forgetPending(const QUuid& taskID);
+    void startCompletionHold(const QUuid& taskID);
+    void journalPendingCompletions();
+
+    // Landing and requests (AppModel+Requests.cpp)
+    void showLanding(const std::optional<QUuid>& taskID, const std::optional<QUuid>& projectID);
+    void setLandedTask(const std::optional<QUuid>& taskID);
+    void setLandedProject(const std::optional<QUuid>& projectID);
+    void setLandingJob(ScheduledJob job);
+
+    // Selection (AppModel+Selection.cpp)
+    void selectedTaskObserver(const std::optional<QUuid>& old);
+
+    // Panes (AppModel+Panes.cpp)
+    void openTaskObserver(const std::optional<QUuid>& old);
+    void briefOpenObserver(const std::optional<QUuid>& old);
+    void checkTaskObserver();
+    void updatePane();
+    void setPaneShown(bool shown);
+    void setSheetClearance(double clearance);
+    void scheduleClearance(double height);
+    void openSettingsFromPalette();
+    void setRowFocusToken(qint64 token);
+
+    // Undo (AppModel+Undo.cpp)
+    void undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, const QString& name);
+    void watchUndoManager();
+    void setUndoToast(const std::optional<UndoToast>& toast);
+    static void beep();
+
+    // MARK: Fields, in declaration order
+
+    Store& m_store;
+    Destination m_destination;
+    std::optional<TaskReveal> m_taskReveal;
+    QString m_searchQuery;
+    qint64 m_searchFocusRequest = 0;
+    PageViewOptions::Who m_pageWho = PageViewOptions::Who::all;
+    PageViewOptions::Mark m_pageMark = PageViewOptions::Mark::any;
+    bool m_filtersPresented = false;
+    QPointer<QWindow> m_mainWindow;
+    qint64 m_stillness = 0;
+    std::optional<QUuid> m_briefOpen;
+    std::optional<QString> m_briefTemplate;
+    std::optional<QString> m_briefReply;
+    bool m_briefReading = false;
+    QRectF m_filtersAnchor;
+    QSet<QUuid> m_pageRetained;
+    QList<SavedFilter> m_savedFilters;
+    QHash<QString, PageViewOptions> m_viewOptions;
+    bool m_planHidden = false;
+    std::optional<QString> m_viewPreferencesFile;
+    bool m_hasHandedTaskToKiv = false;
+    std::optional<QString> m_localModelName;
+    std::optional<FieldEditRequest> m_fieldEditRequest;
+    QSet<QUuid> m_pendingCompletions;
+    std::optional<QUuid> m_pressedTask;
+    std::optional<QUuid> m_selectionBeforePress;
+    std::function<void()> m_cancelHold;
+    QHash<QUuid, Instant> m_pendingCompletionDates;
+    std::optional<QUuid> m_lastBoardFinished;
+    AppAppearance m_appearance = AppAppearance::system;
+    int m_textSizeStep = 0;
+    int m_firstDayOfWeek = 0;
+    bool m_openAtLogin = true;
+    QList<QUuid> m_recentTaskIDs;
+    QHash<QUuid, ScheduledJob> m_completionJobs;
+    std::optional<UndoToast> m_undoToast;
+    ScheduledJob m_undoToastJob;
+    QList<QMetaObject::Connection> m_undoToastWatch;
+    UndoManager* m_undoManager;  // "completionUndoManager"; a child of the model
+    QUuid m_landingID;
+    std::optional<QUuid> m_landedTask;
+    std::optional<QUuid> m_landedProject;
+    ScheduledJob m_landingJob;
+    QSet<QUuid> m_selectedTasks;
+    std::optional<QUuid> m_selectionAnchor;
+    QSet<QUuid> m_bulkDeleteRequest;
+    std::optional<QUuid> m_selectedTask;
+    QHash<QUuid, RowMark*> m_rowMarks;  // children of the model
+    std::optional<QUuid> m_editingTask;
+    std::optional<QUuid> m_subtaskEditRequest;
+    quint64 m_agentRevision = 0;
+    std::optional<QUuid> m_checkTask;
+    bool m_checkReading = false;
+    QString m_checkSaid;
+    double m_sheetHeight = 0;
+    ScheduledJob m_clearanceJob;
+    double m_sheetClearance = 0;
+    qint64 m_rowFocusToken = 0;
+    std::optional<QUuid> m_openTask;
+    bool m_paneShown = false;
+    std::optional<SlashPane> m_slashPane;
+    bool m_sidebarPeek = false;
+    std::optional<SettingsSection> m_settingsSection;
+    qint64 m_settingsSectionRequest = 0;
+    std::function<void()> m_showSettings;
+    qint64 m_paneFocusRequest = 0;
+    std::function<void()> m_showQuickAdd;
+    std::function<void()> m_hideQuickAdd;
+    std::function<void()> m_afterFirstFrame;
+    bool m_isInteractive = false;
+    bool m_firstFrameShown = false;
+    bool m_reduceMotion = false;
+
+    // Services and plumbing.
+    std::shared_ptr<DelayScheduler> m_scheduler;
+    std::shared_ptr<CompletionHandoffs> m_handoffs;
+    std::shared_ptr<CurrentPageTasks> m_page;
+    std::function<void(bool)> m_setWindowMovable;
+    bool m_windowHeld = false;
+    std::int64_t m_fieldEditNonce = 0;
+};
+
+// MARK: Template members
+
+template <typename T>
+bool AppModel::assign(T& field, T value, void (AppModel::*changed)()) {
+    if (field == value)
+        return false;
+    field = std::move(value);
+    Q_EMIT(this->*changed)();
+    return true;
+}
+
+template <typename Change>
+auto AppModel::undoableEdit(const QString& name, const std::optional<QString>& toast, Change&& change)
+    -> std::invoke_result_t<Change&> {
+    const Snapshot before = storeSnapshotForUndo();
+    if constexpr (std::is_void_v<std::invoke_result_t<Change&>>) {
+        change();
+        registerUndo(name, before, toast);
+    } else {
+        auto result = change();
+        registerUndo(name, before, toast);
+        return result;
+    }
+}
+
+}  // namespace qiro

@@ -1,0 +1,3 @@
+#include "Qiro/Model/ModelLogging.h"
+
+Q_LOGGING_CATEGORY(lcModel, "com.fernwick.qiro.model")

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Templates as T
+import QiroDesign
+
+// A context menu for the item it is declared in (its parent, "the content"):
+// a secondary click anywhere on the content, or the Menu key or Shift+F10
+// while the content (or something inside it that lets the key pass) has
+// focus, opens a menu surface of the items declared inside. Left clicks and
+// Control-clicks reach the content as before.
+//
+// The menu is anchored below the content (`atPointer` false: the view form)
+// or at the point asked for (`atPointer` true, or `openAt`: the row form, a
+// 1 x 1 point anchor). An accessible "Show menu" element opens it too.
+Item {
+    id: context
+
+    default property alias content: surface.items
+    property bool atPointer: false
+    readonly property bool open: popover.visible
+    readonly property alias surface: surface
+
+    // The view form: anchored to the content's bounds.
+    function openMenu() {
+        popover.x = 0
+        popover.y = context.height + 4
+        popover.open()
+    }
+
+    // The row form: anchored to the point (x, y) of the content.
+    function openAt(x, y) {
+        popover.x = x
+        popover.y = y + 1
+        popover.open()
+    }
+
+    function close() {
+        popover.close()
+    }
+
+    anchors.fill: parent
+    z: 1000
+
+    MouseArea {
+        objectName: "kivContextClickArea"
+        anchors.fill: parent
+        // Only secondary clicks: left presses (with or without Control) pass through.
+        acceptedButtons: Qt.RightButton
+        onPressed: (mouse) => {
+            if (context.atPointer)
+                context.openAt(mouse.x, mouse.y)
+            else
+                context.openMenu()
+        }
+    }
+
+    KivContextKeys {
+        target: context.parent
+        onRequested: context.atPointer ? context.openAt(context.width / 2, context.height / 2)
+                                       : context.openMenu()
+    }
+
+    // The assistive way in: an element named "Show menu" whose press opens the menu.
+    Item {
+        objectName: "kivContextShowMenu"
+        width: 1
+        height: 1
+        Accessible.role: Accessible.Button
+        Accessible.name: "Show menu"
+        Accessible.onPressAction: context.openMenu()
+    }
+
+    KivPopover {
+        id: popover
+        objectName: "kivContextPopover"
+        closePolicy: T.Popup.CloseOnPressOutside
+
+        contentItem: KivMenuSurface {
+            id: surface
+            dismissAction: popover.close
+        }
+
+        onOpened: surface.focusFirst()
+    }
+}

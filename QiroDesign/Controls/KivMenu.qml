@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Templates as T
+import QiroDesign
+
+// The kit's pop-up menu: a trigger button that opens a pop-over holding a
+// KivMenuSurface with the items declared inside. Outside a menu the trigger
+// is a Quiet button (Bare with `bare`); inside another menu it is a Menu row
+// with a chevron and opens beside that row. Choosing an item, Escape in any
+// surface, or any button inside closes every menu of the chain, innermost
+// first; a nested menu's trigger keeps the chain open.
+KivButton {
+    id: menu
+
+    property bool bare: false
+    default property alias content: surface.items
+    readonly property bool open: popover.visible
+    // The surface of the open menu, for tests and callers that add keys.
+    readonly property alias surface: surface
+
+    // Closes this menu and every menu it sits in.
+    function closeChain() {
+        popover.close()
+        if (menu.menuSurface)
+            menu.menuSurface.dismiss()
+    }
+
+    function openMenu() {
+        popover.open()
+    }
+
+    kind: inMenu ? KivButton.Menu : bare ? KivButton.Bare : KivButton.Quiet
+    trailingGlyph: inMenu ? "chevron.right" : ""
+    keepsMenuOpen: true
+    Accessible.role: Accessible.ButtonMenu
+
+    onClicked: open ? popover.close() : openMenu()
+
+    KivPopover {
+        id: popover
+        objectName: "kivMenuPopover"
+        // Below the trigger; beside the row, just clear of its menu, when nested.
+        x: menu.inMenu ? menu.width + 12 : 0
+        y: menu.inMenu ? -8 : menu.height + 4
+        // Escape is the surface's: it closes the whole chain.
+        closePolicy: T.Popup.CloseOnPressOutsideParent
+
+        contentItem: KivMenuSurface {
+            id: surface
+            dismissAction: menu.closeChain
+        }
+
+        onOpened: surface.focusFirst()
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The dialog's modal form: a small window, application-modal and transient
+// for the window it is asked over, centred on that window and kept on its
+// screen, that blocks the caller in a nested event loop (like QDialog::exec)
+// until a button or Escape answers. The answer is the index of the pressed
+// title (0 for Escape, Return or closing the window).
+//
+// Main thread only. In QML, `KivModal.run(title, detail, titles)` asks over
+// the window that has the focus.
+
+#include <QObject>
+#include <QRect>
+#include <QStringList>
+#include <QWindow>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+
+namespace qiro {
+
+class KivModal : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // Shows the dialog over `over` (null: the focus window, else centred on
+    // the primary screen) and returns the answer. 0 when the panel cannot be
+    // made (logged).
+    static int run(QQmlEngine& engine, QWindow* over, const QString& title, const QString& detail,
+                   const QStringList& buttonTitles);
+
+    // Where a window of `size` goes: centred over `over` (a null rectangle:
+    // centred on `screen`), then moved as little as needed to lie inside
+    // `screen`; a window larger than the screen keeps its top-left corner on it.
+    static QPoint centredPosition(const QRect& over, const QSize& size, const QRect& screen);
+
+    Q_INVOKABLE int run(const QString& title, const QString& detail, const QStringList& buttonTitles);
+
+Q_SIGNALS:
+    // The panel is on screen (tests answer it from here).
+    void shown(QWindow* panel);
+
+private:
+    static KivModal* signalSource(QQmlEngine& engine);
+};
+
+}  // namespace qiro

@@ -1,0 +1,4 @@
+import QiroDesign
+
+// Scroll indicators take the kit's knob too.
+KivScrollIndicator {}

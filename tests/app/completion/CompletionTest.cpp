@@ -1,0 +1,330 @@
+// Completion bookkeeping over a manual scheduler: the five-second hold, its
+// journal, Undo and Redo before and after the commit, bulk and repeating
+// completion, the assistant's completion mark and the press state.
+
+#include "app/support/ModelRig.h"
+
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using test::ModelRig;
+
+class CompletionTest : public ::testing::Test {
+protected:
+    ModelRig rig;
+    AppModel& model = *rig.model;
+    UndoManager& undo = *model.undoManager();
+    QUuid a = rig.addTask(QStringLiteral("a"));
+
+    bool pending(const QUuid& id) const {
+        const bool inSet = model.pendingCompletions().contains(id);
+        // The three bookkeeping fields hold the same ids.
+        EXPECT_EQ(inSet, model.pendingCompletionDates().contains(id));
+        EXPECT_EQ(inSet, model.hasCompletionJob(id));
+        return inSet;
+    }
+    bool completed(const QUuid& id) const { return rig.task(id).isCompleted(); }
+    qsizetype records() const { return rig.store->snapshot().completions.size(); }
+    QList<QUuid> journaled() {
+        rig.settle();
+        return rig.journal->ids();
+    }
+};
+
+TEST_F(CompletionTest, TwoClicksWithinTheHoldLeaveTheStoreAndTheJournalAlone) {
+    model.completeTask(a);
+    EXPECT_TRUE(pending(a));
+    EXPECT_FALSE(completed(a)) << "the store has not seen it yet";
+    EXPECT_THAT(journaled(), ElementsAre(a));
+    rig.advance(2);
+    model.completeTask(a);
+    EXPECT_FALSE(pending(a));
+    EXPECT_THAT(journaled(), IsEmpty());
+    rig.advance(10);
+    EXPECT_FALSE(completed(a));
+    EXPECT_EQ(records(), 0);
+}
+
+TEST_F(CompletionTest, TheHoldCommitsOnceAfterFiveSeconds) {
+    rig.page->order = {a};
+    model.completeTask(a);
+    EXPECT_TRUE(model.pageRetained().contains(a)) << "the row stays on the page until the commit";
+    EXPECT_EQ(model.pendingCompletionDates().value(a), rig.clock) << "the date of the click";
+    rig.advance(4.9);
+    EXPECT_FALSE(completed(a));
+    rig.advance(0.1);
+    EXPECT_TRUE(completed(a));
+    EXPECT_EQ(records(), 1);
+    EXPECT_FALSE(pending(a));
+    EXPECT_FALSE(model.pageRetained().contains(a));
+    EXPECT_THAT(journaled(), IsEmpty());
+    rig.advance(10);
+    EXPECT_EQ(records(), 1);
+}
+
+TEST_F(CompletionTest, ATaskNotOnThePageIsNotRetained) {
+    model.completeTask(a);
+    EXPECT_FALSE(model.pageRetained().contains(a));
+}
+
+TEST_F(CompletionTest, UndoWithinTheHoldTakesItBackAndRedoStartsANewHold) {
+    model.completeTask(a);
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Complete task"));
+    rig.advance(3);
+    model.undo();
+    EXPECT_FALSE(pending(a));
+    EXPECT_EQ(undo.redoActionName(), QStringLiteral("Complete task"));
+    model.redo();
+    EXPECT_TRUE(pending(a));
+    rig.advance(3);  // past the first click's five seconds
+    EXPECT_FALSE(completed(a));
+    rig.advance(2);
+    EXPECT_TRUE(completed(a));
+}
+
+TEST_F(CompletionTest, UndoAfterTheCommitRestoresAndGivesHeldStateBack) {
+    model.completeTask(a);
+    rig.advance(5);
+    ASSERT_TRUE(completed(a));
+    model.undo();
+    EXPECT_FALSE(completed(a));
+    EXPECT_EQ(records(), 0);
+    EXPECT_THAT(rig.handoffs->released, ElementsAre(a));
+    EXPECT_FALSE(model.lastBoardFinished());
+    model.redo();
+    EXPECT_TRUE(pending(a)) << "Redo completes with a hold again";
+    rig.advance(5);
+    EXPECT_TRUE(completed(a));
+    // And on: each Undo and Redo keeps alternating.
+    model.undo();
+    EXPECT_FALSE(completed(a));
+    model.redo();
+    model.undo();
+    EXPECT_FALSE(pending(a));
+}
+
+TEST_F(CompletionTest, AClickOnACompletedTaskReopensItAtOnce) {
+    rig.store->complete(a);
+    model.completeTask(a);
+    EXPECT_FALSE(completed(a));
+    EXPECT_FALSE(pending(a));
+    model.undo();
+    EXPECT_TRUE(pending(a)) << "undoing the reopening completes it again, with a hold";
+}
+
+TEST_F(CompletionTest, BulkCompletionTouchesOnlyOpenTasks) {
+    const QUuid held = rig.addTask(QStringLiteral("held"));
+    const QUuid done = rig.addTask(QStringLiteral("done"));
+    model.completeTask(held);
+    rig.store->complete(done);
+    model.setSelectedTasks({a, held, done});
+    model.completeTasks();
+    EXPECT_TRUE(pending(a));
+    EXPECT_TRUE(pending(held)) << "never taken back";
+    EXPECT_TRUE(completed(done));
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Complete tasks"));
+    model.undo();
+    EXPECT_FALSE(pending(a));
+    EXPECT_TRUE(pending(held));
+}
+
+TEST_F(CompletionTest, CompletingARepeatingTaskNowCancelsThePendingClickAndCompletesOnce) {
+    const Instant today = rig.store->clock().today;
+    const QUuid repeating = rig.addTask(QStringLiteral("water plants"), [&](TaskItem& t) {
+        t.setDue(Due(today, false, QStringLiteral("every day"), true));
+    });
+    model.completeTask(repeating);
+    model.completeRepeatingNow(repeating, false);
+    EXPECT_FALSE(pending(repeating));
+    EXPECT_EQ(records(), 1);
+    EXPECT_GT(rig.task(repeating).due()->date, today) << "moved on to its next date";
+    EXPECT_FALSE(completed(repeating));
+    ASSERT_EQ(rig.handoffs->held.size(), 2);
+    EXPECT_EQ(rig.handoffs->held.last(), std::make_pair(repeating, false));
+    rig.advance(10);
+    EXPECT_EQ(records(), 1) << "the cancelled hold commits nothing";
+
+    model.undo();  // one step: back to the pending click
+    EXPECT_EQ(rig.task(repeating).due()->date, today);
+    EXPECT_EQ(records(), 0);
+    EXPECT_TRUE(pending(repeating));
+}
+
+TEST_F(CompletionTest, OnlyARepeatingOpenTaskIsCompletedNow) {
+    model.completeRepeatingNow(a, true);
+    EXPECT_EQ(records(), 0);
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(CompletionTest, ATaskDeletedDuringTheHoldIsDroppedFromTheJournalAndCommitsNothing) {
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    model.completeTask(a);
+    model.completeTask(b);
+    EXPECT_THAT(journaled(), ::testing::UnorderedElementsAre(a, b));
+    rig.store->deleteTasks(a);
+    rig.advance(5);
+    EXPECT_EQ(records(), 1);
+    EXPECT_TRUE(completed(b));
+    EXPECT_FALSE(pending(a));
+    EXPECT_THAT(journaled(), IsEmpty());
+}
+
+TEST_F(CompletionTest, QuittingCommitsEveryPendingCompletionOnce) {
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    model.completeTask(a);
+    rig.advance(1);
+    model.completeTask(b);
+    model.commitAllPending();
+    EXPECT_TRUE(completed(a));
+    EXPECT_TRUE(completed(b));
+    EXPECT_EQ(model.completionJobCount(), 0);
+    EXPECT_THAT(journaled(), IsEmpty());
+    rig.advance(10);
+    EXPECT_EQ(records(), 2);
+}
+
+TEST_F(CompletionTest, PendingCompletionsAreObservedOncePerChange) {
+    QSignalSpy pendingSpy(&model, &AppModel::pendingCompletionsChanged);
+    QSignalSpy datesSpy(&model, &AppModel::pendingCompletionDatesChanged);
+    model.completeTask(a);
+    rig.advance(5);
+    EXPECT_EQ(pendingSpy.count(), 2);
+    EXPECT_EQ(datesSpy.count(), 2);
+}
+
+// The assistant's completion mark: an open hand-off, or else a result that
+// says done, marks the task; taking the completion back clears the mark.
+struct MarkCase {
+    const char* name;
+    std::optional<AgentHandoff> draft;
+    std::optional<AgentHandoff::Outcome> resultOutcome;
+    std::optional<bool> mark;  // completedByOrlo while pending
+};
+
+class CompletionMarkTest : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(CompletionMarkTest, TheAssistantMarkFollowsTheHandOff) {
+    const MarkCase& c = GetParam();
+    ModelRig rig;
+    const QUuid t = rig.addTask(QStringLiteral("t"), [&](TaskItem& task) {
+        if (c.resultOutcome) {
+            TaskResult result;
+            result.handoff = c.resultOutcome;
+            task.setResult(result);
+        }
+    });
+    if (c.draft)
+        rig.handoffs->drafts.insert(t, *c.draft);
+    rig.model->completeTask(t);
+    EXPECT_EQ(rig.task(t).completedByOrlo(), c.mark);
+    rig.model->completeTask(t);
+    EXPECT_EQ(rig.task(t).completedByOrlo(), std::nullopt) << "taken back: the mark goes";
+}
+
+const AgentHandoff kWorking;
+const AgentHandoff kTakenBack(AgentHandoff::TakenBack{});
+AgentHandoff finished(AgentHandoff::Outcome outcome) {
+    return AgentHandoff(AgentHandoff::Finished{std::move(outcome)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CompletionMarkTest,
+    ::testing::Values(
+        MarkCase{"workingDraft", kWorking, std::nullopt, true},
+        MarkCase{"draftReady", finished(AgentHandoff::Outcome::ready(QStringLiteral("Send"), QStringLiteral("d"))),
+                 std::nullopt, true},
+        MarkCase{"draftSuggest", finished(AgentHandoff::Outcome::suggest({QStringLiteral("x")})), std::nullopt,
+                 true},
+        MarkCase{"noDraftResultYours", std::nullopt, AgentHandoff::Outcome::yours(QStringLiteral("r")), std::nullopt},
+        MarkCase{"noDraftResultDone", std::nullopt, AgentHandoff::Outcome::done(), true},
+        MarkCase{"takenBackDraftResultDone", kTakenBack, AgentHandoff::Outcome::done(), true},
+        MarkCase{"draftDoneResultYours", finished(AgentHandoff::Outcome::done()),
+                 AgentHandoff::Outcome::yours(QStringLiteral("r")), std::nullopt},
+        MarkCase{"nothingAtAll", std::nullopt, std::nullopt, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CompletionTest, TakingBackWithinTheHoldDropsOnlyADraftFinishedDone) {
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    rig.handoffs->drafts.insert(a, finished(AgentHandoff::Outcome::done()));
+    rig.handoffs->drafts.insert(b, kWorking);
+    for (const QUuid& id : {a, b}) {
+        model.completeTask(id);
+        model.completeTask(id);
+    }
+    EXPECT_FALSE(rig.handoffs->drafts.contains(a));
+    EXPECT_TRUE(rig.handoffs->drafts.contains(b));
+    EXPECT_THAT(rig.handoffs->released, ElementsAre(a, b));
+}
+
+// Regression: a click on a sample row shown done only resets the row, yet it
+// registered "Complete task", whose Undo then completed the task.
+TEST_F(CompletionTest, ResettingADoneSampleRowRegistersNoStep) {
+    rig.handoffs->doneSampleRows.insert(a);
+    const quint64 revision = model.agentRevision();
+    model.completeTask(a);
+    EXPECT_FALSE(rig.handoffs->doneSampleRows.contains(a));
+    EXPECT_EQ(model.agentRevision(), revision + 1);
+    EXPECT_FALSE(pending(a));
+    EXPECT_FALSE(undo.canUndo());
+}
+
+// Regression: the step's handler toggled, so when the task's state changed
+// meanwhile, Undo did the opposite of what it said.
+TEST_F(CompletionTest, AStepWhoseTaskMovedOnDoesNothingInsteadOfTheOpposite) {
+    rig.store->complete(a);
+    model.completeTask(a);  // reopened: the step would complete it again
+    rig.store->complete(a);  // completed meanwhile by something that registers no step
+    model.undo();
+    EXPECT_TRUE(completed(a)) << "not reopened by an Undo that says complete";
+    EXPECT_FALSE(pending(a));
+    EXPECT_FALSE(undo.canRedo());
+
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    model.completeTask(b);
+    rig.advance(5);
+    rig.store->uncomplete(b);  // reopened elsewhere
+    model.undo();  // says: take the completion back
+    EXPECT_FALSE(completed(b));
+    EXPECT_FALSE(pending(b)) << "not completed by an Undo that says take back";
+}
+
+TEST_F(CompletionTest, BulkCompletionOfNothingOpenLeavesNoStep) {
+    rig.store->complete(a);
+    model.setSelectedTasks({a});
+    model.completeTasks();
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(CompletionTest, MissingTasksChangeNothing) {
+    const QUuid gone = QUuid::createUuid();
+    model.completeTask(gone);
+    model.completeIfOpen(gone);
+    model.completeRepeatingNow(gone, false);
+    EXPECT_TRUE(model.pendingCompletions().isEmpty());
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(CompletionTest, PressStateRemembersTheSelectionWhenThePressBegan) {
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    model.setSelectedTask(b);
+    model.beginPress(a);
+    EXPECT_EQ(model.pressedTask(), a);
+    EXPECT_EQ(model.selectionBeforePress(), b);
+    model.setSelectedTask(a);
+    model.beginPress(a);  // the same press: keeps what was selected before it
+    EXPECT_EQ(model.selectionBeforePress(), b);
+    model.endPress(b);
+    EXPECT_EQ(model.pressedTask(), a);
+    model.endPress(a);
+    EXPECT_FALSE(model.pressedTask());
+    EXPECT_FALSE(model.selectionBeforePress());
+}
+
+}  // namespace
+}  // namespace qiro

@@ -1,0 +1,277 @@
+// The application model as a whole: what construction reads and decides, the
+// setter rule, the QML singleton and the start-up after the first frame.
+
+#include "app/support/ModelRig.h"
+
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+
+// MARK: Construction
+
+struct ConstructionCase {
+    const char* name;
+    std::optional<QByteArray> file;  // none: no view-preferences file given at all
+    std::function<void(TaskItem&)> storedTask;
+    LaunchPreferences expected;
+};
+
+class ConstructionTest : public ::testing::TestWithParam<ConstructionCase> {};
+
+TEST_P(ConstructionTest, ReadsTheLaunchValuesAndDecidesTheHandOffFlag) {
+    const ConstructionCase& c = GetParam();
+    QTemporaryDir folder;
+    ModelRig::Options options;
+    if (c.file) {
+        options.viewsFile = folder.filePath(QStringLiteral("store.views.json"));
+        if (!c.file->isEmpty()) {
+            QFile f(*options.viewsFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*c.file);
+        }
+    }
+    Project inbox(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false);
+    options.document.projects = {inbox};
+    TaskItem task(QUuid::createUuid(), QStringLiteral("t"), QString(), Priority::p4, inbox.id, std::nullopt, {},
+                  std::nullopt, Instant{1}, 0, 0);
+    c.storedTask(task);
+    options.document.tasks = {task};
+    ModelRig rig(options);
+
+    const AppModel& m = *rig.model;
+    EXPECT_EQ(m.planHidden(), c.expected.planHidden);
+    EXPECT_EQ(m.appearance(), c.expected.appearance);
+    EXPECT_EQ(m.textSizeStep(), c.expected.textSizeStep);
+    EXPECT_EQ(m.firstDayOfWeek(), c.expected.firstDayOfWeek);
+    EXPECT_EQ(m.localModelName(), c.expected.localModelName);
+    EXPECT_EQ(m.hasHandedTaskToKiv(), c.expected.hasHandedTaskToKiv);
+    EXPECT_EQ(m.viewPreferencesFile(), options.viewsFile);
+}
+
+const auto kPlain = [](TaskItem&) {};
+const auto kWorking = [](TaskItem& t) { t.setStatus(TaskStatus::working); };
+
+LaunchPreferences handed(bool value) {
+    LaunchPreferences p;
+    p.hasHandedTaskToKiv = value;
+    return p;
+}
+
+LaunchPreferences everything() {
+    LaunchPreferences p;
+    p.planHidden = true;
+    p.appearance = AppAppearance::dark;
+    p.textSizeStep = 3;
+    p.firstDayOfWeek = 0;
+    p.localModelName = QStringLiteral("llama3");
+    p.hasHandedTaskToKiv = true;
+    return p;
+}
+
+LaunchPreferences planHiddenOnly() {
+    LaunchPreferences p;
+    p.planHidden = true;
+    p.firstDayOfWeek = 2;
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConstructionTest,
+    ::testing::Values(
+        ConstructionCase{"noFileStillDecidesFromTheStore", std::nullopt, kWorking, handed(true)},
+        ConstructionCase{"missingFile", QByteArray(), kPlain, handed(false)},
+        ConstructionCase{"noFlagWorkingTask", QByteArray(R"({"options":{},"filters":[]})"), kWorking, handed(true)},
+        ConstructionCase{"noFlagPlainTasks", QByteArray(R"({"options":{},"filters":[]})"), kPlain, handed(false)},
+        ConstructionCase{"directRun", QByteArray("{}"),
+                         [](TaskItem& t) {
+                             t.setDirectRun(DirectRun(QUuid::createUuid(), t.id(), DirectRun::Mode::localModel,
+                                                      std::nullopt));
+                         },
+                         handed(true)},
+        ConstructionCase{"resultWithHandOff", QByteArray("{}"),
+                         [](TaskItem& t) {
+                             TaskResult r;
+                             r.handoff = AgentHandoff::Outcome::yours(QStringLiteral("r"));
+                             t.setResult(r);
+                         },
+                         handed(true)},
+        ConstructionCase{"resultWithoutHandOff", QByteArray("{}"), [](TaskItem& t) { t.setResult(TaskResult()); },
+                         handed(false)},
+        ConstructionCase{"everyValueClamped",
+                         QByteArray(R"({"options":{},"filters":[],"planHidden":true,"appearance":"Dark",)"
+                                    R"("textSize":7,"firstDay":9,"localModel":"llama3","handedTask":true})"),
+                         kPlain, everything()},
+        ConstructionCase{"onboardingGaveATask", QByteArray(R"({"start":{"task":"x","gave":true}})"), kPlain,
+                         handed(true)},
+        ConstructionCase{"badValueKeepsTheOthers",
+                         QByteArray(R"({"appearance":"Sepia","planHidden":true,"textSize":-2,"firstDay":2})"),
+                         kPlain, planHiddenOnly()},
+        ConstructionCase{"notJson", QByteArray("not json"), kPlain, handed(false)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LoginCase {
+    const char* name;
+    QVariant stored;
+    bool expected;
+};
+
+class OpenAtLoginTest : public ::testing::TestWithParam<LoginCase> {};
+
+TEST_P(OpenAtLoginTest, OnlyAStoredBooleanTurnsItOff) {
+    const LoginCase& c = GetParam();
+    ModelRig::Options options;
+    options.readSetting = [&](const QString& key) {
+        EXPECT_EQ(key, QStringLiteral("openAtLogin"));
+        return c.stored;
+    };
+    ModelRig rig(options);
+    EXPECT_EQ(rig.model->openAtLogin(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OpenAtLoginTest,
+                         ::testing::Values(LoginCase{"absent", QVariant(), true},
+                                           LoginCase{"storedFalse", QVariant(false), false},
+                                           LoginCase{"storedTrue", QVariant(true), true},
+                                           LoginCase{"settingsFileFalse", QVariant(QStringLiteral("false")), false},
+                                           LoginCase{"notABoolean", QVariant(0), true},
+                                           LoginCase{"someText", QVariant(QStringLiteral("no")), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AppModel, ANewModelShowsTodayWithNothingSelectedOrOpen) {
+    ModelRig rig;
+    const AppModel& m = *rig.model;
+    EXPECT_EQ(m.destination(), Destination::fixed(Destination::Kind::today));
+    EXPECT_FALSE(m.selectedTask());
+    EXPECT_TRUE(m.selectedTasks().isEmpty());
+    EXPECT_FALSE(m.openTask());
+    EXPECT_FALSE(m.paneShown());
+    EXPECT_FALSE(m.undoManager()->canUndo());
+    EXPECT_FALSE(m.landingID().isNull());
+}
+
+// MARK: Setter rule
+
+struct SetterCase {
+    const char* name;
+    const char* property;  // the QML property, written through the meta-object
+    QVariant value;        // differs from the initial value
+};
+
+class SetterRuleTest : public ::testing::TestWithParam<SetterCase> {};
+
+TEST_P(SetterRuleTest, OneNotificationPerRealChangeAndNoneForTheSameValue) {
+    const SetterCase& c = GetParam();
+    ModelRig rig;
+    AppModel& m = *rig.model;
+    const QMetaProperty property = m.metaObject()->property(m.metaObject()->indexOfProperty(c.property));
+    ASSERT_TRUE(property.isValid() && property.hasNotifySignal()) << c.property;
+    QSignalSpy spy(&m, property.notifySignal());
+    ASSERT_TRUE(property.write(&m, property.read(&m)));
+    EXPECT_EQ(spy.count(), 0) << "the same value";
+    ASSERT_TRUE(property.write(&m, c.value));
+    EXPECT_EQ(spy.count(), 1);
+    ASSERT_TRUE(property.write(&m, c.value));
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(property.read(&m), c.value);
+}
+
+const QString kId = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+
+INSTANTIATE_TEST_SUITE_P(Table, SetterRuleTest,
+                         ::testing::Values(SetterCase{"flag", "planHidden", true},
+                                           SetterCase{"text", "searchQuery", QStringLiteral("milk")},
+                                           SetterCase{"enumText", "pageWho", QStringLiteral("kiv")},
+                                           SetterCase{"appearance", "appearance", QStringLiteral("Dark")},
+                                           SetterCase{"number", "textSizeStep", 2},
+                                           SetterCase{"rectangle", "filtersAnchor", QRectF(1, 2, 3, 4)},
+                                           SetterCase{"optionalId", "selectedTask", kId},
+                                           SetterCase{"openTask", "openTask", kId},
+                                           SetterCase{"slashPane", "slashPane", QStringLiteral("settings")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AppModel, InPlaceCollectionChangesNotifyOnce) {
+    ModelRig rig;
+    AppModel& m = *rig.model;
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    QSignalSpy selected(&m, &AppModel::selectedTasksChanged);
+    m.toggleSelection(a);
+    EXPECT_EQ(selected.count(), 1);
+    m.setSelectedTasks({a});
+    EXPECT_EQ(selected.count(), 1);
+}
+
+// MARK: QML
+
+TEST(AppModel, QmlReadsTheModelAttachedToItsEngine) {
+    ModelRig rig;
+    rig.model->setPlanHidden(true);
+    QQmlEngine engine;
+    AppModel::attach(engine, *rig.model);
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQml
+import Qiro
+QtObject {
+    property bool hidden: AppModel.planHidden
+    property string page: AppModel.destination.kind
+    property bool toast: AppModel.undoToast.shown
+})",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    EXPECT_TRUE(object->property("hidden").toBool());
+    EXPECT_EQ(object->property("page").toString(), QStringLiteral("today"));
+    EXPECT_FALSE(object->property("toast").toBool());
+    rig.model->setPlanHidden(false);
+    EXPECT_FALSE(object->property("hidden").toBool()) << "bindings follow the model";
+    rig.model->showUndoToast(QStringLiteral("x"), true);
+    EXPECT_TRUE(object->property("toast").toBool());
+    object.reset();
+    EXPECT_EQ(AppModel::create(nullptr, nullptr), nullptr) << "no model for an engine that has none";
+}
+
+// MARK: Start-up
+
+TEST(AppModel, BecomesInteractiveATenthOfASecondAfterTheFirstFrame) {
+    ModelRig rig;
+    AppModel& m = *rig.model;
+    int ran = 0;
+    m.setAfterFirstFrame([&] { ++ran; });
+    m.noteFirstFrame();
+    EXPECT_TRUE(m.firstFrameShown());
+    EXPECT_FALSE(m.isInteractive());
+    rig.advance(0.1);
+    EXPECT_TRUE(m.isInteractive());
+    EXPECT_EQ(ran, 1);
+    m.noteFirstFrame();
+    rig.advance(1);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(AppModel, EntryPointsRunWhatTheShellInstalled) {
+    ModelRig rig;
+    AppModel& m = *rig.model;
+    QSignalSpy quickAddChanged(&m, &AppModel::showQuickAddChanged);
+    int settings = 0;
+    int quickAdd = 0;
+    m.showSettings();  // nothing installed: nothing happens
+    m.setShowSettings([&] { ++settings; });
+    m.setShowQuickAdd([&] { ++quickAdd; });
+    m.setShowQuickAdd([&] { ++quickAdd; });
+    m.showSettings();
+    m.showQuickAdd();
+    EXPECT_EQ(settings, 1);
+    EXPECT_EQ(quickAdd, 1);
+    EXPECT_EQ(quickAddChanged.count(), 2) << "a closure always counts as changed";
+}
+
+}  // namespace
+}  // namespace qiro

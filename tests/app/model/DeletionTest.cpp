@@ -1,0 +1,104 @@
+// Task deletion: the confirmation's sentence, and the deletion as one step
+// with its toast.
+
+#include "app/support/ModelRig.h"
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+
+struct DetailCase {
+    const char* name;
+    int subtasks;     // children of the task; with `deep`, the last one has a child of its own
+    bool deep;
+    int comments;     // spread over the task and its first subtask
+    int reminders;
+    const char* expected;
+};
+
+class DetailTest : public ::testing::TestWithParam<DetailCase> {};
+
+TEST_P(DetailTest, NamesWhatGoesWithTheTask) {
+    const DetailCase& c = GetParam();
+    ModelRig rig;
+    const QUuid task = rig.addTask(QStringLiteral("Plan trip"));
+    QList<QUuid> family{task};
+    for (int i = 0; i < c.subtasks; ++i)
+        family << rig.addTask(QStringLiteral("sub %1").arg(i), (c.deep && i > 0) ? family.last() : task);
+    for (int i = 0; i < c.comments; ++i)
+        rig.addComment(family.at(i % family.size()), QStringLiteral("comment %1").arg(i));
+    for (int i = 0; i < c.reminders; ++i)
+        rig.addReminder(family.last(), 10 * (i + 1));
+    rig.addComment(rig.addTask(QStringLiteral("unrelated")), QStringLiteral("not counted"));
+    EXPECT_EQ(rig.model->deletionDetail(task), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DetailTest,
+    ::testing::Values(
+        DetailCase{"nothingElse", 0, false, 0, 0, "You can undo this right after with Ctrl+Z."},
+        DetailCase{"oneReminder", 0, false, 0, 1,
+                   "This also deletes its 1 reminder. You can undo this right after with Ctrl+Z."},
+        DetailCase{"twoKindsWithoutAComma", 1, false, 2, 0,
+                   "This also deletes its 1 subtask and 2 comments. You can undo this right after with Ctrl+Z."},
+        DetailCase{"allThree", 2, false, 1, 3,
+                   "This also deletes its 2 subtasks, 1 comment and 3 reminders. You can undo this right after "
+                   "with Ctrl+Z."},
+        DetailCase{"grandchildrenAndTheirComments", 3, true, 4, 0,
+                   "This also deletes its 3 subtasks and 4 comments. You can undo this right after with Ctrl+Z."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class DeletionTest : public ::testing::Test {
+protected:
+    ModelRig rig;
+    AppModel& model = *rig.model;
+};
+
+TEST_F(DeletionTest, OneTaskIsNamedInTheToastWholeAndOneStep) {
+    const QString title = QStringLiteral("Call the plumber about the kitchen sink before Friday's party");
+    const QUuid task = rig.addTask(title);
+    model.deleteTasks(QSet<QUuid>{task});
+    EXPECT_FALSE(rig.exists(task));
+    ASSERT_TRUE(model.undoToast());
+    EXPECT_EQ(model.undoToast()->text, QStringLiteral("Deleted \u201C%1\u201D").arg(title));
+    EXPECT_TRUE(model.undoToast()->allowsUndo);
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Delete task"));
+}
+
+TEST_F(DeletionTest, ATaskWithItsOwnSubtaskCountsAsTwo) {
+    const QUuid parent = rig.addTask(QStringLiteral("parent"));
+    const QUuid child = rig.addTask(QStringLiteral("child"), parent);
+    model.deleteTasks(QSet<QUuid>{parent, child});
+    EXPECT_EQ(model.undoToast()->text, QStringLiteral("Deleted 2 tasks"));
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Delete tasks"));
+    model.undo();
+    EXPECT_TRUE(rig.exists(parent));
+    EXPECT_TRUE(rig.exists(child));
+}
+
+TEST_F(DeletionTest, IdsThatNoLongerExistChangeNothing) {
+    const quint64 revision = rig.store->revision();
+    model.deleteTasks(QSet<QUuid>{QUuid::createUuid()});
+    EXPECT_EQ(rig.store->revision(), revision);
+    EXPECT_FALSE(model.undoManager()->canUndo());
+    EXPECT_FALSE(model.undoToast());
+}
+
+TEST_F(DeletionTest, TheOpenTaskIsClosedAndUndoDoesNotReopenIt) {
+    const QUuid task = rig.addTask(QStringLiteral("open one"));
+    model.setOpenTask(task);
+    model.setSelectedTasks({task});
+    model.deleteTasks(QSet<QUuid>{task});
+    EXPECT_FALSE(model.openTask());
+    EXPECT_FALSE(model.selectedTask());
+    EXPECT_TRUE(model.selectedTasks().isEmpty());
+    model.undo();
+    EXPECT_TRUE(rig.exists(task));
+    EXPECT_FALSE(model.openTask());
+}
+
+}  // namespace
+}  // namespace qiro

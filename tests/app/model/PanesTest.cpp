@@ -1,0 +1,120 @@
+// The side pane rule, the check, and the sheet clearance.
+
+#include "app/support/ModelRig.h"
+
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+
+class PanesTest : public ::testing::Test {
+protected:
+    ModelRig rig;
+    AppModel& model = *rig.model;
+    QUuid task = rig.addTask(QStringLiteral("task"));
+    QUuid project = rig.addProject(QStringLiteral("Garden"));
+    QList<bool> movable;  // what the shell was told, in order
+
+    void SetUp() override { model.setWindowMovability([this](bool m) { movable << m; }); }
+};
+
+TEST_F(PanesTest, OpeningATaskOverABriefSwapsThemWithoutHoldingTheWindow) {
+    model.setBriefOpen(project);
+    model.setBriefTemplate(QStringLiteral("template"));
+    model.setBriefReply(QStringLiteral("reply"));
+    ASSERT_TRUE(model.paneShown());
+    const qint64 stillness = model.stillness();
+    model.setCheckTask(task);
+    model.setOpenTask(task);
+    EXPECT_FALSE(model.briefOpen());
+    EXPECT_FALSE(model.briefTemplate()) << "closing the brief clears its template";
+    EXPECT_FALSE(model.briefReply()) << "and the assistant's work on it";
+    EXPECT_FALSE(model.checkTask());
+    EXPECT_EQ(model.selectedTask(), task);
+    EXPECT_TRUE(model.paneShown());
+    EXPECT_EQ(model.stillness(), stillness);
+
+    model.setBriefOpen(project);  // and back: the brief closes the task
+    EXPECT_FALSE(model.openTask());
+    EXPECT_TRUE(model.paneShown());
+}
+
+TEST_F(PanesTest, ClosingTheLastPaneHidesItHoldsTheWindowAndEndsAPeek) {
+    model.setOpenTask(task);
+    rig.advance(1);
+    model.setSidebarPeek(true);
+    movable.clear();
+    const qint64 rowFocus = model.rowFocusToken();
+    model.setOpenTask(std::nullopt);
+    EXPECT_FALSE(model.paneShown());
+    EXPECT_FALSE(model.sidebarPeek());
+    EXPECT_EQ(model.rowFocusToken(), rowFocus + 1);
+    EXPECT_TRUE(model.windowHeldStill());
+    rig.advance(0.29);
+    EXPECT_TRUE(model.windowHeldStill());
+    rig.advance(0.01);
+    EXPECT_FALSE(model.windowHeldStill());
+    EXPECT_EQ(movable, QList<bool>{false}) << "no main window: nothing to make movable";
+}
+
+TEST_F(PanesTest, ANewerHoldOutlastsAnOlderOne) {
+    model.holdWindowStill(0.3);
+    rig.advance(0.2);
+    model.holdWindowStill(0.3);
+    rig.advance(0.15);
+    EXPECT_TRUE(model.windowHeldStill()) << "the first hold's end does not release the second";
+    rig.advance(0.15);
+    EXPECT_FALSE(model.windowHeldStill());
+}
+
+TEST_F(PanesTest, ASlashPaneCountsForThePane) {
+    model.setSlashPane(AppModel::SlashPane::commands);
+    EXPECT_TRUE(model.paneShown());
+    model.setSlashPane(std::nullopt);
+    EXPECT_FALSE(model.paneShown());
+}
+
+TEST_F(PanesTest, OpeningAnUnreadTaskClearsTheFlagAndUpdatesThePageMark) {
+    const QUuid unread = rig.addTask(QStringLiteral("unread"), [](TaskItem& t) { t.setUnread(true); });
+    model.setOpenTask(unread);
+    EXPECT_FALSE(rig.task(unread).unread());
+    EXPECT_EQ(rig.page->marksUpdated, QList<QUuid>{unread});
+    model.setOpenTask(task);
+    EXPECT_EQ(rig.page->marksUpdated.size(), 1) << "a read task leaves the marks alone";
+}
+
+TEST_F(PanesTest, ClearingTheCheckResetsItAndSettingItLeavesIt) {
+    model.setCheckTask(task);
+    model.setCheckReading(true);
+    model.setCheckSaid(QStringLiteral("looking"));
+    model.setCheckTask(project);  // another task: the check's state stays
+    EXPECT_TRUE(model.checkReading());
+    model.setCheckTask(std::nullopt);
+    EXPECT_FALSE(model.checkReading());
+    EXPECT_TRUE(model.checkSaid().isEmpty());
+}
+
+TEST_F(PanesTest, TheClearanceFollowsTheSheetOnceItHasBeenStill) {
+    QSignalSpy spy(&model, &AppModel::sheetClearanceChanged);
+    model.setSheetHeight(300);
+    rig.advance(0.1);
+    model.setSheetHeight(300.8);  // within a point: ignored
+    EXPECT_EQ(model.sheetHeight(), 300);
+    rig.advance(0.1);
+    model.setSheetHeight(301.5);
+    rig.advance(0.27);
+    EXPECT_EQ(spy.count(), 0) << "300 never shows: the sheet moved within 0.28 s";
+    rig.advance(0.01);
+    EXPECT_EQ(model.sheetClearance(), 301.5);
+    EXPECT_EQ(spy.count(), 1);
+    model.setSheetHeight(-40);
+    rig.advance(0.28);
+    EXPECT_EQ(model.sheetClearance(), 0) << "a negative height clears nothing";
+}
+
+}  // namespace
+}  // namespace qiro

@@ -1,0 +1,296 @@
+// The undo toast overlay in an offscreen window over a real model: what the
+// card shows and where, its Undo button, its announcement, and Ctrl+Z going
+// to a text field first and to the model's undo manager otherwise. With
+// QIRO_SHOTS_DIR set, the window is saved as PNGs in light and dark, with and
+// without the assistant sheet's clearance.
+
+#include "app/support/AppTestSupport.h"
+#include "app/support/ModelRig.h"
+
+#include "Qiro/Platform/AccessibleAlert.h"
+#include "Qiro/Shell/AppShell.h"
+#include "Qiro/Shell/UndoKeyRouter.h"
+#include "QiroDesign/Design.h"
+#include "QiroDesign/ToastStyle.h"
+#include "QiroDesign/Tokens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::findItem;
+using test::ModelRig;
+
+class UndoToastOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        openWindow(900);
+    }
+    void TearDown() override {
+        router.reset();
+        window.reset();
+    }
+
+    void openWindow(int width) {
+        router.reset();
+        window.reset();
+        engine = std::make_unique<QQmlEngine>();
+        installDesign(*engine);
+        AppModel::attach(*engine, model);
+        QQmlComponent component(engine.get());
+        component.setData(QStringLiteral(R"(import QtQuick
+import QtQuick.Controls
+import QiroDesign
+import Qiro
+Window {
+    width: %1
+    height: 560
+    color: Tokens.pageBg
+    TextField {
+        objectName: "field"
+        x: 32; y: 32; width: 320
+        placeholderText: "Search"
+    }
+    Column {
+        x: 32; y: 96; spacing: 10
+        Repeater {
+            model: ["Call Mom about Sunday", "Renew the passport", "Water the tomatoes"]
+            Text { text: modelData; color: Tokens.textPrimary; font.pixelSize: Tokens.fontSizeRow }
+        }
+    }
+    // Where the assistant sheet would be: the room the model keeps free.
+    Rectangle {
+        anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
+        height: AppModel.sheetClearance
+        color: Tokens.sidebarBg
+    }
+    UndoToastOverlay { objectName: "overlay"; anchors.fill: parent }
+})")
+                              .arg(width)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/test/ToastWindow.qml")));
+        QObject* root = component.create();
+        ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+        window.reset(qobject_cast<QQuickWindow*>(root));
+        ASSERT_TRUE(window);
+        // The accessibility layer announces nothing without a screen reader:
+        // the test listens to what the overlay hands it.
+        auto* alert = engine->singletonInstance<AccessibleAlert*>(qmlTypeId("Qiro", 1, 0, "AccessibleAlert"));
+        ASSERT_NE(alert, nullptr);
+        QObject::connect(alert, &AccessibleAlert::posted, [this](QQuickItem* item) { alerts << item; });
+        router = std::make_unique<UndoKeyRouter>(*window, *model.undoManager());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        overlay = findItem(window->contentItem(), QStringLiteral("overlay"));
+        ASSERT_NE(overlay, nullptr);
+    }
+
+    QQuickItem* card() const { return findItem(window->contentItem(), QStringLiteral("undoToastCard")); }
+    QQuickItem* cardPart(const char* name) const {
+        QQuickItem* c = card();
+        return c ? findItem(c, QString::fromLatin1(name)) : nullptr;
+    }
+    // The card's resting place once its entrance is over.
+    bool settled() const {
+        QQuickItem* c = card();
+        return c && c->property("away").toReal() == 0;
+    }
+    void click(QQuickItem* item) {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    void saveShot(const QString& name) {
+        const QString folder = qEnvironmentVariable("QIRO_SHOTS_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
+    ModelRig rig;
+    AppModel& model = *rig.model;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<UndoKeyRouter> router;
+    QQuickItem* overlay = nullptr;
+    QList<QQuickItem*> alerts;
+};
+
+TEST_F(UndoToastOverlayTest, ADeletionShowsTheToastAndItsUndoBringsTheTaskBack) {
+    const QUuid task = rig.addTask(QStringLiteral("Call Mom about Sunday"));
+    EXPECT_EQ(card(), nullptr);
+    model.deleteTasks(QSet<QUuid>{task});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    EXPECT_EQ(cardPart("undoToastText")->property("text").toString(),
+              QStringLiteral("Deleted \u201CCall Mom about Sunday\u201D"));
+    QQuickItem* button = cardPart("undoToastButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+
+    click(button);
+    EXPECT_TRUE(rig.exists(task));
+    EXPECT_FALSE(model.undoToast());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card() == nullptr; }));
+}
+
+TEST_F(UndoToastOverlayTest, TheCardSitsAtTheBottomCentreAndIsAnnouncedOnce) {
+    model.showUndoToast(QStringLiteral("Moved to Errands"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    QQuickItem* c = card();
+    const QRectF frame = c->mapRectToScene(QRectF(0, 0, c->width(), c->height()));
+    EXPECT_NEAR(frame.center().x(), window->width() / 2.0, 1);
+    EXPECT_NEAR(frame.bottom(), window->height() - ToastStyle::bottomInset(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 1; }));
+    EXPECT_EQ(alerts.first(), c);
+
+    // Pixels: the card's fill and its border come from the style, in both appearances.
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        tokens(*engine)->setDark(dark);
+        const QImage frameImage = window->grabWindow();
+        const QPoint inside(int(frame.right()) - 4, int(frame.center().y()));
+        const QPoint edge(int(frame.center().x()), int(frame.bottom()) - 1);
+        EXPECT_EQ(frameImage.pixelColor(inside).rgb(), Tokens::base(Tokens::Base::Surface, dark).rgb());
+        EXPECT_EQ(frameImage.pixelColor(edge).rgb(), Tokens::base(Tokens::Base::Hairline, dark).rgb());
+    }
+}
+
+TEST_F(UndoToastOverlayTest, ANoticeHasNoButtonAndNoGapForOne) {
+    model.showUndoToast(QStringLiteral("That time is now occupied. Draw another block."), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    EXPECT_FALSE(cardPart("undoToastButton")->isVisible());
+    EXPECT_NEAR(card()->width(), cardPart("undoToastText")->width() + 2 * ToastStyle::paddingH(), 1);
+}
+
+TEST_F(UndoToastOverlayTest, ALongTextIsCutInTheMiddleOnOneLineAtTheWidestCard) {
+    const QString title = QStringLiteral("Write the quarterly report for the board with every figure from the "
+                                         "finance team and the notes from Tuesday's planning meeting");
+    model.showUndoToast(QStringLiteral("Deleted \u201C%1\u201D").arg(title), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    QQuickItem* text = cardPart("undoToastText");
+    EXPECT_TRUE(text->property("truncated").toBool());
+    EXPECT_EQ(text->property("lineCount").toInt(), 1);
+    EXPECT_NEAR(card()->width(), ToastStyle::maxWidth(), 0.5);
+    saveShot(QStringLiteral("toast-long"));
+
+    openWindow(400);  // narrower than 520 plus both side insets
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    EXPECT_NEAR(card()->width(), 400 - 2 * ToastStyle::sideInset(), 0.5);
+}
+
+TEST_F(UndoToastOverlayTest, TheTextScalesWithTheOwnersTextSize) {
+    model.showUndoToast(QStringLiteral("Renamed"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card() != nullptr; }));
+    EXPECT_DOUBLE_EQ(cardPart("undoToastText")->property("font").value<QFont>().pixelSize(), 12);
+    overlay->setProperty("textScale", 2.25);
+    EXPECT_EQ(cardPart("undoToastText")->property("font").value<QFont>().pixelSize(), 27);
+}
+
+TEST_F(UndoToastOverlayTest, TheCardRisesAboveTheAssistantSheet) {
+    model.showUndoToast(QStringLiteral("Added \u201CBuy milk\u201D"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    const qreal low = card()->y();
+    model.setSheetHeight(220);
+    rig.advance(0.28);
+    EXPECT_NEAR(low - card()->y(), 220, 0.5);
+}
+
+TEST_F(UndoToastOverlayTest, ANewToastWithTheSameTextIsANewCardAnnouncedAgain) {
+    model.showUndoToast(QStringLiteral("Deleted 3 tasks"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    QPointer<QQuickItem> first = card();
+    model.showUndoToast(QStringLiteral("Deleted 3 tasks"), true);
+    EXPECT_TRUE(first->property("leaving").toBool()) << "the old card leaves";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled() && card() != first; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first; }));  // and goes
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 2; }));
+}
+
+TEST_F(UndoToastOverlayTest, WithReducedMotionTheCardOnlyFades) {
+    model.setReduceMotion(true);
+    model.showUndoToast(QStringLiteral("Moved"), true);
+    ASSERT_NE(card(), nullptr);
+    const qreal rest = window->height() - ToastStyle::bottomInset() - card()->height();
+    EXPECT_NEAR(card()->y(), rest, 0.5) << "in place from its first frame";
+    EXPECT_LT(card()->opacity(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card()->opacity() == 1.0; }));
+}
+
+TEST_F(UndoToastOverlayTest, CtrlZUndoesTheFocusedFieldsTypingFirstThenTheLastChange) {
+    const QUuid task = rig.addTask(QStringLiteral("Renew the passport"));
+    model.deleteTasks(QSet<QUuid>{task});
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QQuickItem* field = findItem(window->contentItem(), QStringLiteral("field"));
+    field->forceActiveFocus();
+    for (const char letter : {'p', 'a', 's', 's'})
+        QTest::keyClick(window.get(), letter);
+    ASSERT_EQ(field->property("text").toString(), QStringLiteral("pass"));
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->property("text").toString(), QString()) << "the field's own typing first";
+    EXPECT_FALSE(rig.exists(task));
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(rig.exists(task)) << "a field with nothing to undo lets the key through";
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("pass")) << "the field redoes first too";
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(rig.exists(task));
+
+    field->setFocus(false);  // away from any field
+    ASSERT_NE(window->activeFocusItem(), field);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(rig.exists(task));
+}
+
+TEST_F(UndoToastOverlayTest, Screenshots) {
+    const QUuid task = rig.addTask(QStringLiteral("Call Mom about Sunday"));
+    for (const bool dark : {false, true}) {
+        tokens(*engine)->setDark(dark);
+        const QString appearance = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        model.setSheetHeight(0);
+        rig.advance(0.28);
+        if (rig.exists(task))
+            model.deleteTasks(QSet<QUuid>{task});
+        else
+            model.undo();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+        saveShot(QStringLiteral("toast-%1").arg(appearance));
+        model.setSheetHeight(240);
+        rig.advance(0.28);
+        saveShot(QStringLiteral("toast-%1-sheet").arg(appearance));
+        EXPECT_TRUE(card()->isVisible());
+    }
+}
+
+// The shell builds the model, gives it to its engine and lays the overlay over the window.
+TEST(UndoToastInTheShell, TheMainWindowCarriesTheOverlayOverTheShellsModel) {
+    QTemporaryDir scratch;
+    test::ScopedEnv store("QIRO_STORE", QFile::encodeName(scratch.filePath(QStringLiteral("store.json"))));
+    auto presented = std::make_shared<std::vector<bool>>();
+    AppShell shell(LaunchOptions{}, std::make_unique<test::RecordingPresenter>(presented));
+    shell.start();
+    ASSERT_NE(shell.model(), nullptr);
+    QQuickWindow* window = shell.mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(shell.model()->mainWindow(), window);
+    EXPECT_EQ(shell.model()->viewPreferencesFile(), scratch.filePath(QStringLiteral("store.views.json")));
+    EXPECT_NE(findItem(window->contentItem(), QStringLiteral("undoToastOverlay")), nullptr);
+    shell.model()->showUndoToast(QStringLiteral("Hello"), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(window->contentItem(), QStringLiteral("undoToastCard")) != nullptr; }));
+}
+
+}  // namespace
+}  // namespace qiro

@@ -1,0 +1,175 @@
+// Undo registration: each change is one named step holding the store delta,
+// Undo and Redo write it back through the store, and the selection drops ids
+// the store no longer holds.
+
+#include "app/support/ModelRig.h"
+
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+
+class UndoRegistrationTest : public ::testing::Test {
+protected:
+    ModelRig rig;
+    AppModel& model = *rig.model;
+    UndoManager& undo = *model.undoManager();
+
+    void retitle(const QUuid& id, const QString& title) {
+        model.undoableEdit(QStringLiteral("Edit title"), std::nullopt,
+                           [&] { rig.store->update(id, [&](TaskItem& t) { t.setContent(title); }); });
+    }
+};
+
+TEST_F(UndoRegistrationTest, AChangeThatAltersNothingRegistersNothingAndShowsNoToast) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    retitle(a, QStringLiteral("b"));
+    const bool changed = model.undoableEdit(QStringLiteral("Nothing"), QStringLiteral("Toast"), [&] {
+        rig.store->update(a, [](TaskItem&) {});
+        return true;
+    });
+    EXPECT_TRUE(changed) << "the change's result comes back";
+    EXPECT_EQ(undo.undoCount(), 1);
+    EXPECT_EQ(undo.undoMenuTitle(), QStringLiteral("Undo Edit title")) << "the earlier title stays";
+    EXPECT_FALSE(model.undoToast());
+}
+
+TEST_F(UndoRegistrationTest, UndoRedoUndoAlternatesTheDataUnderOneName) {
+    const QUuid a = rig.addTask(QStringLiteral("before"));
+    retitle(a, QStringLiteral("after"));
+    model.undo();
+    EXPECT_EQ(rig.task(a).content(), QStringLiteral("before"));
+    EXPECT_EQ(undo.redoActionName(), QStringLiteral("Edit title"));
+    model.redo();
+    EXPECT_EQ(rig.task(a).content(), QStringLiteral("after"));
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Edit title"));
+    model.undo();
+    EXPECT_EQ(rig.task(a).content(), QStringLiteral("before"));
+    EXPECT_TRUE(undo.canRedo());
+}
+
+TEST_F(UndoRegistrationTest, AStepWhoseRowsChangedElsewhereIsRefusedAndCannotBeRedone) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    retitle(a, QStringLiteral("b"));
+    rig.store->update(a, [](TaskItem& t) { t.setPriority(Priority::p1); });  // e.g. the assistant, no step
+    model.undo();
+    EXPECT_EQ(rig.task(a).content(), QStringLiteral("b"));
+    EXPECT_EQ(rig.task(a).priority(), Priority::p1);
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_FALSE(undo.canRedo());
+}
+
+TEST_F(UndoRegistrationTest, UndoingTheAdditionOfTheOpenSelectedTaskClearsTheSelection) {
+    const QUuid kept = rig.addTask(QStringLiteral("kept"));
+    const QUuid added = model.undoableEdit(QStringLiteral("Add task"), std::nullopt,
+                                           [&] { return rig.addTask(QStringLiteral("new")); });
+    model.setOpenTask(added);
+    model.setSelectedTasks({added, kept});
+    QSignalSpy selection(&model, &AppModel::selectedTasksChanged);
+    model.undo();
+    EXPECT_FALSE(rig.exists(added));
+    EXPECT_FALSE(model.openTask());
+    EXPECT_FALSE(model.selectedTask());
+    EXPECT_EQ(model.selectedTasks(), QSet<QUuid>{kept});
+    EXPECT_EQ(selection.count(), 1);
+
+    // A change that keeps every task leaves the selection unwritten.
+    retitle(kept, QStringLiteral("renamed"));
+    model.setSelectedTask(kept);
+    selection.clear();
+    QSignalSpy selected(&model, &AppModel::selectedTaskChanged);
+    model.undo();
+    EXPECT_EQ(model.selectedTask(), kept);
+    EXPECT_EQ(selection.count(), 0);
+    EXPECT_EQ(selected.count(), 0);
+}
+
+TEST_F(UndoRegistrationTest, TwoRegistrationsAreTwoStepsAndTheInverseOpensNoGroupOfItsOwn) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    QSignalSpy closed(&undo, &UndoManager::didCloseUndoGroup);
+    retitle(a, QStringLiteral("b"));
+    retitle(a, QStringLiteral("c"));
+    EXPECT_EQ(undo.undoCount(), 2);
+    EXPECT_EQ(closed.count(), 2);
+    model.undo();
+    EXPECT_EQ(closed.count(), 2) << "the inverse joined the undo pass's own step";
+    EXPECT_EQ(undo.redoCount(), 1);
+}
+
+TEST_F(UndoRegistrationTest, ADescriptionEditIsOneStepAndAnUnchangedOneNone) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    rig.store->update(a, [](TaskItem& t) { t.setDescription(QStringLiteral("typed")); });
+    model.registerDescriptionUndo(QStringLiteral("Edit description"), a, QStringLiteral("typed"));
+    EXPECT_FALSE(undo.canUndo());
+    model.registerDescriptionUndo(QStringLiteral("Edit description"), a, QString());
+    ASSERT_TRUE(undo.canUndo());
+    model.undo();
+    EXPECT_EQ(rig.task(a).description(), QString());
+    model.registerDescriptionUndo(QStringLiteral("Edit description"), QUuid::createUuid(), QStringLiteral("x"));
+    EXPECT_FALSE(undo.canUndo()) << "an unknown task registers nothing";
+}
+
+// Regression: a restore whose save then failed answered false, so Undo beeped,
+// dropped the redo step and kept a stale selection although the data was back.
+TEST_F(UndoRegistrationTest, AFailedSaveAfterARestoreStillGivesRedoAndCleansTheSelection) {
+    const QUuid added = model.undoableEdit(QStringLiteral("Add task"), std::nullopt,
+                                           [&] { return rig.addTask(QStringLiteral("new")); });
+    model.setSelectedTask(added);
+    rig.settle();
+    rig.disk->failNextSaves(1);
+    model.undo();
+    EXPECT_TRUE(rig.store->saveFailed()) << "the failure shows through the storage error";
+    EXPECT_FALSE(rig.exists(added));
+    EXPECT_TRUE(undo.canRedo());
+    EXPECT_FALSE(model.selectedTask());
+    model.redo();
+    EXPECT_TRUE(rig.exists(added));
+}
+
+// Regression: opening an unread task clears its mark outside any step, and an
+// earlier step on that task then failed to undo.
+TEST_F(UndoRegistrationTest, OpeningAnUnreadTaskLeavesItsEarlierStepsUndoable) {
+    const QUuid a = rig.addTask(QStringLiteral("report"), [](TaskItem& t) { t.setUnread(true); });
+    retitle(a, QStringLiteral("report v2"));
+    model.setOpenTask(a);
+    ASSERT_FALSE(rig.task(a).unread());
+    model.undo();
+    EXPECT_EQ(rig.task(a).content(), QStringLiteral("report"));
+    EXPECT_FALSE(rig.task(a).unread()) << "read stays read";
+    EXPECT_TRUE(undo.canRedo());
+}
+
+// Each step keeps whole rows; the stack keeps the newest hundred.
+TEST_F(UndoRegistrationTest, OnlyTheNewestHundredEditsCanBeUndone) {
+    const QUuid a = rig.addTask(QStringLiteral("0"));
+    for (int i = 1; i <= 101; ++i)
+        retitle(a, QString::number(i));
+    int undone = 0;
+    while (undo.canUndo()) {
+        model.undo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, 100);
+    EXPECT_EQ(rig.task(a).content(), QStringLiteral("1"));
+}
+
+TEST_F(UndoRegistrationTest, DeletionAndItsUndoRestoreEverythingThatHung) {
+    const QUuid parent = rig.addTask(QStringLiteral("parent"));
+    const QUuid child = rig.addTask(QStringLiteral("child"), parent);
+    rig.addComment(child, QStringLiteral("note"));
+    rig.addReminder(parent, 10);
+    const Snapshot before = rig.store->snapshot();
+    model.deleteTasks(QSet<QUuid>{parent});
+    EXPECT_TRUE(rig.store->snapshot().comments.isEmpty());
+    model.undo();
+    EXPECT_TRUE(rig.exists(child));
+    EXPECT_EQ(rig.store->snapshot().comments.size(), before.comments.size());
+    EXPECT_EQ(rig.store->snapshot().reminders.size(), before.reminders.size());
+}
+
+}  // namespace
+}  // namespace qiro

@@ -1,0 +1,93 @@
+// The icon set: every symbol name that QML in the repository asks for has a
+// file, and every file draws something in the colour asked for.
+
+#include "QiroDesign/GlyphImageProvider.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+// Symbol names written as string literals on the lines that name a glyph
+// (`glyph:`, `trailingGlyph:`, a Glyph's `name:`, a ListElement's `glyph:`).
+QSet<QString> glyphNamesUsedIn(const QString& folder) {
+    static const QRegularExpression key(QStringLiteral(R"(\b(glyph|trailingGlyph|name)\s*:\s*(.*)$)"));
+    static const QRegularExpression literal(QStringLiteral(R"re("([a-z][a-z0-9]*(?:\.[a-z0-9]+)*)")re"));
+    QSet<QString> names;
+    QDirIterator it(folder, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        bool inGlyph = false;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            if (line.contains(QLatin1String("Glyph {")))
+                inGlyph = true;
+            const QRegularExpressionMatch m = key.match(line);
+            if (m.hasMatch() && !line.contains(QLatin1String("Accessible")) &&
+                (m.captured(1) != QLatin1String("name") || inGlyph)) {
+                auto literals = literal.globalMatch(m.captured(2));
+                while (literals.hasNext())
+                    names.insert(literals.next().captured(1));
+            }
+            if (line.contains(u'}'))
+                inGlyph = false;
+        }
+    }
+    return names;
+}
+
+TEST(IconSet, EveryNameUsedInQmlHasAFile) {
+    QSet<QString> used;
+    for (const char* folder : {"QiroDesign", "Qiro/qml", "tools/gallery"})
+        used += glyphNamesUsedIn(QStringLiteral(QIRO_SOURCE_DIR "/") + QString::fromLatin1(folder));
+    // The scan itself finds the names it should.
+    for (const char* known : {"chevron.down", "chevron.right", "checkmark", "calendar", "tray", "ellipsis"})
+        EXPECT_TRUE(used.contains(QString::fromLatin1(known))) << known;
+    for (const QString& name : used)
+        EXPECT_TRUE(GlyphImageProvider::hasGlyph(name)) << name.toStdString() << " has no file in QiroDesign/Glyphs";
+}
+
+TEST(IconSet, EveryFileDrawsInTheColourAskedFor) {
+    GlyphImageProvider provider;
+    QStringList names = QDir(QStringLiteral(":/qt/qml/QiroDesign/Glyphs")).entryList({QStringLiteral("*.svg")});
+    ASSERT_GE(names.size(), 40);
+    for (QString name : names) {
+        name.chop(4);
+        SCOPED_TRACE(name.toStdString());
+        QFile file(QStringLiteral(":/qt/qml/QiroDesign/Glyphs/") + name + QStringLiteral(".svg"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray svg = file.readAll();
+        EXPECT_TRUE(svg.contains("currentColor"));
+        EXPECT_TRUE(svg.contains("viewBox=\"2 2 20 20\"")) << "the 24-unit grid";
+
+        QSize size;
+        const QImage image = provider.requestImage(name + QStringLiteral("/c24f61"), &size, QSize(48, 48));
+        ASSERT_EQ(image.size(), QSize(48, 48));
+        int inked = 0;
+        bool onlyTheColour = true;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 200) {
+                    ++inked;
+                    onlyTheColour &= std::abs(c.red() - 0xc2) < 8 && std::abs(c.green() - 0x4f) < 8 && std::abs(c.blue() - 0x61) < 8;
+                }
+            }
+        EXPECT_GT(inked, 20);
+        EXPECT_TRUE(onlyTheColour);
+    }
+    // Names from outside the set draw nothing.
+    EXPECT_FALSE(GlyphImageProvider::hasGlyph(QStringLiteral("../Logos/openrouter-light")));
+    EXPECT_FALSE(GlyphImageProvider::hasGlyph(QStringLiteral("no.such.symbol")));
+}
+
+}  // namespace
+}  // namespace qiro

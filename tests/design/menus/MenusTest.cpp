@@ -1,0 +1,247 @@
+// The kit's menus in a real window: opening, nesting, the keyboard, closing
+// the whole chain by a choice, by Escape or by any button inside, the order
+// of dialog-opening items, and the context menu's clicks and keys.
+
+#include "design/support/DesignTestSupport.h"
+
+#include <QAccessible>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+// A trigger with three items and a nested menu of two, plus the actions'
+// record: each item writes its name and whether the menus were open then.
+const QByteArray kTwoLevels = R"(
+    property var log: []
+    function note(name) { log = log.concat([name + (outer.open || inner.open ? " open" : " closed")]) }
+    KivMenu {
+        id: outer
+        objectName: "outer"; x: 20; y: 20; text: "Task"
+        KivMenuButton { objectName: "duplicate"; text: "Duplicate"; onTriggered: window.note("duplicate") }
+        KivMenu {
+            id: inner
+            objectName: "inner"; text: "Move to"
+            KivMenuButton { objectName: "home"; text: "Home"; onTriggered: window.note("home") }
+            KivMenuButton { objectName: "delete"; text: "Delete…"; opensDialog: true; onTriggered: window.note("delete") }
+        }
+        KivButton { objectName: "plain"; text: "Plain"; onClicked: window.note("plain") }
+    })";
+
+class Menus : public ::testing::Test {
+protected:
+    bool open(const char* name) { return w.item(QString::fromLatin1(name))->property("open").toBool(); }
+    QStringList log() { return w.root->property("log").toStringList(); }
+    QQuickItem* item(const char* name) { return w.item(QString::fromLatin1(name)); }
+    void openBoth() {
+        w.click(item("outer"));
+        ASSERT_TRUE(open("outer"));
+        w.click(item("inner"));
+        ASSERT_TRUE(open("inner"));
+        ASSERT_TRUE(open("outer")) << "a nested trigger keeps the chain open";
+    }
+
+    test::KitWindow w{kTwoLevels, {800, 600}};
+};
+
+TEST_F(Menus, AChoiceTwoLevelsDeepClosesEveryMenu) {
+    ASSERT_TRUE(w.ready);
+
+    openBoth();
+    w.click(item("home"));
+    EXPECT_THAT(log(), ::testing::ElementsAre("home open")) << "the action runs first";
+    EXPECT_FALSE(open("inner"));
+    EXPECT_FALSE(open("outer"));
+}
+
+TEST_F(Menus, EscapeInTheSubmenuClosesTheChain) {
+    ASSERT_TRUE(w.ready);
+    // By keyboard: Down to "Move to", Return opens it, its first item gets the focus.
+    w.click(item("outer"));
+    EXPECT_TRUE(item("duplicate")->hasActiveFocus()) << "focus starts on item 0";
+    w.key(Qt::Key_Down);
+    EXPECT_TRUE(item("inner")->hasActiveFocus());
+    w.key(Qt::Key_Return);
+    ASSERT_TRUE(open("inner"));
+    EXPECT_TRUE(test::eventually([&] { return item("home")->hasActiveFocus(); }));
+    w.key(Qt::Key_Escape);
+    EXPECT_FALSE(open("inner"));
+    EXPECT_FALSE(open("outer"));
+    EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(Menus, ADialogItemClosesTheChainBeforeItsAction) {
+    ASSERT_TRUE(w.ready);
+    openBoth();
+    w.click(item("delete"));
+    EXPECT_FALSE(open("outer"));
+    EXPECT_TRUE(test::eventually([&] { return !log().isEmpty(); }));
+    EXPECT_THAT(log(), ::testing::ElementsAre("delete closed")) << "every menu closed before the action ran";
+}
+
+TEST_F(Menus, APlainButtonInAMenuClosesItAfterItsAction) {
+    ASSERT_TRUE(w.ready);
+    w.click(item("outer"));
+    w.click(item("plain"));
+    EXPECT_THAT(log(), ::testing::ElementsAre("plain open"));
+    EXPECT_FALSE(open("outer"));
+}
+
+TEST_F(Menus, ArrowKeysWrapAndLeftRightMoveForward) {
+    ASSERT_TRUE(w.ready);
+    w.click(item("outer"));
+    QQuickItem* surface = item("outer")->property("surface").value<QQuickItem*>();
+    ASSERT_NE(surface, nullptr);
+    auto focus = [&] { return surface->property("focusIndex").toInt(); };
+    EXPECT_EQ(focus(), 0);
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Up, 2},   {Qt::Key_Down, 0}, {Qt::Key_Right, 1},
+                                             {Qt::Key_Left, 2}, {Qt::Key_Up, 1},   {Qt::Key_Left, 2}};
+    for (const auto& [key, index] : steps) {
+        w.key(key);
+        EXPECT_EQ(focus(), index) << key;
+    }
+    EXPECT_TRUE(item("plain")->hasActiveFocus());
+    // Return presses the focused item.
+    w.key(Qt::Key_Return);
+    EXPECT_THAT(log(), ::testing::ElementsAre("plain open"));
+}
+
+TEST_F(Menus, TriggerKindsOutsideAndInsideAMenu) {
+    ASSERT_TRUE(w.ready);
+    EXPECT_EQ(item("outer")->property("kind").toInt(), 0) << "Quiet outside a menu";
+    EXPECT_EQ(item("inner")->property("kind").toInt(), 3) << "Menu inside a menu";
+    EXPECT_EQ(item("inner")->property("trailingGlyph").toString(), QStringLiteral("chevron.right"));
+    EXPECT_EQ(item("outer")->property("trailingGlyph").toString(), QString());
+    // Every item stretches to the surface's width.
+    EXPECT_EQ(item("duplicate")->width(), 260 - 16);
+    EXPECT_EQ(item("plain")->width(), 260 - 16);
+}
+
+TEST(MenuSurface, HeightFollowsTheItemsUpTo480AndAnEmptyMenuHasNoFocus) {
+    test::KitWindow w(R"(
+        KivMenu { objectName: "long"; text: "Long"
+            Repeater { model: 20; KivMenuButton { required property int index; text: "Item " + index; height: 26 } } }
+        KivMenu { objectName: "short"; x: 200; text: "Short"
+            KivMenuButton { text: "One"; height: 26 }
+            KivMenuButton { text: "Two"; height: 26 } }
+        KivMenu { objectName: "empty"; x: 400; text: "Empty"; bare: true })",
+                      {800, 700});
+    ASSERT_TRUE(w.ready);
+    auto surfaceOf = [&](const char* name) {
+        w.click(w.item(QString::fromLatin1(name)));
+        return w.item(QString::fromLatin1(name))->property("surface").value<QQuickItem*>();
+    };
+    QQuickItem* tall = surfaceOf("long");
+    EXPECT_EQ(tall->height(), 480) << "20 x 26 + 19 x 4 + 16 = 612, cut to 480";
+    EXPECT_EQ(tall->width(), 260);
+    w.key(Qt::Key_Escape);
+    QQuickItem* small = surfaceOf("short");
+    EXPECT_EQ(small->height(), 2 * 26 + 4 + 16);
+    w.key(Qt::Key_Escape);
+    EXPECT_EQ(w.item(QStringLiteral("empty"))->property("kind").toInt(), 4) << "Bare outside a menu";
+    QQuickItem* none = surfaceOf("empty");
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(none->property("focusIndex").toInt(), -1);
+}
+
+// A secondary click opens the context menu; a left click, with or without
+// Control, reaches the content below it.
+TEST(KivContextMenu, SecondaryClickOpensLeftClicksPassThrough) {
+    test::KitWindow w(R"(
+        property int presses: 0
+        property var chosen: []
+        Rectangle {
+            objectName: "card"; x: 40; y: 40; width: 300; height: 120; color: Tokens.surface
+            KivButton { objectName: "under"; anchors.centerIn: parent; text: "Under"; onClicked: window.presses++ }
+            KivContextMenu {
+                objectName: "context"
+                KivMenuButton { objectName: "rename"; text: "Rename"; onTriggered: window.chosen = window.chosen.concat(["rename"]) }
+                KivMenu { objectName: "more"; text: "More"
+                    KivMenuButton { objectName: "archive"; text: "Archive"; onTriggered: window.chosen = window.chosen.concat(["archive"]) } }
+            }
+        })",
+                      {800, 600});
+    ASSERT_TRUE(w.ready);
+    QQuickItem* under = w.item(QStringLiteral("under"));
+    QQuickItem* context = w.item(QStringLiteral("context"));
+    auto isOpen = [&] { return context->property("open").toBool(); };
+
+    w.click(under);
+    EXPECT_EQ(w.root->property("presses").toInt(), 1);
+    EXPECT_FALSE(isOpen());
+    w.click(under, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(w.root->property("presses").toInt(), 2) << "Control-click is no context click";
+    EXPECT_FALSE(isOpen());
+
+    w.click(under, Qt::RightButton);
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(w.root->property("presses").toInt(), 2);
+    // Anchored to the content's bounds, not the pointer: just below the card.
+    QQuickItem* rename = w.item(QStringLiteral("rename"));
+    EXPECT_GT(rename->mapToScene(QPointF(0, 0)).y(), 40 + 120);
+    // A choice in its submenu closes the submenu and the context menu.
+    w.click(w.item(QStringLiteral("more")));
+    ASSERT_TRUE(w.item(QStringLiteral("more"))->property("open").toBool());
+    w.click(w.item(QStringLiteral("archive")));
+    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(w.item(QStringLiteral("more"))->property("open").toBool());
+    EXPECT_EQ(w.root->property("chosen").toStringList(), QStringList{QStringLiteral("archive")});
+}
+
+TEST(KivContextMenu, MenuKeyShiftF10AndTheAccessibleAction) {
+    test::KitWindow w(R"(
+        Rectangle {
+            objectName: "card"; x: 40; y: 40; width: 300; height: 120; color: Tokens.surface
+            KivButton { objectName: "inside"; anchors.centerIn: parent; text: "Inside" }
+            KivContextMenu { objectName: "context"; KivMenuButton { text: "Rename" } }
+        }
+        KivButton { objectName: "outside"; x: 400; y: 40; text: "Outside" })",
+                      {800, 600});
+    ASSERT_TRUE(w.ready);
+    QQuickItem* context = w.item(QStringLiteral("context"));
+    auto isOpen = [&] { return context->property("open").toBool(); };
+
+    w.item(QStringLiteral("outside"))->forceActiveFocus();
+    w.key(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_FALSE(isOpen()) << "only on the focused view";
+
+    w.item(QStringLiteral("inside"))->forceActiveFocus();
+    w.key(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(isOpen());
+    w.key(Qt::Key_Escape);
+    EXPECT_FALSE(isOpen());
+    w.item(QStringLiteral("inside"))->forceActiveFocus();
+    w.key(Qt::Key_Menu);
+    EXPECT_TRUE(isOpen());
+    w.key(Qt::Key_Escape);
+    w.item(QStringLiteral("inside"))->forceActiveFocus();
+    w.key(Qt::Key_F10);
+    EXPECT_FALSE(isOpen()) << "F10 alone is not the menu key";
+
+    QQuickItem* showMenu = w.item(QStringLiteral("kivContextShowMenu"));
+    QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(showMenu);
+    ASSERT_NE(a11y, nullptr);
+    EXPECT_EQ(a11y->text(QAccessible::Name), QStringLiteral("Show menu"));
+    ASSERT_NE(a11y->actionInterface(), nullptr);
+    a11y->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(isOpen());
+}
+
+TEST(KivContextMenu, TheRowFormOpensAtThePoint) {
+    test::KitWindow w(R"(
+        Rectangle {
+            x: 40; y: 40; width: 300; height: 200; color: Tokens.surface
+            KivContextMenu { objectName: "context"; atPointer: true; KivMenuButton { objectName: "rename"; text: "Rename" } }
+        })",
+                      {800, 600});
+    ASSERT_TRUE(w.ready);
+    w.clickAt({40 + 100, 40 + 50}, Qt::RightButton);
+    ASSERT_TRUE(w.item(QStringLiteral("context"))->property("open").toBool());
+    const QPointF first = w.item(QStringLiteral("rename"))->mapToScene(QPointF(0, 0));
+    EXPECT_NEAR(first.x(), 40 + 100 + 8, 2);
+    EXPECT_NEAR(first.y(), 40 + 50 + 1 + 8, 2);
+}
+
+}  // namespace
+}  // namespace qiro
