@@ -15,6 +15,7 @@
 // peak resident memory (VmHWM) at the end of the benchmark, fixture included.
 
 #include "AloneMain.h"
+#include "RealisticStore.h"
 
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Model/TaskArrayCoding.h"
@@ -32,16 +33,7 @@ using namespace qiro;
 
 constexpr int kTaskCount = 100'000;
 
-QUuid uuidFrom(std::mt19937_64& rng) {
-    QByteArray bytes(16, Qt::Uninitialized);
-    for (int i = 0; i < 16; i += 8) {
-        const std::uint64_t v = rng();
-        std::memcpy(bytes.data() + i, &v, 8);
-    }
-    bytes[6] = static_cast<char>(0x40 | (bytes[6] & 0x0F));
-    bytes[8] = static_cast<char>(0x80 | (bytes[8] & 0x3F));
-    return QUuid::fromRfc4122(bytes);
-}
+using bench::uuidFrom;
 
 QString words(std::mt19937_64& rng, int count) {
     static const char* kWords[] = {"call", "email", "buy", "milk", "review", "draft", "plan", "trip", "Dad",

@@ -23,6 +23,7 @@
 // Goals: ratio <= 2 for BM_ColdOpen at 10,000 and 100,000 tasks; rss_MiB <= 60
 // after opening 100,000 tasks.
 
+#include "PlainSelect.h"
 #include "RealisticStore.h"
 
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
@@ -81,27 +82,10 @@ double cpuMs() {
 }
 
 void plainSelect(const QString& sqlitePath) {
-    const std::string sql = StoreDatabase::selectSQL(tables::task);
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(sqlitePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
-    const int columns = sqlite3_column_count(stmt);
-    std::int64_t sum = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: sum += sqlite3_column_int64(stmt, c); break;
-            case SQLITE_FLOAT: sum += static_cast<std::int64_t>(sqlite3_column_double(stmt, c)); break;
-            case SQLITE_TEXT: sum += sqlite3_column_bytes(stmt, c) + (sqlite3_column_text(stmt, c) ? 1 : 0); break;
-            case SQLITE_BLOB: sum += sqlite3_column_bytes(stmt, c) + (sqlite3_column_blob(stmt, c) ? 1 : 0); break;
-            default: break;
-            }
-        }
-    }
-    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(bench::selectEveryTaskCell(db));
     sqlite3_close_v2(db);
-    benchmark::DoNotOptimize(sum);
 }
 
 // "<mode>:<store.json path>"; prints "ms rss_kib added_kib peak_kib faults anon_kib cpu_ms".

@@ -23,6 +23,7 @@
 // (measured once in a forked process).
 
 #include "AloneMain.h"
+#include "PlainSelect.h"
 #include "RealisticStore.h"
 
 #include "QiroCore/Foundation/CivilCalendar.h"
@@ -147,28 +148,9 @@ void BM_RawSelectAll(benchmark::State& state) {
 }
 
 void rawSelectAll(const QString& path) {
-    const std::string sql = StoreDatabase::selectSQL(tables::task);
-    auto readAll = [&] {
-        sqlite3* db = openPlain(path, true);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
-        std::int64_t sum = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < 29; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: sum += sqlite3_column_int64(stmt, c); break;
-                case SQLITE_FLOAT: sum += static_cast<std::int64_t>(sqlite3_column_double(stmt, c)); break;
-                case SQLITE_TEXT: sum += sqlite3_column_bytes(stmt, c) + (sqlite3_column_text(stmt, c) ? 1 : 0); break;
-                case SQLITE_BLOB: sum += sqlite3_column_bytes(stmt, c) + (sqlite3_column_blob(stmt, c) ? 1 : 0); break;
-                default: break;
-                }
-            }
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close_v2(db);
-        return sum;
-    };
-    benchmark::DoNotOptimize(readAll());
+    sqlite3* db = openPlain(path, true);
+    benchmark::DoNotOptimize(bench::selectEveryTaskCell(db));
+    sqlite3_close_v2(db);
 }
 
 // Saves `edits` edited tasks per iteration into the large store.
