@@ -35,11 +35,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace qiro {
 
-enum class Priority : int;
+enum class Priority : std::uint8_t;
 enum class ProjectColor;
 
 class Tokens : public QObject {
