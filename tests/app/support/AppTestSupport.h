@@ -67,4 +67,18 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
     return nullptr;
 }
 
+// The first visible item of that objectName below `root` (closed pop-ups and
+// hidden copies are skipped); null if none.
+inline QQuickItem* findVisibleItem(QQuickItem* root, const QString& objectName) {
+    if (!root->isVisible())
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findVisibleItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
 }  // namespace qiro::test

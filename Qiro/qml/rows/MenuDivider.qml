@@ -1,0 +1,9 @@
+import QtQuick
+import QiroDesign
+
+// A hairline between groups of a menu; never takes the keyboard.
+Rectangle {
+    height: Tokens.hairlineWidth
+    color: Tokens.hairline
+    Accessible.ignored: true
+}
