@@ -41,10 +41,11 @@ Rectangle {
     }
 
     Flickable {
+        id: flick
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12
-        contentWidth: Math.max(width, controls.implicitWidth)
+        contentWidth: Math.max(width, controls.width)
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
@@ -52,7 +53,11 @@ Rectangle {
 
         Row {
             id: controls
-            width: Math.max(parent.width, implicitWidth)
+            height: parent.height
+            spacing: 12
+
+            Row {
+            id: actions
             height: parent.height
             spacing: 12
 
@@ -177,8 +182,10 @@ Rectangle {
                 role: KivButton.RoleDestructive
                 onClicked: AppModel.bulkDelete()
             }
+            }
+            // Pushes "Done" to the end of a wide bar.
             Item {
-                width: Math.max(0, controls.width - x - done.width)
+                width: Math.max(0, flick.width - actions.width - done.width - 2 * controls.spacing)
                 height: 1
             }
             KivButton {

@@ -208,7 +208,8 @@ TEST_F(RowHandoffState, StagesStayThreeSecondsAndANewerRequestWins) {
     rig.advance(1);
     state.scheduleDirectRunStage(Stage::checking, id);
     HandoffDraft next = *state.draft(id);
-    next.token = QUuid::createUuid();
+    next.token = QUuid::createUuid();  // a new run starts from its current stage
+    next.requestedWorkStage = next.workStage;
     state.setDraft(id, next);
     rig.advance(5);
     EXPECT_EQ(state.draft(id)->workStage, Stage::making);

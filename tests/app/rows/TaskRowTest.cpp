@@ -110,6 +110,14 @@ Window {
         return test::findVisibleItem(window->contentItem(), name);
     }
     void clickItem(QQuickItem* item) {
+        // A pop-up may still be moving into place: click where it settles.
+        QPointF last(-1, -1);
+        QTest::qWaitFor([&] {
+            const QPointF now = item->mapToScene(QPointF(0, 0));
+            const bool still = now == last;
+            last = now;
+            return still;
+        });
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
                           at(item, {item->width() / 2, item->height() / 2}));
     }
@@ -291,7 +299,8 @@ TEST_F(TaskRowTest, ScheduleTomorrowFromTheMenuThenUndo) {
     saveShot(QStringLiteral("rows-menu-light"));
     clickItem(visibleMenuItem(QStringLiteral("menu_schedule:tomorrow")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(a); }));
-    EXPECT_EQ(rig.task(a).due()->date.secondsSince2001, before.secondsSince2001 + 86400);
+    const CivilCalendar& calendar = rig.store->calendar();
+    EXPECT_EQ(calendar.date(rig.task(a).due()->date).dayNumber(), calendar.date(before).dayNumber() + 1);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Schedule task"));
     model.undo();
     EXPECT_EQ(rig.task(a).due()->date, before);
