@@ -1,4 +1,4 @@
-// Task rows on a store of 10,000 tasks (fixed seed: 50 projects with colours,
+// Task rows on a store of 10,000 tasks (fixed seed: the inbox and 50 projects,
 // every tenth task due, three in ten a subtask), a manual scheduler and the
 // model's own hand-off state with 50 drafts.
 //
@@ -13,6 +13,7 @@
 //   BM_RenderDistinctTitles   inline Markdown of 1,000 distinct titles.
 //   BM_RichTextHit            cachedRichText of a title already rendered.
 
+#include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/Model/AppModel.h"
@@ -46,10 +47,7 @@ struct Fixture {
         std::mt19937 rng(20260509);
         const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
         Snapshot s;
-        s.projects.append(Project(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false));
-        for (int p = 0; p < 50; ++p)
-            s.projects.append(Project(QUuid::createUuid(), QStringLiteral("Project %1").arg(p),
-                                      kAllProjectColors[p % kAllProjectColors.size()], p, false, false));
+        bench::addInboxAndFiftyProjects(s);
         const Instant created{790'000'000};
         for (int i = 0; i < kTasks; ++i) {
             const Project& project = s.projects.at(pick(int(s.projects.size())));

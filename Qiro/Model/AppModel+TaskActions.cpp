@@ -9,6 +9,7 @@
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Platform/TaskClipboard.h"
 #include "Qiro/Rows/TaskMenuModel.h"
+#include "Qiro/Shell/TaskLink.h"
 
 #include <QUrl>
 
@@ -29,7 +30,7 @@ QList<QUuid> idsOf(const QStringList& texts) {
 // MARK: Task links
 
 QUrl AppModel::taskLink(const QUuid& taskID) {
-    return QUrl(QStringLiteral("kiv://task/") + idText(taskID));
+    return QUrl(qiro::taskLink(taskID));
 }
 
 QString AppModel::taskLinkText(const QString& taskID) const {
@@ -38,22 +39,11 @@ QString AppModel::taskLinkText(const QString& taskID) const {
 }
 
 std::optional<QUuid> AppModel::taskIDInLink(const QString& text) {
-    // Exact, case-sensitive scheme and host on the text itself: QUrl would
-    // lower-case both.
-    if (!text.startsWith(QLatin1String("kiv://")))
+    // Exact, case-sensitive scheme and host on the text itself: QUrl (and so
+    // taskIdFromLink) would lower-case both.
+    if (!text.startsWith(QLatin1String("kiv://task/")))
         return std::nullopt;
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid())
-        return std::nullopt;
-    const QString rest = text.mid(6);
-    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-    if (slash < 0 || rest.left(slash) != QLatin1String("task"))
-        return std::nullopt;
-    const QString last = url.path().section(QLatin1Char('/'), -1);
-    if (last.size() != 36)
-        return std::nullopt;
-    const QUuid id = QUuid::fromString(last);
-    return id.isNull() ? std::nullopt : std::optional(id);
+    return taskIdFromLink(text);
 }
 
 bool AppModel::openTaskLink(const QUrl& url) {

@@ -81,39 +81,15 @@ void RowGesture::dragEnded() {
     m_tracking = Tracking::idle;
 }
 
-QList<RowEvent> RowGesture::rowKeyDown(const RowFacts& facts, RowKey key, bool autoRepeat) {
+// The row and its box share one table; they differ in what Return does and
+// in which gate lets Space press the box.
+static QList<RowEvent> keyDown(const RowFacts& facts, RowKey key, bool autoRepeat, RowEvent onReturn, bool spaceOn) {
     switch (key) {
     case RowKey::returnKey:
     case RowKey::enter:
-        return {RowEvent::open};
+        return {onReturn};
     case RowKey::space:
-        if (!facts.rowKeysEnabled)
-            return {RowEvent::passOn};
-        return autoRepeat ? QList<RowEvent>{} : QList<RowEvent>{RowEvent::boxDown};
-    case RowKey::escape:
-        return {facts.hasEscape ? RowEvent::escape : RowEvent::boxCancel};
-    case RowKey::shiftF10:
-    case RowKey::menuKey:
-        return {RowEvent::showMenu};
-    case RowKey::other:
-        break;
-    }
-    return {RowEvent::passOn};
-}
-
-QList<RowEvent> RowGesture::rowKeyUp(const RowFacts& facts, RowKey key) {
-    if (key == RowKey::space && facts.rowKeysEnabled)
-        return {RowEvent::boxUp};
-    return {RowEvent::passOn};
-}
-
-QList<RowEvent> RowGesture::boxKeyDown(const RowFacts& facts, RowKey key, bool autoRepeat) {
-    switch (key) {
-    case RowKey::returnKey:
-    case RowKey::enter:
-        return {RowEvent::boxActivate};
-    case RowKey::space:
-        if (!facts.boxKeysEnabled)
+        if (!spaceOn)
             return {RowEvent::passOn};
         return autoRepeat ? QList<RowEvent>{} : QList<RowEvent>{RowEvent::boxDown};
     case RowKey::escape:
@@ -126,6 +102,20 @@ QList<RowEvent> RowGesture::boxKeyDown(const RowFacts& facts, RowKey key, bool a
         break;
     }
     return {RowEvent::passOn};
+}
+
+QList<RowEvent> RowGesture::rowKeyDown(const RowFacts& facts, RowKey key, bool autoRepeat) {
+    return keyDown(facts, key, autoRepeat, RowEvent::open, facts.rowKeysEnabled);
+}
+
+QList<RowEvent> RowGesture::rowKeyUp(const RowFacts& facts, RowKey key) {
+    if (key == RowKey::space && facts.rowKeysEnabled)
+        return {RowEvent::boxUp};
+    return {RowEvent::passOn};
+}
+
+QList<RowEvent> RowGesture::boxKeyDown(const RowFacts& facts, RowKey key, bool autoRepeat) {
+    return keyDown(facts, key, autoRepeat, RowEvent::boxActivate, facts.boxKeysEnabled);
 }
 
 QList<RowEvent> RowGesture::boxKeyUp(const RowFacts& facts, RowKey key) {

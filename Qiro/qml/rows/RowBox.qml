@@ -18,8 +18,22 @@ Item {
                                     && input.appearance === "plain" && !box.pressing
                                     && !Tokens.increasedContrast && !Tokens.reduceTransparency
 
+    // Set by the row: the box's own actions for assistive technology.
+    property bool takesBack: false
+    signal activate()
+    signal accessibleAction(string action)
+
+    readonly property var spoken: RowText.boxAccessibility(input.content, input.done,
+                                                           input.appearance === "waiting", input.face !== "",
+                                                           box.takesBack)
+
     width: input.boardCard ? 20 : 24
     height: width
+
+    Accessible.role: Accessible.Button
+    Accessible.name: box.spoken.label
+    Accessible.description: box.spoken.value
+    Accessible.onPressAction: box.activate()
 
     RestingBoxGlyph {
         objectName: "rowRestingBox"

@@ -113,6 +113,8 @@ Item {
         input: row.input
         pressing: driver.pressing
         focused: row.boxFocused
+        takesBack: row.takesBack
+        onActivate: AppModel.completeTask(row.taskID)
     }
 
     Text {

@@ -7,7 +7,6 @@
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 
-#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -59,13 +58,7 @@ Window {
         for (const QChar c : text)
             QTest::keyClick(window.get(), c.toLatin1());
     }
-    void saveShot(const QString& name) {
-        const QString folder = qEnvironmentVariable("QIRO_SHOTS_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    }
+    void saveShot(const QString& name) { test::saveWindowShot(*window, name); }
 
     ModelRig rig;
     AppModel& model = *rig.model;

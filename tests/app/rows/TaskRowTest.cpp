@@ -11,7 +11,6 @@
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 
-#include <QDir>
 #include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -133,13 +132,7 @@ Window {
         const QImage image = window->grabWindow();
         return image.pixelColor(at(item, local));
     }
-    void saveShot(const QString& name) {
-        const QString folder = qEnvironmentVariable("QIRO_SHOTS_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    }
+    void saveShot(const QString& name) { test::saveWindowShot(*window, name); }
 
     ModelRig rig{ownState()};
     AppModel& model = *rig.model;

@@ -5,7 +5,9 @@
 #include "Qiro/Platform/WindowPresenter.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +92,15 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
             return found;
     }
     return nullptr;
+}
+
+// With QIRO_SHOTS_DIR set, saves the window's picture there as `name`.png.
+inline void saveWindowShot(QQuickWindow& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("QIRO_SHOTS_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window.grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 // The first visible item of that objectName below `root` (closed pop-ups and
