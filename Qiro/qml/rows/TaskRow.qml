@@ -123,7 +123,9 @@ Item {
         x: 44
         y: row.input.child ? 4 + 1.5 * row.scale_ : 8 + 1.5 * row.scale_
         width: trailing.x - x - 10
-        text: RowText.rich(row.input.shownTitle)
+        // Struck through on a done list line (never on a card), as part of the text.
+        text: row.input.done && !row.input.boardCard ? "<s>" + RowText.rich(row.input.shownTitle) + "</s>"
+                                                     : RowText.rich(row.input.shownTitle)
         textFormat: Text.StyledText
         wrapMode: Text.Wrap
         maximumLineCount: row.calendarRail ? 2 : 100
@@ -131,7 +133,6 @@ Item {
         lineHeightMode: Text.FixedHeight
         lineHeight: Math.ceil(fontInfo.pixelSize * 1.2 + 3 * row.scale_)
         font.pixelSize: 14 * row.scale_
-        font.strikeout: row.input.done && !row.input.boardCard
         color: row.input.done ? Tokens.secondaryInk : Tokens.ink
         linkColor: Tokens.accent
         onLinkActivated: (link) => AppModel.openLink(link)
