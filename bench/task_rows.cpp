@@ -160,3 +160,5 @@ void BM_RichTextHit(benchmark::State& state) {
 BENCHMARK(BM_RichTextHit);
 
 }  // namespace
+
+QIRO_QT_BENCHMARK_MAIN();
