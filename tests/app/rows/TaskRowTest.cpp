@@ -301,7 +301,8 @@ TEST_F(TaskRowTest, ScheduleTomorrowFromTheMenuThenUndo) {
 
 TEST_F(TaskRowTest, ShiftF10OpensTheMenuAndDeleteAsksAfterItClosed) {
     const QUuid a = rig.addTask(QStringLiteral("Old receipts"));
-    ASSERT_NO_FATAL_FAILURE(open({a}, 640, 560));
+    // Tall enough for the whole menu: "Delete" is its last item.
+    ASSERT_NO_FATAL_FAILURE(open({a}, 640, 760));
     part(a, "rowSurface")->forceActiveFocus();
     QTest::keyClick(window.get(), Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen(a); }));
