@@ -127,6 +127,11 @@ Window {
     void rightClick(const QUuid& id) {
         QTest::mouseClick(window.get(), Qt::RightButton, Qt::NoModifier, at(row(id), {200, 20}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen(id); }));
+        // Opened: the surface has put the keys on its first item.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem* first = visibleMenuItem(QStringLiteral("menuSelect"));
+            return first && first->hasActiveFocus();
+        }));
     }
     QColor pixel(QQuickItem* item, QPointF local) const {
         const QImage image = window->grabWindow();
@@ -288,7 +293,10 @@ TEST_F(TaskRowTest, ScheduleTomorrowFromTheMenuThenUndo) {
     QQuickItem* schedule = visibleMenuItem(QStringLiteral("menuSchedule"));
     ASSERT_TRUE(schedule);
     clickItem(schedule);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleMenuItem(QStringLiteral("menu_schedule:tomorrow")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* first = visibleMenuItem(QStringLiteral("menu_schedule:today"));
+        return first && first->hasActiveFocus();
+    }));
     saveShot(QStringLiteral("rows-menu-light"));
     clickItem(visibleMenuItem(QStringLiteral("menu_schedule:tomorrow")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(a); }));
@@ -306,6 +314,10 @@ TEST_F(TaskRowTest, ShiftF10OpensTheMenuAndDeleteAsksAfterItClosed) {
     part(a, "rowSurface")->forceActiveFocus();
     QTest::keyClick(window.get(), Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen(a); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* first = visibleMenuItem(QStringLiteral("menuSelect"));
+        return first && first->hasActiveFocus();
+    }));
     clickItem(visibleMenuItem(QStringLiteral("menu_delete")));
     QQuickItem* sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
