@@ -298,7 +298,10 @@ TEST_F(TaskRowTest, ScheduleTomorrowFromTheMenuThenUndo) {
         return first && first->hasActiveFocus();
     }));
     saveShot(QStringLiteral("rows-menu-light"));
-    clickItem(visibleMenuItem(QStringLiteral("menu_schedule:tomorrow")));
+    // Down to "Tomorrow" and choose it with Return.
+    QTest::keyClick(window.get(), Qt::Key_Down);
+    ASSERT_TRUE(visibleMenuItem(QStringLiteral("menu_schedule:tomorrow"))->hasActiveFocus());
+    QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(a); }));
     const CivilCalendar& calendar = rig.store->calendar();
     EXPECT_EQ(calendar.date(rig.task(a).due()->date).dayNumber(), calendar.date(before).dayNumber() + 1);
@@ -318,7 +321,10 @@ TEST_F(TaskRowTest, ShiftF10OpensTheMenuAndDeleteAsksAfterItClosed) {
         QQuickItem* first = visibleMenuItem(QStringLiteral("menuSelect"));
         return first && first->hasActiveFocus();
     }));
-    clickItem(visibleMenuItem(QStringLiteral("menu_delete")));
+    // Up from the first item wraps to the last, "Delete"; Return chooses it.
+    QTest::keyClick(window.get(), Qt::Key_Up);
+    ASSERT_TRUE(visibleMenuItem(QStringLiteral("menu_delete"))->hasActiveFocus());
+    QTest::keyClick(window.get(), Qt::Key_Return);
     QQuickItem* sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         sheet = visibleMenuItem(QStringLiteral("deleteCancel"));
