@@ -70,8 +70,12 @@ void ModelRig::start(Options options) {
     AppModel::Services services;
     services.scheduler = scheduler;
     services.page = page;
-    services.handoffs = handoffs;
-    services.handoffInputs = inputs;
+    if (!options.modelHandoffState) {
+        services.handoffs = handoffs;
+        services.handoffInputs = inputs;
+    }
+    services.clipboard = clipboard;
+    services.linkOpener = links;
     services.viewPreferenceFiles = options.viewPreferenceFiles;
     services.readSetting = options.readSetting ? options.readSetting : [](const QString&) { return QVariant(); };
     model = std::make_unique<AppModel>(*store, options.viewsFile, services);
