@@ -42,12 +42,12 @@ ApplicationWindow {
         anchors.bottom: parent.bottom
     }
 
-    PageView {
+    PageContent {
         anchors.left: divider.right
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        title: sidebar.currentTitle
+        focus: true
     }
 
     // The top layer: the undo toast over everything else.
