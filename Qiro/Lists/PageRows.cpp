@@ -7,6 +7,8 @@
 #include "QiroCore/Rules/PageViewRules.h"
 #include "QiroCore/Store/Store.h"
 
+#include <algorithm>
+
 namespace qiro {
 
 namespace {
@@ -46,8 +48,13 @@ void buildCollection(AppModel& model, QList<PageRow>& rows) {
     const std::shared_ptr<PageProjection> projection = model.currentProjection();
     const PageViewOptions options = model.effectiveViewOptions();
     if (options.grouping == PageViewOptions::Grouping::none) {
-        appendEntries(rows,
-                      TaskList::entries(model, projection->visible(), projection->matches(), projection->display()),
+        QList<TaskItem> tasks = projection->visible();
+        // The Inbox lists its tasks in stored order; its manual order is the
+        // child order that reordering writes (as in a project's sections).
+        if (model.destination().kind() == Kind::inbox && options.sort == PageViewOptions::Sort::manual)
+            std::stable_sort(tasks.begin(), tasks.end(),
+                             [](const TaskItem& a, const TaskItem& b) { return a.childOrder() < b.childOrder(); });
+        appendEntries(rows, TaskList::entries(model, tasks, projection->matches(), projection->display()),
                       projection->matches(), 0);
     } else {
         const Store& store = model.store();

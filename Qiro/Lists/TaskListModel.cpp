@@ -447,6 +447,10 @@ void TaskListModel::apply(QList<PageRow> next) {
     }
 
     // Walk the new order: keep, change, move or insert each row.
+    QSet<PageRow::Key> present;
+    present.reserve(m_rows.size());
+    for (const PageRow& row : std::as_const(m_rows))
+        present.insert(row.key());
     int moves = 0;
     for (int i = 0; i < next.size(); ++i) {
         const PageRow::Key key = next.at(i).key();
@@ -455,6 +459,18 @@ void TaskListModel::apply(QList<PageRow> next) {
                 m_rows[i] = next.at(i);
                 Q_EMIT dataChanged(index(i), index(i));
             }
+            continue;
+        }
+        if (!present.contains(key)) {
+            // New rows: a run of them goes in as one insertion.
+            int last = i;
+            while (last + 1 < next.size() && !present.contains(next.at(last + 1).key()))
+                ++last;
+            beginInsertRows({}, i, last);
+            for (int k = i; k <= last; ++k)
+                m_rows.insert(k, next.at(k));
+            endInsertRows();
+            i = last;
             continue;
         }
         int found = -1;
@@ -478,32 +494,19 @@ void TaskListModel::apply(QList<PageRow> next) {
             }
             continue;
         }
-        if (moves >= kMaxMoves) {
-            // Too much moved: the rest goes out and comes back in new order.
-            if (i < m_rows.size()) {
-                beginRemoveRows({}, i, static_cast<int>(m_rows.size()) - 1);
-                m_rows.remove(i, m_rows.size() - i);
-                endRemoveRows();
-            }
-            beginInsertRows({}, i, static_cast<int>(next.size()) - 1);
-            for (int k = i; k < next.size(); ++k)
-                m_rows.append(next.at(k));
-            endInsertRows();
-            break;
+        // Not found: only past the move limit.
+        if (i < m_rows.size()) {
+            beginRemoveRows({}, i, static_cast<int>(m_rows.size()) - 1);
+            m_rows.remove(i, m_rows.size() - i);
+            endRemoveRows();
         }
-        // A new row; at the end, every row still to come is new.
-        if (i >= m_rows.size()) {
-            beginInsertRows({}, i, static_cast<int>(next.size()) - 1);
-            for (int k = i; k < next.size(); ++k)
-                m_rows.append(next.at(k));
-            endInsertRows();
-            break;
-        }
-        beginInsertRows({}, i, i);
-        m_rows.insert(i, next.at(i));
+        beginInsertRows({}, i, static_cast<int>(next.size()) - 1);
+        for (int k = i; k < next.size(); ++k)
+            m_rows.append(next.at(k));
         endInsertRows();
+        break;
     }
-    if (m_rows.size() != next.size()) {
+    if (m_rows.size() > next.size()) {
         // Only rows that were moved past the end remain; drop them.
         beginRemoveRows({}, static_cast<int>(next.size()), static_cast<int>(m_rows.size()) - 1);
         m_rows.remove(next.size(), m_rows.size() - next.size());

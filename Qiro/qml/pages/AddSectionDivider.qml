@@ -92,10 +92,15 @@ Item {
             divider.closeRequested()
     }
 
-    onInsertingChanged: {
-        field.clear()
-        if (inserting)
+    function focusField() {
+        if (divider.inserting)
             field.forceActiveFocus()
     }
-    Component.onCompleted: if (inserting) field.forceActiveFocus()
+
+    onInsertingChanged: {
+        field.clear()
+        // After the field has become visible.
+        Qt.callLater(divider.focusField)
+    }
+    Component.onCompleted: Qt.callLater(divider.focusField)
 }

@@ -29,6 +29,9 @@ FocusScope {
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         model: records
+        keyNavigationEnabled: false
+        currentIndex: -1
+        onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
         property bool listKeysSurface: true
         T.ScrollBar.vertical: KivScrollBar {}
 
@@ -175,13 +178,20 @@ FocusScope {
                         KivMenuButton {
                             objectName: "openTaskItem"
                             text: "Open task"
-                            onTriggered: records.open(cell.index)
+                            onTriggered: {
+                                const row = cell.index
+                                Qt.callLater(() => records.open(row))
+                            }
                         }
                         KivMenuButton {
                             objectName: "uncompleteItem"
                             visible: cell.canUncomplete
                             text: "Uncomplete"
-                            onTriggered: records.uncomplete(cell.index)
+                            // After the menu has closed: the rows are rebuilt.
+                            onTriggered: {
+                                const row = cell.index
+                                Qt.callLater(() => records.uncomplete(row))
+                            }
                         }
                     }
                 }

@@ -136,11 +136,16 @@ Item {
         field.forceActiveFocus()
     }
 
+    function focusField() {
+        if (line.editing)
+            field.forceActiveFocus()
+    }
+
     onEditingChanged: {
         field.clear()
         message.text = ""
-        if (editing)
-            field.forceActiveFocus()
+        // After the field has become visible.
+        Qt.callLater(line.focusField)
     }
-    Component.onCompleted: if (editing) field.forceActiveFocus()
+    Component.onCompleted: Qt.callLater(line.focusField)
 }

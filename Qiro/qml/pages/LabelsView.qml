@@ -34,6 +34,9 @@ FocusScope {
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         model: labels
+        keyNavigationEnabled: false
+        currentIndex: -1
+        onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
         property bool listKeysSurface: true
         T.ScrollBar.vertical: KivScrollBar {}
 
@@ -145,7 +148,11 @@ FocusScope {
                         objectName: "deleteLabel"
                         text: "Delete label"
                         role: KivButton.RoleDestructive
-                        onTriggered: AppModel.deleteLabelFromPage(labelRow.name)
+                        // After the menu has closed: the row goes away with the label.
+                        onTriggered: {
+                            const name = labelRow.name
+                            Qt.callLater(() => AppModel.deleteLabelFromPage(name))
+                        }
                     }
                 }
             }

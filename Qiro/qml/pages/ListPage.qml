@@ -67,6 +67,11 @@ FocusScope {
         cacheBuffer: 400
         boundsBehavior: Flickable.StopAtBounds
         model: rows
+        // No current item: the view would hand it the keyboard (away from an
+        // open field) on every change of rows. The list keys move the selection.
+        keyNavigationEnabled: false
+        currentIndex: -1
+        onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
         // The list itself taking the keyboard counts as no row having it.
         property bool listKeysSurface: true
         T.ScrollBar.vertical: KivScrollBar {}
@@ -108,6 +113,12 @@ FocusScope {
         delegate: Item {
             id: cell
 
+            // A cell waiting in the reuse pool is hidden.
+            property bool pooled: false
+            visible: !pooled
+            ListView.onPooled: pooled = true
+            ListView.onReused: pooled = false
+
             required property int index
             required property string kind
             required property string rowKey
@@ -124,7 +135,9 @@ FocusScope {
             required property real gap
 
             width: list.width - list.leftMargin - list.rightMargin
-            height: loader.item ? loader.item.implicitHeight : 0
+            // Until its row is made, a cell stands at a row's height, so the
+            // list never takes empty cells for room to fill.
+            height: loader.item ? loader.item.implicitHeight : ListStyle.rowHeight
             // A row being edited (and its pop-ups) draws over its neighbours.
             z: cell.taskID.length > 0 && cell.taskID === AppModel.editingTask ? 1 : 0
 

@@ -111,12 +111,13 @@ FocusScope {
         anchors.rightMargin: ListStyle.rowLeading
         anchors.verticalCenter: parent.verticalCenter
         visible: row.showProject && text.length > 0
+        // Clipped, not elided: an elided text's natural width would follow its width.
         width: visible ? Math.min(implicitWidth, ListStyle.completedProjectWidth) : 0
+        clip: true
         text: row.projectName
         textFormat: Text.PlainText
         color: Tokens.secondaryInk
         font.pixelSize: ListStyle.smallFontSize * Tokens.textScale
-        elide: Text.ElideRight
         horizontalAlignment: Text.AlignRight
     }
 

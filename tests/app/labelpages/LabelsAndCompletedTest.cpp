@@ -19,7 +19,7 @@ using test::PageWindow;
 
 class LabelsAndCompletedTest : public ::testing::Test {
 protected:
-    ModelRig rig{ModelRig::Options{.listPage = true}};
+    ModelRig rig{test::listPageOptions()};
     Store& store = *rig.store;
     AppModel& model = *rig.model;
     PageWindow page;
@@ -140,32 +140,41 @@ TEST_F(LabelsAndCompletedTest, CompletedEmptyOneAndTheActions) {
     page.shootBoth("completed-empty");
 
     const QUuid t = rig.addTask("Renew passport");
-    const QUuid gone = rig.addTask("Shred papers");
+    const QUuid reopened = rig.addTask("Shred papers");
     store.complete(t);
-    store.complete(gone);
-    store.deleteTasks(gone);
+    store.complete(reopened);
+    // Open again by other means: its record stays.
+    store.update(reopened, [](TaskItem& task) { task.setCompletedAt(std::nullopt); });
     page.settle();
     EXPECT_FALSE(page.find("completedEmptyState")->isVisible());
     EXPECT_EQ(page.find("completedHeader")->property("subtitle").toString(), QStringLiteral("2 tasks"));
     page.shootBoth("completed");
 
-    QList<QQuickItem*> checks = page.findAll("uncompleteButton");
-    ASSERT_EQ(checks.size(), 2);
-    // Newest first: the deleted task's record is on top and cannot be taken back.
-    EXPECT_FALSE(checks.at(0)->isEnabled());
-    EXPECT_TRUE(checks.at(1)->isEnabled());
+    const QList<QQuickItem*> rows = page.findAll("completionRow");
+    ASSERT_EQ(rows.size(), 2);
+    const auto rowOf = [&](const QString& title) -> QQuickItem* {
+        for (QQuickItem* row : rows) {
+            if (test::findItem(row, "completedTitle")->property("text").toString() == title)
+                return row;
+        }
+        return nullptr;
+    };
+    QQuickItem* open = rowOf("Shred papers");
+    QQuickItem* done = rowOf("Renew passport");
+    ASSERT_TRUE(open && done);
+    EXPECT_FALSE(part(open, "uncompleteButton")->isEnabled()) << "its task is open again";
+    EXPECT_TRUE(part(done, "uncompleteButton")->isEnabled());
 
-    // The context menu of the deleted task's row has no "Uncomplete".
-    page.click(page.findAll("completionRow").at(0), Qt::RightButton);
-    QQuickItem* uncompleteItem = nullptr;
+    // The reopened task's context menu offers "Open task" only.
+    page.click(open, Qt::RightButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.find("openTaskItem") && page.find("openTaskItem")->isVisible(); }));
-    uncompleteItem = page.find("uncompleteItem");
+    QQuickItem* uncompleteItem = page.find("uncompleteItem");
     EXPECT_TRUE(!uncompleteItem || !uncompleteItem->isVisible());
     page.key(Qt::Key_Escape);
 
-    page.click(page.findAll("openCompleted").at(1));
+    page.click(part(done, "openCompleted"));
     EXPECT_EQ(model.openTask(), t);
-    page.click(page.findAll("uncompleteButton").at(1));
+    page.click(part(done, "uncompleteButton"));
     EXPECT_FALSE(rig.task(t).isCompleted());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Uncomplete task"));
 }

@@ -44,7 +44,7 @@ struct Case {
 
 // The Inbox with four tasks in a window.
 struct Scene {
-    ModelRig rig{ModelRig::Options{.listPage = true}};
+    ModelRig rig{test::listPageOptions()};
     Store& store = *rig.store;
     AppModel& model = *rig.model;
     PageWindow page;
@@ -62,7 +62,7 @@ struct Scene {
         page.window.reset();
     }
 
-    ListKeys* keys() const { return page.root()->findChild<ListKeys*>(); }
+    ListKeys* keys() const { return page.window->findChild<ListKeys*>(); }
     QQuickItem* row(int index) const {
         for (QQuickItem* r : page.findAll("taskRow")) {
             if (r->property("taskID").toString() == AppModel::idText(ids.at(index)))

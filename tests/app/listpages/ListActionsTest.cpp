@@ -22,7 +22,7 @@ using test::ModelRig;
 
 class ListActionsTest : public ::testing::Test {
 protected:
-    ModelRig rig{ModelRig::Options{.listPage = true}};
+    ModelRig rig{test::listPageOptions()};
     Store& store = *rig.store;
     AppModel& model = *rig.model;
     QList<QUuid> ids;

@@ -30,7 +30,7 @@ QList<PageRow::Key> keys(const QList<PageRow>& rows) {
 
 class ListModelTest : public ::testing::Test {
 protected:
-    ModelRig rig{ModelRig::Options{.listPage = true}};
+    ModelRig rig{test::listPageOptions()};
     Store& store = *rig.store;
     AppModel& model = *rig.model;
 };
@@ -83,6 +83,7 @@ TEST_F(ListModelTest, RandomStoreChangesArriveAsDifferencesNeverAsAReset) {
 TEST_F(ListModelTest, OneTitleEditIsOneChangedRow) {
     const QUuid a = rig.addTask("A");
     rig.addTask("B");
+    model.setDestination(Destination::fixed(Destination::Kind::inbox));
     TaskListModel list;
     list.setModel(&model);
     list.refreshNow();
@@ -96,6 +97,7 @@ TEST_F(ListModelTest, OneTitleEditIsOneChangedRow) {
 }
 
 TEST_F(ListModelTest, ChangesAreCoalescedToOneRebuildPerTurn) {
+    model.setDestination(Destination::fixed(Destination::Kind::inbox));
     TaskListModel list;
     list.setModel(&model);
     list.refreshNow();

@@ -28,7 +28,7 @@ QList<PageRow> rowsOf(const QList<PageRow>& rows, Kind kind) {
 
 class PageRowsTest : public ::testing::Test {
 protected:
-    ModelRig rig{ModelRig::Options{.listPage = true}};
+    ModelRig rig{test::listPageOptions()};
     Store& store = *rig.store;
     AppModel& model = *rig.model;
     const CivilCalendar& cal = store.calendar();
@@ -172,10 +172,11 @@ TEST_F(PageRowsTest, ASectionTypedBelowAnArchivedOneLandsThere) {
     const QList<PageRow> dividers = rowsOf(PageRows::build(model, PageRows::inputFor(model)), Kind::divider);
     ASSERT_EQ(dividers.size(), 3);
     model.addSection(p, "New", dividers.at(1).position);
+    // Above "B", as typed; counting "A" would have put it after "B".
     QStringList names;
-    for (const ProjectSection& s : store.sections(p, true))
+    for (const ProjectSection& s : store.sections(p, false))
         names << s.name;
-    EXPECT_EQ(names, QStringList({"A", "New", "B"}));
+    EXPECT_EQ(names, QStringList({"New", "B"}));
 }
 
 TEST_F(PageRowsTest, CollapsedAndFilteredSections) {

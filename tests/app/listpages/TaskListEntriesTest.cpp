@@ -24,9 +24,11 @@ QStringList outline(const QList<TaskListEntry>& entries) {
 
 class TaskListEntriesTest : public ::testing::Test {
 protected:
-    ModelRig rig{ModelRig::Options{.listPage = true}};
+    ModelRig rig{test::listPageOptions()};
     Store& store = *rig.store;
     AppModel& model = *rig.model;
+
+    void SetUp() override { model.setDestination(Destination::fixed(Destination::Kind::inbox)); }
 
     QList<TaskItem> tasks(std::initializer_list<QUuid> ids) {
         QList<TaskItem> out;
@@ -69,7 +71,7 @@ TEST_F(TaskListEntriesTest, CollapsedParentsAndHandOffsKeepTheirSubtasksClosed) 
         {"handed-off parent", false, true, true, {"Parent"}},
     };
     for (const Case& c : cases) {
-        ModelRig r{ModelRig::Options{.listPage = true}};
+        ModelRig r{test::listPageOptions()};
         const QUuid parent = r.addTask("Parent", [&](TaskItem& t) { t.setIsCollapsed(c.collapsed); });
         const QUuid child = r.addTask("Child", parent);
         if (c.draft)

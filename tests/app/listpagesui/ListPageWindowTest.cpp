@@ -23,7 +23,7 @@ using test::PageWindow;
 
 class ListPageWindowTest : public ::testing::Test {
 protected:
-    ModelRig rig{ModelRig::Options{.listPage = true}};
+    ModelRig rig{test::listPageOptions()};
     Store& store = *rig.store;
     AppModel& model = *rig.model;
     PageWindow page;
@@ -39,7 +39,11 @@ protected:
         }
         return std::nullopt;
     }
-    QQuickItem* field() const { return page.find("inlineAddField"); }
+    // The open add line's field (closed lines keep theirs hidden).
+    QQuickItem* field() const {
+        const QList<QQuickItem*> open = page.findAll("inlineAddField");
+        return open.isEmpty() ? page.find("inlineAddField") : open.first();
+    }
     void openAdd(int which = 0) {
         const QList<QQuickItem*> buttons = page.findAll("inlineAddButton");
         ASSERT_GT(buttons.size(), which);

@@ -16,7 +16,7 @@ using test::ModelRig;
 using test::PageWindow;
 
 TEST(ListPageShots, EveryPageFilled) {
-    ModelRig rig{ModelRig::Options{.listPage = true}};
+    ModelRig rig{test::listPageOptions()};
     Store& store = *rig.store;
     AppModel& model = *rig.model;
     const CivilCalendar& cal = store.calendar();
@@ -54,7 +54,7 @@ TEST(ListPageShots, EveryPageFilled) {
     model.setDestination(Destination::project(home));
     page.open(model, 1000, 760);
     EXPECT_EQ(page.findAll("listSectionHeader").size(), 3);
-    EXPECT_EQ(page.findAll("taskRow").size(), 6);
+    EXPECT_EQ(page.findAll("taskRow").size(), 7);
     page.shootBoth("project");
 
     model.setDestination(Destination::fixed(Destination::Kind::upcoming));
@@ -102,7 +102,7 @@ TEST(ListPageShots, TenThousandTasks) {
                                        *priorityFromRaw(1 + i % 4), Project::inboxID(), parent, {}, std::nullopt,
                                        Instant{790'000'000}, i, i));
     }
-    ModelRig rig{ModelRig::Options{.document = document, .listPage = true}};
+    ModelRig rig{test::listPageOptions(document)};
     rig.model->setDestination(Destination::fixed(Destination::Kind::inbox));
     PageWindow page;
     page.open(*rig.model, 1000, 760);
@@ -110,7 +110,7 @@ TEST(ListPageShots, TenThousandTasks) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->property("count").toInt(), 10'001) << "every task and the add line";
     EXPECT_LT(page.findAll("taskRow").size(), 60) << "only what is on screen is built";
-    EXPECT_EQ(page.find("pageHeaderSummary")->property("text").toString(), QStringLiteral("10,000 tasks"));
+    EXPECT_EQ(page.find("pageHeaderSummary")->property("text").toString(), QStringLiteral("10000 tasks"));
     page.shootBoth("inbox-10000");
     list->setProperty("contentY", 150'000);
     page.settle();

@@ -119,4 +119,12 @@ private:
     void start(Options options);
 };
 
+// Options of a rig whose model keeps its own page order (the list pages').
+inline ModelRig::Options listPageOptions(Snapshot document = {}) {
+    ModelRig::Options options;
+    options.document = std::move(document);
+    options.listPage = true;
+    return options;
+}
+
 }  // namespace qiro::test

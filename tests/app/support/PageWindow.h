@@ -55,9 +55,11 @@ Window {
 
     // Lets coalesced rebuilds, bindings and the scene catch up.
     void settle() {
-        for (int i = 0; i < 3; ++i) {
+        // A page change takes a few turns: the header state, then the list
+        // model, then the view's layout on the next frame.
+        for (int i = 0; i < 6; ++i) {
             QCoreApplication::processEvents();
-            QTest::qWait(0);
+            QTest::qWait(1);
         }
     }
 
