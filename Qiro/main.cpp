@@ -1,6 +1,7 @@
 // The process entry of Qiro: everything past the command line lives in AppShell.
 
 #include "Qiro/Shell/AppShell.h"
+#include "Qiro/Shell/LaunchTimer.h"
 #include "QiroCore/Foundation/Error.h"
 
 #include <QGuiApplication>
@@ -8,12 +9,16 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    qiro::LaunchTimer::mark("main");
     QGuiApplication app(argc, argv);
+    qiro::LaunchTimer::mark("shared app");
     qiro::AppShell::configureApplication();
 
     try {
         qiro::AppShell shell(qiro::LaunchOptions::parse(QGuiApplication::arguments()));
-        shell.start();
+        if (shell.start() == qiro::AppShell::StartOutcome::handedOver)
+            return 0;
+        qiro::LaunchTimer::mark("run");
         return QGuiApplication::exec();
     } catch (const qiro::Error& error) {
         std::fprintf(stderr, "qiro: %s\n", qPrintable(error.userMessage()));

@@ -15,6 +15,7 @@
 //                              10,000 rows hold a mark; the counter shows how
 //                              many marks were told (two per move).
 
+#include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/Model/AppModel.h"
@@ -48,10 +49,7 @@ struct Fixture {
         std::mt19937 rng(20260509);
         const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
         Snapshot s;
-        s.projects.append(Project(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false));
-        for (int p = 0; p < 50; ++p)
-            s.projects.append(Project(QUuid::createUuid(), QStringLiteral("Project %1").arg(p), ProjectColor::blue, p,
-                                      false, false));
+        bench::addInboxAndFiftyProjects(s);
         const Instant created{790'000'000};
         for (int i = 0; i < kTasks; ++i) {
             const Project& project = s.projects.at(pick(s.projects.size()));

@@ -20,6 +20,7 @@
 //                          main thread, with 100 saved filters and 200 page
 //                          entries.
 
+#include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/Model/AppModel.h"
@@ -54,10 +55,7 @@ struct Fixture {
         std::mt19937 rng(20260509);
         const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
         Snapshot s;
-        s.projects.append(Project(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false));
-        for (int p = 0; p < 50; ++p)
-            s.projects.append(Project(QUuid::createUuid(), QStringLiteral("Project %1").arg(p), ProjectColor::blue, p,
-                                      false, false));
+        bench::addInboxAndFiftyProjects(s);
         bigProject = s.projects.at(1).id;
         const double today = std::floor(now.secondsSince2001 / kDay) * kDay;
         for (int i = 0; i < kTasks; ++i) {

@@ -3,25 +3,11 @@
 #include "Qiro/Model/AppModel.h"
 #include "QiroDesign/Tokens.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 #include <QPointer>
 
 #include <array>
 
 namespace qiro {
-
-namespace {
-
-// Until the tokens can follow the desktop themselves, "System" takes the
-// platform palette's guess: a dark window colour means a dark scheme.
-bool desktopLooksDark() {
-    if (!qGuiApp)
-        return false;
-    return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
-}
-
-}  // namespace
 
 double textScaleForStep(int step) {
     static constexpr std::array<double, 4> kFactors{1.0, 1.1, 1.2, 1.3};
@@ -31,19 +17,19 @@ double textScaleForStep(int step) {
 }
 
 void forwardDisplayToTokens(const AppModel& model, Tokens& tokens) {
-    // The landed tokens know only light and dark; the text scale reaches the
-    // views through AppModel.textSizeStep until the tokens carry `textScale`.
+    // With System the tokens follow the desktop themselves.
     switch (model.appearance()) {
     case AppAppearance::light:
-        tokens.setDark(false);
+        tokens.setAppearance(Tokens::Appearance::Light);
         break;
     case AppAppearance::dark:
-        tokens.setDark(true);
+        tokens.setAppearance(Tokens::Appearance::Dark);
         break;
     case AppAppearance::system:
-        tokens.setDark(desktopLooksDark());
+        tokens.setAppearance(Tokens::Appearance::System);
         break;
     }
+    tokens.setTextScale(textScaleForStep(model.textSizeStep()));
 }
 
 void followDisplayPreferences(AppModel& model, Tokens& tokens) {

@@ -1,18 +1,48 @@
 #pragma once
-// The application shell: finds and prepares the store folder, owns the QML
-// engine and shows the main window. main() makes one after the
-// QGuiApplication; tests make their own with a fake window presenter.
+// The application shell: start-up, the main window, the desktop integration
+// and quitting. main() makes one after the QGuiApplication; tests make their
+// own with fake platform services.
 //
-// Lifetime: the engine, and with it the window, lives until the shell is
-// destroyed, which must happen before the QGuiApplication goes. Main thread.
+// Start-up, in order (start()):
+//   1. the store folder is found and made;
+//   2. one Qiro per store folder: a later launch hands its arguments over and ends;
+//   3. "store load": the store opens (a refused file stops here with its sentence),
+//      then the pending completions of the last run are replayed;
+//   4. "model": the application model is made;
+//   5. "menu": the window's commands;
+//   6. "window": the main window is loaded and shown (unless QIRO_HOLD_HIDDEN).
+// After the first frame (afterFirstFrame()), in order: the calendar, the
+// capture palette's model, the tray icon, resuming hand-offs and direct runs,
+// the model key, the global key, reminder notifications, the launcher badge,
+// the login item, the day-change and time-zone observers. With QIRO_STORE the
+// calendar, the global key and the login item are skipped; a launch
+// measurement run also skips the tray, the hand-offs, the key and the
+// reminders, starts the hand-off performance fixture instead, and prints its
+// timing (ShellEnvironment says what QIRO_LAUNCH_ONLY and friends add).
+//
+// Quitting (quit()) is one path for Ctrl+Q, the menu, the tray, SIGTERM,
+// SIGINT, SIGHUP, the session's end and closing the window without a tray:
+// flush the hand-offs, commit pending completions, save (Store::finishBeforeQuit),
+// show what went wrong in a "Close" dialog (standard error for a signal), exit 0.
+//
+// Closing the window while the tray icon is shown hides it; its content is
+// released after QIRO_RELEASE_AFTER seconds and rebuilt by any way back.
+//
+// Main thread. The shell must be destroyed before the QGuiApplication.
 
-#include "Qiro/Platform/WindowPresenter.h"
+#include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/LaunchOptions.h"
+#include "Qiro/Shell/ShellEnvironment.h"
+#include "Qiro/Shell/SingleInstance.h"
 #include "QiroCore/Foundation/StoreLocation.h"
 
 #include <QObject>
+#include <QTimer>
+#include <QUuid>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QQuickWindow;
@@ -20,7 +50,12 @@ class QQuickWindow;
 namespace qiro {
 
 class AppModel;
+class DayChangeObserver;
+class ReminderScheduler;
+class ShellState;
 class Store;
+class StoreOpener;
+class TerminationSignals;
 class Tokens;
 class UndoKeyRouter;
 
@@ -31,9 +66,43 @@ public:
     // The address of the main window's QML file in the program's resources.
     static const char* const mainWindowUrl;
 
-    explicit AppShell(LaunchOptions options,
-                      std::unique_ptr<WindowPresenter> presenter = nullptr,  // null: the platform's
-                      QObject* parent = nullptr);
+    enum class StartOutcome {
+        running,     // this process runs Qiro: enter the event loop
+        handedOver,  // another Qiro runs for this store and took the arguments: exit 0
+    };
+
+    enum class QuitSource {
+        command,       // Ctrl+Q, the menu, a launch measurement that is done
+        tray,          // the tray menu's Quit
+        windowClosed,  // the window closed without a tray icon
+        signal,        // SIGTERM, SIGINT, SIGHUP
+        session,       // the desktop session ends
+    };
+
+    // What other parts of the program plug into the shell. One left empty
+    // before start() gets its default: the application model's call where the
+    // model has one, else the least sensible thing (show the window).
+    struct Hooks {
+        // Quit path.
+        std::function<void()> commitAllPending;                  // AppModel::commitAllPending
+        std::function<std::optional<QString>()> flushHandoffs;   // the hand-off journal; a sentence on failure
+
+        // After the first frame, in this order.
+        std::function<void()> attachCalendar;     // CalendarIntegration::attach
+        std::function<void()> makePaletteModel;   // the capture palette's model
+        std::function<void()> resumeHandoffs;     // interrupted hand-offs
+        std::function<void()> resumeDirectRuns;   // interrupted direct runs
+        std::function<void()> loadRouterKey;      // the model key
+        std::function<void()> startAgentPerformanceFixture;  // measurement runs with QIRO_AGENT_PERF_URL
+
+        // Commands from outside the window. Defaults show the window.
+        std::function<void(const QUuid&)> openTask;       // AppModel.openTask (task links, notifications)
+        std::function<void(const QUuid&)> completeIfOpen; // AppModel::completeIfOpen (notifications)
+        std::function<void()> toggleCapturePalette;       // the global key, "--toggle-palette"
+        std::function<void()> presentCapturePanel;        // the tray's Quick Add
+    };
+
+    explicit AppShell(LaunchOptions options, PlatformServices platform = {}, QObject* parent = nullptr);
     ~AppShell() override;
 
     // Names the application for the desktop (application name, desktop file,
@@ -41,37 +110,124 @@ public:
     // creating the QGuiApplication and before any shell starts.
     static void configureApplication();
 
-    // Resolves the store folder and creates it when missing, then loads the
-    // main window and presents it (activated unless the launch options say
-    // otherwise). Throws qiro::Error with the user's sentence when the store
-    // folder cannot be found or made, or the window cannot be loaded; nothing
-    // is shown then. Call once.
-    void start();
+    // Runs the start-up (see above). Throws qiro::Error with the user's sentence
+    // when the store folder cannot be made, the store file is refused, another
+    // Qiro holds the folder without answering, or the window cannot be loaded.
+    // Call once.
+    StartOutcome start();
+
+    // Fill before start().
+    Hooks& hooks() { return m_hooks; }
+    // How the store file is opened; by default from disk (FileStoreOpener).
+    // Tests put in an in-memory opener. Before start().
+    void setStoreOpener(std::shared_ptr<StoreOpener> opener) { m_storeOpener = std::move(opener); }
+
+    // The start-up work after the first frame (see above). Runs once; the
+    // window's first frame calls it a moment later, as the app model will.
+    void afterFirstFrame();
+
+    // The one quit path. A second call while it runs is ignored.
+    void quit(QuitSource source);
+    bool isQuitting() const { return m_quitting; }
+
+    // Shows the main window, loading it again when it was released.
+    void showWindow(bool activate);
+    // What closing the main window does (hide with a tray icon, else quit).
+    void closeWindow();
+    // Drops the hidden window's content now and returns free memory to the system.
+    void releaseWindow();
+
+    // Opens a task link ("kiv://task/<id>"); anything else is logged and dropped.
+    void openLink(const QString& link);
+    // What a later launch sent (see SingleInstance).
+    void handleLaunchMessage(const SingleInstance::Message& message);
 
     const LaunchOptions& options() const { return m_options; }
+    const ShellEnvironment& environment() const { return m_environment; }
     // Valid after start().
     const StoreLocation& storeLocation() const { return m_storeLocation; }
-    // Null before start().
-    QQmlEngine* engine() const { return m_engine.get(); }
-    QQuickWindow* mainWindow() const { return m_window.get(); }
-    Tokens* tokens() const;
+    // The view-preferences file beside the store ("store.views.json"); none in
+    // a launch measurement run, so such a run neither reads nor writes it.
+    std::optional<QString> viewPreferencesFile() const;
     // Null before start().
     Store* store() const { return m_store.get(); }
     AppModel* model() const { return m_model.get(); }
+    QQmlEngine* engine() const { return m_engine.get(); }
+    // Null before start() and while the hidden window is released.
+    QQuickWindow* mainWindow() const { return m_window.get(); }
+    Tokens* tokens() const;
+    ShellState* shellState() const { return m_shellState.get(); }
+    // Made after the first frame (not in a launch measurement run).
+    ReminderScheduler* reminders() const { return m_reminders.get(); }
+    DayChangeObserver* dayObserver() const { return m_dayObserver.get(); }
+    PlatformServices& platform() { return m_platform; }
+    // Opens links outside the program (https, http and mailto only).
+    UrlOpener& urlOpener();
+    // The global key held ("Alt+Space", "Ctrl+Alt+Space"), or empty.
+    QString hotKey() const { return m_hotKey; }
+    bool afterFirstFrameDone() const { return m_afterFirstFrameDone; }
+
+Q_SIGNALS:
+    // The quit path is done; the event loop is ending with 0.
+    void quitFinished();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Start-up steps.
+    SingleInstance::Role claimInstance();
+    void installQuitPaths();
     void openStore();
+    void buildModel();
+    void buildMenus();
+    void showMainWindow();
     void loadWindow();
+    void noteFirstFrame();
+
+    // After-first-frame steps.
+    void showTray();
+    void registerHotKey();
+    void startReminders();
+    void startBadge();
+    void refreshLoginItem();
+    void startDayObservers();
+    void finishMeasurement();
+
+    void refreshBadge();
+    void showQuitNotice(const QString& sentence, bool thenQuit);
+    void finishQuit();
+    bool trayShown() const;
+    WallClock& clock();
 
     LaunchOptions m_options;
-    std::unique_ptr<WindowPresenter> m_presenter;
+    ShellEnvironment m_environment;
+    PlatformServices m_platform;
+    Hooks m_hooks;
     StoreLocation m_storeLocation;
+    std::shared_ptr<StoreOpener> m_storeOpener;
+
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<TerminationSignals> m_signals;
     // The model outlives the engine whose QML reads it; the store outlives the model.
     std::unique_ptr<Store> m_store;
     std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<ShellState> m_shellState;
+    std::unique_ptr<ReminderScheduler> m_reminders;
+    std::unique_ptr<DayChangeObserver> m_dayObserver;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;  // declared after the engine: goes first
-    std::unique_ptr<UndoKeyRouter> m_undoKeys;
+    std::unique_ptr<UndoKeyRouter> m_undoKeys;  // lives with the window
+
+    QTimer m_releaseTimer;
+    QString m_hotKey;
+    std::optional<int> m_badgeCount;
+    bool m_badgeRefreshRequested = false;
+    bool m_firstFrameNoted = false;
+    bool m_afterFirstFrameDone = false;
+    bool m_quitting = false;
+    bool m_quitFinished = false;
+    bool m_quitAfterNotice = false;
 };
 
 }  // namespace qiro

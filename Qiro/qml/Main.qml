@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QiroDesign
 import Qiro
 
-// The main window: the sidebar, a one-pixel divider and the page. The shell
-// shows it once loaded, so that it decides whether the window takes the focus.
+// The main window: a notice while saving has a problem, then the sidebar, a
+// one-pixel divider and the page. The shell shows it once loaded, so that it
+// decides whether the window takes the focus.
 ApplicationWindow {
     id: window
 
@@ -18,18 +19,25 @@ ApplicationWindow {
     color: Tokens.pageBg
 
     // Spelled out rather than StandardKey.Quit, which some platform themes
-    // leave unbound. Quitting goes through the application so that the
-    // shell's clean-up runs as it does when the last window closes.
+    // leave unbound. Quitting goes through the shell's one quit path.
     Shortcut {
         sequence: "Ctrl+Q"
         context: Qt.ApplicationShortcut
-        onActivated: Qt.quit()
+        onActivated: ShellState.quit()
+    }
+
+    StorageNotice {
+        id: storageNotice
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: implicitHeight
     }
 
     SidebarView {
         id: sidebar
         anchors.left: parent.left
-        anchors.top: parent.top
+        anchors.top: storageNotice.bottom
         anchors.bottom: parent.bottom
         width: Tokens.sidebarWidth
     }
@@ -38,16 +46,23 @@ ApplicationWindow {
         id: divider
         vertical: true
         anchors.left: sidebar.right
-        anchors.top: parent.top
+        anchors.top: storageNotice.bottom
         anchors.bottom: parent.bottom
     }
 
     PageContent {
         anchors.left: divider.right
         anchors.right: parent.right
-        anchors.top: parent.top
+        anchors.top: storageNotice.bottom
         anchors.bottom: parent.bottom
         focus: true
+    }
+
+    // Made only when there is something to say: a dialog costs start-up time.
+    Loader {
+        anchors.fill: parent
+        active: ShellState.quitNotice.length > 0
+        sourceComponent: QuitNotice {}
     }
 
     // The top layer: the undo toast over everything else.

@@ -7,6 +7,12 @@
 // requestActivate() already leaves the focus where it was. We show the window
 // rather than minimising it: a minimised start is unreliable on Wayland, and
 // the window should be there when the user turns to it.
+//
+// Activation tokens: Qt's Wayland plugin hands XDG_ACTIVATION_TOKEN to the
+// compositor on requestActivate() (and clears the variable), so a token from a
+// second launch is put there just before. X11's startup id (DESKTOP_STARTUP_ID)
+// is only read when the program starts; Qt 6.4 offers no public call to use a
+// later one, so on X11 the window manager's own focus rules decide.
 
 #include "Qiro/Platform/WindowPresenter.h"
 
@@ -23,10 +29,18 @@ public:
         window.setProperty("_q_showWithoutActivating", QVariant(!activate));
         window.show();
         if (activate) {
+            if (!m_token.isEmpty())
+                qputenv("XDG_ACTIVATION_TOKEN", m_token.toUtf8());
+            m_token.clear();
             window.raise();
             window.requestActivate();
         }
     }
+
+    void setActivationToken(const QString& token) override { m_token = token; }
+
+private:
+    QString m_token;
 };
 
 }  // namespace

@@ -201,6 +201,13 @@ TEST_F(PageSettings, DisplayPreferencesDriveTheTokensAndTheCalendar) {
     EXPECT_TRUE(tokens->dark());
     model().setDisplayPreferences(AppAppearance::light, 3, 2);
     EXPECT_FALSE(tokens->dark());
+    EXPECT_DOUBLE_EQ(tokens->textScale(), 1.3) << "step 3 reaches the tokens";
+    model().setDisplayPreferences(AppAppearance::system, 1);
+    EXPECT_EQ(tokens->appearance(), Tokens::Appearance::System) << "System is left to the tokens' desktop follower";
+    EXPECT_DOUBLE_EQ(tokens->textScale(), 1.1);
+    model().setDisplayPreferences(AppAppearance::light, 0);
+    EXPECT_EQ(tokens->appearance(), Tokens::Appearance::Light);
+    EXPECT_DOUBLE_EQ(tokens->textScale(), 1.0);
     EXPECT_EQ(model().calendar().firstWeekday(), 2);
     EXPECT_EQ(model().calendar().timeZoneId(), rig->store->calendar().timeZoneId());
     model().setDisplayPreferences({}, {}, 0);

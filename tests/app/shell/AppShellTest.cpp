@@ -1,7 +1,7 @@
 // The application shell end to end, offscreen: the store folder it prepares,
 // the window it loads and shows, and how a launch switch changes that.
 
-#include "app/support/AppTestSupport.h"
+#include "app/support/ShellFixture.h"
 
 #include "Qiro/Shell/AppShell.h"
 #include "QiroCore/Foundation/Error.h"
@@ -26,20 +26,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class AppShellTest : public ::testing::Test {
+class AppShellTest : public test::ShellFixture {
 protected:
-    // Starts a shell on a store inside the scratch folder.
-    std::unique_ptr<AppShell> startShell(const QStringList& arguments = {}) {
-        auto shell = std::make_unique<AppShell>(LaunchOptions::parse(QStringList{QStringLiteral("qiro")} + arguments),
-                                                std::make_unique<test::RecordingPresenter>(presented));
-        shell->start();
-        return shell;
-    }
-
-    static QQuickItem* findItem(QQuickWindow& window, const QString& objectName) {
-        return test::findItem(window.contentItem(), objectName);
-    }
-
     // The sidebar rows, top to bottom, by title.
     static std::vector<QQuickItem*> sidebarRows(QQuickWindow& window) {
         std::vector<QQuickItem*> rows;
@@ -58,10 +46,7 @@ protected:
         return title ? title->property("text").toString() : QString();
     }
 
-    QTemporaryDir scratch;
-    QString storeFolder = scratch.filePath(QStringLiteral("stores/work"));
-    test::ScopedEnv store{"QIRO_STORE", QFile::encodeName(storeFolder + QStringLiteral("/store.json"))};
-    std::shared_ptr<std::vector<bool>> presented = std::make_shared<std::vector<bool>>();
+    std::shared_ptr<std::vector<bool>>& presented = fakes.presented;
 };
 
 TEST_F(AppShellTest, OpensTheMainWindowTitledQiro) {
@@ -128,19 +113,6 @@ TEST_F(AppShellTest, ColumnsFollowTheAppearance) {
     }
 }
 
-TEST_F(AppShellTest, QuitShortcutEndsTheEventLoopCleanly) {
-    auto shell = startShell();
-    QQuickWindow* window = shell->mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-
-    QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
-    // A stuck event loop ends the test with a distinct code instead of hanging it.
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
-}
-
 TEST_F(AppShellTest, LaunchSwitchesDecideWhetherTheWindowTakesTheFocus) {
     struct Case {
         const char* name;
@@ -192,15 +164,15 @@ TEST_F(AppShellTest, AStoreFolderTakenByAFileStopsTheStartWithOneSentence) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    AppShell shell(LaunchOptions{}, std::make_unique<test::RecordingPresenter>(presented));
+    auto shell = makeShell();
     try {
-        shell.start();
+        shell->start();
         FAIL() << "start() should refuse a store folder that is a file";
     } catch (const Error& error) {
         EXPECT_THAT(error.userMessage().toStdString(), HasSubstr("couldn't create the folder for your tasks"));
         EXPECT_THAT(error.userMessage().toStdString(), HasSubstr(storeFolder.toStdString()));
     }
-    EXPECT_EQ(shell.mainWindow(), nullptr);
+    EXPECT_EQ(shell->mainWindow(), nullptr);
     EXPECT_TRUE(presented->empty());
     EXPECT_TRUE(QFileInfo(storeFolder).isFile());
 }

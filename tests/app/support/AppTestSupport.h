@@ -6,12 +6,33 @@
 
 #include <QByteArray>
 #include <QQuickItem>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+// Waits that fail the gtest: QtTest's QTRY_* macros report to QtTest and only
+// return from the test function, so under gtest a failed QTRY passes silently.
+// These poll the event loop for up to five seconds, then check once more.
+#define EXPECT_EVENTUALLY_EQ(actual, expected)                                    \
+    do {                                                                          \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);      \
+        EXPECT_EQ(actual, expected);                                              \
+    } while (false)
+#define ASSERT_EVENTUALLY_EQ(actual, expected)                                    \
+    do {                                                                          \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);      \
+        ASSERT_EQ(actual, expected);                                              \
+    } while (false)
+#define EXPECT_EVENTUALLY_TRUE(condition)                                         \
+    do {                                                                          \
+        (void)QTest::qWaitFor([&] { return bool(condition); }, 5000);             \
+        EXPECT_TRUE(condition);                                                   \
+    } while (false)
 
 namespace qiro::test {
 
@@ -42,17 +63,21 @@ private:
 };
 
 // Shows the window like the real presenter but never asks for activation, and
-// records the `activate` argument of every call.
+// records the `activate` argument of every call (and the activation tokens).
 class RecordingPresenter final : public WindowPresenter {
 public:
-    explicit RecordingPresenter(std::shared_ptr<std::vector<bool>> calls) : m_calls(std::move(calls)) {}
+    explicit RecordingPresenter(std::shared_ptr<std::vector<bool>> calls,
+                                std::shared_ptr<QStringList> tokens = std::make_shared<QStringList>())
+        : m_calls(std::move(calls)), m_tokens(std::move(tokens)) {}
     void present(QWindow& window, bool activate) override {
         m_calls->push_back(activate);
         window.show();
     }
+    void setActivationToken(const QString& token) override { m_tokens->push_back(token); }
 
 private:
     std::shared_ptr<std::vector<bool>> m_calls;
+    std::shared_ptr<QStringList> m_tokens;
 };
 
 // The item of that objectName below `root` in the visual tree (QML items

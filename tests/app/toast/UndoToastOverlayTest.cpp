@@ -5,6 +5,7 @@
 // without the assistant sheet's clearance.
 
 #include "app/support/AppTestSupport.h"
+#include "app/support/FakePlatform.h"
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Platform/AccessibleAlert.h"
@@ -279,8 +280,8 @@ TEST_F(UndoToastOverlayTest, Screenshots) {
 TEST(UndoToastInTheShell, TheMainWindowCarriesTheOverlayOverTheShellsModel) {
     QTemporaryDir scratch;
     test::ScopedEnv store("QIRO_STORE", QFile::encodeName(scratch.filePath(QStringLiteral("store.json"))));
-    auto presented = std::make_shared<std::vector<bool>>();
-    AppShell shell(LaunchOptions{}, std::make_unique<test::RecordingPresenter>(presented));
+    test::FakePlatform fakes;
+    AppShell shell(LaunchOptions{}, fakes.services(Instant::fromDateTime(QDateTime::currentDateTimeUtc())));
     shell.start();
     ASSERT_NE(shell.model(), nullptr);
     QQuickWindow* window = shell.mainWindow();

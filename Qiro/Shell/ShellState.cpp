@@ -1,0 +1,48 @@
+#include "Qiro/Shell/ShellState.h"
+
+#include <QQmlEngine>
+
+namespace qiro {
+
+namespace {
+const char* const kEngineProperty = "qiroShellState";
+}
+
+ShellState::ShellState(QObject* parent) : QObject(parent) {}
+
+void ShellState::attach(QQmlEngine& engine, ShellState& state) {
+    engine.setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(&state)));
+}
+
+ShellState* ShellState::create(QQmlEngine* engine, QJSEngine*) {
+    if (auto* state = qobject_cast<ShellState*>(engine->property(kEngineProperty).value<QObject*>())) {
+        // The shell owns it; the engine must not delete it.
+        QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+        return state;
+    }
+    // An engine without a shell (a component tested alone) gets a quiet one.
+    return new ShellState(engine);
+}
+
+void ShellState::setStorageError(const QString& text) {
+    if (text == m_storageError)
+        return;
+    m_storageError = text;
+    Q_EMIT storageErrorChanged();
+}
+
+void ShellState::setQuitNotice(const QString& text) {
+    if (text == m_quitNotice)
+        return;
+    m_quitNotice = text;
+    Q_EMIT quitNoticeChanged();
+}
+
+void ShellState::dismissQuitNotice() {
+    if (m_quitNotice.isEmpty())
+        return;
+    setQuitNotice({});
+    Q_EMIT quitNoticeDismissed();
+}
+
+}  // namespace qiro

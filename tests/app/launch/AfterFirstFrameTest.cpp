@@ -1,0 +1,148 @@
+// The start-up work after the first frame: its order, what QIRO_STORE and a
+// launch measurement run skip, and the launch measurement's own ending.
+
+#include "app/support/ShellFixture.h"
+
+#include "Qiro/Shell/LaunchTimer.h"
+#include "Qiro/Shell/ReminderScheduler.h"
+
+#include <QTest>
+
+namespace qiro {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+class AfterFirstFrameTest : public test::ShellFixture {
+protected:
+    void TearDown() override { LaunchTimer::reset(false); }
+
+    // A shell whose hooks write their names into the fakes' event list.
+    std::unique_ptr<AppShell> makeRecordingShell(const QStringList& arguments = {}) {
+        auto shell = makeShell(arguments, true);
+        const auto record = [events = fakes.events](const char* name) {
+            return [events, name] { *events << QString::fromLatin1(name); };
+        };
+        AppShell::Hooks& hooks = shell->hooks();
+        hooks.attachCalendar = record("attachCalendar");
+        hooks.makePaletteModel = record("makePaletteModel");
+        hooks.resumeHandoffs = record("resumeHandoffs");
+        hooks.resumeDirectRuns = record("resumeDirectRuns");
+        hooks.loadRouterKey = record("loadRouterKey");
+        hooks.startAgentPerformanceFixture = record("startAgentPerformanceFixture");
+        return shell;
+    }
+};
+
+TEST_F(AfterFirstFrameTest, StepsRunInOrderAndQiroStoreOrAMeasurementSkipTheirs) {
+    struct Case {
+        const char* name;
+        bool ownStore;
+        QStringList arguments;
+        std::vector<const char*> steps;
+        bool reminders;
+    };
+    const Case cases[] = {
+        {"the owner's store", false, {},
+         {"attachCalendar", "makePaletteModel", "tray", "resumeHandoffs", "resumeDirectRuns", "loadRouterKey",
+          "hotKey", "badge", "loginItem"},
+         true},
+        {"QIRO_STORE", true, {},
+         {"makePaletteModel", "tray", "resumeHandoffs", "resumeDirectRuns", "loadRouterKey", "badge"}, true},
+        {"launch measurement", true, {QStringLiteral("--measure-launch")},
+         {"makePaletteModel", "badge", "startAgentPerformanceFixture"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes.events->clear();
+        test::ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("data"))));
+        test::ScopedEnv store("QIRO_STORE", c.ownStore ? std::optional(QFile::encodeName(storeFile)) : std::nullopt);
+        test::ScopedEnv perf("QIRO_AGENT_PERF_URL", QByteArray("http://127.0.0.1:9/"));
+        LaunchTimer::reset(c.arguments.contains(QStringLiteral("--measure-launch")));
+        ::testing::internal::CaptureStdout();
+        auto shell = makeRecordingShell(c.arguments);
+        shell->start();
+        shell->afterFirstFrame();
+        shell->afterFirstFrame();  // once only
+        ::testing::internal::GetCapturedStdout();
+
+        QStringList expected;
+        for (const char* step : c.steps)
+            expected << QString::fromLatin1(step);
+        EXPECT_EQ(*fakes.events, expected);
+        EXPECT_EQ(shell->reminders() != nullptr, c.reminders);
+        EXPECT_NE(shell->dayObserver(), nullptr);
+    }
+}
+
+// The first frame starts the work by itself, a moment later.
+TEST_F(AfterFirstFrameTest, TheFirstFrameStartsTheWork) {
+    auto shell = makeRecordingShell();
+    shell->start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell->mainWindow()));
+    EXPECT_EVENTUALLY_TRUE(shell->afterFirstFrameDone());
+    EXPECT_TRUE(fakes.events->contains(QStringLiteral("tray")));
+}
+
+TEST_F(AfterFirstFrameTest, HoldHiddenNeverShowsTheWindowButStillGetsPastTheFirstFrame) {
+    test::ScopedEnv hidden("QIRO_HOLD_HIDDEN", QByteArray("1"));
+    auto shell = makeRecordingShell();
+    shell->start();
+    ASSERT_NE(shell->mainWindow(), nullptr);
+    EXPECT_EVENTUALLY_TRUE(shell->afterFirstFrameDone());
+    EXPECT_FALSE(shell->mainWindow()->isVisible());
+    EXPECT_TRUE(fakes.presented->empty());
+    shell->showWindow(true);
+    EXPECT_FALSE(shell->mainWindow()->isVisible());
+}
+
+// QIRO_LAUNCH_ONLY: the timing is printed after the first frame and the run
+// then quits through the quit path.
+TEST_F(AfterFirstFrameTest, ALaunchOnlyMeasurementPrintsItsTimingAndQuits) {
+    test::ScopedEnv launchOnly("QIRO_LAUNCH_ONLY", QByteArray("1"));
+    LaunchTimer::reset(true);
+    LaunchTimer::mark("main");
+    auto shell = makeRecordingShell({QStringLiteral("--measure-launch")});
+    ::testing::internal::CaptureStdout();
+    shell->start();
+    LaunchTimer::mark("run");
+    const int code = runUntilQuit();
+    const QStringList lines = QString::fromStdString(::testing::internal::GetCapturedStdout()).split(u'\n', Qt::SkipEmptyParts);
+
+    EXPECT_EQ(code, 0);
+    QStringList names;
+    for (const QString& line : lines)
+        names << line.section(u' ', 1, -2);
+    EXPECT_THAT(names, ElementsAre("main", "store load", "model", "menu", "window", "run", "first frame",
+                                   "after first frame", "view body"));
+    EXPECT_FALSE(QFileInfo::exists(storeFolder + QStringLiteral("/store.views.json")));
+}
+
+TEST_F(AfterFirstFrameTest, TheGlobalKeyAndTheTrayReachTheirCommands) {
+    test::ScopedEnv store("QIRO_STORE", std::nullopt);
+    test::ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("data"))));
+    auto shell = makeRecordingShell();
+    int toggles = 0;
+    int captures = 0;
+    shell->hooks().toggleCapturePalette = [&] { ++toggles; };
+    shell->hooks().presentCapturePanel = [&] { ++captures; };
+    shell->start();
+    shell->afterFirstFrame();
+    EXPECT_EQ(shell->hotKey(), QStringLiteral("Alt+Space"));
+
+    fakes.hotKey->press();
+    fakes.tray->chooseQuickAdd();
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(captures, 1);
+
+    shell->mainWindow()->hide();
+    fakes.presented->clear();
+    fakes.tray->chooseShow();
+    EXPECT_THAT(*fakes.presented, ElementsAre(true));
+    EXPECT_TRUE(shell->mainWindow()->isVisible());
+}
+
+}  // namespace
+}  // namespace qiro

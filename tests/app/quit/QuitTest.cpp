@@ -1,0 +1,218 @@
+// The one quit path: every way of quitting commits the completions still held,
+// saves, and ends the event loop with 0; what could not be saved is said first.
+// Closing the window hides it while a tray icon is shown, and its content is
+// released after the delay.
+
+#include "app/support/ShellFixture.h"
+
+#include "Qiro/Shell/ShellState.h"
+#include "QiroCore/Persistence/Files/FileStoreOpener.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+namespace qiro {
+namespace {
+
+using ::testing::HasSubstr;
+
+class QuitTest : public test::ShellFixture {
+protected:
+    // A store file holding one open task.
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(storeFolder));
+        Store store(storeFile, CivilCalendar(QStringLiteral("UTC")), std::make_shared<FileStoreOpener>());
+        const std::optional<TaskItem> task = store.quickAdd(QStringLiteral("Send the invoice"));
+        ASSERT_TRUE(task);
+        taskId = task->id();
+        ASSERT_EQ(store.save(), Store::SaveOutcome::written);
+    }
+
+    // Starts a shell whose held completion (what the app model will hold) is
+    // the test task; the hook counts its calls.
+    std::unique_ptr<AppShell> startHolding(bool trayAvailable = false) {
+        auto shell = makeShell({}, trayAvailable);
+        AppShell* raw = shell.get();
+        shell->hooks().commitAllPending = [this, raw] {
+            ++commits;
+            raw->store()->complete(taskId);
+        };
+        shell->start();
+        return shell;
+    }
+
+    // Whether the task is completed in the file, read by a fresh store.
+    bool completedOnDisk() {
+        Store store(storeFile, CivilCalendar(QStringLiteral("UTC")), std::make_shared<FileStoreOpener>());
+        const std::optional<TaskItem> task = store.task(taskId);
+        return task && task->isCompleted();
+    }
+
+    QUuid taskId;
+    int commits = 0;
+};
+
+TEST_F(QuitTest, EveryWayOfQuittingCommitsSavesAndEndsWithZero) {
+    struct Case {
+        const char* name;
+        bool tray;
+        std::function<void(AppShell&, test::FakePlatform&)> quit;
+    };
+    const Case cases[] = {
+        {"Ctrl+Q", false,
+         [](AppShell& shell, test::FakePlatform&) {
+             QTest::keyClick(shell.mainWindow(), Qt::Key_Q, Qt::ControlModifier);
+         }},
+        {"the tray's Quit", true, [](AppShell&, test::FakePlatform& fakes) { fakes.tray->chooseQuit(); }},
+        {"SIGTERM", false, [](AppShell&, test::FakePlatform&) { ::raise(SIGTERM); }},
+        {"SIGINT", false, [](AppShell&, test::FakePlatform&) { ::raise(SIGINT); }},
+        {"SIGHUP", false, [](AppShell&, test::FakePlatform&) { ::raise(SIGHUP); }},
+        {"two signals in a row", false,
+         [](AppShell&, test::FakePlatform&) {
+             ::raise(SIGTERM);
+             ::raise(SIGINT);
+         }},
+        {"closing the window without a tray", false,
+         [](AppShell& shell, test::FakePlatform&) { shell.mainWindow()->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        commits = 0;
+        auto shell = startHolding(c.tray);
+        QQuickWindow* window = shell->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        if (c.tray)
+            shell->afterFirstFrame();
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+        QTimer::singleShot(0, shell.get(), [&] { c.quit(*shell, fakes); });
+        EXPECT_EQ(runUntilQuit(), 0);
+        EXPECT_EQ(commits, 1);
+        shell.reset();
+        EXPECT_TRUE(completedOnDisk());
+    }
+}
+
+TEST_F(QuitTest, ClosingTheWindowWithATrayHidesItAndReleasesItsContentLater) {
+    test::ScopedEnv releaseAfter("QIRO_RELEASE_AFTER", QByteArray("0"));
+    auto shell = startHolding(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell->mainWindow()));
+    shell->afterFirstFrame();
+    ASSERT_TRUE(fakes.tray->isShown());
+
+    shell->mainWindow()->close();
+    EXPECT_FALSE(shell->isQuitting());
+    ASSERT_NE(shell->mainWindow(), nullptr);
+    EXPECT_FALSE(shell->mainWindow()->isVisible());
+    EXPECT_EVENTUALLY_EQ(shell->mainWindow(), nullptr);
+    EXPECT_EQ(commits, 0);
+
+    // Any way back builds it again.
+    fakes.presented->clear();
+    fakes.tray->chooseShow();
+    ASSERT_NE(shell->mainWindow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell->mainWindow()));
+    EXPECT_THAT(*fakes.presented, ::testing::ElementsAre(true));
+    EXPECT_NE(findItem(*shell->mainWindow(), QStringLiteral("sidebarDestinations")), nullptr);
+}
+
+TEST_F(QuitTest, ShowingTheWindowBeforeTheDelayKeepsItsContent) {
+    test::ScopedEnv releaseAfter("QIRO_RELEASE_AFTER", QByteArray("0"));
+    auto shell = startHolding(true);
+    shell->afterFirstFrame();
+    QQuickWindow* window = shell->mainWindow();
+    window->close();
+    shell->showWindow(true);
+    // The release was due on the next turn of the event loop; it must not come.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(shell->mainWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+}
+
+// Saving is paused (the store file could not be read) and the owner changed
+// something: the change goes to a recovery file, and quitting says where.
+TEST_F(QuitTest, WhatCouldNotBeSavedIsSaidInACloseDialogBeforeQuitting) {
+    QFile::remove(storeFolder + QStringLiteral("/store.sqlite"));
+    {
+        QFile file(storeFolder + QStringLiteral("/store.sqlite"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a database, but long enough to be taken for a file that holds one");
+    }
+    auto shell = startHolding();
+    QQuickWindow* window = shell->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(shell->store()->savingDisabled());
+    ASSERT_TRUE(shell->store()->quickAdd(QStringLiteral("Made while saving is paused")));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    QTimer::singleShot(0, shell.get(), [&] {
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        QQuickItem* text = findItem(*window, QStringLiteral("quitNoticeText"));
+        EXPECT_NE(text, nullptr);
+        if (text) {
+            EXPECT_TRUE(text->isVisible());
+            EXPECT_EQ(text->property("text").toString(), shell->shellState()->quitNotice());
+        }
+        EXPECT_THAT(shell->shellState()->quitNotice().toStdString(), HasSubstr("recovered"));
+        shoot(*shell, QStringLiteral("quit-notice"));
+        // Still open until the owner has read it.
+        QTimer::singleShot(50, shell.get(), [window] { QTest::keyClick(window, Qt::Key_Escape); });
+    });
+    EXPECT_EQ(runUntilQuit(), 0);
+    EXPECT_TRUE(shell->shellState()->quitNotice().isEmpty());
+}
+
+TEST_F(QuitTest, ASignalWritesWhatCouldNotBeSavedToStandardError) {
+    {
+        QFile file(storeFolder + QStringLiteral("/store.sqlite"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a database, but long enough to be taken for a file that holds one");
+    }
+    auto shell = startHolding();
+    ASSERT_TRUE(shell->store()->quickAdd(QStringLiteral("Made while saving is paused")));
+
+    ::testing::internal::CaptureStderr();
+    QTimer::singleShot(0, shell.get(), [] { ::raise(SIGTERM); });
+    EXPECT_EQ(runUntilQuit(), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(err, HasSubstr("qiro: "));
+    EXPECT_THAT(err, HasSubstr("recovered"));
+    EXPECT_TRUE(shell->shellState()->quitNotice().isEmpty());
+}
+
+// Hand-offs that could not be written keep Qiro open: the owner is asked to
+// try again, and nothing else of the quit path has run yet.
+TEST_F(QuitTest, UnsavedHandOffsKeepQiroOpenUntilTheNextTry) {
+    auto shell = startHolding();
+    QQuickWindow* window = shell->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    bool handoffsSaved = false;
+    shell->hooks().flushHandoffs = [&]() -> std::optional<QString> {
+        if (handoffsSaved)
+            return std::nullopt;
+        return QStringLiteral("Couldn't save the hand-offs. Please try quitting again.");
+    };
+
+    shell->quit(AppShell::QuitSource::command);
+    EXPECT_EQ(shell->shellState()->quitNotice(), QStringLiteral("Couldn't save the hand-offs. Please try quitting again."));
+    EXPECT_EQ(commits, 0);
+    shell->shellState()->dismissQuitNotice();
+    EXPECT_FALSE(shell->isQuitting());
+
+    handoffsSaved = true;
+    QTimer::singleShot(0, shell.get(), [&] { shell->quit(AppShell::QuitSource::command); });
+    EXPECT_EQ(runUntilQuit(), 0);
+    EXPECT_EQ(commits, 1);
+}
+
+}  // namespace
+}  // namespace qiro
