@@ -1,5 +1,6 @@
 #include "Qiro/Lists/CompletedListModel.h"
 
+#include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/DueFormat.h"
@@ -63,7 +64,9 @@ QString CompletedListModel::subtitle() const {
 void CompletedListModel::refresh() {
     QList<Row> rows;
     int count = 0;
-    if (m_model) {
+    ViewBodyTimer::measure([&] {
+        if (!m_model)
+            return;
         const Store& store = m_model->store();
         QList<CompletionRecord> records = store.completionHistory();
         std::stable_sort(records.begin(), records.end(),
@@ -76,8 +79,8 @@ void CompletedListModel::refresh() {
                 if (day)
                     rows.append(Row{Row::Kind::gap, {}, {}, {}, {}, false});
                 day = start;
-                rows.append(Row{Row::Kind::day, formatDate(start, m_calendar, u"EEEEdMMMM", u"EEEE d MMMM"), {}, {},
-                                {}, false});
+                rows.append(Row{Row::Kind::day, formatDate(start, m_calendar, u"EEEEdMMMM", u"EEEE d MMMM"), {},
+                                {}, {}, false});
             }
             const std::optional<TaskItem> task = store.task(record.taskID);
             const std::optional<Project> project = store.project(record.projectID);
@@ -86,7 +89,7 @@ void CompletedListModel::refresh() {
         }
         if (day)
             rows.append(Row{Row::Kind::gap, {}, {}, {}, {}, false});
-    }
+    });
     beginResetModel();
     m_rows = std::move(rows);
     m_recordCount = count;

@@ -10,18 +10,6 @@ namespace qiro {
 
 namespace {
 
-QString pageName(ListPage page) {
-    switch (page) {
-    case ListPage::collection: return QStringLiteral("collection");
-    case ListPage::upcoming: return QStringLiteral("upcoming");
-    case ListPage::project: return QStringLiteral("project");
-    case ListPage::label: return QStringLiteral("label");
-    case ListPage::labels: return QStringLiteral("labels");
-    case ListPage::completed: return QStringLiteral("completed");
-    }
-    return {};
-}
-
 QString ownerWordFor(PageViewOptions::Who who) {
     switch (who) {
     case PageViewOptions::Who::all: return {};
@@ -70,7 +58,7 @@ void PageHeaderState::refresh() {
         return;
     AppModel& model = *m_model;
     const PageViewOptions options = model.effectiveViewOptions();
-    m_listPage = pageName(PageRows::pageFor(model));
+    m_listPage = PageRows::pageName(PageRows::pageFor(model));
     m_title = model.pageTitle();
     m_countText = model.currentProjection()->countText();
     m_ownerValue = ownerWordFor(options.who);

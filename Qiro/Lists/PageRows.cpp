@@ -226,6 +226,27 @@ ListPage PageRows::pageFor(AppModel& model) {
     }
 }
 
+QString PageRows::pageName(ListPage page) {
+    switch (page) {
+    case ListPage::collection: return QStringLiteral("collection");
+    case ListPage::upcoming: return QStringLiteral("upcoming");
+    case ListPage::project: return QStringLiteral("project");
+    case ListPage::label: return QStringLiteral("label");
+    case ListPage::labels: return QStringLiteral("labels");
+    case ListPage::completed: return QStringLiteral("completed");
+    }
+    return {};
+}
+
+ListPage PageRows::pageNamed(const QString& name) {
+    for (ListPage page : {ListPage::collection, ListPage::upcoming, ListPage::project, ListPage::label,
+                          ListPage::labels, ListPage::completed}) {
+        if (pageName(page) == name)
+            return page;
+    }
+    return ListPage::collection;
+}
+
 PageRowsInput PageRows::inputFor(AppModel& model) {
     PageRowsInput input;
     input.page = pageFor(model);

@@ -38,6 +38,10 @@ namespace PageRows {
 
 // The list body of the current destination.
 ListPage pageFor(AppModel& model);
+// "collection", "upcoming", "project", "label", "labels", "completed"; and back
+// (an unknown name is the collection).
+QString pageName(ListPage page);
+ListPage pageNamed(const QString& name);
 // The input of the current destination with fresh view state.
 PageRowsInput inputFor(AppModel& model);
 

@@ -128,23 +128,14 @@ void TaskListModel::setModel(AppModel* model) {
 }
 
 QString TaskListModel::pageName() const {
-    switch (m_input.page) {
-    case ListPage::collection: return QStringLiteral("collection");
-    case ListPage::upcoming: return QStringLiteral("upcoming");
-    case ListPage::project: return QStringLiteral("project");
-    case ListPage::label: return QStringLiteral("label");
-    case ListPage::labels: return QStringLiteral("labels");
-    case ListPage::completed: return QStringLiteral("completed");
-    }
-    return {};
+    return PageRows::pageName(m_input.page);
 }
 
 void TaskListModel::setPageName(const QString& name) {
-    static const QHash<QString, ListPage> pages{
-        {QStringLiteral("collection"), ListPage::collection}, {QStringLiteral("upcoming"), ListPage::upcoming},
-        {QStringLiteral("project"), ListPage::project},       {QStringLiteral("label"), ListPage::label},
-    };
-    const ListPage page = pages.value(name, ListPage::collection);
+    // Labels and Completed have list models of their own.
+    ListPage page = PageRows::pageNamed(name);
+    if (page == ListPage::labels || page == ListPage::completed)
+        page = ListPage::collection;
     if (page == m_input.page)
         return;
     m_input.page = page;

@@ -1,7 +1,9 @@
 #pragma once
 // Measures the computation of a list page's body as the launch timer's
-// "view body" interval. Until the shell's launch timer is on this branch it
-// only runs the work; the result is never touched.
+// "view body" interval (recorded only in a launch measurement run until the
+// first frame); the result is never touched.
+
+#include "Qiro/Shell/LaunchTimer.h"
 
 #include <utility>
 
@@ -9,7 +11,7 @@ namespace qiro::ViewBodyTimer {
 
 template <typename Work>
 decltype(auto) measure(Work&& work) {
-    return std::forward<Work>(work)();
+    return LaunchTimer::interval("view body", std::forward<Work>(work));
 }
 
 }  // namespace qiro::ViewBodyTimer

@@ -38,6 +38,8 @@ FocusScope {
         function onDestinationChanged() {
             page.openAdd = ""
             page.openDivider = ""
+            // A new page starts at its header (the header's height changes with the page).
+            Qt.callLater(list.positionViewAtBeginning)
         }
     }
 
@@ -168,7 +170,8 @@ FocusScope {
                         height: parent.height
                         taskID: cell.taskID
                         title: cell.title
-                        showProject: page.kind !== "project"
+                        // Rows of the page's own project need no project name.
+                        showProject: page.kind !== "project" && AppModel.destination.kind !== "inbox"
                         projectName: cell.projectName
                         completed: cell.completed
                         rowMark: cell.rowMark
