@@ -170,8 +170,8 @@ FocusScope {
                         height: parent.height
                         taskID: cell.taskID
                         title: cell.title
-                        // Rows of the page's own project need no project name.
-                        showProject: page.kind !== "project" && AppModel.destination.kind !== "inbox"
+                        // Rows on their own project's page (Inbox included) need no project name.
+                        showProject: AppModel.destination.kind !== "project" && AppModel.destination.kind !== "inbox"
                         projectName: cell.projectName
                         completed: cell.completed
                         rowMark: cell.rowMark
