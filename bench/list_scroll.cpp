@@ -77,7 +77,7 @@ void BM_ScrollTenThousandRows(benchmark::State& state) {
     QQuickItem* list = nullptr;
     while (!list && wait.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        for (QQuickItem* item : window->contentItem()->findChildren<QQuickItem*>()) {
+        for (QQuickItem* item : window->findChildren<QQuickItem*>()) {
             if (item->objectName() == QLatin1String("pageList") && item->property("count").toInt() > kTasks / 2)
                 list = item;
         }

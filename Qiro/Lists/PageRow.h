@@ -55,6 +55,11 @@ struct PageRow {
     friend bool operator==(const PageRow& a, const PageRow& b);
 };
 
+// Whether two rows have the same key (without building the keys).
+inline bool sameKey(const PageRow& a, const PageRow& b) {
+    return a.kind == b.kind && a.id == b.id && a.slot == b.slot && a.group == b.group;
+}
+
 inline size_t qHash(const PageRow::Key& key, size_t seed = 0) {
     return qHashMulti(seed, static_cast<int>(key.kind), key.id, key.slot, key.group);
 }

@@ -22,13 +22,14 @@ QList<TaskListEntry> TaskList::entries(AppModel& model, const QList<TaskItem>& t
                                                        model.pageAllowsSorting());
 
     // An explicit stack: outlines of any depth without recursion.
+    // At most the displayed tasks are listed: room for all of them at once.
     std::vector<std::pair<TaskItem, int>> stack;
     stack.reserve(roots.size());
     for (auto it = roots.crbegin(); it != roots.crend(); ++it)
         stack.emplace_back(*it, 0);
     QSet<QUuid> seen;
-    seen.reserve(roots.size());
-    result.reserve(roots.size());
+    seen.reserve(display.size());
+    result.reserve(display.size());
     while (!stack.empty()) {
         auto [task, depth] = std::move(stack.back());
         stack.pop_back();
@@ -36,10 +37,12 @@ QList<TaskListEntry> TaskList::entries(AppModel& model, const QList<TaskItem>& t
         if (!display.contains(id) || seen.contains(id))
             continue;
         seen.insert(id);
-        const bool closed = (task.isCollapsed() && matches.contains(id)) || model.hasHandoffDraft(id);
-        const bool mayHaveChildren = !closed && !store.index().childrenOf(id).empty();
+        // Only a task with subtasks can stay closed; most have none.
+        const bool hasChildren = !store.index().childrenOf(id).empty();
+        const bool closed =
+            hasChildren && ((task.isCollapsed() && matches.contains(id)) || model.hasHandoffDraft(id));
         result.append(TaskListEntry{std::move(task), depth});
-        if (!mayHaveChildren)
+        if (!hasChildren || closed)
             continue;
         const QList<TaskItem> children = store.children(id);
         for (auto it = children.crbegin(); it != children.crend(); ++it) {

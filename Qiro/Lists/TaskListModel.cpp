@@ -417,6 +417,38 @@ void TaskListModel::refreshNow() {
 void TaskListModel::apply(QList<PageRow> next) {
     const int before = static_cast<int>(m_rows.size());
 
+    // The common case, one change: rows came or went in one place and the
+    // rest kept their keys. Found by the common head and tail, without hashing.
+    const qsizetype n0 = m_rows.size();
+    const qsizetype n1 = next.size();
+    qsizetype head = 0;
+    while (head < n0 && head < n1 && sameKey(m_rows.at(head), next.at(head)))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < n0 - head && tail < n1 - head && sameKey(m_rows.at(n0 - 1 - tail), next.at(n1 - 1 - tail)))
+        ++tail;
+    if (head + tail == n0 || head + tail == n1) {
+        if (n1 > n0) {
+            beginInsertRows({}, static_cast<int>(head), static_cast<int>(head + n1 - n0 - 1));
+            for (qsizetype k = head; k < head + n1 - n0; ++k)
+                m_rows.insert(k, next.at(k));
+            endInsertRows();
+        } else if (n0 > n1) {
+            beginRemoveRows({}, static_cast<int>(head), static_cast<int>(head + n0 - n1 - 1));
+            m_rows.remove(head, n0 - n1);
+            endRemoveRows();
+        }
+        for (qsizetype i = 0; i < n1; ++i) {
+            if (!(m_rows.at(i) == next.at(i))) {
+                m_rows[i] = next.at(i);
+                Q_EMIT dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)));
+            }
+        }
+        if (before != m_rows.size())
+            Q_EMIT countChanged();
+        return;
+    }
+
     // Rows that went, from the end so the indices stay valid; runs of
     // neighbours go in one removal.
     QSet<PageRow::Key> nextKeys;

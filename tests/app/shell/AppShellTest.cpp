@@ -3,6 +3,7 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/AppShell.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroDesign/Tokens.h"
