@@ -5,6 +5,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Model/CompletionHandoffs.h"
+
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Platform/TaskClipboard.h"
@@ -558,6 +560,16 @@ bool AppModel::openLink(const QString& url) {
         break;
     }
     return false;
+}
+
+// MARK: Board drags and hand-off drafts
+
+void AppModel::setDraggedBoardTask(const std::optional<QUuid>& taskID) {
+    assign(m_draggedBoardTask, taskID, &AppModel::draggedBoardTaskChanged);
+}
+
+bool AppModel::hasHandoffDraft(const QUuid& taskID) const {
+    return m_handoffs->draftFlow(taskID).has_value();
 }
 
 }  // namespace qiro

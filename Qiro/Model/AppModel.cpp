@@ -13,7 +13,7 @@
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Model/HandoffInputs.h"
 #include "Qiro/Model/ModelLogging.h"
-#include "Qiro/Pages/ProjectionPageTasks.h"
+#include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Model/RowMark.h"
@@ -54,7 +54,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_landingID(QUuid::createUuid()),
       m_scheduler(services.scheduler ? std::move(services.scheduler) : DelayScheduler::createDefault()),
       m_handoffs(std::move(services.handoffs)),
-      m_page(services.page ? std::move(services.page) : std::make_shared<ProjectionPageTasks>(*this)),
+      m_page(services.page ? std::move(services.page) : std::make_shared<ListPageTasks>(*this)),
       m_handoffInputs(std::move(services.handoffInputs)),
       m_clipboard(services.clipboard ? std::move(services.clipboard) : std::make_shared<SystemTaskClipboard>()),
       m_linkOpener(services.linkOpener ? std::move(services.linkOpener) : std::make_shared<SystemLinkOpener>()),
@@ -183,6 +183,10 @@ void AppModel::setDestination(const Destination& destination) {
     setPageMark(PageViewOptions::Mark::any);
     if (!m_pageRetained.isEmpty())
         setPageRetained({});
+    // The multi-selection belongs to the page it was made on: kept, a key
+    // would act on tasks the new page does not show.
+    setSelectedTasks({});
+    setSelectionAnchor(std::nullopt);
 }
 
 void AppModel::showPage(const QString& kindName) {

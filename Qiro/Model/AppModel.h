@@ -125,6 +125,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(QString landedTask READ landedTaskText NOTIFY landedTaskChanged)
     Q_PROPERTY(QString landedProject READ landedProjectText NOTIFY landedProjectChanged)
     // MARK: Selection
+    Q_PROPERTY(QString draggedBoardTask READ draggedBoardTaskText WRITE setDraggedBoardTaskText NOTIFY
+                   draggedBoardTaskChanged)
     Q_PROPERTY(QString selectionAnchor READ selectionAnchorText NOTIFY selectionAnchorChanged)
     Q_PROPERTY(QString selectedTask READ selectedTaskText WRITE setSelectedTaskText NOTIFY selectedTaskChanged)
     Q_PROPERTY(QString editingTask READ editingTaskText WRITE setEditingTaskText NOTIFY editingTaskChanged)
@@ -402,6 +404,16 @@ public:
     // Inbox on the Inbox page, none elsewhere.
     std::optional<QUuid> pageProject() const;
 
+    // MARK: Task actions of the list keys (AppModel+TaskActions.cpp)
+
+    // The task being dragged onto a section or column; none when no drag runs.
+    const std::optional<QUuid>& draggedBoardTask() const { return m_draggedBoardTask; }
+    void setDraggedBoardTask(const std::optional<QUuid>& taskID);
+    // The page's list (what pageTaskOrder reads); the list pages register theirs.
+    CurrentPageTasks* currentPageTasks() const { return m_page.get(); }
+    // Whether the task has a hand-off draft (its subtasks stay closed in lists).
+    bool hasHandoffDraft(const QUuid& taskID) const;
+
     // MARK: Side pane, check and sheet clearance (5.205)
 
     const std::optional<QUuid>& checkTask() const { return m_checkTask; }
@@ -431,6 +443,11 @@ public:
     void requestSettingsSection(SettingsSection section);
     qint64 paneFocusRequest() const { return m_paneFocusRequest; }
     Q_INVOKABLE void setPaneFocus();
+    // Moves the single selection one task down (+1) or up (-1) through the
+    // page order (clamped), from the selected task, else the open one, else
+    // the first (down) or last (up); opens it in the pane when one is open.
+    // The new task, none on an empty page.
+    std::optional<QUuid> moveSelection(int step);
 
     // MARK: Entry points and start-up
 
@@ -755,6 +772,28 @@ public:
     // Per filter, how many of the tasks that need the owner it shows (only positive counts).
     QHash<QUuid, int> savedFilterAttentionCounts();
 
+    // MARK: List pages (AppModel+ListPages.cpp)
+
+    enum class InlineAddResult { added, nothing, fieldsOnly };
+    // The inline add's Return: one "Add task" step through the store's quick
+    // add with the place's defaults; the task stays on a filtered page and goes
+    // to the end of `sectionID`. `fieldsOnly`: the line named only dates,
+    // projects or labels, nothing was added.
+    InlineAddResult addTaskInline(const QString& text, const std::optional<QUuid>& projectID,
+                                  const std::optional<QUuid>& sectionID, const std::optional<Due>& defaultDue);
+    // Whether a task dragged now may be dropped onto the section (the
+    // placeholder "No section" included): an unarchived section, a dragged
+    // task that exists, of the same project, top-level.
+    bool acceptsSectionDrop(const ProjectSection& section) const;
+    // Drops the dragged task at the end of the section as "Move task" and ends
+    // the drag; false, with nothing changed, when the drop is refused.
+    bool dropOnSection(const ProjectSection& section);
+    Q_INVOKABLE void addLabelFromPage(const QString& name) { addLabel(name); }
+    Q_INVOKABLE bool renameLabelFromPage(const QString& oldName, const QString& newName) {
+        return renameLabel(oldName, newName);
+    }
+    Q_INVOKABLE void deleteLabelFromPage(const QString& name) { deleteLabel(name); }
+
     // MARK: QML faces of the page settings (AppModel+PageFaces.cpp)
     // Ids as upper-case UUID text; unknown text changes nothing.
 
@@ -835,6 +874,7 @@ Q_SIGNALS:
     void landedProjectChanged();
     void landingJobChanged();
     void selectedTasksChanged();
+    void draggedBoardTaskChanged();
     void selectionAnchorChanged();
     void bulkDeleteRequestChanged();
     void selectedTaskChanged();
@@ -891,6 +931,8 @@ private:
     QString landedTaskText() const { return idText(m_landedTask); }
     QString landedProjectText() const { return idText(m_landedProject); }
     QString selectionAnchorText() const { return idText(m_selectionAnchor); }
+    QString draggedBoardTaskText() const { return idText(m_draggedBoardTask); }
+    void setDraggedBoardTaskText(const QString& text) { setDraggedBoardTask(idFromText(text)); }
     QString selectedTaskText() const { return idText(m_selectedTask); }
     void setSelectedTaskText(const QString& text) { setSelectedTask(idFromText(text)); }
     QString editingTaskText() const { return idText(m_editingTask); }
@@ -1022,6 +1064,7 @@ private:
     ScheduledJob m_landingJob;
     QSet<QUuid> m_selectedTasks;
     std::optional<QUuid> m_selectionAnchor;
+    std::optional<QUuid> m_draggedBoardTask;
     QSet<QUuid> m_bulkDeleteRequest;
     std::optional<QUuid> m_selectedTask;
     QHash<QUuid, RowMark*> m_rowMarks;  // children of the model

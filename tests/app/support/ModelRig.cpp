@@ -69,7 +69,8 @@ void ModelRig::start(Options options) {
     store->setCompletionJournal(journal);
     AppModel::Services services;
     services.scheduler = scheduler;
-    services.page = page;
+    if (!options.listPage)
+        services.page = page;
     if (!options.modelHandoffState) {
         services.handoffs = handoffs;
         services.handoffInputs = inputs;

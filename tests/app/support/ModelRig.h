@@ -78,6 +78,7 @@ public:
         std::function<QVariant(const QString&)> readSetting;  // none: no stored defaults
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
         bool modelHandoffState = false;  // the model's own hand-off state instead of the fakes
+        bool listPage = false;  // the model's own page order (the list pages') instead of `page`
     };
 
     ModelRig();
@@ -121,5 +122,13 @@ public:
 private:
     void start(Options options);
 };
+
+// Options of a rig whose model keeps its own page order (the list pages').
+inline ModelRig::Options listPageOptions(Snapshot document = {}) {
+    ModelRig::Options options;
+    options.document = std::move(document);
+    options.listPage = true;
+    return options;
+}
 
 }  // namespace qiro::test
