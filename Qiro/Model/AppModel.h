@@ -28,6 +28,8 @@
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/FieldEditRequest.h"
 #include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Model/RowMark.h"
 #include "Qiro/Model/TaskReveal.h"
 #include "Qiro/Model/UndoManager.h"
@@ -142,6 +144,9 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
     // The kit's reduce-motion setting, for views that read the model.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    // MARK: Model connection
+    Q_PROPERTY(qiro::RouterConnection* routerConnection READ routerConnection CONSTANT)
+    Q_PROPERTY(qiro::RouterSettings* routerSettings READ routerSettings CONSTANT)
 
 public:
     enum class SlashPane { settings, commands };
@@ -156,6 +161,7 @@ public:
         std::function<QVariant(const QString& key)> readSetting;
         std::shared_ptr<HandoffInputs> handoffInputs;        // none: nothing handed off
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
+        RouterSettings::Services router;                      // each none: the real one
     };
 
     // MARK: Creation (5.201)
@@ -176,6 +182,9 @@ public:
     static void attach(QQmlEngine& engine, AppModel& model);
 
     Store& store() const { return m_store; }
+    // The model connection (key, local model) and its settings card.
+    RouterConnection* routerConnection() const { return m_routerConnection; }
+    RouterSettings* routerSettings() const { return m_routerSettings; }
     DelayScheduler& scheduler() const { return *m_scheduler; }
 
     // MARK: Page fields
@@ -891,6 +900,8 @@ private:
     std::function<void(bool)> m_setWindowMovable;
     bool m_windowHeld = false;
     std::int64_t m_fieldEditNonce = 0;
+    RouterConnection* m_routerConnection = nullptr;  // children of the model
+    RouterSettings* m_routerSettings = nullptr;
 };
 
 // MARK: Template members

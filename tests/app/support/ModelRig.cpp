@@ -73,6 +73,7 @@ void ModelRig::start(Options options) {
     services.handoffs = handoffs;
     services.handoffInputs = inputs;
     services.viewPreferenceFiles = options.viewPreferenceFiles;
+    services.router = options.router;
     services.readSetting = options.readSetting ? options.readSetting : [](const QString&) { return QVariant(); };
     model = std::make_unique<AppModel>(*store, options.viewsFile, services);
 }

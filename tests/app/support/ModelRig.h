@@ -76,6 +76,7 @@ public:
         std::optional<QString> viewsFile;       // the view-preferences file
         std::function<QVariant(const QString&)> readSetting;  // none: no stored defaults
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
+        RouterSettings::Services router;                      // the connection card's services
     };
 
     ModelRig();
