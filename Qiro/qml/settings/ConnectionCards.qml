@@ -179,7 +179,7 @@ FocusScope {
             index: 1
             provider: ProviderLogo.ChatGPT
             title: qsTr("ChatGPT")
-            status: qsTr("Sign-in with ChatGPT isn't available yet")
+            status: qsTr("Sign-in isn't available yet")
             buttonTitle: qsTr("Ask for access")
             buttonDisabled: false
             onPressed: cards.settings.performRouterAction(1)

@@ -53,6 +53,10 @@ Window {
         return i ? i->property("text").toString() : QStringLiteral("<missing>");
     }
     void click(QQuickItem* target) {
+        // Rows place their children when the window is next polished; a frame
+        // makes sure the target is where the pointer goes.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->isVisible() && target->width() > 0; }));
+        (void)window->grabWindow();
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
@@ -97,8 +101,7 @@ TEST_F(ConnectionCardsView, FollowsTheSignInAndTheKey) {
     ASSERT_TRUE(item(QStringLiteral("connectionCheck0"))->isVisible());
 
     click(item(QStringLiteral("connectionCheck0")));
-    RouterRig::turn();
-    EXPECT_EQ(r.script->checks, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.script->checks == 1; }));
     r.script->checkAnswer.set([] { return QString(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return text(QStringLiteral("connectionResult0")) == QStringLiteral("Connection checked."); }));
     saveShots(QStringLiteral("cards-connected"));
