@@ -108,6 +108,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         dropProjections();
     });
 
+    m_routerConnection = new RouterConnection(*this);
+    m_routerSettings = new RouterSettings(*this, *m_routerConnection, std::move(services.router));
+
     // 6. Whether the owner ever handed a task over, when the file does not say so.
     decideHandedTask();
 }

@@ -29,6 +29,8 @@
 #include "Qiro/Model/FieldEditRequest.h"
 #include "Qiro/Model/TaskDetailDraft.h"
 #include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Model/RowMark.h"
 #include "Qiro/Model/TaskReveal.h"
 #include "Qiro/Model/UndoManager.h"
@@ -152,6 +154,9 @@ class AppModel final : public QObject {
     // The kit's reduce-motion setting, for views that read the model.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(quint64 rowRevision READ rowRevision NOTIFY rowRevisionChanged)
+    // MARK: Model connection
+    Q_PROPERTY(qiro::RouterConnection* routerConnection READ routerConnection CONSTANT)
+    Q_PROPERTY(qiro::RouterSettings* routerSettings READ routerSettings CONSTANT)
 
 public:
     enum class SlashPane { settings, commands };
@@ -168,6 +173,7 @@ public:
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
         std::shared_ptr<TaskClipboard> clipboard;             // none: the desktop clipboard
         std::shared_ptr<LinkOpener> linkOpener;               // none: the desktop's handler
+        RouterSettings::Services router;                      // each none: the real one
     };
 
     // MARK: Creation (5.201)
@@ -188,6 +194,9 @@ public:
     static void attach(QQmlEngine& engine, AppModel& model);
 
     Store& store() const { return m_store; }
+    // The model connection (key, local model) and its settings card.
+    RouterConnection* routerConnection() const { return m_routerConnection; }
+    RouterSettings* routerSettings() const { return m_routerSettings; }
     DelayScheduler& scheduler() const { return *m_scheduler; }
 
     // MARK: Page fields
@@ -1115,6 +1124,8 @@ private:
     std::int64_t m_fieldEditNonce = 0;
     QHash<QUuid, QString> m_fieldNotes;
     QHash<QUuid, TaskDetailDraft> m_taskDetailDrafts;
+    RouterConnection* m_routerConnection = nullptr;  // children of the model
+    RouterSettings* m_routerSettings = nullptr;
 };
 
 // MARK: Template members

@@ -78,6 +78,7 @@ void ModelRig::start(Options options) {
     services.clipboard = clipboard;
     services.linkOpener = links;
     services.viewPreferenceFiles = options.viewPreferenceFiles;
+    services.router = options.router;
     services.readSetting = options.readSetting ? options.readSetting : [](const QString&) { return QVariant(); };
     model = std::make_unique<AppModel>(*store, options.viewsFile, services);
 }

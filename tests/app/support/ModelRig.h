@@ -79,6 +79,7 @@ public:
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
         bool modelHandoffState = false;  // the model's own hand-off state instead of the fakes
         bool listPage = false;  // the model's own page order (the list pages') instead of `page`
+        RouterSettings::Services router;                      // the connection card's services
     };
 
     ModelRig();
