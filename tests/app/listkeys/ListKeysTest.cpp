@@ -182,8 +182,9 @@ TEST_F(ListKeysTest, TheKeyMap) {
              EXPECT_EQ(r.model->pageTaskOrder().mid(0, 2), (QList<QUuid>{ids.at(1), ids.at(0)}));
          }},
         {"Ctrl+Shift+C copies the link", {{}, 3, std::nullopt}, Qt::Key_C, M::ControlModifier | M::ShiftModifier, true,
-         [](ModelRig&, const QList<QUuid>& ids) {
-             EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text(), "kiv://task/" + AppModel::idText(ids.at(3)));
+         [](ModelRig& r, const QList<QUuid>& ids) {
+             ASSERT_FALSE(r.clipboard->links.isEmpty());
+             EXPECT_EQ(r.clipboard->links.last(), QUrl("kiv://task/" + AppModel::idText(ids.at(3))));
          }},
         {"Alt+2 passes", {{}, 1, std::nullopt}, Qt::Key_2, M::AltModifier, false, nothing},
         {"Meta+Down passes", {}, Qt::Key_Down, M::MetaModifier, false,

@@ -102,14 +102,10 @@ TEST_F(ListActionsTest, ReorderingMovesOnePlaceAsOneStep) {
     EXPECT_EQ(inboxTitles(), QStringList({"One", "Two", "Three", "Four"}));
 }
 
-TEST_F(ListActionsTest, CopyingALinkPutsTextAndAUrlOnTheClipboard) {
+TEST_F(ListActionsTest, CopyingALinkPutsTheTaskLinkOnTheClipboard) {
     model.copyTaskLinks(ids.at(0));
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    ASSERT_NE(mime, nullptr);
-    const QString link = QStringLiteral("kiv://task/") + AppModel::idText(ids.at(0));
-    EXPECT_EQ(mime->text(), link);
-    ASSERT_EQ(mime->urls().size(), 1);
-    EXPECT_EQ(mime->urls().first(), QUrl(link));
+    ASSERT_EQ(rig.clipboard->links.size(), 1);
+    EXPECT_EQ(rig.clipboard->links.first(), QUrl(QStringLiteral("kiv://task/") + AppModel::idText(ids.at(0))));
 }
 
 TEST_F(ListActionsTest, AChangeOfPageEndsTheMultiSelection) {
