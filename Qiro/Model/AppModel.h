@@ -27,13 +27,17 @@
 
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/FieldEditRequest.h"
+#include "Qiro/Model/TaskDetailDraft.h"
 #include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Model/RowMark.h"
 #include "Qiro/Model/TaskReveal.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Model/UndoToast.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
 #include "Qiro/Pages/PageProjection.h"
+#include "Qiro/Rows/TaskRowInput.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
@@ -50,6 +54,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
 #include <QWindow>
@@ -69,8 +74,12 @@ namespace qiro {
 class CompletionHandoffs;
 class CurrentPageTasks;
 class HandoffInputs;
+class HandoffState;
+class LinkOpener;
+class TaskClipboard;
 class StoreFileSystem;
 class TalkStoreDelta;
+class FieldLineEditor;
 class ViewPreferenceJobs;
 struct ViewPreferences;
 
@@ -118,6 +127,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(QString landedTask READ landedTaskText NOTIFY landedTaskChanged)
     Q_PROPERTY(QString landedProject READ landedProjectText NOTIFY landedProjectChanged)
     // MARK: Selection
+    Q_PROPERTY(QString draggedBoardTask READ draggedBoardTaskText WRITE setDraggedBoardTaskText NOTIFY
+                   draggedBoardTaskChanged)
     Q_PROPERTY(QString selectionAnchor READ selectionAnchorText NOTIFY selectionAnchorChanged)
     Q_PROPERTY(QString selectedTask READ selectedTaskText WRITE setSelectedTaskText NOTIFY selectedTaskChanged)
     Q_PROPERTY(QString editingTask READ editingTaskText WRITE setEditingTaskText NOTIFY editingTaskChanged)
@@ -142,6 +153,10 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
     // The kit's reduce-motion setting, for views that read the model.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(quint64 rowRevision READ rowRevision NOTIFY rowRevisionChanged)
+    // MARK: Model connection
+    Q_PROPERTY(qiro::RouterConnection* routerConnection READ routerConnection CONSTANT)
+    Q_PROPERTY(qiro::RouterSettings* routerSettings READ routerSettings CONSTANT)
 
 public:
     enum class SlashPane { settings, commands };
@@ -156,6 +171,9 @@ public:
         std::function<QVariant(const QString& key)> readSetting;
         std::shared_ptr<HandoffInputs> handoffInputs;        // none: nothing handed off
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
+        std::shared_ptr<TaskClipboard> clipboard;             // none: the desktop clipboard
+        std::shared_ptr<LinkOpener> linkOpener;               // none: the desktop's handler
+        RouterSettings::Services router;                      // each none: the real one
     };
 
     // MARK: Creation (5.201)
@@ -176,6 +194,9 @@ public:
     static void attach(QQmlEngine& engine, AppModel& model);
 
     Store& store() const { return m_store; }
+    // The model connection (key, local model) and its settings card.
+    RouterConnection* routerConnection() const { return m_routerConnection; }
+    RouterSettings* routerSettings() const { return m_routerSettings; }
     DelayScheduler& scheduler() const { return *m_scheduler; }
 
     // MARK: Page fields
@@ -239,6 +260,29 @@ public:
     void setFieldEditRequest(const std::optional<FieldEditRequest>& request);
     // A new request (new nonce) for the task, on one kind of field when given.
     Q_INVOKABLE void requestFieldEdit(const QString& taskID, const QString& kindName = {});
+
+    // MARK: Field line (AppModel+FieldLine.cpp)
+    // Opens the field line of the open task, else of the selected one (opening
+    // it in the pane first), on one kind of field or none ("").
+    Q_INVOKABLE void editFieldsCommand(const QString& kindName = {});
+    // The note under a task's resting field line; "" for none.
+    Q_INVOKABLE QString fieldNote(const QString& taskID) const;
+    std::optional<QString> fieldNote(const QUuid& taskID) const;
+    void setFieldNote(const QUuid& taskID, const std::optional<QString>& note);
+    std::optional<TaskDetailDraft> taskDetailDraft(const QUuid& taskID) const;
+    void setTaskDetailDraft(const QUuid& taskID, const std::optional<TaskDetailDraft>& draft);
+    // Forgets the unsaved field-line words of the task's draft (the draft stays).
+    void clearFieldsDraft(const QUuid& taskID);
+    // Writes the fields that differ between the two parses as one "Edit Fields"
+    // step (no toast; none when nothing changed); answers the kinds refused.
+    QList<QuickAddToken::Kind> applyFieldLine(const QUuid& taskID, const QuickAddResult& base,
+                                              const QuickAddResult& parsed);
+    void registerFieldEditUndo(const Snapshot& before);
+    // Ends an editor dropped without Return: unchanged -> nothing; half
+    // understood -> kept as the task's draft; understood -> stored.
+    void finishFieldEdit(FieldLineEditor& editor);
+    // "30 min before rings only once the task has a due time." or none.
+    std::optional<QString> reminderNote(const QUuid& taskID) const;
 
     // MARK: Completion bookkeeping (5.202)
 
@@ -369,6 +413,16 @@ public:
     // Inbox on the Inbox page, none elsewhere.
     std::optional<QUuid> pageProject() const;
 
+    // MARK: Task actions of the list keys (AppModel+TaskActions.cpp)
+
+    // The task being dragged onto a section or column; none when no drag runs.
+    const std::optional<QUuid>& draggedBoardTask() const { return m_draggedBoardTask; }
+    void setDraggedBoardTask(const std::optional<QUuid>& taskID);
+    // The page's list (what pageTaskOrder reads); the list pages register theirs.
+    CurrentPageTasks* currentPageTasks() const { return m_page.get(); }
+    // Whether the task has a hand-off draft (its subtasks stay closed in lists).
+    bool hasHandoffDraft(const QUuid& taskID) const;
+
     // MARK: Side pane, check and sheet clearance (5.205)
 
     const std::optional<QUuid>& checkTask() const { return m_checkTask; }
@@ -398,6 +452,11 @@ public:
     void requestSettingsSection(SettingsSection section);
     qint64 paneFocusRequest() const { return m_paneFocusRequest; }
     Q_INVOKABLE void setPaneFocus();
+    // Moves the single selection one task down (+1) or up (-1) through the
+    // page order (clamped), from the selected task, else the open one, else
+    // the first (down) or last (up); opens it in the pane when one is open.
+    // The new task, none on an empty page.
+    std::optional<QUuid> moveSelection(int step);
 
     // MARK: Entry points and start-up
 
@@ -426,6 +485,139 @@ public:
     // "Delete tasks" step with a toast; ids the store no longer holds are skipped.
     void deleteTasks(const QSet<QUuid>& ids);
     Q_INVOKABLE void deleteTasks(const QStringList& ids);
+
+    // MARK: Task actions (rows, list keys, task menu, bulk bar; AppModel+TaskActions.cpp)
+    // Each change is one Undo step with a fixed name; a refused action changes
+    // nothing and registers no step.
+
+    // "kiv://task/" + the id's upper-case text.
+    static QUrl taskLink(const QUuid& taskID);
+    Q_INVOKABLE QString taskLinkText(const QString& taskID) const;
+    // Scheme "kiv" and host "task" exactly; the last path component is the id.
+    // Shows the task's project, reveals and opens the task; false when nothing opened.
+    bool openTaskLink(const QUrl& url);  // (QUrl has lower-cased scheme and host)
+    Q_INVOKABLE bool openTaskLink(const QString& url);
+    static std::optional<QUuid> taskIDInLink(const QString& text);
+    // Puts the task's link on the clipboard; nothing for a task the store lacks.
+    void copyTaskLinks(const QUuid& taskID);
+    Q_INVOKABLE void copyTaskLinks(const QString& taskID);
+    // Completes the open, not pending tasks of `ids` not covered by a selected
+    // ancestor, in page order, as one step "Complete tasks"; empties the
+    // selection only when something was completed. Answers how many.
+    int completeTasks(const QSet<QUuid>& ids);
+    Q_INVOKABLE int completeTaskIDs(const QStringList& ids);
+    // False when one of the task's ancestors is in `ids` (loops end the walk).
+    bool hasNoAncestorIn(const TaskItem& task, const QSet<QUuid>& ids) const;
+    // Moves the tasks into the project, then its top-level ones into the
+    // section at its end: one step "Move tasks to section".
+    void moveTasksToSection(const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID);
+    // Moves the far end of the selection range along the page; the new current task.
+    std::optional<QUuid> extendSelection(int offset);
+    Q_INVOKABLE QString extendSelectionBy(int offset);
+    // Moves the task `offset` places among its siblings ("Reorder task").
+    bool reorderTask(const QUuid& taskID, int offset);
+    Q_INVOKABLE bool reorderTask(const QString& taskID, int offset);
+    // Same project and parent, and for top-level tasks the same section.
+    static bool isReorderSibling(const TaskItem& a, const TaskItem& b);
+    // Rows may be dragged: not a saved filter, no active filter, not the start page.
+    Q_INVOKABLE bool rowsReorderable() const;
+    // A click on a task row with the event's Qt modifiers: Shift extends the
+    // range (adding with Ctrl), Ctrl toggles, with a selection a plain click
+    // toggles, else the task becomes anchor and selection (in the calendar
+    // rail only while no task is open) and opens in the side pane.
+    Q_INVOKABLE void rowClicked(const QString& taskID, int modifiers, bool calendarRail = false);
+    // Records the task as recent and shows it in the side pane.
+    void openTaskInPane(const QUuid& taskID);
+    Q_INVOKABLE void openTaskInPane(const QString& taskID);
+    // Clears the open task and the open brief.
+    Q_INVOKABLE void closePane();
+    // Opens the task and asks its detail for a new subtask line.
+    void startSubtaskEntry(const QUuid& taskID);
+    Q_INVOKABLE void startSubtaskEntry(const QString& taskID);
+    // Selects the task and starts editing its title in place.
+    Q_INVOKABLE void editTaskTitle(const QString& taskID);
+    // Opens the task and asks its field line for the label editor.
+    Q_INVOKABLE void editTaskLabels(const QString& taskID);
+    Q_INVOKABLE bool indentTask(const QString& taskID);
+    Q_INVOKABLE bool outdentTask(const QString& taskID);
+    Q_INVOKABLE QString duplicateTask(const QString& taskID);
+    // Re-parents one task ("Indent task"): under `parentID`, or indented when it is the row's own.
+    bool reparentTask(const QUuid& taskID, const std::optional<QUuid>& parentID);
+    // "Schedule task": the store reads the word ("today", "tomorrow", ...).
+    Q_INVOKABLE bool scheduleTaskWord(const QString& taskID, const QString& word);
+    Q_INVOKABLE void removeTaskDate(const QString& taskID);
+    Q_INVOKABLE void setTaskPriorityNumber(const QString& taskID, int number);
+    Q_INVOKABLE void completeIfOpen(const QString& taskID);
+    Q_INVOKABLE void completeRepeating(const QString& taskID, bool forever);
+    // The one take-back rule: a task that is not done with an open hand-off draft.
+    bool takesBackFromKiv(const QUuid& taskID, bool done) const;
+    Q_INVOKABLE bool takesBackFromKiv(const QString& taskID, bool done) const;
+    // Hand-offs are the hand-off issues'; until then these only report the request.
+    Q_INVOKABLE void handOffTask(const QString& taskID, bool reduceMotion = false, bool live = false);
+    Q_INVOKABLE void takeBackHandoff(const QString& taskID, bool quietly = false);
+    // Asks the window to confirm the deletion (after the menu closed).
+    Q_INVOKABLE void confirmDeleteTask(const QString& taskID);
+    // Tasks dropped on a row without a sideways move: into the row's section on
+    // the Inbox or the row task's project page (top-level rows), else to the
+    // row's place among `peers`. One step "Move task"/"Move tasks"; true only
+    // when something moved.
+    bool dropOnRow(const QUuid& rowTaskID, const QList<QUuid>& dropped, const QList<QUuid>& peers);
+    Q_INVOKABLE bool dropOnRow(const QString& rowTaskID, const QStringList& dropped, const QStringList& peers);
+    // One task dropped after a sideways move: outdent (-1) or indent (+1).
+    Q_INVOKABLE bool structureDropOnRow(const QString& rowTaskID, const QStringList& dropped, int step);
+    // "Move task" to a project or one of its unarchived sections, with the toast
+    // "Moved to " + the project's name.
+    void moveTaskToProject(const QUuid& taskID, const QUuid& projectID, const std::optional<QUuid>& sectionID);
+    Q_INVOKABLE void moveTaskToProject(const QString& taskID, const QString& projectID, const QString& sectionID);
+
+    // The task's menu (TaskMenuEntry::toVariant each) and move choices.
+    Q_INVOKABLE QVariantList taskMenu(const QString& taskID);
+    Q_INVOKABLE QVariantList taskMoveChoices(const QString& taskID) const;
+    // Runs one menu entry's action for the task ("open", "schedule:tomorrow", ...).
+    Q_INVOKABLE void runTaskMenuAction(const QString& taskID, const QString& action);
+    // A link from task text: https, http and mailto leave through the desktop,
+    // kiv links open here, every other scheme does nothing. True when handled.
+    Q_INVOKABLE bool openLink(const QString& url);
+
+    // MARK: The bulk task bar (AppModel+BulkBar.cpp)
+    // The selected ids the store still holds, in page order.
+    QList<QUuid> existingSelection() const;
+    Q_INVOKABLE int bulkSelectionCount() const;
+    Q_INVOKABLE QString bulkCountText() const;
+    // completeTasks over the existing selection; how many were completed.
+    Q_INVOKABLE int bulkComplete();
+    // "Schedule tasks"; false when the store found no date in the words.
+    Q_INVOKABLE bool bulkSchedule(const QString& words);
+    Q_INVOKABLE void bulkSetPriority(int number);
+    Q_INVOKABLE void bulkAddLabel(const QString& name);
+    Q_INVOKABLE void bulkRemoveLabel(const QString& name);
+    Q_INVOKABLE void bulkClearLabels();
+    Q_INVOKABLE void bulkMoveToProject(const QString& projectID);
+    Q_INVOKABLE void bulkMoveToSection(const QString& sectionID, const QString& projectID);
+    // Files the delete request the shell confirms; deletes nothing itself.
+    Q_INVOKABLE void bulkDelete();
+    Q_INVOKABLE void clearSelection();
+    // Active projects: {id, name, sections: [{id, name}] with "No section" first}.
+    Q_INVOKABLE QVariantList bulkProjects() const;
+    Q_INVOKABLE QStringList storeLabels() const;
+
+    // MARK: Row inputs and hand-off state (AppModel+RowInput.cpp)
+    // The drafts, sample rows and asleep set; every change raises agentRevision.
+    HandoffState& handoffState() const;
+    // Raised whenever something a row input reads may have changed (the
+    // store, selection, pending completions, editing, landing, drafts, page).
+    quint64 rowRevision() const;
+    // Everything a row draws. `current` comes from the task's RowMark.
+    TaskRowInput rowInput(const TaskItem& task, const std::optional<QString>& title, bool showProject,
+                          RowOrderKey orderKey, bool calendarRail, bool boardCard, bool isSnapshot);
+    Q_INVOKABLE qiro::TaskRowInput rowInputFor(const QString& taskID, bool showProject = false,
+                                               const QString& title = {}, bool boardCard = false,
+                                               bool calendarRail = false);
+    bool taskNeedsYou(const TaskItem& task) const;
+    std::optional<QString> statusWords(const TaskItem& task) const;
+    Q_INVOKABLE QString statusWordsFor(const QString& taskID) const;
+    // The face the task's conversation gives its row (none: no face).
+    std::optional<RobotFace> rowState(const TaskItem& task) const;
 
     // MARK: Page projection (AppModel+Projection.cpp)
 
@@ -589,6 +781,28 @@ public:
     // Per filter, how many of the tasks that need the owner it shows (only positive counts).
     QHash<QUuid, int> savedFilterAttentionCounts();
 
+    // MARK: List pages (AppModel+ListPages.cpp)
+
+    enum class InlineAddResult { added, nothing, fieldsOnly };
+    // The inline add's Return: one "Add task" step through the store's quick
+    // add with the place's defaults; the task stays on a filtered page and goes
+    // to the end of `sectionID`. `fieldsOnly`: the line named only dates,
+    // projects or labels, nothing was added.
+    InlineAddResult addTaskInline(const QString& text, const std::optional<QUuid>& projectID,
+                                  const std::optional<QUuid>& sectionID, const std::optional<Due>& defaultDue);
+    // Whether a task dragged now may be dropped onto the section (the
+    // placeholder "No section" included): an unarchived section, a dragged
+    // task that exists, of the same project, top-level.
+    bool acceptsSectionDrop(const ProjectSection& section) const;
+    // Drops the dragged task at the end of the section as "Move task" and ends
+    // the drag; false, with nothing changed, when the drop is refused.
+    bool dropOnSection(const ProjectSection& section);
+    Q_INVOKABLE void addLabelFromPage(const QString& name) { addLabel(name); }
+    Q_INVOKABLE bool renameLabelFromPage(const QString& oldName, const QString& newName) {
+        return renameLabel(oldName, newName);
+    }
+    Q_INVOKABLE void deleteLabelFromPage(const QString& name) { deleteLabel(name); }
+
     // MARK: QML faces of the page settings (AppModel+PageFaces.cpp)
     // Ids as upper-case UUID text; unknown text changes nothing.
 
@@ -650,6 +864,8 @@ Q_SIGNALS:
     void hasHandedTaskToKivChanged();
     void localModelNameChanged();
     void fieldEditRequestChanged();
+    void fieldNotesChanged();
+    void taskDetailDraftsChanged();
     void pendingCompletionsChanged();
     void pressedTaskChanged();
     void selectionBeforePressChanged();
@@ -667,6 +883,7 @@ Q_SIGNALS:
     void landedProjectChanged();
     void landingJobChanged();
     void selectedTasksChanged();
+    void draggedBoardTaskChanged();
     void selectionAnchorChanged();
     void bulkDeleteRequestChanged();
     void selectedTaskChanged();
@@ -689,6 +906,11 @@ Q_SIGNALS:
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
+    // Task actions that other issues carry out.
+    void rowRevisionChanged();
+    void handOffRequested(const QString& taskID, bool reduceMotion, bool live);
+    void takeBackRequested(const QString& taskID, bool quietly);
+    void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
     void startProgressChanged();
 
 private:
@@ -718,6 +940,8 @@ private:
     QString landedTaskText() const { return idText(m_landedTask); }
     QString landedProjectText() const { return idText(m_landedProject); }
     QString selectionAnchorText() const { return idText(m_selectionAnchor); }
+    QString draggedBoardTaskText() const { return idText(m_draggedBoardTask); }
+    void setDraggedBoardTaskText(const QString& text) { setDraggedBoardTask(idFromText(text)); }
     QString selectedTaskText() const { return idText(m_selectedTask); }
     void setSelectedTaskText(const QString& text) { setSelectedTask(idFromText(text)); }
     QString editingTaskText() const { return idText(m_editingTask); }
@@ -849,6 +1073,7 @@ private:
     ScheduledJob m_landingJob;
     QSet<QUuid> m_selectedTasks;
     std::optional<QUuid> m_selectionAnchor;
+    std::optional<QUuid> m_draggedBoardTask;
     QSet<QUuid> m_bulkDeleteRequest;
     std::optional<QUuid> m_selectedTask;
     QHash<QUuid, RowMark*> m_rowMarks;  // children of the model
@@ -888,9 +1113,19 @@ private:
     std::shared_ptr<CompletionHandoffs> m_handoffs;
     std::shared_ptr<CurrentPageTasks> m_page;
     std::shared_ptr<HandoffInputs> m_handoffInputs;
+    std::shared_ptr<TaskClipboard> m_clipboard;
+    std::shared_ptr<LinkOpener> m_linkOpener;
+    std::shared_ptr<HandoffState> m_handoffState;
+    quint64 m_rowRevision = 0;
+    void bumpRowRevision();
+    void followRowInputs();
     std::function<void(bool)> m_setWindowMovable;
     bool m_windowHeld = false;
     std::int64_t m_fieldEditNonce = 0;
+    QHash<QUuid, QString> m_fieldNotes;
+    QHash<QUuid, TaskDetailDraft> m_taskDetailDrafts;
+    RouterConnection* m_routerConnection = nullptr;  // children of the model
+    RouterSettings* m_routerSettings = nullptr;
 };
 
 // MARK: Template members

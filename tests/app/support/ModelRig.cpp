@@ -69,10 +69,16 @@ void ModelRig::start(Options options) {
     store->setCompletionJournal(journal);
     AppModel::Services services;
     services.scheduler = scheduler;
-    services.page = page;
-    services.handoffs = handoffs;
-    services.handoffInputs = inputs;
+    if (!options.listPage)
+        services.page = page;
+    if (!options.modelHandoffState) {
+        services.handoffs = handoffs;
+        services.handoffInputs = inputs;
+    }
+    services.clipboard = clipboard;
+    services.linkOpener = links;
     services.viewPreferenceFiles = options.viewPreferenceFiles;
+    services.router = options.router;
     services.readSetting = options.readSetting ? options.readSetting : [](const QString&) { return QVariant(); };
     model = std::make_unique<AppModel>(*store, options.viewsFile, services);
 }

@@ -9,6 +9,7 @@
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "app/support/PageFakes.h"
+#include "app/support/RowFakes.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/PendingCompletionJournal.h"
 #include "QiroCore/Store/Store.h"
@@ -76,6 +77,9 @@ public:
         std::optional<QString> viewsFile;       // the view-preferences file
         std::function<QVariant(const QString&)> readSetting;  // none: no stored defaults
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
+        bool modelHandoffState = false;  // the model's own hand-off state instead of the fakes
+        bool listPage = false;  // the model's own page order (the list pages') instead of `page`
+        RouterSettings::Services router;                      // the connection card's services
     };
 
     ModelRig();
@@ -90,6 +94,8 @@ public:
     std::shared_ptr<FakePage> page = std::make_shared<FakePage>();
     std::shared_ptr<FakeHandoffs> handoffs = std::make_shared<FakeHandoffs>();
     std::shared_ptr<FakeHandoffInputs> inputs = std::make_shared<FakeHandoffInputs>();
+    std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>();
+    std::shared_ptr<FakeLinkOpener> links = std::make_shared<FakeLinkOpener>();
     Instant clock{800'000'000};  // 2026-05-09, a Saturday
     std::unique_ptr<Store> store;
     std::unique_ptr<AppModel> model;
@@ -117,5 +123,13 @@ public:
 private:
     void start(Options options);
 };
+
+// Options of a rig whose model keeps its own page order (the list pages').
+inline ModelRig::Options listPageOptions(Snapshot document = {}) {
+    ModelRig::Options options;
+    options.document = std::move(document);
+    options.listPage = true;
+    return options;
+}
 
 }  // namespace qiro::test
