@@ -1,0 +1,229 @@
+#include "QiroCore/Assistant/TalkLocalPhrases.h"
+
+#include "QiroCore/Assistant/EqualNames.h"
+#include "QiroCore/Assistant/TalkMatch.h"
+#include "QiroCore/Parsing/Regex.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro::TalkLocalPhrases {
+
+namespace {
+
+using Action = AppCommandRegistry::Action;
+
+const QStringList& politeWords() {
+    static const QStringList words{QStringLiteral("please"), QStringLiteral("can"), QStringLiteral("could"),
+                                   QStringLiteral("would"),  QStringLiteral("you"), QStringLiteral("kiv")};
+    return words;
+}
+
+QString trimSpacesAndTabs(QStringView text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (start < end && blank(text[start]))
+        ++start;
+    while (end > start && blank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start).toString();
+}
+
+// White space, line breaks, "." and "!" off both ends.
+QString trimPhrase(const QString& words) {
+    qsizetype start = 0;
+    qsizetype end = words.size();
+    const auto trimmed = [](QChar c) { return c.isSpace() || c == u'.' || c == u'!'; };
+    while (start < end && trimmed(words[start]))
+        ++start;
+    while (end > start && trimmed(words[end - 1]))
+        --end;
+    return words.mid(start, end - start);
+}
+
+QStringList letterWords(const QString& text) {
+    QStringList words;
+    QString current;
+    const QString lower = text.toLower();
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        const char32_t c = lower.at(i).isHighSurrogate() && i + 1 < lower.size()
+                               ? QChar::surrogateToUcs4(lower.at(i), lower.at(i + 1))
+                               : lower.at(i).unicode();
+        const qsizetype width = c > 0xFFFF ? 2 : 1;
+        if (QChar::isLetter(c)) {
+            current += lower.mid(i, width);
+        } else if (!current.isEmpty()) {
+            words.append(current);
+            current.clear();
+        }
+        i += width - 1;
+    }
+    if (!current.isEmpty())
+        words.append(current);
+    return words;
+}
+
+TalkIntent openIntent(const QString& target) {
+    TalkIntent intent;
+    intent.kind = TalkIntent::Kind::tools;
+    intent.operations = {TalkOperation(Action::viewOpen, TalkOperation::Scope::last, target, QString())};
+    return intent;
+}
+
+bool isShownProject(const Project& project) {
+    return !project.isArchived();
+}
+
+}  // namespace
+
+const QStringList& addPrefixes() {
+    static const QStringList list{QStringLiteral("add a task "), QStringLiteral("add task "),
+                                  QStringLiteral("new task "), QStringLiteral("add ")};
+    return list;
+}
+
+const QStringList& searchPrefixes() {
+    static const QStringList list{QStringLiteral("search for "), QStringLiteral("search "), QStringLiteral("find ")};
+    return list;
+}
+
+const QStringList& openPrefixes() {
+    static const QStringList list{QStringLiteral("go to the "), QStringLiteral("go to "), QStringLiteral("go "),
+                                  QStringLiteral("open the "), QStringLiteral("open ")};
+    return list;
+}
+
+const QStringList& showPrefixes() {
+    static const QStringList list{QStringLiteral("show me the "), QStringLiteral("show me "),
+                                  QStringLiteral("show the "), QStringLiteral("show ")};
+    return list;
+}
+
+const QStringList& pageWords() {
+    static const QStringList list{QStringLiteral("inbox"),     QStringLiteral("today"),  QStringLiteral("upcoming"),
+                                  QStringLiteral("completed"), QStringLiteral("labels"), QStringLiteral("kiv"),
+                                  QStringLiteral("search"),    QStringLiteral("start"),  QStringLiteral("settings")};
+    return list;
+}
+
+std::optional<QString> stripLeadingPhrase(const QStringList& prefixes, const QString& text) {
+    const QString lower = text.toLower();
+    for (const QString& prefix : prefixes) {
+        // Lower-casing can change the length (a few letters expand); cut by
+        // the prefix's length only where it keeps the text aligned.
+        if (!lower.startsWith(prefix) || lower.size() != text.size())
+            continue;
+        const QString rest = trimSpacesAndTabs(QStringView(text).mid(prefix.size()));
+        if (rest.isEmpty())
+            return std::nullopt;
+        return rest;
+    }
+    return std::nullopt;
+}
+
+bool leadingWordMatches(const QString& text, const QStringList& words) {
+    const QStringList all = letterWords(text);
+    qsizetype first = 0;
+    while (first < all.size() && politeWords().contains(all[first]))
+        ++first;
+    return first < all.size() && words.contains(all[first]);
+}
+
+bool isAddEditPhrase(const QString& words, const Store& store) {
+    if (!leadingWordMatches(words, {QStringLiteral("add")}))
+        return false;
+    const QString phrase = words.toLower().trimmed();
+    if (phrase.startsWith(QLatin1String("add a task ")) || phrase.startsWith(QLatin1String("add task ")))
+        return false;
+    static const Regex fieldWords(
+        QStringLiteral("\\b(?:label|tag|priority|p[1-4]|due date|date|reminder|move|project|section|today|tomorrow|"
+                       "monday|tuesday|wednesday|thursday|friday|saturday|sunday)\\b"),
+        Regex::Case::sensitive);
+    static const Regex linkWords(QStringLiteral("\\b(?:to|on|for)\\b"), Regex::Case::sensitive);
+    static const Regex pronouns(QStringLiteral("\\b(?:it|its|them|those|these|existing)\\b"), Regex::Case::sensitive);
+    static const Regex addReference(QStringLiteral("^add\\s+(?:it|them|those|these|this|that)\\b"),
+                                    Regex::Case::sensitive);
+    const bool links = linkWords.hasMatch(phrase);
+    if (fieldWords.hasMatch(phrase))
+        return links || pronouns.hasMatch(phrase);
+    if (!links)
+        return false;
+    if (addReference.hasMatch(phrase))
+        return true;
+    const Snapshot snapshot = store.snapshot();
+    bool projectNamed = false;
+    for (const Project& project : store.activeProjects()) {
+        if (isShownProject(project) && TalkMatch::containsWord(project.name, words)) {
+            projectNamed = true;
+            break;
+        }
+    }
+    if (!projectNamed)
+        return false;
+    for (const TaskItem& task : snapshot.tasks) {
+        if (!store.isProjectArchived(task.projectID()) && TalkMatch::containsWord(task.content(), words))
+            return true;
+    }
+    return false;
+}
+
+std::optional<TalkIntent> localPhraseIntent(const QString& words, const Store& store,
+                                            const QStringList& savedFilterNames) {
+    const QString phrase = trimPhrase(words);
+    if (const std::optional<QString> title = stripLeadingPhrase(addPrefixes(), phrase)) {
+        if (isAddEditPhrase(words, store))
+            return std::nullopt;
+        TalkIntent intent;
+        intent.kind = TalkIntent::Kind::tools;
+        intent.operations = {TalkOperation(Action::taskCreate, TalkOperation::Scope::last, QString(), *title)};
+        return intent;
+    }
+    if (const std::optional<QString> rest = stripLeadingPhrase(searchPrefixes(), phrase)) {
+        TalkIntent intent;
+        intent.text = *rest;
+        return intent;
+    }
+    bool explicitOpen = false;
+    QString target = phrase;
+    if (const std::optional<QString> rest = stripLeadingPhrase(openPrefixes(), phrase)) {
+        explicitOpen = true;
+        target = *rest;
+    } else if (const std::optional<QString> shown = stripLeadingPhrase(showPrefixes(), phrase)) {
+        target = *shown;
+    }
+    const QString lower = target.toLower();
+    for (const QString& page : pageWords()) {
+        if (lower == page)
+            return openIntent(page);
+    }
+    QStringList names;
+    for (const Project& project : store.activeProjects()) {
+        if (isShownProject(project))
+            names.append(project.name);
+    }
+    names += savedFilterNames;
+    names += store.labels();
+    for (const QString& name : names) {
+        if (sameNameIgnoringCase(name, target))
+            return openIntent(name);
+    }
+    if (explicitOpen && !target.isEmpty())
+        return openIntent(target);
+    return std::nullopt;
+}
+
+std::optional<TalkIntent> localNavigationIntent(const QString& words, const Store& store,
+                                                const QStringList& savedFilterNames) {
+    std::optional<TalkIntent> intent = localPhraseIntent(words, store, savedFilterNames);
+    if (!intent)
+        return std::nullopt;
+    if (!intent->operations.isEmpty()) {
+        for (const TalkOperation& operation : intent->operations) {
+            if (operation.action != Action::viewOpen)
+                return std::nullopt;
+        }
+        return intent;
+    }
+    return intent->text.isEmpty() ? std::nullopt : intent;
+}
+
+}  // namespace qiro::TalkLocalPhrases

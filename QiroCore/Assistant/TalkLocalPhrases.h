@@ -1,0 +1,45 @@
+#pragma once
+// Phrases the conversation answers without a model: adding a task with a
+// plain title, searching, and opening a page, project, saved filter or label.
+// An add phrase that really edits existing tasks ("add milk to groceries"
+// with a task milk and a project groceries) is left to the model.
+//
+// Reads the store on the main thread; the saved filters' names come as values.
+
+#include "QiroCore/Assistant/TalkIntent.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qiro {
+
+class Store;
+
+namespace TalkLocalPhrases {
+
+const QStringList& addPrefixes();     // "add a task ", "add task ", "new task ", "add "
+const QStringList& searchPrefixes();  // "search for ", "search ", "find "
+const QStringList& openPrefixes();    // "go to the ", "go to ", "go ", "open the ", "open "
+const QStringList& showPrefixes();    // "show me the ", "show me ", "show the ", "show "
+const QStringList& pageWords();       // "inbox", "today", ... "settings"
+
+// The rest after the first prefix the lower-cased text starts with, trimmed of
+// spaces and tabs; none when nothing matches or the rest is empty.
+std::optional<QString> stripLeadingPhrase(const QStringList& prefixes, const QString& text);
+// The first word of the text (runs of letters), polite lead words skipped, is
+// one of `words`.
+bool leadingWordMatches(const QString& text, const QStringList& words);
+// An add phrase that edits existing tasks rather than creating one.
+bool isAddEditPhrase(const QString& words, const Store& store);
+// The intent of an add, search or open phrase; none otherwise.
+// `savedFilterNames`: the built-in filter and the owner's, in order.
+std::optional<TalkIntent> localPhraseIntent(const QString& words, const Store& store,
+                                            const QStringList& savedFilterNames);
+// The phrase intent when it only opens pages or searches.
+std::optional<TalkIntent> localNavigationIntent(const QString& words, const Store& store,
+                                                const QStringList& savedFilterNames);
+
+}  // namespace TalkLocalPhrases
+
+}  // namespace qiro
