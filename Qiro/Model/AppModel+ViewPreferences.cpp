@@ -6,6 +6,7 @@
 
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewPreferences.h"
+#include "Qiro/Pages/ViewsLogging.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 
 #include <QThread>
@@ -62,9 +63,7 @@ ViewPreferences AppModel::viewPreferencesSnapshot() const {
         record.firstDay = m_firstDayOfWeek;
     if (!m_recentTaskIDs.isEmpty())
         record.recentTasks = m_recentTaskIDs;
-    // An older file's transcript stays in the file until the conversation
-    // moves it into the transcript file; dropping it would lose it.
-    record.talk = m_talkArchive;
+    // The transcript goes to its own file (ViewPreferenceJobs::Model::transcript).
     record.start = m_startProgress;
     record.localModel = m_localModelName;
     if (m_hasHandedTaskToKiv)
@@ -72,13 +71,70 @@ ViewPreferences AppModel::viewPreferencesSnapshot() const {
     return record;
 }
 
+void AppModel::mergeRestoredTranscript(TalkArchive restored) {
+    m_talk->modifyArchive([&](TalkArchive& live) {
+        QSet<QUuid> liveIDs;
+        for (const TalkMessage& m : live.messages)
+            liveIDs.insert(m.id);
+        QList<TalkMessage> messages;
+        for (TalkMessage& m : restored.messages) {
+            if (!liveIDs.contains(m.id))
+                messages.append(std::move(m));
+        }
+        messages += live.messages;
+        live.messages = std::move(messages);
+        QSet<QString> liveNames;
+        for (const TalkCommand& c : live.commands)
+            liveNames.insert(c.name);
+        QList<TalkCommand> commands;
+        for (const TalkCommand& c : restored.commands) {
+            if (!liveNames.contains(c.name))
+                commands.append(c);
+        }
+        commands += live.commands;
+        live.commands = std::move(commands);
+        live.firstUse = std::min(live.firstUse, restored.firstUse);
+        if (!live.lastResult)
+            live.lastResult = restored.lastResult;
+        live.usedAdd = live.usedAdd || restored.usedAdd;
+        // Nothing is replaced here, so nothing is marked.
+        if (!live.pending() && restored.pending())
+            live.setPending(restored.pending());
+        const auto mergeMap = [](auto& liveMap, auto& restoredMap) {
+            if (!restoredMap)
+                return;
+            auto merged = *restoredMap;
+            if (liveMap) {
+                for (auto it = liveMap->cbegin(); it != liveMap->cend(); ++it)
+                    merged.insert(it.key(), it.value());
+            }
+            liveMap = std::move(merged);
+        };
+        mergeMap(live.taskChatProposals, restored.taskChatProposals);
+        mergeMap(live.taskToolPending, restored.taskToolPending);
+        mergeMap(live.taskToolReferences, restored.taskToolReferences);
+        if (!live.timeZone && restored.timeZone && CivilCalendar::isValidTimeZone(*restored.timeZone)) {
+            live.timeZone = restored.timeZone;
+            m_store.setTimeZone(*restored.timeZone);
+        }
+    });
+}
+
 void AppModel::applyRestoredPreferences(const ViewPreferences& record) {
-    // 1. The transcript: the conversation merges message by message once it
-    //    exists; until then an older file's transcript is kept as it was.
-    if (record.talk && !m_talkArchive)
-        m_talkArchive = record.talk;
-    // 2. Without a transcript in the file, write both files in the current form.
-    if (!record.talk)
+    // 1. The transcript (the transcript file's, else an older main file's):
+    //    merged into the live one, message by message.
+    std::optional<TalkArchive> restored;
+    if (record.talk) {
+        try {
+            restored = TalkArchive::fromJson(*record.talk);
+        } catch (const std::exception& e) {
+            qCWarning(lcViews) << "Couldn't read the stored transcript:" << e.what();
+        }
+    }
+    if (restored)
+        mergeRestoredTranscript(std::move(*restored));
+    // 2. Without a transcript, write both files in the current form.
+    if (!restored)
         scheduleViewPreferencesSave();
     // 3. Recent tasks: the live ones first, then the file's, each once, at most 8.
     if (record.recentTasks) {

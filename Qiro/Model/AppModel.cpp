@@ -5,6 +5,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Platform/TaskClipboard.h"
@@ -65,6 +67,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     if (!m_handoffInputs)
         m_handoffInputs = m_handoffState;
     followRowInputs();
+    m_talk = new TalkState(m_store.now(), this);
+    m_talkServices = std::move(services.talk);
+    if (!m_talkServices.tools)
+        m_talkServices.tools = std::make_shared<LeastTalkToolCalls>();
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))
@@ -84,8 +90,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     if (m_viewPreferencesFile) {
         ViewPreferenceJobs::Model jobs;
         jobs.snapshot = [this] { return viewPreferencesSnapshot(); };
-        // The transcript is written by the conversation once it exists.
-        jobs.transcript = [] { return std::optional<QByteArray>(); };
+        // The transcript goes to its own file beside the main one.
+        jobs.transcript = [this] { return std::optional<QByteArray>(m_talk->archive().encode()); };
         jobs.merge = [this](ViewPreferences record) { applyRestoredPreferences(record); };
         m_viewPreferenceJob = new ViewPreferenceJobs(*m_viewPreferencesFile, std::move(services.viewPreferenceFiles),
                                                      std::move(jobs), this);

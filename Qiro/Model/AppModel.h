@@ -37,6 +37,8 @@
 #include "Qiro/Model/UndoToast.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
 #include "Qiro/Pages/PageProjection.h"
+#include "Qiro/Talk/TalkServices.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/Rows/TaskRowInput.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
@@ -79,6 +81,10 @@ class LinkOpener;
 class TaskClipboard;
 class StoreFileSystem;
 class TalkStoreDelta;
+class TalkCommandBar;
+struct TalkToolContext;
+class TalkToolCalls;
+struct TalkPending;
 class FieldLineEditor;
 class ViewPreferenceJobs;
 struct ViewPreferences;
@@ -157,6 +163,9 @@ class AppModel final : public QObject {
     // MARK: Model connection
     Q_PROPERTY(qiro::RouterConnection* routerConnection READ routerConnection CONSTANT)
     Q_PROPERTY(qiro::RouterSettings* routerSettings READ routerSettings CONSTANT)
+    // MARK: Conversation
+    Q_PROPERTY(qiro::TalkState* talk READ talk CONSTANT)
+    Q_PROPERTY(bool revealingTalkTask READ revealingTalkTask NOTIFY revealingTalkTaskChanged)
 
 public:
     enum class SlashPane { settings, commands };
@@ -174,6 +183,7 @@ public:
         std::shared_ptr<TaskClipboard> clipboard;             // none: the desktop clipboard
         std::shared_ptr<LinkOpener> linkOpener;               // none: the desktop's handler
         RouterSettings::Services router;                      // each none: the real one
+        TalkServices talk;                                    // the conversation's
     };
 
     // MARK: Creation (5.201)
@@ -832,13 +842,67 @@ public:
     ViewPreferences viewPreferencesSnapshot() const;
     // Merges a restored record into the live state.
     void applyRestoredPreferences(const ViewPreferences& record);
+    void mergeRestoredTranscript(TalkArchive restored);
     // The onboarding progress and an older file's transcript, kept as stored
     // until their subsystems read them.
     const std::optional<Json>& startProgress() const { return m_startProgress; }
     void setStartProgress(const std::optional<Json>& progress);
-    const std::optional<Json>& talkArchive() const { return m_talkArchive; }
 
     // MARK: QML text of ids
+
+    // MARK: Conversation (Qiro/Talk)
+
+    TalkState* talk() const { return m_talk; }
+    const TalkArchive& talkArchive() const { return m_talk->archive(); }
+    void setTalkArchive(TalkArchive archive) { m_talk->setArchive(std::move(archive)); }
+    TalkToolCalls& talkTools() const { return *m_talkServices.tools; }
+    const TalkServices& talkServices() const { return m_talkServices; }
+    // The command bar (the capture palette's text), or none before it is made.
+    TalkCommandBar* commandBar() const { return m_talkServices.commandBar.get(); }
+    void makeCapturePalette();
+    void setPalettePresented(bool presented);
+    Q_INVOKABLE QString commandBarText() const;
+    Q_INVOKABLE void setCommandBarText(const QString& text);
+    // The settings pane of the palette: its text becomes "/settings".
+    Q_INVOKABLE void showSettingsPane();
+    // The route values the send reads.
+    std::optional<QString> routerKey() const;
+    bool routerOnline() const;
+    bool sendsHandoffsToServer() const;
+    bool openRouterConnected() const;
+    // The transcript changed: save the view preferences (they carry it).
+    void saveViewPreferences() { scheduleViewPreferencesSave(); }
+
+    // Sending (Talk/AppModel+TalkSend.cpp)
+    Q_INVOKABLE void sendTalk();
+    QList<TalkCommand> slashCommands() const;
+    Q_INVOKABLE QVariantList slashCommandList() const;
+    void runSlashCommand(const std::optional<QString>& name);
+    Q_INVOKABLE void runSlashCommandNamed(const QString& name) { runSlashCommand(name); }
+    Q_INVOKABLE void saveTalkCommand();
+    Q_INVOKABLE void jumpToTask(const QString& taskID);
+    void jumpToTask(const QUuid& taskID);
+    Q_INVOKABLE void openConnectionsFromBar();
+    // Records the words and runs the intent at once (no model).
+    void runLocalIntent(const TalkIntent& intent, const QString& words);
+    // The saved filters' names for the local phrases: the built-in one first.
+    QStringList talkFilterNames() const;
+
+    // Waiting changes of the conversation (no task id) and of task chats.
+    std::optional<TalkPending> taskToolPending(const std::optional<QUuid>& taskID) const;
+    void setTaskToolPending(std::optional<TalkPending> pending, const std::optional<QUuid>& taskID);
+    void clearTaskToolPending(const QString& result, const std::optional<QUuid>& taskID);
+    // Records a task chat's change as Kiv's comment on the task; its id.
+    QUuid recordTaskChatChange(const QString& text, const QUuid& taskID, const std::optional<TalkEffect>& effect,
+                               bool ownerWords, const QList<QUuid>& listed, bool fromTools);
+    // The hand-off drafts as the assistant reads them.
+    TalkHandoffs talkHandoffDrafts() const;
+    // What the assistant's tools read of the application now.
+    TalkToolContext talkToolContext() const;
+
+    // Revealing a task (Talk/AppModel+TalkReveal.cpp)
+    void revealTalkTask(const TaskItem& task);
+    bool revealingTalkTask() const { return m_revealingTalkTask; }
 
     static QString idText(const std::optional<QUuid>& id);
     // None for "" or text that is no UUID.
@@ -912,6 +976,7 @@ Q_SIGNALS:
     void takeBackRequested(const QString& taskID, bool quietly);
     void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
     void startProgressChanged();
+    void revealingTalkTaskChanged();
 
 private:
     // Stores `value`; notifies through `changed` only when it differs.
@@ -1102,7 +1167,9 @@ private:
     bool m_firstFrameShown = false;
     bool m_reduceMotion = false;
     std::optional<Json> m_startProgress;
-    std::optional<Json> m_talkArchive;
+    TalkState* m_talk = nullptr;  // a child of the model
+    TalkServices m_talkServices;
+    bool m_revealingTalkTask = false;
     std::shared_ptr<PageProjection> m_projectionCache;
     QList<std::shared_ptr<PageProjection>> m_recentProjections;
     ViewPreferenceJobs* m_viewPreferenceJob = nullptr;  // a child of the model; none without a file

@@ -13,7 +13,7 @@
 //   "textSize"    only when not 0
 //   "firstDay"    only when not 0
 //   "recentTasks" only when not empty
-//   "talk"        the transcript of older files; kept as it was read
+//   "talk"        the transcript of older files; read, never written by the model
 //   "start"       the onboarding progress, kept as raw JSON
 //   "localModel"  when set
 //   "handedTask"  only as true

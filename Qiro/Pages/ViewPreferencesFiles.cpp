@@ -1,6 +1,7 @@
 #include "Qiro/Pages/ViewPreferencesFiles.h"
 
 #include "Qiro/Pages/ViewsLogging.h"
+#include "QiroCore/Assistant/TalkArchive.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Store/StoreFileSystem.h"
 
@@ -51,7 +52,21 @@ ViewPreferences readViewPreferences(const QString& mainFile, StoreFileSystem& fi
             qCWarning(lcViews) << "Couldn't keep a copy of the unreadable view preferences" << mainFile;
         return {};
     }
-    return std::move(decoded->record);
+    ViewPreferences record = std::move(decoded->record);
+    // The transcript file, when it reads as a transcript, takes precedence
+    // over an older file's "talk" key.
+    QFile transcript(transcriptFileFor(mainFile));
+    if (transcript.open(QIODevice::ReadOnly)) {
+        const QByteArray text = transcript.readAll();
+        try {
+            Json value = parseJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+            (void)TalkArchive::fromJson(value);
+            record.talk = std::move(value);
+        } catch (const std::exception& e) {
+            qCWarning(lcViews) << "Couldn't read the transcript" << transcript.fileName() << ":" << e.what();
+        }
+    }
+    return record;
 }
 
 void writeViewPreferences(const ViewPreferences& record, const std::optional<QByteArray>& transcript,

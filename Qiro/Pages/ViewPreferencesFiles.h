@@ -28,7 +28,7 @@ QString transcriptFileFor(const QString& mainFile);
 // gives the empty record. A main file that is not a JSON object is first
 // copied aside as "<main file>.unreadable-<fileStamp()>", so the save that
 // follows never destroys what the owner had. The transcript file is left
-// alone (the conversation reads it).
+// read when it decodes as a transcript (it takes precedence over "talk").
 ViewPreferences readViewPreferences(const QString& mainFile, StoreFileSystem& files);
 
 // Writes the record to the main file (creating missing folders) and, when

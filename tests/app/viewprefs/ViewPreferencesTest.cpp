@@ -172,19 +172,26 @@ TEST_F(ViewPreferencesFiles, ASaveWritesTheCurrentFormAndLeavesDefaultsOut) {
     EXPECT_EQ(r.firstDay, 2);
     EXPECT_EQ(r.planHidden, true);
     EXPECT_EQ(r.recentTasks, QList<QUuid>{kA});
-    EXPECT_FALSE(r.talk);
-    EXPECT_FALSE(QFile::exists(transcriptFileFor(file()))) << "the transcript file is left alone";
+    EXPECT_FALSE(r.talk) << "the main file never carries the transcript";
+    EXPECT_TRUE(QFile::exists(transcriptFileFor(file()))) << "the transcript has its own file";
 }
 
-TEST_F(ViewPreferencesFiles, OnboardingProgressAndAnOlderTranscriptAreWrittenBackUnchanged) {
-    writeFile(R"({"options":{},"filters":[],"talk":{"messages":[1]},"start":{"task":null,"finished":true}})");
+TEST_F(ViewPreferencesFiles, OnboardingProgressIsWrittenBackAndAnOlderTranscriptMovesToItsFile) {
+    writeFile(R"({"options":{},"filters":[],"talk":{"messages":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF",)"
+              R"("owner":true,"text":"old words","tasks":[],"chips":[],"created":[]}],"commands":[],)"
+              R"("firstUse":1,"usedAdd":false},"start":{"task":null,"finished":true}})");
     start();
     firstFrame();
     model().togglePlanHidden();
     drain();
     const ViewPreferences r = onDisk();
     EXPECT_EQ(r.start, Json::parse(R"({"task":null,"finished":true})"));
-    EXPECT_EQ(r.talk, Json::parse(R"({"messages":[1]})"));
+    EXPECT_FALSE(r.talk);
+    ASSERT_EQ(model().talkArchive().messages.size(), 1);
+    EXPECT_EQ(model().talkArchive().messages[0].text, QStringLiteral("old words"));
+    QFile transcript(transcriptFileFor(file()));
+    ASSERT_TRUE(transcript.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(transcript.readAll().contains("old words"));
 }
 
 TEST_F(ViewPreferencesFiles, WithoutAFileNothingIsReadOrWritten) {
@@ -341,7 +348,8 @@ TEST_F(ViewPreferencesFiles, BothFilesAreOwnerOnlyFromTheStart) {
     }
     QFile transcript(transcriptFileFor(file()));
     ASSERT_TRUE(transcript.open(QIODevice::ReadOnly));
-    EXPECT_EQ(transcript.readAll(), QByteArray(R"({"messages":[]})"));
+    // Not a transcript when read, so the live one replaced it.
+    EXPECT_TRUE(transcript.readAll().contains("\"firstUse\""));
 }
 
 TEST_F(ViewPreferencesFiles, MissingFoldersAreMadeForTheFile) {

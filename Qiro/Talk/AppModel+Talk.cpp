@@ -1,0 +1,141 @@
+// The conversation's side of the application model: the command bar seam, the
+// route values the send reads, the waiting changes of the conversation and of
+// task chats, and what the assistant's tools read of the application.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Talk/TalkCommandBar.h"
+#include "QiroCore/Assistant/TalkToolContext.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+// MARK: Command bar
+
+void AppModel::makeCapturePalette() {
+    if (!m_talkServices.commandBar)
+        m_talkServices.commandBar = std::make_shared<PlainCommandBar>();
+}
+
+void AppModel::setPalettePresented(bool presented) {
+    makeCapturePalette();
+    m_talkServices.commandBar->setPresented(presented);
+}
+
+QString AppModel::commandBarText() const {
+    return commandBar() ? commandBar()->text() : QString();
+}
+
+void AppModel::setCommandBarText(const QString& text) {
+    makeCapturePalette();
+    m_talkServices.commandBar->setText(text);
+}
+
+void AppModel::showSettingsPane() {
+    makeCapturePalette();
+    m_talkServices.commandBar->setText(QStringLiteral("/settings"));
+    setSlashPane(SlashPane::settings);
+    setPaneFocus();
+}
+
+// MARK: Route values
+
+std::optional<QString> AppModel::routerKey() const {
+    return m_talkServices.routerKey ? m_talkServices.routerKey() : m_routerConnection->routerKey();
+}
+
+bool AppModel::routerOnline() const {
+    return m_talkServices.routerOnline ? m_talkServices.routerOnline() : m_routerSettings->routerOnline();
+}
+
+bool AppModel::sendsHandoffsToServer() const {
+    return m_talkServices.sendsHandoffsToServer && m_talkServices.sendsHandoffsToServer();
+}
+
+bool AppModel::openRouterConnected() const {
+    return m_routerConnection->openRouterConnected();
+}
+
+QStringList AppModel::talkFilterNames() const {
+    QStringList names;
+    for (const SavedFilter& filter : allSavedFilters())
+        names.append(filter.name);
+    return names;
+}
+
+TalkHandoffs AppModel::talkHandoffDrafts() const {
+    TalkHandoffs out;
+    const QHash<QUuid, HandoffDraft>& drafts = handoffState().drafts();
+    for (auto it = drafts.cbegin(); it != drafts.cend(); ++it)
+        out.insert(it.key(), TalkHandoff{it->token, it->flow});
+    return out;
+}
+
+TalkToolContext AppModel::talkToolContext() const {
+    TalkToolContext context(m_store);
+    context.lastResultIDs = m_talk->lastResultTaskIDs();
+    context.openTask = m_openTask;
+    context.pendingCompletions = m_pendingCompletions;
+    context.resolvedToolIDs = m_talk->resolvedToolIDs;
+    context.handoffDrafts = talkHandoffDrafts();
+    context.agentTaskIDs = m_handoffInputs->agentTaskIDs();
+    context.savedFilters = m_savedFilters;
+    if (const std::optional<TalkPending>& pending = m_talk->archive().pending())
+        context.pendingConfirmation = pending->confirmation;
+    return context;
+}
+
+// MARK: Waiting changes
+
+std::optional<TalkPending> AppModel::taskToolPending(const std::optional<QUuid>& taskID) const {
+    const TalkArchive& archive = m_talk->archive();
+    if (!taskID)
+        return archive.pending();
+    if (!archive.taskToolPending)
+        return std::nullopt;
+    const auto it = archive.taskToolPending->constFind(*taskID);
+    return it == archive.taskToolPending->cend() ? std::nullopt : std::optional<TalkPending>(*it);
+}
+
+void AppModel::setTaskToolPending(std::optional<TalkPending> pending, const std::optional<QUuid>& taskID) {
+    m_talk->modifyArchive([&](TalkArchive& archive) {
+        if (!taskID) {
+            archive.setPending(std::move(pending));
+            return;
+        }
+        QMap<QUuid, TalkPending> map = archive.taskToolPending.value_or(QMap<QUuid, TalkPending>());
+        if (pending)
+            map.insert(*taskID, std::move(*pending));
+        else
+            map.remove(*taskID);
+        archive.taskToolPending = map.isEmpty() ? std::nullopt : std::optional(map);
+    });
+    saveViewPreferences();
+}
+
+void AppModel::clearTaskToolPending(const QString& result, const std::optional<QUuid>& taskID) {
+    if (taskID) {
+        setTaskToolPending(std::nullopt, taskID);
+        return;
+    }
+    if (!m_talk->archive().pending())
+        return;
+    m_talk->modifyArchive([&](TalkArchive& archive) { archive.settlePending(result); });
+    saveViewPreferences();
+}
+
+QUuid AppModel::recordTaskChatChange(const QString& text, const QUuid& taskID, const std::optional<TalkEffect>& effect,
+                                     bool ownerWords, const QList<QUuid>& listed, bool fromTools) {
+    // The task chat's record (its Undo on the comment and its references)
+    // comes with the task chat; until then the change is Kiv's comment.
+    Q_UNUSED(effect);
+    Q_UNUSED(listed);
+    Q_UNUSED(fromTools);
+    const QUuid id = QUuid::createUuid();
+    m_store.addComment(text, taskID, id, ownerWords ? Comment::Author::user : Comment::Author::agent);
+    return id;
+}
+
+}  // namespace qiro

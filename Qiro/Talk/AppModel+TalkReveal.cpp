@@ -1,0 +1,65 @@
+// Revealing a task the owner points at from outside the list (a chip of the
+// conversation, a task link): its row must exist on a page, be selected and be
+// scrolled to. A page that already lists the task keeps its page, layout and
+// retained rows untouched.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "QiroCore/Rules/RoadmapLayout.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+void AppModel::revealTalkTask(const TaskItem& task) {
+    assign(m_revealingTalkTask, true, &AppModel::revealingTalkTaskChanged);
+    // Open the way: every section and collapsed ancestor on the path.
+    QSet<QUuid> visited;
+    std::optional<TaskItem> current = task;
+    while (current && !visited.contains(current->id())) {
+        visited.insert(current->id());
+        if (current->sectionID())
+            m_store.setSectionCollapsed(*current->sectionID(), false);
+        const std::optional<TaskItem> parent =
+            current->parentID() ? m_store.task(*current->parentID()) : std::optional<TaskItem>();
+        if (parent && parent->isCollapsed())
+            m_store.update(parent->id(), [](TaskItem& t) { t.setIsCollapsed(false); });
+        current = parent ? m_store.task(parent->id()) : std::nullopt;
+    }
+
+    const auto placeable = [&] { return RoadmapSpan::forTask(task, calendar()).has_value(); };
+    const bool shownHere =
+        pageTaskOrder().contains(task.id()) && (pageLayout() != ProjectLayout::roadmap || placeable());
+    if (!shownHere) {
+        const Destination home = task.projectID() == m_store.inbox().id ? Destination::fixed(Destination::Kind::inbox)
+                                                                       : Destination::project(task.projectID());
+        if (!(home == m_destination))
+            setDestination(home);
+        if (pageLayout() == ProjectLayout::roadmap && !placeable())
+            setPageLayout(ProjectLayout::list);
+        if (task.sectionID()) {
+            for (const ProjectSection& section : m_store.sectionsIncludingNone(task.projectID(), true)) {
+                if (section.id == *task.sectionID() && section.isArchived()) {
+                    // Everything on the page, so the archived section's task is listed.
+                    updatePageOptions([](PageViewOptions& o) {
+                        o.completed = true;
+                        o.who = PageViewOptions::Who::all;
+                        o.mark = PageViewOptions::Mark::any;
+                    });
+                    setPageWho(PageViewOptions::Who::all);
+                    setPageMark(PageViewOptions::Mark::any);
+                    break;
+                }
+            }
+        }
+        QSet<QUuid> retained = m_pageRetained;
+        retained.insert(task.id());
+        setPageRetained(retained);
+    }
+    setSelectedTasks({});
+    setSelectionAnchor(task.id());
+    setSelectedTask(task.id());
+    setTaskReveal(TaskReveal{task.id(), std::nullopt, QUuid::createUuid()});
+    assign(m_revealingTalkTask, false, &AppModel::revealingTalkTaskChanged);
+}
+
+}  // namespace qiro

@@ -1,0 +1,330 @@
+// Sending what the owner typed in the command bar: slash commands, the size
+// limits, answers that need no model (a day block, a confirmation in the
+// owner's own words, "start on", simple lookups, and without a model the
+// add, search, open and reference phrases), the reachability check, and the
+// model turn with the recent history. Also the slash list, saving a command,
+// jumping to a task and opening the connections from the bar.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Talk/TalkCommandBar.h"
+#include "Qiro/Talk/TalkTurn.h"
+#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "QiroCore/Assistant/TalkAgentSteps.h"
+#include "QiroCore/Assistant/TalkLimits.h"
+#include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Assistant/TalkLocalIntents.h"
+#include "QiroCore/Assistant/TalkLocalPhrases.h"
+#include "QiroCore/Assistant/TalkMatch.h"
+#include "QiroCore/Assistant/TalkPermissions.h"
+#include "QiroCore/Assistant/TalkPresentation.h"
+#include "QiroCore/Assistant/TalkToolContext.h"
+#include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+namespace {
+
+using Action = AppCommandRegistry::Action;
+using Offer = TalkState::FailureOffer;
+
+const QString kTooLong = QStringLiteral("This message is too long. Your words stay here.");
+const QString kNotConnected = QStringLiteral("Kiv isn't connected yet.");
+const QString kOffline = QStringLiteral("You're offline. Your words stay here.");
+
+// "start on <title>" naming exactly one open task outside archived projects.
+std::optional<TalkIntent> startOnIntent(const QString& words, const Store& store) {
+    const QString lower = words.trimmed().toLower();
+    if (!lower.startsWith(QLatin1String("start on ")))
+        return std::nullopt;
+    const QString title = words.trimmed().mid(9).trimmed();
+    std::optional<QString> found;
+    int matches = 0;
+    for (const TaskItem& task : store.snapshot().tasks) {
+        if (task.isCompleted() || store.isProjectArchived(task.projectID()))
+            continue;
+        if (task.content().trimmed().compare(title, Qt::CaseInsensitive) == 0) {
+            ++matches;
+            found = task.content();
+        }
+    }
+    if (matches != 1)
+        return std::nullopt;
+    TalkIntent intent;
+    intent.kind = TalkIntent::Kind::tools;
+    intent.operations = {TalkOperation(Action::agentStart, TalkOperation::Scope::named, title, QString())};
+    return intent;
+}
+
+QStringList shownProjectNames(const Store& store) {
+    QStringList names;
+    for (const Project& project : store.activeProjects()) {
+        if (!project.isArchived())
+            names.append(project.name);
+    }
+    return names;
+}
+
+TalkPresentation::Outcome outcomeOf(const TalkMessage& message) {
+    TalkPresentation::Outcome outcome;
+    outcome.owner = message.owner;
+    outcome.text = message.text;
+    outcome.tasks = message.tasks;
+    outcome.chips = message.chips;
+    outcome.resultKind = message.resultKind;
+    outcome.entities = message.entities;
+    outcome.asksSomething = message.confirmation || message.pick || message.proposal;
+    outcome.field = message.field;
+    return outcome;
+}
+
+}  // namespace
+
+void AppModel::sendTalk() {
+    TalkCommandBar* bar = commandBar();
+    if (!bar)
+        return;
+    const QString text = bar->text();
+    if (text.startsWith(u'/')) {
+        runSlashCommand(std::nullopt);
+        return;
+    }
+    const QString words = text.trimmed();
+    const auto refuse = [&](const QString& sentence, Offer offer) {
+        m_talk->setFailure(sentence);
+        m_talk->setFailureOffer(offer);
+        m_talk->setFailedWords(text);
+    };
+    if (!TalkLimits::fitsMessage(words)) {
+        refuse(kTooLong, Offer::none);
+        return;
+    }
+    if (words.isEmpty()) {
+        m_talk->setExpanded(true);
+        return;
+    }
+    if (m_talk->reading())
+        return;
+    const std::optional<TalkPending> pending = m_talk->archive().pending();
+    if (!pending && m_talkServices.dayBlockCommand && m_talkServices.dayBlockCommand(words))
+        return;
+    // A confirmation only ever comes from the owner's own words, matched here
+    // before any model sees them.
+    if (pending && pending->confirmation && TalkPermissions::wordsAskFor(Action::confirm, words)) {
+        TalkIntent confirm;
+        confirm.kind = TalkIntent::Kind::tools;
+        confirm.operations = {TalkOperation(Action::confirm, TalkOperation::Scope::last, QString(), QString())};
+        runLocalIntent(confirm, words);
+        return;
+    }
+    if (m_talk->useLocalLookups && !pending) {
+        if (std::optional<TalkIntent> intent = startOnIntent(words, m_store)) {
+            runLocalIntent(*intent, words);
+            return;
+        }
+        if (std::optional<TalkIntent> intent = TalkMatch::localIntent(words, shownProjectNames(m_store),
+                                                                       m_store.labels(), m_talk->hasLastResultFlag())) {
+            runLocalIntent(*intent, words);
+            return;
+        }
+    }
+
+    const std::optional<QString> key = routerKey();
+    const bool hasLink = static_cast<bool>(m_talkServices.link);
+    bool reachable = false;
+    if (key)
+        reachable = routerOnline();
+    else if (m_localModelName)
+        reachable = true;
+    else if (sendsHandoffsToServer() && openRouterConnected() && hasLink)
+        reachable = routerOnline();
+
+    if (!reachable) {
+        if (std::optional<TalkIntent> intent = TalkLocalPhrases::localPhraseIntent(words, m_store, talkFilterNames())) {
+            runLocalIntent(*intent, words);
+            return;
+        }
+        if (!TalkLocalPhrases::isAddEditPhrase(words, m_store)) {
+            if (std::optional<TalkIntent> intent = TalkLocalIntents::localIntent(words, talkToolContext())) {
+                runLocalIntent(*intent, words);
+                return;
+            }
+        }
+        if (!key && !hasLink) {
+            refuse(kNotConnected, Offer::connect);
+            return;
+        }
+        if (!routerOnline()) {
+            refuse(kOffline, Offer::retry);
+            return;
+        }
+        // A key or a link and the network back: on to the turn.
+    }
+
+    // The model turn.
+    TalkTurnInputs inputs;
+    inputs.owner = this;
+    inputs.words = words;
+    inputs.projects = m_store.snapshot().projects;
+    inputs.now = m_store.now();
+    const QList<TalkMessage>& messages = m_talk->archive().messages;
+    const TalkToolContext context = talkToolContext();
+    for (qsizetype i = std::max<qsizetype>(0, messages.size() - TalkLimits::kHistoryMessages); i < messages.size();
+         ++i) {
+        const TalkPresentation::Outcome shown = TalkPresentation::presentOutcome(outcomeOf(messages[i]), context);
+        inputs.history.append({messages[i].owner ? QStringLiteral("user") : QStringLiteral("assistant"),
+                               text::graphemePrefix(shown.text, TalkLimits::kHistoryCharacters)});
+    }
+    inputs.labels = m_store.labels();
+    m_talk->setFailure(std::nullopt);
+    m_talk->setReading(true);
+    m_talk->setExpanded(true);
+    bar->setText(QString());
+    m_talk->modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::fromOwner(words)); });
+    saveViewPreferences();
+    if (m_talk->replyCapture)
+        m_talk->replyCapture->reset();
+    inputs.replyCapture = m_talk->replyCapture;
+    // Exactly one route value is handed on.
+    if (key) {
+        inputs.routerKey = key;
+    } else if (m_localModelName) {
+        inputs.localModelName = m_localModelName;
+    } else {
+        inputs.link = m_talkServices.link;
+    }
+    inputs.routerClient = m_talkServices.routerClient.value_or(OpenRouterClient());
+    inputs.localClient = m_talkServices.localClient.value_or(OllamaClient(OllamaClient::defaultBase(), 120));
+    const TalkState::Job job{CancelToken(), m_talk->nextJobGeneration()};
+    m_talk->job = job;
+    sendTalkRequest(std::move(inputs), job.cancel, job.generation);
+}
+
+void AppModel::runLocalIntent(const TalkIntent& intent, const QString& words) {
+    m_talk->job.reset();  // dropped, not cancelled
+    if (m_talk->replyCapture)
+        m_talk->replyCapture->reset();
+    m_talk->setFailure(std::nullopt);
+    m_talk->setExpanded(true);
+    if (TalkCommandBar* bar = commandBar())
+        bar->setText(QString());
+    m_talk->modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::fromOwner(words)); });
+    std::optional<QString> failure;
+    try {
+        talkTools().runActionIntent(*this, intent, words);
+    } catch (const TalkToolFailure& e) {
+        failure = e.message();
+    } catch (const std::exception&) {
+        failure = TalkAgentSteps::stepFailedText();
+    }
+    // The owner's words always get an answer: the runner's failure is one.
+    if (failure)
+        m_talk->modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::reply(*failure)); });
+    saveViewPreferences();
+}
+
+// MARK: Slash commands
+
+QList<TalkCommand> AppModel::slashCommands() const {
+    const QString text = commandBarText().toLower();
+    if (!text.startsWith(u'/'))
+        return {};
+    QList<TalkCommand> all{TalkCommand{QUuid::createUuid(), QStringLiteral("settings"), QStringLiteral("Connections")},
+                           TalkCommand{QUuid::createUuid(), QStringLiteral("commands"), QStringLiteral("Make your own")}};
+    all += m_talk->archive().commands;
+    if (text == QLatin1String("/"))
+        return all;
+    QList<TalkCommand> kept;
+    for (const TalkCommand& command : all) {
+        if ((QLatin1Char('/') + command.name).startsWith(text))
+            kept.append(command);
+    }
+    return kept;
+}
+
+QVariantList AppModel::slashCommandList() const {
+    QVariantList out;
+    for (const TalkCommand& command : slashCommands())
+        out.append(QVariantMap{{QStringLiteral("id"), uuidString(command.id)},
+                               {QStringLiteral("name"), command.name},
+                               {QStringLiteral("sentence"), command.sentence}});
+    return out;
+}
+
+void AppModel::runSlashCommand(const std::optional<QString>& given) {
+    const QString name = given.value_or(commandBarText().mid(1));
+    if (name == QLatin1String("settings")) {
+        showSettingsPane();
+        return;
+    }
+    if (name == QLatin1String("commands")) {
+        if (TalkCommandBar* bar = commandBar())
+            bar->setText(QStringLiteral("/commands"));
+        return;
+    }
+    for (const TalkCommand& command : m_talk->archive().commands) {
+        if (command.name != name)
+            continue;
+        if (TalkCommandBar* bar = commandBar())
+            bar->setText(command.sentence);
+        sendTalk();
+        return;
+    }
+}
+
+void AppModel::saveTalkCommand() {
+    const QString name = TalkLimits::cleanCommandName(m_talk->commandName());
+    const QString& typed = m_talk->commandSentence();
+    if (name.isEmpty() || text::graphemeCount(name) > TalkLimits::kCommandNameCharacters ||
+        !TalkLimits::fitsMessage(typed) || TalkLimits::isReservedCommandName(name))
+        return;
+    const QString sentence = typed.trimmed();
+    if (sentence.isEmpty() || sentence.startsWith(u'/'))
+        return;
+    const std::optional<QUuid> editing = m_talk->editingCommand();
+    for (const TalkCommand& command : m_talk->archive().commands) {
+        if (command.name == name && (!editing || command.id != *editing))
+            return;
+    }
+    const TalkCommand saved{editing.value_or(QUuid::createUuid()), name, sentence};
+    m_talk->modifyArchive([&](TalkArchive& archive) {
+        for (TalkCommand& command : archive.commands) {
+            if (command.id == saved.id) {
+                command = saved;
+                return;
+            }
+        }
+        archive.commands.append(saved);
+    });
+    m_talk->setCommandName(QString());
+    m_talk->setCommandSentence(QString());
+    m_talk->setEditingCommand(std::nullopt);
+    saveViewPreferences();
+}
+
+// MARK: Jumping and connections
+
+void AppModel::jumpToTask(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        jumpToTask(*id);
+}
+
+void AppModel::jumpToTask(const QUuid& taskID) {
+    if (!m_store.task(taskID))
+        return;
+    makeCapturePalette();
+    setPalettePresented(true);
+    m_talk->setExpanded(true);
+    openTaskInPane(taskID);
+    // With the conversation open, the task is shown on its page as well.
+    if (const std::optional<TaskItem> task = m_store.task(taskID))
+        revealTalkTask(*task);
+}
+
+void AppModel::openConnectionsFromBar() {
+    m_talk->setSettingsDraft(commandBar() ? std::optional<QString>(commandBar()->text()) : std::nullopt);
+    showSettingsPane();
+}
+
+}  // namespace qiro

@@ -1,0 +1,246 @@
+#include "Qiro/Talk/TalkTurn.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkCommandBar.h"
+#include "Qiro/TalkAgentLoop/AgentLoop.h"
+#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "QiroCore/Assistant/TalkDayKey.h"
+#include "QiroCore/Assistant/TalkInstructions.h"
+#include "QiroCore/Assistant/TalkIntent.h"
+#include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Model/OpenRouterFailure.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+namespace {
+
+// A request that got no reply has nothing to settle: its hold goes back.
+QCoro::Task<QByteArray> openRouterStep(OpenRouterClient client, OpenRouterClient::Chat chat,
+                                       std::shared_ptr<TalkTurnSpend> spend, std::int64_t reserved,
+                                       CancelToken cancel) {
+    auto settled = std::make_shared<bool>(false);
+    chat.settleCost = [spend, reserved, settled](std::optional<std::int64_t> cost) -> QCoro::Task<> {
+        *settled = true;
+        spend->settle(cost, reserved);
+        co_return;
+    };
+    std::exception_ptr failure;
+    try {
+        co_return co_await client.respond(std::move(chat), cancel);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!*settled)
+        spend->release(reserved);
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<QByteArray> localStep(OllamaClient client, OllamaClient::Chat chat, CancelToken cancel) {
+    co_return co_await client.respond(std::move(chat), cancel);
+}
+
+// The hand-off server bills nobody's key: the hold goes back when the reply
+// or the failure arrives.
+QCoro::Task<QByteArray> handoffStep(TalkLink link, QString json, std::shared_ptr<TalkTurnSpend> spend,
+                                    std::int64_t reserved, std::shared_ptr<TalkReplyCapture> capture,
+                                    CancelToken cancel) {
+    std::exception_ptr failure;
+    QByteArray reply;
+    try {
+        reply = co_await link(std::move(json), cancel);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    spend->release(reserved);
+    if (failure)
+        std::rethrow_exception(failure);
+    if (capture)
+        capture->record(QString::fromUtf8(reply));
+    co_return reply;
+}
+
+}  // namespace
+
+TalkRoute::Kind TalkRoute::choose(const std::optional<QString>& key, const std::optional<QString>& localModel,
+                                  bool hasLink) {
+    if (key)
+        return Kind::openRouter;
+    if (localModel)
+        return Kind::local;
+    if (hasLink)
+        return Kind::handoff;
+    return Kind::none;
+}
+
+Json talkContextDocument(const QString& words, const QList<QPair<QString, QString>>& history, Instant now,
+                         const CivilCalendar& calendar, bool hasLastResult, const QList<Project>& projects,
+                         const QStringList& labels) {
+    Json doc = Json::object();
+    doc["version"] = 2;
+    doc["message"] = toJson(words);
+    Json past = Json::array();
+    for (const auto& [role, text] : history) {
+        Json entry = Json::object();
+        entry["role"] = toJson(role);
+        entry["text"] = toJson(text);
+        past.push_back(std::move(entry));
+    }
+    doc["history"] = std::move(past);
+    doc["today"] = toJson(talkDayKey(now, calendar));
+    doc["timeZone"] = toJson(calendar.timeZoneId());
+    // ISO 8601 in UTC to the second.
+    QString iso = now.isoString();
+    if (const qsizetype dot = iso.indexOf(u'.'); dot >= 0)
+        iso = iso.left(dot) + QStringLiteral("Z");
+    doc["currentTime"] = toJson(iso);
+    doc["hasLastResult"] = hasLastResult;
+    Json names = Json::array();
+    for (const Project& project : projects) {
+        if (!project.isArchived())
+            names.push_back(toJson(project.name));
+    }
+    doc["projects"] = std::move(names);
+    Json labelNames = Json::array();
+    for (const QString& label : labels)
+        labelNames.push_back(toJson(label));
+    doc["labels"] = std::move(labelNames);
+    return doc;
+}
+
+TalkStep talkStepRequest(TalkRoute route, QString instructions, QByteArray schema,
+                         std::shared_ptr<TalkTurnSpend> spend, std::shared_ptr<TalkReplyCapture> capture,
+                         QString sessionID, CancelToken cancel) {
+    return [route = std::move(route), instructions = std::move(instructions), schema = std::move(schema),
+            spend = std::move(spend), capture = std::move(capture), sessionID = std::move(sessionID),
+            cancel](QString input, std::optional<QString> note) -> QCoro::Task<QByteArray> {
+        // 1. Reserve before anything is sent; the local route costs nothing.
+        std::int64_t reserved = 0;
+        if (route.kind != TalkRoute::Kind::local && route.kind != TalkRoute::Kind::none) {
+            reserved = estimateStepReserve(input, instructions, schema.size(), note);
+            spend->reserve(reserved);
+        }
+        ReplyObserver observe;
+        if (capture)
+            observe = [capture](const QString& text) { capture->record(text); };
+        switch (route.kind) {
+        case TalkRoute::Kind::openRouter: {
+            OpenRouterClient::Chat chat;
+            chat.input = std::move(input);
+            chat.instructions = instructions;
+            chat.schema = schema;
+            chat.model = OpenRouterClient::Model::fast;
+            chat.key = *route.routerKey;
+            chat.maxTokens = 4096;
+            chat.sessionID = sessionID;
+            chat.note = std::move(note);
+            chat.observeReply = std::move(observe);
+            return openRouterStep(route.routerClient, std::move(chat), spend, reserved, cancel);
+        }
+        case TalkRoute::Kind::local: {
+            OllamaClient::Chat chat;
+            chat.input = std::move(input);
+            chat.instructions = note ? instructions + QLatin1Char('\n') + *note : instructions;
+            chat.schema = schema;
+            chat.model = *route.localModelName;
+            chat.maxTokens = 4096;
+            chat.observeReply = std::move(observe);
+            return localStep(*route.localClient, std::move(chat), cancel);
+        }
+        case TalkRoute::Kind::handoff: {
+            Json request;
+            try {
+                request = parseJson(input.toStdString());
+                if (!request.is_object())
+                    throw JsonError({}, "expected an object");
+                request["instructions"] = toJson(note ? instructions + QLatin1Char('\n') + *note : instructions);
+                request["sessionID"] = toJson(sessionID);
+            } catch (...) {
+                spend->release(reserved);
+                throw;
+            }
+            const std::string json = writeJson(request);
+            return handoffStep(route.link, QString::fromStdString(json), spend, reserved, capture, cancel);
+        }
+        case TalkRoute::Kind::none:
+            break;
+        }
+        throw OpenRouterError(OpenRouterFailure::authentication);
+    };
+}
+
+QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
+    QPointer<AppModel> owner = inputs.owner;
+    TalkFailureInputs failure{inputs.words, inputs.localModelName.has_value(), static_cast<bool>(inputs.link)};
+    const auto isCurrent = [&] {
+        const std::optional<TalkState::Job>& job = owner->talk()->job;
+        return !job || job->generation == generation;
+    };
+    const auto endReading = [&] {
+        if (isCurrent())
+            owner->talk()->setReading(false);
+    };
+    std::exception_ptr error;
+    try {
+        if (!owner)
+            co_return;
+        // 1. The instruction document (the owner's voice file).
+        QString instructions;
+        try {
+            const std::optional<QString>& views = owner->viewPreferencesFile();
+            instructions = TalkInstructions::talkInstructions(
+                views ? std::optional<QString>(TalkInstructions::voiceFileFor(*views)) : std::nullopt);
+        } catch (...) {
+            failure.voiceFile = true;
+            throw;
+        }
+        // 2. The context document; 3. the schema bytes, once per turn.
+        const Store& store = owner->store();
+        const Json context = talkContextDocument(inputs.words, inputs.history, store.now(), store.calendar(),
+                                                 owner->talk()->hasLastResultFlag(), inputs.projects, inputs.labels);
+        const std::string schemaText = writeJson(TalkIntent::schema());
+        const QByteArray schema = QByteArray::fromStdString(schemaText);
+        // 6. The turn's account.
+        auto spend = std::make_shared<TalkTurnSpend>();
+        TalkRoute route;
+        route.kind = TalkRoute::choose(inputs.routerKey, inputs.localModelName, static_cast<bool>(inputs.link));
+        route.routerKey = inputs.routerKey;
+        route.localModelName = inputs.localModelName;
+        route.routerClient = inputs.routerClient;
+        route.localClient = inputs.localClient;
+        route.link = inputs.link;
+        TalkStep step = talkStepRequest(std::move(route), std::move(instructions), schema, spend, inputs.replyCapture,
+                                        owner->talk()->cacheSession(), cancel);
+        if (owner->talkServices().stepHook)
+            step = owner->talkServices().stepHook(std::move(step), spend);
+        // 7. The loop.
+        const std::optional<TalkIntent> answer =
+            co_await runAgentSteps(context, inputs.words, std::nullopt, std::move(step), owner, cancel);
+        // 8. A single-step answer runs at once.
+        if (!owner)
+            co_return;
+        cancel.throwIfCancelled();
+        if (answer)
+            owner->talkTools().runActionIntent(*owner, *answer, inputs.words);
+        endReading();
+        owner->saveViewPreferences();
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!owner)
+        co_return;
+    const bool current = isCurrent();
+    endReading();
+    try {
+        std::rethrow_exception(error);
+    } catch (const Cancelled&) {
+        failure.cancelled = true;
+    } catch (...) {
+    }
+    failure.cancelled = failure.cancelled || cancel.isCancelled();
+    if (current)
+        reportTurnFailure(*owner, error, failure);
+}
+
+}  // namespace qiro

@@ -1,0 +1,385 @@
+#include "Qiro/TalkAgentLoop/AgentLoop.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "QiroCore/Assistant/TalkAgentSteps.h"
+#include "QiroCore/Assistant/TalkDayKey.h"
+#include "QiroCore/Assistant/TalkLocalIntents.h"
+#include "QiroCore/Assistant/TalkPermissions.h"
+#include "QiroCore/Assistant/TalkRequestRecovery.h"
+#include "QiroCore/Assistant/TalkResolution.h"
+#include "QiroCore/Assistant/TalkToolContext.h"
+#include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+namespace {
+
+using Action = AppCommandRegistry::Action;
+using Read = AppCommandRegistry::Read;
+namespace Steps = TalkAgentSteps;
+
+struct Run {
+    QPointer<AppModel> owner;
+    CancelToken cancel;
+    QString words;
+    std::optional<QUuid> taskID;
+    int stepIndex = 0;
+    std::optional<QString> note;
+    QList<Json> toolResults;
+    QList<Json> sentResults;
+    QList<TalkMessage> changeMessages;
+    QList<QUuid> listedIDs;
+    QHash<QUuid, TaskItem> readTasks;
+    QSet<QByteArray> fingerprints;
+    bool truncated = false;
+
+    AppModel& model() const {
+        if (!owner)
+            throw Cancelled();
+        return *owner;
+    }
+    void checkAlive() const {
+        cancel.throwIfCancelled();
+        if (!owner)
+            throw Cancelled();
+    }
+    bool hasReadOrChanged() const { return !sentResults.isEmpty() || !changeMessages.isEmpty(); }
+};
+
+struct Outcome {
+    enum class End { returned, finished, continued };
+    End end = End::continued;
+    std::optional<TalkIntent> intent;
+    std::optional<QString> note;
+};
+
+bool isTaskOrAgentAction(Action action) {
+    const std::string_view raw = AppCommandRegistry::rawValue(action);
+    return raw.starts_with("task") || raw.starts_with("agent");
+}
+
+bool mentionsWeeklyReview(const QString& words) {
+    return words.toLower().contains(QLatin1String("weekly review"));
+}
+
+void setWeekCompleted(TalkIntent& intent, const AppModel& owner) {
+    const CivilCalendar& calendar = owner.calendar();
+    const Instant now = owner.store().now();
+    intent.completedFrom = talkDayKey(calendar.startOfWeek(now), calendar);
+    intent.completedTo = talkDayKey(now, calendar);
+}
+
+void recordRead(Run& run, const QList<QUuid>& ids) {
+    const Store& store = run.model().store();
+    for (const QUuid& id : ids) {
+        if (std::optional<TaskItem> task = store.task(id))
+            run.readTasks.insert(id, std::move(*task));
+        else
+            run.readTasks.remove(id);
+    }
+}
+
+bool isReadAndUnchanged(const QUuid& id, const QHash<QUuid, TaskItem>& readTasks, const Store& store) {
+    const auto it = readTasks.constFind(id);
+    if (it == readTasks.cend())
+        return false;
+    const std::optional<TaskItem> now = store.task(id);
+    return now && *now == *it;
+}
+
+// A. The first chat reply of a Talk turn that refuses what the owner asked
+//    for, without reading anything, is sent back for a correction.
+void refusalCheck(const Run& run, const TalkIntent& intent) {
+    if (run.stepIndex != 0 || !run.toolResults.isEmpty() || run.taskID || intent.kind != TalkIntent::Kind::chat)
+        return;
+    AppModel& owner = run.model();
+    const std::optional<TalkPending>& pending = owner.talk()->archive().pending();
+    const bool recovery =
+        TalkRequestRecovery::decide(run.words, pending && pending->confirmation).which != TalkRequestRecovery::Case::none;
+    if (recovery || !TalkPermissions::wordsAskForAnyAction(run.words) ||
+        !TalkPermissions::replyRefuses(intent.reply) ||
+        TalkLocalIntents::localIntent(run.words, owner.talkToolContext()))
+        return;
+    throw TalkIntent::FormatFailure(Steps::refusalReason());
+}
+
+// B. Corrections before anything was read or written in this turn.
+void firstReadCorrections(const Run& run, TalkIntent& intent) {
+    if (!run.toolResults.isEmpty())
+        return;
+    const Read expected = Steps::expectedReadTool(run.words);
+    const QString lower = run.words.toLower();
+    if (expected == Read::get_task)
+        intent.due = TalkIntent::DateFilter::any;
+    if (expected == Read::agent_status && intent.text.isEmpty()) {
+        if (lower.contains(QLatin1String("spent")) || !run.taskID)
+            intent.readIDs.clear();
+        else
+            intent.readIDs = {*run.taskID};
+    }
+    if (expected != Read::none) {
+        if (mentionsWeeklyReview(run.words)) {
+            intent.text.clear();
+            intent.due = TalkIntent::DateFilter::any;
+            intent.status = TalkIntent::Status::done;
+            setWeekCompleted(intent, run.model());
+        }
+        intent.kind = TalkIntent::Kind::tools;
+        intent.read = expected;
+        intent.operations.clear();
+    } else if (intent.kind == TalkIntent::Kind::tools && intent.operations.size() >= 2) {
+        const bool queried = std::any_of(intent.operations.cbegin(), intent.operations.cend(), [](const auto& op) {
+            return op.scope == TalkOperation::Scope::query && isTaskOrAgentAction(op.action);
+        });
+        if (queried) {
+            intent.read = Read::find_tasks;
+            intent.limit = 100;
+            intent.operations.clear();
+        }
+    }
+    if (mentionsWeeklyReview(run.words)) {
+        intent.read = Read::find_tasks;
+        intent.kind = TalkIntent::Kind::tools;
+        intent.operations.clear();
+        intent.status = TalkIntent::Status::done;
+        intent.due = TalkIntent::DateFilter::any;
+        intent.text.clear();
+        intent.readIDs.clear();
+        intent.limit = 30;
+        setWeekCompleted(intent, run.model());
+    }
+}
+
+// C. A read: its payload becomes a tool result for the next step.
+Outcome readStep(Run& run, TalkIntent intent) {
+    intent.operations.clear();
+    AppModel& owner = run.model();
+    if (run.toolResults.isEmpty())
+        owner.clearTaskToolPending(QStringLiteral("Cancelled"), run.taskID);
+    const TalkReadTools::ReadResult result = owner.talkTools().runReadTool(owner, intent);
+    if (intent.read == Read::find_tasks || intent.read == Read::get_task || intent.read == Read::agent_status)
+        run.listedIDs = result.taskIDs;
+    if (intent.read == Read::find_tasks) {
+        const auto it = result.object.find("truncated");
+        run.truncated = it != result.object.end() && it->is_boolean() && it->get<bool>();
+    }
+    recordRead(run, result.taskIDs);
+    run.toolResults.append(result.object);
+    if (mentionsWeeklyReview(run.words)) {
+        for (const TalkIntent::Status status : {TalkIntent::Status::open, TalkIntent::Status::needsYou}) {
+            TalkIntent extra;
+            extra.read = Read::find_tasks;
+            extra.limit = 30;
+            extra.status = status;
+            extra.due = status == TalkIntent::Status::open ? TalkIntent::DateFilter::overdue
+                                                           : TalkIntent::DateFilter::any;
+            const TalkReadTools::ReadResult more = run.model().talkTools().runReadTool(run.model(), extra);
+            run.toolResults.append(more.object);
+            recordRead(run, more.taskIDs);
+            for (const QUuid& id : more.taskIDs) {
+                if (!run.listedIDs.contains(id))
+                    run.listedIDs.append(id);
+            }
+        }
+    }
+    return {};
+}
+
+QList<QUuid> targetsOf(const Run& run, const TalkOperation& operation, const TalkIntent& intent) {
+    if (operation.ids && !operation.ids->isEmpty())
+        return *operation.ids;
+    AppModel& owner = run.model();
+    switch (operation.scope) {
+    case TalkOperation::Scope::open:
+        if (run.taskID)
+            return {*run.taskID};
+        if (owner.openTask())
+            return {*owner.openTask()};
+        return {};
+    case TalkOperation::Scope::last:
+        return intent.selectedIDs(run.listedIDs.isEmpty() ? std::nullopt
+                                                          : std::optional<QList<QUuid>>(run.listedIDs));
+    case TalkOperation::Scope::named:
+    case TalkOperation::Scope::query:
+        return TalkResolution::resolveTaskSet(operation, intent, std::nullopt, run.taskID, owner.talkToolContext());
+    }
+    return {};
+}
+
+// E. A change: the guards in order, then the dispatcher.
+Outcome changeStep(Run& run, const TalkIntent& proposed) {
+    if (run.truncated && Steps::wordsCoverEverything(run.words))
+        talkToolFailure(Steps::truncatedText());
+    TalkIntent intent = Steps::typedChangeOperations(proposed);
+    AppModel& owner = run.model();
+    QSet<QUuid> stepTargets;
+    for (TalkOperation& operation : intent.operations) {
+        if (operation.action == Action::daySchedule) {
+            operation.action = Action::place_many;
+            operation.ids = run.listedIDs;
+        }
+        const bool targetsTasks = (isTaskOrAgentAction(operation.action) && operation.action != Action::taskCreate) ||
+                                  operation.action == Action::place_many;
+        if (!targetsTasks)
+            continue;
+        const QList<QUuid> targets = targetsOf(run, operation, intent);
+        operation.ids = targets;
+        if (targets.isEmpty())
+            talkToolFailure(Steps::staleTasksText());
+        for (const QUuid& id : targets) {
+            if (!isReadAndUnchanged(id, run.readTasks, owner.store()))
+                talkToolFailure(Steps::staleTasksText());
+            stepTargets.insert(id);
+        }
+    }
+    QSet<QUuid> earlier;
+    for (const TalkMessage& message : run.changeMessages)
+        earlier.unite(QSet<QUuid>(message.tasks.cbegin(), message.tasks.cend()));
+    if (!earlier.isEmpty() && (earlier | stepTargets).size() > Steps::kMaxChangedTasks)
+        talkToolFailure(Steps::earlierChangesText());
+    Json operations = Json::array();
+    for (const TalkOperation& operation : intent.operations)
+        operations.push_back(operation.toJson());
+    const QByteArray fingerprint = QByteArray::fromStdString(writeSortedJson(operations));
+    if (run.fingerprints.contains(fingerprint))
+        talkToolFailure(Steps::repeatedChangeText());
+    run.fingerprints.insert(fingerprint);
+
+    QList<TalkMessage> collected;
+    TalkState& talk = *owner.talk();
+    talk.resolvedToolIDs = QSet<QUuid>(run.readTasks.keyBegin(), run.readTasks.keyEnd());
+    try {
+        owner.talkTools().applyToolCalls(owner, intent, run.words, false, std::nullopt, false,
+                                         [&](const TalkMessage& message) { collected.append(message); }, run.taskID);
+    } catch (...) {
+        if (run.owner)
+            run.owner->talk()->resolvedToolIDs.clear();
+        throw;
+    }
+    talk.resolvedToolIDs.clear();
+    // The dispatcher always reports: a call that delivered nothing failed.
+    if (collected.isEmpty())
+        talkToolFailure(Steps::stepFailedText());
+    run.changeMessages += collected;
+    if (owner.taskToolPending(run.taskID))
+        return {Outcome::End::finished};
+    QList<QUuid> listed;
+    QStringList texts;
+    bool changed = false;
+    for (const TalkMessage& message : collected) {
+        listed += message.tasks;
+        texts.append(message.text);
+        changed = changed || message.effect.has_value();
+    }
+    recordRead(run, listed);
+    run.toolResults.append(Steps::writeResult(changed, texts, listed, owner.store(), owner.calendar()));
+    if (!changed)
+        return {Outcome::End::finished};
+    return {};
+}
+
+Outcome handle(Run& run, TalkIntent intent) {
+    refusalCheck(run, intent);
+    firstReadCorrections(run, intent);
+    if (intent.read != Read::none)
+        return readStep(run, std::move(intent));
+    if (run.toolResults.isEmpty())
+        return {Outcome::End::returned, std::move(intent)};
+    if (intent.kind == TalkIntent::Kind::query) {
+        AppModel& owner = run.model();
+        TalkIntent query = intent;
+        query.read = Read::find_tasks;
+        const TalkReadTools::ReadResult result = owner.talkTools().runReadTool(owner, query);
+        run.listedIDs = result.taskIDs;
+        if (Steps::expectedReadTool(run.words) == Read::none) {
+            finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, owner, run.taskID);
+            return {Outcome::End::finished};
+        }
+        run.toolResults.append(result.object);
+        recordRead(run, result.taskIDs);
+        return {Outcome::End::continued, std::nullopt, Steps::liveResultsNote()};
+    }
+    if (intent.kind == TalkIntent::Kind::tools && !intent.operations.isEmpty()) {
+        Outcome outcome = changeStep(run, intent);
+        if (outcome.end == Outcome::End::finished)
+            finishAgentTurn(std::nullopt, run.toolResults, run.changeMessages, run.listedIDs, run.model(), run.taskID);
+        return outcome;
+    }
+    finishAgentTurn(intent.reply, run.toolResults, run.changeMessages, run.listedIDs, run.model(), run.taskID);
+    return {Outcome::End::finished};
+}
+
+QString failureSentence(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const TalkToolFailure& failure) {
+        return failure.message();
+    } catch (...) {
+        return Steps::stepFailedText();
+    }
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, QString words, std::optional<QUuid> taskID,
+                                                     TalkStep step, QPointer<AppModel> owner, CancelToken cancel) {
+    Run run;
+    run.owner = owner;
+    run.cancel = cancel;
+    run.words = std::move(words);
+    run.taskID = taskID;
+    while (run.stepIndex < Steps::kMaxSteps) {
+        const bool hadNote = run.note.has_value();
+        std::exception_ptr failure;
+        try {
+            run.checkAlive();
+            while (run.toolResults.size() > Steps::kMaxToolResults)
+                run.toolResults.removeFirst();
+            const QString request = Steps::stepRequest(base, run.toolResults, run.stepIndex);
+            run.sentResults = run.toolResults;
+            if (Steps::exceedsRequestLimit(request))
+                talkToolFailure(Steps::tooLargeText());
+            const QByteArray reply = co_await step(request, run.note);
+            run.checkAlive();
+            const Store& store = run.model().store();
+            const TalkIntent intent = TalkIntent::decodeReply(reply, store.now(), store.calendar());
+            Outcome outcome = handle(run, intent);
+            if (outcome.end == Outcome::End::returned)
+                co_return std::move(outcome.intent);
+            if (outcome.end == Outcome::End::finished)
+                co_return std::nullopt;
+            ++run.stepIndex;
+            run.note = std::move(outcome.note);
+            if (run.stepIndex == Steps::kMaxSteps) {
+                finishAgentTurn(Steps::sixStepLimitText(), run.toolResults, run.changeMessages, run.listedIDs,
+                                run.model(), run.taskID);
+                co_return std::nullopt;
+            }
+            continue;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (Steps::isParseFailure(failure) && !hadNote && run.stepIndex != Steps::kMaxSteps - 1) {
+            run.note = Steps::retryNote(TalkIntent::formatFailure(failure));
+            ++run.stepIndex;
+            continue;
+        }
+        // Give up.
+        if (!run.owner)
+            throw Cancelled();
+        run.owner->talk()->resolvedToolIDs.clear();
+        if (!run.hasReadOrChanged())
+            std::rethrow_exception(failure);
+        finishAgentTurn(failureSentence(failure), run.toolResults, run.changeMessages, run.listedIDs, *run.owner,
+                        run.taskID);
+        co_return std::nullopt;
+    }
+    // A parse retry used the last step.
+    finishAgentTurn(Steps::sixStepLimitText(), run.toolResults, run.changeMessages, run.listedIDs, run.model(),
+                    run.taskID);
+    co_return std::nullopt;
+}
+
+}  // namespace qiro

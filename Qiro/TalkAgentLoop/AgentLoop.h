@@ -1,0 +1,49 @@
+#pragma once
+// The agent loop of one assistant turn: up to six model steps through the
+// caller's step function, each reply decoded as an intent (marked as coming
+// from the model), reads fed back as tool results, changes passed through
+// the guards to the dispatcher, and the turn recorded as one reply with one
+// Undo (`finishAgentTurn`). A reply that needs no read and comes before any
+// read is handed back to the caller instead.
+//
+// Limits: six step calls whatever happens (parse retries count); the last six
+// tool results are sent; a request over 120,000 UTF-8 bytes is not sent. A
+// parse failure is retried once with a note when the failed request had no
+// note and was not the sixth. Any other failure ends the run: after a read or
+// a change the turn is finished with the failure's sentence (a tool failure's
+// own, else the generic one); before anything the failure goes to the caller.
+//
+// Main thread; the model is held through a QPointer and the run throws
+// Cancelled once it is gone or the token is cancelled (checked before each
+// request and after each reply).
+
+#include "Qiro/TalkAgentLoop/TalkStep.h"
+#include "QiroCore/Assistant/TalkIntent.h"
+#include "QiroCore/Assistant/TalkMessage.h"
+#include "QiroCore/Foundation/CancelToken.h"
+#include "QiroCore/Foundation/Json.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace qiro {
+
+class AppModel;
+
+QCoro::Task<std::optional<TalkIntent>> runAgentSteps(Json base, QString words, std::optional<QUuid> taskID,
+                                                     TalkStep step, QPointer<AppModel> owner, CancelToken cancel);
+
+// Records a turn that read or changed something: one message (the last change
+// message's, or a new one) with the merged effect, the turn's tasks and the
+// joined texts; in the transcript for a Talk turn, as the task's record for a
+// task chat. Nothing when there are neither tool results nor change messages.
+void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& toolResults,
+                     const QList<TalkMessage>& changeMessages, const QList<QUuid>& listedIDs, AppModel& owner,
+                     const std::optional<QUuid>& taskID);
+
+}  // namespace qiro

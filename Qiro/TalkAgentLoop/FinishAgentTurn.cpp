@@ -1,0 +1,148 @@
+// Recording a turn that read or changed something: every message the
+// dispatcher reported folded into one, with one merged Undo.
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/TalkAgentLoop/AgentLoop.h"
+#include "QiroCore/Assistant/EqualNames.h"
+#include "QiroCore/Assistant/TalkActions.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+namespace {
+
+// The turn's effects as one: the first's before side, the last's after side,
+// the store deltas merged, hand-offs united, the agent-undo entries combined
+// under a new key.
+std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, AppModel& owner) {
+    QList<const TalkEffect*> effects;
+    for (const TalkMessage& message : messages) {
+        if (message.effect)
+            effects.append(&*message.effect);
+    }
+    if (effects.isEmpty())
+        return std::nullopt;
+    TalkEffect merged = *effects.first();
+    QList<TalkStoreDelta> deltas;
+    QSet<QUuid> stopped;
+    QList<TalkAgentUndo> collected;
+    QHash<QUuid, TalkAgentUndo>& agentUndo = owner.talk()->agentUndo;
+    for (const TalkEffect* effect : effects) {
+        deltas.append(effect->delta);
+        for (auto it = effect->started.cbegin(); it != effect->started.cend(); ++it)
+            merged.started.insert(it.key(), it.value());
+        for (const QUuid& id : effect->stopped)
+            stopped.insert(id);
+        if (effect->displayBefore && !merged.displayBefore)
+            merged.displayBefore = effect->displayBefore;
+        if (effect->displayAfter)
+            merged.displayAfter = effect->displayAfter;
+        if (effect->runtimeKey) {
+            if (const auto it = agentUndo.find(*effect->runtimeKey); it != agentUndo.end()) {
+                collected.append(*it);
+                agentUndo.erase(it);
+            }
+        }
+    }
+    merged.delta = effects.size() == 1 ? effects.first()->delta : TalkStoreDelta::merged(deltas);
+    merged.viewsAfter = effects.last()->viewsAfter;
+    merged.zoneAfter = effects.last()->zoneAfter;
+    merged.stopped = QList<QUuid>(stopped.cbegin(), stopped.cend());
+    if (!collected.isEmpty()) {
+        const QUuid key = QUuid::createUuid();
+        agentUndo.insert(key, TalkAgentUndo::combined(collected, owner.talkHandoffDrafts()));
+        merged.runtimeKey = key;
+    }
+    return merged;
+}
+
+}  // namespace
+
+void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& toolResults,
+                     const QList<TalkMessage>& changeMessages, const QList<QUuid>& listedIDs, AppModel& owner,
+                     const std::optional<QUuid>& taskID) {
+    if (toolResults.isEmpty() && changeMessages.isEmpty())
+        return;
+    const Store& store = owner.store();
+    TalkMessage message = changeMessages.isEmpty() ? TalkMessage::reply(QString()) : changeMessages.last();
+    message.effect = mergedEffect(changeMessages, owner);
+
+    QList<QUuid> tasks;
+    if (changeMessages.isEmpty()) {
+        tasks = listedIDs;
+    } else {
+        for (const TalkMessage& m : changeMessages)
+            tasks += m.tasks;
+    }
+    QSet<QUuid> seen;
+    QList<QUuid> kept;
+    for (const QUuid& id : tasks) {
+        if (!seen.contains(id) && store.task(id))
+            kept.append(id);
+        seen.insert(id);
+    }
+    message.tasks = kept;
+    if (!message.resultKind && !kept.isEmpty())
+        message.resultKind = QStringLiteral("outcome");
+    if (!changeMessages.isEmpty()) {
+        QList<TaskItem> deleted;
+        QList<TalkEntityRow> entities;
+        bool anyDeleted = false;
+        bool anyEntities = false;
+        for (const TalkMessage& m : changeMessages) {
+            if (m.deleted) {
+                anyDeleted = true;
+                deleted += *m.deleted;
+            }
+            if (m.entities) {
+                anyEntities = true;
+                entities += *m.entities;
+            }
+        }
+        message.deleted = anyDeleted ? std::optional(deleted) : std::nullopt;
+        message.entities = anyEntities ? std::optional(entities) : std::nullopt;
+    }
+
+    QStringList parts;
+    for (const TalkMessage& m : changeMessages) {
+        if (!m.text.isEmpty())
+            parts.append(m.text);
+    }
+    QString text = parts.join(QLatin1Char(' '));
+    if (reply && !reply->isEmpty())
+        text = text.isEmpty() ? *reply : text + QLatin1Char(' ') + *reply;
+    if (text.isEmpty())
+        text = TalkActions::matchCountSentence(message.tasks, store);
+    message.text = text;
+
+    if (!taskID) {
+        owner.talk()->modifyArchive([&](TalkArchive& archive) {
+            archive.messages.append(message);
+            if (!message.tasks.isEmpty())
+                archive.lastResult = message.tasks;
+        });
+    } else {
+        QStringList titles;
+        for (const QUuid& id : message.tasks) {
+            if (const std::optional<TaskItem> task = store.task(id); task && !containsIgnoringCase(text, task->content()))
+                titles.append(task->content());
+        }
+        if (!titles.isEmpty())
+            text += QLatin1Char('\n') + titles.join(QLatin1Char('\n'));
+        const QUuid comment = owner.recordTaskChatChange(text, *taskID, message.effect, false, message.tasks, true);
+        if (std::optional<TalkPending> pending = owner.taskToolPending(taskID)) {
+            pending->recordCommentID = comment;
+            owner.setTaskToolPending(std::move(pending), taskID);
+        }
+        if (message.proposal) {
+            owner.talk()->modifyArchive([&](TalkArchive& archive) {
+                QMap<QUuid, InstructionEdit> proposals = archive.taskChatProposals.value_or(QMap<QUuid, InstructionEdit>());
+                proposals.insert(*taskID, *message.proposal);
+                archive.taskChatProposals = proposals;
+            });
+        }
+    }
+    owner.saveViewPreferences();
+}
+
+}  // namespace qiro

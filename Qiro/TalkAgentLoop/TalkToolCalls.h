@@ -1,0 +1,61 @@
+#pragma once
+// The seam between the conversation and the assistant's tools: the dispatcher
+// that applies a step's operations (`applyToolCalls`), the action runner that
+// carries out an intent at once (`runActionIntent`) and the read tools
+// (`runReadTool`). The agent loop and the send reach the tools only here; the
+// tool handlers and the dispatcher implement it.
+//
+// `LeastTalkToolCalls` is what the application has until the dispatcher joins:
+// reads run the read tools on the store; every change is answered with one
+// message saying it is not available yet (no effect, nothing changed); the
+// action runner opens pages and searches, adds plain tasks, and answers
+// anything else with the same sentence.
+//
+// Main thread only.
+
+#include "QiroCore/Assistant/TalkIntent.h"
+#include "QiroCore/Assistant/TalkMessage.h"
+#include "QiroCore/Assistant/TalkReadTools.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+namespace qiro {
+
+class AppModel;
+
+class TalkToolCalls {
+public:
+    using Report = std::function<void(const TalkMessage& message)>;
+
+    virtual ~TalkToolCalls() = default;
+
+    // Applies the intent's resolved operations and reports every resulting
+    // message, in order. May leave one change waiting for the owner. Throws
+    // TalkToolFailure. Every intent from a model reply arrives marked
+    // `modelReply`; only the owner's own words or the Confirm button confirm.
+    virtual void applyToolCalls(AppModel& owner, const TalkIntent& intent, const QString& words, bool confirmed,
+                                const std::optional<QString>& value, bool fromPending, const Report& report,
+                                const std::optional<QUuid>& taskID) = 0;
+    // Carries out the intent at once and records its outcome in the transcript.
+    virtual void runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) = 0;
+    // Runs the intent's read tool. Throws TalkToolFailure.
+    virtual TalkReadTools::ReadResult runReadTool(AppModel& owner, const TalkIntent& intent) = 0;
+};
+
+class LeastTalkToolCalls final : public TalkToolCalls {
+public:
+    // "That change isn't available here yet."
+    static const QString& unavailableText();
+
+    void applyToolCalls(AppModel& owner, const TalkIntent& intent, const QString& words, bool confirmed,
+                        const std::optional<QString>& value, bool fromPending, const Report& report,
+                        const std::optional<QUuid>& taskID) override;
+    void runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) override;
+    TalkReadTools::ReadResult runReadTool(AppModel& owner, const TalkIntent& intent) override;
+};
+
+}  // namespace qiro

@@ -1,0 +1,145 @@
+// Whole turns over the real step functions: OpenRouter and Ollama as scripted
+// servers on 127.0.0.1, and a fake hand-off link. Session id, where the retry
+// note goes, what is settled and what stays held.
+
+#include "app/talkloop/TalkRig.h"
+
+#include "QiroCore/Assistant/TalkAgentSteps.h"
+#include "support/FakeHttpServer.h"
+
+#include <nlohmann/json.hpp>
+
+namespace qiro::test {
+namespace {
+
+constexpr const char* kChat = "/api/v1/chat/completions";
+
+QByteArray routerReply(const QByteArray& content, const std::string& usage = {}) {
+    std::string body = R"({"id":"gen-1","choices":[{"finish_reason":"stop","message":{"role":"assistant","content":)" +
+                       nlohmann::json(content.toStdString()).dump() + "}}]";
+    if (!usage.empty())
+        body += R"(,"usage":)" + usage;
+    return QByteArray::fromStdString(body + "}");
+}
+
+QByteArray ollamaReply(const QByteArray& content) {
+    return QByteArray::fromStdString(R"({"model":"llama3.2","message":{"role":"assistant","content":)" +
+                                     nlohmann::json(content.toStdString()).dump() + R"(},"done":true})");
+}
+
+// A rig on the real route steps; the hook only keeps the turn's account.
+std::unique_ptr<TalkRig> routeRig(const std::function<void(ModelRig::Options&)>& adjust) {
+    auto t = std::make_unique<TalkRig>(adjust);
+    TalkRig* raw = t.get();
+    t->rig.reset();
+    ModelRig::Options options;
+    options.talk.tools = t->tools;
+    options.talk.routerOnline = [] { return true; };
+    options.talk.stepHook = [raw](TalkStep route, std::shared_ptr<TalkTurnSpend> spend) {
+        raw->lastSpend = spend;
+        return route;
+    };
+    adjust(options);
+    t->rig = std::make_unique<ModelRig>(std::move(options));
+    return t;
+}
+
+Json bodyOf(const FakeHttpRequest& request) {
+    return parseJson(request.body.toStdString());
+}
+
+TEST(TalkRoutes, OpenRouterCarriesTheSessionTheNoteAndSettlesCosts) {
+    FakeHttpServer server;
+    auto t = routeRig([&](ModelRig::Options& options) {
+        options.talk.routerKey = [] { return std::optional<QString>(QStringLiteral("sk-or-v1-test")); };
+        options.talk.routerClient = OpenRouterClient(server.url(QLatin1String(kChat)));
+    });
+    t->rig->addTask(QStringLiteral("Write report"));
+    server.script(kChat, FakeHttpReply::json(200, routerReply("not json", R"({"cost":0.0015})")));
+    server.script(kChat, FakeHttpReply::json(200, routerReply(findTasksReply(), R"({"cost":0.002})")));
+    server.script(kChat, FakeHttpReply::json(200, routerReply(chatReply("One task."))));
+    t->send(QStringLiteral("tidy up my tasks"));
+    ASSERT_EQ(server.requestCount(kChat), 3);
+    const Json first = bodyOf(server.requests()[0]);
+    const Json second = bodyOf(server.requests()[1]);
+    EXPECT_EQ(first["session_id"], t->talk().cacheSession().toStdString());
+    EXPECT_EQ(first["max_tokens"], 4096);
+    EXPECT_EQ(first["messages"].size(), 2u) << "instructions and input";
+    ASSERT_EQ(second["messages"].size(), 3u) << "the note is the second system part";
+    EXPECT_EQ(second["messages"][1]["role"], "system");
+    EXPECT_TRUE(QString::fromStdString(second["messages"][1]["content"].get<std::string>())
+                    .startsWith(QStringLiteral("Previous reply could not be parsed: ")));
+    EXPECT_EQ(t->replies().last().text, QStringLiteral("One task."));
+    ASSERT_TRUE(t->lastSpend);
+    EXPECT_EQ(t->lastSpend->spent(), 1500 + 2000);
+    EXPECT_GE(t->lastSpend->held(), TalkTurnSpend::kMinimumReserve) << "a reply without a cost stays held";
+    EXPECT_LT(t->lastSpend->held(), 2 * TalkTurnSpend::kMinimumReserve + 20'000);
+    EXPECT_EQ(server.requests()[0].header("authorization"), QByteArray("Bearer sk-or-v1-test"));
+}
+
+TEST(TalkRoutes, AnOpenRouterRefusalIsSettledAndReported) {
+    FakeHttpServer server;
+    auto t = routeRig([&](ModelRig::Options& options) {
+        options.talk.routerKey = [] { return std::optional<QString>(QStringLiteral("sk-or-v1-test")); };
+        options.talk.routerClient = OpenRouterClient(server.url(QLatin1String(kChat)));
+    });
+    server.script(kChat, FakeHttpReply::json(402, R"({"error":{"code":402,"message":"no credit"}})"));
+    t->send(QStringLiteral("tidy up my tasks"));
+    EXPECT_EQ(t->talk().failure().value_or(QString()), QStringLiteral("OpenRouter is out of credit."));
+    EXPECT_EQ(t->talk().failureOffer(), TalkState::FailureOffer::settings);
+    ASSERT_TRUE(t->lastSpend);
+    EXPECT_EQ(t->lastSpend->held() + t->lastSpend->spent(), 0) << "a 4xx settles what it reported (nothing)";
+}
+
+TEST(TalkRoutes, OllamaGetsTheNoteAppendedToItsInstructions) {
+    FakeHttpServer server;
+    auto t = routeRig([&](ModelRig::Options& options) {
+        options.talk.routerKey = [] { return std::optional<QString>(); };
+        options.talk.localClient = OllamaClient(server.url(QString()), 30);
+    });
+    t->model().setLocalModelName(QStringLiteral("llama3.2"));
+    server.script("/api/chat", FakeHttpReply::json(200, ollamaReply("not json")));
+    server.script("/api/chat", FakeHttpReply::json(200, ollamaReply(chatReply("Hi"))));
+    t->send(QStringLiteral("tidy up my tasks"));
+    ASSERT_EQ(server.requestCount("/api/chat"), 2);
+    const Json first = bodyOf(server.requests()[0]);
+    const Json second = bodyOf(server.requests()[1]);
+    EXPECT_EQ(first["model"], "llama3.2");
+    const std::string firstSystem = first["messages"][0]["content"];
+    const std::string secondSystem = second["messages"][0]["content"];
+    EXPECT_TRUE(QString::fromStdString(secondSystem).startsWith(QString::fromStdString(firstSystem) +
+                                                              QStringLiteral("\nPrevious reply could not be parsed: ")));
+    EXPECT_EQ(t->lastSpend->held() + t->lastSpend->spent(), 0) << "the local route reserves nothing";
+    EXPECT_EQ(t->tools->actions.size(), 1);
+}
+
+TEST(TalkRoutes, AHostedTurnOfSixLargeStepsGivesEveryHoldBack) {
+    QList<Json> sent;
+    int calls = 0;
+    auto t = routeRig([&](ModelRig::Options& options) {
+        options.talk.routerKey = [] { return std::optional<QString>(); };
+        options.talk.sendsHandoffsToServer = [] { return true; };
+        options.talk.link = [&](QString json, CancelToken) -> QCoro::Task<QByteArray> {
+            sent.append(parseJson(json.toStdString()));
+            ++calls;
+            co_return findTasksReply();
+        };
+    });
+    // Each read brings 18 KB: the requests grow to about 90 KB.
+    t->tools->readOverride = [](const TalkIntent&) {
+        Json payload = Json::object();
+        payload["p"] = std::string(18'000, 'x');
+        return std::optional<TalkReadTools::ReadResult>({payload, {}});
+    };
+    t->send(QStringLiteral("tidy up my tasks"));
+    EXPECT_EQ(calls, 6);
+    EXPECT_EQ(t->replies().last().text, TalkAgentSteps::sixStepLimitText()) << "never the $0.50 limit";
+    EXPECT_EQ(t->lastSpend->held(), 0);
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent[0]["sessionID"], t->talk().cacheSession().toStdString());
+    EXPECT_TRUE(QString::fromStdString(sent[0]["instructions"].get<std::string>())
+                    .startsWith(QStringLiteral("Editable voice preferences:\n")));
+}
+
+}  // namespace
+}  // namespace qiro::test
