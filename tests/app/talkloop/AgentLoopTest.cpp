@@ -324,7 +324,7 @@ TEST(AgentLoop, ChangeGuardsStopBeforeTheDispatcher) {
         row.script(t, ids);
         t.send(QStringLiteral("complete all of them"));
         EXPECT_EQ(t.tools->applied.size(), row.applied);
-        EXPECT_TRUE(t.replies().last().text.endsWith(row.reply)) << t.replies().last().text;
+        EXPECT_TRUE(t.replies().last().text.endsWith(row.reply)) << t.replies().last().text.toStdString();
     }
 }
 

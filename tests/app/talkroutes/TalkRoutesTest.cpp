@@ -64,10 +64,11 @@ TEST(TalkRoutes, OpenRouterCarriesTheSessionTheNoteAndSettlesCosts) {
     const Json second = bodyOf(server.requests()[1]);
     EXPECT_EQ(first["session_id"], t->talk().cacheSession().toStdString());
     EXPECT_EQ(first["max_tokens"], 4096);
-    EXPECT_EQ(first["messages"].size(), 2u) << "instructions and input";
-    ASSERT_EQ(second["messages"].size(), 3u) << "the note is the second system part";
-    EXPECT_EQ(second["messages"][1]["role"], "system");
-    EXPECT_TRUE(QString::fromStdString(second["messages"][1]["content"].get<std::string>())
+    EXPECT_EQ(first["messages"][0]["content"].size(), 1u) << "the instructions alone, cache-marked";
+    EXPECT_TRUE(first["messages"][0]["content"][0].contains("cache_control"));
+    ASSERT_EQ(second["messages"][0]["content"].size(), 2u) << "the note is the second system part";
+    EXPECT_FALSE(second["messages"][0]["content"][1].contains("cache_control"));
+    EXPECT_TRUE(QString::fromStdString(second["messages"][0]["content"][1]["text"].get<std::string>())
                     .startsWith(QStringLiteral("Previous reply could not be parsed: ")));
     EXPECT_EQ(t->replies().last().text, QStringLiteral("One task."));
     ASSERT_TRUE(t->lastSpend);

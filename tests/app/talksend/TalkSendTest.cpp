@@ -121,7 +121,7 @@ TEST(TalkSend, TheHistoryIsTheLastEightMessagesBeforeThisOne) {
     t.talk().modifyArchive([](TalkArchive& a) {
         for (int i = 0; i < 10; ++i)
             a.messages.append(i % 2 ? TalkMessage::reply(QStringLiteral("reply %1").arg(i))
-                                    : TalkMessage::fromOwner(QString(2500, u'a' + i)));
+                                    : TalkMessage::fromOwner(QString(2500, QChar(u'a' + i))));
     });
     t.steps->reply(chatReply("Hi"));
     t.send(QStringLiteral("and now?"));
