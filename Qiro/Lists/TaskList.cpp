@@ -21,12 +21,15 @@ QList<TaskListEntry> TaskList::entries(AppModel& model, const QList<TaskItem>& t
                                                        PageViewRules::TaskIDs{}, store.now(), model.calendar(),
                                                        model.pageAllowsSorting());
 
-    // An explicit stack: outlines of any depth without recursion.
-    // At most the displayed tasks are listed: room for all of them at once.
+    // An explicit stack: outlines of any depth without recursion. Only
+    // displayed tasks are pushed, so at most the displayed tasks are listed:
+    // room for all of them at once.
     std::vector<std::pair<TaskItem, int>> stack;
     stack.reserve(roots.size());
-    for (auto it = roots.crbegin(); it != roots.crend(); ++it)
-        stack.emplace_back(*it, 0);
+    for (auto it = roots.crbegin(); it != roots.crend(); ++it) {
+        if (display.contains(it->id()))
+            stack.emplace_back(*it, 0);
+    }
     QSet<QUuid> seen;
     seen.reserve(display.size());
     result.reserve(display.size());
@@ -34,9 +37,11 @@ QList<TaskListEntry> TaskList::entries(AppModel& model, const QList<TaskItem>& t
         auto [task, depth] = std::move(stack.back());
         stack.pop_back();
         const QUuid id = task.id();
-        if (!display.contains(id) || seen.contains(id))
-            continue;
+        // Each task once (one hash operation: the insert tells).
+        const qsizetype before = seen.size();
         seen.insert(id);
+        if (seen.size() == before)
+            continue;
         // Only a task with subtasks can stay closed; most have none.
         const bool hasChildren = !store.index().childrenOf(id).empty();
         const bool closed =
