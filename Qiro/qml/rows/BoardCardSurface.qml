@@ -17,24 +17,54 @@ Item {
     property bool targeted: false
     property bool snapshot: false
 
-    readonly property color fill: {
-        switch (cardState) {
+    function fillOf(state) {
+        switch (state) {
         case "working": return Tokens.cardWorkingFill
         case "needsYou": return Tokens.cardNeedsYouFill
         case "waiting":
-        case "done": return "transparent"
+        case "done": return Qt.rgba(0, 0, 0, 0)
         default: return Tokens.cardYoursFill
         }
     }
-    readonly property color border: {
-        switch (cardState) {
+    function borderOf(state) {
+        switch (state) {
         case "working": return Tokens.cardWorkingBorder
         case "needsYou": return Tokens.accent
         case "waiting": return Tokens.cardWaitingBorder
-        case "done": return "transparent"
+        case "done": return Qt.rgba(0, 0, 0, 0)
         default: return Tokens.cardYoursBorder
         }
     }
+    function blend(a, b, t) {
+        return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t)
+    }
+
+    // A change of state eases from the old state's colours (`mix` 0 -> 1); a
+    // flip of the appearance changes them at once.
+    property string fromState: cardState
+    property string lastState: cardState
+    property real mix: 1
+    onCardStateChanged: {
+        fromState = lastState
+        lastState = cardState
+        if (animates)
+            stateEase.restart()
+        else
+            mix = 1
+    }
+    NumberAnimation {
+        id: stateEase
+        target: surface
+        property: "mix"
+        from: 0
+        to: 1
+        duration: 200
+        easing.type: Easing.OutQuad
+    }
+
+    readonly property color fill: mix >= 1 ? fillOf(cardState) : blend(fillOf(fromState), fillOf(cardState), mix)
+    readonly property color border: mix >= 1 ? borderOf(cardState)
+                                             : blend(borderOf(fromState), borderOf(cardState), mix)
     readonly property color shadow: cardState !== "yours" ? "transparent"
                                     : Tokens.dark ? Tokens.alpha("black", 64 / 255)
                                                   : Tokens.alpha(Tokens.ink, 20 / 255)
@@ -63,8 +93,6 @@ Item {
         color: surface.fill
         border.width: surface.cardState === "waiting" ? 0 : 1
         border.color: surface.border
-        Behavior on color { enabled: surface.animates; ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
-        Behavior on border.color { enabled: surface.animates; ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
     }
     Loader {
         objectName: "cardDashedBorder"
