@@ -306,7 +306,7 @@ TEST_F(ViewPreferencesFiles, AFailedWriteIsLoggedAndTheNextChangeWritesAgain) {
     files->setFailing(true);
     model().setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
     drain();
-    EXPECT_EQ(files->failures(), 1);
+    EXPECT_EQ(files->failures(), 2) << "the main file and the transcript";
     ASSERT_FALSE(log.taken().isEmpty());
     EXPECT_TRUE(log.taken().first().contains(QStringLiteral("Couldn't save the view preferences")));
     EXPECT_EQ(model().viewOptions().value(QStringLiteral("inbox")).layout, ProjectLayout::board) << "kept in the model";
