@@ -11,7 +11,7 @@ import Qiro
 // once. Escape or a click outside closes it; each showing starts afresh on the
 // main page.
 Item {
-    id: overlay
+    id: panelRoot
 
     // View state, gone with the panel.
     property string chooser
@@ -19,18 +19,18 @@ Item {
     property bool naming: false
     property string filterName
 
-    readonly property var facts: panelModel.facts
+    readonly property var facts: filtersModel.facts
 
-    function close() { panelModel.close() }
+    function close() { filtersModel.close() }
     function openChooser(choice) {
-        overlay.search = ""
-        overlay.chooser = choice
+        panelRoot.search = ""
+        panelRoot.chooser = choice
     }
 
     objectName: "filtersPanelOverlay"
 
     FiltersPanelModel {
-        id: panelModel
+        id: filtersModel
         model: AppModel
     }
 
@@ -39,7 +39,7 @@ Item {
         objectName: "filtersPanelOutside"
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
-        onPressed: overlay.close()
+        onPressed: panelRoot.close()
     }
 
     FocusScope {
@@ -50,18 +50,18 @@ Item {
         height: body.implicitHeight
         x: {
             const anchor = AppModel.filtersAnchor
-            const right = anchor.width > 0 ? anchor.x + anchor.width : overlay.width - Tokens.pageInset
-            return Math.max(Tokens.pageInset, Math.min(right - width, overlay.width - width - Tokens.pageInset))
+            const right = anchor.width > 0 ? anchor.x + anchor.width : panelRoot.width - Tokens.pageInset
+            return Math.max(Tokens.pageInset, Math.min(right - width, panelRoot.width - width - Tokens.pageInset))
         }
         y: {
             const anchor = AppModel.filtersAnchor
             const top = anchor.height > 0 ? anchor.y + anchor.height + NavigationStyle.valueSpacing : Tokens.toolbarHeight
-            return Math.max(Tokens.pageInset / 2, Math.min(top, overlay.height - height - Tokens.pageInset / 2))
+            return Math.max(Tokens.pageInset / 2, Math.min(top, panelRoot.height - height - Tokens.pageInset / 2))
         }
         Accessible.role: Accessible.Dialog
         Accessible.name: "Page filters"
 
-        Keys.onEscapePressed: overlay.close()
+        Keys.onEscapePressed: panelRoot.close()
         Component.onCompleted: forceActiveFocus()
 
         // Presses inside the panel never reach the layer behind it.
@@ -86,7 +86,7 @@ Item {
         Loader {
             id: body
             width: parent.width
-            sourceComponent: overlay.chooser.length > 0 ? chooserPage : mainPage
+            sourceComponent: panelRoot.chooser.length > 0 ? chooserPage : mainPage
             // Keys stay with the panel when the page they were on goes.
             onLoaded: if (!panel.activeFocus) panel.forceActiveFocus()
         }
@@ -94,10 +94,10 @@ Item {
 
     Component {
         id: mainPage
-        FiltersMainPage { overlay: overlay; panelModel: panelModel }
+        FiltersMainPage { overlay: panelRoot; panelModel: filtersModel }
     }
     Component {
         id: chooserPage
-        FilterChooserPage { overlay: overlay; panelModel: panelModel }
+        FilterChooserPage { overlay: panelRoot; panelModel: filtersModel }
     }
 }

@@ -15,7 +15,7 @@ SidebarRow {
     objectName: "filterRow_" + name
     width: parent ? parent.width : 0
     title: name
-    icon: "line.3.horizontal.decrease"
+    symbol: "line.3.horizontal.decrease"
     count: countText
     attention: true
     selected: AppModel.destination.kind === "savedFilter" && AppModel.destination.id === filterID

@@ -2,13 +2,13 @@ import QtQuick
 import QtQuick.Templates as T
 import QiroDesign
 
-// A fixed destination or a saved filter: icon (the cairn mark when `icon` is
+// A fixed destination or a saved filter: icon (the cairn mark when `symbol` is
 // empty), title and count. The sidebar decides what a click means.
 T.AbstractButton {
     id: row
 
     property string title
-    property string icon
+    property string symbol
     property string count
     property bool selected: false
     // The count is drawn in the accent colour (saved filters' needs-you counts).
@@ -48,13 +48,13 @@ T.AbstractButton {
                 height: NavigationStyle.iconCell
                 anchors.verticalCenter: parent.verticalCenter
                 CairnMark {
-                    visible: row.icon.length === 0
+                    visible: row.symbol.length === 0
                     anchors.fill: parent
                 }
                 Glyph {
-                    visible: row.icon.length > 0
+                    visible: row.symbol.length > 0
                     anchors.centerIn: parent
-                    name: row.icon
+                    name: row.symbol
                     size: NavigationStyle.iconSize
                     color: row.selected ? Tokens.accent : Tokens.secondaryInk
                 }

@@ -129,14 +129,14 @@ Rectangle {
                         opacity: facts.showsStart ? 1 : 0
                         Behavior on opacity { enabled: !Tokens.reduceMotion; NumberAnimation { duration: Tokens.motionShort } }
                         title: "Start"
-                        icon: ""
+                        symbol: ""
                         selected: root.destinationSelected("start")
                         onClicked: AppModel.showPage("start")
                     }
                     SidebarRow {
                         width: parent.width
                         title: "Search"
-                        icon: "magnifyingglass"
+                        symbol: "magnifyingglass"
                         selected: root.destinationSelected("search")
                         onClicked: AppModel.showPage("search")
                     }
@@ -153,7 +153,7 @@ Rectangle {
                             objectName: "sidebarInbox"
                             anchors.fill: parent
                             title: "Inbox"
-                            icon: "tray"
+                            symbol: "tray"
                             count: facts.inboxCount
                             selected: root.destinationSelected("inbox")
                             onClicked: AppModel.showPage("inbox")
@@ -163,7 +163,7 @@ Rectangle {
                         objectName: "sidebarToday"
                         width: parent.width
                         title: "Today"
-                        icon: "calendar"
+                        symbol: "calendar"
                         count: facts.todayCount
                         selected: root.destinationSelected("today")
                         onClicked: AppModel.showPage("today")
@@ -171,7 +171,7 @@ Rectangle {
                     SidebarRow {
                         width: parent.width
                         title: "Upcoming"
-                        icon: "calendar.day.timeline.left"
+                        symbol: "calendar.day.timeline.left"
                         selected: root.destinationSelected("upcoming")
                         onClicked: AppModel.showPage("upcoming")
                     }

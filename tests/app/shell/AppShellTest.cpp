@@ -37,10 +37,10 @@ protected:
             return rows;
         // A row may sit in a holder (the Inbox's, under its landing wash).
         for (QQuickItem* child : column->childItems()) {
-            if (child->isVisible() && child->property("icon").isValid())
+            if (child->isVisible() && child->property("symbol").isValid())
                 rows.push_back(child);
             for (QQuickItem* inner : child->childItems())
-                if (inner->property("icon").isValid())
+                if (inner->property("symbol").isValid())
                     rows.push_back(inner);
         }
         return rows;

@@ -10,7 +10,6 @@
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QTest>
-#include <QtTest/qtestkeyboard.h>
 
 namespace qiro {
 namespace {
@@ -38,10 +37,21 @@ protected:
     QPoint centre(QQuickItem* it) { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint(); }
     void click(QQuickItem* it, Qt::MouseButton button = Qt::LeftButton) {
         ASSERT_NE(it, nullptr);
+        // A menu moves into place as it opens: click once the item holds still.
+        QPointF last(-1, -1);
+        (void)QTest::qWaitFor([&] {
+            const QPointF now = it->mapToScene(QPointF(0, 0));
+            const bool still = now == last;
+            last = now;
+            return still;
+        });
         QTest::mouseClick(window, button, Qt::NoModifier, centre(it));
     }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(window, Qt::Key(k), mods); }
-    void type(const QString& text) { QTest::keyClicks(window, text); }
+    void type(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    }
 
     // A drag event of the project type at a point of the window.
     void drag(QEvent::Type type, QPointF at) {
@@ -105,7 +115,13 @@ TEST_F(SidebarWindowTest, RightClickMenusAndTheInlineEditor) {
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->property("text").toString(), QStringLiteral("Add sub-project"));
     EXPECT_EQ(item(QStringLiteral("sidebarMenu_moveToTopLevel")), nullptr);
-    click(add);
+    // Chosen with the menu's keys: Rename has the focus, Add sub-project is next.
+    QQuickItem* rename = waitFor(QStringLiteral("sidebarMenu_rename"));
+    ASSERT_NE(rename, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rename->hasActiveFocus(); }));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return add->hasActiveFocus(); }));
+    key(Qt::Key_Return);
 
     QQuickItem* field = waitFor(QStringLiteral("projectNameField"));
     ASSERT_NE(field, nullptr);
@@ -139,7 +155,8 @@ TEST_F(SidebarWindowTest, RightClickMenusAndTheInlineEditor) {
     QQuickItem* edit = waitFor(QStringLiteral("sidebarMenu_edit"));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(item(QStringLiteral("sidebarMenu_delete")), nullptr);
-    click(edit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasActiveFocus(); }));
+    key(Qt::Key_Return);
     EXPECT_EVENTUALLY_TRUE(model->filtersPresented());
     EXPECT_EQ(model->destination(), Destination::savedFilter(SavedFilter::kivWork().id));
 }
@@ -149,6 +166,20 @@ TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
     const QUuid b = store->addProject(QStringLiteral("Beta"), ProjectColor::sand).id;
     const QUuid c = store->addProject(QStringLiteral("Gamma"), ProjectColor::blue).id;
     ASSERT_NE(waitFor(QStringLiteral("projectRow_Gamma")), nullptr);
+
+    // Offscreen, the drop areas miss the window's first synthetic drag; start and end one.
+    model->beginProjectDrag(AppModel::idText(b));
+    drag(QEvent::DragEnter, rowPoint(QStringLiteral("Alpha"), 40, 4));
+    drag(QEvent::DragLeave, {});
+    QCoreApplication::processEvents();
+
+    // Before Alpha: Beta first at the top level.
+    model->beginProjectDrag(AppModel::idText(b));
+    drag(QEvent::DragEnter, rowPoint(QStringLiteral("Alpha"), 40, 4));
+    drag(QEvent::DragMove, rowPoint(QStringLiteral("Alpha"), 40, 4));
+    EXPECT_NE(waitFor(QStringLiteral("projectDropBar")), nullptr);
+    drag(QEvent::Drop, rowPoint(QStringLiteral("Alpha"), 40, 4));
+    EXPECT_EVENTUALLY_EQ(store->userProjects().first().id, b);
 
     // Inside Alpha, with the mark drawn while hovering.
     model->beginProjectDrag(AppModel::idText(c));
@@ -161,14 +192,6 @@ TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
     EXPECT_EVENTUALLY_EQ(store->project(c)->parentID, std::optional<QUuid>(a));
     EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("topLevelDropZone")) == nullptr);
     EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Move project"));
-
-    // Before Alpha: Beta first at the top level.
-    model->beginProjectDrag(AppModel::idText(b));
-    drag(QEvent::DragEnter, rowPoint(QStringLiteral("Alpha"), 40, 4));
-    drag(QEvent::DragMove, rowPoint(QStringLiteral("Alpha"), 40, 4));
-    EXPECT_NE(waitFor(QStringLiteral("projectDropBar")), nullptr);
-    drag(QEvent::Drop, rowPoint(QStringLiteral("Alpha"), 40, 4));
-    EXPECT_EVENTUALLY_EQ(store->userProjects().first().id, b);
 
     // After Alpha (below its bottom band), Beta moves back behind it.
     model->beginProjectDrag(AppModel::idText(b));
@@ -259,7 +282,9 @@ TEST_F(SidebarWindowTest, CrowdedSidebarPicture) {
     store->quickAdd(QStringLiteral("Something today"), std::nullopt);
     model->showLandingProject(store->userProjects().at(2).id);
     ASSERT_NE(waitFor(QStringLiteral("sidebarFavorites")), nullptr);
-    click(waitFor(QStringLiteral("archivedHeader")));
+    QQuickItem* archived = waitFor(QStringLiteral("archivedGroup"));
+    ASSERT_NE(archived, nullptr);
+    archived->setProperty("expanded", true);
     model->setDestination(Destination::project(store->userProjects().at(3).id));
     QTest::qWait(50);
     shoot(*shell, QStringLiteral("sidebar-crowded"));
