@@ -64,6 +64,7 @@ Column {
         color: Tokens.deepBackground
         T.TextField {
             id: find
+            implicitHeight: contentHeight + topPadding + bottomPadding
             objectName: "chooserFind"
             anchors.fill: parent
             padding: NavigationStyle.findPad

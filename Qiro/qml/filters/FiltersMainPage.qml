@@ -28,10 +28,10 @@ Column {
         width: parent.width
         visible: page.facts.showsWho === true
 
+        Item { width: 1; height: NavigationStyle.panelPadV }
         Row {
             x: NavigationStyle.panelPadH
             width: parent.width - 2 * NavigationStyle.panelPadH
-            topPadding: NavigationStyle.panelPadV
             spacing: NavigationStyle.choiceSpacing
 
             Text {
@@ -363,6 +363,7 @@ Column {
             spacing: NavigationStyle.choiceSpacing
             T.TextField {
                 id: nameField
+                implicitHeight: contentHeight + topPadding + bottomPadding
                 objectName: "filterNameInput"
                 width: parent.width - saveButton.width - parent.spacing
                 anchors.verticalCenter: parent.verticalCenter

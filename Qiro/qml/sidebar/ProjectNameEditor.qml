@@ -18,6 +18,8 @@ Column {
 
     T.TextField {
         id: field
+
+        implicitHeight: contentHeight + topPadding + bottomPadding
         objectName: "projectNameField"
         width: parent.width
         leftPadding: NavigationStyle.editorPadH
