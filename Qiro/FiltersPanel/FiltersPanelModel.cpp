@@ -2,6 +2,7 @@
 
 #include "Qiro/FiltersPanel/FiltersPanelOptions.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/ModelChangeWatch.h"
 #include "Qiro/Pages/PageStorage.h"
 
 namespace qiro {
@@ -48,16 +49,7 @@ void FiltersPanelModel::setModel(AppModel* model) {
     m_model = model;
     if (model) {
         // The store tells before its index has caught up; read on the next turn.
-        const auto again = [this] { scheduleRefresh(); };
-        m_connections = {
-            connect(&model->store(), &Store::snapshotChanged, this, again),
-            connect(model, &AppModel::destinationChanged, this, again),
-            connect(model, &AppModel::viewOptionsChanged, this, again),
-            connect(model, &AppModel::savedFiltersChanged, this, again),
-            connect(model, &AppModel::pageWhoChanged, this, again),
-            connect(model, &AppModel::pageMarkChanged, this, again),
-            connect(model, &AppModel::rowRevisionChanged, this, again),
-        };
+        m_connections = watchModelChanges(*model, this, [this] { scheduleRefresh(); });
     }
     refresh();
     Q_EMIT modelChanged();

@@ -1,6 +1,7 @@
 #include "Qiro/Sidebar/SidebarModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/ModelChangeWatch.h"
 #include "QiroCore/Rules/ProjectTree.h"
 
 #include <QLocale>
@@ -49,15 +50,7 @@ void SidebarModel::setModel(AppModel* model) {
     m_model = model;
     if (model) {
         // The store tells before its index has caught up; read on the next turn.
-        const auto again = [this] { scheduleRefresh(); };
-        m_connections = {
-            connect(&model->store(), &Store::snapshotChanged, this, again),
-            connect(model, &AppModel::savedFiltersChanged, this, again),
-            connect(model, &AppModel::destinationChanged, this, again),
-            connect(model, &AppModel::startProgressChanged, this, again),
-            // Hand-off changes move the needs-you counts.
-            connect(model, &AppModel::rowRevisionChanged, this, again),
-        };
+        m_connections = watchModelChanges(*model, this, [this] { scheduleRefresh(); });
     }
     refresh();
     Q_EMIT modelChanged();

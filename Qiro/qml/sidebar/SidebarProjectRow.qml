@@ -94,7 +94,7 @@ Item {
                     objectName: "projectRowName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(0, label.width - NavigationStyle.projectDot - count.width
-                                    - 2 * label.spacing - NavigationStyle.nameGap)
+                                    - 3 * label.spacing - NavigationStyle.nameGap)
                     text: row.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
