@@ -3,8 +3,9 @@
 // scheduler.
 //
 //   BM_SidebarRefreshAfterStoreChange  one task edit, then every sidebar row
-//                                      and count worked out again (the store's
-//                                      change signal drives the refresh).
+//                                      and count worked out again on the next
+//                                      turn of the event loop.
+//   BM_SidebarRefreshOnly              the refresh alone.
 //   BM_DropPlan                        one drop plan over a nested row, the
 //                                      way each pointer move asks for it.
 
@@ -16,6 +17,8 @@
 #include "Qiro/Sidebar/SidebarModel.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -92,8 +95,9 @@ void BM_SidebarRefreshAfterStoreChange(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         ++n;
-        // The store's change signal refreshes the sidebar synchronously.
+        // The store's change signal schedules the sidebar's refresh for the next turn.
         f.store->update(f.tasks.at(n % kTasks), [&](TaskItem& t) { t.setContent(QStringLiteral("Edited %1").arg(n)); });
+        QCoreApplication::processEvents();
     }
     state.counters["rows"] = double(f.sidebar->projects()->rowCount() + f.sidebar->filters()->rowCount());
 }
