@@ -49,7 +49,7 @@ void SidebarModel::setModel(AppModel* model) {
     m_connections.clear();
     m_model = model;
     if (model) {
-        // The store tells before its index has caught up; read on the next turn.
+        // One refresh per burst of changes, on the next turn.
         m_connections = watchModelChanges(*model, this, [this] { scheduleRefresh(); });
     }
     refresh();
