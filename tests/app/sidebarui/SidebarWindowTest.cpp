@@ -244,6 +244,9 @@ TEST_F(SidebarWindowTest, TheFiltersPanelChangesThePageAtOnceAndEscapeClosesIt) 
     EXPECT_EQ(model->pageMark(), PageViewOptions::Mark::any);
     model->setDestination(Destination::fixed(Kind::inbox));
     EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("who_mine")) && item(QStringLiteral("who_mine"))->property("selected").toBool());
+    // The Inbox has a date row and no project row; the panel has redrawn for it.
+    EXPECT_NE(waitFor(QStringLiteral("dateRow")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("projectRow")), nullptr);
     shoot(*shell, QStringLiteral("filters-main"));
 
     // Escape on a chooser page closes the whole panel; it opens again on the main page.
