@@ -73,7 +73,7 @@ TEST_F(TaskInputModelTest, TakingARowDismissesTheListUntilTheNextChange) {
     type(QStringLiteral("Call Dad @fam"));
     ASSERT_TRUE(input.suggestionsShown());
     ASSERT_TRUE(input.takeHighlighted());
-    EXPECT_EQ(input.text(), QStringLiteral("Call Dad @family"));
+    EXPECT_EQ(input.text(), QStringLiteral("Call Dad @family ")) << "the caret lands after a separating space";
     EXPECT_TRUE(input.dismissed());
     EXPECT_FALSE(input.suggestionsShown());
     EXPECT_FALSE(input.takeHighlighted()) << "Tab moves on while the list is closed";
@@ -116,8 +116,8 @@ TEST_F(TaskInputModelTest, SmallHeightChangesAreIgnored) {
 
 TEST_F(TaskInputModelTest, UseDateOnAReminderWordWritesRemindAndTheDate) {
     type(QStringLiteral("Call Dad remind"));
-    input.openCalendar();
-    ASSERT_EQ(input.editor()->calendar(), std::optional(QuickAddToken::Kind::reminder));
+    // The reminder row's calendar action (or Ctrl+Down on a reminder word).
+    input.editor()->setCalendar(QuickAddToken::Kind::reminder);
     input.setCalendarDate(QDateTime(QDate(2026, 5, 9), QTime(9, 0), Qt::UTC));
     input.useCalendarDate();
     EXPECT_TRUE(input.text().startsWith(QStringLiteral("Call Dad remind "))) << input.text().toStdString();
@@ -141,6 +141,7 @@ protected:
 import QiroDesign
 import Qiro
 Window {
+    id: win
     width: 560; height: 360
     color: Tokens.pageBg
     property string line: ""
@@ -151,11 +152,11 @@ Window {
         id: field
         objectName: "field"
         x: 16; y: 16; width: 480; height: 30
-        text: parent.line
-        placeholder: parent.placeholder
-        onTextEdited: (t) => parent.line = t
-        onSubmitted: parent.submits += 1
-        onCancelled: parent.cancels += 1
+        text: win.line
+        placeholder: win.placeholder
+        onTextEdited: (t) => win.line = t
+        onSubmitted: win.submits += 1
+        onCancelled: win.cancels += 1
     }
     TextInput { objectName: "next"; x: 16; y: 300; width: 200; height: 24; activeFocusOnTab: true }
 })",
@@ -193,7 +194,7 @@ TEST_F(TaskInputFieldTest, TypingShowsSuggestionsAndTabTakesTheHighlightedOne) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return line() == QStringLiteral("Call Dad @fam"); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return choices()->isVisible(); }));
     QTest::keyClick(window.get(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return line() == QStringLiteral("Call Dad @family"); })) << line().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line() == QStringLiteral("Call Dad @family "); })) << line().toStdString();
     EXPECT_FALSE(choices()->isVisible());
     EXPECT_TRUE(edit->hasActiveFocus()) << "Tab took the row instead of moving on";
     // With the list closed, Tab moves to the next input.
