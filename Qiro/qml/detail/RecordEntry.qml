@@ -52,37 +52,43 @@ Row {
             font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
             onLinkActivated: (link) => AppModel.openLink(link)
         }
-        Column {
+        Item {
             objectName: "recordDraft"
             visible: entry.entry.hasDraft
             width: parent.width
-            leftPadding: DetailStyle.draftLeading
-            topPadding: DetailStyle.draftTop
-            spacing: DetailStyle.draftSpacing
+            height: draftColumn.implicitHeight
+            // The rule along the draft's leading edge.
             Rectangle {
-                x: 0
+                y: DetailStyle.draftTop
                 width: DetailStyle.draftRule
-                height: parent.height - parent.topPadding
+                height: parent.height - y
                 color: Tokens.hairline
             }
-            Text {
-                visible: entry.entry.draftTo !== ""
-                width: parent.width - parent.leftPadding
-                text: "To " + entry.entry.draftTo
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Tokens.secondaryInk
-                font.pixelSize: DetailStyle.readingFontSize * Tokens.textScale
-            }
-            TextEdit {
-                width: parent.width - parent.leftPadding
-                readOnly: true
-                selectByMouse: true
-                text: entry.entry.draft
-                textFormat: TextEdit.PlainText
-                wrapMode: TextEdit.Wrap
-                color: Tokens.ink
-                font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
+            Column {
+                id: draftColumn
+                width: parent.width
+                leftPadding: DetailStyle.draftLeading
+                topPadding: DetailStyle.draftTop
+                spacing: DetailStyle.draftSpacing
+                Text {
+                    visible: entry.entry.draftTo !== ""
+                    width: draftColumn.width - draftColumn.leftPadding
+                    text: "To " + entry.entry.draftTo
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Tokens.secondaryInk
+                    font.pixelSize: DetailStyle.readingFontSize * Tokens.textScale
+                }
+                TextEdit {
+                    width: draftColumn.width - draftColumn.leftPadding
+                    readOnly: true
+                    selectByMouse: true
+                    text: entry.entry.draft
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    color: Tokens.ink
+                    font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
+                }
             }
         }
         Row {
