@@ -26,8 +26,12 @@ Item {
 
     implicitHeight: Math.max(DetailStyle.composerRowMin, DetailStyle.composerTop + fieldHeight + DetailStyle.composerFieldBottom)
 
-    onTaskIDChanged: edit.text = AppModel.composerWords(taskID)
-    Component.onCompleted: edit.text = AppModel.composerWords(taskID)
+    function loadWords() {
+        edit.text = AppModel.composerWords(taskID)
+        edit.cursorPosition = edit.length
+    }
+    onTaskIDChanged: loadWords()
+    Component.onCompleted: loadWords()
 
     function send() {
         const trimmed = edit.text.trim()
@@ -49,7 +53,7 @@ Item {
         return false
     }
     function takeFocusRequest() {
-        if (!composer.Window.window || busyWithTaskText())
+        if (busyWithTaskText())
             return
         edit.forceActiveFocus()
     }

@@ -79,6 +79,9 @@ Column {
             Accessible.name: "Description"
             onTextChanged: if (text !== section.session.text) section.session.edit(text)
             onActiveFocusChanged: section.session.setFocused(activeFocus)
+            // Tab moves on; it is no character of a description.
+            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             onCursorRectangleChanged: {
                 if (cursorRectangle.y < scroller.contentY)
                     scroller.contentY = cursorRectangle.y
@@ -90,9 +93,10 @@ Column {
                 // The stored text (an outside change or a merge) reaches the field.
                 function onTextChanged() {
                     if (edit.text !== section.session.text) {
+                        const atEnd = edit.cursorPosition >= edit.length
                         const at = edit.cursorPosition
                         edit.text = section.session.text
-                        edit.cursorPosition = Math.min(at, edit.length)
+                        edit.cursorPosition = atEnd ? edit.length : Math.min(at, edit.length)
                     }
                 }
             }
@@ -123,9 +127,8 @@ Column {
                 // A click must not take the focus from the field first.
                 activeFocusOnTab: false
                 onTriggered: {
-                    const text = section.model.insertTemplate(section.session.text, modelData)
-                    section.session.edit(text)
-                    edit.cursorPosition = edit.length
+                    // The chips go with this edit, so nothing may follow it here.
+                    section.session.edit(section.model.insertTemplate(section.session.text, modelData))
                 }
             }
         }

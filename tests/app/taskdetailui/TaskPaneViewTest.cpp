@@ -84,7 +84,9 @@ TEST_F(TaskPaneViewTest, ReturnInTheAddFieldAddsADatedSubtaskAndKeepsTheFocus) {
     EXPECT_EQ(field->property("text").toString(), QString());
     EXPECT_TRUE(field->hasActiveFocus());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Add subtask"));
-    EXPECT_EQ(find(QStringLiteral("subtaskHeader"))->property("text").toString(), QStringLiteral("Subtasks  0/1"));
+    EXPECT_TRUE(waitFor([&] {
+        return find(QStringLiteral("subtaskHeader"))->property("text").toString() == QStringLiteral("Subtasks  0/1");
+    }));
     shoot(QStringLiteral("pane-subtasks"));
     rig.model->undo();
     settle();
@@ -158,6 +160,7 @@ TEST_F(TaskPaneViewTest, TheTitleKeepsItsWordsAndEscRestoresIt) {
     EXPECT_FALSE(edit->hasActiveFocus()) << "Return ends editing";
 
     focus(edit);
+    key(Qt::Key_End);
     type(QStringLiteral(" now"));
     rig.advance(TaskTitleSession::kIdleWriteSeconds + 0.01);
     EXPECT_EQ(rig.task(task).content(), QStringLiteral("Call about the 3pm meeting now"));
