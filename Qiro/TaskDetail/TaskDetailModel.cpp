@@ -80,7 +80,9 @@ QString TaskDetailModel::recordTimeText(double unixSeconds, double nowUnixSecond
     const CivilDateTime when = calendar.components(at);
     const QLocale locale;
     if (when.date == calendar.date(Instant::fromUnix(nowUnixSeconds)))
-        return locale.toString(QTime(when.hour, when.minute), QLocale::ShortFormat);
+        // Hours and minutes only, whatever the locale's short form adds.
+        return locale.toString(QTime(when.hour, when.minute),
+                               locale.timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss")));
     return locale.toString(QDate(when.date.year, when.date.month, when.date.day), QStringLiteral("MMM d"));
 }
 
