@@ -35,10 +35,10 @@ void TaskDetailModel::setAppModel(AppModel* model) {
     m_watch.clear();
     m_appModel = model;
     if (model) {
-        m_watch << connect(&model->store(), &Store::snapshotChanged, this, &TaskDetailModel::refresh)
-                << connect(model, &AppModel::pendingCompletionsChanged, this, &TaskDetailModel::refresh)
-                << connect(&model->handoffState(), &HandoffState::changed, this, &TaskDetailModel::refresh)
-                << connect(model, &AppModel::taskChatChanged, this, &TaskDetailModel::refresh);
+        m_watch << connect(&model->store(), &Store::snapshotChanged, this, &TaskDetailModel::scheduleRefresh)
+                << connect(model, &AppModel::pendingCompletionsChanged, this, &TaskDetailModel::scheduleRefresh)
+                << connect(&model->handoffState(), &HandoffState::changed, this, &TaskDetailModel::scheduleRefresh)
+                << connect(model, &AppModel::taskChatChanged, this, &TaskDetailModel::scheduleRefresh);
     }
     Q_EMIT appModelChanged();
     refresh();
@@ -74,6 +74,19 @@ void TaskDetailModel::setAddingSubtask(bool adding) {
 }
 
 // MARK: Reading the task
+
+void TaskDetailModel::scheduleRefresh() {
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshQueued = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
 
 QString TaskDetailModel::recordTimeText(double unixSeconds, double nowUnixSeconds, const CivilCalendar& calendar) {
     const Instant at = Instant::fromUnix(unixSeconds);

@@ -113,6 +113,10 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    // Store changes arrive in bursts and before every index is final:
+    // one refresh on the next turn of the event loop.
+    void scheduleRefresh();
+    bool m_refreshQueued = false;
 
     QPointer<AppModel> m_appModel;
     QList<QMetaObject::Connection> m_watch;

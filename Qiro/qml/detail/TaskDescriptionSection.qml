@@ -66,7 +66,8 @@ Column {
             // Other code recognises the description by its placeholder.
             readonly property string placeholder: "Description"
             width: scroller.width
-            text: section.session.text
+            // Not bound: a binding would reset the cursor on every outside change.
+            Component.onCompleted: text = section.session.text
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
             selectByMouse: true

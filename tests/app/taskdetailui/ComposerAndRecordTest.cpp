@@ -96,10 +96,13 @@ TEST_F(ComposerAndRecordTest, APaneFocusRequestSkipsATitleBeingTyped) {
     rig.model->setPaneFocus();
     settle();
     EXPECT_FALSE(field()->hasActiveFocus()) << "nor the description";
-    window->contentItem()->forceActiveFocus();
+    // The owner leaves the description.
+    find(QStringLiteral("descriptionField"))->setFocus(false);
     settle();
     rig.model->setPaneFocus();
-    ASSERT_TRUE(waitFor([&] { return field()->hasActiveFocus(); }));
+    ASSERT_TRUE(waitFor([&] { return field()->hasActiveFocus(); }))
+        << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "none") << " "
+        << (window->activeFocusItem() ? window->activeFocusItem()->objectName().toStdString() : "");
 }
 
 TEST_F(ComposerAndRecordTest, ConfirmShowsOnlyUnderTheNamedCommentAndUndoFollowsItsEffect) {
@@ -155,7 +158,11 @@ TEST_F(ComposerAndRecordTest, SuggestedSubtasksAreAcceptedAllTogether) {
     ASSERT_NE(accept, nullptr);
     EXPECT_EQ(accept->property("title").toString(), QStringLiteral("Add 3 subtasks"));
     shoot(QStringLiteral("pane-suggestions"));
-    click(accept);
+    // The lower area settles at its bottom before the click lands.
+    settle();
+    QTest::qWait(50);
+    settle();
+    click(find(QStringLiteral("acceptSuggestions")));
     EXPECT_EQ(rig.store->children(a).size(), 3);
     EXPECT_EQ(comments(a).last().body, QStringLiteral("Added 3 subtasks"));
     EXPECT_EQ(find(QStringLiteral("acceptSuggestions")), nullptr);
