@@ -77,7 +77,13 @@ Item {
             objectName: "paneSlot"
             active: columns.pane !== null
             sourceComponent: columns.pane
-            visible: columns.paneOpen || slide.x < width
+            // Shown while open and while sliding out, never while resting closed.
+            property bool leaving: false
+            visible: columns.paneOpen || leaving
+            Connections {
+                target: columns
+                function onPaneOpenChanged() { paneSlot.leaving = !columns.paneOpen && !AppModel.reduceMotion }
+            }
             opacity: AppModel.reduceMotion ? (columns.paneOpen ? 1 : 0) : 1
             transform: Translate {
                 id: slide
@@ -85,6 +91,7 @@ Item {
                 Behavior on x {
                     enabled: !AppModel.reduceMotion
                     NumberAnimation {
+                        onRunningChanged: if (!running) paneSlot.leaving = false
                         duration: columns.paneOpen ? DetailStyle.sheetInMs : DetailStyle.sheetOutMs
                         easing.type: Easing.BezierSpline
                         easing.bezierCurve: columns.paneOpen ? [0.2, 0, 0, 1, 1, 1] : [0.4, 0, 1, 1, 1, 1]
