@@ -141,6 +141,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(qint64 rowFocusToken READ rowFocusToken NOTIFY rowFocusTokenChanged)
     Q_PROPERTY(QString openTask READ openTaskText WRITE setOpenTaskText NOTIFY openTaskChanged)
     Q_PROPERTY(bool paneShown READ paneShown NOTIFY paneShownChanged)
+    Q_PROPERTY(QString paneContentKind READ paneContentKind NOTIFY paneContentChanged)
+    Q_PROPERTY(QString paneContentID READ paneContentID NOTIFY paneContentChanged)
     // "settings", "commands", or "" when no slash pane is open
     Q_PROPERTY(QString slashPane READ slashPaneName WRITE setSlashPaneName NOTIFY slashPaneChanged)
     Q_PROPERTY(bool sidebarPeek READ sidebarPeek WRITE setSidebarPeek NOTIFY sidebarPeekChanged)
@@ -426,6 +428,72 @@ public:
     CurrentPageTasks* currentPageTasks() const { return m_page.get(); }
     // Whether the task has a hand-off draft (its subtasks stay closed in lists).
     bool hasHandoffDraft(const QUuid& taskID) const;
+
+    // MARK: Task detail, composer and pane content (AppModel+TaskDetail.cpp)
+
+    // What the side pane shows, by precedence: the slash pane, else the open
+    // brief, else the open task. Kind "slash", "brief", "task" or "" with the
+    // slash pane's name or the id as `paneContentID`.
+    QString paneContentKind() const;
+    QString paneContentID() const;
+    // Tasks whose words the owner is editing in the detail; hand-off edits
+    // leave them alone until the edit ends.
+    const QSet<QUuid>& agentEditingTasks() const { return m_agentEditingTasks; }
+    void setAgentEditing(const QUuid& taskID, bool editing);
+    Q_INVOKABLE bool isAgentEditing(const QString& taskID) const;
+    // Sends changed titles and descriptions of handed-off tasks to their
+    // running hand-off ("/v1/edit"). Nothing is sent while no hand-off server
+    // is connected; `handoffEditsSent` counts the passes for the later sender.
+    void sendHandoffEdit(const std::optional<QUuid>& taskID);
+    Q_INVOKABLE void sendHandoffEditFor(const QString& taskID) { sendHandoffEdit(idFromText(taskID)); }
+    int handoffEditPasses() const { return m_handoffEditPasses; }
+    // The composer's unsent text per task, in memory only; not observed.
+    Q_INVOKABLE QString composerWords(const QString& taskID) const;
+    Q_INVOKABLE void setComposerWords(const QString& taskID, const QString& text);
+    // The owner's message to the task's own chat, kept as the owner's comment
+    // (the conversation answers it once the task chat is connected).
+    Q_INVOKABLE void sendTaskChat(const QString& text, const QString& taskID);
+    // Return in an empty composer: keeps a proposed learned line, adds the
+    // subtasks a suggestion proposes or completes a task Kiv finished.
+    Q_INVOKABLE void takePrimaryAction(const QString& taskID);
+    // The ownership line's rules.
+    Q_INVOKABLE bool isPlainlyYours(const QString& taskID) const;
+    Q_INVOKABLE bool hasNeverHandedOff() const;
+    // The working words while Kiv works on the task and is not paused ("" otherwise).
+    Q_INVOKABLE QString workingLine(const QString& taskID) const;
+    // The task's hand-off finished on a question (the composer invites an answer).
+    Q_INVOKABLE bool handoffAwaitsQuestion(const QString& taskID) const;
+    // {name, color} of a project; "Inbox" and slate for a missing one.
+    Q_INVOKABLE QVariantMap projectSummary(const QString& projectID) const;
+    // The subtask titles a finished hand-off suggests (empty: no suggestion).
+    Q_INVOKABLE QStringList suggestedSubtasks(const QString& taskID) const;
+    Q_INVOKABLE void acceptSuggestedSubtasks(const QString& taskID);
+    Q_INVOKABLE void declineSuggestedSubtasks(const QString& taskID);
+    // The owner's unsent subtask line of the detail draft.
+    Q_INVOKABLE QString subtaskDraft(const QString& taskID) const;
+    Q_INVOKABLE void setSubtaskDraft(const QString& taskID, const QString& text);
+    Q_INVOKABLE void clearSubtaskEditRequest() { setSubtaskEditRequestText(QString()); }
+    // The titles of the templates of the task's project brief while the task
+    // recurs; empty otherwise.
+    QStringList briefTemplates(const QUuid& taskID) const;
+    // Shows the project's brief, at a template when one is named.
+    Q_INVOKABLE void openBrief(const QString& projectID, const QString& templateName = {});
+    // The task chat's waiting change names the comment under which it waits;
+    // the task chat fills these, the record reads them.
+    std::optional<QUuid> recordCommentID(const QUuid& taskID) const;
+    void setRecordCommentID(const QUuid& taskID, const std::optional<QUuid>& commentID);
+    struct TaskChatUndo {
+        std::function<bool()> canUndo;
+        std::function<void()> undo;
+    };
+    void setTaskChatUndo(const QUuid& commentID, std::optional<TaskChatUndo> entry);
+    Q_INVOKABLE bool hasTaskChatUndo(const QString& commentID) const;
+    Q_INVOKABLE bool canUndoTaskChatChange(const QString& commentID) const;
+    Q_INVOKABLE void undoTaskChatChange(const QString& commentID);
+    Q_INVOKABLE void answerTaskToolPending(const QString& word, const QString& taskID);
+    // Task chat ids reading or answering (the record's "Kiv is reading…").
+    Q_INVOKABLE bool isTaskChatReading(const QString& taskID) const;
+    void setTaskChatReading(const QUuid& taskID, bool reading);
 
     // MARK: Side pane, check and sheet clearance (5.205)
 
@@ -908,6 +976,12 @@ public:
     static std::optional<QUuid> idFromText(const QString& text);
 
 Q_SIGNALS:
+    // The task detail's observed state: pane content, editing marks, the
+    // record's task chat seams.
+    void paneContentChanged();
+    void agentEditingTasksChanged();
+    void taskChatChanged();
+    void taskToolAnswered(const QString& word, const QUuid& taskID);
     void destinationChanged();
     void taskRevealChanged();
     void searchQueryChanged();
@@ -1181,6 +1255,12 @@ private:
     std::shared_ptr<TaskClipboard> m_clipboard;
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;
+    QSet<QUuid> m_agentEditingTasks;
+    QHash<QUuid, QString> m_composerWords;
+    int m_handoffEditPasses = 0;
+    QHash<QUuid, QUuid> m_recordCommentIDs;
+    QHash<QUuid, TaskChatUndo> m_taskChatUndo;
+    QSet<QUuid> m_taskChatReading;
     quint64 m_rowRevision = 0;
     void bumpRowRevision();
     void followRowInputs();

@@ -219,10 +219,8 @@ void AppShell::buildModel() {
     if (!m_hooks.presentCapturePanel)
         m_hooks.presentCapturePanel = [this] { showWindow(true); };
     if (!m_hooks.editFields) {
-        m_hooks.editFields = [&model] {
-            if (model.selectedTask())
-                model.requestFieldEdit(model.selectedTask()->toString(QUuid::WithoutBraces));
-        };
+        // The open task's field line, else the selected task's, opened in the pane.
+        m_hooks.editFields = [&model] { model.editFieldsCommand(); };
     }
     model.setAfterFirstFrame([this] { afterFirstFrame(); });
     model.setShowSettings([this] { showSettings(); });

@@ -79,8 +79,9 @@ ApplicationWindow {
         page: Component {
             PageContent { focus: true }
         }
-        // Filled by the task detail.
-        pane: null
+        pane: Component {
+            TaskPane {}
+        }
     }
 
     BulkBarInset {

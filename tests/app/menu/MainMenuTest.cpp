@@ -225,7 +225,7 @@ TEST_F(MainMenuTest, TheWindowHoldsItsSlotsInOrder) {
     for (const char* slot : {"sidebarSlot", "pageSlot", "paneSlot", "bulkBarSlot"})
         EXPECT_NE(findItem(*window, QString::fromLatin1(slot)), nullptr) << slot;
     EXPECT_NE(findItem(*window, QStringLiteral("pageHeader")), nullptr) << "the page fills its slot";
-    EXPECT_EQ(findItem(*window, QStringLiteral("paneSlot"))->width(), 0);
+    EXPECT_FALSE(findItem(*window, QStringLiteral("paneSlot"))->isVisible()) << "no pane while nothing is open";
 
     // The overlays stack bottom to top in this order, the toast last.
     const QStringList order{QStringLiteral("filtersPanelSlot"), QStringLiteral("captureOverlaySlot"),
