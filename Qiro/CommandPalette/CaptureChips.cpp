@@ -15,6 +15,9 @@ void CaptureChips::setAppModel(AppModel* model) {
         disconnect(&m_model->store(), nullptr, this, nullptr);
     }
     m_model = model;
+    // The chips read dates and colours through the model; the values' own
+    // refresh on a store change runs first, ours (connected after) last.
+    m_values->setAppModel(model);
     if (model) {
         connect(model, &AppModel::paletteChanged, this, &CaptureChips::watchPalette);
         connect(model, &AppModel::destinationChanged, this, &CaptureChips::recompute);

@@ -112,8 +112,7 @@ Item {
                 objectName: "captureChips"
                 x: PaletteStyle.chipRowLeading
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth,
-                                chipRow.width - x - PaletteStyle.chipRowSpacing - trailing.width)
+                width: chipRow.width - x - PaletteStyle.chipRowSpacing - chipRow.trailing.width
                 values: chips.values
                 showsProject: true
             }
@@ -128,8 +127,7 @@ Item {
                 visible: chipRow.messageText.length > 0
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, chipRow.width - PaletteStyle.chipRowLeading - restLine.implicitWidth
-                                               - PaletteStyle.chipRowSpacing)
+                width: Math.min(implicitWidth, (chipRow.width - PaletteStyle.chipRowLeading) / 2)
                 text: chipRow.messageText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

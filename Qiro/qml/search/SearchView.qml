@@ -122,26 +122,31 @@ FocusScope {
 
         Item { width: 1; height: PaletteStyle.fieldBelow }
 
-        Text {
-            objectName: "searchCount"
-            visible: page.hasResults
-            height: visible ? implicitHeight + PaletteStyle.countBelow : 0
-            text: page.countText
-            textFormat: Text.PlainText
-            font.pixelSize: Tokens.fontSizeSmall * Tokens.textScale
-            color: Tokens.secondaryInk
+        Item {
+            width: parent.width
+            height: page.hasResults ? count.implicitHeight + PaletteStyle.countBelow : 0
+            Text {
+                id: count
+                objectName: "searchCount"
+                visible: page.hasResults
+                text: page.countText
+                textFormat: Text.PlainText
+                font.pixelSize: Tokens.fontSizeSmall * Tokens.textScale
+                color: Tokens.secondaryInk
+            }
         }
     }
 
     Component {
         id: completedButton
         Item {
+            property string buttonName: "searchCompletedButton"
             width: results.width - results.leftMargin - results.rightMargin
             implicitHeight: page.showsCompletedButton ? button.implicitHeight + PaletteStyle.completedAbove : 0
             visible: page.showsCompletedButton
             T.AbstractButton {
                 id: button
-                objectName: "searchCompletedButton"
+                objectName: parent.buttonName
                 y: PaletteStyle.completedAbove
                 implicitWidth: label.implicitWidth
                 implicitHeight: label.implicitHeight
@@ -175,6 +180,7 @@ FocusScope {
         Loader {
             x: Math.round((parent.width - width) / 2)
             sourceComponent: completedButton
+            onLoaded: item.buttonName = "searchCompletedButtonEmpty"
         }
     }
 

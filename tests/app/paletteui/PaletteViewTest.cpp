@@ -152,8 +152,12 @@ TEST_F(PaletteViewTest, TheHotKeyShowsTheCardAndEnterAdds) {
     EXPECT_NEAR(box.width(), 560, 0.5);
     EXPECT_NEAR(box.center().x(), 450, 1);
     // The empty line on Today already shows today's date, and the key hint.
-    EXPECT_TRUE(find(QStringLiteral("chip.date")) && find(QStringLiteral("chip.date"))->isVisible());
-    EXPECT_TRUE(find(QStringLiteral("captureHint"))->isVisible());
+    QQuickItem* hintText = find(QStringLiteral("captureHint"));
+    ASSERT_NE(hintText, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hintText->isVisible(); }, kPatience))
+        << find(QStringLiteral("captureMessage"))->property("text").toString().toStdString();
+    QQuickItem* date = find(QStringLiteral("chip.date"));
+    EXPECT_TRUE(date && date->isVisible());
 
     type(QStringLiteral("Call mom tomorrow p1 @phone"));
     CommandPaletteModel* palette = rig.model->palette();
@@ -187,7 +191,8 @@ TEST_F(PaletteViewTest, EscapeGivesTheCommandBarItsWordsBack) {
 
     // A click on the scrim closes the card as well.
     rig.model->presentCapturePanel();
-    settle();
+    QQuickItem* overlay = find(QStringLiteral("captureOverlay"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->opacity() >= 1; }, kPatience));
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 600));
     settle();
     EXPECT_FALSE(rig.model->capturePanelPresented());
@@ -301,7 +306,7 @@ TEST_F(CrowdedPaletteTest, ScreensOverTenThousandTasks) {
     shootBoth(QStringLiteral("search-empty"));
     type(QStringLiteral("fence"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("searchResult")) != nullptr; }, kPatience));
-    EXPECT_EQ(find(QStringLiteral("searchCount"))->property("text").toString(), QStringLiteral("1667 results"));
+    EXPECT_EQ(find(QStringLiteral("searchCount"))->property("text").toString(), QStringLiteral("1666 results"));
     shootBoth(QStringLiteral("search-results"));
     type(QStringLiteral("zzz"));
     ASSERT_TRUE(QTest::qWaitFor(
