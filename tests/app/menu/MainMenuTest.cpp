@@ -150,7 +150,8 @@ TEST_F(MainMenuTest, CommandsOfMissingPartsDoNothingFromTheirKeys) {
     QTest::keyClick(shell->mainWindow(), Qt::Key_K, Qt::ControlModifier);
     QTest::keyClick(shell->mainWindow(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_FALSE(shell->shellState()->offers(ShellState::CommandBar));
-    EXPECT_FALSE(shell->shellState()->offers(ShellState::Search));
+    EXPECT_TRUE(shell->shellState()->offers(ShellState::Search));
+    EXPECT_EQ(shell->model()->destination(), Destination::fixed(Destination::Kind::search)) << "Ctrl+F searches";
     EXPECT_TRUE(shell->shellState()->offers(ShellState::Settings));
 }
 

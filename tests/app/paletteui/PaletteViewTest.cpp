@@ -156,14 +156,19 @@ TEST_F(PaletteViewTest, TheHotKeyShowsTheCardAndEnterAdds) {
     ASSERT_NE(hintText, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return hintText->isVisible(); }, kPatience))
         << find(QStringLiteral("captureMessage"))->property("text").toString().toStdString();
-    QQuickItem* date = find(QStringLiteral("chip.date"));
-    EXPECT_TRUE(date && date->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* date = findItem(card, QStringLiteral("chip.date"));  // not the page's own chips
+            return date && date->isVisible();
+        },
+        kPatience));
 
     type(QStringLiteral("Call mom tomorrow p1 @phone"));
     CommandPaletteModel* palette = rig.model->palette();
     EXPECT_EQ(palette->text(), QStringLiteral("Call mom tomorrow p1 @phone"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("chip.priority")) != nullptr; }, kPatience));
-    EXPECT_TRUE(find(QStringLiteral("chip.label")) != nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return findItem(card, QStringLiteral("chip.priority"))->isVisible(); },
+                                kPatience));
+    EXPECT_TRUE(findItem(card, QStringLiteral("chip.label"))->isVisible());
     EXPECT_FALSE(palette->property("tokens").toList().isEmpty());
     shootBoth(QStringLiteral("capture-typed"));
 
