@@ -5,6 +5,10 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/Model/TalkState.h"
+
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Platform/TaskClipboard.h"
@@ -112,6 +116,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
 
     m_routerConnection = new RouterConnection(*this);
     m_routerSettings = new RouterSettings(*this, *m_routerConnection, std::move(services.router));
+    m_talk = new TalkState(this);
+    m_searchLibrary = new SearchLibrary(std::move(services.searchExecutor), this);
 
     // 6. Whether the owner ever handed a task over, when the file does not say so.
     decideHandedTask();

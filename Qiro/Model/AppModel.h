@@ -32,6 +32,7 @@
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Model/RowMark.h"
+#include "Qiro/Model/TalkState.h"
 #include "Qiro/Model/TaskReveal.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Model/UndoToast.h"
@@ -42,6 +43,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/QuickAdd/TextRange.h"
+#include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
 #include "QiroCore/Store/Snapshot.h"
@@ -80,6 +82,9 @@ class TaskClipboard;
 class StoreFileSystem;
 class TalkStoreDelta;
 class FieldLineEditor;
+class BackgroundExecutor;
+class CommandPaletteModel;
+class SearchLibrary;
 class ViewPreferenceJobs;
 struct ViewPreferences;
 
@@ -87,6 +92,7 @@ class AppModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CommandPaletteModel.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -163,6 +169,13 @@ class AppModel final : public QObject {
     // MARK: Model connection
     Q_PROPERTY(qiro::RouterConnection* routerConnection READ routerConnection CONSTANT)
     Q_PROPERTY(qiro::RouterSettings* routerSettings READ routerSettings CONSTANT)
+    // MARK: Capture palette
+    Q_PROPERTY(qiro::CommandPaletteModel* palette READ palette NOTIFY paletteChanged)
+    Q_PROPERTY(bool palettePresented READ palettePresented NOTIFY palettePresentedChanged)
+    Q_PROPERTY(bool capturePanelPresented READ capturePanelPresented NOTIFY capturePanelPresentedChanged)
+    Q_PROPERTY(qiro::TalkState* talk READ talk CONSTANT)
+    // The project of the page shown when it is a project page, else "".
+    Q_PROPERTY(QString captureProjectID READ captureProjectText NOTIFY destinationChanged)
 
 public:
     enum class SlashPane { settings, commands };
@@ -180,6 +193,7 @@ public:
         std::shared_ptr<TaskClipboard> clipboard;             // none: the desktop clipboard
         std::shared_ptr<LinkOpener> linkOpener;               // none: the desktop's handler
         RouterSettings::Services router;                      // each none: the real one
+        std::shared_ptr<BackgroundExecutor> searchExecutor;   // none: Qt's global thread pool
     };
 
     // MARK: Creation (5.201)
@@ -709,8 +723,9 @@ public:
     TodayPlan dayPlan(Instant day);
     // The column of a section on the current page; the first request fills the whole board.
     BoardColumnTasks boardColumn(const ProjectSection& section);
-    // Whether the task belongs on the current page whatever its options say.
-    bool pageIncludesTask(const TaskItem& task);
+    // Whether the page shown would list the task, its filters aside (the
+    // projection's scope and completion rule, read for this one task).
+    bool currentPageShows(const TaskItem& task);
     // The display calendar: the store's time zone, and weeks starting on
     // `firstDayOfWeek` when that is set.
     const CivilCalendar& calendar() const;
@@ -969,6 +984,53 @@ public:
     void setStartProgress(const std::optional<Json>& progress);
     const std::optional<Json>& talkArchive() const { return m_talkArchive; }
 
+    // MARK: Capture palette (Qiro/CommandPaletteModel/AppModel+Palette.cpp)
+    // One palette model shared by the command bar and the capture panel; the
+    // capture panel borrows it and gives the bar its words back on closing.
+
+    CommandPaletteModel* palette() const { return m_palette; }
+    bool palettePresented() const { return m_palettePresented; }
+    bool capturePanelPresented() const { return m_capturePanelPresented; }
+    const QString& talkWordsUnderCapture() const { return m_talkWordsUnderCapture; }
+    TalkState* talk() const { return m_talk; }
+    // Makes the palette model once (after the first frame, or on first use).
+    Q_INVOKABLE void makeCapturePalette();
+    // The project a capture falls back to: a project page's, else none.
+    std::optional<QUuid> captureProjectID() const;
+    // Today's due on the Today page, none elsewhere.
+    std::optional<Due> captureDue() const;
+    // The quick add on Return; the added task as stored, or none.
+    std::optional<TaskItem> addFromPalette(bool reduceMotion);
+    // The same for QML: the new task's id text, "" when nothing was added.
+    Q_INVOKABLE QString addFromPaletteText(bool reduceMotion);
+    Q_INVOKABLE void presentCapturePanel();
+    Q_INVOKABLE void closeCapturePanel();
+    Q_INVOKABLE void openPalette();
+    Q_INVOKABLE void closePalette();
+    Q_INVOKABLE void togglePalette(bool closesWhenShown);
+    Q_INVOKABLE void showSettingsPane();
+    Q_INVOKABLE void leaveSettingsPane();
+    Q_INVOKABLE void closeSlashPane();
+    // Moves the highlighted settings card of the settings pane by `step`.
+    Q_INVOKABLE void openSettingsPane(int step);
+    // Acts on the settings card at `index` (0 OpenRouter, 1 ChatGPT).
+    Q_INVOKABLE void activateSettingsCard(int index);
+    // Hands a task added on the start page to the start flow (none yet).
+    void noteStartTaskAdded(const TaskItem& task);
+    // The landing mark after an add: the row when the page lists the task,
+    // else its project; nothing with reduce motion.
+    void showLanding(const TaskItem& task, bool reduceMotion);
+
+    // MARK: Search page (Qiro/CommandPaletteModel/AppModel+Search.cpp)
+
+    // The shared index per store revision, made with the model.
+    SearchLibrary& searchLibrary() const { return *m_searchLibrary; }
+    // The main menu's search command: the Search page with its field focused.
+    Q_INVOKABLE void focusSearch();
+    // A project result shows its page; a task result opens in the side pane.
+    void openSearchResult(const QUuid& id, bool isProject);
+    static QString resultCountText(int count);
+
     // MARK: QML text of ids
 
     static QString idText(const std::optional<QUuid>& id);
@@ -1051,6 +1113,9 @@ Q_SIGNALS:
     void startProgressChanged();
     void draggedProjectChanged();
     void activityScopeChanged();
+    void paletteChanged();
+    void palettePresentedChanged();
+    void capturePanelPresentedChanged();
 
 private:
     // Stores `value`; notifies through `changed` only when it differs.
@@ -1148,6 +1213,13 @@ private:
     bool allowsGroupingIn(ProjectLayout layout) const;
 
     // Projection (AppModel+Projection.cpp)
+    // What part of the store a page covers before its options.
+    struct PageScope {
+        std::optional<QUuid> project;                    // a project's every task
+        PageTaskScope scope = PageTaskScope::all();      // else these
+        bool empty = false;                              // pages that list their own rows
+    };
+    PageScope pageScopeOf(const Destination& page, bool roadmap, Instant now, const QSet<QUuid>& dots) const;
     std::shared_ptr<PageProjection> buildProjection(const PageKey& key, Instant now);
     PageKey currentPageKey(Instant now) const;
     // Forgets every kept projection (the calendar changed).
@@ -1275,6 +1347,18 @@ private:
     QUuid m_projectDragSession = QUuid::createUuid();  // not observed
     QString m_activityScope;
     QString draggedProjectText() const { return idText(m_draggedProject); }
+    // Capture palette and search (children of the model).
+    CommandPaletteModel* m_palette = nullptr;
+    bool m_palettePresented = false;
+    bool m_capturePanelPresented = false;
+    QString m_talkWordsUnderCapture;
+    TalkState* m_talk = nullptr;
+    SearchLibrary* m_searchLibrary = nullptr;
+    void setPalettePresented(bool presented);
+    void setCapturePanelPresented(bool presented);
+    QString captureProjectText() const { return idText(captureProjectID()); }
+    // While the capture shows, the line is read with today's parser, names and time.
+    void refreshCaptureContext();
 };
 
 // MARK: Template members

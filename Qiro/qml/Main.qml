@@ -105,8 +105,9 @@ ApplicationWindow {
     Loader {
         objectName: "captureOverlaySlot"
         anchors.fill: parent
-        // Filled by the capture panel (a click on its scrim closes it).
-        sourceComponent: null
+        // The capture panel (a click on its scrim closes it); kept while
+        // hidden so its card keeps its input.
+        sourceComponent: CaptureOverlay {}
     }
     Loader {
         objectName: "connectionOverlaySlot"

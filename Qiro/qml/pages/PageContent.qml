@@ -32,6 +32,8 @@ FocusScope {
         anchors.fill: parent
         focus: true
         sourceComponent: {
+            if (AppModel.destination.kind === "search")
+                return searchPage
             switch (headerState.listPage) {
             case "labels": return labelsPage
             case "completed": return completedPage
@@ -59,5 +61,10 @@ FocusScope {
     Component {
         id: completedPage
         CompletedView { focus: true }
+    }
+
+    Component {
+        id: searchPage
+        SearchView { focus: true }
     }
 }

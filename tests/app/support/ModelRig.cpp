@@ -79,6 +79,7 @@ void ModelRig::start(Options options) {
     services.linkOpener = links;
     services.viewPreferenceFiles = options.viewPreferenceFiles;
     services.router = options.router;
+    services.searchExecutor = options.searchExecutor;
     services.readSetting = options.readSetting ? options.readSetting : [](const QString&) { return QVariant(); };
     model = std::make_unique<AppModel>(*store, options.viewsFile, services);
 }

@@ -80,6 +80,7 @@ public:
         bool modelHandoffState = false;  // the model's own hand-off state instead of the fakes
         bool listPage = false;  // the model's own page order (the list pages') instead of `page`
         RouterSettings::Services router;                      // the connection card's services
+        std::shared_ptr<BackgroundExecutor> searchExecutor;   // none: Qt's global thread pool
     };
 
     ModelRig();
