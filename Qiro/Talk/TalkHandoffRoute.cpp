@@ -9,6 +9,17 @@
 
 namespace qiro {
 
+namespace {
+
+// The draft's finished outcome of type T, or nullptr.
+template <typename T>
+const T* finishedWith(const std::optional<HandoffDraft>& draft) {
+    const auto* outcome = draft ? draft->flow.outcome() : nullptr;
+    return outcome ? outcome->as<T>() : nullptr;
+}
+
+}  // namespace
+
 bool TalkHandoffRoute::awaitsOwner(const QUuid& taskID) const {
     const TalkHandoffs all = drafts();
     const auto it = all.constFind(taskID);
@@ -69,8 +80,7 @@ void ModelHandoffRoute::keepWatching(const QUuid& taskID) {
 
 void ModelHandoffRoute::addSuggestedSubtasks(const QUuid& taskID) {
     const auto draft = m_model.handoffState().draft(taskID);
-    const auto* outcome = draft ? draft->flow.outcome() : nullptr;
-    const auto* suggest = outcome ? outcome->as<AgentHandoff::Outcome::Suggest>() : nullptr;
+    const auto* suggest = finishedWith<AgentHandoff::Outcome::Suggest>(draft);
     if (!suggest)
         return;
     m_model.store().addSubtasks(suggest->titles, taskID);
@@ -83,8 +93,7 @@ void ModelHandoffRoute::holdSuggestedSubtasks(const QUuid& taskID) {
 
 void ModelHandoffRoute::copyHandoffDraft(const QUuid& taskID) {
     const auto draft = m_model.handoffState().draft(taskID);
-    const auto* outcome = draft ? draft->flow.outcome() : nullptr;
-    const auto* ready = outcome ? outcome->as<AgentHandoff::Outcome::Ready>() : nullptr;
+    const auto* ready = finishedWith<AgentHandoff::Outcome::Ready>(draft);
     if (!ready)
         return;
     if (!TestDataIsolation::isolation())

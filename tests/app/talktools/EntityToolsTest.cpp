@@ -11,10 +11,6 @@ namespace {
 
 using Action = AppCommandRegistry::Action;
 
-TalkOperation named(Action action, const QString& target, const QString& value = {}) {
-    return TalkOperation(action, TalkOperation::Scope::named, target, value);
-}
-
 TEST_F(TalkToolsTest, InboxTakesOnlyLayoutColourAndCollapse) {
     for (Action action : {Action::projectRename, Action::projectArchive, Action::projectRestore, Action::projectDelete,
                           Action::projectDuplicate, Action::projectMove, Action::projectFavorite,

@@ -11,10 +11,6 @@ namespace {
 
 using Action = AppCommandRegistry::Action;
 
-TalkOperation named(Action action, const QString& target, const QString& value = {}) {
-    return TalkOperation(action, TalkOperation::Scope::named, target, value);
-}
-
 TEST_F(TalkToolsTest, LabelRenameFollowsThePageAndDeleteLeavesIt) {
     store().createLabel(QStringLiteral("DeepWork"));
     rig.model->setDestination(Destination::labelPage(QStringLiteral("DeepWork")));

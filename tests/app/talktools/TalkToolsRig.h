@@ -95,6 +95,10 @@ protected:
         return TalkOperation(action, TalkOperation::Scope::last, QString(), value);
     }
 
+    static TalkOperation named(AppCommandRegistry::Action action, const QString& target, const QString& value = {}) {
+        return TalkOperation(action, TalkOperation::Scope::named, target, value);
+    }
+
     // The sentence the call throws; "" when it throws none.
     static QString failureOf(const std::function<void()>& call) {
         try {
