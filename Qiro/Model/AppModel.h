@@ -838,19 +838,6 @@ public:
     void setStartProgress(const std::optional<Json>& progress);
     const std::optional<Json>& talkArchive() const { return m_talkArchive; }
 
-    // MARK: Surfaces the assistant opens (AppModel+TalkSurfaces.cpp)
-
-    // The settings pane of the capture palette.
-    void showSettingsPane();
-    // The project's page with its brief open in the side pane.
-    void openBrief(const QUuid& projectID);
-    // The brief of the project on the current page; elsewhere the Inbox's, on its page.
-    void openPageBrief();
-    // The settings pane at one section.
-    void openSettingsSection(SettingsSection section);
-    // The start page with its flow from the beginning.
-    void openStartFlow();
-
     // MARK: QML text of ids
 
     static QString idText(const std::optional<QUuid>& id);

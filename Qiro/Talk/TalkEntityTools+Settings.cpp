@@ -5,6 +5,7 @@
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkEntityTools.h"
+#include "Qiro/Talk/TalkSurfaces.h"
 #include "Qiro/Talk/TalkViewTools.h"
 #include "QiroCore/Assistant/TalkPageTargets.h"
 #include "QiroCore/Assistant/TalkResolution.h"
@@ -221,22 +222,22 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
         m_model.setSearchQuery(target.query);
         return;
     case Target::Kind::start:
-        m_model.openStartFlow();
+        TalkSurfaces::openStartFlow(m_model);
         return;
     case Target::Kind::settingsPane:
-        m_model.showSettingsPane();
+        TalkSurfaces::showSettingsPane(m_model);
         return;
     case Target::Kind::settingsAccess:
-        m_model.openSettingsSection(AppModel::SettingsSection::access);
+        TalkSurfaces::openSettingsSection(m_model, AppModel::SettingsSection::access);
         return;
     case Target::Kind::settingsAboutMe:
-        m_model.openSettingsSection(AppModel::SettingsSection::aboutMe);
+        TalkSurfaces::openSettingsSection(m_model, AppModel::SettingsSection::aboutMe);
         return;
     case Target::Kind::pageBrief:
-        m_model.openPageBrief();
+        TalkSurfaces::openPageBrief(m_model);
         return;
     case Target::Kind::projectBrief:
-        m_model.openBrief(target.id);
+        TalkSurfaces::openBrief(m_model, target.id);
         return;
     case Target::Kind::task:
         m_model.openTaskInPane(target.id);

@@ -3,6 +3,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
+#include "Qiro/Talk/TalkSurfaces.h"
 #include "QiroCore/Assistant/TalkActions.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkLocalIntents.h"
@@ -283,7 +284,7 @@ TalkActionReply TalkLocalActions::applyLocally(const TalkIntent& intent, const Q
             didChange = true;
             break;
         case Kind::reschedule:
-            didChange = store().rescheduleTask(task.id(), newDue, intent.date);
+            didChange = TalkSurfaces::rescheduleTask(store(), task.id(), newDue, intent.date);
             break;
         case Kind::start: {
             if (m_handoffs.hasOpenHandoff(task.id()))

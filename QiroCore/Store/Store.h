@@ -459,11 +459,6 @@ public:
     // its own. All or nothing: false (nothing changed) when two blocks would meet
     // on one day or one finds no room. A recurring due keeps its phrase.
     bool moveDueWithBlocks(const QUuid& id, Instant date, bool hasTime, const QString& words);
-    // Sets exactly `due` (no time of day carried over) and moves the task's blocks
-    // to the new day as moveDueWithBlocks does; none clears the due through
-    // applyDue. True when the task changed; false (nothing changed) for a missing
-    // task or blocks that find no room on the new day.
-    bool rescheduleTask(const QUuid& id, const std::optional<Due>& due, const QString& words);
     // Blank words clear the start date (true); other words set the span from
     // their day to the later of the due and that day, pulling blocks inside.
     bool setStartDate(const QUuid& id, const QString& words);

@@ -6,6 +6,7 @@
 
 #include "Qiro/Talk/TalkLocalActions.h"
 #include "QiroCore/Assistant/TalkQueries.h"
+#include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/Store/Store.h"
 
@@ -158,10 +159,11 @@ TEST_F(LocalActions, RescheduleUndoPutsBlocksBackUnlessABlockWasAddedSince) {
     EXPECT_EQ(change.blocksAfter->first().day, store().calendar().addingDays(tomorrow, 3));
 
     // A block added since: the change no longer holds.
-    const QUuid extra = QUuid::createUuid();
-    ASSERT_TRUE(store().placeBlock(DayBlock(extra, tomorrow, DaySpan{480, 510}, DayBlock::Kind::task(task))));
+    const Snapshot beforeExtra = store().snapshot();
+    ASSERT_TRUE(store().placeBlock(DayBlock(QUuid::createUuid(), tomorrow, DaySpan{480, 510}, DayBlock::Kind::task(task))));
     EXPECT_FALSE(actions.canUndo({}, change));
-    store().removeBlock(extra);
+    ASSERT_TRUE(store().restore(TalkStoreDelta::between(beforeExtra, store().snapshot()), std::nullopt));
+    EXPECT_TRUE(actions.canUndo({}, change));
     EXPECT_TRUE(actions.undoLocal({}, change));
     EXPECT_EQ(TalkQueries::dayBlocksOfTasks({task}, store().snapshot()), before);
     EXPECT_EQ(rig.task(task).due()->date, tomorrow);
