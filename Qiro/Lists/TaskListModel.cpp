@@ -246,9 +246,12 @@ QString TaskListModel::addTask(int row, const QString& text) {
 }
 
 QString TaskListModel::parsedFields(const QString& text) const {
-    if (!m_model || text.trimmed().isEmpty())
+    return m_model ? parsedFieldsOf(m_model->store(), text) : QString();
+}
+
+QString TaskListModel::parsedFieldsOf(const Store& store, const QString& text) {
+    if (text.trimmed().isEmpty())
         return {};
-    const Store& store = m_model->store();
     const QuickAddResult parsed = store.parseTaskLine(text, std::nullopt);
     QStringList parts;
     if (parsed.due) {

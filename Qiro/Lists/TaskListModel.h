@@ -104,6 +104,8 @@ public:
     // What the typed line names besides the title, as one plain line
     // ("Sun 14 Dec 18:00 · P2 · #Work · @home"); "" when nothing.
     Q_INVOKABLE QString parsedFields(const QString& text) const;
+    // The same line for any place that adds tasks (the board columns).
+    static QString parsedFieldsOf(const Store& store, const QString& text);
     // A divider's Return: adds the section there; false keeps the field open.
     Q_INVOKABLE bool addSection(int row, const QString& name);
     // The section header's collapse.

@@ -11,7 +11,8 @@ import Qiro
 Item {
     id: line
 
-    required property TaskListModel listModel
+    // A TaskListModel, or a board column: anything with addTask(row, text) and parsedFields(text).
+    required property QtObject listModel
     required property int rowIndex
     property bool editing: false
     signal openRequested()

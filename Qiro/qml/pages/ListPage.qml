@@ -19,6 +19,8 @@ FocusScope {
     property string title: pageState.title
     property string openAdd: ""
     property string openDivider: ""
+    // The section whose name is being edited in its header.
+    property string editingSection: ""
     readonly property alias listModel: rows
     readonly property alias listView: list
 
@@ -135,6 +137,8 @@ FocusScope {
             required property bool completed
             required property var rowMark
             required property real gap
+            required property string sectionID
+            required property string projectID
 
             width: list.width - list.leftMargin - list.rightMargin
             // Until its row is made, a cell stands at a row's height, so the
@@ -212,6 +216,11 @@ FocusScope {
                     title: cell.title
                     count: cell.detail
                     collapsed: cell.collapsed
+                    archived: cell.archived
+                    sectionID: cell.sectionID
+                    projectID: cell.projectID
+                    editing: page.editingSection
+                    onEditRequested: (id) => page.editingSection = id
                 }
             }
 
