@@ -17,65 +17,78 @@ Item {
     default property alias content: holder.data
 
     readonly property bool animates: !Tokens.reduceMotion && !surface.snapshot
-    readonly property color fill: {
-        switch (cardState) {
-        case "working": return Tokens.cardWorkingFill
-        case "needsYou": return Tokens.cardNeedsYouFill
-        case "yours": return Tokens.cardYoursFill
-        default: return "transparent"
-        }
+    readonly property color yoursShadow: Tokens.dark ? Tokens.alpha("black", BoardStyle.yoursShadowDark)
+                                                     : Tokens.alpha(Tokens.ink, BoardStyle.yoursShadowLight)
+
+    // A state change eases; a flip of the appearance inside one state does not.
+    state: cardState
+    states: [
+        State {
+            name: "yours"
+            PropertyChanges { target: fill; color: Tokens.cardYoursFill }
+            PropertyChanges { target: border; color: Tokens.cardYoursBorder }
+            PropertyChanges { target: shadow; color: surface.yoursShadow }
+        },
+        State {
+            name: "working"
+            PropertyChanges { target: fill; color: Tokens.cardWorkingFill }
+            PropertyChanges { target: border; color: Tokens.cardWorkingBorder }
+        },
+        State {
+            name: "needsYou"
+            PropertyChanges { target: fill; color: Tokens.cardNeedsYouFill }
+            PropertyChanges { target: border; color: Tokens.accent }
+            PropertyChanges { target: halo; opacity: BoardStyle.haloOpacity }
+        },
+        State {
+            name: "waiting"
+            PropertyChanges { target: border; color: Tokens.cardWaitingBorder; dash: BoardStyle.waitingDash; gap: BoardStyle.waitingGap }
+        },
+        State { name: "done" }
+    ]
+    transitions: Transition {
+        enabled: surface.animates
+        ColorAnimation { duration: BoardStyle.stateDuration; easing.type: Easing.OutQuad }
+        NumberAnimation { property: "opacity"; duration: BoardStyle.stateDuration; easing.type: Easing.OutQuad }
     }
-    readonly property color border: {
-        switch (cardState) {
-        case "yours": return Tokens.cardYoursBorder
-        case "working": return Tokens.cardWorkingBorder
-        case "needsYou": return Tokens.accent
-        case "waiting": return Tokens.cardWaitingBorder
-        default: return "transparent"
-        }
-    }
-    readonly property color shadow: cardState !== "yours" ? "transparent"
-        : Tokens.dark ? Tokens.alpha("black", BoardStyle.yoursShadowDark)
-                      : Tokens.alpha(Tokens.ink, BoardStyle.yoursShadowLight)
 
     objectName: "boardCardSurface"
 
     Rectangle {
+        id: halo
         objectName: "cardHalo"
         anchors.fill: parent
         anchors.margins: -BoardStyle.haloOutset
         radius: BoardStyle.haloRadius
         color: Tokens.accent
-        opacity: surface.cardState === "needsYou" ? BoardStyle.haloOpacity : 0
-        Behavior on opacity { enabled: surface.animates; NumberAnimation { duration: BoardStyle.stateDuration; easing.type: Easing.OutQuad } }
+        opacity: 0
     }
     Rectangle {
+        id: shadow
         objectName: "cardShadow"
         anchors.fill: parent
         anchors.topMargin: BoardStyle.shadowOffset + BoardStyle.shadowRadius
         anchors.bottomMargin: -BoardStyle.shadowOffset
         radius: BoardStyle.cardRadius
-        color: surface.shadow
+        color: "transparent"
     }
     Rectangle {
+        id: fill
         objectName: "cardFill"
         anchors.fill: parent
         radius: BoardStyle.cardRadius
-        color: surface.fill
-        Behavior on color { enabled: surface.animates; ColorAnimation { duration: BoardStyle.stateDuration; easing.type: Easing.OutQuad } }
+        color: "transparent"
     }
     Item {
         id: holder
         anchors.fill: parent
     }
     DashedOutline {
+        id: border
         objectName: "cardBorder"
         anchors.fill: parent
         radius: BoardStyle.cardRadius
-        color: surface.border
-        dash: surface.cardState === "waiting" ? BoardStyle.waitingDash : 0
-        gap: surface.cardState === "waiting" ? BoardStyle.waitingGap : 0
-        Behavior on color { enabled: surface.animates; ColorAnimation { duration: BoardStyle.stateDuration; easing.type: Easing.OutQuad } }
+        color: "transparent"
     }
     DashedOutline {
         objectName: "cardRing"
