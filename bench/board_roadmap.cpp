@@ -13,8 +13,6 @@
 //                           into a QImage at device pixel ratio 2.
 //   BM_RoadmapDragStep      one drag step without the paint.
 
-#include "QtBenchmarkMain.h"
-
 #include "Qiro/Boards/BoardColumnModel.h"
 #include "Qiro/Boards/BoardDrop.h"
 #include "Qiro/Boards/CollectionBoardModel.h"
@@ -25,6 +23,7 @@
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QQuickItem>
@@ -236,4 +235,14 @@ BENCHMARK(BM_RoadmapDragStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-QIRO_QT_BENCHMARK_MAIN()
+// The timeline paints text, which needs a GUI application (offscreen).
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

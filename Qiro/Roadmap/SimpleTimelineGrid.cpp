@@ -141,6 +141,7 @@ std::optional<QUuid> SimpleTimelineGrid::undoTask() const {
 void SimpleTimelineGrid::reload() {
     if (!m_model) {
         m_groups.clear();
+        m_placed.clear();
         m_pass = {};
         m_links.clear();
         update();
@@ -158,6 +159,7 @@ void SimpleTimelineGrid::reload() {
             scrollTo(QPointF(G::firstScrollX(m_anchor, store.now(), store.calendar()), 0));
         }
     }
+    m_placed = G::place(m_groups, m_anchor, store.calendar());
     relayout();
     revealIfNew();
 }
@@ -303,6 +305,7 @@ void SimpleTimelineGrid::paintSlice(QPainter* painter, const QRectF& V) {
     input.calendar = &calendar;
     input.undoTask = undoTask();
     input.drag = m_drag ? &*m_drag : nullptr;
+    input.placed = m_placed.size() == m_groups.size() ? &m_placed : nullptr;
     input.visible = V;
     input.titleWidth = [&](const QString& title) { return rowMetrics.horizontalAdvance(title); };
     input.kivWork = [&](const TaskItem& task) { return kivWork(task); };

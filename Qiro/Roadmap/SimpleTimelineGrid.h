@@ -117,6 +117,7 @@ private:
     std::optional<QUuid> m_projectID;
     bool m_dark = false;
     QList<RoadmapGroup> m_groups;
+    QList<QList<std::optional<PlacedBar>>> m_placed;
     Instant m_anchor;
     bool m_anchored = false;
     QSizeF m_frame;

@@ -84,22 +84,53 @@ RoadmapSpan proposal(const RoadmapSpan& span, const std::optional<RoadmapEdge>& 
     return span.resized(*edge, day, calendar);
 }
 
+QList<QList<std::optional<PlacedBar>>> place(const QList<RoadmapGroup>& groups, Instant anchor,
+                                             const CivilCalendar& calendar) {
+    QList<QList<std::optional<PlacedBar>>> out;
+    out.reserve(groups.size());
+    for (const RoadmapGroup& group : groups) {
+        QList<std::optional<PlacedBar>> bars;
+        bars.reserve(group.tasks.size());
+        for (const TaskItem& task : group.tasks) {
+            const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(task, calendar);
+            if (!span) {
+                bars.append(std::nullopt);
+                continue;
+            }
+            bars.append(PlacedBar{*span, x(anchor, span->start, calendar), kDayWidth * double(span->days(calendar))});
+        }
+        out.append(bars);
+    }
+    return out;
+}
+
 TimelinePass layout(const PassInput& in) {
     TimelinePass pass;
     const CivilCalendar& calendar = *in.calendar;
     double y = kFirstBandTop;
-    for (const RoadmapGroup& group : *in.groups) {
+    for (qsizetype b = 0; b < in.groups->size(); ++b) {
+        const RoadmapGroup& group = in.groups->at(b);
         TimelineBand band{group.project, group.undated, y, y};
-        for (const TaskItem& task : group.tasks) {
-            std::optional<RoadmapSpan> span = RoadmapSpan::forTask(task, calendar);
-            if (!span)
+        for (qsizetype t = 0; t < group.tasks.size(); ++t) {
+            const TaskItem& task = group.tasks.at(t);
+            std::optional<PlacedBar> placed = in.placed ? in.placed->at(b).at(t) : std::nullopt;
+            if (!in.placed) {
+                if (const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(task, calendar))
+                    placed = PlacedBar{*span, x(in.anchor, span->start, calendar),
+                                       kDayWidth * double(span->days(calendar))};
+            }
+            if (!placed)
                 continue;
             TimelineBar bar;
             bar.task = task;
             bar.dragged = in.drag && in.drag->task.id() == task.id();
-            bar.span = bar.dragged ? in.drag->proposal : *span;
-            bar.rect = QRectF(x(in.anchor, bar.span.start, calendar), y,
-                              kDayWidth * double(bar.span.days(calendar)), kBarHeight);
+            bar.span = placed->span;
+            bar.rect = QRectF(placed->x, y, placed->width, kBarHeight);
+            if (bar.dragged) {
+                bar.span = in.drag->proposal;
+                bar.rect = QRectF(x(in.anchor, bar.span.start, calendar), y,
+                                  kDayWidth * double(bar.span.days(calendar)), kBarHeight);
+            }
             bar.hit = bar.rect;
             // Titles are measured only where they can be seen or hit.
             if (y + kBarHeight >= in.visible.top() && y <= in.visible.bottom()) {

@@ -48,6 +48,13 @@ struct TimelineBand {
     double end = 0;  // the band's rows end; the separator lies 9 above end + 18
 };
 
+// A dated task's span and where its bar lies, worked out once per data change.
+struct PlacedBar {
+    RoadmapSpan span;
+    double x = 0;
+    double width = 0;
+};
+
 struct TimelinePass {
     QList<TimelineBar> bars;
     QList<TimelineBand> bands;
@@ -88,12 +95,19 @@ std::optional<RoadmapEdge> edgeAt(const QRectF& bar, double px);
 RoadmapSpan proposal(const RoadmapSpan& span, const std::optional<RoadmapEdge>& edge, double dx,
                      const CivilCalendar& calendar);
 
+// Every band's bars in task order (tasks without a span get none), so a
+// drawing pass does no calendar work for bars it only positions.
+QList<QList<std::optional<PlacedBar>>> place(const QList<RoadmapGroup>& groups, Instant anchor,
+                                             const CivilCalendar& calendar);
+
 struct PassInput {
     const QList<RoadmapGroup>* groups = nullptr;
     Instant anchor;
     const CivilCalendar* calendar = nullptr;
     std::optional<QUuid> undoTask;  // the task whose Undo line shows
     const TimelineDrag* drag = nullptr;
+    // From `place` for the same groups and anchor; none: worked out here.
+    const QList<QList<std::optional<PlacedBar>>>* placed = nullptr;
     QRectF visible;  // titles are measured only for rows that meet it
     std::function<double(const QString&)> titleWidth;
     std::function<bool(const TaskItem&)> kivWork;
