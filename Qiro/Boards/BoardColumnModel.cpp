@@ -2,7 +2,6 @@
 
 #include "Qiro/Boards/BoardDrop.h"
 #include "Qiro/Boards/BoardSizes.h"
-#include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"
 
 namespace qiro {
@@ -212,10 +211,6 @@ QString BoardColumnModel::addTask(int, const QString& text) {
     if (result == AppModel::InlineAddResult::fieldsOnly)
         return QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself.");
     return {};
-}
-
-QString BoardColumnModel::parsedFields(const QString& text) const {
-    return m_model ? TaskListModel::parsedFieldsOf(m_model->store(), text) : QString();
 }
 
 bool BoardColumnModel::dragMoved(qreal y) {

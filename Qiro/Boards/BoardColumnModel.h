@@ -67,7 +67,6 @@ public:
 
     // The column's "Add task" line (the row is ignored): the sentence to show, empty when fine.
     Q_INVOKABLE QString addTask(int row, const QString& text);
-    Q_INVOKABLE QString parsedFields(const QString& text) const;
 
     // The drop target: true when the drag is accepted there.
     Q_INVOKABLE bool dragMoved(qreal y);

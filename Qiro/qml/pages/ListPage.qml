@@ -133,9 +133,6 @@ FocusScope {
             required property bool accent
             required property bool collapsed
             required property bool archived
-            required property string projectName
-            required property bool completed
-            required property var rowMark
             required property real gap
             required property string sectionID
             required property string projectID
@@ -167,18 +164,15 @@ FocusScope {
             Component {
                 id: taskRow
                 Item {
-                    implicitHeight: ListStyle.rowHeight
-                    ListTaskRow {
+                    implicitHeight: row.implicitHeight
+                    TaskRow {
+                        id: row
                         x: cell.depth * ListStyle.indentStep
                         width: parent.width - x
-                        height: parent.height
                         taskID: cell.taskID
-                        title: cell.title
                         // Rows on their own project's page (Inbox included) need no project name.
                         showProject: AppModel.destination.kind !== "project" && AppModel.destination.kind !== "inbox"
-                        projectName: cell.projectName
-                        completed: cell.completed
-                        rowMark: cell.rowMark
+                        peers: function() { return rows.peersOf(cell.index) }
                         listView: list
                         rowIndex: cell.index
                     }
@@ -254,6 +248,7 @@ FocusScope {
                 InlineAdd {
                     listModel: rows
                     rowIndex: cell.index
+                    projectID: cell.projectID
                     editing: page.openAdd === cell.rowKey
                     onOpenRequested: page.openAdd = cell.rowKey
                     onCloseRequested: page.openAdd = ""
