@@ -565,6 +565,9 @@ bool AppModel::openLink(const QString& url) {
 // MARK: Board drags and hand-off drafts
 
 void AppModel::setDraggedBoardTask(const std::optional<QUuid>& taskID) {
+    // The end of a card drag (drop or cancel) also ends its landing.
+    if (!taskID)
+        setBoardLanding(std::nullopt);
     assign(m_draggedBoardTask, taskID, &AppModel::draggedBoardTaskChanged);
 }
 

@@ -25,6 +25,8 @@
 // Threading: main thread only. Jobs hold the model weakly (QPointer) and do
 // nothing once it is gone.
 
+#include "Qiro/Boards/BoardLanding.h"
+#include "Qiro/Boards/BoardLandingMark.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/FieldEditRequest.h"
 #include "Qiro/Model/TaskDetailDraft.h"
@@ -135,6 +137,10 @@ class AppModel final : public QObject {
     // MARK: Selection
     Q_PROPERTY(QString draggedBoardTask READ draggedBoardTaskText WRITE setDraggedBoardTaskText NOTIFY
                    draggedBoardTaskChanged)
+    Q_PROPERTY(QString draggedSection READ draggedSectionText WRITE setDraggedSectionText NOTIFY
+                   draggedSectionChanged)
+    Q_PROPERTY(QString boardLandingSection READ boardLandingSectionText NOTIFY boardLandingChanged)
+    Q_PROPERTY(int boardLandingIndex READ boardLandingIndexValue NOTIFY boardLandingChanged)
     Q_PROPERTY(QString selectionAnchor READ selectionAnchorText NOTIFY selectionAnchorChanged)
     Q_PROPERTY(QString selectedTask READ selectedTaskText WRITE setSelectedTaskText NOTIFY selectedTaskChanged)
     Q_PROPERTY(QString editingTask READ editingTaskText WRITE setEditingTaskText NOTIFY editingTaskChanged)
@@ -508,6 +514,41 @@ public:
     // Task chat ids reading or answering (the record's "Kiv is reading…").
     Q_INVOKABLE bool isTaskChatReading(const QString& taskID) const;
     void setTaskChatReading(const QUuid& taskID, bool reading);
+
+    // MARK: Boards and section headers (AppModel+Board.cpp, AppModel+Sections.cpp)
+
+    // Where a dragged card would land; none while nothing is proposed.
+    const std::optional<BoardLanding>& boardLanding() const { return m_boardLanding; }
+    // Notifies and flips the two marks concerned only when the landing changes.
+    void setBoardLanding(const std::optional<BoardLanding>& landing);
+    // The one mark of a board position, made on first request and kept.
+    BoardLandingMark* landingMark(const QUuid& section, std::int64_t index);
+    Q_INVOKABLE qiro::BoardLandingMark* landingMark(const QString& section, int index);
+    // Closes the mark of `from` and opens the one of `to`; marks not made yet are skipped.
+    void moveLandingMark(const std::optional<BoardLanding>& from, const std::optional<BoardLanding>& to);
+    const QHash<BoardLanding, BoardLandingMark*>& landingMarks() const { return m_landingMarks; }
+    // The section whose header is being dragged; cleared only by a successful drop.
+    const std::optional<QUuid>& draggedSection() const { return m_draggedSection; }
+    void setDraggedSection(const std::optional<QUuid>& sectionID);
+    // Whether "Move section up" (-1) or "Move section down" (+1) applies.
+    Q_INVOKABLE bool canMoveSection(const QString& sectionID, int delta) const;
+    // Moves among the project's unarchived sections ("Move section").
+    Q_INVOKABLE void moveSectionBy(const QString& sectionID, int delta);
+    // A header drag began: the placeholder and archived sections start a drag nobody accepts.
+    Q_INVOKABLE void beginSectionDrag(const QString& sectionID);
+    Q_INVOKABLE bool acceptsSectionDrop(const QString& targetID) const;
+    // The dragged section takes the target's place ("Move section").
+    Q_INVOKABLE bool dropSectionOnto(const QString& targetID);
+    Q_INVOKABLE void renameSection(const QString& sectionID, const QString& name);
+    Q_INVOKABLE void deleteSection(const QString& sectionID, bool withTasks);
+    // The collapse chevron: written at once, no Undo step.
+    Q_INVOKABLE void toggleSectionCollapsed(const QString& sectionID);
+    // The page's project as text for QML ("" on pages without one).
+    Q_INVOKABLE QString pageProjectID() const { return idText(pageProject()); }
+    // The selected card's line: "Priority 2 · Work · home, errand · tomorrow 6pm".
+    Q_INVOKABLE QString boardCardDetail(const QString& taskID) const;
+    // The card's subtasks the page shows, in child order (none while collapsed or handed off).
+    Q_INVOKABLE QStringList boardCardSubtasks(const QString& taskID);
 
     // MARK: Side pane, check and sheet clearance (5.205)
 
@@ -1083,6 +1124,8 @@ Q_SIGNALS:
     void landingJobChanged();
     void selectedTasksChanged();
     void draggedBoardTaskChanged();
+    void draggedSectionChanged();
+    void boardLandingChanged();
     void selectionAnchorChanged();
     void bulkDeleteRequestChanged();
     void selectedTaskChanged();
@@ -1145,6 +1188,12 @@ private:
     QString landedProjectText() const { return idText(m_landedProject); }
     QString selectionAnchorText() const { return idText(m_selectionAnchor); }
     QString draggedBoardTaskText() const { return idText(m_draggedBoardTask); }
+    QString draggedSectionText() const { return idText(m_draggedSection); }
+    void setDraggedSectionText(const QString& text) { setDraggedSection(idFromText(text)); }
+    QString boardLandingSectionText() const {
+        return m_boardLanding ? idText(std::optional<QUuid>(m_boardLanding->section)) : QString();
+    }
+    int boardLandingIndexValue() const { return m_boardLanding ? static_cast<int>(m_boardLanding->index) : -1; }
     void setDraggedBoardTaskText(const QString& text) { setDraggedBoardTask(idFromText(text)); }
     QString selectedTaskText() const { return idText(m_selectedTask); }
     void setSelectedTaskText(const QString& text) { setSelectedTask(idFromText(text)); }
@@ -1285,6 +1334,9 @@ private:
     QSet<QUuid> m_selectedTasks;
     std::optional<QUuid> m_selectionAnchor;
     std::optional<QUuid> m_draggedBoardTask;
+    std::optional<QUuid> m_draggedSection;
+    std::optional<BoardLanding> m_boardLanding;
+    QHash<BoardLanding, BoardLandingMark*> m_landingMarks;
     QSet<QUuid> m_bulkDeleteRequest;
     std::optional<QUuid> m_selectedTask;
     QHash<QUuid, RowMark*> m_rowMarks;  // children of the model
