@@ -47,14 +47,12 @@ void AppModel::showLanding(const std::optional<QUuid>& taskID, const std::option
     setLandedProject(std::nullopt);
     if (!taskID && !projectID)
         return;
-    if (taskID) {
+    // One mark: a task's row, or a project's sidebar row. Callers that want the
+    // project of a task the page does not list pass the project.
+    if (taskID)
         setLandedTask(taskID);
-        // The project that received it washes in the sidebar (the Inbox's row for the Inbox).
-        if (const std::optional<TaskItem> task = m_store.task(*taskID))
-            setLandedProject(task->projectID());
-    } else {
+    else
         setLandedProject(projectID);
-    }
     // Only the newest job can get this far: a newer landing cancels it first.
     QPointer<AppModel> self(this);
     setLandingJob(m_scheduler->schedule(kLandingHighlight, this, [self] {

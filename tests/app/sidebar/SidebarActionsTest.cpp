@@ -344,14 +344,18 @@ TEST_F(SidebarActionsTest, ExportWritesTheProjectsMarkdownWhereChosen) {
 namespace qiro {
 namespace {
 
-TEST(SidebarLanding, ATaskLandingMarksTheProjectThatReceivedIt) {
+TEST(SidebarLanding, AProjectLandingMarksItsRowAndReplays) {
     test::ModelRig rig;
+    const QUuid home = rig.addProject(QStringLiteral("Home"));
     const QUuid task = rig.addTask(QStringLiteral("New"));
     rig.model->showLandingTask(task);
     EXPECT_EQ(rig.model->landedTask(), task);
-    EXPECT_EQ(rig.model->landedProject(), Project::inboxID());
+    EXPECT_FALSE(rig.model->landedProject()) << "a task landing marks the row, not the project";
+    rig.model->showLandingProject(home);
+    EXPECT_FALSE(rig.model->landedTask());
+    EXPECT_EQ(rig.model->landedProject(), home);
     const QUuid before = rig.model->landingID();
-    rig.model->showLandingTask(task);
+    rig.model->showLandingProject(home);
     EXPECT_NE(rig.model->landingID(), before);  // a second landing replays the wash
     rig.advance(1.25);
     EXPECT_FALSE(rig.model->landedProject());
