@@ -205,7 +205,10 @@ TEST_F(PaletteViewTest, EscapeGivesTheCommandBarItsWordsBack) {
 
 TEST_F(PaletteViewTest, NotesReplaceTheKeyHint) {
     rig.model->presentCapturePanel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inputFocused(); }, kPatience));
+    QQuickItem* overlay = find(QStringLiteral("captureOverlay"));
+    ASSERT_NE(overlay, nullptr);
+    // The card's texts count as shown only once the overlay has faded in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inputFocused() && overlay->opacity() >= 1; }, kPatience));
     type(QStringLiteral("Pay rent remind 30 min before"));
     QQuickItem* message = find(QStringLiteral("captureMessage"));
     ASSERT_NE(message, nullptr);
