@@ -5,6 +5,9 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoff/ModelCompletionHandoffs.h"
+
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Model/HandoffInputs.h"
@@ -49,10 +52,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_undoManager(new UndoManager(this)),
       m_landingID(QUuid::createUuid()),
       m_scheduler(services.scheduler ? std::move(services.scheduler) : DelayScheduler::createDefault()),
-      m_handoffs(services.handoffs ? std::move(services.handoffs) : std::make_shared<CompletionHandoffs>()),
+      m_handoffs(services.handoffs ? std::move(services.handoffs) : std::make_shared<ModelCompletionHandoffs>(*this)),
       m_page(services.page ? std::move(services.page) : std::make_shared<ProjectionPageTasks>(*this)),
       m_handoffInputs(services.handoffInputs ? std::move(services.handoffInputs)
-                                             : std::make_shared<HandoffInputs>()) {
+                                             : std::make_shared<HandoffInputs>()),
+      m_runs(services.runs ? std::move(services.runs) : std::make_shared<HandoffRuns>()) {
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))

@@ -27,6 +27,10 @@
 
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/FieldEditRequest.h"
+#include "Qiro/Handoff/CompletionHold.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Handoff/HoldPressDriver.h"
+#include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/RowMark.h"
 #include "Qiro/Model/TaskReveal.h"
@@ -69,6 +73,7 @@ namespace qiro {
 class CompletionHandoffs;
 class CurrentPageTasks;
 class HandoffInputs;
+class HandoffRuns;
 class StoreFileSystem;
 class TalkStoreDelta;
 class ViewPreferenceJobs;
@@ -142,6 +147,17 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
     // The kit's reduce-motion setting, for views that read the model.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    // Hand-off state (AppModel+Handoff.cpp).
+    Q_PROPERTY(quint64 agentRevision READ agentRevision NOTIFY agentRevisionChanged)
+    Q_PROPERTY(QString pendingConnectionTask READ pendingConnectionTaskText NOTIFY pendingConnectionTaskChanged)
+    Q_PROPERTY(bool showsConnectionPrompt READ showsConnectionPrompt NOTIFY pendingConnectionTaskChanged)
+    Q_PROPERTY(QString connectionError READ connectionErrorText NOTIFY connectionErrorChanged)
+    Q_PROPERTY(bool chatGPTComingSoon READ chatGPTComingSoon NOTIFY chatGPTComingSoonChanged)
+    Q_PROPERTY(bool hasHandoffConnection READ hasHandoffConnection NOTIFY handoffDraftsChanged)
+    Q_PROPERTY(bool sendsHandoffsToServer READ sendsHandoffsToServer NOTIFY connectionRouteChanged)
+    Q_PROPERTY(QString connectionServerDraft READ connectionServerDraft WRITE setConnectionServerDraft NOTIFY
+                   connectionServerDraftChanged)
+    Q_PROPERTY(bool connectionSaving READ connectionSaving NOTIFY connectionSavingChanged)
 
 public:
     enum class SlashPane { settings, commands };
@@ -156,6 +172,7 @@ public:
         std::function<QVariant(const QString& key)> readSetting;
         std::shared_ptr<HandoffInputs> handoffInputs;        // none: nothing handed off
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
+        std::shared_ptr<HandoffRuns> runs;                    // none: no connection, nothing runs
     };
 
     // MARK: Creation (5.201)
@@ -351,7 +368,99 @@ public:
     void setSubtaskEditRequest(const std::optional<QUuid>& taskID);
     // Raised by one after each change of hand-off state.
     quint64 agentRevision() const { return m_agentRevision; }
-    void raiseAgentRevision() { ++m_agentRevision; }
+    void raiseAgentRevision() {
+        ++m_agentRevision;
+        Q_EMIT agentRevisionChanged();
+    }
+    void bumpAgentRevision() { raiseAgentRevision(); }
+
+    // MARK: Hand-off drafts, handing off and taking back (AppModel+Handoff.cpp)
+
+    const QHash<QUuid, HandoffDraft>& handoffDrafts() const { return m_handoffDrafts; }
+    std::optional<HandoffDraft> handoffDraft(const QUuid& taskID) const;
+    // Stores (a new token is given) or, with none, removes the task's draft,
+    // raising the agent revision in the same change.
+    void storeHandoffDraft(const QUuid& taskID, std::optional<HandoffDraft> draft);
+    // Changes the task's draft in place (one notification); nothing without one.
+    void modifyHandoffDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change);
+    // The task's draft is finished with ready, question or suggest.
+    bool handoffAwaitsOwner(const QUuid& taskID) const;
+    Q_INVOKABLE bool handoffAwaitsOwner(const QString& taskID) const;
+    // The task's draft state for views: "" (none), "working", "takenBack", or
+    // the outcome's case name ("ready", "question", "suggest", "yours", "done").
+    Q_INVOKABLE QString handoffState(const QString& taskID) const;
+
+    bool hasHandoffConnection() const;
+    bool sendsHandoffsToServer() const;
+    HandoffRuns& handoffRuns() const { return *m_runs; }
+    std::shared_ptr<DelayScheduler> schedulerShared() const { return m_scheduler; }
+    // Seconds on the continuous clock: the time base of drafts and presses.
+    double uptime() const { return m_scheduler->now(); }
+
+    // Hands the task to the assistant, or takes it back when its draft is
+    // open; without a connection the task waits for one (the connection panel).
+    void handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip);
+    Q_INVOKABLE void handOffTask(const QString& taskID, bool reduceMotion, bool playsWake,
+                                 qiro::HoldWakeClip* clip = nullptr);
+    // Stops the task's run and marks its draft taken back; `quiet` leaves no
+    // "Took it back" comment.
+    void takeBackHandoff(const QUuid& taskID, bool quiet);
+    Q_INVOKABLE void takeBackHandoff(const QString& taskID, bool quiet = false);
+    // Ends what is left of the task's hand-off, keeping its result (marked stopped).
+    void finishHandoff(const QUuid& taskID);
+    // Posts an assistant comment unless (without `always`) it repeats the last one.
+    void recordHandoffResult(const QString& text, const QUuid& taskID, const std::optional<QString>& draft,
+                             const std::optional<QString>& recipient, bool system, bool always);
+
+    // The wait for a connection.
+    const std::optional<QUuid>& pendingConnectionTask() const { return m_pendingConnectionTask; }
+    void setPendingConnectionTask(const std::optional<QUuid>& taskID);
+    const std::optional<bool>& pendingWakeReduced() const { return m_pendingWakeReduced; }
+    void setPendingWakeReduced(const std::optional<bool>& reduced);
+    HoldWakeClip* pendingWakeClip() const { return m_pendingWakeClip.data(); }
+    const std::optional<QString>& connectionError() const { return m_connectionError; }
+    void setConnectionError(const std::optional<QString>& error);
+    bool chatGPTComingSoon() const { return m_chatGPTComingSoon; }
+    Q_INVOKABLE void setChatGPTComingSoon(bool comingSoon);
+    // The connection panel shows: a task waits for a connection off the Start page.
+    bool showsConnectionPrompt() const;
+    // Ends the wait: the waiting clip sinks back and the pending state clears.
+    Q_INVOKABLE void cancelPendingConnection();
+    // A completion box's press begins: beginPress with the driver's cancel as
+    // the model's cancelHold.
+    Q_INVOKABLE void beginHoldPress(const QString& taskID, qiro::HoldPressDriver* driver);
+
+    // MARK: The connection panel (AppModel+Connection.cpp)
+
+    const QString& connectionServerDraft() const { return m_connectionServerDraft; }
+    void setConnectionServerDraft(const QString& text);
+    // The key last typed on the key route; plain (no notification).
+    Q_INVOKABLE QString connectionKeyDraft() const { return m_connectionKeyDraft; }
+    Q_INVOKABLE void setConnectionKeyDraft(const QString& text) { m_connectionKeyDraft = text; }
+    bool connectionSaving() const { return m_connectionSaving; }
+    // Trims the key; a blank key, one with white space inside or of 513
+    // characters or more is refused with a sentence; otherwise it is saved and
+    // checked while `connectionSaving` holds.
+    Q_INVOKABLE void connectRouterKey(const QString& key);
+    // Enrols this computer with the server named by `connectionServerDraft`.
+    Q_INVOKABLE void enrollWithServer(const QString& code);
+    // Ends a connection attempt: saving stops; an error sentence shows.
+    void finishConnectionAttempt(const std::optional<QString>& error);
+    // The run routes report that the route (key or server) changed.
+    void noteConnectionRouteChanged() { Q_EMIT connectionRouteChanged(); }
+
+    // MARK: Completion holds (AppModel+CompletionHolds.cpp)
+
+    // The holds completing the task would make: it and (unless it repeats and
+    // the completion is not for good) its open descendants that are with the assistant.
+    CompletionHolds holdsByTask(const QUuid& taskID, bool forever) const;
+    // The holds, after finishing every held hand-off.
+    CompletionHolds holdCompletion(const QUuid& taskID, bool forever);
+    // Gives back what the completion of the task held, and forgets it.
+    void releaseHolds(const QUuid& taskID);
+    void restoreHold(const CompletionHold& hold, const QUuid& taskID);
+    const QHash<QUuid, CompletionHolds>& completionHolds() const { return m_completionHolds; }
+    void setCompletionHolds(const QUuid& taskID, CompletionHolds holds);
 
     // Selects from the anchor to `taskID` in page order; `extend` keeps the
     // selection made before. A task not on the page changes nothing.
@@ -689,6 +798,15 @@ Q_SIGNALS:
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
+    void agentRevisionChanged();
+    void handoffDraftsChanged();
+    void pendingConnectionTaskChanged();
+    void pendingWakeReducedChanged();
+    void connectionErrorChanged();
+    void chatGPTComingSoonChanged();
+    void connectionRouteChanged();
+    void connectionServerDraftChanged();
+    void connectionSavingChanged();
     void startProgressChanged();
 
 private:
@@ -888,6 +1006,21 @@ private:
     std::shared_ptr<CompletionHandoffs> m_handoffs;
     std::shared_ptr<CurrentPageTasks> m_page;
     std::shared_ptr<HandoffInputs> m_handoffInputs;
+    std::shared_ptr<HandoffRuns> m_runs;
+
+    // Hand-off state.
+    QString pendingConnectionTaskText() const { return idText(m_pendingConnectionTask); }
+    QString connectionErrorText() const { return m_connectionError.value_or(QString()); }
+    QHash<QUuid, HandoffDraft> m_handoffDrafts;
+    std::optional<QUuid> m_pendingConnectionTask;
+    std::optional<bool> m_pendingWakeReduced;
+    QPointer<HoldWakeClip> m_pendingWakeClip;
+    std::optional<QString> m_connectionError;
+    bool m_chatGPTComingSoon = false;
+    QString m_connectionServerDraft;
+    QString m_connectionKeyDraft;
+    bool m_connectionSaving = false;
+    QHash<QUuid, CompletionHolds> m_completionHolds;
     std::function<void(bool)> m_setWindowMovable;
     bool m_windowHeld = false;
     std::int64_t m_fieldEditNonce = 0;

@@ -70,7 +70,9 @@ void ModelRig::start(Options options) {
     AppModel::Services services;
     services.scheduler = scheduler;
     services.page = page;
-    services.handoffs = handoffs;
+    // The model's own drafts and holds when the test gives the run routes.
+    services.handoffs = options.runs ? nullptr : handoffs;
+    services.runs = options.runs;
     services.handoffInputs = inputs;
     services.viewPreferenceFiles = options.viewPreferenceFiles;
     services.readSetting = options.readSetting ? options.readSetting : [](const QString&) { return QVariant(); };

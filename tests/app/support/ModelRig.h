@@ -7,6 +7,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "app/support/PageFakes.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -76,6 +77,9 @@ public:
         std::optional<QString> viewsFile;       // the view-preferences file
         std::function<QVariant(const QString&)> readSetting;  // none: no stored defaults
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
+        // Given: the model keeps its own hand-off drafts and completion holds
+        // (the fake `handoffs` is unused) over these run routes.
+        std::shared_ptr<HandoffRuns> runs;
     };
 
     ModelRig();
