@@ -2,7 +2,7 @@
 // window holds no scroll bar but the kit's, and a scroll view made in its
 // engine gets the kit's scroll bars.
 
-#include "app/support/AppTestSupport.h"
+#include "app/support/ShellFixture.h"
 
 #include "Qiro/Shell/AppShell.h"
 
@@ -40,12 +40,11 @@ QStringList foreignScrollBars(QQuickItem* root) {
     return found;
 }
 
-TEST(MainWindowKit, EveryScrollBarIsTheKits) {
-    QTemporaryDir scratch;
-    test::ScopedEnv store("QIRO_STORE", QFile::encodeName(scratch.filePath(QStringLiteral("store.json"))));
-    auto presented = std::make_shared<std::vector<bool>>();
-    AppShell shell(LaunchOptions::parse({QStringLiteral("qiro")}), std::make_unique<test::RecordingPresenter>(presented));
-    shell.start();
+using MainWindowKit = test::ShellFixture;
+
+TEST_F(MainWindowKit, EveryScrollBarIsTheKits) {
+    std::unique_ptr<AppShell> started = startShell();
+    AppShell& shell = *started;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.mainWindow()));
     EXPECT_THAT(foreignScrollBars(shell.mainWindow()->contentItem()), ::testing::IsEmpty());
 
