@@ -5,6 +5,7 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoff/StoppedRun.h"
 
 namespace qiro {
 
@@ -94,12 +95,7 @@ void AppModel::restoreHold(const CompletionHold& hold, const QUuid& taskID) {
         storeHandoffDraft(taskID, draft);
         m_store.update(taskID, [](TaskItem& t) {
             t.setStatus(TaskStatus::open);
-            if (t.directRun()) {
-                DirectRun run = *t.directRun();
-                run.state = DirectRun::State::stopped;
-                run.pendingOwnerWords.reset();
-                t.setDirectRun(run);
-            }
+            stopDirectRun(t);
             t.setCompletedByOrlo(std::nullopt);
             if (t.result()) {
                 TaskResult result = *t.result();

@@ -7,6 +7,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
+#include "Qiro/Handoff/StoppedRun.h"
 #include "QiroCore/Assistant/MarkdownLinks.h"
 #include "QiroCore/Assistant/SystemWords.h"
 
@@ -201,14 +202,7 @@ void AppModel::takeBackHandoff(const QUuid& taskID, bool quiet) {
     if (sendsHandoffsToServer())
         m_runs->stopServerHandoff(taskID);
     m_store.update(taskID, dropHandoffResult);
-    m_store.update(taskID, [](TaskItem& t) {
-        if (!t.directRun())
-            return;
-        DirectRun run = *t.directRun();
-        run.state = DirectRun::State::stopped;
-        run.pendingOwnerWords.reset();
-        t.setDirectRun(run);
-    });
+    m_store.update(taskID, stopDirectRun);
 
     if (directRemote) {
         const std::optional<TaskItem> task = m_store.task(taskID);
@@ -254,14 +248,7 @@ void AppModel::finishHandoff(const QUuid& taskID) {
             m_runs->stopServerHandoff(taskID);
         if (m_runs->hasJob(taskID))
             m_runs->cancelJob(taskID, true);
-        m_store.update(taskID, [](TaskItem& t) {
-            if (!t.directRun())
-                return;
-            DirectRun run = *t.directRun();
-            run.state = DirectRun::State::stopped;
-            run.pendingOwnerWords.reset();
-            t.setDirectRun(run);
-        });
+        m_store.update(taskID, stopDirectRun);
     }
     if (kept)
         m_store.update(taskID, [&kept](TaskItem& t) { t.setResult(kept); });

@@ -65,6 +65,11 @@ ApplicationWindow {
         sourceComponent: QuitNotice {}
     }
 
+    // A task waiting for a connection: the connection panel over a scrim.
+    ConnectionOverlay {
+        anchors.fill: parent
+    }
+
     // The top layer: the undo toast over everything else.
     UndoToastOverlay {
         anchors.fill: parent
