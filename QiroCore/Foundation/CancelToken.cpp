@@ -56,6 +56,10 @@ void CancelToken::cancel() const {
 
 bool CancelToken::isCancelled() const { return m_state->cancelled.load(); }
 
+void CancelToken::throwIfCancelled() const {
+    if (isCancelled()) throw Cancelled();
+}
+
 CancelToken::Subscription CancelToken::onCancel(QObject* context, std::function<void()> callback) const {
     Subscription subscription;
     auto entry = std::make_shared<Subscription::Entry>();

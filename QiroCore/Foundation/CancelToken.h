@@ -6,10 +6,18 @@
 
 #include <QObject>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
 namespace qiro {
+
+// Thrown by waiting work that finds its token cancelled. Not a qiro::Error: it
+// carries no sentence, and whoever started the work ends silently on it.
+class Cancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "cancelled"; }
+};
 
 class CancelToken {
 public:
@@ -17,6 +25,8 @@ public:
 
     void cancel() const;
     bool isCancelled() const;
+    // Throws Cancelled when cancelled.
+    void throwIfCancelled() const;
 
     // While it lives, a subscription runs its callback on the context's thread
     // (queued) once the token is cancelled, or soon after subscribing when it

@@ -3,7 +3,9 @@
 #include "QiroCore/Foundation/Text.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qiro {
 
@@ -47,44 +49,65 @@ bool parseIsoDate(const std::string& text, Instant& out) {
     return true;
 }
 
-void escapeSlashes(std::string& s) {
-    std::string out;
-    out.reserve(s.size() + 8);
-    bool inString = false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (inString && c == '\\') {  // keep escapes as they are
-            out += c;
-            if (i + 1 < s.size()) out += s[++i];
-            continue;
-        }
-        if (c == '"') inString = !inString;
-        if (inString && c == '/') {
-            out += "\\/";
-            continue;
-        }
-        out += c;
-    }
-    s.swap(out);
-}
+// Writes a value with its object keys in byte order, compact, every "/" inside a
+// string escaped as "\/". Scalars go through nlohmann's own serializer, so the
+// text is exactly what dumping a key-sorted copy gives, without building one.
+class SortedWriter {
+public:
+    explicit SortedWriter(std::string& out)
+        : m_out(out), m_serializer(nlohmann::detail::output_adapter<char>(out), ' ', Json::error_handler_t::strict) {}
 
-nlohmann::json sortedCopy(const Json& v) {
-    // nlohmann::json (not ordered) keeps object keys in std::map order.
-    switch (v.type()) {
-    case Json::value_t::object: {
-        nlohmann::json o = nlohmann::json::object();
-        for (auto it = v.begin(); it != v.end(); ++it) o[it.key()] = sortedCopy(it.value());
-        return o;
+    void write(const Json& v) {
+        switch (v.type()) {
+        case Json::value_t::object: {
+            std::vector<const std::pair<const std::string, Json>*> members;
+            members.reserve(v.size());
+            for (const auto& member : v.get_ref<const Json::object_t&>())
+                members.push_back(&member);
+            std::sort(members.begin(), members.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+            m_out += '{';
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (i > 0)
+                    m_out += ',';
+                scalar(Json(members[i]->first));
+                m_out += ':';
+                write(members[i]->second);
+            }
+            m_out += '}';
+            return;
+        }
+        case Json::value_t::array:
+            m_out += '[';
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (i > 0)
+                    m_out += ',';
+                write(v[i]);
+            }
+            m_out += ']';
+            return;
+        default: scalar(v); return;
+        }
     }
-    case Json::value_t::array: {
-        nlohmann::json a = nlohmann::json::array();
-        for (const auto& e : v) a.push_back(sortedCopy(e));
-        return a;
+
+private:
+    void scalar(const Json& v) {
+        const std::size_t start = m_out.size();
+        m_serializer.dump(v, false, false, 0);
+        if (v.is_string() && m_out.find('/', start) != std::string::npos) {
+            std::string escaped;
+            escaped.reserve(m_out.size() - start + 8);
+            for (std::size_t i = start; i < m_out.size(); ++i) {
+                if (m_out[i] == '/')
+                    escaped += '\\';
+                escaped += m_out[i];
+            }
+            m_out.replace(start, std::string::npos, escaped);
+        }
     }
-    default:
-        return nlohmann::json::parse(v.dump());
-    }
-}
+
+    std::string& m_out;
+    nlohmann::detail::serializer<Json> m_serializer;
+};
 
 }  // namespace
 
@@ -111,9 +134,9 @@ std::string writePrettyJson(const Json& value) {
 }
 
 std::string writeSortedJson(const Json& value) {
-    std::string s = sortedCopy(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    escapeSlashes(s);
-    return s;
+    std::string out;
+    SortedWriter(out).write(value);
+    return out;
 }
 
 QString uuidString(const QUuid& id) {

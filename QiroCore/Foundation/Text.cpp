@@ -126,14 +126,29 @@ QString graphemePrefix(const QString& s, int count) {
 }
 
 QByteArray utf8Prefix(const QString& s, int maxBytes) {
-    QByteArray utf8 = s.toUtf8();
+    return utf8Prefix(s.toUtf8(), static_cast<qsizetype>(maxBytes));
+}
+
+QByteArray utf8Tail(const QString& s, int maxBytes) {
+    return utf8Tail(s.toUtf8(), static_cast<qsizetype>(maxBytes));
+}
+
+QByteArray utf8Prefix(const QByteArray& utf8, qsizetype maxBytes) {
     if (maxBytes <= 0) return {};
     if (utf8.size() <= maxBytes) return utf8;
-    int cut = maxBytes;
+    qsizetype cut = maxBytes;
     // Step back over continuation bytes (10xxxxxx) to the start of a code point.
     while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
-    utf8.truncate(cut);
-    return utf8;
+    return utf8.left(cut);
+}
+
+QByteArray utf8Tail(const QByteArray& utf8, qsizetype maxBytes) {
+    if (maxBytes <= 0) return {};
+    if (utf8.size() <= maxBytes) return utf8;
+    qsizetype start = utf8.size() - maxBytes;
+    // Step forward over continuation bytes to the next code point's start.
+    while (start < utf8.size() && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80) ++start;
+    return utf8.mid(start);
 }
 
 QString nfc(const QString& s) {

@@ -29,6 +29,11 @@ QString graphemePrefix(const QString& s, int count);
 
 // The longest prefix of s whose UTF-8 form fits in maxBytes, never splitting a code point.
 QByteArray utf8Prefix(const QString& s, int maxBytes);
+// The longest suffix of s whose UTF-8 form fits in maxBytes, never splitting a code point.
+QByteArray utf8Tail(const QString& s, int maxBytes);
+// The same two cuts of text that is already UTF-8 (lead bytes decide the boundaries).
+QByteArray utf8Prefix(const QByteArray& utf8, qsizetype maxBytes);
+QByteArray utf8Tail(const QByteArray& utf8, qsizetype maxBytes);
 
 // Equal under Unicode canonical equivalence (compared in NFC).
 bool canonicallyEqual(const QString& a, const QString& b);

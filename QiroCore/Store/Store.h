@@ -30,7 +30,8 @@
 // - dates and the day plan: Store+Dates, +Recurrence, +Roadmap, +DayPlan, +Reminders;
 // - projects and their content: Store+Projects, +Sections, +Comments, +Results,
 //   +Briefs, +Markdown, +Queries;
-// - data files: Store+DataFiles.
+// - data files: Store+DataFiles;
+// - figures for the account menu: Store+Progress.
 
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
@@ -719,6 +720,21 @@ public:
     // safety backup of it and one save of the result; on any failure nothing
     // changes. Returns what was mended to make the copies fit, for the owner.
     QStringList importCopies(const Snapshot& document);
+
+    // MARK: Day progress and month spend (Store+Progress.cpp)
+
+    struct DayProgress {
+        std::int64_t done = 0;   // completions today of tasks due by today's end (or repeating)
+        std::int64_t total = 0;  // todayCount plus done
+        friend bool operator==(const DayProgress&, const DayProgress&) = default;
+    };
+    // Today in the store calendar. A completion counts when its task still exists
+    // with a due that repeats or falls before tomorrow.
+    DayProgress todayProgress() const;
+    // The micro-dollars spent by the direct runs that started in the store-calendar
+    // month holding `date` (absent or negative amounts add nothing); the sum stops
+    // at the largest 64-bit value instead of overflowing.
+    std::int64_t monthRunSpend(Instant date) const;
 
 Q_SIGNALS:
     void snapshotAboutToChange();
