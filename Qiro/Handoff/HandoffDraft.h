@@ -11,7 +11,7 @@
 //
 // A plain value; main thread only where it lives (the application model).
 
-#include "Qiro/Handoff/OpenRouterResearch.h"
+#include "QiroCore/ModelClients/OpenRouterResearch.h"
 #include "QiroCore/Model/AgentHandoff.h"
 #include "QiroCore/Model/ContextReceipt.h"
 

@@ -8,7 +8,7 @@
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Handoff/StoppedRun.h"
-#include "QiroCore/Assistant/MarkdownLinks.h"
+#include "QiroCore/Assistant/HandoffText.h"
 #include "QiroCore/Assistant/SystemWords.h"
 
 namespace qiro {
