@@ -35,11 +35,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace qiro {
 
-enum class Priority : int;
+enum class Priority : std::uint8_t;
 enum class ProjectColor;
 
 class Tokens : public QObject {
@@ -169,6 +170,14 @@ private:
     Q_PROPERTY(qreal spacingSection READ spacingSection CONSTANT)  // below a page header
     Q_PROPERTY(qreal emptyGlyphSize READ emptyGlyphSize CONSTANT)  // glyph above an empty page's message
     Q_PROPERTY(qreal disabledOpacity READ disabledOpacity CONSTANT)  // a disabled kit control
+    // The undo toast's card: padding, widest card, free space beside and below it.
+    Q_PROPERTY(qreal toastPaddingH READ toastPaddingH CONSTANT)
+    Q_PROPERTY(qreal toastPaddingV READ toastPaddingV CONSTANT)
+    Q_PROPERTY(qreal toastMaxWidth READ toastMaxWidth CONSTANT)
+    Q_PROPERTY(qreal toastSideInset READ toastSideInset CONSTANT)
+    Q_PROPERTY(qreal toastBottomInset READ toastBottomInset CONSTANT)
+    // A short transition (a card sliding in or out), in milliseconds.
+    Q_PROPERTY(int motionShort READ motionShort CONSTANT)
 
 public:
     // The constants. Most names exist in both sets; a few in one only (see
@@ -392,6 +401,12 @@ public:
     static constexpr qreal spacingSection() { return 28; }
     static constexpr qreal emptyGlyphSize() { return 32; }
     static constexpr qreal disabledOpacity() { return 0.45; }
+    static constexpr qreal toastPaddingH() { return 14; }
+    static constexpr qreal toastPaddingV() { return 9; }
+    static constexpr qreal toastMaxWidth() { return 520; }
+    static constexpr qreal toastSideInset() { return 24; }
+    static constexpr qreal toastBottomInset() { return 76; }
+    static constexpr int motionShort() { return 180; }
 
     static QColor withAlpha(QColor color, qreal alpha);
 

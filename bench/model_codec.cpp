@@ -9,8 +9,13 @@
 //   BM_DecodeFromTree   parsed tree -> TaskItem list (the record decoder alone)
 //   BM_CopyTaskItem     copying one TaskItem (a reference count, no field copy)
 //   BM_CompareSharedCopy  comparing a task with an unchanged copy of itself
-// Items per second are tasks per second. After the run the process's peak
-// resident memory (VmHWM) is printed.
+// Items per second are tasks per second. Every benchmark runs in a process of
+// its own (AloneMain.h): decoding on a heap that an earlier benchmark grew is
+// several times faster than what a fresh start sees. peak_MiB is the process's
+// peak resident memory (VmHWM) at the end of the benchmark, fixture included.
+
+#include "AloneMain.h"
+#include "RealisticStore.h"
 
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Model/TaskArrayCoding.h"
@@ -28,16 +33,7 @@ using namespace qiro;
 
 constexpr int kTaskCount = 100'000;
 
-QUuid uuidFrom(std::mt19937_64& rng) {
-    QByteArray bytes(16, Qt::Uninitialized);
-    for (int i = 0; i < 16; i += 8) {
-        const std::uint64_t v = rng();
-        std::memcpy(bytes.data() + i, &v, 8);
-    }
-    bytes[6] = static_cast<char>(0x40 | (bytes[6] & 0x0F));
-    bytes[8] = static_cast<char>(0x80 | (bytes[8] & 0x3F));
-    return QUuid::fromRfc4122(bytes);
-}
+using bench::uuidFrom;
 
 QString words(std::mt19937_64& rng, int count) {
     static const char* kWords[] = {"call", "email", "buy", "milk", "review", "draft", "plan", "trip", "Dad",
@@ -88,6 +84,16 @@ const std::vector<TaskItem>& sampleTasks() {
     return tasks;
 }
 
+double peakMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024.0;
+    return 0;
+}
+
 std::string encodeText(const std::vector<TaskItem>& tasks) {
     return encodeTaskArray(tasks);
 }
@@ -117,6 +123,7 @@ void BM_EncodeText(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tasks.size()));
     state.counters["bytes_per_task"] = static_cast<double>(bytes) / static_cast<double>(tasks.size());
+    state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_EncodeText)->Unit(benchmark::kMillisecond);
 
@@ -130,6 +137,7 @@ void BM_EncodeTree(benchmark::State& state) {
         benchmark::DoNotOptimize(text.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tasks.size()));
+    state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_EncodeTree)->Unit(benchmark::kMillisecond);
 
@@ -141,6 +149,7 @@ void BM_Decode(benchmark::State& state) {
         releaseUntimed(state, tasks);
     }
     state.SetItemsProcessed(state.iterations() * kTaskCount);
+    state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 
@@ -152,6 +161,7 @@ void BM_DecodeTree(benchmark::State& state) {
         releaseUntimed(state, tasks);
     }
     state.SetItemsProcessed(state.iterations() * kTaskCount);
+    state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_DecodeTree)->Unit(benchmark::kMillisecond);
 
@@ -163,6 +173,7 @@ void BM_DecodeFromTree(benchmark::State& state) {
         releaseUntimed(state, tasks);
     }
     state.SetItemsProcessed(state.iterations() * kTaskCount);
+    state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_DecodeFromTree)->Unit(benchmark::kMillisecond);
 
@@ -183,23 +194,6 @@ void BM_CompareSharedCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareSharedCopy);
 
-void printPeakMemory() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM"))
-            std::printf("peak resident memory: %s\n", line.mid(6).trimmed().constData());
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printPeakMemory();
-    return 0;
-}
+QIRO_ALONE_BENCHMARK_MAIN(false)

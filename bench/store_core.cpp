@@ -1,7 +1,8 @@
-// Store core benchmarks. Documents are generated with a fixed seed: 60 projects
-// (one archived), every third task a subtask, half the tasks due within a year
-// (a third of those at a time of day), a fifth completed, one in fifty waiting
-// for the owner, three labels per ten tasks. The calendar is Europe/Berlin.
+// Store core benchmarks, each in a process of its own (AloneMain.h).
+// Documents are generated with a fixed seed: 60 projects (one archived), every
+// third task a subtask, half the tasks due within a year (a third of those at a
+// time of day), a fifth completed, one in fifty waiting for the owner, three
+// labels per ten tasks. The calendar is Europe/Berlin.
 //
 //   BM_IndexBuild/<n>        StoreIndex::build over a document of n tasks
 //                            (10,000 and 100,000).
@@ -14,7 +15,7 @@
 //                            `saves` per iteration, which must be exactly 1.
 
 #include "QiroCore/Foundation/CivilCalendar.h"
-#include "QtBenchmarkMain.h"
+#include "AloneMain.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/StoreIndex.h"
@@ -147,4 +148,4 @@ BENCHMARK(BM_ThousandUpdatesOneTurn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-QIRO_QT_BENCHMARK_MAIN()
+QIRO_ALONE_BENCHMARK_MAIN(true)

@@ -9,30 +9,41 @@
 //   BM_ReadChosenFile/N   reading a chosen export: parse, check, decode
 //   BM_ImportCopies/N     turning a read document into copies (validation,
 //                         fresh ids, remapping)
-//   BM_ImportIntoStore/N  the whole import into a store of N tasks on disk:
-//                         copies, merge, safety backup of the store, and the
-//                         save of N new tasks into its SQLite file
+//   BM_ImportIntoStore/N  what the owner waits for after confirming an import
+//                         into a store of N tasks on disk (Store::importCopies
+//                         of a document read when the file was chosen, as
+//                         BM_ReadChosenFile measures): copies, merge, safety
+//                         backup of the store, and the save of N new tasks
+//                         into its SQLite file (synced); counters give the
+//                         SQLite file's size after it, per part: the record
+//                         rows, the event log, the sync outbox and the rest
+//                         (order keys, tombstones, schema), in KiB of pages
 //   BM_WriteStoreJson/N   writing store.json (JSON mode's save): encode with the
 //                         task table built in parallel, atomic synced write
 //   BM_ReadStoreJson/N    reading store.json as the migration does: read the
 //                         file, decode with project-tree repair
 //   BM_EncodeTaskTable/N  the task column table alone (18 columns in parallel)
 //   BM_DecodeTaskTable/N  the task column table alone (row chunks in parallel)
-// Target: export under 300 ms and import under 1 s at 10,000 tasks.
+// Targets at 10,000 tasks: export under 300 ms, import under 0.3 s.
+// Every benchmark runs in a process of its own (AloneMain.h).
 
-#include "QtBenchmarkMain.h"
+#include "AloneMain.h"
 
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Persistence/StoreStorage.h"
+#include "QiroCore/Persistence/Table.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -111,6 +122,35 @@ void BM_ImportCopies(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportCopies)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The file's pages by what they hold (SQLite's dbstat table), in KiB.
+void filePartsKiB(const QString& sqlitePath, benchmark::State& state) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(sqlitePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return;
+    }
+    const char* const sql =
+        "SELECT coalesce(m.tbl_name, d.name), sum(d.pgsize) FROM dbstat d LEFT JOIN sqlite_schema m ON m.name = d.name"
+        " GROUP BY 1";
+    sqlite3_stmt* stmt = nullptr;
+    double rows = 0, events = 0, outbox = 0, rest = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            const double kib = static_cast<double>(sqlite3_column_int64(stmt, 1)) / 1024.0;
+            const bool record = std::any_of(tables::recordTables().begin(), tables::recordTables().end(),
+                                            [&](const Table* t) { return t->name == table; });
+            (record ? rows : table == "event" ? events : table == "sync_outbox" ? outbox : rest) += kib;
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    state.counters["rows_KiB"] = rows;
+    state.counters["events_KiB"] = events;
+    state.counters["outbox_KiB"] = outbox;
+    state.counters["rest_KiB"] = rest;
+}
+
 void BM_ImportIntoStore(benchmark::State& state) {
     const Snapshot& s = store(static_cast<int>(state.range(0)));
     const QByteArray bytes = StoreFormat::encode(s);
@@ -120,11 +160,13 @@ void BM_ImportIntoStore(benchmark::State& state) {
         const QString file = dir.filePath(QStringLiteral("store.json"));
         StoreStorage::writeAtomically(bytes, file);
         auto target = std::make_unique<Store>(file, calendar(), std::make_shared<FileStoreOpener>());
+        const Snapshot chosen = DataPortability::read(bytes);
         state.ResumeTiming();
-        target->importCopies(DataPortability::read(bytes));
+        target->importCopies(chosen);
         state.PauseTiming();
         target.reset();
         Store::writerSync([] {});
+        filePartsKiB(StorePersistence::sqliteURL(file), state);
         state.ResumeTiming();
     }
 }
@@ -163,4 +205,4 @@ BENCHMARK(BM_DecodeTaskTable)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-QIRO_QT_BENCHMARK_MAIN();
+QIRO_ALONE_BENCHMARK_MAIN(true)

@@ -1,8 +1,7 @@
 // The SQLite store file against raw SQLite doing the same work.
 //
-// Benchmarks (stores of realistic tasks made from a fixed seed: titles, notes on
-// a third, labels, dues of both kinds, start dates, subtasks, sections,
-// completions, a few nested records; plus projects, comments, reminders):
+// Benchmarks (the realistic store of RealisticStore.h), each in a process of
+// its own (AloneMain.h) so none runs on a heap an earlier one grew:
 //   BM_OpenAndLoad/N          StoreDatabase::open + load of a store of N tasks
 //   BM_RawSelectAll/N         the floor: a plain connection reading every column
 //                             of every task row (SELECT ... FROM task)
@@ -22,6 +21,10 @@
 // a save writes the changed task rows, one event row each and one outbox row,
 // never an unchanged row) and, for loads, the peak memory the load added
 // (measured once in a forked process).
+
+#include "AloneMain.h"
+#include "PlainSelect.h"
+#include "RealisticStore.h"
 
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Persistence/StoreDatabase.h"
@@ -50,63 +53,9 @@ using namespace qiro;
 
 constexpr int kLargeStore = 100'000;
 
-const CivilCalendar& calendar() {
-    static const CivilCalendar berlin(QStringLiteral("Europe/Berlin"));
-    return berlin;
-}
+const CivilCalendar& calendar() { return bench::berlin(); }
 
-QUuid uuidFrom(std::mt19937_64& rng) {
-    QByteArray bytes(16, Qt::Uninitialized);
-    for (int i = 0; i < 16; i += 8) {
-        const std::uint64_t v = rng();
-        std::memcpy(bytes.data() + i, &v, 8);
-    }
-    bytes[6] = static_cast<char>(0x40 | (bytes[6] & 0x0F));
-    bytes[8] = static_cast<char>(0x80 | (bytes[8] & 0x3F));
-    return QUuid::fromRfc4122(bytes);
-}
-
-Snapshot makeStore(int taskCount) {
-    std::mt19937_64 rng(20250310);
-    Snapshot s;
-    const double now = 763300800.0;
-    for (int p = 0; p < 40; ++p)
-        s.projects.append(Project(p == 0 ? Project::inboxID() : uuidFrom(rng), QStringLiteral("Project %1").arg(p),
-                                  kAllProjectColors[p % 6], p, p == 0, p % 7 == 1));
-    for (int k = 0; k < 120; ++k)
-        s.sections.append(ProjectSection(uuidFrom(rng), s.projects[1 + k % 39].id, QStringLiteral("Section %1").arg(k), k,
-                                         false));
-    s.labels = {QStringLiteral("home"), QStringLiteral("work"), QStringLiteral("errand"), QStringLiteral("waiting")};
-    for (int n = 0; n < taskCount; ++n) {
-        TaskFields f;
-        f.id = uuidFrom(rng);
-        f.content = QStringLiteral("Task number %1 with a realistic title").arg(n);
-        if (n % 3 == 0) f.description = QStringLiteral("Some notes about task %1.\nA second line.").arg(n);
-        f.priority = static_cast<Priority>(1 + rng() % 4);
-        f.projectID = s.projects[static_cast<qsizetype>(rng() % 40)].id;
-        if (n % 8 == 3 && n > 0) f.parentID = s.tasks[n - 1].id();
-        if (n % 5 == 0) f.labels = {s.labels[n % 4]};
-        const Instant day = calendar().startOfDay(Instant{now + 86400.0 * static_cast<double>(rng() % 120) - 86400.0 * 30});
-        if (n % 5 == 1) f.due = Due(day, false, QStringLiteral("friday"), n % 10 == 1);
-        if (n % 5 == 2) f.due = Due(day.adding(9 * 3600), true, QStringLiteral("friday 9am"), false);
-        if (n % 9 == 0) f.startDate = day;
-        if (n % 6 == 0) f.sectionID = s.sections[n % 120].id;
-        f.createdAt = Instant{now - 86400.0 * 200 + n * 60.0};
-        if (n % 4 == 0) f.completedAt = Instant{now - 3600.0 * (n % 100)};
-        f.childOrder = n;
-        f.dayOrder = n % 50;
-        if (n % 500 == 7)
-            f.question = AgentQuestion(QStringLiteral("Which option?"), {QStringLiteral("a"), QStringLiteral("b")}, true,
-                                       std::nullopt);
-        s.tasks.append(TaskItem(std::move(f)));
-    }
-    for (int n = 0; n < taskCount / 20; ++n)
-        s.comments.append(Comment(uuidFrom(rng), s.tasks[n * 20].id(), QStringLiteral("A comment"),
-                                  Comment::Author::user, Instant{now - n}));
-    for (int n = 0; n < taskCount / 50; ++n)
-        s.reminders.append(Reminder(uuidFrom(rng), s.tasks[n * 50].id(), Reminder::Kind::relative(30)));
-    return s;
-}
+Snapshot makeStore(int taskCount) { return bench::makeRealisticStore(taskCount); }
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qiro-bench-XXXXXX"));
@@ -199,28 +148,9 @@ void BM_RawSelectAll(benchmark::State& state) {
 }
 
 void rawSelectAll(const QString& path) {
-    const std::string sql = StoreDatabase::selectSQL(tables::task);
-    auto readAll = [&] {
-        sqlite3* db = openPlain(path, true);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
-        std::int64_t sum = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < 29; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: sum += sqlite3_column_int64(stmt, c); break;
-                case SQLITE_FLOAT: sum += static_cast<std::int64_t>(sqlite3_column_double(stmt, c)); break;
-                case SQLITE_TEXT: sum += sqlite3_column_bytes(stmt, c) + (sqlite3_column_text(stmt, c) ? 1 : 0); break;
-                case SQLITE_BLOB: sum += sqlite3_column_bytes(stmt, c) + (sqlite3_column_blob(stmt, c) ? 1 : 0); break;
-                default: break;
-                }
-            }
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close_v2(db);
-        return sum;
-    };
-    benchmark::DoNotOptimize(readAll());
+    sqlite3* db = openPlain(path, true);
+    benchmark::DoNotOptimize(bench::selectEveryTaskCell(db));
+    sqlite3_close_v2(db);
 }
 
 // Saves `edits` edited tasks per iteration into the large store.
@@ -317,9 +247,5 @@ BENCHMARK(BM_RawUpdateThousandRows)->Arg(0)->Arg(1)->UseManualTime()->Unit(bench
 
 int main(int argc, char** argv) {
     if (const char* request = std::getenv(kPeakVariable)) return measurePeak(QString::fromLocal8Bit(request));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runAlone(argc, argv, false);
 }

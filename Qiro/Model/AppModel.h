@@ -31,6 +31,7 @@
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
+#include "Qiro/Model/TaskDetailDraft.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/RowMark.h"
 #include "Qiro/Model/TaskReveal.h"
@@ -76,6 +77,7 @@ class HandoffInputs;
 class HandoffRuns;
 class StoreFileSystem;
 class TalkStoreDelta;
+class FieldLineEditor;
 class ViewPreferenceJobs;
 struct ViewPreferences;
 
@@ -256,6 +258,29 @@ public:
     void setFieldEditRequest(const std::optional<FieldEditRequest>& request);
     // A new request (new nonce) for the task, on one kind of field when given.
     Q_INVOKABLE void requestFieldEdit(const QString& taskID, const QString& kindName = {});
+
+    // MARK: Field line (AppModel+FieldLine.cpp)
+    // Opens the field line of the open task, else of the selected one (opening
+    // it in the pane first), on one kind of field or none ("").
+    Q_INVOKABLE void editFieldsCommand(const QString& kindName = {});
+    // The note under a task's resting field line; "" for none.
+    Q_INVOKABLE QString fieldNote(const QString& taskID) const;
+    std::optional<QString> fieldNote(const QUuid& taskID) const;
+    void setFieldNote(const QUuid& taskID, const std::optional<QString>& note);
+    std::optional<TaskDetailDraft> taskDetailDraft(const QUuid& taskID) const;
+    void setTaskDetailDraft(const QUuid& taskID, const std::optional<TaskDetailDraft>& draft);
+    // Forgets the unsaved field-line words of the task's draft (the draft stays).
+    void clearFieldsDraft(const QUuid& taskID);
+    // Writes the fields that differ between the two parses as one "Edit Fields"
+    // step (no toast; none when nothing changed); answers the kinds refused.
+    QList<QuickAddToken::Kind> applyFieldLine(const QUuid& taskID, const QuickAddResult& base,
+                                              const QuickAddResult& parsed);
+    void registerFieldEditUndo(const Snapshot& before);
+    // Ends an editor dropped without Return: unchanged -> nothing; half
+    // understood -> kept as the task's draft; understood -> stored.
+    void finishFieldEdit(FieldLineEditor& editor);
+    // "30 min before rings only once the task has a due time." or none.
+    std::optional<QString> reminderNote(const QUuid& taskID) const;
 
     // MARK: Completion bookkeeping (5.202)
 
@@ -759,6 +784,8 @@ Q_SIGNALS:
     void hasHandedTaskToKivChanged();
     void localModelNameChanged();
     void fieldEditRequestChanged();
+    void fieldNotesChanged();
+    void taskDetailDraftsChanged();
     void pendingCompletionsChanged();
     void pressedTaskChanged();
     void selectionBeforePressChanged();
@@ -1024,6 +1051,8 @@ private:
     std::function<void(bool)> m_setWindowMovable;
     bool m_windowHeld = false;
     std::int64_t m_fieldEditNonce = 0;
+    QHash<QUuid, QString> m_fieldNotes;
+    QHash<QUuid, TaskDetailDraft> m_taskDetailDrafts;
 };
 
 // MARK: Template members

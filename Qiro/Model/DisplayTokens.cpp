@@ -5,16 +5,8 @@
 
 #include <QPointer>
 
-#include <array>
 
 namespace qiro {
-
-double textScaleForStep(int step) {
-    static constexpr std::array<double, 4> kFactors{1.0, 1.1, 1.2, 1.3};
-    if (step < 0 || step >= static_cast<int>(kFactors.size()))
-        return 1.0;
-    return kFactors[static_cast<std::size_t>(step)];
-}
 
 void forwardDisplayToTokens(const AppModel& model, Tokens& tokens) {
     // With System the tokens follow the desktop themselves.

@@ -5,15 +5,14 @@
 //
 // Main thread only, like the model and the tokens.
 
+// textScaleForStep: the one text scale table (large, extra large, extra extra
+// large and extra extra extra large for steps 0 to 3).
+#include "Qiro/QuickAdd/TextScale.h"
+
 namespace qiro {
 
 class AppModel;
 class Tokens;
-
-// The text scale of a text-size step: steps 0 to 3 stand for the text sizes
-// large, extra large, extra extra large and extra extra extra large, whose
-// factors are 1.0, 1.1, 1.2 and 1.3. A step outside 0 to 3 gives 1.0.
-double textScaleForStep(int step);
 
 // Hands the model's appearance and text scale to `tokens`.
 void forwardDisplayToTokens(const AppModel& model, Tokens& tokens);

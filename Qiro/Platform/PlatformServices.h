@@ -3,6 +3,7 @@
 // a member left empty is made with the real implementation when the shell
 // first needs it, so the D-Bus ones are never touched before the first frame.
 
+#include "Qiro/Platform/FileChooser.h"
 #include "Qiro/Platform/GlobalHotKey.h"
 #include "Qiro/Platform/LauncherBadge.h"
 #include "Qiro/Platform/LoginItem.h"
@@ -27,6 +28,7 @@ struct PlatformServices {
     std::unique_ptr<LauncherBadge> badge;
     std::unique_ptr<TimeZoneWatcher> timeZone;
     std::unique_ptr<UrlOpener> urls;
+    std::unique_ptr<FileChooser> files;  // made with the window's engine
 };
 
 }  // namespace qiro

@@ -1,8 +1,10 @@
 #include "Qiro/Shell/AppShell.h"
 
+#include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Platform/AppUpdates.h"
 #include "Qiro/Shell/DayChangeObserver.h"
 #include "Qiro/Shell/LaunchTimer.h"
 #include "Qiro/Shell/ReminderScheduler.h"
@@ -18,7 +20,9 @@
 #include "QiroCore/Foundation/MainThread.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroDesign/Controls/KivModal.h"
 #include "QiroDesign/Design.h"
+#include "QiroDesign/Tokens.h"
 
 #include <QCloseEvent>
 #include <QDBusConnection>
@@ -27,10 +31,12 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSettings>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <malloc.h>
@@ -86,6 +92,8 @@ AppShell::~AppShell() {
     // The window and the engine go before the state their QML reads.
     m_undoKeys.reset();
     m_window.reset();
+    m_settingsWindow.reset();
+    m_dataFiles.reset();
     m_engine.reset();
 }
 
@@ -204,13 +212,131 @@ void AppShell::buildModel() {
         m_hooks.toggleCapturePalette = [this] { showWindow(true); };
     if (!m_hooks.presentCapturePanel)
         m_hooks.presentCapturePanel = [this] { showWindow(true); };
+    if (!m_hooks.editFields) {
+        m_hooks.editFields = [&model] {
+            if (model.selectedTask())
+                model.requestFieldEdit(model.selectedTask()->toString(QUuid::WithoutBraces));
+        };
+    }
     model.setAfterFirstFrame([this] { afterFirstFrame(); });
+    model.setShowSettings([this] { showSettings(); });
 }
 
 void AppShell::buildMenus() {
     LaunchTimer::Scope interval("menu");
-    // The window's commands reach the shell through ShellState (Ctrl+Q); the
-    // main menu joins them with the control kit.
+    // The main menu and the window's shortcuts (Main.qml) send their commands
+    // through ShellState.
+    ShellState& state = *m_shellState;
+    state.setCommandHandler([this](ShellState::Command command) { runCommand(command); });
+    state.setOffered([this](ShellState::Command command) { return offersCommand(command); });
+    state.setPreferenceHandler([this](const QString& key, const QVariant& value) { setPreference(key, value); });
+    state.setEditStateSource([this] { return editState(); });
+    connect(m_model->undoManager(), &UndoManager::stacksChanged, &state, &ShellState::refreshEditState);
+}
+
+void AppShell::runCommand(ShellState::Command command) {
+    AppModel& model = *m_model;
+    const int step = model.textSizeStep();
+    switch (command) {
+    case ShellState::Settings: showSettings(); break;
+    case ShellState::CommandBar: run(m_hooks.showCommandBar); break;
+    case ShellState::Search: run(m_hooks.showSearch); break;
+    case ShellState::Undo:
+    case ShellState::Redo:
+        // As the keys do: the focused field's typing first.
+        if (m_undoKeys)
+            m_undoKeys->route(command == ShellState::Redo);
+        break;
+    case ShellState::LargerText: model.setTextSizePreference(std::clamp(step + 1, 0, 3)); break;
+    case ShellState::SmallerText: model.setTextSizePreference(std::clamp(step - 1, 0, 3)); break;
+    case ShellState::ActualSize: model.setTextSizePreference(0); break;
+    case ShellState::EditFields: run(m_hooks.editFields); break;
+    case ShellState::Activity: run(m_hooks.showActivity); break;
+    case ShellState::KeyboardShortcuts: run(m_hooks.showKeyboardShortcuts); break;
+    case ShellState::CheckForUpdates:
+        ask(QStringLiteral("Check for Updates"), AppUpdates::shared().checkForUpdates(), {QStringLiteral("Close")});
+        break;
+    }
+}
+
+bool AppShell::offersCommand(ShellState::Command command) const {
+    switch (command) {
+    case ShellState::CommandBar: return bool(m_hooks.showCommandBar);
+    case ShellState::Search: return bool(m_hooks.showSearch);
+    case ShellState::Activity: return bool(m_hooks.showActivity);
+    case ShellState::KeyboardShortcuts: return bool(m_hooks.showKeyboardShortcuts);
+    case ShellState::EditFields: return bool(m_hooks.editFields);
+    default: return true;
+    }
+}
+
+ShellState::EditState AppShell::editState() const {
+    ShellState::EditState state;
+    const UndoManager* manager = m_model ? m_model->undoManager() : nullptr;
+    if (m_undoKeys && m_undoKeys->textFieldTaking(false)) {
+        state.undoTitle = QStringLiteral("Undo Typing");
+        state.canUndo = true;
+    } else if (manager) {
+        state.undoTitle = manager->undoMenuTitle();
+        state.canUndo = manager->canUndo();
+    }
+    if (m_undoKeys && m_undoKeys->textFieldTaking(true)) {
+        state.redoTitle = QStringLiteral("Redo Typing");
+        state.canRedo = true;
+    } else if (manager) {
+        state.redoTitle = manager->redoMenuTitle();
+        state.canRedo = manager->canRedo();
+    }
+    return state;
+}
+
+void AppShell::setPreference(const QString& key, const QVariant& value) {
+    AppModel& model = *m_model;
+    if (key == QLatin1String("appearance")) {
+        model.setAppearancePreference(value.toString());
+    } else if (key == QLatin1String("textSize")) {
+        model.setTextSizePreference(std::clamp(value.toInt(), 0, 3));
+    } else if (key == QLatin1String("openAtLogin")) {
+        // The model, then the stored choice, then the login item.
+        const bool on = value.toBool();
+        model.setOpenAtLogin(on);
+        QSettings().setValue(QStringLiteral("openAtLogin"), on);
+        if (!m_environment.ownStore) {
+            if (!m_platform.loginItem)
+                m_platform.loginItem = LoginItem::createDefault();
+            setOpenAtLogin(*m_platform.loginItem, on);
+        }
+    } else {
+        qCWarning(lcLaunch) << "Ignored an unknown setting" << key;
+    }
+}
+
+int AppShell::ask(const QString& title, const QString& detail, const QStringList& buttons) {
+    if (!m_engine)
+        return 0;
+    return KivModal::run(*m_engine, m_window.get(), title, detail, buttons);
+}
+
+void AppShell::showSettings() {
+    if (!m_store)
+        return;
+    if (!m_engine)
+        makeEngine();
+    if (!m_settingsWindow) {
+        QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Qiro/qml/shell/SettingsWindow.qml")),
+                                QQmlComponent::PreferSynchronous);
+        std::unique_ptr<QObject> root(component.isReady() ? component.create() : nullptr);
+        auto* window = qobject_cast<QQuickWindow*>(root.get());
+        if (!window) {
+            qCWarning(lcLaunch) << "Couldn't open the settings window" << component.errors();
+            return;
+        }
+        root.release();
+        m_settingsWindow.reset(window);
+    }
+    if (m_environment.holdHidden)
+        return;
+    m_platform.presenter->present(*m_settingsWindow, true);
 }
 
 void AppShell::showMainWindow() {
@@ -227,20 +353,8 @@ void AppShell::showMainWindow() {
 }
 
 void AppShell::loadWindow() {
-    if (!m_engine) {
-        // In a static library the registration object file is linked only when
-        // something refers to it; this reference is that something.
-        volatile auto keepRegistration = &qml_register_types_Qiro;
-        Q_UNUSED(keepRegistration);
-
-        m_engine = std::make_unique<QQmlEngine>();
-        installDesign(*m_engine);
-        AppModel::attach(*m_engine, *m_model);
-        ShellState::attach(*m_engine, *m_shellState);
-        // Qt.quit() from QML goes through the quit path too.
-        connect(m_engine.get(), &QQmlEngine::quit, this, [this] { quit(QuitSource::command); },
-                Qt::QueuedConnection);
-    }
+    if (!m_engine)
+        makeEngine();
 
     QQmlComponent component(m_engine.get(), QUrl(QString::fromLatin1(mainWindowUrl)), QQmlComponent::PreferSynchronous);
     std::unique_ptr<QObject> root(component.isReady() ? component.create() : nullptr);
@@ -258,13 +372,44 @@ void AppShell::loadWindow() {
     m_window->installEventFilter(this);
     m_model->setMainWindow(window);
     // The tokens exist now that the window's QML imported the design module.
-    if (Tokens* designTokens = tokens())
+    if (Tokens* designTokens = tokens()) {
         followDisplayPreferences(*m_model, *designTokens);
+        // The desktop's reduce-motion setting drives the model's (once per engine).
+        if (!m_followsReduceMotion) {
+            m_followsReduceMotion = true;
+            m_model->setReduceMotion(designTokens->reduceMotion());
+            connect(designTokens, &Tokens::reduceMotionChanged, m_model.get(),
+                    [model = m_model.get(), designTokens] { model->setReduceMotion(designTokens->reduceMotion()); });
+        }
+    }
     m_undoKeys = std::make_unique<UndoKeyRouter>(*window, *m_model->undoManager());
     if (!m_firstFrameNoted) {
         connect(m_window.get(), &QQuickWindow::frameSwapped, this, &AppShell::noteFirstFrame,
                 Qt::SingleShotConnection);
     }
+}
+
+void AppShell::makeEngine() {
+    // In a static library the registration object file is linked only when
+    // something refers to it; this reference is that something.
+    volatile auto keepRegistration = &qml_register_types_Qiro;
+    Q_UNUSED(keepRegistration);
+
+    m_engine = std::make_unique<QQmlEngine>();
+    installDesign(*m_engine);
+    AppModel::attach(*m_engine, *m_model);
+    ShellState::attach(*m_engine, *m_shellState);
+    if (!m_platform.files)
+        m_platform.files = FileChooser::createDefault(*m_engine, [this] { return m_window.get(); });
+    m_dataFiles = std::make_unique<DataFiles>(
+        m_store.get(), m_model.get(), m_platform.files.get(),
+        [this](const QString& title, const QString& detail, const QStringList& buttons) {
+            return ask(title, detail, buttons);
+        },
+        nullptr);
+    DataFiles::attach(*m_engine, *m_dataFiles);
+    // Qt.quit() from QML goes through the quit path too.
+    connect(m_engine.get(), &QQmlEngine::quit, this, [this] { quit(QuitSource::command); }, Qt::QueuedConnection);
 }
 
 void AppShell::noteFirstFrame() {
@@ -467,8 +612,11 @@ void AppShell::releaseWindow() {
     m_releaseTimer.stop();
     if (!m_window || m_window->isVisible())
         return;
+    if (m_settingsWindow && m_settingsWindow->isVisible())
+        return;  // the owner is still using the engine
     m_undoKeys.reset();
     m_window.reset();
+    m_settingsWindow.reset();
     m_engine->collectGarbage();
     m_engine->trimComponentCache();
     ::malloc_trim(0);

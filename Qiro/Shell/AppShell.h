@@ -32,6 +32,7 @@
 
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/LaunchOptions.h"
+#include "Qiro/Shell/ShellState.h"
 #include "Qiro/Shell/ShellEnvironment.h"
 #include "Qiro/Shell/SingleInstance.h"
 #include "QiroCore/Foundation/StoreLocation.h"
@@ -50,6 +51,7 @@ class QQuickWindow;
 namespace qiro {
 
 class AppModel;
+class DataFiles;
 class DayChangeObserver;
 class ReminderScheduler;
 class ShellState;
@@ -100,6 +102,14 @@ public:
         std::function<void(const QUuid&)> completeIfOpen; // AppModel::completeIfOpen (notifications)
         std::function<void()> toggleCapturePalette;       // the global key, "--toggle-palette"
         std::function<void()> presentCapturePanel;        // the tray's Quick Add
+
+        // Window commands of other parts of the program; an empty one hides
+        // its menu item and disables its shortcut.
+        std::function<void()> showCommandBar;      // "Command Bar…", Ctrl+K
+        std::function<void()> showSearch;          // "Search…", Ctrl+F
+        std::function<void()> showActivity;        // "Activity"
+        std::function<void()> showKeyboardShortcuts;
+        std::function<void()> editFields;          // "Edit Fields": AppModel::requestFieldEdit by default
     };
 
     explicit AppShell(LaunchOptions options, PlatformServices platform = {}, QObject* parent = nullptr);
@@ -137,6 +147,14 @@ public:
     // Drops the hidden window's content now and returns free memory to the system.
     void releaseWindow();
 
+    // Opens the settings window, or raises it.
+    void showSettings();
+    // The window's commands (main menu, shortcuts).
+    void runCommand(ShellState::Command command);
+    bool offersCommand(ShellState::Command command) const;
+    // A modal dialog over the main window; the index of the button that ended it.
+    int ask(const QString& title, const QString& detail, const QStringList& buttons);
+
     // Opens a task link ("kiv://task/<id>"); anything else is logged and dropped.
     void openLink(const QString& link);
     // What a later launch sent (see SingleInstance).
@@ -157,6 +175,10 @@ public:
     QQuickWindow* mainWindow() const { return m_window.get(); }
     Tokens* tokens() const;
     ShellState* shellState() const { return m_shellState.get(); }
+    // Made with the window's engine.
+    DataFiles* dataFiles() const { return m_dataFiles.get(); }
+    // Null until Settings is first shown.
+    QQuickWindow* settingsWindow() const { return m_settingsWindow.get(); }
     // Made after the first frame (not in a launch measurement run).
     ReminderScheduler* reminders() const { return m_reminders.get(); }
     DayChangeObserver* dayObserver() const { return m_dayObserver.get(); }
@@ -184,6 +206,9 @@ private:
     void showMainWindow();
     void loadWindow();
     void noteFirstFrame();
+    void makeEngine();
+    void setPreference(const QString& key, const QVariant& value);
+    ShellState::EditState editState() const;
 
     // After-first-frame steps.
     void showTray();
@@ -216,6 +241,8 @@ private:
     std::unique_ptr<ReminderScheduler> m_reminders;
     std::unique_ptr<DayChangeObserver> m_dayObserver;
     std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<DataFiles> m_dataFiles;  // its file chooser lives in the engine
+    std::unique_ptr<QQuickWindow> m_settingsWindow;
     std::unique_ptr<QQuickWindow> m_window;  // declared after the engine: goes first
     std::unique_ptr<UndoKeyRouter> m_undoKeys;  // lives with the window
 
@@ -224,6 +251,7 @@ private:
     std::optional<int> m_badgeCount;
     bool m_badgeRefreshRequested = false;
     bool m_firstFrameNoted = false;
+    bool m_followsReduceMotion = false;
     bool m_afterFirstFrameDone = false;
     bool m_quitting = false;
     bool m_quitFinished = false;

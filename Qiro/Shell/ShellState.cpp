@@ -45,4 +45,34 @@ void ShellState::dismissQuitNotice() {
     Q_EMIT quitNoticeDismissed();
 }
 
+void ShellState::run(Command command) {
+    if (m_handler && offers(command))
+        m_handler(command);
+}
+
+bool ShellState::offers(Command command) const {
+    return m_handler && (!m_offered || m_offered(command));
+}
+
+void ShellState::setPreference(const QString& key, const QVariant& value) {
+    if (m_preference)
+        m_preference(key, value);
+}
+
+void ShellState::setEditStateSource(std::function<EditState()> source) {
+    m_editSource = std::move(source);
+    refreshEditState();
+}
+
+void ShellState::refreshEditState() {
+    if (!m_editSource)
+        return;
+    const EditState next = m_editSource();
+    if (next.undoTitle == m_edit.undoTitle && next.redoTitle == m_edit.redoTitle && next.canUndo == m_edit.canUndo
+        && next.canRedo == m_edit.canRedo)
+        return;
+    m_edit = next;
+    Q_EMIT editStateChanged();
+}
+
 }  // namespace qiro

@@ -6,7 +6,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -21,8 +24,38 @@ class ShellState : public QObject {
     Q_PROPERTY(QString storageError READ storageError NOTIFY storageErrorChanged)
     // A sentence to show in a "Close" dialog before Qiro quits or stays open.
     Q_PROPERTY(QString quitNotice READ quitNotice NOTIFY quitNoticeChanged)
+    // The main menu's Undo and Redo items: "Undo " + the step's name, or the
+    // focused field's own typing.
+    Q_PROPERTY(QString undoTitle READ undoTitle NOTIFY editStateChanged)
+    Q_PROPERTY(QString redoTitle READ redoTitle NOTIFY editStateChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY editStateChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY editStateChanged)
 
 public:
+    // The window's commands (main menu and shortcuts) besides Quit.
+    enum Command {
+        Settings,
+        CommandBar,
+        Search,
+        Undo,
+        Redo,
+        LargerText,
+        SmallerText,
+        ActualSize,
+        EditFields,
+        Activity,
+        KeyboardShortcuts,
+        CheckForUpdates,
+    };
+    Q_ENUM(Command)
+
+    struct EditState {
+        QString undoTitle = QStringLiteral("Undo");
+        QString redoTitle = QStringLiteral("Redo");
+        bool canUndo = false;
+        bool canRedo = false;
+    };
+
     // No default argument on purpose: Qt 6.4 makes singletons with a default
     // constructor itself instead of asking create().
     explicit ShellState(QObject* parent);
@@ -41,15 +74,44 @@ public:
     // The quit notice's Close button (and Escape).
     Q_INVOKABLE void dismissQuitNotice();
 
+    // Runs a command; one nobody handles does nothing.
+    Q_INVOKABLE void run(qiro::ShellState::Command command);
+    // Whether the command is there to offer (commands of parts of the program
+    // not built yet are hidden). Fixed once the window is loaded.
+    Q_INVOKABLE bool offers(qiro::ShellState::Command command) const;
+    void setCommandHandler(std::function<void(Command)> handler) { m_handler = std::move(handler); }
+    void setOffered(std::function<bool(Command)> offered) { m_offered = std::move(offered); }
+
+    // A display setting from the settings window: "appearance" ("System",
+    // "Light", "Dark"), "textSize" (0 to 3), "openAtLogin" (Boolean).
+    Q_INVOKABLE void setPreference(const QString& key, const QVariant& value);
+    void setPreferenceHandler(std::function<void(const QString&, const QVariant&)> handler) {
+        m_preference = std::move(handler);
+    }
+
+    QString undoTitle() const { return m_edit.undoTitle; }
+    QString redoTitle() const { return m_edit.redoTitle; }
+    bool canUndo() const { return m_edit.canUndo; }
+    bool canRedo() const { return m_edit.canRedo; }
+    // Reads the edit state again (the menu does on opening: focus decides it).
+    Q_INVOKABLE void refreshEditState();
+    void setEditStateSource(std::function<EditState()> source);
+
 Q_SIGNALS:
     void storageErrorChanged();
     void quitNoticeChanged();
     void quitRequested();
     void quitNoticeDismissed();
+    void editStateChanged();
 
 private:
     QString m_storageError;
     QString m_quitNotice;
+    std::function<void(Command)> m_handler;
+    std::function<bool(Command)> m_offered;
+    std::function<EditState()> m_editSource;
+    std::function<void(const QString&, const QVariant&)> m_preference;
+    EditState m_edit;
 };
 
 }  // namespace qiro

@@ -3,9 +3,12 @@ import QtQuick.Controls
 import QiroDesign
 import Qiro
 
-// The main window: a notice while saving has a problem, then the sidebar, a
-// one-pixel divider and the page. The shell shows it once loaded, so that it
-// decides whether the window takes the focus.
+// The main window, top to bottom: a notice while saving has a problem, the
+// columns (sidebar, page, side pane) above the bulk-edit bar's inset; then the
+// overlays in this order, each a slot its part of the program fills: the
+// filters panel, the capture overlay, the connection overlay, the command bar
+// overlay and, on top, the undo toast. The shell shows the window once loaded,
+// so that it decides whether the window takes the focus.
 ApplicationWindow {
     id: window
 
@@ -18,12 +21,41 @@ ApplicationWindow {
     visible: false
     color: Tokens.pageBg
 
-    // Spelled out rather than StandardKey.Quit, which some platform themes
-    // leave unbound. Quitting goes through the shell's one quit path.
+    // The window's commands. Undo and Redo are not here: the shell's key
+    // router gives Ctrl+Z to the focused field first.
     Shortcut {
+        // Spelled out rather than StandardKey.Quit, which some platform themes
+        // leave unbound. Quitting goes through the shell's one quit path.
         sequence: "Ctrl+Q"
         context: Qt.ApplicationShortcut
         onActivated: ShellState.quit()
+    }
+    Shortcut {
+        sequence: "Ctrl+,"
+        onActivated: ShellState.run(ShellState.Settings)
+    }
+    Shortcut {
+        sequence: "Ctrl+K"
+        enabled: ShellState.offers(ShellState.CommandBar)
+        onActivated: ShellState.run(ShellState.CommandBar)
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: ShellState.offers(ShellState.Search)
+        onActivated: ShellState.run(ShellState.Search)
+    }
+    Shortcut {
+        // Plus is shifted on most layouts; Ctrl+= is the same key.
+        sequences: ["Ctrl++", "Ctrl+="]
+        onActivated: ShellState.run(ShellState.LargerText)
+    }
+    Shortcut {
+        sequence: "Ctrl+-"
+        onActivated: ShellState.run(ShellState.SmallerText)
+    }
+    Shortcut {
+        sequence: "Ctrl+0"
+        onActivated: ShellState.run(ShellState.ActualSize)
     }
 
     StorageNotice {
@@ -34,44 +66,70 @@ ApplicationWindow {
         height: implicitHeight
     }
 
-    SidebarView {
-        id: sidebar
+    ShellColumns {
+        id: columns
         anchors.left: parent.left
-        anchors.top: storageNotice.bottom
-        anchors.bottom: parent.bottom
-        width: Tokens.sidebarWidth
-    }
-
-    Hairline {
-        id: divider
-        vertical: true
-        anchors.left: sidebar.right
-        anchors.top: storageNotice.bottom
-        anchors.bottom: parent.bottom
-    }
-
-    PageView {
-        anchors.left: divider.right
         anchors.right: parent.right
         anchors.top: storageNotice.bottom
+        anchors.bottom: bulkBarInset.top
+
+        sidebar: Component {
+            SidebarView {
+                onCurrentTitleChanged: columns.pageTitle = currentTitle
+                Component.onCompleted: columns.pageTitle = currentTitle
+            }
+        }
+        page: Component {
+            PageView { title: columns.pageTitle }
+        }
+        // Filled by the task detail.
+        pane: null
+
+        property string pageTitle
+    }
+
+    BulkBarInset {
+        id: bulkBarInset
+        anchors.left: parent.left
+        anchors.right: parent.right
         anchors.bottom: parent.bottom
-        title: sidebar.currentTitle
+        height: implicitHeight
+        // Filled by bulk editing.
+        bar: null
+    }
+
+    // The overlays, bottom to top. An empty slot costs nothing.
+    Loader {
+        objectName: "filtersPanelSlot"
+        anchors.fill: parent
+        // Filled by the filters panel (while it is presented).
+        sourceComponent: null
+    }
+    Loader {
+        objectName: "captureOverlaySlot"
+        anchors.fill: parent
+        // Filled by the capture panel (a click on its scrim closes it).
+        sourceComponent: null
+    }
+    Loader {
+        objectName: "connectionOverlaySlot"
+        anchors.fill: parent
+        // A task waiting for a connection: the connection panel over a scrim.
+        sourceComponent: ConnectionOverlay {}
+    }
+    Loader {
+        objectName: "commandBarOverlaySlot"
+        anchors.fill: parent
+        sourceComponent: null
+    }
+
+    UndoToastOverlay {
+        anchors.fill: parent
     }
 
     // Made only when there is something to say: a dialog costs start-up time.
     Loader {
-        anchors.fill: parent
         active: ShellState.quitNotice.length > 0
         sourceComponent: QuitNotice {}
-    }
-
-    // A task waiting for a connection: the connection panel over a scrim.
-    ConnectionOverlay {
-        anchors.fill: parent
-    }
-
-    // The top layer: the undo toast over everything else.
-    UndoToastOverlay {
-        anchors.fill: parent
     }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,11 @@ void appendUuid(std::string& out, const QUuid& id);
 // same double ("2.5", "1e+15"). Throws JsonError naming `what` for NaN and
 // infinities, which JSON cannot carry.
 void appendNumber(std::string& out, double value, std::string_view what);
+// A double exactly as writeJson writes it: the shortest form that reads back
+// to the same double, always with a fraction or an exponent ("3.0", "0.1",
+// "1e+20", "-0.0"); NaN and infinities as null.
+void appendDouble(std::string& out, double value);
+// An integer as writeJson writes it.
+void appendInteger(std::string& out, std::int64_t value);
 
 }  // namespace qiro::jsontext

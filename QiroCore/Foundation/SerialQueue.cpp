@@ -2,6 +2,7 @@
 
 #include "QiroCore/Foundation/Logging.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -22,6 +23,7 @@ struct SerialQueue::State {
     std::deque<std::function<void()>> jobs;
     bool stopping = false;
     std::thread::id workerId;
+    std::atomic<std::thread::id> holderId{};  // the caller running a syncOnCaller job
     std::thread worker;
 
     void run() {
@@ -64,7 +66,10 @@ SerialQueue::~SerialQueue() {
 
 const std::string& SerialQueue::label() const { return m_state->label; }
 
-bool SerialQueue::isCurrent() const { return std::this_thread::get_id() == m_state->workerId; }
+bool SerialQueue::isCurrent() const {
+    const std::thread::id me = std::this_thread::get_id();
+    return me == m_state->workerId || me == m_state->holderId.load();
+}
 
 void SerialQueue::async(std::function<void()> job) {
     {
@@ -93,6 +98,46 @@ void SerialQueue::sync(const std::function<void()>& job) {
         done.set_value();
     });
     finished.get();  // rethrows what the job threw, in the caller
+}
+
+void SerialQueue::syncOnCaller(const std::function<void()>& job) {
+    if (isCurrent()) {
+        if (job) job();
+        return;
+    }
+    // The worker reaches the gate once every earlier job has run, says so and
+    // waits there until the caller is done. The gate is shared: the worker may
+    // still be leaving it after the caller has returned.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reached = false;
+        bool released = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    async([gate] {
+        std::unique_lock lock(gate->mutex);
+        gate->reached = true;
+        gate->changed.notify_all();
+        gate->changed.wait(lock, [&] { return gate->released; });
+    });
+    {
+        std::unique_lock lock(gate->mutex);
+        gate->changed.wait(lock, [&] { return gate->reached; });
+    }
+    struct Release {
+        State& state;
+        Gate& gate;
+        ~Release() {
+            state.holderId.store(std::thread::id());
+            std::lock_guard lock(gate.mutex);
+            gate.released = true;
+            gate.changed.notify_all();
+        }
+    };
+    m_state->holderId.store(std::this_thread::get_id());
+    const Release release{*m_state, *gate};
+    if (job) job();
 }
 
 }  // namespace qiro

@@ -25,7 +25,18 @@ public:
     // Runs `job` on the worker and waits for it (and everything queued before it).
     // Called from the worker itself, runs the job inline to avoid a deadlock.
     void sync(const std::function<void()>& job = {});
-    bool isCurrent() const;  // true on this queue's worker thread
+    // Like `sync`, but the job runs on the calling thread, as a serial
+    // dispatch queue runs a synchronous job: once every job queued before it
+    // has run, the worker waits while the caller runs `job`, and jobs queued
+    // meanwhile run after it. For work the caller waits for anyway (opening
+    // the store, an import): it runs at the caller's priority, and what it
+    // allocates comes from the caller's heap, which keeps it. What `job`
+    // throws reaches the caller. Called on the queue (the worker, or inside
+    // such a job), runs the job inline.
+    void syncOnCaller(const std::function<void()>& job);
+    // True on this queue's worker thread, and on a thread running a job of
+    // this queue through syncOnCaller.
+    bool isCurrent() const;
 
 private:
     struct State;

@@ -27,9 +27,9 @@ QString initial(Comment::Author author) {
 Comment::Comment(QUuid id, QUuid taskID, QString body, Author author, Instant at, std::optional<QString> draft,
                  std::optional<QString> draftTo, std::optional<bool> system, std::optional<LearnedLine> learned,
                  std::optional<QString> actor, std::optional<TaskResult> resultReceipt)
-    : id(id), taskID(taskID), body(std::move(body)), author(author), actor(std::move(actor)), at(at),
-      draft(std::move(draft)), draftTo(std::move(draftTo)), system(system), learned(std::move(learned)),
-      resultReceipt(std::move(resultReceipt)) {}
+    : id(id), taskID(taskID), body(std::move(body)), at(at), actor(std::move(actor)), draft(std::move(draft)),
+      draftTo(std::move(draftTo)), learned(std::move(learned)), resultReceipt(std::move(resultReceipt)),
+      author(author), system(system) {}
 
 Json Comment::toJson() const {
     Json o = Json::object();

@@ -6,6 +6,7 @@
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Model/LearnedLine.h"
+#include "QiroCore/Model/SharedOptional.h"
 #include "QiroCore/Model/TaskResult.h"
 
 #include <QString>
@@ -20,17 +21,20 @@ class Hasher;
 struct Comment {
     enum class Author { user, agent };
 
+    // Field order (equality, hashing, coding): id, taskID, body, author, actor,
+    // at, draft, draftTo, system, learned, resultReceipt. The rarely used ones
+    // sit behind a pointer each (SharedOptional), null while absent.
     QUuid id;
     QUuid taskID;
     QString body;
-    Author author = Author::user;
-    std::optional<QString> actor;  // carried only
     Instant at;
-    std::optional<QString> draft;
-    std::optional<QString> draftTo;
+    SharedOptional<QString> actor;  // carried only
+    SharedOptional<QString> draft;
+    SharedOptional<QString> draftTo;
+    SharedOptional<LearnedLine> learned;
+    SharedOptional<TaskResult> resultReceipt;
+    Author author = Author::user;
     std::optional<bool> system;    // carried only
-    std::optional<LearnedLine> learned;
-    std::optional<TaskResult> resultReceipt;
 
     Comment() = default;
     // Note the parameter order: `actor` comes after `learned`.

@@ -13,14 +13,16 @@ namespace qiro {
 class Hasher;
 
 struct Due {
+    // Field order (equality, hashing, coding): date, hasTime, string,
+    // isRecurring; the two flags are declared together so they pack.
     Instant date;
-    bool hasTime = false;
     QString string;  // the words the due was typed as; may be empty
+    bool hasTime = false;
     bool isRecurring = false;
 
     Due() = default;
     Due(Instant date, bool hasTime, QString string, bool isRecurring)
-        : date(date), hasTime(hasTime), string(std::move(string)), isRecurring(isRecurring) {}
+        : date(date), string(std::move(string)), hasTime(hasTime), isRecurring(isRecurring) {}
 
     Json toJson() const;
     // Throws JsonError naming the path and the problem; "date" is required.

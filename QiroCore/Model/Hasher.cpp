@@ -78,6 +78,12 @@ bool sameText(const std::optional<QString>& a, const std::optional<QString>& b) 
     return !a || sameText(*a, *b);
 }
 
+bool sameText(const SharedOptional<QString>& a, const SharedOptional<QString>& b) {
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || a.sharesValueWith(b) || sameText(*a, *b);
+}
+
 bool sameTexts(const QStringList& a, const QStringList& b) {
     if (a.size() != b.size())
         return false;

@@ -5,6 +5,7 @@
 // canonical equivalence. Hash values live for one run of the program only.
 
 #include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Model/SharedOptional.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,16 @@ public:
 
     template <typename T>
     void add(const std::optional<T>& v) {
+        if (v) {
+            addWord(1);
+            addValue(*v);
+        } else {
+            addWord(0);
+        }
+    }
+    // Hashes exactly like the std::optional it stands for.
+    template <typename T>
+    void add(const SharedOptional<T>& v) {
         if (v) {
             addWord(1);
             addValue(*v);
@@ -75,6 +86,7 @@ std::size_t hashOf(const T& value, std::size_t seed) {
 // text and for text that cannot hold combining sequences.
 bool sameText(const QString& a, const QString& b);
 bool sameText(const std::optional<QString>& a, const std::optional<QString>& b);
+bool sameText(const SharedOptional<QString>& a, const SharedOptional<QString>& b);
 bool sameTexts(const QStringList& a, const QStringList& b);
 
 }  // namespace qiro

@@ -9,7 +9,7 @@
 
 namespace qiro {
 
-enum class Priority : int { p1 = 1, p2 = 2, p3 = 3, p4 = 4 };
+enum class Priority : std::uint8_t { p1 = 1, p2 = 2, p3 = 3, p4 = 4 };
 
 inline constexpr std::array<Priority, 4> kAllPriorities{Priority::p1, Priority::p2, Priority::p3, Priority::p4};
 

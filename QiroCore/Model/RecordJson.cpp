@@ -27,8 +27,11 @@ QStringList stringListFrom(const Json& value, const std::string& path) {
     QStringList out;
     out.reserve(static_cast<qsizetype>(value.size()));
     std::size_t i = 0;
-    for (const Json& e : value)
-        out.append(jsonString(e, indexPath(path, i++)));
+    for (const Json& e : value) {
+        // The element's path is built only when it is needed for the error.
+        out.append(jsonString(e, e.is_string() ? std::string() : indexPath(path, i)));
+        ++i;
+    }
     return out;
 }
 

@@ -64,9 +64,7 @@ bool readBool(const Json& v, const Where& w, std::string_view key) {
 void appendNumber(std::string& out, double v, std::string_view key) {
     if (!std::isfinite(v))
         recordjson::finiteNumber(v, key);  // throws
-    char buf[64];
-    char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, static_cast<std::size_t>(end - buf));
+    jsontext::appendDouble(out, v);
 }
 
 void appendKey(std::string& out, bool& first, std::string_view key) {
@@ -83,8 +81,8 @@ void appendKey(std::string& out, bool& first, std::string_view key) {
 TaskFields::TaskFields(QUuid id, QString content, QString description, Priority priority, QUuid projectID,
                        std::optional<QUuid> parentID, QStringList labels, std::optional<Due> due, Instant createdAt,
                        double childOrder, double dayOrder)
-    : id(id), content(std::move(content)), description(std::move(description)), priority(priority),
-      projectID(projectID), parentID(parentID), labels(std::move(labels)), due(std::move(due)), createdAt(createdAt),
+    : id(id), projectID(projectID), parentID(parentID), priority(priority), content(std::move(content)),
+      description(std::move(description)), labels(std::move(labels)), due(std::move(due)), createdAt(createdAt),
       childOrder(childOrder), dayOrder(dayOrder) {}
 
 Json TaskFields::toJson() const {

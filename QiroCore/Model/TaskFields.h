@@ -21,6 +21,7 @@
 #include "QiroCore/Model/Due.h"
 #include "QiroCore/Model/KivNoteBlock.h"
 #include "QiroCore/Model/Priority.h"
+#include "QiroCore/Model/SharedOptional.h"
 #include "QiroCore/Model/TaskResult.h"
 #include "QiroCore/Model/TaskStatus.h"
 
@@ -35,30 +36,33 @@ namespace qiro {
 class Hasher;
 
 struct TaskFields {
+    // Members are laid out to pack tightly; equality, hashing and coding follow
+    // the field order above. The six rarely used fields sit behind a pointer
+    // each (SharedOptional), null while absent.
     QUuid id;
-    QString content;
-    QString description;
-    Priority priority = Priority::p4;
     QUuid projectID;                       // Inbox tasks carry the Inbox project's id
     std::optional<QUuid> parentID;         // absent at the top level
+    std::optional<QUuid> sectionID;
+    Priority priority = Priority::p4;
+    TaskStatus status = TaskStatus::open;
+    std::optional<bool> completedByOrlo;   // three states: never recorded, false, true
+    std::optional<bool> unread;            // three states
+    bool isCollapsed = false;
+    QString content;
+    QString description;
     QStringList labels;
     std::optional<Due> due;
     std::optional<Instant> startDate;
-    std::optional<QUuid> sectionID;
-    std::optional<bool> completedByOrlo;   // three states: never recorded, false, true
-    std::optional<bool> unread;            // three states
-    Instant createdAt;
     std::optional<Instant> completedAt;    // present exactly while the task is completed
+    Instant createdAt;
     double childOrder = 0;
     double dayOrder = 0;
-    bool isCollapsed = false;
-    std::optional<TaskResult> result;
-    std::optional<DirectRun> directRun;
-    std::optional<KivNoteBlock> kivNoteBlock;
-    std::optional<AgentQuestion> question;
-    TaskStatus status = TaskStatus::open;
-    std::optional<QString> assignee;       // carried unchanged, never set or shown
-    std::optional<QString> origin;         // carried unchanged, never set or shown
+    SharedOptional<TaskResult> result;
+    SharedOptional<DirectRun> directRun;
+    SharedOptional<KivNoteBlock> kivNoteBlock;
+    SharedOptional<AgentQuestion> question;
+    SharedOptional<QString> assignee;      // carried unchanged, never set or shown
+    SharedOptional<QString> origin;        // carried unchanged, never set or shown
 
     TaskFields() = default;
     // The other thirteen fields start absent, `isCollapsed` false and `status` open.

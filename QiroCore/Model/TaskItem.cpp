@@ -1,8 +1,30 @@
 #include "QiroCore/Model/TaskItem.h"
 
+#include "QiroCore/Foundation/FixedSizePool.h"
 #include "QiroCore/Model/Hasher.h"
 
 namespace qiro {
+
+namespace {
+
+FixedSizePool& boxPool(std::size_t size, std::size_t alignment) {
+    // Never destroyed: boxes held by static tasks are freed during exit.
+    static FixedSizePool* const pool = new FixedSizePool(size, alignment);
+    return *pool;
+}
+
+}  // namespace
+
+void* TaskItem::Box::operator new(std::size_t size) {
+    FixedSizePool& pool = boxPool(sizeof(Box), alignof(Box));
+    Q_ASSERT(size <= pool.blockSize());  // Box is final: every box is one block
+    Q_UNUSED(size);
+    return pool.allocate();
+}
+
+void TaskItem::Box::operator delete(void* box) noexcept {
+    boxPool(sizeof(Box), alignof(Box)).deallocate(box);
+}
 
 // Default tasks share one empty box, so filling containers allocates nothing;
 // the first write detaches as for any shared box.

@@ -15,6 +15,7 @@
 #include <QSharedData>
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 namespace qiro {
 
@@ -42,8 +43,8 @@ public:
     // Any field named by a member pointer (`&TaskFields::labels`).
     template <typename T>
     const T& get(T TaskFields::*member) const { return m_box->fields.*member; }
-    template <typename T>
-    void set(T TaskFields::*member, T value) { mutableFields().*member = std::move(value); }
+    template <typename T, typename Value>
+    void set(T TaskFields::*member, Value&& value) { mutableFields().*member = std::forward<Value>(value); }
 
     const QUuid& id() const { return m_box->fields.id; }
     const QString& content() const { return m_box->fields.content; }
@@ -62,13 +63,13 @@ public:
     double childOrder() const { return m_box->fields.childOrder; }
     double dayOrder() const { return m_box->fields.dayOrder; }
     bool isCollapsed() const { return m_box->fields.isCollapsed; }
-    const std::optional<TaskResult>& result() const { return m_box->fields.result; }
-    const std::optional<DirectRun>& directRun() const { return m_box->fields.directRun; }
-    const std::optional<KivNoteBlock>& kivNoteBlock() const { return m_box->fields.kivNoteBlock; }
-    const std::optional<AgentQuestion>& question() const { return m_box->fields.question; }
+    const SharedOptional<TaskResult>& result() const { return m_box->fields.result; }
+    const SharedOptional<DirectRun>& directRun() const { return m_box->fields.directRun; }
+    const SharedOptional<KivNoteBlock>& kivNoteBlock() const { return m_box->fields.kivNoteBlock; }
+    const SharedOptional<AgentQuestion>& question() const { return m_box->fields.question; }
     TaskStatus status() const { return m_box->fields.status; }
-    const std::optional<QString>& assignee() const { return m_box->fields.assignee; }
-    const std::optional<QString>& origin() const { return m_box->fields.origin; }
+    const SharedOptional<QString>& assignee() const { return m_box->fields.assignee; }
+    const SharedOptional<QString>& origin() const { return m_box->fields.origin; }
 
     // Each setter changes only its own field; it detaches a shared box first,
     // even when the value is unchanged.
@@ -118,10 +119,14 @@ public:
     }
 
 private:
-    struct Box : QSharedData {
+    struct Box final : QSharedData {
         Box() = default;
         explicit Box(TaskFields f) : fields(std::move(f)) {}
         TaskFields fields;
+        // Boxes come from one pool (FixedSizePool): side by side, no heap
+        // header each, and a large store fills its memory in few page faults.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* box) noexcept;
     };
     QExplicitlySharedDataPointer<Box> m_box;
 };
@@ -130,6 +135,9 @@ std::size_t qHash(const TaskItem& task, std::size_t seed = 0);
 std::size_t qHash(const TaskFields& fields, std::size_t seed = 0);
 
 }  // namespace qiro
+
+// One pointer: lists of tasks move it bitwise when they grow.
+Q_DECLARE_TYPEINFO(qiro::TaskItem, Q_RELOCATABLE_TYPE);
 
 template <>
 struct std::hash<qiro::TaskItem> {

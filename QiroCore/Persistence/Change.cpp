@@ -1,8 +1,6 @@
 #include "QiroCore/Persistence/Change.h"
 
-#include "QiroCore/Foundation/Json.h"
-
-#include <map>
+#include "QiroCore/Foundation/JsonText.h"
 
 namespace qiro {
 
@@ -29,27 +27,38 @@ Cell Change::rowID() const {
 
 namespace {
 
-Json jsonOf(const Cell& cell) {
+void appendValue(std::string& out, const Cell& cell) {
     switch (cell.kind()) {
-    case Cell::Kind::Int: return cell.intValue();
-    case Cell::Kind::Real: return cell.realValue();
-    case Cell::Kind::Text: return cell.textValue().toStdString();
-    case Cell::Kind::Id: return uuidToJson(cell.idValue());
-    case Cell::Kind::Null: return nullptr;
+    case Cell::Kind::Int: jsontext::appendInteger(out, cell.intValue()); return;
+    case Cell::Kind::Real: jsontext::appendDouble(out, cell.realValue()); return;
+    case Cell::Kind::Text: jsontext::appendString(out, cell.textValue()); return;
+    case Cell::Kind::Id: jsontext::appendUuid(out, cell.idValue()); return;
+    case Cell::Kind::Null: out += "null"; return;
     }
-    return nullptr;
 }
 
 }  // namespace
 
-Cell Change::cellsJSON(const std::optional<Row>& side) const {
-    if (!side) return Cell::null();
-    // std::map gives the sorted key order; a position listed twice keeps its last value.
-    std::map<std::string, const Cell*> members;
-    for (int index : columns) members[table->columns.at(index)] = &side->at(index);
-    Json object = Json::object();
-    for (const auto& [name, cell] : members) object[name] = jsonOf(*cell);
-    return Cell::ofText(QString::fromStdString(writeJson(object)));
+std::optional<std::string> Change::cellsText(const std::optional<Row>& side) const {
+    if (!side) return std::nullopt;
+    // The listed positions, then the table's positions in name order filter them.
+    const std::size_t width = table->columns.size();
+    std::vector<bool> listed(width, false);
+    for (int index : columns) listed.at(static_cast<std::size_t>(index)) = true;
+    std::string out;
+    out.reserve(64 + 24 * columns.size());
+    out += '{';
+    bool first = true;
+    for (int index : table->positionsByName) {
+        if (!listed[static_cast<std::size_t>(index)]) continue;
+        if (!first) out += ',';
+        first = false;
+        jsontext::appendUtf8(out, table->columns[static_cast<std::size_t>(index)]);
+        out += ':';
+        appendValue(out, side->at(static_cast<std::size_t>(index)));
+    }
+    out += '}';
+    return out;
 }
 
 }  // namespace qiro

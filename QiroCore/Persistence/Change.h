@@ -10,6 +10,7 @@
 #include "QiroCore/Persistence/Table.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace qiro {
@@ -34,9 +35,11 @@ struct Change {
     // The first cell of `before` (else `after`) when it is an id; else null.
     Cell rowID() const;
     // A JSON object with one member per listed column of `side`, keyed by column
-    // name, compact with sorted keys; null for an absent side. Ids are written as
-    // upper-case UUID strings.
-    Cell cellsJSON(const std::optional<Row>& side) const;
+    // name, compact with sorted keys, as UTF-8 text; none for an absent side.
+    // Ids are written as upper-case UUID strings, reals as writeJson writes a
+    // double. Written directly, without building a JSON tree: a save computes
+    // it once per change for both the event log and the sync outbox.
+    std::optional<std::string> cellsText(const std::optional<Row>& side) const;
 };
 
 }  // namespace qiro

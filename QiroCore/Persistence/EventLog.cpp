@@ -52,22 +52,28 @@ void StoreDatabase::appendEvents(const Step& step, const std::vector<Change>& ch
     const std::int64_t stepNumber = singleInteger(sql, "SELECT coalesce(max(step), 0) + 1 FROM event");
     Statement& insert = sql.cached(kInsertEvent);
 
-    // The cells every event of the step shares; the time is read once per step.
-    std::array<Cell, 10> cells{Cell::ofInt(stepNumber), Cell::ofDate(m_clock->now()), Cell::ofText(step.actor),
-                               Cell::of(step.run)};
-    cells[9] = Cell::of(step.undoes);
+    // The cells every event of the step shares are bound once (the time is read
+    // once per step); per event only kind, table, row and the two texts change.
+    // Each change's cells after it are written as JSON once, for its event and
+    // for the step's outbox entry.
+    insert.bind({Cell::ofInt(stepNumber), Cell::ofDate(m_clock->now()), Cell::ofText(step.actor), Cell::of(step.run),
+                 Cell::null(), Cell::null(), Cell::null(), Cell::null(), Cell::null(), Cell::of(step.undoes)});
+    std::vector<std::optional<std::string>> afterTexts;
+    afterTexts.reserve(changes.size());
     writeRows(changes, [&](const Change& change) {
-        cells[4] = Cell::ofText(QString::fromLatin1(eventKind(change)));
-        cells[5] = Cell::ofText(QString::fromStdString(change.table->name));
-        cells[6] = change.rowID();
-        cells[7] = change.cellsJSON(change.before);
-        cells[8] = change.cellsJSON(change.after);
-        insert.run(cells);
+        insert.bindUtf8(5, eventKind(change));
+        insert.bindUtf8(6, change.table->name);
+        insert.bindAt(7, change.rowID());
+        const std::optional<std::string> before = change.cellsText(change.before);
+        before ? insert.bindUtf8(8, *before) : insert.bindAt(8, Cell::null());
+        const std::optional<std::string>& after = afterTexts.emplace_back(change.cellsText(change.after));
+        after ? insert.bindUtf8(9, *after) : insert.bindAt(9, Cell::null());
+        insert.runBound();
     });
 
     const std::vector<QUuid> keptLabelIDs =
         labelsChange ? SyncJournal::restoreLabelIDs(sql, before.labels, after.labels, labelIDs) : std::vector<QUuid>{};
-    SyncJournal::journal(sql, changes, firstSeq, labelIDs, keptLabelIDs, *m_clock);
+    SyncJournal::journal(sql, changes, afterTexts, firstSeq, labelIDs, keptLabelIDs, *m_clock);
 }
 
 }  // namespace qiro

@@ -16,8 +16,9 @@ namespace {
 
 Cell rawCell(std::string_view raw) { return Cell::ofText(QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()))); }
 
-template <typename Record>
-Cell optionalJsonCell(const std::optional<Record>& record) {
+// std::optional or SharedOptional of a record.
+template <typename Optional>
+Cell optionalJsonCell(const Optional& record) {
     return record ? jsonCell(record->toJson()) : Cell::null();
 }
 

@@ -9,12 +9,23 @@
 
 namespace qiro {
 
+namespace {
+
+// Leaves the statement reset however the step before it ended.
+struct ResetOnExit {
+    sqlite3_stmt* handle;
+    ~ResetOnExit() { sqlite3_reset(handle); }
+};
+
+}  // namespace
+
 Statement::Statement(sqlite3_stmt* handle, SQLite* database, std::shared_ptr<SQLite> keepAlive)
     : m_handle(handle), m_database(database), m_keepAlive(std::move(keepAlive)) {}
 
 Statement::Statement(Statement&& other) noexcept
     : m_handle(std::exchange(other.m_handle, nullptr)),
       m_database(std::exchange(other.m_database, nullptr)),
+      m_text(std::move(other.m_text)),
       m_keepAlive(std::move(other.m_keepAlive)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
@@ -36,10 +47,21 @@ void Statement::bindCell(int index, const Cell& cell) {
     case Cell::Kind::Int: m_database->check(sqlite3_bind_int64(m_handle, index, cell.intValue())); return;
     case Cell::Kind::Real: m_database->check(sqlite3_bind_double(m_handle, index, cell.realValue())); return;
     case Cell::Kind::Text: {
-        const QByteArray bytes = cell.textValue().toUtf8();
-        if (bytes.size() > std::numeric_limits<int>::max())
+        // ASCII, most text, is narrowed into a buffer kept between binds; other
+        // text goes through Qt's encoder. SQLite copies the bytes either way.
+        const QString& text = cell.textValue();
+        const QChar* chars = text.constData();
+        const qsizetype size = text.size();
+        qsizetype i = 0;
+        m_text.resize(static_cast<std::size_t>(size));
+        for (; i < size && chars[i].unicode() < 0x80; ++i) m_text[static_cast<std::size_t>(i)] = static_cast<char>(chars[i].unicode());
+        if (i < size) {
+            const QByteArray bytes = text.toUtf8();
+            m_text.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        }
+        if (m_text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
             throw SQLiteError(QStringLiteral("Text too long to store"), SQLITE_TOOBIG);
-        m_database->check(sqlite3_bind_text(m_handle, index, bytes.constData(), static_cast<int>(bytes.size()),
+        m_database->check(sqlite3_bind_text(m_handle, index, m_text.data(), static_cast<int>(m_text.size()),
                                             SQLITE_TRANSIENT));
         return;
     }
@@ -60,11 +82,20 @@ void Statement::bind(std::span<const Cell> cells) {
 }
 
 void Statement::run(std::span<const Cell> cells) {
-    struct ResetOnExit {
-        sqlite3_stmt* handle;
-        ~ResetOnExit() { sqlite3_reset(handle); }
-    } reset{m_handle};
+    const ResetOnExit reset{m_handle};
     bind(cells);
+    m_database->check(sqlite3_step(m_handle));
+}
+
+void Statement::bindUtf8(int parameter, std::string_view utf8) {
+    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw SQLiteError(QStringLiteral("Text too long to store"), SQLITE_TOOBIG);
+    m_database->check(sqlite3_bind_text(m_handle, parameter, utf8.data(), static_cast<int>(utf8.size()),
+                                        SQLITE_STATIC));
+}
+
+void Statement::runBound() {
+    const ResetOnExit reset{m_handle};
     m_database->check(sqlite3_step(m_handle));
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 struct sqlite3_stmt;
@@ -43,6 +44,17 @@ public:
     // reset); throws on an error (after the reset).
     bool step();
 
+    // For statements run many times with a few parameters changing: `bindAt`
+    // and `bindUtf8` replace one parameter (1-based) and keep the others, and
+    // `runBound` steps once with the bindings as they are, then resets (also
+    // when stepping failed). `bindUtf8` takes text that is already UTF-8 (JSON
+    // written directly) and stores its bytes as they are. It does not copy
+    // them: they must stay as they are until the statement has run, and the
+    // parameter is bound again before the statement runs another time.
+    void bindAt(int parameter, const Cell& cell) { bindCell(parameter, cell); }
+    void bindUtf8(int parameter, std::string_view utf8);
+    void runBound();
+
     // Readers of the current row, by 0-based column. None for NULL.
     std::optional<std::int64_t> columnInt(int column) const;
     std::optional<double> columnReal(int column) const;
@@ -63,6 +75,7 @@ private:
 
     sqlite3_stmt* m_handle = nullptr;
     SQLite* m_database = nullptr;
+    std::string m_text;  // scratch for encoding a text cell, reused across binds
     std::shared_ptr<SQLite> m_keepAlive;  // empty for statements the connection caches
 };
 

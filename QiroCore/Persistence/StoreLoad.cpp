@@ -4,17 +4,29 @@
 // or a JSON column that does not decode fails the whole load; nothing partial
 // is ever returned. References between records are not checked.
 
-#include "QiroCore/Model/RecordJson.h"
 #include "QiroCore/Persistence/CivilDays.h"
+#include "QiroCore/Persistence/LabelArrayReader.h"
 #include "QiroCore/Persistence/SQLiteError.h"
 #include "QiroCore/Persistence/StoreDatabase.h"
 #include "QiroCore/Store/Snapshot.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace qiro {
 
 namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TextCache = std::unordered_map<std::string, QString, TextHash, std::equal_to<>>;
+constexpr std::size_t kMostCachedTexts = 4096;
 
 // One row of one table being read, with the words for a failure.
 class RowReader {
@@ -37,25 +49,40 @@ public:
         return seconds ? std::optional<Instant>(Instant{*seconds}) : std::nullopt;
     }
 
-    // A record kept as JSON text; absent for NULL.
+    // A record kept as JSON text; absent for NULL. The value's path is built
+    // only for a failure: the record is then decoded once more with it, so the
+    // error names where it is.
     template <typename Record>
     std::optional<Record> json(int column) const {
         const std::optional<std::string_view> text = m_statement.columnRawText(column);
         if (!text) return std::nullopt;
+        try {
+            return Record::fromJson(parseJson(*text));
+        } catch (const JsonError&) {
+        }
         try {
             return Record::fromJson(parseJson(*text), path(column));
         } catch (const JsonError& error) {
             throw CorruptDataError(QString::fromStdString(error.what()));
         }
     }
-    QStringList stringList(int column) const {
+    QStringList stringList(int column, LabelArrayReader& reader) const {
         const std::optional<std::string_view> text = m_statement.columnRawText(column);
         if (!text) return {};
         try {
-            return recordjson::stringListFrom(parseJson(*text), path(column));
+            return reader.read(*text, [&] { return path(column); });
         } catch (const JsonError& error) {
             throw CorruptDataError(QString::fromStdString(error.what()));
         }
+    }
+    // A text that many rows repeat (a due's words): one QString per distinct text.
+    QString repeatedText(int column, TextCache& cache) const {
+        const std::optional<std::string_view> raw = m_statement.columnRawText(column);
+        if (!raw || raw->empty()) return {};
+        if (const auto known = cache.find(*raw); known != cache.end()) return known->second;
+        QString text = m_statement.columnText(column).value_or(QString());
+        if (cache.size() < kMostCachedTexts) cache.emplace(std::string(*raw), text);
+        return text;
     }
 
     [[noreturn]] void fail(int column, const char* problem) const {
@@ -71,6 +98,19 @@ private:
     const Table& m_table;
     qsizetype m_row;
 };
+
+// The highest row number of `table`: an upper bound of its row count, read
+// from the end of its tree without a scan. Lists are reserved to it so they do
+// not grow (and copy) while a large store loads; what a generous bound
+// reserves beyond the rows is never touched, so it takes no memory.
+qsizetype highestRow(SQLite& sql, const Table& table) {
+    Statement statement = sql.prepare("SELECT max(pos) FROM " + table.name);
+    const std::optional<std::int64_t> highest = statement.step() ? statement.columnInt(0) : std::nullopt;
+    while (statement.step()) {
+    }
+    constexpr std::int64_t kMostReserved = 10'000'000;
+    return static_cast<qsizetype>(std::clamp<std::int64_t>(highest.value_or(0), 0, kMostReserved));
+}
 
 // Steps through every row of `table` in `pos` order.
 template <typename ReadRow>
@@ -118,6 +158,11 @@ Snapshot StoreDatabase::load(const CivilCalendar& calendar) {
         s.sections.append(std::move(section));
     });
 
+    // Label lists and due words repeat across tasks: each distinct text is
+    // decoded once and its copies share one QString (or list).
+    LabelArrayReader labels;
+    TextCache dueWords;
+    s.tasks.reserve(highestRow(sql, tables::task));
     readTable(sql, tables::task, [&](const RowReader& r, const Statement& st) {
         TaskFields f;
         f.id = r.id(0);
@@ -128,14 +173,13 @@ Snapshot StoreDatabase::load(const CivilCalendar& calendar) {
         f.description = r.text(5);
         const std::optional<std::int64_t> priority = st.columnInt(6);
         f.priority = (priority ? priorityFromRaw(*priority) : std::nullopt).value_or(Priority::p4);
-        f.labels = r.stringList(7);
+        f.labels = r.stringList(7, labels);
         // A due with a time is an instant; one without is a civil day plus offset.
-        const QString dueWords = st.columnText(10).value_or(QString());
-        const bool recurring = st.columnBool(11).value_or(false);
         if (const std::optional<double> dueAt = st.columnReal(8))
-            f.due = Due(Instant{*dueAt}, true, dueWords, recurring);
+            f.due = Due(Instant{*dueAt}, true, r.repeatedText(10, dueWords), st.columnBool(11).value_or(false));
         else if (const std::optional<std::int64_t> dueDay = st.columnInt(9))
-            f.due = Due(days.date(*dueDay, st.columnReal(25)), false, dueWords, recurring);
+            f.due = Due(days.date(*dueDay, st.columnReal(25)), false, r.repeatedText(10, dueWords),
+                        st.columnBool(11).value_or(false));
         if (const std::optional<std::int64_t> startDay = st.columnInt(12))
             f.startDate = days.date(*startDay, st.columnReal(26));
         f.createdAt = r.date(13);
@@ -156,6 +200,7 @@ Snapshot StoreDatabase::load(const CivilCalendar& calendar) {
         s.tasks.append(TaskItem(std::move(f)));
     });
 
+    s.comments.reserve(highestRow(sql, tables::comment));
     readTable(sql, tables::comment, [&](const RowReader& r, const Statement& st) {
         Comment c;
         c.id = r.id(0);

@@ -1,9 +1,13 @@
 #include "QiroCore/Persistence/SyncJournal.h"
 
+#include "QiroCore/Foundation/JsonText.h"
 #include "QiroCore/Persistence/SQLite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include <QSet>
 
@@ -46,6 +50,46 @@ const char* const kSeedOrder =
     "INSERT INTO sync_order(tbl, row_id, axis, scope, key)"
     " SELECT 'task', id, 'day', coalesce(due_day, CAST(floor(due_at / 86400.0) AS INTEGER)), day_order FROM task"
     " WHERE due_day IS NOT NULL OR due_at IS NOT NULL;\n";
+
+void bury(SQLite& sql, const Table& table, const Cell& row, std::int64_t seq, std::int64_t now) {
+    Statement& insert =
+        sql.cached("INSERT OR REPLACE INTO sync_tombstone(tbl, row_id, seq, at) VALUES(?1, ?2, ?3, ?4)");
+    insert.bind({Cell::null(), row, Cell::ofInt(seq), Cell::ofInt(now)});
+    insert.bindUtf8(1, table.name);
+    insert.runBound();
+}
+
+// Removes the tombstones of these rows, many rows per statement. A file that
+// holds no tombstone at all needs no statement.
+void unbury(SQLite& sql, const std::vector<std::pair<const Table*, Cell>>& rows) {
+    if (rows.empty()) return;
+    {
+        Statement& any = sql.cached("SELECT 1 FROM sync_tombstone LIMIT 1");
+        any.bind({});
+        const bool none = !any.step();
+        any.bind({});
+        if (none) return;
+    }
+    constexpr std::size_t kRowsPerStatement = 64;
+    auto sqlFor = [](std::size_t count) {
+        std::string sql = "DELETE FROM sync_tombstone WHERE (tbl, row_id) IN (VALUES ";
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k) sql += ", ";
+            sql += "(?" + std::to_string(2 * k + 1) + ", ?" + std::to_string(2 * k + 2) + ")";
+        }
+        return sql + ")";
+    };
+    for (std::size_t at = 0; at < rows.size(); at += kRowsPerStatement) {
+        const std::size_t count = std::min(kRowsPerStatement, rows.size() - at);
+        Statement& remove = sql.cached(sqlFor(count));
+        remove.bind({});
+        for (std::size_t k = 0; k < count; ++k) {
+            remove.bindUtf8(static_cast<int>(2 * k + 1), rows[at + k].first->name);
+            remove.bindAt(static_cast<int>(2 * k + 2), rows[at + k].second);
+        }
+        remove.runBound();
+    }
+}
 
 }  // namespace
 
@@ -101,18 +145,24 @@ std::vector<QUuid> SyncJournal::restoreLabelIDs(SQLite& sql, const QStringList& 
     return kept;
 }
 
-void SyncJournal::journal(SQLite& sql, const std::vector<Change>& changes, std::int64_t firstSeq,
+void SyncJournal::journal(SQLite& sql, const std::vector<Change>& changes,
+                          const std::vector<std::optional<std::string>>& afterTexts, std::int64_t firstSeq,
                           const LabelIDs& ids, const std::vector<QUuid>& keptLabelIDs, const Clock& clock) {
     if (changes.empty()) return;
     const std::int64_t now = millisecondsSince1970(clock);
     const std::set<QUuid> kept(keptLabelIDs.begin(), keptLabelIDs.end());
-    Statement& bury = sql.cached(
-        "INSERT OR REPLACE INTO sync_tombstone(tbl, row_id, seq, at) VALUES(?1, ?2, ?3, ?4)");
-    Statement& unbury = sql.cached("DELETE FROM sync_tombstone WHERE tbl=?1 AND row_id=?2");
 
     // The payload lists each change of the step with the row's id (a label's own
-    // id for a label) and the listed cells after the change.
-    std::string payload = "{\"changes\":[";
+    // id for a label) and the listed cells after the change, written directly
+    // in the order {"tbl","seq","op","row","cells"}.
+    std::string payload;
+    std::size_t size = 32;
+    for (const std::optional<std::string>& text : afterTexts) size += 96 + (text ? text->size() : 4);
+    payload.reserve(size);
+    payload += "{\"changes\":[";
+    // Rows this step inserts: a tombstone an earlier step left for one of them
+    // goes (after this step's own deletions, which come first in the list).
+    std::vector<std::pair<const Table*, Cell>> inserted;
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const Change& change = changes[i];
         Cell row = change.rowID();
@@ -130,33 +180,39 @@ void SyncJournal::journal(SQLite& sql, const std::vector<Change>& changes, std::
                 row = Cell::ofId(found->second);
             }
         }
-        const Cell tableCell = Cell::ofText(QString::fromStdString(change.table->name));
         const std::int64_t seq = firstSeq + static_cast<std::int64_t>(i);
         if (change.isDeletion() && row.isId() &&
             !(change.table == &tables::label && kept.count(row.idValue()) > 0)) {
-            bury.run({tableCell, row, Cell::ofInt(seq), Cell::ofInt(now)});
+            bury(sql, *change.table, row, seq, now);
         } else if (change.isInsertion() && row.isId()) {
-            unbury.run({tableCell, row});
+            inserted.emplace_back(change.table, row);
         }
 
-        Json head = Json::object();
-        head["tbl"] = change.table->name;
-        head["seq"] = seq;
-        head["op"] = change.isInsertion() ? "insert" : change.isDeletion() ? "delete" : "update";
-        head["row"] = row.isId() ? uuidToJson(row.idValue()) : Json(nullptr);
-        std::string entry = writeJson(head);
-        entry.pop_back();  // reopen the object to add the cells as written
-        const Cell cells = change.cellsJSON(change.after);
-        entry += ",\"cells\":";
-        entry += cells.isNull() ? std::string("null") : cells.textValue().toStdString();
-        entry += '}';
         if (i > 0) payload += ',';
-        payload += entry;
+        payload += "{\"tbl\":";
+        jsontext::appendUtf8(payload, change.table->name);
+        payload += ",\"seq\":";
+        jsontext::appendInteger(payload, seq);
+        payload += ",\"op\":";
+        payload += change.isInsertion() ? "\"insert\"" : change.isDeletion() ? "\"delete\"" : "\"update\"";
+        payload += ",\"row\":";
+        if (row.isId())
+            jsontext::appendUuid(payload, row.idValue());
+        else
+            payload += "null";
+        payload += ",\"cells\":";
+        const std::optional<std::string>& cells = afterTexts.at(i);
+        payload += cells ? *cells : std::string_view("null");
+        payload += '}';
     }
     payload += "]}";
-    sql.cached("INSERT INTO sync_outbox(entity, first_seq, last_seq, at, payload) VALUES('step', ?1, ?2, ?3, ?4)")
-        .run({Cell::ofInt(firstSeq), Cell::ofInt(firstSeq + static_cast<std::int64_t>(changes.size()) - 1),
-              Cell::ofInt(now), Cell::ofText(QString::fromStdString(payload))});
+    unbury(sql, inserted);
+    Statement& entry =
+        sql.cached("INSERT INTO sync_outbox(entity, first_seq, last_seq, at, payload) VALUES('step', ?1, ?2, ?3, ?4)");
+    entry.bind({Cell::ofInt(firstSeq), Cell::ofInt(firstSeq + static_cast<std::int64_t>(changes.size()) - 1),
+                Cell::ofInt(now)});
+    entry.bindUtf8(4, payload);
+    entry.runBound();
 }
 
 void SyncJournal::seedOrder(SQLite& sql) { sql.exec(kSeedOrder); }

@@ -27,6 +27,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace qiro {
@@ -48,9 +50,12 @@ public:
     static std::vector<QUuid> restoreLabelIDs(SQLite& sql, const QStringList& before, const QStringList& after,
                                               const LabelIDs& ids);
     // Writes one outbox entry for the step whose events start at `firstSeq`, and
-    // the step's tombstones. `keptLabelIDs` is what restoreLabelIDs returned.
-    static void journal(SQLite& sql, const std::vector<Change>& changes, std::int64_t firstSeq, const LabelIDs& ids,
-                        const std::vector<QUuid>& keptLabelIDs, const Clock& clock);
+    // the step's tombstones. `afterTexts` holds each change's cells after it
+    // (Change::cellsText), as its event has them. `keptLabelIDs` is what
+    // restoreLabelIDs returned.
+    static void journal(SQLite& sql, const std::vector<Change>& changes,
+                        const std::vector<std::optional<std::string>>& afterTexts, std::int64_t firstSeq,
+                        const LabelIDs& ids, const std::vector<QUuid>& keptLabelIDs, const Clock& clock);
     // Rebuilds sync_order from the rows now in the record tables.
     static void seedOrder(SQLite& sql);
     // One outbox entry of entity "store" holding `document` (the whole store) with

@@ -4,6 +4,13 @@
 
 namespace qiro {
 
+Table::Table(std::string name, std::vector<std::string> columns) : name(std::move(name)), columns(std::move(columns)) {
+    positionsByName.resize(this->columns.size());
+    for (std::size_t i = 0; i < positionsByName.size(); ++i) positionsByName[i] = static_cast<int>(i);
+    std::sort(positionsByName.begin(), positionsByName.end(),
+              [this](int a, int b) { return this->columns[a] < this->columns[b]; });
+}
+
 int Table::columnIndex(const std::string& column) const {
     const auto it = std::find(columns.begin(), columns.end(), column);
     return it == columns.end() ? -1 : static_cast<int>(it - columns.begin());

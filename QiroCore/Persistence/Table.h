@@ -12,8 +12,13 @@
 namespace qiro {
 
 struct Table {
+    Table(std::string name, std::vector<std::string> columns);
+
     std::string name;
     std::vector<std::string> columns;
+    // The positions of `columns` in the byte order of their names: the order of
+    // the keys of a row's JSON text (Change::cellsText).
+    std::vector<int> positionsByName;
 
     int columnIndex(const std::string& column) const;  // -1 when absent
 };

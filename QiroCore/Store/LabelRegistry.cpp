@@ -1,6 +1,8 @@
 #include "QiroCore/Store/LabelRegistry.h"
 
 #include <QSet>
+
+#include <optional>
 #include <unicode/unistr.h>
 #include <unicode/uchar.h>
 
@@ -95,6 +97,22 @@ QStringList LabelRegistry::merge(const QStringList& labels) {
         }
     }
     return result;
+}
+
+void canonicalizeTaskLabels(LabelRegistry& registry, QList<TaskItem>& tasks) {
+    QHash<QStringList, std::optional<QStringList>> canonicalOf;  // none: already canonical
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const QStringList& current = tasks.at(i).labels();
+        if (current.isEmpty())
+            continue;
+        auto known = canonicalOf.constFind(current);
+        if (known == canonicalOf.constEnd()) {
+            QStringList canonical = registry.merge(current);
+            known = canonicalOf.insert(current, canonical != current ? std::optional(std::move(canonical)) : std::nullopt);
+        }
+        if (known.value())
+            tasks[i].setLabels(*known.value());
+    }
 }
 
 }  // namespace qiro

@@ -8,7 +8,10 @@
 //
 // A plain value; not shared between threads while it is being changed.
 
+#include "QiroCore/Model/TaskItem.h"
+
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,5 +33,12 @@ struct LabelRegistry {
     // new keys are registered and appended to `names`.
     QStringList merge(const QStringList& labels);
 };
+
+// Gives every task of `tasks` its labels in canonical form (`registry.merge`),
+// registering new names in the order the tasks carry them. Tasks repeat a few
+// label lists, so each distinct list is merged once: its names are registered
+// then, and a later merge of it would give the same list. Only tasks whose
+// labels change are written (and stop sharing their fields).
+void canonicalizeTaskLabels(LabelRegistry& registry, QList<TaskItem>& tasks);
 
 }  // namespace qiro

@@ -104,12 +104,7 @@ QStringList Store::importCopies(const Snapshot& document) {
     // One written form per label, the store's own forms first.
     LabelRegistry registry;
     registry.merge(merged.labels + copies.snapshot.labels);
-    for (qsizetype i = 0; i < merged.tasks.size(); ++i) {
-        const QStringList current = merged.tasks.at(i).labels();
-        if (current.isEmpty()) continue;
-        QStringList canonical = registry.merge(current);
-        if (canonical != current) merged.tasks[i].setLabels(std::move(canonical));
-    }
+    canonicalizeTaskLabels(registry, merged.tasks);
     merged.labels = registry.names;
     if (!merged.aboutMe) merged.aboutMe = copies.snapshot.aboutMe;
 

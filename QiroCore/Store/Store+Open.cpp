@@ -202,14 +202,7 @@ void Store::canonicalizeLabels() {
     change([](Snapshot& s) {
         LabelRegistry registry;
         registry.merge(s.labels);
-        for (qsizetype i = 0; i < s.tasks.size(); ++i) {
-            const QStringList current = s.tasks.at(i).labels();
-            if (current.isEmpty())
-                continue;
-            QStringList canonical = registry.merge(current);
-            if (canonical != current)
-                s.tasks[i].setLabels(std::move(canonical));  // only changed tasks stop sharing
-        }
+        canonicalizeTaskLabels(registry, s.tasks);
         s.labels = registry.names;
     });
 }

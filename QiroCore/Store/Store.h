@@ -243,7 +243,10 @@ public:
     quint64 saveGeneration() const { return m_saveGeneration; }
 
     // Runs `job` on the writer queue after everything queued earlier and waits for
-    // it; returns its value or rethrows its exception. Not from the writer queue.
+    // it; returns its value or rethrows its exception. The job runs on the
+    // calling thread while the queue waits (SerialQueue::syncOnCaller): the
+    // caller waits anyway, and what the job builds (a loaded store) is the
+    // caller's to keep.
     template <typename Job>
     static auto writerSync(Job&& job) -> std::invoke_result_t<Job&>;
 
@@ -855,7 +858,7 @@ auto Store::writerSync(Job&& job) -> std::invoke_result_t<Job&> {
     using Result = std::invoke_result_t<Job&>;
     std::exception_ptr error;
     if constexpr (std::is_void_v<Result>) {
-        storeWriterQueue().sync([&] {
+        storeWriterQueue().syncOnCaller([&] {
             try {
                 job();
             } catch (...) {
@@ -866,7 +869,7 @@ auto Store::writerSync(Job&& job) -> std::invoke_result_t<Job&> {
             std::rethrow_exception(error);
     } else {
         std::optional<Result> result;
-        storeWriterQueue().sync([&] {
+        storeWriterQueue().syncOnCaller([&] {
             try {
                 result.emplace(job());
             } catch (...) {

@@ -13,6 +13,8 @@ namespace {
 // lies inside one day.
 constexpr double kBucketSeconds = 900;
 
+enum : std::uint8_t { kFiled = 1, kHasDay = 2, kTopLevel = 4, kHasParent = 8 };
+
 const StoreIndex::Positions& emptyPositions() {
     static const StoreIndex::Positions empty;
     return empty;
@@ -87,10 +89,52 @@ StoreIndex::Filing StoreIndex::filingOf(const TaskItem& task, const QSet<QUuid>&
     return f;
 }
 
-void StoreIndex::store(qsizetype pos, Keys keys, const TaskItem& task) {
+std::uint32_t StoreIndex::numberOf(const QUuid& id) {
+    const auto found = keyNumbers.constFind(id);
+    if (found != keyNumbers.constEnd())
+        return found.value();
+    const auto number = static_cast<std::uint32_t>(keyIDs.size());
+    keyIDs.push_back(id);
+    keyNumbers.insert(id, number);
+    return number;
+}
+
+std::optional<StoreIndex::Keys> StoreIndex::keysAt(qsizetype pos) const {
+    if (pos < 0 || static_cast<std::size_t>(pos) >= filed.size())
+        return std::nullopt;
+    const Slot& slot = filed[static_cast<std::size_t>(pos)];
+    if (!(slot.flags & kFiled))
+        return std::nullopt;
+    Keys keys;
+    keys.owner = keyIDs[slot.owner];
+    if (slot.flags & kHasDay)
+        keys.day = Instant{slot.day};
+    if (slot.flags & kTopLevel)
+        keys.project = keys.owner;
+    if (slot.flags & kHasParent)
+        keys.parent = keyIDs[slot.parent];
+    return keys;
+}
+
+void StoreIndex::store(qsizetype pos, const Keys& keys, const TaskItem& task) {
     if (static_cast<std::size_t>(pos) >= filed.size())
         filed.resize(static_cast<std::size_t>(pos) + 1);
-    filed[static_cast<std::size_t>(pos)] = std::move(keys);
+    // Every filing has an owner, and a project key only where it is the owner.
+    Q_ASSERT(keys.owner && (!keys.project || keys.project == keys.owner));
+    Slot slot;
+    slot.flags = kFiled;
+    slot.owner = numberOf(*keys.owner);
+    if (keys.day) {
+        slot.day = keys.day->secondsSince2001;
+        slot.flags |= kHasDay;
+    }
+    if (keys.project)
+        slot.flags |= kTopLevel;
+    if (keys.parent) {
+        slot.parent = numberOf(*keys.parent);
+        slot.flags |= kHasParent;
+    }
+    filed[static_cast<std::size_t>(pos)] = slot;
     if (task.childOrder() > maxChildOrder)
         maxChildOrder = task.childOrder();
     if (task.dayOrder() > maxDayOrder)
@@ -105,7 +149,7 @@ StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& cale
     }
     const qsizetype count = snapshot.tasks.size();
     index.position.reserve(count);
-    index.filed.assign(static_cast<std::size_t>(count), std::nullopt);
+    index.filed.assign(static_cast<std::size_t>(count), Slot());
     DayKeys days(calendar, true);
 
     // Positions ascend, so every set is built by appending: no hashing per position.
@@ -122,7 +166,7 @@ StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& cale
             index.children[*f.keys.parent].append(p);
         if (f.awaiting)
             index.awaitingAnswer.append(p);
-        index.store(p, std::move(f.keys), task);
+        index.store(p, f.keys, task);
     }
     index.indexComments(snapshot.comments);
     return index;
@@ -145,7 +189,7 @@ void StoreIndex::file(const TaskItem& task, DayKeys& days) {
         awaitingAnswer.insert(pos);
         awaitingInOrder.reset();
     }
-    store(pos, std::move(f.keys), task);
+    store(pos, f.keys, task);
 }
 
 void StoreIndex::unfile(const QUuid& taskID) {
@@ -155,11 +199,11 @@ void StoreIndex::unfile(const QUuid& taskID) {
     const qsizetype pos = found.value();
     if (pos < 0 || static_cast<std::size_t>(pos) >= filed.size())
         return;
-    std::optional<Keys>& slot = filed[static_cast<std::size_t>(pos)];
-    if (!slot)
+    const std::optional<Keys> filedKeys = keysAt(pos);
+    if (!filedKeys)
         return;
-    const Keys keys = std::move(*slot);
-    slot.reset();
+    const Keys keys = *filedKeys;
+    filed[static_cast<std::size_t>(pos)] = Slot();
     if (awaitingAnswer.remove(pos))
         awaitingInOrder.reset();
     if (keys.owner)
@@ -178,11 +222,12 @@ void StoreIndex::refresh(const TaskItem& task, const CivilCalendar& calendar) {
         return;
     const qsizetype pos = found.value();
     DayKeys days(calendar, false);
-    if (pos < 0 || static_cast<std::size_t>(pos) >= filed.size() || !filed[static_cast<std::size_t>(pos)]) {
+    const std::optional<Keys> filedKeys = keysAt(pos);
+    if (!filedKeys) {
         file(task, days);
         return;
     }
-    const Keys old = *filed[static_cast<std::size_t>(pos)];
+    const Keys old = *filedKeys;
     Filing f = filingOf(task, archivedProjects, days);
     auto move = [pos](auto& map, const auto& before, const auto& after, auto keyOf) {
         if (before == after)
@@ -204,7 +249,7 @@ void StoreIndex::refresh(const TaskItem& task, const CivilCalendar& calendar) {
         awaitingAnswer.remove(pos);
     else if (!waiting && f.awaiting)
         awaitingAnswer.insert(pos);
-    store(pos, std::move(f.keys), task);
+    store(pos, f.keys, task);
 }
 
 void StoreIndex::insert(const TaskItem& task, qsizetype pos, const CivilCalendar& calendar) {
@@ -228,7 +273,18 @@ void StoreIndex::addComment(const Comment& comment, qsizetype pos) {
 bool StoreIndex::sameLookups(const StoreIndex& o) const {
     return position == o.position && byDay == o.byDay && byProject == o.byProject && children == o.children &&
            everyInProject == o.everyInProject && awaitingAnswer == o.awaitingAnswer && comments == o.comments &&
-           archivedProjects == o.archivedProjects && filed == o.filed;
+           archivedProjects == o.archivedProjects && sameFiling(o);
+}
+
+bool StoreIndex::sameFiling(const StoreIndex& o) const {
+    // Slots name ids by number, and each index numbers them in its own order.
+    if (filed.size() != o.filed.size())
+        return false;
+    for (std::size_t p = 0; p < filed.size(); ++p) {
+        if (keysAt(static_cast<qsizetype>(p)) != o.keysAt(static_cast<qsizetype>(p)))
+            return false;
+    }
+    return true;
 }
 
 std::optional<qsizetype> StoreIndex::positionOf(const QUuid& taskID) const {

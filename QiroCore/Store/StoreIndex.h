@@ -9,7 +9,7 @@
 //  - `position` maps each task id to its index in the snapshot's task list
 //    (a repeated id keeps the later position);
 //  - a position is in a map's set exactly when its `filed` slot names that key,
-//    and no set is left empty;
+//    and no set is left empty (a slot names ids by their number in `keyIDs`);
 //  - `maxChildOrder`/`maxDayOrder` only grow until the next build.
 // A plain value owned by the store on the main thread; never shared.
 
@@ -23,6 +23,7 @@
 #include <QList>
 #include <QSet>
 #include <QUuid>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -77,7 +78,20 @@ struct StoreIndex {
     double maxChildOrder = 0;
     double maxDayOrder = 0;
     QSet<QUuid> archivedProjects;              // archived and not the Inbox, taken at build time
-    std::vector<std::optional<Keys>> filed;    // one slot per task position
+    // One slot per task position, packed: ids are numbers into `keyIDs`, and
+    // an open top-level task's project key is its owner. 24 bytes a task.
+    struct Slot {
+        double day = 0;
+        std::uint32_t owner = 0;
+        std::uint32_t parent = 0;
+        std::uint8_t flags = 0;  // kFiled, kHasDay, kTopLevel, kHasParent
+        friend bool operator==(const Slot&, const Slot&) = default;
+    };
+    std::vector<Slot> filed;
+    std::vector<QUuid> keyIDs;                 // the project and parent ids slots name, by number
+    QHash<QUuid, std::uint32_t> keyNumbers;    // their numbers
+    // The keys a slot names; none for a position filed nowhere.
+    std::optional<Keys> keysAt(qsizetype pos) const;
 
     // A complete index for `snapshot` with days of `calendar`.
     static StoreIndex build(const Snapshot& snapshot, const CivilCalendar& calendar);
@@ -112,7 +126,9 @@ private:
     };
     // Where a task belongs now; shared by filing and building.
     static Filing filingOf(const TaskItem& task, const QSet<QUuid>& archivedProjects, DayKeys& days);
-    void store(qsizetype pos, Keys keys, const TaskItem& task);
+    void store(qsizetype pos, const Keys& keys, const TaskItem& task);
+    std::uint32_t numberOf(const QUuid& id);
+    bool sameFiling(const StoreIndex& other) const;
 };
 
 }  // namespace qiro

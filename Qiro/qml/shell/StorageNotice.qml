@@ -11,7 +11,7 @@ Rectangle {
 
     objectName: "storageNotice"
     visible: message.length > 0
-    implicitHeight: visible ? label.implicitHeight + 2 * Tokens.spacingLabel + Tokens.hairline : 0
+    implicitHeight: visible ? label.implicitHeight + 2 * Tokens.spacingLabel + Tokens.hairlineWidth : 0
     color: Tokens.sidebarRowBgSelected
 
     Accessible.role: Accessible.AlertMessage

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import QiroDesign
 import Qiro
 
@@ -17,14 +16,14 @@ Item {
     objectName: "undoToastOverlay"
 
     // The owner's text size as a factor (1.0 for the default size).
-    property real textScale: 1.0
+    property real textScale: Tokens.textScale
     property bool reduceMotion: AppModel.reduceMotion
     // The card on screen, or null.
     property Item card: null
 
     // The widest a card may be here.
-    readonly property real availableWidth: Math.max(0, Math.min(ToastStyle.maxWidth,
-                                                                width - 2 * ToastStyle.sideInset))
+    readonly property real availableWidth: Math.max(0, Math.min(Tokens.toastMaxWidth,
+                                                                width - 2 * Tokens.toastSideInset))
 
     function showToast() {
         const toast = AppModel.undoToast;
@@ -61,7 +60,7 @@ Item {
             property real away: 1
 
             readonly property real contentWidth: label.width
-                                                 + (allowsUndo ? ToastStyle.spacing + undoButton.implicitWidth : 0)
+                                                 + (allowsUndo ? Tokens.spacingGroup + undoButton.implicitWidth : 0)
 
             function leave() {
                 leaving = true;
@@ -69,12 +68,13 @@ Item {
                 exit.start();
             }
 
-            width: Math.ceil(contentWidth + 2 * ToastStyle.paddingH)
-            height: Math.max(label.implicitHeight, allowsUndo ? undoButton.implicitHeight : 0)
-                    + 2 * ToastStyle.paddingV
+            width: Math.ceil(contentWidth + 2 * Tokens.toastPaddingH)
+            // Whole pixels, so the hairline border is drawn crisp on its row.
+            height: Math.ceil(Math.max(label.implicitHeight, allowsUndo ? undoButton.implicitHeight : 0)
+                              + 2 * Tokens.toastPaddingV)
             x: Math.round((overlay.width - width) / 2)
-            y: Math.round(overlay.height - ToastStyle.bottomInset - AppModel.sheetClearance - height
-                          + (overlay.reduceMotion ? 0 : away * (ToastStyle.bottomInset + AppModel.sheetClearance
+            y: Math.round(overlay.height - Tokens.toastBottomInset - AppModel.sheetClearance - height
+                          + (overlay.reduceMotion ? 0 : away * (Tokens.toastBottomInset + AppModel.sheetClearance
                                                                  + height)))
             opacity: 1 - away
 
@@ -88,7 +88,7 @@ Item {
                 target: card
                 property: "away"
                 to: 0
-                duration: ToastStyle.motionDuration
+                duration: Tokens.motionShort
                 easing.type: Easing.OutCubic
                 onFinished: AccessibleAlert.post(card)
             }
@@ -98,7 +98,7 @@ Item {
                     target: card
                     property: "away"
                     to: 1
-                    duration: ToastStyle.motionDuration
+                    duration: Tokens.motionShort
                     easing.type: Easing.OutCubic
                 }
                 ScriptAction { script: card.destroy() }
@@ -110,38 +110,32 @@ Item {
                 acceptedButtons: Qt.AllButtons
             }
 
-            DropShadow {
+            KivShadow {
                 anchors.fill: background
                 source: background
-                horizontalOffset: 0
-                verticalOffset: ToastStyle.shadowOffsetY
-                radius: ToastStyle.shadowRadius
-                samples: 2 * ToastStyle.shadowRadius + 1
-                color: ToastStyle.shadow
-                transparentBorder: true
             }
 
             Rectangle {
                 id: background
                 anchors.fill: parent
-                radius: ToastStyle.radius
-                color: ToastStyle.fill
-                border.color: ToastStyle.border
-                border.width: ToastStyle.borderWidth
+                radius: Tokens.radiusCard
+                color: Tokens.surface
+                border.color: Tokens.hairline
+                border.width: Tokens.hairlineWidth
             }
 
             Text {
                 id: label
                 objectName: "undoToastText"
                 anchors.left: parent.left
-                anchors.leftMargin: ToastStyle.paddingH
+                anchors.leftMargin: Tokens.toastPaddingH
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, overlay.availableWidth - 2 * ToastStyle.paddingH
-                                - (card.allowsUndo ? ToastStyle.spacing + undoButton.implicitWidth : 0))
+                width: Math.min(implicitWidth, overlay.availableWidth - 2 * Tokens.toastPaddingH
+                                - (card.allowsUndo ? Tokens.spacingGroup + undoButton.implicitWidth : 0))
                 text: card.text
                 textFormat: Text.PlainText
-                color: ToastStyle.text
-                font.pixelSize: ToastStyle.fontSize * overlay.textScale
+                color: Tokens.ink
+                font.pixelSize: Tokens.fontSizeSmall * overlay.textScale
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
                 wrapMode: Text.NoWrap
@@ -153,7 +147,7 @@ Item {
                 visible: card.allowsUndo
                 enabled: !card.leaving
                 anchors.left: label.right
-                anchors.leftMargin: ToastStyle.spacing
+                anchors.leftMargin: Tokens.spacingGroup
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.NoFocus
                 padding: 0
@@ -165,8 +159,8 @@ Item {
                 contentItem: Text {
                     text: undoButton.text
                     textFormat: Text.PlainText
-                    color: ToastStyle.action
-                    font.pixelSize: ToastStyle.fontSize * overlay.textScale
+                    color: Tokens.accent
+                    font.pixelSize: Tokens.fontSizeSmall * overlay.textScale
                     font.weight: Font.DemiBold
                 }
                 background: null

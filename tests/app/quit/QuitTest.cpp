@@ -156,7 +156,7 @@ TEST_F(QuitTest, WhatCouldNotBeSavedIsSaidInACloseDialogBeforeQuitting) {
 
     QTimer::singleShot(0, shell.get(), [&] {
         QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
-        QQuickItem* text = findItem(*window, QStringLiteral("quitNoticeText"));
+        QQuickItem* text = findItem(*window, QStringLiteral("kivDialogMessage"));
         EXPECT_NE(text, nullptr);
         if (text) {
             EXPECT_TRUE(text->isVisible());

@@ -81,6 +81,9 @@ PlatformServices FakePlatform::services(Instant now, bool trayAvailable, const Q
     auto u = std::make_unique<FakeUrlOpener>();
     urls = u.get();
     s.urls = std::move(u);
+    auto f = std::make_unique<FakeFileChooser>();
+    files = f.get();
+    s.files = std::move(f);
     return s;
 }
 

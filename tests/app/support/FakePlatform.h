@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace qiro::test {
@@ -179,6 +180,32 @@ protected:
 };
 
 // Every service faked, and the test's view of each.
+// Hands out the paths queued by the test (none: the owner cancelled) and
+// records what it was asked.
+class FakeFileChooser final : public FileChooser {
+public:
+    QStringList answers;  // an empty path: the owner cancelled
+    QList<Request> opened;
+    QList<Request> saved;
+
+    std::optional<QString> chooseFileToOpen(const Request& request) override {
+        opened << request;
+        return next();
+    }
+    std::optional<QString> chooseFileToSave(const Request& request) override {
+        saved << request;
+        return next();
+    }
+
+private:
+    std::optional<QString> next() {
+        const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        if (answer.isEmpty())
+            return std::nullopt;
+        return answer;
+    }
+};
+
 struct FakePlatform {
     FakeWallClock* clock = nullptr;
     FakeNotificationCenter* notifications = nullptr;
@@ -188,6 +215,7 @@ struct FakePlatform {
     FakeBadge* badge = nullptr;
     FakeTimeZoneWatcher* timeZone = nullptr;
     FakeUrlOpener* urls = nullptr;
+    FakeFileChooser* files = nullptr;
     std::shared_ptr<std::vector<bool>> presented = std::make_shared<std::vector<bool>>();
     std::shared_ptr<QStringList> activationTokens = std::make_shared<QStringList>();
     // What the tray, global key, login item and badge were asked, in order.

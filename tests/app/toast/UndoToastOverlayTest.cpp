@@ -12,7 +12,6 @@
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
 #include "QiroDesign/Design.h"
-#include "QiroDesign/ToastStyle.h"
 #include "QiroDesign/Tokens.h"
 
 #include <QDir>
@@ -30,6 +29,10 @@ namespace qiro {
 namespace {
 
 using test::findItem;
+
+// Long enough for a loaded machine: card motion runs on the wall clock, and
+// eight engineers' builds can stretch a 0.18 s slide to seconds.
+constexpr int kPatience = 20000;
 using test::ModelRig;
 
 class UndoToastOverlayTest : public ::testing::Test {
@@ -131,7 +134,7 @@ TEST_F(UndoToastOverlayTest, ADeletionShowsTheToastAndItsUndoBringsTheTaskBack) 
     const QUuid task = rig.addTask(QStringLiteral("Call Mom about Sunday"));
     EXPECT_EQ(card(), nullptr);
     model.deleteTasks(QSet<QUuid>{task});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     EXPECT_EQ(cardPart("undoToastText")->property("text").toString(),
               QStringLiteral("Deleted \u201CCall Mom about Sunday\u201D"));
     QQuickItem* button = cardPart("undoToastButton");
@@ -141,57 +144,57 @@ TEST_F(UndoToastOverlayTest, ADeletionShowsTheToastAndItsUndoBringsTheTaskBack) 
     click(button);
     EXPECT_TRUE(rig.exists(task));
     EXPECT_FALSE(model.undoToast());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card() == nullptr; }, kPatience));
 }
 
 TEST_F(UndoToastOverlayTest, TheCardSitsAtTheBottomCentreAndIsAnnouncedOnce) {
     model.showUndoToast(QStringLiteral("Moved to Errands"), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     QQuickItem* c = card();
     const QRectF frame = c->mapRectToScene(QRectF(0, 0, c->width(), c->height()));
     EXPECT_NEAR(frame.center().x(), window->width() / 2.0, 1);
-    EXPECT_NEAR(frame.bottom(), window->height() - ToastStyle::bottomInset(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 1; }));
+    EXPECT_NEAR(frame.bottom(), window->height() - Tokens::toastBottomInset(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 1; }, kPatience));
     EXPECT_EQ(alerts.first(), c);
 
-    // Pixels: the card's fill and its border come from the style, in both appearances.
+    // Pixels: the card's fill and its border are the kit's surface and hairline, in both appearances.
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         tokens(*engine)->setDark(dark);
         const QImage frameImage = window->grabWindow();
         const QPoint inside(int(frame.right()) - 4, int(frame.center().y()));
         const QPoint edge(int(frame.center().x()), int(frame.bottom()) - 1);
-        EXPECT_EQ(frameImage.pixelColor(inside).rgb(), Tokens::base(Tokens::Base::Surface, dark).rgb());
-        EXPECT_EQ(frameImage.pixelColor(edge).rgb(), Tokens::base(Tokens::Base::Hairline, dark).rgb());
+        EXPECT_EQ(frameImage.pixelColor(inside).rgb(), Tokens::theme(Tokens::Theme::Surface, dark).rgb());
+        EXPECT_EQ(frameImage.pixelColor(edge).rgb(), Tokens::theme(Tokens::Theme::Hairline, dark).rgb());
     }
 }
 
 TEST_F(UndoToastOverlayTest, ANoticeHasNoButtonAndNoGapForOne) {
     model.showUndoToast(QStringLiteral("That time is now occupied. Draw another block."), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     EXPECT_FALSE(cardPart("undoToastButton")->isVisible());
-    EXPECT_NEAR(card()->width(), cardPart("undoToastText")->width() + 2 * ToastStyle::paddingH(), 1);
+    EXPECT_NEAR(card()->width(), cardPart("undoToastText")->width() + 2 * Tokens::toastPaddingH(), 1);
 }
 
 TEST_F(UndoToastOverlayTest, ALongTextIsCutInTheMiddleOnOneLineAtTheWidestCard) {
     const QString title = QStringLiteral("Write the quarterly report for the board with every figure from the "
                                          "finance team and the notes from Tuesday's planning meeting");
     model.showUndoToast(QStringLiteral("Deleted \u201C%1\u201D").arg(title), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     QQuickItem* text = cardPart("undoToastText");
     EXPECT_TRUE(text->property("truncated").toBool());
     EXPECT_EQ(text->property("lineCount").toInt(), 1);
-    EXPECT_NEAR(card()->width(), ToastStyle::maxWidth(), 0.5);
+    EXPECT_NEAR(card()->width(), Tokens::toastMaxWidth(), 0.5);
     saveShot(QStringLiteral("toast-long"));
 
     openWindow(400);  // narrower than 520 plus both side insets
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
-    EXPECT_NEAR(card()->width(), 400 - 2 * ToastStyle::sideInset(), 0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
+    EXPECT_NEAR(card()->width(), 400 - 2 * Tokens::toastSideInset(), 0.5);
 }
 
 TEST_F(UndoToastOverlayTest, TheTextScalesWithTheOwnersTextSize) {
     model.showUndoToast(QStringLiteral("Renamed"), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card() != nullptr; }, kPatience));
     EXPECT_DOUBLE_EQ(cardPart("undoToastText")->property("font").value<QFont>().pixelSize(), 12);
     overlay->setProperty("textScale", 2.25);
     EXPECT_EQ(cardPart("undoToastText")->property("font").value<QFont>().pixelSize(), 27);
@@ -199,7 +202,7 @@ TEST_F(UndoToastOverlayTest, TheTextScalesWithTheOwnersTextSize) {
 
 TEST_F(UndoToastOverlayTest, TheCardRisesAboveTheAssistantSheet) {
     model.showUndoToast(QStringLiteral("Added \u201CBuy milk\u201D"), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     const qreal low = card()->y();
     model.setSheetHeight(220);
     rig.advance(0.28);
@@ -208,23 +211,23 @@ TEST_F(UndoToastOverlayTest, TheCardRisesAboveTheAssistantSheet) {
 
 TEST_F(UndoToastOverlayTest, ANewToastWithTheSameTextIsANewCardAnnouncedAgain) {
     model.showUndoToast(QStringLiteral("Deleted 3 tasks"), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     QPointer<QQuickItem> first = card();
     model.showUndoToast(QStringLiteral("Deleted 3 tasks"), true);
     EXPECT_TRUE(first->property("leaving").toBool()) << "the old card leaves";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled() && card() != first; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !first; }));  // and goes
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled() && card() != first; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first; }, kPatience));  // and goes
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 2; }, kPatience));
 }
 
 TEST_F(UndoToastOverlayTest, WithReducedMotionTheCardOnlyFades) {
     model.setReduceMotion(true);
     model.showUndoToast(QStringLiteral("Moved"), true);
     ASSERT_NE(card(), nullptr);
-    const qreal rest = window->height() - ToastStyle::bottomInset() - card()->height();
+    const qreal rest = window->height() - Tokens::toastBottomInset() - card()->height();
     EXPECT_NEAR(card()->y(), rest, 0.5) << "in place from its first frame";
     EXPECT_LT(card()->opacity(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card()->opacity() == 1.0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card()->opacity() == 1.0; }, kPatience));
 }
 
 TEST_F(UndoToastOverlayTest, CtrlZUndoesTheFocusedFieldsTypingFirstThenTheLastChange) {
@@ -267,7 +270,7 @@ TEST_F(UndoToastOverlayTest, Screenshots) {
             model.deleteTasks(QSet<QUuid>{task});
         else
             model.undo();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
         saveShot(QStringLiteral("toast-%1").arg(appearance));
         model.setSheetHeight(240);
         rig.advance(0.28);
@@ -290,7 +293,7 @@ TEST(UndoToastInTheShell, TheMainWindowCarriesTheOverlayOverTheShellsModel) {
     EXPECT_EQ(shell.model()->viewPreferencesFile(), scratch.filePath(QStringLiteral("store.views.json")));
     EXPECT_NE(findItem(window->contentItem(), QStringLiteral("undoToastOverlay")), nullptr);
     shell.model()->showUndoToast(QStringLiteral("Hello"), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(window->contentItem(), QStringLiteral("undoToastCard")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(window->contentItem(), QStringLiteral("undoToastCard")) != nullptr; }, kPatience));
 }
 
 }  // namespace

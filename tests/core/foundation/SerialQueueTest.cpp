@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,4 +74,51 @@ TEST(SerialQueue, DestructionDrainsQueuedJobs) {
         for (int i = 0; i < 50; ++i) queue.async([&] { count.fetch_add(1); });
     }
     EXPECT_EQ(count.load(), 50);
+}
+
+TEST(SerialQueue, SyncOnCallerRunsOnTheCallerAfterEarlierJobsAndBeforeLaterOnes) {
+    SerialQueue queue("qiro.test");
+    std::promise<void> letEarlierFinish;
+    std::shared_future<void> earlierMayFinish = letEarlierFinish.get_future().share();
+    std::vector<std::string> order;  // written by one side at a time: the queue keeps them apart
+    queue.async([&] {
+        earlierMayFinish.wait();
+        order.push_back("earlier");
+    });
+    std::thread releaser([&] { letEarlierFinish.set_value(); });
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id ranOn;
+    bool onQueue = false;
+    queue.syncOnCaller([&] {
+        ranOn = std::this_thread::get_id();
+        onQueue = queue.isCurrent();
+        // Queued while the job runs: must wait for it.
+        queue.async([&] { order.push_back("later"); });
+        order.push_back("job");
+    });
+    releaser.join();
+    queue.sync();
+    EXPECT_EQ(ranOn, caller);
+    EXPECT_TRUE(onQueue);
+    EXPECT_FALSE(queue.isCurrent()) << "the caller gives the queue back";
+    EXPECT_EQ(order, (std::vector<std::string>{"earlier", "job", "later"}));
+}
+
+TEST(SerialQueue, SyncOnCallerPassesFailuresAndNestsInline) {
+    SerialQueue queue("qiro.test");
+    EXPECT_THROW(queue.syncOnCaller([] { throw std::runtime_error("disk full"); }), std::runtime_error);
+    int order = 0;
+    int inner = -1;
+    int innerOnCaller = -1;
+    queue.syncOnCaller([&] {
+        queue.sync([&] { inner = order++; });
+        queue.syncOnCaller([&] { innerOnCaller = order++; });
+        ++order;
+    });
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(innerOnCaller, 1);
+    EXPECT_EQ(order, 3);
+    bool ran = false;
+    queue.sync([&] { ran = true; });
+    EXPECT_TRUE(ran) << "the worker goes on after a failed job";
 }

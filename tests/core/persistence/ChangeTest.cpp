@@ -66,21 +66,21 @@ TEST(ChangeTest, RowIdIsTheFirstCellOnlyWhenItIsAnId) {
     EXPECT_EQ(Change::make(tables::label, Row{Cell::ofText(QStringLiteral("x"))}, std::nullopt).rowID(), Cell::null());
 }
 
-TEST(ChangeTest, CellsJsonHoldsListedColumnsWithSortedKeys) {
+TEST(ChangeTest, CellsTextHoldsListedColumnsWithSortedKeys) {
     const Change change = Change::make(tables::reminder, std::nullopt,
                                        Row{Cell::ofId(kId), Cell::ofId(kId), Cell::ofReal(86400.5), Cell::null(),
                                            Cell::ofInt(1)});
-    EXPECT_EQ(change.cellsJSON(change.after).textValue(),
-              QStringLiteral("{\"fire_at\":86400.5,\"id\":\"0BADCAFE-0000-4000-8000-00000000BEEF\","
-                             "\"is_snooze\":1,\"task_id\":\"0BADCAFE-0000-4000-8000-00000000BEEF\"}"));
-    EXPECT_EQ(change.cellsJSON(change.before), Cell::null());
+    EXPECT_EQ(change.cellsText(change.after),
+              "{\"fire_at\":86400.5,\"id\":\"0BADCAFE-0000-4000-8000-00000000BEEF\","
+              "\"is_snooze\":1,\"task_id\":\"0BADCAFE-0000-4000-8000-00000000BEEF\"}");
+    EXPECT_EQ(change.cellsText(change.before), std::nullopt);
 }
 
 TEST(ChangeTest, UpdateSidesHoldTheSameKeys) {
     const Change change = Change::make(tables::meta, Row{Cell::ofText(QStringLiteral("about_me")), Cell::null()},
                                        Row{Cell::ofText(QStringLiteral("about_me")), Cell::ofText(QStringLiteral("Hi"))});
-    EXPECT_EQ(change.cellsJSON(change.before).textValue(), QStringLiteral("{\"key\":\"about_me\",\"value\":null}"));
-    EXPECT_EQ(change.cellsJSON(change.after).textValue(), QStringLiteral("{\"key\":\"about_me\",\"value\":\"Hi\"}"));
+    EXPECT_EQ(change.cellsText(change.before), "{\"key\":\"about_me\",\"value\":null}");
+    EXPECT_EQ(change.cellsText(change.after), "{\"key\":\"about_me\",\"value\":\"Hi\"}");
 }
 
 Row taskRowWith(int column, Cell value) {

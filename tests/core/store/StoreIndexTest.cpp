@@ -106,7 +106,7 @@ TEST_F(StoreIndexTest, DayCacheAgreesWithTheCalendarAcrossDaylightSaving) {
     const StoreIndex index = StoreIndex::build(s, cal);
     for (qsizetype p = 0; p < s.tasks.size(); ++p) {
         const Instant expected = cal.startOfDay(s.tasks[p].due()->date);
-        ASSERT_EQ(index.filed[p]->day, expected) << s.tasks[p].due()->date.isoString().toStdString();
+        ASSERT_EQ(index.keysAt(p)->day, expected) << s.tasks[p].due()->date.isoString().toStdString();
     }
 }
 
@@ -139,9 +139,9 @@ TEST_F(StoreIndexTest, InsertBeyondTheSlotsLeavesGapsAbsent) {
     const TaskItem added = task(home.id, QStringLiteral("late"));
     index.insert(added, 5, cal);
     ASSERT_EQ(index.filed.size(), 6u);
-    EXPECT_FALSE(index.filed[3]);
-    EXPECT_FALSE(index.filed[4]);
-    EXPECT_TRUE(index.filed[5]);
+    EXPECT_FALSE(index.keysAt(3));
+    EXPECT_FALSE(index.keysAt(4));
+    EXPECT_TRUE(index.keysAt(5));
     EXPECT_EQ(index.positionOf(added.id()), 5);
 }
 

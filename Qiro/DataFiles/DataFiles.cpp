@@ -1,0 +1,288 @@
+#include "Qiro/DataFiles/DataFiles.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Platform/FileChooser.h"
+#include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Persistence/Files/DataPortability.h"
+#include "QiroCore/Persistence/Files/TodoistCSVPreview.h"
+#include "QiroCore/Rules/ProjectTree.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlEngine>
+#include <QStandardPaths>
+
+#include <exception>
+
+namespace qiro {
+
+namespace {
+
+const char* const kEngineProperty = "qiroDataFiles";
+
+// Names in the texts sit between typographic quotation marks.
+QString quoted(const QString& name) {
+    return QStringLiteral("\u201C") + name + QStringLiteral("\u201D");
+}
+
+const QString kImportQuestion = QStringLiteral("Import as copies?");
+const QString kImportLabel = QStringLiteral("Import Copies");
+const QString kRestoreQuestion = QStringLiteral("Restore backup as copies?");
+const QString kRestoreLabel = QStringLiteral("Restore Copies");
+const QString kJsonFilter = QStringLiteral("Kiv export or backup (*.json)");
+const QString kImportFilter = QStringLiteral("Kiv export or Todoist CSV (*.json *.csv *.JSON *.CSV)");
+const QString kAnyFilter = QStringLiteral("All files (*)");
+
+QByteArray readWholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("The file %1 couldn't be opened: %2.").arg(quoted(QFileInfo(path).fileName()),
+                                                                               file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("The file %1 couldn't be read: %2.").arg(quoted(QFileInfo(path).fileName()),
+                                                                             file.errorString()));
+    return bytes;
+}
+
+}  // namespace
+
+const QString DataFiles::kImportMessage =
+    QStringLiteral("Choose a Kiv export or a Todoist project CSV. Existing data stays in place.");
+const QString DataFiles::kExportMessage = QStringLiteral(
+    "Exports include tasks, projects, dates, comments and history. Calendar placements are left out when "
+    "importing to avoid schedule conflicts.");
+const QString DataFiles::kRestoreMessage = QStringLiteral(
+    "Choose a backup. Restore adds separate copies and keeps your current data. Automatic backups are kept "
+    "daily, up to 30 snapshots.");
+const QString DataFiles::kExportFileName = QStringLiteral("Kiv Export.json");
+const QString DataFiles::kErrorTitle = QStringLiteral("Couldn't complete the file operation");
+
+DataFiles::DataFiles(Store* store, AppModel* model, FileChooser* chooser, Ask ask, QObject* parent)
+    : QObject(parent), m_store(store), m_model(model), m_chooser(chooser), m_ask(std::move(ask)) {}
+
+void DataFiles::attach(QQmlEngine& engine, DataFiles& files) {
+    engine.setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(&files)));
+}
+
+DataFiles* DataFiles::create(QQmlEngine* engine, QJSEngine*) {
+    if (auto* files = qobject_cast<DataFiles*>(engine->property(kEngineProperty).value<QObject*>())) {
+        QJSEngine::setObjectOwnership(files, QJSEngine::CppOwnership);
+        return files;
+    }
+    // A component tested without a shell: every flow ends at once.
+    return new DataFiles(nullptr, nullptr, nullptr, {}, engine);
+}
+
+// MARK: Questions
+
+bool DataFiles::confirm(const QString& title, const QString& detail, const QString& confirmLabel) {
+    if (!m_ask)
+        return false;
+    return m_ask(title, detail, {QStringLiteral("Cancel"), confirmLabel}) == 1;
+}
+
+void DataFiles::showFileError(const QString& message) {
+    qCInfo(lcStorage) << "File operation failed:" << message;
+    if (m_ask)
+        m_ask(kErrorTitle, message, {QStringLiteral("Close")});
+}
+
+QString DataFiles::importSummary(const Snapshot& document, const QStringList& warnings) {
+    QString summary = QStringLiteral("Add ") + QString::number(document.tasks.size()) + QStringLiteral(" tasks in ")
+                      + QString::number(document.projects.size())
+                      + QStringLiteral(
+                          " separate projects. Existing tasks and projects stay in place. A local backup is "
+                          "required and will be saved first. Readable dates, sections, comments and history are "
+                          "kept; calendar placements are left out to avoid schedule conflicts. Todoist attributes "
+                          "without a matching field are kept in task notes. Imported work does not start an agent.");
+    if (!warnings.isEmpty())
+        summary += QStringLiteral("\n\n") + warnings.join(u'\n');
+    return summary;
+}
+
+QString DataFiles::deleteProjectSubject(int subProjects) {
+    if (subProjects <= 0)
+        return QStringLiteral("the project");
+    return QStringLiteral("the project and its ") + QString::number(subProjects)
+           + (subProjects == 1 ? QStringLiteral(" sub-project") : QStringLiteral(" sub-projects"));
+}
+
+// MARK: File flows
+
+void DataFiles::importData() {
+    if (!m_store || !m_chooser)
+        return;
+    const std::optional<QString> path =
+        m_chooser->chooseFileToOpen({kImportMessage, {kImportFilter, kAnyFilter}, {}, {}});
+    if (!path || path->isEmpty())
+        return;
+    importFrom(*path, kImportQuestion, kImportLabel, true);
+}
+
+void DataFiles::exportData() {
+    if (!m_store || !m_chooser)
+        return;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const std::optional<QString> path =
+        m_chooser->chooseFileToSave({kExportMessage, {kJsonFilter}, documents, kExportFileName});
+    if (!path || path->isEmpty())
+        return;
+    try {
+        m_store->exportJSON(*path);
+    } catch (const Error& error) {
+        showFileError(error.userMessage());
+    } catch (const std::exception& error) {
+        qCWarning(lcStorage) << "Export failed:" << error.what();
+        showFileError(QStringLiteral("The export couldn't be written."));
+    }
+}
+
+void DataFiles::restoreBackup() {
+    if (!m_store || !m_chooser)
+        return;
+    const std::optional<QString> folder = m_store->backupsFolder();
+    if (!folder)
+        return;
+    if (!QDir().mkpath(*folder)) {
+        showFileError(QStringLiteral("The folder %1 couldn't be created.").arg(quoted(QDir::toNativeSeparators(*folder))));
+        return;
+    }
+    const std::optional<QString> path = m_chooser->chooseFileToOpen({kRestoreMessage, {kJsonFilter}, *folder, {}});
+    if (!path || path->isEmpty())
+        return;
+    importFrom(*path, kRestoreQuestion, kRestoreLabel, false);
+}
+
+void DataFiles::importFrom(const QString& path, const QString& question, const QString& confirmLabel,
+                           bool csvAllowed) {
+    Snapshot document;
+    QStringList warnings;
+    // Everything that can fail is found out before the owner is asked.
+    try {
+        const QByteArray bytes = readWholeFile(path);
+        const QFileInfo info(path);
+        if (csvAllowed && info.suffix().toLower() == QLatin1String("csv")) {
+            TodoistCSVPreview preview =
+                TodoistCSVPreview::parse(bytes, info.completeBaseName(), m_store->now(), m_store->calendar());
+            document = std::move(preview.snapshot);
+            warnings = std::move(preview.warnings);
+        } else {
+            document = DataPortability::read(bytes);
+        }
+        (void)DataPortability::importCopies(document);  // the dry run
+    } catch (const Error& error) {
+        showFileError(error.userMessage());
+        return;
+    } catch (const std::exception& error) {
+        qCWarning(lcStorage) << "Reading a chosen file failed:" << error.what();
+        showFileError(PortabilityError::kUnsupportedFile);
+        return;
+    }
+
+    if (!confirm(question, importSummary(document, warnings), confirmLabel))
+        return;
+    if (!m_store)
+        return;
+    try {
+        // Backup of the data as it was, then the copies, then one save.
+        (void)m_store->importCopies(document);
+    } catch (const Error& error) {
+        showFileError(error.userMessage());
+    } catch (const std::exception& error) {
+        qCWarning(lcStorage) << "Import failed:" << error.what();
+        showFileError(QStringLiteral("The copies couldn't be added."));
+    }
+}
+
+// MARK: Confirmations
+
+void DataFiles::confirmArchiveSection(const QString& sectionID) {
+    confirmArchiveSection(QUuid::fromString(sectionID));
+}
+
+void DataFiles::confirmDeleteTask(const QString& taskID) {
+    confirmDeleteTask(QUuid::fromString(taskID));
+}
+
+void DataFiles::confirmDeleteProject(const QString& projectID) {
+    confirmDeleteProject(QUuid::fromString(projectID));
+}
+
+void DataFiles::confirmArchiveSection(const QUuid& sectionID) {
+    if (!m_store || !m_model || sectionID.isNull())
+        return;
+    std::optional<ProjectSection> section;
+    for (const ProjectSection& candidate : m_store->snapshot().sections) {
+        if (candidate.id == sectionID) {
+            section = candidate;
+            break;
+        }
+    }
+    if (!section)
+        return;
+    Store& store = *m_store;
+    if (section->archived.value_or(false)) {
+        m_model->undoableEdit(QStringLiteral("Restore section"), std::nullopt,
+                              [&] { store.setSectionArchived(sectionID, false); });
+        return;
+    }
+    const QString name = section->name;
+    if (!confirm(QStringLiteral("Archive ") + quoted(name) + QStringLiteral(" section?"),
+                 QStringLiteral("This completes its tasks, including repeating tasks, and hides the section. Turn "
+                                "on Completed tasks to restore it. Restoring keeps those tasks completed. You can "
+                                "undo this right after with Ctrl+Z."),
+                 QStringLiteral("Archive")))
+        return;
+    if (!m_store || !m_model)
+        return;
+    m_model->undoableEdit(QStringLiteral("Archive section"),
+                          QStringLiteral("Archived ") + quoted(name) + QStringLiteral(" section"),
+                          [&] { store.setSectionArchived(sectionID, true); });
+}
+
+void DataFiles::confirmDeleteTask(const QUuid& taskID) {
+    if (!m_store || !m_model || taskID.isNull())
+        return;
+    const std::optional<TaskItem> task = m_store->task(taskID);
+    if (!task)
+        return;
+    if (!confirm(QStringLiteral("Delete ") + quoted(task->content()) + QStringLiteral("?"),
+                 m_model->deletionDetail(taskID), QStringLiteral("Delete")))
+        return;
+    if (m_model)
+        m_model->deleteTasks(QSet<QUuid>{taskID});
+}
+
+void DataFiles::confirmDeleteProject(const QUuid& projectID) {
+    if (!m_store || !m_model || projectID.isNull())
+        return;
+    const std::optional<Project> project = m_store->project(projectID);
+    if (!project || project->isInbox)
+        return;
+    // descendantIDs holds the project itself.
+    const int below =
+        std::max(0, int(ProjectTree::descendantIDs(projectID, m_store->snapshot().projects).size()) - 1);
+    const QString name = project->name;
+    if (!confirm(QStringLiteral("Delete ") + quoted(name) + QStringLiteral("?"),
+                 QStringLiteral("This deletes ") + deleteProjectSubject(below)
+                     + QStringLiteral(", including all their tasks, comments and reminders. You can undo this "
+                                      "right after with Ctrl+Z."),
+                 QStringLiteral("Delete")))
+        return;
+    if (!m_store || !m_model)
+        return;
+    Store& store = *m_store;
+    m_model->undoableEdit(QStringLiteral("Delete project"), QStringLiteral("Deleted ") + quoted(name),
+                          [&] { store.deleteProject(projectID); });
+    m_model->dropMissingSelection();
+    const Destination& shown = m_model->destination();
+    if (shown.kind() == Destination::Kind::project && !store.project(shown.id()))
+        m_model->setDestination(Destination::fixed(Destination::Kind::inbox));
+}
+
+}  // namespace qiro

@@ -1,0 +1,91 @@
+#pragma once
+// The owner's flows around data files, and the three questions that guard
+// destructive changes of the project structure:
+//   - importData: a Kiv export or a Todoist project CSV, added as copies;
+//   - exportData: the whole store as a JSON document;
+//   - restoreBackup: one of the local backups, added as copies;
+//   - confirmArchiveSection / confirmDeleteTask / confirmDeleteProject.
+// Every question is a modal dialog; a file flow reads and dry-runs the copies
+// before it asks anything, and any failure ends in one "Couldn't complete the
+// file operation" dialog with the error's sentence. Cancelling anywhere
+// changes nothing.
+//
+// The QML singleton `DataFiles` (one per engine, made by the shell) is what the
+// main menu, section menus, task rows and the sidebar call. Main thread only.
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace qiro {
+
+class AppModel;
+class FileChooser;
+class Store;
+struct Snapshot;
+
+class DataFiles : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // Shows a modal dialog with `title`, `detail` and one button per title (the
+    // first one cancels) and returns the index of the button that ended it (0
+    // for Escape or closing it).
+    using Ask = std::function<int(const QString& title, const QString& detail, const QStringList& buttons)>;
+
+    static const QString kImportMessage;
+    static const QString kExportMessage;
+    static const QString kRestoreMessage;
+    static const QString kExportFileName;  // "Kiv Export.json"
+    static const QString kErrorTitle;      // "Couldn't complete the file operation"
+
+    // `model` may be null (the file flows need only the store). No default
+    // argument: Qt 6.4 would make the singleton through a default constructor.
+    DataFiles(Store* store, AppModel* model, FileChooser* chooser, Ask ask, QObject* parent);
+
+    // Makes `files` the engine's singleton. Call before loading QML.
+    static void attach(QQmlEngine& engine, DataFiles& files);
+    static DataFiles* create(QQmlEngine* engine, QJSEngine* jsEngine);
+
+    Q_INVOKABLE void importData();
+    Q_INVOKABLE void exportData();
+    Q_INVOKABLE void restoreBackup();
+
+    // A missing record ends these quietly (ids as text for QML).
+    Q_INVOKABLE void confirmArchiveSection(const QString& sectionID);
+    Q_INVOKABLE void confirmDeleteTask(const QString& taskID);
+    Q_INVOKABLE void confirmDeleteProject(const QString& projectID);
+    void confirmArchiveSection(const QUuid& sectionID);
+    void confirmDeleteTask(const QUuid& taskID);
+    void confirmDeleteProject(const QUuid& projectID);
+
+    // Asks with "Cancel" and `confirmLabel`; true when the owner confirmed.
+    bool confirm(const QString& title, const QString& detail, const QString& confirmLabel);
+    // The import question's text: "Add <tasks> tasks in <projects> separate
+    // projects. ..." (plural whatever the counts), then the warnings after an
+    // empty line, one a line.
+    static QString importSummary(const Snapshot& document, const QStringList& warnings);
+    // "the project", or "the project and its N sub-project(s)".
+    static QString deleteProjectSubject(int subProjects);
+
+private:
+    void showFileError(const QString& message);
+    // Reads, checks and asks; then adds the copies. `csvAllowed` for import.
+    void importFrom(const QString& path, const QString& question, const QString& confirmLabel, bool csvAllowed);
+
+    QPointer<Store> m_store;
+    QPointer<AppModel> m_model;
+    FileChooser* m_chooser;
+    Ask m_ask;
+};
+
+}  // namespace qiro

@@ -1,0 +1,89 @@
+#include "Qiro/FieldLine/FieldRestValues.h"
+
+#include "Qiro/FieldLine/FieldTexts.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+bool FieldRestValues::showsNothing() const {
+    return !due && !start && priority == Priority::p4 && labels.isEmpty() && !reminder && !duration;
+}
+
+std::optional<QString> FieldRestValues::sectionName(const QUuid& sectionID, const Store& store) {
+    for (const ProjectSection& section : store.snapshot().sections) {
+        if (section.id == sectionID)
+            return section.name;
+    }
+    return std::nullopt;
+}
+
+std::optional<Project> FieldRestValues::projectNamed(const QString& name, const Store& store) {
+    for (const Project& project : store.activeProjects()) {
+        if (project.name.compare(name, Qt::CaseInsensitive) == 0)
+            return project;
+    }
+    return std::nullopt;
+}
+
+FieldRestValues FieldRestValues::fromParse(const QuickAddResult& result, const Store& store,
+                                           const std::optional<QUuid>& defaultProject) {
+    FieldRestValues values;
+    values.due = result.explicitNoDate ? std::nullopt : result.due;
+    values.start = result.startDate;
+    values.priority = result.priority.value_or(Priority::p4);
+    values.labels = result.labels;
+    if (!result.explicitNoReminder) {
+        std::optional<Reminder::Kind> reminder;
+        if (!result.reminders.isEmpty()) {
+            reminder = result.reminders.first();
+        } else {
+            const ReminderSettings& settings = store.snapshot().reminderSettings;
+            if (settings.isEnabled && values.due && values.due->hasTime)
+                reminder = Reminder::Kind::relative(std::max<std::int64_t>(0, settings.minutesBefore));
+        }
+        if (reminder)
+            values.reminder = FieldTexts::reminderText(*reminder, values.due, store.now(), store.calendar());
+    }
+    values.duration = result.duration;
+    if (result.projectName) {
+        if (const std::optional<Project> project = projectNamed(*result.projectName, store))
+            values.project = ProjectChip{project->name, project->color};
+        else
+            values.project = ProjectChip{*result.projectName, std::nullopt};
+    } else if (defaultProject) {
+        if (const std::optional<Project> project = store.project(*defaultProject))
+            values.project = ProjectChip{project->name, project->color};
+    }
+    values.section = result.sectionName;
+    return values;
+}
+
+FieldRestValues FieldRestValues::fromTask(const TaskItem& task, const Store& store) {
+    FieldRestValues values;
+    values.due = task.due();
+    values.start = task.startDate();
+    values.priority = task.priority();
+    values.labels = task.labels();
+    values.overdue = store.isOverdue(task);
+    QList<Reminder> kept;
+    for (const Reminder& reminder : store.upcomingReminders(task.id())) {
+        if (!reminder.isSnooze.value_or(false))
+            kept.append(reminder);
+    }
+    const bool othersThanDefault =
+        std::any_of(kept.begin(), kept.end(), [&](const Reminder& r) { return r.id != task.id(); });
+    QStringList texts;
+    for (const Reminder& reminder : kept) {
+        if (othersThanDefault && reminder.id == task.id())
+            continue;
+        texts << FieldTexts::reminderText(reminder.kind, task.due(), store.now(), store.calendar());
+    }
+    if (!texts.isEmpty())
+        values.reminder = texts.join(QStringLiteral(", "));
+    values.duration = store.duration(task.id());
+    if (task.sectionID())
+        values.section = sectionName(*task.sectionID(), store);
+    return values;
+}
+
+}  // namespace qiro

@@ -1,0 +1,122 @@
+import QtQuick
+import QiroDesign
+import Qiro
+
+// One typed input: a one-line TextEdit with its SingleLineTextView helper
+// (key map, unchipping, token styling, focus requests), the pills drawn
+// behind the text and a placeholder while it is empty. It scrolls
+// sideways to keep the caret in view. Every typed input is built on it.
+Item {
+    id: field
+
+    property real fontSize: Tokens.fontSizeBody * Tokens.textScale
+    property int fontWeight: Font.Normal
+    property string placeholder
+    property string accessibleName: placeholder
+    property real horizontalPadding: FieldLineStyle.linePadding
+    readonly property alias edit: edit
+    readonly property alias view: view
+    readonly property alias text: edit.text
+    property alias takesFocus: view.takesFocus
+
+    implicitHeight: Math.ceil(fontSize * 1.6)
+    implicitWidth: 320
+
+    function requestFocus(selectAll) { view.requestFocus(selectAll) }
+
+    SingleLineTextView {
+        id: view
+        target: edit
+        placeholder: field.placeholder
+        dark: Tokens.dark
+        pillHeight: Math.round(field.fontSize + FieldLineStyle.pillHeightExtra)
+    }
+
+    Flickable {
+        id: flick
+        objectName: "singleLineFlick"
+        anchors.fill: parent
+        clip: true
+        interactive: false
+        contentWidth: Math.max(width, edit.contentWidth + 2 * field.horizontalPadding + FieldLineStyle.pillInset)
+        contentHeight: height
+        boundsBehavior: Flickable.StopAtBounds
+
+        function keepCaretVisible() {
+            const r = edit.cursorRectangle
+            const left = edit.x + r.x - FieldLineStyle.pillInset
+            const right = edit.x + r.x + r.width + FieldLineStyle.pillInset
+            if (left < contentX)
+                contentX = Math.max(0, left)
+            else if (right > contentX + width)
+                contentX = right - width
+        }
+
+        Repeater {
+            model: view.pills
+            delegate: Rectangle {
+                id: pill
+                required property var modelData
+                readonly property int revision: view.layoutRevision + edit.length
+                readonly property rect first: { revision; edit.contentWidth; return edit.positionToRectangle(modelData.start) }
+                readonly property rect last: { revision; edit.contentWidth; return edit.positionToRectangle(modelData.end) }
+                readonly property real glyphWidth: last.x - first.x
+                objectName: "pill." + modelData.start + "." + modelData.end
+                // Never past the text, never a pill scrolled out on the left.
+                visible: modelData.end <= edit.length && glyphWidth > 0.5
+                         && edit.x + first.x >= flick.contentX - 0.5
+                x: edit.x + first.x - FieldLineStyle.pillInset
+                width: glyphWidth + 2 * FieldLineStyle.pillInset
+                height: view.pillHeight
+                y: edit.y + first.y + first.height / 2 - height / 2
+                radius: FieldLineStyle.pillRadius
+                color: modelData.color
+            }
+        }
+
+        TextEdit {
+            id: edit
+            objectName: "singleLineEdit"
+            x: field.horizontalPadding
+            y: Math.max(0, Math.floor((flick.height - contentHeight) / 2))
+            width: Math.max(contentWidth, flick.width - 2 * field.horizontalPadding)
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.NoWrap
+            selectByMouse: true
+            activeFocusOnPress: view.takesFocus
+            color: Tokens.ink
+            selectionColor: Tokens.selectionTint
+            selectedTextColor: Tokens.ink
+            font.pixelSize: field.fontSize
+            font.weight: field.fontWeight
+            cursorDelegate: Rectangle {
+                width: 1
+                color: Tokens.accent
+                visible: edit.activeFocus && edit.cursorVisible
+            }
+            Accessible.name: field.accessibleName
+            onCursorRectangleChanged: flick.keepCaretVisible()
+        }
+
+        Text {
+            objectName: "placeholder"
+            x: edit.x
+            y: edit.y
+            visible: edit.length === 0 && edit.preeditText === ""
+            text: field.placeholder
+            textFormat: Text.PlainText
+            color: Tokens.secondaryInk
+            font: edit.font
+        }
+    }
+
+    // A right click opens the input's own menu.
+    KivContextMenu {
+        id: menu
+        atPointer: true
+        KivMenuButton { text: "Cut"; enabled: edit.selectedText !== ""; onTriggered: edit.cut() }
+        KivMenuButton { text: "Copy"; enabled: edit.selectedText !== ""; onTriggered: edit.copy() }
+        KivMenuButton { text: "Paste"; enabled: edit.canPaste; onTriggered: edit.paste() }
+        KivMenuButton { text: "Select All"; onTriggered: edit.selectAll() }
+    }
+}

@@ -1,0 +1,281 @@
+// The main window's frame: the main menu behind the sidebar button, the
+// window shortcuts, the settings window, the content slots in their order and
+// the display settings reaching the design tokens.
+
+#include "app/support/DialogDriver.h"
+#include "app/support/ShellFixture.h"
+
+#include "Qiro/DataFiles/DataFiles.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Platform/AppUpdates.h"
+#include "Qiro/Shell/AppShell.h"
+#include "Qiro/Shell/ShellState.h"
+#include "QiroCore/Store/Store.h"
+#include "QiroDesign/Tokens.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::DialogDriver;
+
+constexpr int kPatience = DialogDriver::kPatience;
+
+class MainMenuTest : public test::ShellFixture {
+protected:
+    std::unique_ptr<AppShell> startActive(const std::function<void(AppShell&)>& prepare = {}) {
+        auto shell = makeShell();
+        if (prepare)
+            prepare(*shell);
+        shell->start();
+        QQuickWindow* window = shell->mainWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return shell;
+    }
+
+    static void click(QQuickWindow& window, QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    // Opens the main menu with a click on its button; its surface's items by name.
+    static void openMenu(QQuickWindow& window) {
+        QQuickItem* menu = findItem(window, QStringLiteral("mainMenu"));
+        ASSERT_NE(menu, nullptr);
+        click(window, menu);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("open").toBool(); }, kPatience));
+    }
+
+    static QQuickItem* menuItem(QQuickWindow& window, const char* name) {
+        return findItem(window, QString::fromLatin1(name));
+    }
+};
+
+TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
+    struct Case {
+        const char* item;
+        std::function<void(AppShell::Hooks&)> fill;  // makes the command available
+    };
+    const QList<Case> cases{
+        {"menu.commandBar", [](AppShell::Hooks& h) { h.showCommandBar = [] {}; }},
+        {"menu.search", [](AppShell::Hooks& h) { h.showSearch = [] {}; }},
+        {"menu.activity", [](AppShell::Hooks& h) { h.showActivity = [] {}; }},
+        {"menu.keyboardShortcuts", [](AppShell::Hooks& h) { h.showKeyboardShortcuts = [] {}; }},
+    };
+    {
+        auto shell = startActive();
+        openMenu(*shell->mainWindow());
+        for (const char* always : {"menu.settings", "menu.undo", "menu.redo", "menu.largerText", "menu.smallerText",
+                                   "menu.actualSize", "menu.editFields", "menu.import", "menu.export",
+                                   "menu.restoreBackup", "menu.checkForUpdates", "menu.quit"}) {
+            QQuickItem* item = menuItem(*shell->mainWindow(), always);
+            ASSERT_NE(item, nullptr) << always;
+            EXPECT_TRUE(item->isVisible()) << always;
+        }
+        for (const Case& c : cases)
+            EXPECT_FALSE(menuItem(*shell->mainWindow(), c.item)->isVisible()) << c.item;
+        EXPECT_FALSE(menuItem(*shell->mainWindow(), "menu.undo")->isEnabled()) << "nothing to undo yet";
+        EXPECT_FALSE(menuItem(*shell->mainWindow(), "menu.editFields")->isEnabled()) << "no task selected";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        auto shell = startActive([&](AppShell& s) { c.fill(s.hooks()); });
+        openMenu(*shell->mainWindow());
+        EXPECT_TRUE(menuItem(*shell->mainWindow(), c.item)->isVisible());
+    }
+}
+
+TEST_F(MainMenuTest, ShortcutsReachTheirCommands) {
+    int commandBar = 0;
+    int search = 0;
+    auto shell = startActive([&](AppShell& s) {
+        s.hooks().showCommandBar = [&] { ++commandBar; };
+        s.hooks().showSearch = [&] { ++search; };
+    });
+    QQuickWindow* window = shell->mainWindow();
+    Tokens* tokens = shell->tokens();
+    AppModel& model = *shell->model();
+
+    QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(commandBar, 1);
+    EXPECT_EQ(search, 1);
+
+    // Text size: a step per key, kept within 0 to 3, and the kit's text scale with it.
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+        qreal scale;
+    };
+    const QList<Step> steps{
+        {Qt::Key_Plus, Qt::ControlModifier, 1, 1.1},
+        {Qt::Key_Equal, Qt::ControlModifier, 2, 1.2},
+        {Qt::Key_Plus, Qt::ControlModifier, 3, 1.3},
+        {Qt::Key_Plus, Qt::ControlModifier, 3, 1.3},
+        {Qt::Key_Minus, Qt::ControlModifier, 2, 1.2},
+        {Qt::Key_0, Qt::ControlModifier, 0, 1.0},
+        {Qt::Key_Minus, Qt::ControlModifier, 0, 1.0},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(window, s.key, s.modifiers);
+        EXPECT_EQ(model.textSizeStep(), s.step);
+        EXPECT_DOUBLE_EQ(tokens->textScale(), s.scale);
+    }
+
+    // Settings: one window, 480 x 600 and at least 480 x 360, raised again.
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    QQuickWindow* settings = shell->settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->size(), QSize(480, 600));
+    EXPECT_EQ(settings->minimumSize(), QSize(480, 360));
+    EXPECT_EQ(settings->title(), QStringLiteral("Settings"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    model.showSettings();  // the model's entry point opens the same window
+    EXPECT_EQ(shell->settingsWindow(), settings);
+}
+
+TEST_F(MainMenuTest, CommandsOfMissingPartsDoNothingFromTheirKeys) {
+    auto shell = startActive();
+    QTest::keyClick(shell->mainWindow(), Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(shell->mainWindow(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(shell->shellState()->offers(ShellState::CommandBar));
+    EXPECT_FALSE(shell->shellState()->offers(ShellState::Search));
+    EXPECT_TRUE(shell->shellState()->offers(ShellState::Settings));
+}
+
+TEST_F(MainMenuTest, UndoIsNamedAfterTheLastChangeAndTakesItBack) {
+    auto shell = startActive();
+    QQuickWindow* window = shell->mainWindow();
+    const std::optional<TaskItem> task = shell->store()->quickAdd(QStringLiteral("Renew the passport"));
+    ASSERT_TRUE(task);
+    shell->model()->deleteTasks(QSet<QUuid>{task->id()});
+
+    openMenu(*window);
+    shoot(*shell, QStringLiteral("main-menu"));
+    QQuickItem* undo = menuItem(*window, "menu.undo");
+    EXPECT_EQ(undo->property("text").toString(), QStringLiteral("Undo Delete task"));
+    EXPECT_TRUE(undo->isEnabled());
+    click(*window, undo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->store()->task(task->id()).has_value(); }, kPatience));
+    EXPECT_EQ(shell->shellState()->redoTitle(), QStringLiteral("Redo Delete task"));
+    EXPECT_FALSE(shell->shellState()->canUndo());
+
+    openMenu(*window);
+    click(*window, menuItem(*window, "menu.redo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell->store()->task(task->id()); }, kPatience));
+}
+
+TEST_F(MainMenuTest, FileItemsStartTheFlowsAndCheckForUpdatesExplains) {
+    auto shell = startActive();
+    QQuickWindow* window = shell->mainWindow();
+    DialogDriver dialogs(*shell->engine());
+
+    struct Case {
+        const char* item;
+        bool saves;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"menu.export", true, DataFiles::kExportMessage},
+        {"menu.import", false, DataFiles::kImportMessage},
+        {"menu.restoreBackup", false, DataFiles::kRestoreMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const qsizetype before = fakes.files->opened.size() + fakes.files->saved.size();
+        openMenu(*window);
+        click(*window, menuItem(*window, c.item));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return fakes.files->opened.size() + fakes.files->saved.size() == before + 1; }, kPatience));
+        const auto& asked = c.saves ? fakes.files->saved : fakes.files->opened;
+        EXPECT_EQ(asked.last().message, c.message);
+    }
+
+    dialogs.answers = {0};
+    openMenu(*window);
+    click(*window, menuItem(*window, "menu.checkForUpdates"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() == 1; }, kPatience));
+    EXPECT_EQ(dialogs.shown[0].detail, QStringLiteral("Qiro is updated by your system's package manager."));
+    EXPECT_EQ(dialogs.shown[0].buttons, QStringList{QStringLiteral("Close")});
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+TEST_F(MainMenuTest, TheWindowHoldsItsSlotsInOrder) {
+    auto shell = startActive();
+    QQuickWindow* window = shell->mainWindow();
+    shoot(*shell, QStringLiteral("main-window"));
+    QQuickItem* columns = findItem(*window, QStringLiteral("shellColumns"));
+    QQuickItem* inset = findItem(*window, QStringLiteral("bulkBarInset"));
+    ASSERT_NE(columns, nullptr);
+    ASSERT_NE(inset, nullptr);
+    EXPECT_EQ(inset->height(), 0) << "nothing in the bulk bar slot";
+    EXPECT_EQ(columns->y() + columns->height(), inset->y());
+    for (const char* slot : {"sidebarSlot", "pageSlot", "paneSlot", "bulkBarSlot"})
+        EXPECT_NE(findItem(*window, QString::fromLatin1(slot)), nullptr) << slot;
+    EXPECT_NE(findItem(*window, QStringLiteral("pageHeader")), nullptr) << "the page fills its slot";
+    EXPECT_EQ(findItem(*window, QStringLiteral("paneSlot"))->width(), 0);
+
+    // The overlays stack bottom to top in this order, the toast last.
+    const QStringList order{QStringLiteral("filtersPanelSlot"), QStringLiteral("captureOverlaySlot"),
+                            QStringLiteral("connectionOverlaySlot"), QStringLiteral("commandBarOverlaySlot"),
+                            QStringLiteral("undoToastOverlay")};
+    const QList<QQuickItem*> layers = findItem(*window, QStringLiteral("filtersPanelSlot"))->parentItem()->childItems();
+    int previous = -1;
+    for (const QString& name : order) {
+        const auto at = std::find_if(layers.begin(), layers.end(),
+                                     [&](QQuickItem* item) { return item->objectName() == name; });
+        ASSERT_NE(at, layers.end()) << name.toStdString();
+        const int index = int(at - layers.begin());
+        EXPECT_GT(index, previous) << name.toStdString();
+        previous = index;
+    }
+}
+
+TEST_F(MainMenuTest, DisplaySettingsReachTheTokensAndTheLoginItem) {
+    auto shell = startActive();
+    shell->showSettings();
+    QQuickWindow* settings = shell->settingsWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    Tokens* tokens = shell->tokens();
+
+    ShellState& state = *shell->shellState();
+    state.setPreference(QStringLiteral("appearance"), QStringLiteral("Dark"));
+    EXPECT_EQ(shell->model()->appearance(), AppAppearance::dark);
+    EXPECT_TRUE(tokens->dark());
+    state.setPreference(QStringLiteral("appearance"), QStringLiteral("Light"));
+    EXPECT_FALSE(tokens->dark());
+    state.setPreference(QStringLiteral("textSize"), 9);
+    EXPECT_EQ(shell->model()->textSizeStep(), 3);
+
+    // The toggle in the window: the model, the stored choice, the login item (not
+    // under a store of the test's own: nothing is registered for it).
+    const bool before = shell->model()->openAtLogin();
+    QQuickItem* toggle = test::findItem(settings->contentItem(), QStringLiteral("settings.openAtLogin"));
+    ASSERT_NE(toggle, nullptr);
+    const QPointF centre = toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2));
+    QTest::mouseClick(settings, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    EXPECT_EQ(shell->model()->openAtLogin(), !before);
+    EXPECT_EQ(QSettings().value(QStringLiteral("openAtLogin")).toBool(), !before);
+
+    for (const bool dark : {false, true}) {
+        tokens->setDark(dark);
+        const QString folder = qEnvironmentVariable("QIRO_SHOTS_DIR");
+        if (!folder.isEmpty())
+            settings->grabWindow().save(folder + (dark ? QStringLiteral("/settings-dark.png") : QStringLiteral("/settings-light.png")));
+    }
+}
+
+}  // namespace
+}  // namespace qiro
