@@ -214,12 +214,7 @@ void AppModel::completeIfOpen(const QUuid& taskID) {
 }
 
 void AppModel::completeTasks() {
-    const QSet<QUuid> selected = m_selectedTasks;
-    m_undoManager->beginUndoGrouping();
-    for (const TaskItem& task : m_store.tasksInPageOrder(QList<QUuid>(selected.cbegin(), selected.cend())))
-        completeIfOpen(task.id());
-    m_undoManager->setActionName(tr("Complete tasks"));
-    m_undoManager->endUndoGrouping();
+    completeTasks(m_selectedTasks);
 }
 
 void AppModel::completeRepeatingNow(const QUuid& taskID, bool forever) {

@@ -8,6 +8,7 @@
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Handoff/StoppedRun.h"
+#include "Qiro/Rows/HandoffState.h"
 #include "QiroCore/Assistant/HandoffText.h"
 #include "QiroCore/Assistant/SystemWords.h"
 
@@ -28,37 +29,25 @@ void dropHandoffResult(TaskItem& task) {
 
 // MARK: Drafts
 
+const QHash<QUuid, HandoffDraft>& AppModel::handoffDrafts() const {
+    return m_handoffState->drafts();
+}
+
 std::optional<HandoffDraft> AppModel::handoffDraft(const QUuid& taskID) const {
-    const auto found = m_handoffDrafts.constFind(taskID);
-    if (found == m_handoffDrafts.cend())
-        return std::nullopt;
-    return *found;
+    return m_handoffState->draft(taskID);
 }
 
 void AppModel::storeHandoffDraft(const QUuid& taskID, std::optional<HandoffDraft> draft) {
-    if (draft) {
-        draft->renew();
-        m_handoffDrafts.insert(taskID, std::move(*draft));
-    } else if (!m_handoffDrafts.remove(taskID)) {
-        return;
-    }
-    // Adding or removing changes what the pages show: the revision moves with it.
-    ++m_agentRevision;
-    Q_EMIT handoffDraftsChanged();
-    Q_EMIT agentRevisionChanged();
+    m_handoffState->setDraft(taskID, std::move(draft));
 }
 
 void AppModel::modifyHandoffDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change) {
-    const auto found = m_handoffDrafts.find(taskID);
-    if (found == m_handoffDrafts.end())
-        return;
-    change(*found);
-    Q_EMIT handoffDraftsChanged();
+    m_handoffState->modifyDraft(taskID, change);
 }
 
 bool AppModel::handoffAwaitsOwner(const QUuid& taskID) const {
-    const auto found = m_handoffDrafts.constFind(taskID);
-    return found != m_handoffDrafts.cend() && found->awaitsOwner();
+    const std::optional<HandoffDraft> draft = handoffDraft(taskID);
+    return draft && draft->awaitsOwner();
 }
 
 bool AppModel::handoffAwaitsOwner(const QString& taskID) const {
@@ -66,7 +55,7 @@ bool AppModel::handoffAwaitsOwner(const QString& taskID) const {
     return id && handoffAwaitsOwner(*id);
 }
 
-QString AppModel::handoffState(const QString& taskID) const {
+QString AppModel::handoffStateName(const QString& taskID) const {
     const std::optional<QUuid> id = idFromText(taskID);
     const std::optional<HandoffDraft> draft = id ? handoffDraft(*id) : std::nullopt;
     if (!draft)

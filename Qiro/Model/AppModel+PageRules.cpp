@@ -195,11 +195,7 @@ std::optional<SavedFilter> AppModel::savedFilterForDestination() const {
 }
 
 QList<SavedFilter> AppModel::allSavedFilters() const {
-    QList<SavedFilter> all;
-    all.reserve(m_savedFilters.size() + 1);
-    all.append(SavedFilter::kivWork());
-    all.append(m_savedFilters);
-    return all;
+    return SavedFilter::withKivWork(m_savedFilters);
 }
 
 // MARK: Hand-off sets

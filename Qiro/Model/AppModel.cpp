@@ -6,13 +6,15 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Handoff/HandoffRuns.h"
-#include "Qiro/Handoff/ModelCompletionHandoffs.h"
+#include "Qiro/Platform/LinkOpener.h"
+#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Platform/TaskClipboard.h"
 
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Model/HandoffInputs.h"
 #include "Qiro/Model/ModelLogging.h"
-#include "Qiro/Pages/ProjectionPageTasks.h"
+#include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Model/RowMark.h"
@@ -52,11 +54,20 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_undoManager(new UndoManager(this)),
       m_landingID(QUuid::createUuid()),
       m_scheduler(services.scheduler ? std::move(services.scheduler) : DelayScheduler::createDefault()),
-      m_handoffs(services.handoffs ? std::move(services.handoffs) : std::make_shared<ModelCompletionHandoffs>(*this)),
-      m_page(services.page ? std::move(services.page) : std::make_shared<ProjectionPageTasks>(*this)),
-      m_handoffInputs(services.handoffInputs ? std::move(services.handoffInputs)
-                                             : std::make_shared<HandoffInputs>()),
-      m_runs(services.runs ? std::move(services.runs) : std::make_shared<HandoffRuns>()) {
+      m_handoffs(std::move(services.handoffs)),
+      m_page(services.page ? std::move(services.page) : std::make_shared<ListPageTasks>(*this)),
+      m_handoffInputs(std::move(services.handoffInputs)),
+      m_runs(services.runs ? std::move(services.runs) : std::make_shared<HandoffRuns>()),
+      m_clipboard(services.clipboard ? std::move(services.clipboard) : std::make_shared<SystemTaskClipboard>()),
+      m_linkOpener(services.linkOpener ? std::move(services.linkOpener) : std::make_shared<SystemLinkOpener>()),
+      m_handoffState(std::make_shared<HandoffState>(*this)) {
+    // Without hand-off services of their own, both seams read the model's hand-off state.
+    if (!m_handoffs)
+        m_handoffs = m_handoffState;
+    if (!m_handoffInputs)
+        m_handoffInputs = m_handoffState;
+    connect(m_handoffState.get(), &HandoffState::changed, this, &AppModel::handoffDraftsChanged);
+    followRowInputs();
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))
@@ -99,6 +110,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_calendar.reset();
         dropProjections();
     });
+
+    m_routerConnection = new RouterConnection(*this);
+    m_routerSettings = new RouterSettings(*this, *m_routerConnection, std::move(services.router));
 
     // 6. Whether the owner ever handed a task over, when the file does not say so.
     decideHandedTask();
@@ -175,6 +189,10 @@ void AppModel::setDestination(const Destination& destination) {
     setPageMark(PageViewOptions::Mark::any);
     if (!m_pageRetained.isEmpty())
         setPageRetained({});
+    // The multi-selection belongs to the page it was made on: kept, a key
+    // would act on tasks the new page does not show.
+    setSelectedTasks({});
+    setSelectionAnchor(std::nullopt);
 }
 
 void AppModel::showPage(const QString& kindName) {

@@ -33,12 +33,15 @@
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Model/TaskDetailDraft.h"
 #include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Model/RowMark.h"
 #include "Qiro/Model/TaskReveal.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Model/UndoToast.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
 #include "Qiro/Pages/PageProjection.h"
+#include "Qiro/Rows/TaskRowInput.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
@@ -55,6 +58,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
 #include <QWindow>
@@ -75,6 +79,9 @@ class CompletionHandoffs;
 class CurrentPageTasks;
 class HandoffInputs;
 class HandoffRuns;
+class HandoffState;
+class LinkOpener;
+class TaskClipboard;
 class StoreFileSystem;
 class TalkStoreDelta;
 class FieldLineEditor;
@@ -125,6 +132,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(QString landedTask READ landedTaskText NOTIFY landedTaskChanged)
     Q_PROPERTY(QString landedProject READ landedProjectText NOTIFY landedProjectChanged)
     // MARK: Selection
+    Q_PROPERTY(QString draggedBoardTask READ draggedBoardTaskText WRITE setDraggedBoardTaskText NOTIFY
+                   draggedBoardTaskChanged)
     Q_PROPERTY(QString selectionAnchor READ selectionAnchorText NOTIFY selectionAnchorChanged)
     Q_PROPERTY(QString selectedTask READ selectedTaskText WRITE setSelectedTaskText NOTIFY selectedTaskChanged)
     Q_PROPERTY(QString editingTask READ editingTaskText WRITE setEditingTaskText NOTIFY editingTaskChanged)
@@ -155,11 +164,15 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool showsConnectionPrompt READ showsConnectionPrompt NOTIFY pendingConnectionTaskChanged)
     Q_PROPERTY(QString connectionError READ connectionErrorText NOTIFY connectionErrorChanged)
     Q_PROPERTY(bool chatGPTComingSoon READ chatGPTComingSoon NOTIFY chatGPTComingSoonChanged)
-    Q_PROPERTY(bool hasHandoffConnection READ hasHandoffConnection NOTIFY handoffDraftsChanged)
+    Q_PROPERTY(bool hasHandoffConnection READ hasHandoffConnection NOTIFY connectionRouteChanged)
     Q_PROPERTY(bool sendsHandoffsToServer READ sendsHandoffsToServer NOTIFY connectionRouteChanged)
     Q_PROPERTY(QString connectionServerDraft READ connectionServerDraft WRITE setConnectionServerDraft NOTIFY
                    connectionServerDraftChanged)
     Q_PROPERTY(bool connectionSaving READ connectionSaving NOTIFY connectionSavingChanged)
+    Q_PROPERTY(quint64 rowRevision READ rowRevision NOTIFY rowRevisionChanged)
+    // MARK: Model connection
+    Q_PROPERTY(qiro::RouterConnection* routerConnection READ routerConnection CONSTANT)
+    Q_PROPERTY(qiro::RouterSettings* routerSettings READ routerSettings CONSTANT)
 
 public:
     enum class SlashPane { settings, commands };
@@ -175,6 +188,9 @@ public:
         std::shared_ptr<HandoffInputs> handoffInputs;        // none: nothing handed off
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
         std::shared_ptr<HandoffRuns> runs;                    // none: no connection, nothing runs
+        std::shared_ptr<TaskClipboard> clipboard;             // none: the desktop clipboard
+        std::shared_ptr<LinkOpener> linkOpener;               // none: the desktop's handler
+        RouterSettings::Services router;                      // each none: the real one
     };
 
     // MARK: Creation (5.201)
@@ -195,6 +211,9 @@ public:
     static void attach(QQmlEngine& engine, AppModel& model);
 
     Store& store() const { return m_store; }
+    // The model connection (key, local model) and its settings card.
+    RouterConnection* routerConnection() const { return m_routerConnection; }
+    RouterSettings* routerSettings() const { return m_routerSettings; }
     DelayScheduler& scheduler() const { return *m_scheduler; }
 
     // MARK: Page fields
@@ -401,19 +420,21 @@ public:
 
     // MARK: Hand-off drafts, handing off and taking back (AppModel+Handoff.cpp)
 
-    const QHash<QUuid, HandoffDraft>& handoffDrafts() const { return m_handoffDrafts; }
+    // The drafts live in the hand-off state (handoffState()); these reach them.
+    const QHash<QUuid, HandoffDraft>& handoffDrafts() const;
     std::optional<HandoffDraft> handoffDraft(const QUuid& taskID) const;
     // Stores (a new token is given) or, with none, removes the task's draft,
     // raising the agent revision in the same change.
     void storeHandoffDraft(const QUuid& taskID, std::optional<HandoffDraft> draft);
-    // Changes the task's draft in place (one notification); nothing without one.
+    // Changes the task's draft in place (one notification, no agent
+    // revision); nothing without one.
     void modifyHandoffDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change);
     // The task's draft is finished with ready, question or suggest.
     bool handoffAwaitsOwner(const QUuid& taskID) const;
     Q_INVOKABLE bool handoffAwaitsOwner(const QString& taskID) const;
     // The task's draft state for views: "" (none), "working", "takenBack", or
     // the outcome's case name ("ready", "question", "suggest", "yours", "done").
-    Q_INVOKABLE QString handoffState(const QString& taskID) const;
+    Q_INVOKABLE QString handoffStateName(const QString& taskID) const;
 
     bool hasHandoffConnection() const;
     bool sendsHandoffsToServer() const;
@@ -424,8 +445,9 @@ public:
 
     // Hands the task to the assistant, or takes it back when its draft is
     // open; without a connection the task waits for one (the connection panel).
+    // `playsWake`: the box is live (not a snapshot) and plays the wake.
     void handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip);
-    Q_INVOKABLE void handOffTask(const QString& taskID, bool reduceMotion, bool playsWake,
+    Q_INVOKABLE void handOffTask(const QString& taskID, bool reduceMotion = false, bool playsWake = false,
                                  qiro::HoldWakeClip* clip = nullptr);
     // Stops the task's run and marks its draft taken back; `quiet` leaves no
     // "Took it back" comment.
@@ -503,6 +525,16 @@ public:
     // Inbox on the Inbox page, none elsewhere.
     std::optional<QUuid> pageProject() const;
 
+    // MARK: Task actions of the list keys (AppModel+TaskActions.cpp)
+
+    // The task being dragged onto a section or column; none when no drag runs.
+    const std::optional<QUuid>& draggedBoardTask() const { return m_draggedBoardTask; }
+    void setDraggedBoardTask(const std::optional<QUuid>& taskID);
+    // The page's list (what pageTaskOrder reads); the list pages register theirs.
+    CurrentPageTasks* currentPageTasks() const { return m_page.get(); }
+    // Whether the task has a hand-off draft (its subtasks stay closed in lists).
+    bool hasHandoffDraft(const QUuid& taskID) const;
+
     // MARK: Side pane, check and sheet clearance (5.205)
 
     const std::optional<QUuid>& checkTask() const { return m_checkTask; }
@@ -532,6 +564,11 @@ public:
     void requestSettingsSection(SettingsSection section);
     qint64 paneFocusRequest() const { return m_paneFocusRequest; }
     Q_INVOKABLE void setPaneFocus();
+    // Moves the single selection one task down (+1) or up (-1) through the
+    // page order (clamped), from the selected task, else the open one, else
+    // the first (down) or last (up); opens it in the pane when one is open.
+    // The new task, none on an empty page.
+    std::optional<QUuid> moveSelection(int step);
 
     // MARK: Entry points and start-up
 
@@ -560,6 +597,136 @@ public:
     // "Delete tasks" step with a toast; ids the store no longer holds are skipped.
     void deleteTasks(const QSet<QUuid>& ids);
     Q_INVOKABLE void deleteTasks(const QStringList& ids);
+
+    // MARK: Task actions (rows, list keys, task menu, bulk bar; AppModel+TaskActions.cpp)
+    // Each change is one Undo step with a fixed name; a refused action changes
+    // nothing and registers no step.
+
+    // "kiv://task/" + the id's upper-case text.
+    static QUrl taskLink(const QUuid& taskID);
+    Q_INVOKABLE QString taskLinkText(const QString& taskID) const;
+    // Scheme "kiv" and host "task" exactly; the last path component is the id.
+    // Shows the task's project, reveals and opens the task; false when nothing opened.
+    bool openTaskLink(const QUrl& url);  // (QUrl has lower-cased scheme and host)
+    Q_INVOKABLE bool openTaskLink(const QString& url);
+    static std::optional<QUuid> taskIDInLink(const QString& text);
+    // Puts the task's link on the clipboard; nothing for a task the store lacks.
+    void copyTaskLinks(const QUuid& taskID);
+    Q_INVOKABLE void copyTaskLinks(const QString& taskID);
+    // Completes the open, not pending tasks of `ids` not covered by a selected
+    // ancestor, in page order, as one step "Complete tasks"; empties the
+    // selection only when something was completed. Answers how many.
+    int completeTasks(const QSet<QUuid>& ids);
+    Q_INVOKABLE int completeTaskIDs(const QStringList& ids);
+    // False when one of the task's ancestors is in `ids` (loops end the walk).
+    bool hasNoAncestorIn(const TaskItem& task, const QSet<QUuid>& ids) const;
+    // Moves the tasks into the project, then its top-level ones into the
+    // section at its end: one step "Move tasks to section".
+    void moveTasksToSection(const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID);
+    // Moves the far end of the selection range along the page; the new current task.
+    std::optional<QUuid> extendSelection(int offset);
+    Q_INVOKABLE QString extendSelectionBy(int offset);
+    // Moves the task `offset` places among its siblings ("Reorder task").
+    bool reorderTask(const QUuid& taskID, int offset);
+    Q_INVOKABLE bool reorderTask(const QString& taskID, int offset);
+    // Same project and parent, and for top-level tasks the same section.
+    static bool isReorderSibling(const TaskItem& a, const TaskItem& b);
+    // Rows may be dragged: not a saved filter, no active filter, not the start page.
+    Q_INVOKABLE bool rowsReorderable() const;
+    // A click on a task row with the event's Qt modifiers: Shift extends the
+    // range (adding with Ctrl), Ctrl toggles, with a selection a plain click
+    // toggles, else the task becomes anchor and selection (in the calendar
+    // rail only while no task is open) and opens in the side pane.
+    Q_INVOKABLE void rowClicked(const QString& taskID, int modifiers, bool calendarRail = false);
+    // Records the task as recent and shows it in the side pane.
+    void openTaskInPane(const QUuid& taskID);
+    Q_INVOKABLE void openTaskInPane(const QString& taskID);
+    // Clears the open task and the open brief.
+    Q_INVOKABLE void closePane();
+    // Opens the task and asks its detail for a new subtask line.
+    void startSubtaskEntry(const QUuid& taskID);
+    Q_INVOKABLE void startSubtaskEntry(const QString& taskID);
+    // Selects the task and starts editing its title in place.
+    Q_INVOKABLE void editTaskTitle(const QString& taskID);
+    // Opens the task and asks its field line for the label editor.
+    Q_INVOKABLE void editTaskLabels(const QString& taskID);
+    Q_INVOKABLE bool indentTask(const QString& taskID);
+    Q_INVOKABLE bool outdentTask(const QString& taskID);
+    Q_INVOKABLE QString duplicateTask(const QString& taskID);
+    // Re-parents one task ("Indent task"): under `parentID`, or indented when it is the row's own.
+    bool reparentTask(const QUuid& taskID, const std::optional<QUuid>& parentID);
+    // "Schedule task": the store reads the word ("today", "tomorrow", ...).
+    Q_INVOKABLE bool scheduleTaskWord(const QString& taskID, const QString& word);
+    Q_INVOKABLE void removeTaskDate(const QString& taskID);
+    Q_INVOKABLE void setTaskPriorityNumber(const QString& taskID, int number);
+    Q_INVOKABLE void completeIfOpen(const QString& taskID);
+    Q_INVOKABLE void completeRepeating(const QString& taskID, bool forever);
+    // The one take-back rule: a task that is not done with an open hand-off draft.
+    bool takesBackFromKiv(const QUuid& taskID, bool done) const;
+    Q_INVOKABLE bool takesBackFromKiv(const QString& taskID, bool done) const;
+    // Asks the window to confirm the deletion (after the menu closed).
+    Q_INVOKABLE void confirmDeleteTask(const QString& taskID);
+    // Tasks dropped on a row without a sideways move: into the row's section on
+    // the Inbox or the row task's project page (top-level rows), else to the
+    // row's place among `peers`. One step "Move task"/"Move tasks"; true only
+    // when something moved.
+    bool dropOnRow(const QUuid& rowTaskID, const QList<QUuid>& dropped, const QList<QUuid>& peers);
+    Q_INVOKABLE bool dropOnRow(const QString& rowTaskID, const QStringList& dropped, const QStringList& peers);
+    // One task dropped after a sideways move: outdent (-1) or indent (+1).
+    Q_INVOKABLE bool structureDropOnRow(const QString& rowTaskID, const QStringList& dropped, int step);
+    // "Move task" to a project or one of its unarchived sections, with the toast
+    // "Moved to " + the project's name.
+    void moveTaskToProject(const QUuid& taskID, const QUuid& projectID, const std::optional<QUuid>& sectionID);
+    Q_INVOKABLE void moveTaskToProject(const QString& taskID, const QString& projectID, const QString& sectionID);
+
+    // The task's menu (TaskMenuEntry::toVariant each) and move choices.
+    Q_INVOKABLE QVariantList taskMenu(const QString& taskID);
+    Q_INVOKABLE QVariantList taskMoveChoices(const QString& taskID) const;
+    // Runs one menu entry's action for the task ("open", "schedule:tomorrow", ...).
+    Q_INVOKABLE void runTaskMenuAction(const QString& taskID, const QString& action);
+    // A link from task text: https, http and mailto leave through the desktop,
+    // kiv links open here, every other scheme does nothing. True when handled.
+    Q_INVOKABLE bool openLink(const QString& url);
+
+    // MARK: The bulk task bar (AppModel+BulkBar.cpp)
+    // The selected ids the store still holds, in page order.
+    QList<QUuid> existingSelection() const;
+    Q_INVOKABLE int bulkSelectionCount() const;
+    Q_INVOKABLE QString bulkCountText() const;
+    // completeTasks over the existing selection; how many were completed.
+    Q_INVOKABLE int bulkComplete();
+    // "Schedule tasks"; false when the store found no date in the words.
+    Q_INVOKABLE bool bulkSchedule(const QString& words);
+    Q_INVOKABLE void bulkSetPriority(int number);
+    Q_INVOKABLE void bulkAddLabel(const QString& name);
+    Q_INVOKABLE void bulkRemoveLabel(const QString& name);
+    Q_INVOKABLE void bulkClearLabels();
+    Q_INVOKABLE void bulkMoveToProject(const QString& projectID);
+    Q_INVOKABLE void bulkMoveToSection(const QString& sectionID, const QString& projectID);
+    // Files the delete request the shell confirms; deletes nothing itself.
+    Q_INVOKABLE void bulkDelete();
+    Q_INVOKABLE void clearSelection();
+    // Active projects: {id, name, sections: [{id, name}] with "No section" first}.
+    Q_INVOKABLE QVariantList bulkProjects() const;
+    Q_INVOKABLE QStringList storeLabels() const;
+
+    // MARK: Row inputs and hand-off state (AppModel+RowInput.cpp)
+    // The drafts, sample rows and asleep set; every change raises agentRevision.
+    HandoffState& handoffState() const;
+    // Raised whenever something a row input reads may have changed (the
+    // store, selection, pending completions, editing, landing, drafts, page).
+    quint64 rowRevision() const;
+    // Everything a row draws. `current` comes from the task's RowMark.
+    TaskRowInput rowInput(const TaskItem& task, const std::optional<QString>& title, bool showProject,
+                          RowOrderKey orderKey, bool calendarRail, bool boardCard, bool isSnapshot);
+    Q_INVOKABLE qiro::TaskRowInput rowInputFor(const QString& taskID, bool showProject = false,
+                                               const QString& title = {}, bool boardCard = false,
+                                               bool calendarRail = false);
+    bool taskNeedsYou(const TaskItem& task) const;
+    std::optional<QString> statusWords(const TaskItem& task) const;
+    Q_INVOKABLE QString statusWordsFor(const QString& taskID) const;
+    // The face the task's conversation gives its row (none: no face).
+    std::optional<RobotFace> rowState(const TaskItem& task) const;
 
     // MARK: Page projection (AppModel+Projection.cpp)
 
@@ -723,6 +890,28 @@ public:
     // Per filter, how many of the tasks that need the owner it shows (only positive counts).
     QHash<QUuid, int> savedFilterAttentionCounts();
 
+    // MARK: List pages (AppModel+ListPages.cpp)
+
+    enum class InlineAddResult { added, nothing, fieldsOnly };
+    // The inline add's Return: one "Add task" step through the store's quick
+    // add with the place's defaults; the task stays on a filtered page and goes
+    // to the end of `sectionID`. `fieldsOnly`: the line named only dates,
+    // projects or labels, nothing was added.
+    InlineAddResult addTaskInline(const QString& text, const std::optional<QUuid>& projectID,
+                                  const std::optional<QUuid>& sectionID, const std::optional<Due>& defaultDue);
+    // Whether a task dragged now may be dropped onto the section (the
+    // placeholder "No section" included): an unarchived section, a dragged
+    // task that exists, of the same project, top-level.
+    bool acceptsSectionDrop(const ProjectSection& section) const;
+    // Drops the dragged task at the end of the section as "Move task" and ends
+    // the drag; false, with nothing changed, when the drop is refused.
+    bool dropOnSection(const ProjectSection& section);
+    Q_INVOKABLE void addLabelFromPage(const QString& name) { addLabel(name); }
+    Q_INVOKABLE bool renameLabelFromPage(const QString& oldName, const QString& newName) {
+        return renameLabel(oldName, newName);
+    }
+    Q_INVOKABLE void deleteLabelFromPage(const QString& name) { deleteLabel(name); }
+
     // MARK: QML faces of the page settings (AppModel+PageFaces.cpp)
     // Ids as upper-case UUID text; unknown text changes nothing.
 
@@ -803,6 +992,7 @@ Q_SIGNALS:
     void landedProjectChanged();
     void landingJobChanged();
     void selectedTasksChanged();
+    void draggedBoardTaskChanged();
     void selectionAnchorChanged();
     void bulkDeleteRequestChanged();
     void selectedTaskChanged();
@@ -834,6 +1024,9 @@ Q_SIGNALS:
     void connectionRouteChanged();
     void connectionServerDraftChanged();
     void connectionSavingChanged();
+    void rowRevisionChanged();
+    // Task actions that other issues carry out.
+    void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
     void startProgressChanged();
 
 private:
@@ -863,6 +1056,8 @@ private:
     QString landedTaskText() const { return idText(m_landedTask); }
     QString landedProjectText() const { return idText(m_landedProject); }
     QString selectionAnchorText() const { return idText(m_selectionAnchor); }
+    QString draggedBoardTaskText() const { return idText(m_draggedBoardTask); }
+    void setDraggedBoardTaskText(const QString& text) { setDraggedBoardTask(idFromText(text)); }
     QString selectedTaskText() const { return idText(m_selectedTask); }
     void setSelectedTaskText(const QString& text) { setSelectedTask(idFromText(text)); }
     QString editingTaskText() const { return idText(m_editingTask); }
@@ -994,6 +1189,7 @@ private:
     ScheduledJob m_landingJob;
     QSet<QUuid> m_selectedTasks;
     std::optional<QUuid> m_selectionAnchor;
+    std::optional<QUuid> m_draggedBoardTask;
     QSet<QUuid> m_bulkDeleteRequest;
     std::optional<QUuid> m_selectedTask;
     QHash<QUuid, RowMark*> m_rowMarks;  // children of the model
@@ -1038,7 +1234,6 @@ private:
     // Hand-off state.
     QString pendingConnectionTaskText() const { return idText(m_pendingConnectionTask); }
     QString connectionErrorText() const { return m_connectionError.value_or(QString()); }
-    QHash<QUuid, HandoffDraft> m_handoffDrafts;
     std::optional<QUuid> m_pendingConnectionTask;
     std::optional<bool> m_pendingWakeReduced;
     QPointer<HoldWakeClip> m_pendingWakeClip;
@@ -1048,11 +1243,19 @@ private:
     QString m_connectionKeyDraft;
     bool m_connectionSaving = false;
     QHash<QUuid, CompletionHolds> m_completionHolds;
+    std::shared_ptr<TaskClipboard> m_clipboard;
+    std::shared_ptr<LinkOpener> m_linkOpener;
+    std::shared_ptr<HandoffState> m_handoffState;
+    quint64 m_rowRevision = 0;
+    void bumpRowRevision();
+    void followRowInputs();
     std::function<void(bool)> m_setWindowMovable;
     bool m_windowHeld = false;
     std::int64_t m_fieldEditNonce = 0;
     QHash<QUuid, QString> m_fieldNotes;
     QHash<QUuid, TaskDetailDraft> m_taskDetailDrafts;
+    RouterConnection* m_routerConnection = nullptr;  // children of the model
+    RouterSettings* m_routerSettings = nullptr;
 };
 
 // MARK: Template members

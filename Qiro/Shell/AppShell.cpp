@@ -19,6 +19,7 @@
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Foundation/MainThread.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
+#include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Controls/KivModal.h"
 #include "QiroDesign/Design.h"
@@ -203,6 +204,11 @@ void AppShell::buildModel() {
             // A view setting changed just before quitting still reaches views.json.
             model.finishViewPreferences();
         };
+    // Under test isolation the key file lives beside the store, never in the keyring.
+    if (TestDataIsolation::isolation() && !m_storeLocation.storeFile.isEmpty())
+        model.routerConnection()->placeConnectionFilesBesideStore(m_storeLocation.storeFile);
+    if (!m_hooks.loadRouterKey)
+        m_hooks.loadRouterKey = [&model] { model.routerConnection()->loadRouterKey(); };
     if (!m_hooks.completeIfOpen)
         m_hooks.completeIfOpen = [&model](const QUuid& id) { model.completeIfOpen(id); };
     if (!m_hooks.openTask)

@@ -80,7 +80,7 @@ ApplicationWindow {
             }
         }
         page: Component {
-            PageView { title: columns.pageTitle }
+            PageContent { focus: true }
         }
         // Filled by the task detail.
         pane: null

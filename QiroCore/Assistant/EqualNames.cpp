@@ -6,6 +6,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <array>
+
 namespace qiro {
 
 namespace {
@@ -32,9 +34,23 @@ icu::UnicodeString folded(const QString& s) {
     return u;
 }
 
+// Below U+0300 no character is a combining mark, and decomposition, mark
+// removal and case folding work character by character, so a text of such
+// characters has the key its characters' keys make together.
+constexpr char16_t kTableEnd = 0x300;
+
+const std::array<QString, kTableEnd>& keyTable() {
+    static const std::array<QString, kTableEnd> table = [] {
+        std::array<QString, kTableEnd> t;
+        for (char16_t c = 0; c < kTableEnd; ++c) t[c] = nameKeyReference(QString(QChar(c)));
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
-QString nameKey(const QString& name) {
+QString nameKeyReference(const QString& name) {
     if (isAscii(name)) return name.toLower();  // identical result for ASCII
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
@@ -47,9 +63,43 @@ QString nameKey(const QString& name) {
     return icutext::toQString(withoutMarks(key));
 }
 
+QString nameKey(const QString& name) {
+    if (isAscii(name)) return name.toLower();
+    for (const QChar c : name)
+        if (c.unicode() >= kTableEnd) return nameKeyReference(name);
+    const std::array<QString, kTableEnd>& table = keyTable();
+    QString key;
+    key.reserve(name.size());
+    for (const QChar c : name) key += table[c.unicode()];
+    return key;
+}
+
+bool hasNameKey(const QString& name, const QString& key) {
+    const std::array<QString, kTableEnd>& table = keyTable();
+    qsizetype at = 0;
+    for (const QChar c : name) {
+        if (c.unicode() >= kTableEnd) return nameKey(name) == key;
+        const QString& part = table[c.unicode()];
+        if (QStringView(key).mid(at, part.size()) != part) return false;
+        at += part.size();
+    }
+    return at == key.size();
+}
+
 bool equalNames(const QString& a, const QString& b) {
     if (isAscii(a) && isAscii(b)) return a.compare(b, Qt::CaseInsensitive) == 0;
     return nameKey(a) == nameKey(b);
+}
+
+bool sameNameIgnoringCase(const QString& a, const QString& b) {
+    if (isAscii(a) && isAscii(b)) return a.compare(b, Qt::CaseInsensitive) == 0;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return folded(a) == folded(b);
+    const icu::UnicodeString x = nfc->normalize(folded(a), status);
+    const icu::UnicodeString y = nfc->normalize(folded(b), status);
+    if (U_FAILURE(status)) return folded(a) == folded(b);
+    return x == y;
 }
 
 bool containsIgnoringCase(const QString& text, const QString& part) {

@@ -44,7 +44,6 @@ struct Sorted {
     double due;  // undated: +infinity
     int priority;
     double childOrder;
-    QString idText;
     TaskItem task;
 };
 
@@ -238,16 +237,18 @@ QList<TaskItem> TalkIntent::matchingTasks(const Store& store, const QSet<QUuid>&
     };
 
     std::vector<Sorted> found;
+    found.reserve(static_cast<std::size_t>(snapshot.tasks.size()));
     for (const TaskItem& task : snapshot.tasks) {
         if (!matches(task)) continue;
         found.push_back(Sorted{task.due() ? task.due()->date.secondsSince2001 : std::numeric_limits<double>::infinity(),
-                               rawValue(task.priority()), task.childOrder(), uuidString(task.id()), task});
+                               rawValue(task.priority()), task.childOrder(), task});
     }
+    // The id text decides only the rare full ties, so it is written only for them.
     std::stable_sort(found.begin(), found.end(), [](const Sorted& a, const Sorted& b) {
         if (a.due != b.due) return a.due < b.due;
         if (a.priority != b.priority) return a.priority < b.priority;
         if (a.childOrder != b.childOrder) return a.childOrder < b.childOrder;
-        return a.idText < b.idText;
+        return uuidString(a.task.id()) < uuidString(b.task.id());
     });
     QList<TaskItem> out;
     out.reserve(static_cast<qsizetype>(found.size()));

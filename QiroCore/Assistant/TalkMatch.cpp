@@ -271,7 +271,14 @@ QList<TaskItem> tasks(const QString& words, const QList<TaskItem>& candidates, c
     for (qsizetype i = 0; i < trimmed.size(); ++i)
         if (!trimmed[i].isSpace() && (i == 0 || trimmed[i - 1].isSpace())) ++count;
 
-    const QList<TaskItem> exact = keep(candidates, [&](const TaskItem& t) { return equalNames(t.content(), trimmed); });
+    // The name's key once, not once per title.
+    const bool asciiName = isAscii(trimmed);
+    const QString nameKeyOfWords = nameKey(trimmed);
+    const QList<TaskItem> exact = keep(candidates, [&](const TaskItem& t) {
+        if (asciiName && isAscii(t.content()))
+            return t.content().compare(trimmed, Qt::CaseInsensitive) == 0;
+        return hasNameKey(t.content(), nameKeyOfWords);
+    });
     if (count >= 2 && !exact.isEmpty()) return exact;
 
     // Nothing below asks regexFor again while the reference is in use.

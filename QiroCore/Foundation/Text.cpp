@@ -190,8 +190,16 @@ QString collationLocale() {
 }
 
 QString formatList(const QStringList& items) {
+    // Making a list formatter costs far more than using one: each thread keeps its own per locale.
+    thread_local std::unique_ptr<icu::ListFormatter> kept;
+    thread_local int generation = -1;
+    const int now = g_localeGeneration.load();
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::ListFormatter> f(icu::ListFormatter::createInstance(currentLocale(), status));
+    if (!kept || generation != now) {
+        kept.reset(icu::ListFormatter::createInstance(currentLocale(), status));
+        generation = now;
+    }
+    icu::ListFormatter* f = kept.get();
     if (U_FAILURE(status) || !f) return items.join(QStringLiteral(", "));
     std::vector<icu::UnicodeString> parts;
     parts.reserve(static_cast<std::size_t>(items.size()));

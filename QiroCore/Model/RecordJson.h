@@ -1,10 +1,11 @@
 #pragma once
 // Small helpers shared by the records' JSON forms: raw-string enumerations,
-// lists of strings and numbers that must be finite to be written.
+// lists of strings and records, numbers that must be finite to be written.
 
 #include "QiroCore/Foundation/Json.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QUuid>
 #include <optional>
@@ -24,6 +25,49 @@ QStringList stringListFrom(const Json& value, const std::string& path);
 // Identifiers in their upper-case text form; reading wants an array of UUID strings.
 Json uuidList(const QList<QUuid>& ids);
 QList<QUuid> uuidListFrom(const Json& value, const std::string& path);
+// A map keyed by identifiers: an object keyed by the upper-case id text, in key
+// order; reading wants every key a UUID string.
+template <typename Value, typename Write>
+Json uuidMap(const QMap<QUuid, Value>& map, Write write) {
+    Json out = Json::object();
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        out[uuidString(it.key()).toStdString()] = write(it.value());
+    return out;
+}
+template <typename Value, typename Read>
+QMap<QUuid, Value> uuidMapFrom(const Json& value, const std::string& path, Read read) {
+    if (!value.is_object())
+        throw JsonError(path, "expected an object keyed by UUID strings");
+    QMap<QUuid, Value> out;
+    for (auto it = value.cbegin(); it != value.cend(); ++it) {
+        const std::string keyPath = path.empty() ? it.key() : path + "." + it.key();
+        const QUuid key = parseUuid(std::string_view(it.key()));
+        if (key.isNull())
+            throw JsonError(keyPath, "expected a UUID key");
+        out.insert(key, read(it.value(), keyPath));
+    }
+    return out;
+}
+
+// A list of records, each in its own JSON form (T::toJson, T::fromJson(value, path)).
+template <typename T>
+Json recordList(const QList<T>& items) {
+    Json out = Json::array();
+    for (const T& item : items)
+        out.push_back(item.toJson());
+    return out;
+}
+template <typename T>
+QList<T> recordListFrom(const Json& value, const std::string& path) {
+    if (!value.is_array())
+        throw JsonError(path, "expected an array");
+    QList<T> out;
+    out.reserve(static_cast<qsizetype>(value.size()));
+    std::size_t i = 0;
+    for (const Json& e : value)
+        out.append(T::fromJson(e, indexPath(path, i++)));
+    return out;
+}
 
 [[noreturn]] void unknownRawValue(const std::string& path, const Json& value);
 

@@ -80,20 +80,22 @@ QStringView RegexMatch::view(QStringView text, int group) const {
     return text.mid(r.start, r.end - r.start);
 }
 
-Regex::Regex(QString pattern) : m_pattern(std::move(pattern)), m_id(g_nextId.fetch_add(1)) {}
+Regex::Regex(QString pattern, Case letterCase)
+    : m_pattern(std::move(pattern)), m_case(letterCase), m_id(g_nextId.fetch_add(1)) {}
 
-Regex::Regex(const Regex& other) : m_pattern(other.m_pattern), m_id(g_nextId.fetch_add(1)) {}
+Regex::Regex(const Regex& other) : m_pattern(other.m_pattern), m_case(other.m_case), m_id(g_nextId.fetch_add(1)) {}
 
 Regex& Regex::operator=(const Regex& other) {
     if (this != &other) {
         m_pattern = other.m_pattern;
+        m_case = other.m_case;
         m_id = g_nextId.fetch_add(1);
     }
     return *this;
 }
 
-Regex Regex::whole(const QString& pattern) {
-    return Regex(QStringLiteral("^(?:") + pattern + QStringLiteral(")$"));
+Regex Regex::whole(const QString& pattern, Case letterCase) {
+    return Regex(QStringLiteral("^(?:") + pattern + QStringLiteral(")$"), letterCase);
 }
 
 Regex::Slot* Regex::slot() const {
@@ -112,7 +114,7 @@ Regex::Slot* Regex::slot() const {
         it = slots.emplace(m_id, Slot{}).first;
     }
     Slot& s = it->second;
-    RegexCache::Pattern pattern = cache.regex(m_pattern);
+    RegexCache::Pattern pattern = cache.regex(m_pattern, m_case == Case::sensitive);
     if (pattern != s.pattern || !s.matcher) {
         s.matcher.reset();
         s.pattern = std::move(pattern);

@@ -42,16 +42,20 @@ struct RegexMatch {
 
 class Regex {
 public:
+    // Letter case ignored (the default) or matched exactly.
+    enum class Case { insensitive, sensitive };
+
     // The pattern is compiled lazily, on first use, through RegexCache::shared().
-    explicit Regex(QString pattern);
+    explicit Regex(QString pattern, Case letterCase = Case::insensitive);
     Regex(const Regex& other);
     Regex& operator=(const Regex& other);
     ~Regex() = default;
 
     // The pattern wrapped as "^(?:" + pattern + ")$": it must match a whole text.
-    static Regex whole(const QString& pattern);
+    static Regex whole(const QString& pattern, Case letterCase = Case::insensitive);
 
     const QString& pattern() const { return m_pattern; }
+    Case letterCase() const { return m_case; }
     bool isValid() const;
 
     std::optional<RegexMatch> firstMatch(QStringView text, qsizetype from = 0) const;
@@ -69,6 +73,7 @@ private:
     Slot* slot() const;
 
     QString m_pattern;
+    Case m_case = Case::insensitive;
     quint64 m_id;
 };
 

@@ -4,8 +4,9 @@
 // their expressions, so each distinct pattern text is compiled once while it
 // stays cached.
 //
-// Patterns use ICU syntax and are always compiled case-insensitively, with no
-// other option. The key is the exact pattern text (case-sensitive).
+// Patterns use ICU syntax and are compiled case-insensitively unless the caller
+// asks for exact case; no other option. The key is the exact pattern text
+// (case-sensitive) together with that choice, so one text may be cached twice.
 //
 // Capacity: at most `kCapacity` entries; a request for a new pattern when the
 // cache is full empties it first. A pattern that does not compile is never
@@ -44,19 +45,26 @@ public:
     RegexCache(const RegexCache&) = delete;
     RegexCache& operator=(const RegexCache&) = delete;
 
-    // The compiled, case-insensitive expression, or null when the pattern does
-    // not compile (the compile error is dropped).
-    Pattern regex(const QString& pattern);
+    // The compiled expression (case-insensitive unless `caseSensitive`), or null
+    // when the pattern does not compile (the compile error is dropped).
+    Pattern regex(const QString& pattern, bool caseSensitive = false);
 
     int size() const;
-    bool contains(const QString& pattern) const;
+    bool contains(const QString& pattern, bool caseSensitive = false) const;
     // Rises each time the cache is emptied, so per-thread shortcuts (Regex.h)
     // know their remembered pattern may no longer be the cached one.
     quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
 
 private:
+    struct Key {
+        QString pattern;
+        bool caseSensitive = false;
+        friend bool operator==(const Key&, const Key&) = default;
+        friend size_t qHash(const Key& key, size_t seed = 0) noexcept { return qHashMulti(seed, key.pattern, key.caseSensitive); }
+    };
+
     mutable std::mutex m_lock;
-    QHash<QString, Pattern> m_cache;
+    QHash<Key, Pattern> m_cache;
     std::atomic<quint64> m_generation{0};
 };
 

@@ -17,6 +17,14 @@ const SavedFilter& SavedFilter::kivWork() {
     return filter;
 }
 
+QList<SavedFilter> SavedFilter::withKivWork(const QList<SavedFilter>& owners) {
+    QList<SavedFilter> all;
+    all.reserve(owners.size() + 1);
+    all.append(kivWork());
+    all.append(owners);
+    return all;
+}
+
 Json SavedFilter::toJson() const {
     Json o = Json::object();
     o["id"] = uuidToJson(id);

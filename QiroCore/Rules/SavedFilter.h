@@ -5,6 +5,7 @@
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 
+#include <QList>
 #include <QString>
 #include <QUuid>
 
@@ -20,6 +21,8 @@ struct SavedFilter {
     // id "5C1E11D2-5C1E-4C1E-8C1E-5C1E11D25C1E", name "Kiv", grouped by who has
     // each task and showing Kiv's work. Made once; thread-safe.
     static const SavedFilter& kivWork();
+    // Every filter a list of pages shows: kivWork() first, then the owner's.
+    static QList<SavedFilter> withKivWork(const QList<SavedFilter>& owners);
 
     Json toJson() const;
     // Throws JsonError naming the key path and the problem.

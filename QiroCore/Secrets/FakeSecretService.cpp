@@ -19,7 +19,7 @@ std::optional<QByteArray> FakeSecretService::read(const SecretAttributes& attrib
 void FakeSecretService::write(const QString&, const SecretAttributes& attributes, const QByteArray& secret) {
     std::lock_guard lock(m_mutex);
     ++m_calls;
-    if (m_failing || !m_available) throw SecretServiceError(QStringLiteral("fake failure"));
+    if (m_failing || m_failingWrites || !m_available) throw SecretServiceError(QStringLiteral("fake failure"));
     for (auto& item : m_items)
         if (item.first == attributes) {
             item.second = secret;
@@ -31,7 +31,7 @@ void FakeSecretService::write(const QString&, const SecretAttributes& attributes
 bool FakeSecretService::remove(const SecretAttributes& attributes) {
     std::lock_guard lock(m_mutex);
     ++m_calls;
-    if (m_failing || !m_available) throw SecretServiceError(QStringLiteral("fake failure"));
+    if (m_failing || m_failingRemoves || !m_available) throw SecretServiceError(QStringLiteral("fake failure"));
     return m_items.removeIf([&](const auto& item) { return item.first == attributes; }) > 0;
 }
 
@@ -43,6 +43,16 @@ void FakeSecretService::setAvailable(bool available) {
 void FakeSecretService::setFailing(bool failing) {
     std::lock_guard lock(m_mutex);
     m_failing = failing;
+}
+
+void FakeSecretService::setFailingWrites(bool failing) {
+    std::lock_guard lock(m_mutex);
+    m_failingWrites = failing;
+}
+
+void FakeSecretService::setFailingRemoves(bool failing) {
+    std::lock_guard lock(m_mutex);
+    m_failingRemoves = failing;
 }
 
 int FakeSecretService::calls() const {

@@ -20,6 +20,8 @@ public:
 
     void setAvailable(bool available);
     void setFailing(bool failing);  // every call but isAvailable throws
+    void setFailingWrites(bool failing);   // only writes throw
+    void setFailingRemoves(bool failing);  // only removes throw
     int calls() const;
     QList<QPair<SecretAttributes, QByteArray>> items() const;
 
@@ -27,6 +29,8 @@ private:
     mutable std::mutex m_mutex;
     bool m_available = true;
     bool m_failing = false;
+    bool m_failingWrites = false;
+    bool m_failingRemoves = false;
     int m_calls = 0;
     QList<QPair<SecretAttributes, QByteArray>> m_items;
 };

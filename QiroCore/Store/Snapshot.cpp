@@ -10,27 +10,11 @@ namespace qiro {
 
 namespace {
 
-template <typename T>
-Json listToJson(const QList<T>& list) {
-    Json a = Json::array();
-    for (const T& v : list)
-        a.push_back(v.toJson());
-    return a;
-}
-
 // A missing or null key gives an empty list.
 template <typename T>
 QList<T> listFrom(const JsonObject& o, std::string_view key) {
-    QList<T> out;
     const Json* a = o.optArray(key);
-    if (!a)
-        return out;
-    out.reserve(static_cast<qsizetype>(a->size()));
-    const std::string path = o.pathOf(key);
-    std::size_t i = 0;
-    for (const Json& e : *a)
-        out.append(T::fromJson(e, indexPath(path, i++)));
-    return out;
+    return a ? recordjson::recordListFrom<T>(*a, o.pathOf(key)) : QList<T>();
 }
 
 }  // namespace
@@ -38,14 +22,14 @@ QList<T> listFrom(const JsonObject& o, std::string_view key) {
 Json Snapshot::toJson() const {
     Json o = Json::object();
     o["version"] = version;
-    o["projects"] = listToJson(projects);
-    o["tasks"] = listToJson(tasks);
-    o["comments"] = listToJson(comments);
-    o["reminders"] = listToJson(reminders);
-    o["completions"] = listToJson(completions);
+    o["projects"] = recordjson::recordList(projects);
+    o["tasks"] = recordjson::recordList(tasks);
+    o["comments"] = recordjson::recordList(comments);
+    o["reminders"] = recordjson::recordList(reminders);
+    o["completions"] = recordjson::recordList(completions);
     o["labels"] = recordjson::stringList(labels);
-    o["dayBlocks"] = listToJson(dayBlocks);
-    o["sections"] = listToJson(sections);
+    o["dayBlocks"] = recordjson::recordList(dayBlocks);
+    o["sections"] = recordjson::recordList(sections);
     o["reminderSettings"] = reminderSettings.toJson();
     o["resetSubtasks"] = resetSubtasks;
     if (aboutMe)

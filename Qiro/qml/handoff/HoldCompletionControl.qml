@@ -227,7 +227,7 @@ FocusScope {
             return
         if (old === "" && face !== "" && face !== "checked")
             control.driver.clip.wake(control.driver.now())
-        else if (old !== "" && face === "" && AppModel.handoffState(control.taskId) === "takenBack")
+        else if (old !== "" && face === "" && AppModel.handoffStateName(control.taskId) === "takenBack")
             control.driver.clip.sleep(control.driver.now())
     }
 

@@ -3,12 +3,12 @@ import QiroDesign
 import Qiro
 
 // The left column of the main window: the fixed destinations. Picking one
-// only changes which row is highlighted and the page title for now; the app
-// model takes over navigation when it exists.
+// shows its page (AppModel.destination); the row of the current page is
+// highlighted.
 Rectangle {
     id: sidebar
 
-    property string currentKey: "inbox"
+    readonly property string currentKey: AppModel.destination.kind
     readonly property string currentTitle: {
         for (let i = 0; i < destinations.count; ++i) {
             if (destinations.get(i).key === currentKey)
@@ -48,7 +48,7 @@ Rectangle {
                 required property string key
                 width: parent ? parent.width : 0
                 selected: sidebar.currentKey === key
-                onClicked: sidebar.currentKey = key
+                onClicked: AppModel.showPage(key)
             }
         }
     }

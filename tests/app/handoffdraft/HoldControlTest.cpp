@@ -94,7 +94,7 @@ protected:
     QPoint at(double x, double y) const { return control->mapToScene(QPointF(x, y)).toPoint(); }
     // The control's default dispatch reaches the model: the results show there.
     bool pending() const { return model.pendingCompletions().contains(task); }
-    QString state() const { return model.handoffState(idText(task)); }
+    QString state() const { return model.handoffStateName(idText(task)); }
     void press(QPoint p) { QTest::mousePress(window.get(), Qt::LeftButton, {}, p); }
     void release(QPoint p) { QTest::mouseRelease(window.get(), Qt::LeftButton, {}, p); }
     void move(QPoint p) { QTest::mouseMove(window.get(), p); }

@@ -64,7 +64,7 @@ TEST_F(HandOffTest, OpenAndAwaitingFollowTheFlow) {
         EXPECT_EQ(d.isOpen(), c.open);
         model.storeHandoffDraft(a, d);
         EXPECT_EQ(model.handoffAwaitsOwner(a), c.awaits);
-        EXPECT_EQ(model.handoffState(a.toString(QUuid::WithoutBraces).toUpper()), QString::fromLatin1(c.state));
+        EXPECT_EQ(model.handoffStateName(a.toString(QUuid::WithoutBraces).toUpper()), QString::fromLatin1(c.state));
     }
     model.storeHandoffDraft(a, std::nullopt);
     EXPECT_FALSE(model.handoffAwaitsOwner(a));

@@ -3,6 +3,7 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/AppShell.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroDesign/Tokens.h"
@@ -42,7 +43,7 @@ protected:
     }
 
     static QString pageTitle(QQuickWindow& window) {
-        QQuickItem* title = findItem(window, QStringLiteral("viewHeaderTitle"));
+        QQuickItem* title = findItem(window, QStringLiteral("pageHeaderTitle"));
         return title ? title->property("text").toString() : QString();
     }
 
@@ -57,7 +58,9 @@ TEST_F(AppShellTest, OpensTheMainWindowTitledQiro) {
     EXPECT_EQ(window->title(), QStringLiteral("Qiro"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(pageTitle(*window), QStringLiteral("Inbox"));
+    // The page the model opens with.
+    const QString expected = shell->model()->pageTitle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageTitle(*window) == expected; })) << pageTitle(*window).toStdString();
 }
 
 TEST_F(AppShellTest, SidebarListsTheFixedDestinationsInOrder) {
@@ -75,17 +78,18 @@ TEST_F(AppShellTest, ClickingASidebarRowRetitlesThePage) {
     QQuickWindow* window = shell->mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
-    QQuickItem* today = nullptr;
+    QQuickItem* upcoming = nullptr;
     for (QQuickItem* row : sidebarRows(*window)) {
-        if (row->property("title").toString() == QStringLiteral("Today"))
-            today = row;
+        if (row->property("title").toString() == QStringLiteral("Upcoming"))
+            upcoming = row;
     }
-    ASSERT_NE(today, nullptr);
-    const QPointF centre = today->mapToScene(QPointF(today->width() / 2, today->height() / 2));
+    ASSERT_NE(upcoming, nullptr);
+    const QPointF centre = upcoming->mapToScene(QPointF(upcoming->width() / 2, upcoming->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 
-    EXPECT_EQ(pageTitle(*window), QStringLiteral("Today"));
-    EXPECT_TRUE(today->property("selected").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageTitle(*window) == QStringLiteral("Upcoming"); }))
+        << pageTitle(*window).toStdString();
+    EXPECT_TRUE(upcoming->property("selected").toBool());
 }
 
 // The frame paints its columns from the tokens and repaints when the

@@ -5,7 +5,9 @@
 #include "Qiro/Platform/WindowPresenter.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +89,29 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
         return root;
     for (QQuickItem* child : root->childItems()) {
         if (QQuickItem* found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+// With QIRO_SHOTS_DIR set, saves the window's picture there as `name`.png.
+inline void saveWindowShot(QQuickWindow& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("QIRO_SHOTS_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window.grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// The first visible item of that objectName below `root` (closed pop-ups and
+// hidden copies are skipped); null if none.
+inline QQuickItem* findVisibleItem(QQuickItem* root, const QString& objectName) {
+    if (!root->isVisible())
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findVisibleItem(child, objectName))
             return found;
     }
     return nullptr;

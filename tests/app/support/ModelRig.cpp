@@ -69,12 +69,18 @@ void ModelRig::start(Options options) {
     store->setCompletionJournal(journal);
     AppModel::Services services;
     services.scheduler = scheduler;
-    services.page = page;
-    // The model's own drafts and holds when the test gives the run routes.
-    services.handoffs = options.runs ? nullptr : handoffs;
+    if (!options.listPage)
+        services.page = page;
+    // The model's own hand-off state when asked for, or when the test gives the run routes.
+    if (!options.modelHandoffState && !options.runs) {
+        services.handoffs = handoffs;
+        services.handoffInputs = inputs;
+    }
     services.runs = options.runs;
-    services.handoffInputs = inputs;
+    services.clipboard = clipboard;
+    services.linkOpener = links;
     services.viewPreferenceFiles = options.viewPreferenceFiles;
+    services.router = options.router;
     services.readSetting = options.readSetting ? options.readSetting : [](const QString&) { return QVariant(); };
     model = std::make_unique<AppModel>(*store, options.viewsFile, services);
 }

@@ -10,6 +10,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "app/support/PageFakes.h"
+#include "app/support/RowFakes.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/PendingCompletionJournal.h"
 #include "QiroCore/Store/Store.h"
@@ -77,9 +78,12 @@ public:
         std::optional<QString> viewsFile;       // the view-preferences file
         std::function<QVariant(const QString&)> readSetting;  // none: no stored defaults
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
-        // Given: the model keeps its own hand-off drafts and completion holds
-        // (the fake `handoffs` is unused) over these run routes.
+        // Given: the model keeps its own hand-off state (as modelHandoffState)
+        // over these run routes.
         std::shared_ptr<HandoffRuns> runs;
+        bool modelHandoffState = false;  // the model's own hand-off state instead of the fakes
+        bool listPage = false;  // the model's own page order (the list pages') instead of `page`
+        RouterSettings::Services router;                      // the connection card's services
     };
 
     ModelRig();
@@ -94,6 +98,8 @@ public:
     std::shared_ptr<FakePage> page = std::make_shared<FakePage>();
     std::shared_ptr<FakeHandoffs> handoffs = std::make_shared<FakeHandoffs>();
     std::shared_ptr<FakeHandoffInputs> inputs = std::make_shared<FakeHandoffInputs>();
+    std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>();
+    std::shared_ptr<FakeLinkOpener> links = std::make_shared<FakeLinkOpener>();
     Instant clock{800'000'000};  // 2026-05-09, a Saturday
     std::unique_ptr<Store> store;
     std::unique_ptr<AppModel> model;
@@ -121,5 +127,13 @@ public:
 private:
     void start(Options options);
 };
+
+// Options of a rig whose model keeps its own page order (the list pages').
+inline ModelRig::Options listPageOptions(Snapshot document = {}) {
+    ModelRig::Options options;
+    options.document = std::move(document);
+    options.listPage = true;
+    return options;
+}
 
 }  // namespace qiro::test

@@ -32,6 +32,26 @@ TEST(RegexCache, KeyIsCaseSensitiveButMatchingIsNot) {
     EXPECT_TRUE(Regex(QStringLiteral("monday")).hasMatch(u"MONDAY"));
 }
 
+TEST(RegexCache, ExactCaseIsPartOfTheKey) {
+    RegexCache cache;
+    const auto folded = cache.regex(QStringLiteral("\\bYours\\b"));
+    const auto exact = cache.regex(QStringLiteral("\\bYours\\b"), true);
+    ASSERT_TRUE(folded && exact);
+    EXPECT_NE(folded, exact);
+    EXPECT_EQ(cache.size(), 2);
+    EXPECT_TRUE(cache.contains(QStringLiteral("\\bYours\\b"), true));
+
+    const Regex sensitive(QStringLiteral("\\btask-[a-z]{2}\\b"), Regex::Case::sensitive);
+    EXPECT_TRUE(sensitive.hasMatch(u"for task-ab."));
+    EXPECT_FALSE(sensitive.hasMatch(u"for task-AB."));
+    EXPECT_FALSE(sensitive.hasMatch(u"for Task-ab."));
+    EXPECT_TRUE(Regex(QStringLiteral("\\btask-[a-z]{2}\\b")).hasMatch(u"for TASK-AB."));
+    EXPECT_EQ(Regex(QStringLiteral("\\bYours\\b"), Regex::Case::sensitive).replaceAll(QStringLiteral("Yours, yours"), u"X"),
+              QStringLiteral("X, yours"));
+    EXPECT_TRUE(Regex::whole(QStringLiteral("ab"), Regex::Case::sensitive).hasMatch(u"ab"));
+    EXPECT_FALSE(Regex::whole(QStringLiteral("ab"), Regex::Case::sensitive).hasMatch(u"aB"));
+}
+
 TEST(RegexCache, PatternThatDoesNotCompileIsNeverCached) {
     RegexCache cache;
     EXPECT_FALSE(cache.regex(QStringLiteral("(unclosed")));

@@ -1,0 +1,68 @@
+#include "Qiro/Lists/FilterAnchor.h"
+
+#include "Qiro/Model/AppModel.h"
+
+#include <QQuickWindow>
+#include <QTimer>
+
+namespace qiro {
+
+FilterAnchor::FilterAnchor(QQuickItem* parent) : QQuickItem(parent) {
+    setAcceptedMouseButtons(Qt::NoButton);
+    connect(this, &QQuickItem::parentChanged, this, &FilterAnchor::watchAncestors);
+}
+
+void FilterAnchor::setModel(AppModel* model) {
+    if (m_model == model)
+        return;
+    m_model = model;
+    Q_EMIT modelChanged();
+    scheduleReport();
+}
+
+void FilterAnchor::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemParentHasChanged) {
+        watchAncestors();
+        scheduleReport();
+    }
+}
+
+void FilterAnchor::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    scheduleReport();
+}
+
+void FilterAnchor::watchAncestors() {
+    for (const QMetaObject::Connection& c : std::as_const(m_watches))
+        disconnect(c);
+    m_watches.clear();
+    for (QQuickItem* item = parentItem(); item; item = item->parentItem()) {
+        for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                            &QQuickItem::heightChanged})
+            m_watches.append(connect(item, signal, this, &FilterAnchor::scheduleReport));
+        m_watches.append(connect(item, &QQuickItem::parentChanged, this, &FilterAnchor::watchAncestors));
+    }
+}
+
+void FilterAnchor::scheduleReport() {
+    if (m_reportScheduled)
+        return;
+    m_reportScheduled = true;
+    QTimer::singleShot(0, this, &FilterAnchor::report);
+}
+
+void FilterAnchor::report() {
+    m_reportScheduled = false;
+    QQuickWindow* w = window();
+    if (!w || !w->contentItem() || width() <= 0 || height() <= 0)
+        return;
+    const QRectF rect = mapRectToItem(w->contentItem(), QRectF(0, 0, width(), height()));
+    ++m_reportCount;
+    // The model notifies only when the rectangle changed.
+    if (m_model)
+        m_model->setFiltersAnchor(rect);
+    Q_EMIT reported();
+}
+
+}  // namespace qiro

@@ -1,0 +1,312 @@
+#include "Qiro/Lists/ListKeys.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickWindow>
+#include <QTimer>
+
+namespace qiro {
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kMask = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// A task row carries objectName "taskRow" and its task id as `taskID`.
+bool isRow(const QQuickItem* item) {
+    return item && item->objectName() == QLatin1String("taskRow");
+}
+
+std::optional<QUuid> rowTask(const QQuickItem* row) {
+    return AppModel::idFromText(row->property("taskID").toString());
+}
+
+bool shownInTree(const QQuickItem* item) {
+    for (const QQuickItem* i = item; i; i = i->parentItem()) {
+        if (!i->isVisible())
+            return false;
+    }
+    return true;
+}
+
+QQuickItem* findRowIn(QQuickItem* item, const QUuid& taskID) {
+    if (!item)
+        return nullptr;
+    if (isRow(item) && rowTask(item) == taskID && shownInTree(item))
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findRowIn(child, taskID))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ListKeys::ListKeys(QQuickItem* parent) : QQuickItem(parent) {
+    setAcceptedMouseButtons(Qt::NoButton);
+    setFlag(ItemHasContents, false);
+}
+
+ListKeys::~ListKeys() {
+    install(nullptr);
+}
+
+void ListKeys::setModel(AppModel* model) {
+    if (m_model == model)
+        return;
+    m_model = model;
+    Q_EMIT modelChanged();
+}
+
+void ListKeys::itemChange(ItemChange change, const ItemChangeData& value) {
+    if (change == ItemSceneChange)
+        install(value.window);
+    QQuickItem::itemChange(change, value);
+}
+
+void ListKeys::install(QQuickWindow* window) {
+    if (m_window == window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+bool ListKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_window)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Keep window shortcuts off the keys the map takes now.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (handleKey(key, false)) {
+            key->accept();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress)
+        return handleKey(static_cast<QKeyEvent*>(event), true);
+    return false;
+}
+
+ListKeys::Focus ListKeys::focusedRow(QUuid* rowTaskID) const {
+    if (!m_window)
+        return Focus::other;
+    QQuickItem* item = m_window->activeFocusItem();
+    if (!item || item == m_window->contentItem() || item->property("listKeysSurface").toBool())
+        return Focus::none;
+    QQuickItem* row = isRow(item) ? item : isRow(item->parentItem()) ? item->parentItem() : nullptr;
+    if (!row)
+        return Focus::other;
+    if (rowTaskID)
+        *rowTaskID = rowTask(row).value_or(QUuid());
+    return Focus::row;
+}
+
+bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
+    AppModel* model = m_model;
+    const Qt::KeyboardModifiers flags = event->modifiers() & kMask;
+    const int key = event->key();
+    const bool window = model && m_window && !QGuiApplication::modalWindow();
+
+    // 1. An open filters panel takes Escape; every other key passes.
+    if (window && model->filtersPresented()) {
+        if (key == Qt::Key_Escape && flags == Qt::NoModifier) {
+            if (perform)
+                model->setFiltersPresented(false);
+            return true;
+        }
+        return false;
+    }
+    // 2. The gates.
+    if (!window || model->pressedTask())
+        return false;
+    // 4. Another control has the keyboard.
+    QUuid rowID;
+    const Focus focus = focusedRow(&rowID);
+    if (focus == Focus::other)
+        return false;
+
+    // 5. Targets: only tasks of this page, so a key never acts on rows it hides.
+    const QList<QUuid> order = model->pageTaskOrder();
+    const QSet<QUuid> onPage(order.cbegin(), order.cend());
+    std::optional<QUuid> focusedID = model->selectedTask();
+    if (!focusedID && focus == Focus::row && !rowID.isNull())
+        focusedID = rowID;
+    if (focusedID && !onPage.contains(*focusedID))
+        focusedID.reset();
+    QList<QUuid> targets;
+    if (!model->selectedTasks().isEmpty()) {
+        for (const QUuid& id : order) {
+            if (model->selectedTasks().contains(id))
+                targets.append(id);
+        }
+    } else if (focusedID) {
+        targets.append(*focusedID);
+    }
+    Store& store = model->store();
+
+    // 6. The tables.
+    if (flags == Qt::NoModifier) {
+        if (!targets.isEmpty()) {
+            if (key >= Qt::Key_1 && key <= Qt::Key_4) {
+                if (perform)
+                    model->applyBulkChange(targets, Store::BulkEdit{Store::BulkEdit::SetPriority{
+                                                        static_cast<Priority>(key - Qt::Key_0)}},
+                                           QStringLiteral("Set priority"));
+                return true;
+            }
+            if (key == Qt::Key_E) {
+                if (perform)
+                    model->completeTasks(QSet<QUuid>(targets.cbegin(), targets.cend()));
+                return true;
+            }
+            if (key == Qt::Key_T || key == Qt::Key_V || key == Qt::Key_L) {
+                if (!focusedID)
+                    return false;
+                // Opens the task; the field editor joins when it exists.
+                if (perform)
+                    model->openTaskInPane(*focusedID);
+                return true;
+            }
+            if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+                if (perform)
+                    model->setBulkDeleteRequest(QSet<QUuid>(targets.cbegin(), targets.cend()));
+                return true;
+            }
+        }
+        switch (key) {
+        case Qt::Key_Down:
+        case Qt::Key_Up: {
+            if (order.isEmpty())
+                return false;
+            if (perform) {
+                if (const std::optional<QUuid> id = model->moveSelection(key == Qt::Key_Down ? 1 : -1))
+                    revealRow(*id);
+            }
+            return true;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const std::optional<QUuid> selected = model->selectedTask();
+            if (focus != Focus::row || !selected || *selected == rowID || !store.task(*selected))
+                return false;
+            if (perform)
+                model->openTaskInPane(*selected);
+            return true;
+        }
+        case Qt::Key_Tab:
+            if (!model->paneShown())
+                return false;
+            if (perform)
+                model->setPaneFocus();
+            return true;
+        case Qt::Key_Escape:
+            if (!model->selectedTasks().isEmpty()) {
+                if (perform)
+                    model->setSelectedTasks({});
+                return true;
+            }
+            if (model->paneShown()) {
+                if (perform)
+                    model->closePane();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+    if (flags == Qt::ShiftModifier) {
+        if (key != Qt::Key_Down && key != Qt::Key_Up)
+            return false;
+        if (order.isEmpty())
+            return false;
+        if (perform) {
+            if (const std::optional<QUuid> id = model->extendSelection(key == Qt::Key_Down ? 1 : -1))
+                revealRow(*id);
+        }
+        return true;
+    }
+    if (flags == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_A:
+            if (perform)
+                model->setSelectedTasks(onPage);
+            return true;
+        case Qt::Key_BracketRight:
+        case Qt::Key_BracketLeft:
+            if (perform && focusedID) {
+                const QUuid id = *focusedID;
+                if (key == Qt::Key_BracketRight)
+                    model->undoableEdit(QStringLiteral("Indent task"), std::nullopt, [&] { return store.indent(id); });
+                else
+                    model->undoableEdit(QStringLiteral("Outdent task"), std::nullopt,
+                                        [&] { return store.outdent(id); });
+            }
+            return true;
+        case Qt::Key_D:
+            if (perform && focusedID) {
+                const QUuid id = *focusedID;
+                model->undoableEdit(QStringLiteral("Duplicate task"), std::nullopt,
+                                    [&] { return store.duplicateTask(id); });
+            }
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            if (!focusedID)
+                return false;
+            if (perform) {
+                const QUuid id = *focusedID;
+                model->reorderTask(id, key == Qt::Key_Down ? 1 : -1);
+                revealRow(id);
+            }
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (flags == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        if (key != Qt::Key_C || !focusedID)
+            return false;
+        if (perform)
+            model->copyTaskLinks(*focusedID);
+        return true;
+    }
+    return false;
+}
+
+QQuickItem* ListKeys::findRow(const QUuid& taskID) const {
+    return m_window ? findRowIn(m_window->contentItem(), taskID) : nullptr;
+}
+
+bool ListKeys::focusRow(const QUuid& taskID) {
+    QQuickItem* row = findRow(taskID);
+    if (!row)
+        return false;
+    // The row's delegate scrolls itself into its list.
+    QMetaObject::invokeMethod(row, "revealInList");
+    if (m_window && m_window->activeFocusItem() != row)
+        row->forceActiveFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void ListKeys::revealRow(const QUuid& taskID) {
+    if (!m_window)
+        return;
+    if (focusRow(taskID))
+        return;
+    if (m_model)
+        m_model->revealTask(taskID);
+    QTimer::singleShot(0, this, [self = QPointer<ListKeys>(this), taskID] {
+        if (self)
+            self->focusRow(taskID);
+    });
+}
+
+}  // namespace qiro

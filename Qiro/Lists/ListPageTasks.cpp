@@ -1,0 +1,28 @@
+#include "Qiro/Lists/ListPageTasks.h"
+
+#include "Qiro/Lists/PageRows.h"
+#include "Qiro/Lists/TaskListModel.h"
+#include "Qiro/Model/AppModel.h"
+
+namespace qiro {
+
+bool ListPageTasks::shows(const QUuid& taskID) const {
+    return m_model.currentProjection()->matches().contains(taskID);
+}
+
+QList<QUuid> ListPageTasks::taskOrder() const {
+    const PageRowsInput current = PageRows::inputFor(m_model);
+    if (m_list && m_list->active() && m_list->model() == &m_model && m_list->describes(current))
+        return m_list->taskOrder();
+    return PageRows::taskOrder(PageRows::build(m_model, current));
+}
+
+TaskListModel* ListPageTasks::list() const {
+    return m_list;
+}
+
+void ListPageTasks::setList(TaskListModel* list) {
+    m_list = list;
+}
+
+}  // namespace qiro

@@ -1,0 +1,34 @@
+#pragma once
+// The current page's tasks as the application model asks for them: a task is
+// shown when the page projection matches it, and the page order is the order
+// of the task rows of the list page on screen: sections, day sections, groups
+// and the subtask outline included, collapsed sections left out. Without a
+// list on screen for the destination, the rows are worked out afresh.
+// Main thread only; the model outlives it.
+
+#include "Qiro/Model/CurrentPageTasks.h"
+
+#include <QPointer>
+
+namespace qiro {
+
+class AppModel;
+class TaskListModel;
+
+class ListPageTasks final : public CurrentPageTasks {
+public:
+    explicit ListPageTasks(AppModel& model) : m_model(model) {}
+
+    bool shows(const QUuid& taskID) const override;
+    QList<QUuid> taskOrder() const override;
+
+    // The list on screen (the last one made active); none clears it.
+    void setList(TaskListModel* list);
+    TaskListModel* list() const;
+
+private:
+    AppModel& m_model;
+    QPointer<TaskListModel> m_list;
+};
+
+}  // namespace qiro

@@ -1,0 +1,82 @@
+#include "Qiro/Lists/PageHeaderState.h"
+
+#include "Qiro/Lists/PageRows.h"
+#include "Qiro/Model/AppModel.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QTimer>
+
+namespace qiro {
+
+namespace {
+
+QString ownerWordFor(PageViewOptions::Who who) {
+    switch (who) {
+    case PageViewOptions::Who::all: return {};
+    case PageViewOptions::Who::mine: return QStringLiteral("Mine");
+    case PageViewOptions::Who::kiv: return QStringLiteral("Kiv");
+    case PageViewOptions::Who::work: return QStringLiteral("Kiv's work");
+    }
+    return {};
+}
+
+}  // namespace
+
+PageHeaderState::PageHeaderState(QObject* parent) : QObject(parent) {}
+
+void PageHeaderState::setModel(AppModel* model) {
+    if (m_model == model)
+        return;
+    for (const QMetaObject::Connection& c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_model = model;
+    if (model) {
+        for (auto signal : {&AppModel::destinationChanged, &AppModel::viewOptionsChanged,
+                            &AppModel::savedFiltersChanged, &AppModel::pendingCompletionsChanged,
+                            &AppModel::pageRetainedChanged, &AppModel::pageWhoChanged, &AppModel::pageMarkChanged,
+                            &AppModel::planHiddenChanged})
+            m_connections.append(connect(model, signal, this, &PageHeaderState::schedule));
+        m_connections.append(connect(&model->store(), &Store::snapshotChanged, this, &PageHeaderState::schedule));
+    }
+    Q_EMIT modelChanged();
+    refresh();
+}
+
+void PageHeaderState::schedule() {
+    if (m_posted)
+        return;
+    m_posted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_posted = false;
+        refresh();
+    });
+}
+
+void PageHeaderState::refresh() {
+    if (!m_model)
+        return;
+    AppModel& model = *m_model;
+    const PageViewOptions options = model.effectiveViewOptions();
+    m_listPage = PageRows::pageName(PageRows::pageFor(model));
+    m_title = model.pageTitle();
+    m_countText = model.currentProjection()->countText();
+    m_ownerValue = ownerWordFor(options.who);
+    m_ownerWord = options.who != PageViewOptions::Who::all && model.pageShowsOwnerFilter() ? m_ownerValue : QString();
+    m_filterCount = options.activeFilterCount();
+    m_showsPlanToggle = model.pageLayout() == ProjectLayout::calendar && model.planHidden();
+    m_hasActiveFilters = options.hasActiveFilters();
+    const std::optional<AppModel::PageEmptyText> empty = model.pageEmptyText();
+    m_emptyShown = empty.has_value();
+    m_emptyTitle = empty ? empty->title : QString();
+    m_emptyDetail = empty ? empty->message : QString();
+    m_emptyShowsAll = empty && empty->filtered;
+    Q_EMIT changed();
+}
+
+void PageHeaderState::toggleFilters() {
+    if (m_model)
+        m_model->setFiltersPresented(!m_model->filtersPresented());
+}
+
+}  // namespace qiro

@@ -1,0 +1,84 @@
+#pragma once
+// What the page header and the empty-result notice show for the current
+// page: the list body the page switch picks, the title, the count line, the
+// Filters button's owner word and filter count, and the empty-page text.
+// Recomputed once per event-loop turn after anything it reads changed.
+// Main thread only.
+
+#include "Qiro/Model/AppModel.h"
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace qiro {
+
+
+class PageHeaderState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    // "collection", "upcoming", "project", "label", "labels", "completed".
+    Q_PROPERTY(QString listPage READ listPage NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString countText READ countText NOTIFY changed)
+    Q_PROPERTY(QString ownerWord READ ownerWord NOTIFY changed)
+    // The Filters button's accessible value: the word for the page's who ("" for all).
+    Q_PROPERTY(QString ownerValue READ ownerValue NOTIFY changed)
+    Q_PROPERTY(int filterCount READ filterCount NOTIFY changed)
+    Q_PROPERTY(bool showsPlanToggle READ showsPlanToggle NOTIFY changed)
+    Q_PROPERTY(bool emptyShown READ emptyShown NOTIFY changed)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
+    Q_PROPERTY(QString emptyDetail READ emptyDetail NOTIFY changed)
+    Q_PROPERTY(bool emptyShowsAll READ emptyShowsAll NOTIFY changed)
+    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY changed)
+
+public:
+    explicit PageHeaderState(QObject* parent = nullptr);
+
+    AppModel* model() const { return m_model; }
+    void setModel(AppModel* model);
+
+    const QString& listPage() const { return m_listPage; }
+    const QString& title() const { return m_title; }
+    const QString& countText() const { return m_countText; }
+    const QString& ownerWord() const { return m_ownerWord; }
+    const QString& ownerValue() const { return m_ownerValue; }
+    int filterCount() const { return m_filterCount; }
+    bool showsPlanToggle() const { return m_showsPlanToggle; }
+    bool emptyShown() const { return m_emptyShown; }
+    const QString& emptyTitle() const { return m_emptyTitle; }
+    const QString& emptyDetail() const { return m_emptyDetail; }
+    bool emptyShowsAll() const { return m_emptyShowsAll; }
+    bool hasActiveFilters() const { return m_hasActiveFilters; }
+
+    // The Filters button: shows or hides the filters panel.
+    Q_INVOKABLE void toggleFilters();
+    // Recomputes now (tests and first reads).
+    Q_INVOKABLE void refresh();
+
+Q_SIGNALS:
+    void modelChanged();
+    void changed();
+
+private:
+    void schedule();
+
+    QPointer<AppModel> m_model;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_posted = false;
+    QString m_listPage = QStringLiteral("collection");
+    QString m_title;
+    QString m_countText;
+    QString m_ownerWord;
+    QString m_ownerValue;
+    int m_filterCount = 0;
+    bool m_showsPlanToggle = false;
+    bool m_emptyShown = false;
+    QString m_emptyTitle;
+    QString m_emptyDetail;
+    bool m_emptyShowsAll = false;
+    bool m_hasActiveFilters = false;
+};
+
+}  // namespace qiro

@@ -1,0 +1,313 @@
+#include "Qiro/Lists/PageRows.h"
+
+#include "Qiro/Lists/TaskList.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Pages/BoardColumnTasks.h"
+#include "QiroCore/Foundation/DateFormat.h"
+#include "QiroCore/Rules/PageViewRules.h"
+#include "QiroCore/Store/Store.h"
+
+#include <algorithm>
+
+namespace qiro {
+
+namespace {
+
+using Kind = Destination::Kind;
+
+constexpr double kGapEmptyDay = 14;
+constexpr double kGapSection = 24;
+
+void appendEntries(QList<PageRow>& rows, const QList<TaskListEntry>& entries, const QSet<QUuid>& matches,
+                   double slot, const QString& group = {}) {
+    for (const TaskListEntry& entry : entries) {
+        PageRow row;
+        row.kind = matches.contains(entry.task.id()) ? PageRow::Kind::task : PageRow::Kind::context;
+        row.id = entry.task.id();
+        row.slot = slot;
+        row.group = group;
+        row.depth = entry.depth;
+        if (row.kind == PageRow::Kind::context)
+            row.title = entry.task.content();
+        row.task = entry.task;
+        rows.append(std::move(row));
+    }
+}
+
+PageRow gapRow(double height, const QUuid& id, double slot, const QString& group = {}) {
+    PageRow row;
+    row.kind = PageRow::Kind::gap;
+    row.id = id;
+    row.slot = slot;
+    row.group = group;
+    row.gap = height;
+    return row;
+}
+
+void buildCollection(AppModel& model, QList<PageRow>& rows) {
+    const std::shared_ptr<PageProjection> projection = model.currentProjection();
+    const PageViewOptions options = model.effectiveViewOptions();
+    if (options.grouping == PageViewOptions::Grouping::none) {
+        QList<TaskItem> tasks = projection->visible();
+        // The Inbox lists its tasks in stored order; its manual order is the
+        // child order that reordering writes (as in a project's sections).
+        if (model.destination().kind() == Kind::inbox && options.sort == PageViewOptions::Sort::manual)
+            std::stable_sort(tasks.begin(), tasks.end(),
+                             [](const TaskItem& a, const TaskItem& b) { return a.childOrder() < b.childOrder(); });
+        appendEntries(rows, TaskList::entries(model, tasks, projection->matches(), projection->display()),
+                      projection->matches(), 0);
+    } else {
+        const Store& store = model.store();
+        const QList<TaskGroup> groups =
+            PageViewRules::groups(projection->visible(), options.grouping, store.snapshot().projects, store.now(),
+                                  model.calendar(), [&](const TaskItem& task) { return projection->holder(task); });
+        const bool counted = options.grouping == PageViewOptions::Grouping::who;
+        for (const TaskGroup& group : groups) {
+            PageRow header;
+            header.kind = PageRow::Kind::groupHeader;
+            header.group = group.id;
+            header.title = group.title;
+            if (counted) {
+                header.detail = QString::number(group.tasks.size());
+                header.accent = group.id == QString::fromUtf8(rawValue(Holder::needsYou).data());
+            }
+            rows.append(header);
+            for (const TaskItem& task : group.tasks) {
+                PageRow row;
+                row.kind = PageRow::Kind::task;
+                row.id = task.id();
+                row.group = group.id;
+                row.task = task;
+                rows.append(std::move(row));
+            }
+            rows.append(gapRow(kGapSection, {}, 0, group.id));
+        }
+    }
+
+    PageRow add;
+    add.kind = PageRow::Kind::inlineAdd;
+    const Destination& destination = model.destination();
+    if (destination.kind() == Kind::project)
+        add.addProject = destination.id();
+    if (destination.kind() == Kind::today) {
+        add.addDay = model.store().now();
+        add.addDayWords = QStringLiteral("today");
+    }
+    rows.append(add);
+}
+
+void buildLabel(AppModel& model, const QString& label, QList<PageRow>& rows) {
+    const std::shared_ptr<PageProjection> projection = model.currentProjection();
+    appendEntries(rows,
+                  TaskList::entries(model, model.store().labelTasks(label), projection->matches(),
+                                    projection->display()),
+                  projection->matches(), 0);
+}
+
+void buildUpcoming(AppModel& model, const std::optional<Instant>& selectedDay, QList<PageRow>& rows) {
+    const UpcomingWindow window = PageRows::upcomingWindow(model, selectedDay);
+    const std::shared_ptr<PageProjection> projection = model.currentProjection();
+    const bool filtered = model.effectiveViewOptions().hasActiveFilters();
+    const QMap<Instant, QList<TaskItem>>& completedByDay = projection->completedByDay();
+    const QMap<Instant, QSet<QUuid>>& matchesByDay = projection->matchesByDay();
+    const CivilCalendar& calendar = model.store().calendar();
+
+    for (const Store::UpcomingDay& day : model.store().upcomingDays(14, window.start)) {
+        QList<TaskItem> tasks = day.tasks;
+        tasks += completedByDay.value(day.day);
+        if (filtered && model.shownTasks(tasks).isEmpty())
+            continue;
+        const double slot = day.day.secondsSince2001;
+
+        PageRow header;
+        header.kind = PageRow::Kind::dayHeader;
+        header.slot = slot;
+        header.title = PageRows::daySectionTitle(day.day, window.tomorrow, model);
+        rows.append(header);
+
+        const QSet<QUuid> matches = matchesByDay.value(day.day);
+        appendEntries(rows, TaskList::entries(model, tasks, matches, projection->displaySet(matches)), matches, slot);
+
+        PageRow add;
+        add.kind = PageRow::Kind::inlineAdd;
+        add.slot = slot;
+        add.addDay = day.day;
+        add.addDayWords = formatDate(day.day, calendar, u"MMMd", u"MMM d");
+        rows.append(add);
+        rows.append(gapRow(tasks.isEmpty() ? kGapEmptyDay : kGapSection, {}, slot));
+    }
+}
+
+void buildProject(AppModel& model, const QUuid& projectID, QList<PageRow>& rows) {
+    const PageViewOptions options = model.effectiveViewOptions();
+    const std::shared_ptr<PageProjection> projection = model.currentProjection();
+    const QList<ProjectSection> sections = model.store().sectionsIncludingNone(projectID, options.completed);
+    const bool filtered = options.hasActiveFilters();
+
+    const auto group = [&](const ProjectSection& section) {
+        const bool placeholder = section.id == section.projectID;
+        const BoardColumnTasks column = model.boardColumn(section);
+        const bool collapsed = !placeholder && section.collapsed.value_or(false);
+        const bool archived = section.archived.value_or(false);
+        if (!placeholder) {
+            PageRow header;
+            header.kind = PageRow::Kind::sectionHeader;
+            header.id = section.id;
+            header.title = section.name;
+            header.detail = QString::number(column.shown().size());
+            header.collapsed = collapsed;
+            header.archived = archived;
+            rows.append(header);
+        }
+        if (collapsed)
+            return;
+        appendEntries(rows,
+                      TaskList::entries(model, column.all(), projection->matches(), projection->display()),
+                      projection->matches(), 0);
+        if (!archived) {
+            PageRow add;
+            add.kind = PageRow::Kind::inlineAdd;
+            add.id = section.id;
+            add.addProject = section.projectID;
+            if (!placeholder)
+                add.addSection = section.id;
+            rows.append(add);
+        }
+    };
+
+    if (sections.isEmpty())
+        return;
+    group(sections.first());
+    // The store inserts a new section among the unarchived ones, so a
+    // divider's position counts only those above it.
+    int unarchivedAbove = 0;
+    const auto divider = [&](const QUuid& below) {
+        PageRow row;
+        row.kind = PageRow::Kind::divider;
+        row.id = below;
+        row.position = unarchivedAbove;
+        rows.append(row);
+    };
+    for (qsizetype i = 1; i < sections.size(); ++i) {
+        const ProjectSection& section = sections.at(i);
+        divider(section.id);
+        bool shown = true;
+        if (filtered) {
+            const QList<TaskItem> listed = model.boardColumn(section).all();
+            shown = std::any_of(listed.cbegin(), listed.cend(),
+                                [&](const TaskItem& task) { return projection->matches().contains(task.id()); });
+        }
+        if (shown)
+            group(section);
+        if (!section.archived.value_or(false))
+            ++unarchivedAbove;
+    }
+    divider({});
+}
+
+}  // namespace
+
+ListPage PageRows::pageFor(AppModel& model) {
+    if (model.isGroupedList())
+        return ListPage::collection;
+    switch (model.destination().kind()) {
+    case Kind::upcoming:
+        return ListPage::upcoming;
+    case Kind::project:
+        return ListPage::project;
+    case Kind::label:
+        return ListPage::label;
+    case Kind::labels:
+        return ListPage::labels;
+    case Kind::completed:
+        return ListPage::completed;
+    default:
+        return ListPage::collection;
+    }
+}
+
+QString PageRows::pageName(ListPage page) {
+    switch (page) {
+    case ListPage::collection: return QStringLiteral("collection");
+    case ListPage::upcoming: return QStringLiteral("upcoming");
+    case ListPage::project: return QStringLiteral("project");
+    case ListPage::label: return QStringLiteral("label");
+    case ListPage::labels: return QStringLiteral("labels");
+    case ListPage::completed: return QStringLiteral("completed");
+    }
+    return {};
+}
+
+ListPage PageRows::pageNamed(const QString& name) {
+    for (ListPage page : {ListPage::collection, ListPage::upcoming, ListPage::project, ListPage::label,
+                          ListPage::labels, ListPage::completed}) {
+        if (pageName(page) == name)
+            return page;
+    }
+    return ListPage::collection;
+}
+
+PageRowsInput PageRows::inputFor(AppModel& model) {
+    PageRowsInput input;
+    input.page = pageFor(model);
+    input.label = model.destination().label();
+    input.projectID = model.destination().id();
+    return input;
+}
+
+UpcomingWindow PageRows::upcomingWindow(AppModel& model, const std::optional<Instant>& selectedDay) {
+    // Tomorrow and the days both come from the store's clock and calendar, so
+    // the "Tomorrow" mark and the day sections agree around midnight and in
+    // another zone.
+    const Store& store = model.store();
+    const CivilCalendar& calendar = store.calendar();
+    const Instant tomorrow = calendar.addingDays(calendar.startOfDay(store.now()), 1);
+    Instant start = selectedDay ? calendar.startOfDay(*selectedDay) : tomorrow;
+    if (start < tomorrow)
+        start = tomorrow;
+    return UpcomingWindow{tomorrow, start};
+}
+
+QString PageRows::daySectionTitle(Instant day, Instant tomorrow, AppModel& model) {
+    const CivilCalendar& calendar = model.store().calendar();
+    const bool isTomorrow = calendar.startOfDay(day) == tomorrow;
+    return formatDate(day, calendar, u"dMMM", u"d MMM") +
+           (isTomorrow ? QStringLiteral(" · Tomorrow · ") : QStringLiteral(" · ")) +
+           formatDate(day, calendar, u"EEEE", u"EEEE");
+}
+
+QList<PageRow> PageRows::build(AppModel& model, const PageRowsInput& input) {
+    QList<PageRow> rows;
+    switch (input.page) {
+    case ListPage::collection:
+        buildCollection(model, rows);
+        break;
+    case ListPage::upcoming:
+        buildUpcoming(model, input.upcomingDay, rows);
+        break;
+    case ListPage::project:
+        buildProject(model, input.projectID, rows);
+        break;
+    case ListPage::label:
+        buildLabel(model, input.label, rows);
+        break;
+    case ListPage::labels:
+    case ListPage::completed:
+        break;
+    }
+    return rows;
+}
+
+QList<QUuid> PageRows::taskOrder(const QList<PageRow>& rows) {
+    QList<QUuid> order;
+    QSet<QUuid> seen;
+    for (const PageRow& row : rows) {
+        if (row.kind == PageRow::Kind::task && !seen.contains(row.id)) {
+            seen.insert(row.id);
+            order.append(row.id);
+        }
+    }
+    return order;
+}
+
+}  // namespace qiro

@@ -1,0 +1,39 @@
+#pragma once
+// The outline a list page draws: top-level tasks in page order, each followed
+// by its subtasks in child order, indented by depth. A subtask that matches
+// the page pulls its unmatched ancestors in as context lines. Plain functions
+// over the application model; main thread only.
+
+#include "QiroCore/Model/TaskItem.h"
+
+#include <QList>
+#include <QSet>
+#include <QUuid>
+
+namespace qiro {
+
+class AppModel;
+
+struct TaskListEntry {
+    TaskItem task;
+    int depth = 0;
+};
+
+namespace TaskList {
+
+// The entries of `tasks` in display order. Only tasks in `display` are listed
+// (none when it is empty); a matching collapsed parent and a task with a
+// hand-off draft keep their subtasks closed; every task at most once.
+QList<TaskListEntry> entries(AppModel& model, const QList<TaskItem>& tasks, const QSet<QUuid>& matches,
+                             const QSet<QUuid>& display);
+
+// The ids of `entries` that are in `ids`, in entry order.
+QList<QUuid> matchingIDs(const QList<TaskListEntry>& entries, const QSet<QUuid>& ids);
+
+// The tasks a row reorders among: the list's own input for a top-level task,
+// else its parent's children that the page displays.
+QList<TaskItem> rowPeers(AppModel& model, const TaskItem& task, const QList<TaskItem>& listed);
+
+}  // namespace TaskList
+
+}  // namespace qiro

@@ -1,0 +1,542 @@
+#include "Qiro/Lists/TaskListModel.h"
+
+#include "Qiro/Lists/ListPageTasks.h"
+#include "Qiro/Lists/ViewBodyTimer.h"
+#include "Qiro/Model/AppModel.h"
+#include "QiroCore/Foundation/DateFormat.h"
+#include "QiroCore/Foundation/DueFormat.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QHash>
+#include <QTimer>
+
+namespace qiro {
+
+namespace {
+
+// Past this many rows out of place, the rest of the list is replaced as one
+// removal and one insertion rather than searched row by row.
+constexpr int kMaxMoves = 64;
+
+QString kindName(PageRow::Kind kind) {
+    switch (kind) {
+    case PageRow::Kind::task: return QStringLiteral("task");
+    case PageRow::Kind::context: return QStringLiteral("context");
+    case PageRow::Kind::dayHeader: return QStringLiteral("day");
+    case PageRow::Kind::sectionHeader: return QStringLiteral("section");
+    case PageRow::Kind::groupHeader: return QStringLiteral("group");
+    case PageRow::Kind::divider: return QStringLiteral("divider");
+    case PageRow::Kind::inlineAdd: return QStringLiteral("add");
+    case PageRow::Kind::gap: return QStringLiteral("gap");
+    }
+    return {};
+}
+
+QString keyText(const PageRow& row) {
+    return kindName(row.kind) + QLatin1Char(':') + AppModel::idText(row.id) + QLatin1Char(':') +
+           QString::number(row.slot, 'f', 0) + QLatin1Char(':') + row.group;
+}
+
+QDateTime dateTimeOf(Instant t) {
+    return t.toDateTime();
+}
+
+}  // namespace
+
+TaskListModel::TaskListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+TaskListModel::~TaskListModel() = default;
+
+int TaskListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QVariant TaskListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const PageRow& row = m_rows.at(index.row());
+    switch (role) {
+    case KindRole: return kindName(row.kind);
+    case KeyRole: return keyText(row);
+    case TaskIDRole: return row.task ? AppModel::idText(row.id) : QString();
+    case DepthRole: return row.depth;
+    case TitleRole: return row.task ? row.task->content() : row.title;
+    case DetailRole: return row.detail;
+    case AccentRole: return row.accent;
+    case CollapsedRole: return row.collapsed;
+    case ArchivedRole: return row.archived;
+    case PositionRole: return row.position;
+    case SectionIDRole:
+        if (row.kind == PageRow::Kind::sectionHeader || row.kind == PageRow::Kind::divider)
+            return AppModel::idText(row.id);
+        return AppModel::idText(row.addSection);
+    case ProjectIDRole:
+        if (row.task)
+            return AppModel::idText(row.task->projectID());
+        return AppModel::idText(row.addProject);
+    case AddDayRole: return row.addDay ? QVariant(dateTimeOf(*row.addDay)) : QVariant();
+    case AddDayWordsRole: return row.addDayWords;
+    case GapRole: return row.gap;
+    case RowMarkRole:
+        if (row.kind == PageRow::Kind::task && m_model)
+            return QVariant::fromValue(m_model->rowMark(row.id));
+        return QVariant::fromValue<QObject*>(nullptr);
+    case ProjectNameRole:
+        if (row.task && m_model) {
+            if (const std::optional<Project> project = m_model->store().project(row.task->projectID()))
+                return project->name;
+        }
+        return QString();
+    case CompletedRole: return row.task ? row.task->isCompleted() : false;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> TaskListModel::roleNames() const {
+    return {
+        {KindRole, "kind"},
+        {KeyRole, "rowKey"},
+        {TaskIDRole, "taskID"},
+        {DepthRole, "depth"},
+        {TitleRole, "title"},
+        {DetailRole, "detail"},
+        {AccentRole, "accent"},
+        {CollapsedRole, "collapsed"},
+        {ArchivedRole, "archived"},
+        {PositionRole, "position"},
+        {SectionIDRole, "sectionID"},
+        {ProjectIDRole, "projectID"},
+        {AddDayRole, "addDay"},
+        {AddDayWordsRole, "addDayWords"},
+        {GapRole, "gap"},
+        {RowMarkRole, "rowMark"},
+        {ProjectNameRole, "projectName"},
+        {CompletedRole, "completed"},
+    };
+}
+
+// MARK: Inputs
+
+void TaskListModel::setModel(AppModel* model) {
+    if (m_model == model)
+        return;
+    detach();
+    m_model = model;
+    attach();
+    Q_EMIT modelChanged();
+    scheduleRefresh();
+}
+
+QString TaskListModel::pageName() const {
+    return PageRows::pageName(m_input.page);
+}
+
+void TaskListModel::setPageName(const QString& name) {
+    // Labels and Completed have list models of their own.
+    ListPage page = PageRows::pageNamed(name);
+    if (page == ListPage::labels || page == ListPage::completed)
+        page = ListPage::collection;
+    if (page == m_input.page)
+        return;
+    m_input.page = page;
+    Q_EMIT inputChanged();
+    scheduleRefresh();
+}
+
+void TaskListModel::setLabel(const QString& label) {
+    if (label == m_input.label)
+        return;
+    m_input.label = label;
+    Q_EMIT inputChanged();
+    scheduleRefresh();
+}
+
+QString TaskListModel::projectIDText() const {
+    return m_input.projectID.isNull() ? QString() : AppModel::idText(m_input.projectID);
+}
+
+void TaskListModel::setProjectIDText(const QString& text) {
+    const QUuid id = AppModel::idFromText(text).value_or(QUuid());
+    if (id == m_input.projectID)
+        return;
+    m_input.projectID = id;
+    Q_EMIT inputChanged();
+    scheduleRefresh();
+}
+
+void TaskListModel::setActive(bool active) {
+    if (m_active == active)
+        return;
+    m_active = active;
+    registerWithPage();
+    Q_EMIT activeChanged();
+}
+
+bool TaskListModel::describes(const PageRowsInput& input) const {
+    if (input.page != m_input.page)
+        return false;
+    if (input.page == ListPage::label)
+        return input.label == m_input.label;
+    if (input.page == ListPage::project)
+        return input.projectID == m_input.projectID;
+    return true;
+}
+
+void TaskListModel::registerWithPage() {
+    if (!m_model)
+        return;
+    if (auto* page = dynamic_cast<ListPageTasks*>(m_model->currentPageTasks())) {
+        if (m_active)
+            page->setList(this);
+        else if (page->list() == this)
+            page->setList(nullptr);
+    }
+}
+
+// MARK: Upcoming window
+
+QDateTime TaskListModel::windowStart() const {
+    return dateTimeOf(m_window.start);
+}
+
+QDateTime TaskListModel::tomorrow() const {
+    return dateTimeOf(m_window.tomorrow);
+}
+
+bool TaskListModel::canGoBack() const {
+    return m_window.start > m_window.tomorrow;
+}
+
+void TaskListModel::step(int days) {
+    if (!m_model)
+        return;
+    const UpcomingWindow window = PageRows::upcomingWindow(*m_model, m_input.upcomingDay);
+    m_input.upcomingDay = m_model->store().calendar().addingDays(window.start, days);
+    refreshNow();
+}
+
+void TaskListModel::showTomorrow() {
+    m_input.upcomingDay.reset();
+    m_dirty = true;
+    refreshNow();
+}
+
+void TaskListModel::goToDate(const QDateTime& day) {
+    if (!day.isValid())
+        return;
+    m_input.upcomingDay = Instant::fromDateTime(day);
+    m_dirty = true;
+    refreshNow();
+}
+
+// MARK: Changes from the rows
+
+QString TaskListModel::addTask(int row, const QString& text) {
+    if (!m_model || row < 0 || row >= m_rows.size() || m_rows.at(row).kind != PageRow::Kind::inlineAdd)
+        return {};
+    const PageRow line = m_rows.at(row);
+    std::optional<Due> due;
+    if (line.addDay)
+        due = Due(*line.addDay, false, line.addDayWords, false);
+    const AppModel::InlineAddResult result = m_model->addTaskInline(text, line.addProject, line.addSection, due);
+    refreshNow();
+    if (result == AppModel::InlineAddResult::fieldsOnly)
+        return QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself.");
+    return {};
+}
+
+QString TaskListModel::parsedFields(const QString& text) const {
+    if (!m_model || text.trimmed().isEmpty())
+        return {};
+    const Store& store = m_model->store();
+    const QuickAddResult parsed = store.parseTaskLine(text, std::nullopt);
+    QStringList parts;
+    if (parsed.due) {
+        QString day = formatDate(parsed.due->date, store.calendar(), u"EEEdMMM", u"EEE d MMM");
+        if (parsed.due->hasTime)
+            day += QLatin1Char(' ') + DueFormat::timeText(parsed.due->date, store.calendar());
+        if (parsed.due->isRecurring)
+            day += QStringLiteral(" (repeats)");
+        parts.append(day);
+    }
+    if (parsed.priority)
+        parts.append(QStringLiteral("P") + QString::number(static_cast<int>(*parsed.priority)));
+    if (parsed.projectName)
+        parts.append(QStringLiteral("#") + *parsed.projectName);
+    if (parsed.sectionName)
+        parts.append(QStringLiteral("/") + *parsed.sectionName);
+    for (const QString& label : parsed.labels)
+        parts.append(QStringLiteral("@") + label);
+    return parts.join(QStringLiteral(" · "));
+}
+
+bool TaskListModel::addSection(int row, const QString& name) {
+    if (!m_model || row < 0 || row >= m_rows.size() || m_rows.at(row).kind != PageRow::Kind::divider)
+        return false;
+    const bool added = m_model->addSection(m_input.projectID, name, m_rows.at(row).position).has_value();
+    refreshNow();
+    return added;
+}
+
+void TaskListModel::toggleCollapsed(int row) {
+    if (!m_model || row < 0 || row >= m_rows.size() || m_rows.at(row).kind != PageRow::Kind::sectionHeader)
+        return;
+    m_model->store().setSectionCollapsed(m_rows.at(row).id, !m_rows.at(row).collapsed);
+    refreshNow();
+}
+
+std::optional<ProjectSection> TaskListModel::sectionOfRow(int row) const {
+    if (!m_model || m_input.page != ListPage::project || row < 0 || row >= m_rows.size())
+        return std::nullopt;
+    const PageRow& r = m_rows.at(row);
+    QUuid id;
+    switch (r.kind) {
+    case PageRow::Kind::sectionHeader:
+    case PageRow::Kind::inlineAdd:
+        id = r.id;
+        break;
+    case PageRow::Kind::task:
+    case PageRow::Kind::context:
+        id = r.task->sectionID().value_or(r.task->projectID());
+        break;
+    default:
+        return std::nullopt;
+    }
+    for (const ProjectSection& section : m_model->store().sectionsIncludingNone(m_input.projectID, true)) {
+        if (section.id == id)
+            return section;
+    }
+    return std::nullopt;
+}
+
+bool TaskListModel::canDrop(int row) {
+    const std::optional<ProjectSection> section = sectionOfRow(row);
+    return section && m_model->acceptsSectionDrop(*section);
+}
+
+bool TaskListModel::drop(int row) {
+    const std::optional<ProjectSection> section = sectionOfRow(row);
+    const bool dropped = section && m_model->dropOnSection(*section);
+    if (dropped)
+        refreshNow();
+    return dropped;
+}
+
+// MARK: Rows
+
+int TaskListModel::rowOfTask(const QString& taskID) {
+    const std::optional<QUuid> id = AppModel::idFromText(taskID);
+    if (!id)
+        return -1;
+    const QList<PageRow>& current = rows();
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (current.at(i).kind == PageRow::Kind::task && current.at(i).id == *id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const QList<PageRow>& TaskListModel::rows() {
+    if (m_dirty)
+        refreshNow();
+    return m_rows;
+}
+
+QList<QUuid> TaskListModel::taskOrder() {
+    return PageRows::taskOrder(rows());
+}
+
+void TaskListModel::attach() {
+    if (!m_model)
+        return;
+    AppModel* model = m_model;
+    const auto watch = [&](auto signal) {
+        m_connections.append(connect(model, signal, this, &TaskListModel::scheduleRefresh));
+    };
+    watch(&AppModel::destinationChanged);
+    watch(&AppModel::viewOptionsChanged);
+    watch(&AppModel::savedFiltersChanged);
+    watch(&AppModel::pendingCompletionsChanged);
+    watch(&AppModel::pageRetainedChanged);
+    watch(&AppModel::pageWhoChanged);
+    watch(&AppModel::pageMarkChanged);
+    watch(&AppModel::firstDayOfWeekChanged);
+    m_connections.append(
+        connect(&model->store(), &Store::snapshotChanged, this, &TaskListModel::scheduleRefresh));
+    registerWithPage();
+}
+
+void TaskListModel::detach() {
+    for (const QMetaObject::Connection& c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    if (m_model) {
+        if (auto* page = dynamic_cast<ListPageTasks*>(m_model->currentPageTasks()); page && page->list() == this)
+            page->setList(nullptr);
+    }
+}
+
+void TaskListModel::scheduleRefresh() {
+    m_dirty = true;
+    if (m_posted)
+        return;
+    m_posted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_posted = false;
+        if (m_dirty)
+            refreshNow();
+    });
+}
+
+void TaskListModel::refreshNow() {
+    m_dirty = false;
+    if (!m_model) {
+        apply({});
+        return;
+    }
+    QList<PageRow> next = ViewBodyTimer::measure([&] { return PageRows::build(*m_model, m_input); });
+
+    const UpcomingWindow window = PageRows::upcomingWindow(*m_model, m_input.upcomingDay);
+    const bool windowMoved = window.start != m_window.start || window.tomorrow != m_window.tomorrow;
+    m_window = window;
+    // A day that has become today or earlier counts as none.
+    if (m_input.upcomingDay && *m_input.upcomingDay < window.tomorrow)
+        m_input.upcomingDay.reset();
+    const bool sourceEmpty =
+        m_input.page == ListPage::label && m_model->store().labelTasks(m_input.label).isEmpty();
+
+    apply(std::move(next));
+    if (windowMoved)
+        Q_EMIT windowChanged();
+    if (sourceEmpty != m_sourceEmpty) {
+        m_sourceEmpty = sourceEmpty;
+        Q_EMIT sourceEmptyChanged();
+    }
+}
+
+void TaskListModel::apply(QList<PageRow> next) {
+    const int before = static_cast<int>(m_rows.size());
+
+    // The common case, one change: rows came or went in one place and the
+    // rest kept their keys. Found by the common head and tail, without hashing.
+    const qsizetype n0 = m_rows.size();
+    const qsizetype n1 = next.size();
+    qsizetype head = 0;
+    while (head < n0 && head < n1 && sameKey(m_rows.at(head), next.at(head)))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < n0 - head && tail < n1 - head && sameKey(m_rows.at(n0 - 1 - tail), next.at(n1 - 1 - tail)))
+        ++tail;
+    if (head + tail == n0 || head + tail == n1) {
+        if (n1 > n0) {
+            beginInsertRows({}, static_cast<int>(head), static_cast<int>(head + n1 - n0 - 1));
+            for (qsizetype k = head; k < head + n1 - n0; ++k)
+                m_rows.insert(k, next.at(k));
+            endInsertRows();
+        } else if (n0 > n1) {
+            beginRemoveRows({}, static_cast<int>(head), static_cast<int>(head + n0 - n1 - 1));
+            m_rows.remove(head, n0 - n1);
+            endRemoveRows();
+        }
+        for (qsizetype i = 0; i < n1; ++i) {
+            if (!(m_rows.at(i) == next.at(i))) {
+                m_rows[i] = next.at(i);
+                Q_EMIT dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)));
+            }
+        }
+        if (before != m_rows.size())
+            Q_EMIT countChanged();
+        return;
+    }
+
+    // Rows that went, from the end so the indices stay valid; runs of
+    // neighbours go in one removal.
+    QSet<PageRow::Key> nextKeys;
+    nextKeys.reserve(next.size());
+    for (const PageRow& row : next)
+        nextKeys.insert(row.key());
+    for (int i = static_cast<int>(m_rows.size()) - 1; i >= 0;) {
+        if (nextKeys.contains(m_rows.at(i).key())) {
+            --i;
+            continue;
+        }
+        int first = i;
+        while (first > 0 && !nextKeys.contains(m_rows.at(first - 1).key()))
+            --first;
+        beginRemoveRows({}, first, i);
+        m_rows.remove(first, i - first + 1);
+        endRemoveRows();
+        i = first - 1;
+    }
+
+    // Walk the new order: keep, change, move or insert each row.
+    QSet<PageRow::Key> present;
+    present.reserve(m_rows.size());
+    for (const PageRow& row : std::as_const(m_rows))
+        present.insert(row.key());
+    int moves = 0;
+    for (int i = 0; i < next.size(); ++i) {
+        const PageRow::Key key = next.at(i).key();
+        if (i < m_rows.size() && m_rows.at(i).key() == key) {
+            if (!(m_rows.at(i) == next.at(i))) {
+                m_rows[i] = next.at(i);
+                Q_EMIT dataChanged(index(i), index(i));
+            }
+            continue;
+        }
+        if (!present.contains(key)) {
+            // New rows: a run of them goes in as one insertion.
+            int last = i;
+            while (last + 1 < next.size() && !present.contains(next.at(last + 1).key()))
+                ++last;
+            beginInsertRows({}, i, last);
+            for (int k = i; k <= last; ++k)
+                m_rows.insert(k, next.at(k));
+            endInsertRows();
+            i = last;
+            continue;
+        }
+        int found = -1;
+        if (moves < kMaxMoves) {
+            for (int j = i + 1; j < m_rows.size(); ++j) {
+                if (m_rows.at(j).key() == key) {
+                    found = j;
+                    break;
+                }
+            }
+        }
+        if (found >= 0) {
+            ++moves;
+            beginMoveRows({}, found, found, {}, i);
+            PageRow moving = m_rows.takeAt(found);
+            m_rows.insert(i, std::move(moving));
+            endMoveRows();
+            if (!(m_rows.at(i) == next.at(i))) {
+                m_rows[i] = next.at(i);
+                Q_EMIT dataChanged(index(i), index(i));
+            }
+            continue;
+        }
+        // Not found: only past the move limit.
+        if (i < m_rows.size()) {
+            beginRemoveRows({}, i, static_cast<int>(m_rows.size()) - 1);
+            m_rows.remove(i, m_rows.size() - i);
+            endRemoveRows();
+        }
+        beginInsertRows({}, i, static_cast<int>(next.size()) - 1);
+        for (int k = i; k < next.size(); ++k)
+            m_rows.append(next.at(k));
+        endInsertRows();
+        break;
+    }
+    if (m_rows.size() > next.size()) {
+        // Only rows that were moved past the end remain; drop them.
+        beginRemoveRows({}, static_cast<int>(next.size()), static_cast<int>(m_rows.size()) - 1);
+        m_rows.remove(next.size(), m_rows.size() - next.size());
+        endRemoveRows();
+    }
+    if (before != m_rows.size())
+        Q_EMIT countChanged();
+}
+
+}  // namespace qiro

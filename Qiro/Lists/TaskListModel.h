@@ -1,0 +1,145 @@
+#pragma once
+// The rows of one list page for its ListView: tasks (with depth and the row's
+// RowMark), context lines, headings, dividers, inline add lines and gaps,
+// built from the current page projection. Every change of the projection's
+// inputs is applied as the difference by row key (rows removed, moved,
+// inserted, changed), never as a reset, so delegates are reused and focus and
+// scroll stay. Changes are coalesced to one rebuild per event-loop turn; a
+// reader of `taskOrder` gets fresh rows at once.
+//
+// While `active`, the model is the page's list the application model asks for
+// the page's task order. Main thread only.
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Lists/PageRows.h"
+#include "QiroCore/Model/ProjectSection.h"
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace qiro {
+
+class ListPageTasks;
+
+class TaskListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    // "collection", "upcoming", "project", "label".
+    Q_PROPERTY(QString page READ pageName WRITE setPageName NOTIFY inputChanged)
+    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY inputChanged)
+    Q_PROPERTY(QString projectID READ projectIDText WRITE setProjectIDText NOTIFY inputChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Upcoming: the first day shown and tomorrow (both starts of days in the store's calendar).
+    Q_PROPERTY(QDateTime windowStart READ windowStart NOTIFY windowChanged)
+    Q_PROPERTY(QDateTime tomorrow READ tomorrow NOTIFY windowChanged)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY windowChanged)
+    // A label's page: whether the label has no open tasks at all.
+    Q_PROPERTY(bool sourceEmpty READ sourceEmpty NOTIFY sourceEmptyChanged)
+
+public:
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        KeyRole,
+        TaskIDRole,
+        DepthRole,
+        TitleRole,
+        DetailRole,
+        AccentRole,
+        CollapsedRole,
+        ArchivedRole,
+        PositionRole,
+        SectionIDRole,
+        ProjectIDRole,
+        AddDayRole,
+        AddDayWordsRole,
+        GapRole,
+        RowMarkRole,
+        ProjectNameRole,
+        CompletedRole,
+    };
+
+    explicit TaskListModel(QObject* parent = nullptr);
+    ~TaskListModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    AppModel* model() const { return m_model; }
+    void setModel(AppModel* model);
+    QString pageName() const;
+    void setPageName(const QString& name);
+    const QString& label() const { return m_input.label; }
+    void setLabel(const QString& label);
+    QString projectIDText() const;
+    void setProjectIDText(const QString& text);
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    int count() const { return static_cast<int>(m_rows.size()); }
+    QDateTime windowStart() const;
+    QDateTime tomorrow() const;
+    bool canGoBack() const;
+    bool sourceEmpty() const { return m_sourceEmpty; }
+
+    // Upcoming: moves the window by `days` from its start; back to tomorrow; to a day.
+    Q_INVOKABLE void step(int days);
+    Q_INVOKABLE void showTomorrow();
+    Q_INVOKABLE void goToDate(const QDateTime& day);
+
+    // The row of the task (its first), -1 when the page does not list it.
+    Q_INVOKABLE int rowOfTask(const QString& taskID);
+    // The rows now, brought up to date first.
+    const QList<PageRow>& rows();
+    QList<QUuid> taskOrder();
+    // Whether the list shows the page `input` names (its view state aside).
+    bool describes(const PageRowsInput& input) const;
+    // An inline add line's Return: adds the typed task with the line's
+    // defaults. "" when the field may clear, else the sentence to show (the
+    // line named only fields and nothing was added).
+    Q_INVOKABLE QString addTask(int row, const QString& text);
+    // What the typed line names besides the title, as one plain line
+    // ("Sun 14 Dec 18:00 · P2 · #Work · @home"); "" when nothing.
+    Q_INVOKABLE QString parsedFields(const QString& text) const;
+    // A divider's Return: adds the section there; false keeps the field open.
+    Q_INVOKABLE bool addSection(int row, const QString& name);
+    // The section header's collapse.
+    Q_INVOKABLE void toggleCollapsed(int row);
+    // Drops of the dragged task onto the section a row belongs to.
+    Q_INVOKABLE bool canDrop(int row);
+    Q_INVOKABLE bool drop(int row);
+    // Rebuilds now if anything changed since the last rebuild.
+    Q_INVOKABLE void refreshNow();
+    // Makes the rows `next`, as the difference from the rows now.
+    void apply(QList<PageRow> next);
+
+Q_SIGNALS:
+    void modelChanged();
+    void inputChanged();
+    void activeChanged();
+    void countChanged();
+    void windowChanged();
+    void sourceEmptyChanged();
+
+private:
+    void scheduleRefresh();
+    void attach();
+    void detach();
+    void registerWithPage();
+    std::optional<ProjectSection> sectionOfRow(int row) const;
+
+    QPointer<AppModel> m_model;
+    PageRowsInput m_input;
+    QList<PageRow> m_rows;
+    bool m_active = false;
+    bool m_dirty = true;
+    bool m_posted = false;
+    bool m_sourceEmpty = false;
+    UpcomingWindow m_window{};
+    QList<QMetaObject::Connection> m_connections;
+};
+
+}  // namespace qiro

@@ -1,0 +1,45 @@
+// What the list pages change: the inline add, drops onto sections.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "QiroCore/Store/Store.h"
+
+#include <limits>
+
+namespace qiro {
+
+AppModel::InlineAddResult AppModel::addTaskInline(const QString& text, const std::optional<QUuid>& projectID,
+                                                  const std::optional<QUuid>& sectionID,
+                                                  const std::optional<Due>& defaultDue) {
+    const std::optional<TaskItem> added = undoableEdit(QStringLiteral("Add task"), std::nullopt, [&] {
+        const std::optional<TaskItem> task = m_store.quickAdd(text, projectID, std::nullopt, defaultDue, {}, false);
+        if (!task)
+            return task;
+        retainAddedTask(*task);
+        if (sectionID)
+            m_store.moveTaskToSection(task->id(), *sectionID, std::numeric_limits<qsizetype>::max());
+        return m_store.task(task->id());
+    });
+    if (added)
+        return InlineAddResult::added;
+    // A line of words the parser takes as fields alone adds nothing; the
+    // page keeps the text and says why instead of losing it.
+    return text.trimmed().isEmpty() ? InlineAddResult::nothing : InlineAddResult::fieldsOnly;
+}
+
+bool AppModel::acceptsSectionDrop(const ProjectSection& section) const {
+    if (section.archived.value_or(false) || !m_draggedBoardTask)
+        return false;
+    const std::optional<TaskItem> task = m_store.task(*m_draggedBoardTask);
+    return task && task->projectID() == section.projectID && !task->parentID();
+}
+
+bool AppModel::dropOnSection(const ProjectSection& section) {
+    if (!acceptsSectionDrop(section))
+        return false;
+    const bool moved = moveTask(*m_draggedBoardTask, section.id, std::numeric_limits<qsizetype>::max());
+    setDraggedBoardTask(std::nullopt);
+    return moved;
+}
+
+}  // namespace qiro

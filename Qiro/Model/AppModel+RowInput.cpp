@@ -1,0 +1,221 @@
+// What a task row draws (TaskRowInput), its face and the row-facing reads of
+// the hand-off state. Rows and the list models read these; they change nothing.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowDueLabel.h"
+#include "Qiro/Rows/RowHandoffRules.h"
+
+namespace qiro {
+
+namespace {
+
+std::optional<RobotFace> draftFace(const HandoffDraft& draft, bool done, bool asleep, const TaskItem& task) {
+    if (const AgentHandoff::Outcome* outcome = draft.flow.outcome()) {
+        if (outcome->as<AgentHandoff::Outcome::Yours>())
+            return std::nullopt;
+        if (outcome->as<AgentHandoff::Outcome::Done>())
+            return done ? std::optional(RobotFace::done) : std::nullopt;
+        return RobotFace::look;
+    }
+    if (std::holds_alternative<AgentHandoff::TakenBack>(draft.flow.state()))
+        return std::nullopt;
+    if (draft.isPaused || asleep)
+        return RobotFace::waiting;
+    const std::optional<DirectRun>& run = task.directRun();
+    if (run && run->mode == DirectRun::Mode::openRouter && run->state == DirectRun::State::working)
+        return RobotFace::look;
+    return RobotFace::working;
+}
+
+}  // namespace
+
+HandoffState& AppModel::handoffState() const {
+    return *m_handoffState;
+}
+
+quint64 AppModel::rowRevision() const {
+    return m_rowRevision;
+}
+
+void AppModel::bumpRowRevision() {
+    ++m_rowRevision;
+    Q_EMIT rowRevisionChanged();
+}
+
+void AppModel::followRowInputs() {
+    const auto bump = [this] { bumpRowRevision(); };
+    connect(&m_store, &Store::snapshotChanged, this, bump);
+    connect(m_handoffState.get(), &HandoffState::changed, this, bump);
+    for (auto signal : {&AppModel::pendingCompletionsChanged, &AppModel::selectedTasksChanged,
+                        &AppModel::editingTaskChanged, &AppModel::landedTaskChanged, &AppModel::landingIDChanged,
+                        &AppModel::isInteractiveChanged, &AppModel::destinationChanged, &AppModel::viewOptionsChanged,
+                        &AppModel::savedFiltersChanged, &AppModel::openTaskChanged})
+        connect(this, signal, this, bump);
+}
+
+bool AppModel::taskNeedsYou(const TaskItem& task) const {
+    return qiro::taskNeedsYou(task, m_store, m_handoffState->facts());
+}
+
+std::optional<QString> AppModel::statusWords(const TaskItem& task) const {
+    return qiro::statusWords(task, m_handoffState->facts());
+}
+
+std::optional<RobotFace> AppModel::rowState(const TaskItem& task) const {
+    const bool done = task.isCompleted() || m_pendingCompletions.contains(task.id());
+    if (const std::optional<HandoffDraft> draft = m_handoffState->draft(task.id()))
+        return draftFace(*draft, done, m_handoffState->asleep().contains(task.id()), task);
+    const std::optional<TaskResult>& result = task.result();
+    if (result && result->handoffStopped.value_or(false))
+        return std::nullopt;
+    if (task.unread().value_or(false))
+        return std::nullopt;
+    if (result && result->handoff)
+        return std::nullopt;
+    if (taskNeedsYou(task) || result)
+        return RobotFace::look;
+    if (task.status() == TaskStatus::working)
+        return RobotFace::working;
+    const auto row = m_handoffState->sampleRows().constFind(task.id());
+    if (row == m_handoffState->sampleRows().cend())
+        return std::nullopt;
+    using K = SampleRowState::Kind;
+    switch (row->kind) {
+    case K::queued:
+    case K::working:
+        return RobotFace::working;
+    case K::done:
+        return RobotFace::done;
+    case K::waiting:
+        return RobotFace::waiting;
+    case K::ready:
+    case K::needsYou:
+    case K::prep:
+    case K::stuck:
+        return RobotFace::look;
+    }
+    return std::nullopt;
+}
+
+TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QString>& title, bool showProject,
+                                RowOrderKey orderKey, bool calendarRail, bool boardCard, bool isSnapshot) {
+    TaskRowInput in;
+    in.task = task;
+    in.title = title;
+    in.showProject = showProject;
+    in.calendarRail = calendarRail;
+    in.boardCard = boardCard;
+    in.orderKey = orderKey;
+    const QUuid id = task.id();
+    in.selecting = !m_selectedTasks.isEmpty();
+    in.marked = in.selecting && m_selectedTasks.contains(id);
+    in.current = rowMark(id)->current();
+    in.focusToken = in.current ? int(m_rowFocusToken) : 0;
+    in.editing = m_editingTask == id;
+
+    const auto sample = m_handoffState->sampleRows().constFind(id);
+    const bool hasSample = sample != m_handoffState->sampleRows().cend();
+    const std::optional<HandoffDraft> draft = m_handoffState->draft(id);
+    in.done = task.isCompleted() || m_pendingCompletions.contains(id) ||
+              (hasSample && sample->kind == SampleRowState::Kind::done);
+    in.attention = taskNeedsYou(task);
+    if (draft)
+        in.face = draftFace(*draft, in.done, m_handoffState->asleep().contains(id), task);
+    else
+        in.face = rowState(task);
+    const bool waiting = in.face == RobotFace::waiting || (hasSample && sample->kind == SampleRowState::Kind::waiting);
+    const std::optional<TaskResult>& result = task.result();
+    const bool openResult = result && result->handoff && !result->handoffStopped.value_or(false) &&
+                            (result->handoff->as<AgentHandoff::Outcome::Ready>() ||
+                             result->handoff->as<AgentHandoff::Question>() ||
+                             result->handoff->as<AgentHandoff::Outcome::Suggest>());
+    using K = SampleRowState::Kind;
+    if (hasSample && sample->kind == K::queued)
+        in.appearance = CompletionAppearance::queued;
+    else if (hasSample && sample->kind == K::working)
+        in.appearance = CompletionAppearance::working;
+    else if (hasSample && sample->kind == K::needsYou)
+        in.appearance = CompletionAppearance::needsYou;
+    else if (hasSample && sample->kind == K::waiting)
+        in.appearance = CompletionAppearance::waiting;
+    else if (hasSample && sample->kind == K::stuck)
+        in.appearance = CompletionAppearance::stuck;
+    else
+        in.appearance = task.status() == TaskStatus::working ? CompletionAppearance::working
+                                                             : CompletionAppearance::plain;
+    in.withOrlo = draft && draft->isOpen();
+    if (m_landedTask == id)
+        in.landing = m_landingID;
+    if (const std::optional<Project> project = m_store.project(task.projectID())) {
+        in.projectName = project->name;
+        if (project->id != m_store.inbox().id)
+            in.projectColor = project->color;
+    }
+    if (task.due())
+        in.dueLabel = rowDueLabel(*task.due(), m_store.calendar(), m_store.now());
+    in.overdue = m_store.isOverdue(task);
+    in.reorderable = !in.selecting && m_isInteractive && !isSnapshot && !calendarRail && rowsReorderable();
+    if (boardCard) {
+        in.note = statusWords(task);
+        const QList<TaskItem> children = m_store.children(id);
+        if (!children.isEmpty()) {
+            const auto doneCount = std::count_if(children.cbegin(), children.cend(),
+                                                 [](const TaskItem& t) { return t.isCompleted(); });
+            in.subtaskCount = QString::number(doneCount) + QLatin1Char('/') + QString::number(children.size());
+        }
+        // The card's own face.
+        std::optional<RobotFace> cardFace = in.face;
+        if (in.done)
+            cardFace = RobotFace::checked;
+        else if (openResult)
+            cardFace = RobotFace::look;
+        else if (waiting)
+            cardFace = RobotFace::rest;
+        else if (in.face == RobotFace::look && !in.attention)
+            cardFace = RobotFace::working;
+        else if (draft && draft->awaitsOwner())
+            cardFace = RobotFace::look;
+        const AgentHandoff::Outcome* finished = draft ? draft->flow.outcome() : nullptr;
+        if (in.done)
+            in.cardState = BoardCardState::done;
+        else if (result && result->handoff && result->handoff->as<AgentHandoff::Outcome::Yours>())
+            in.cardState = BoardCardState::yours;
+        else if (draft && (std::holds_alternative<AgentHandoff::TakenBack>(draft->flow.state()) ||
+                           (finished && finished->as<AgentHandoff::Outcome::Yours>())))
+            in.cardState = BoardCardState::yours;
+        else if ((draft && draft->awaitsOwner()) || openResult)
+            in.cardState = BoardCardState::needsYou;
+        else if (in.attention && cardFace)
+            in.cardState = BoardCardState::needsYou;
+        else if (waiting)
+            in.cardState = BoardCardState::waiting;
+        else if (cardFace)
+            in.cardState = BoardCardState::working;
+        else
+            in.cardState = BoardCardState::yours;
+        in.face = cardFace;
+    }
+    return in;
+}
+
+TaskRowInput AppModel::rowInputFor(const QString& taskID, bool showProject, const QString& title, bool boardCard,
+                                   bool calendarRail) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
+    if (!task)
+        return {};
+    const RowOrderKey key =
+        m_destination.kind() == Destination::Kind::today ? RowOrderKey::dayOrder : RowOrderKey::childOrder;
+    return rowInput(*task, title.isEmpty() ? std::nullopt : std::optional(title), showProject, key, calendarRail,
+                    boardCard, false);
+}
+
+QString AppModel::statusWordsFor(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
+    return task ? statusWords(*task).value_or(QString()) : QString();
+}
+
+}  // namespace qiro

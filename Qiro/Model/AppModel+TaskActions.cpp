@@ -1,0 +1,558 @@
+// The operations of the application model that act on one or more tasks and
+// are shared by the list keys, the task row and its menu, the bulk bar and
+// task links: each change is one named Undo step; a refused action changes
+// nothing.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Model/CompletionHandoffs.h"
+
+#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Platform/LinkOpener.h"
+#include "Qiro/Platform/TaskClipboard.h"
+#include "Qiro/Rows/TaskMenuModel.h"
+#include "Qiro/Shell/TaskLink.h"
+
+#include <QUrl>
+
+namespace qiro {
+
+namespace {
+
+QList<QUuid> idsOf(const QStringList& texts) {
+    QList<QUuid> ids;
+    for (const QString& text : texts)
+        if (const std::optional<QUuid> id = AppModel::idFromText(text))
+            ids.append(*id);
+    return ids;
+}
+
+}  // namespace
+
+// MARK: Task links
+
+QUrl AppModel::taskLink(const QUuid& taskID) {
+    return QUrl(qiro::taskLink(taskID));
+}
+
+QString AppModel::taskLinkText(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id ? taskLink(*id).toString() : QString();
+}
+
+std::optional<QUuid> AppModel::taskIDInLink(const QString& text) {
+    // Exact, case-sensitive scheme and host on the text itself: QUrl (and so
+    // taskIdFromLink) would lower-case both.
+    if (!text.startsWith(QLatin1String("kiv://task/")))
+        return std::nullopt;
+    return taskIdFromLink(text);
+}
+
+bool AppModel::openTaskLink(const QUrl& url) {
+    return openTaskLink(url.toString(QUrl::FullyEncoded));
+}
+
+bool AppModel::openTaskLink(const QString& url) {
+    const std::optional<QUuid> id = taskIDInLink(url);
+    if (!id)
+        return false;
+    const std::optional<TaskItem> task = m_store.task(*id);
+    if (!task)
+        return false;
+    setDestination(Destination::project(task->projectID()));
+    revealTask(*id);
+    openTaskInPane(*id);
+    return true;
+}
+
+void AppModel::copyTaskLinks(const QUuid& taskID) {
+    if (!m_store.task(taskID))
+        return;
+    m_clipboard->putLink(taskLink(taskID));
+}
+
+void AppModel::copyTaskLinks(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        copyTaskLinks(*id);
+}
+
+// MARK: Completing a set
+
+bool AppModel::hasNoAncestorIn(const TaskItem& task, const QSet<QUuid>& ids) const {
+    QSet<QUuid> visited;
+    std::optional<QUuid> parent = task.parentID();
+    while (parent) {
+        if (visited.contains(*parent))
+            return true;  // a parent loop: nothing above covers it
+        if (ids.contains(*parent))
+            return false;
+        visited.insert(*parent);
+        const std::optional<TaskItem> up = m_store.task(*parent);
+        if (!up)
+            return true;
+        parent = up->parentID();
+    }
+    return true;
+}
+
+int AppModel::completeTasks(const QSet<QUuid>& ids) {
+    QList<QUuid> chosen;
+    for (const TaskItem& task : m_store.tasksInPageOrder(QList<QUuid>(ids.cbegin(), ids.cend()))) {
+        if (task.isCompleted() || m_pendingCompletions.contains(task.id()))
+            continue;
+        if (!hasNoAncestorIn(task, ids))
+            continue;
+        chosen.append(task.id());
+    }
+    if (chosen.isEmpty())
+        return 0;
+    m_undoManager->beginUndoGrouping();
+    for (const QUuid& id : std::as_const(chosen))
+        completeTask(id);
+    m_undoManager->setActionName(tr("Complete tasks"));
+    m_undoManager->endUndoGrouping();
+    setSelectedTasks({});
+    return int(chosen.size());
+}
+
+int AppModel::completeTaskIDs(const QStringList& ids) {
+    const QList<QUuid> list = idsOf(ids);
+    return completeTasks(QSet<QUuid>(list.cbegin(), list.cend()));
+}
+
+// MARK: Sections, selection and order
+
+void AppModel::moveTasksToSection(const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID) {
+    bool known = false;
+    for (const ProjectSection& section : m_store.sectionsIncludingNone(projectID, false))
+        known = known || section.id == sectionID;
+    if (!known || ids.isEmpty())
+        return;
+    undoableEdit(QStringLiteral("Move tasks to section"), std::nullopt, [&] {
+        m_store.moveTasksToProject(ids, projectID);
+        const QList<TaskItem> moved = m_store.tasksInPageOrder(QList<QUuid>(ids.cbegin(), ids.cend()));
+        for (const TaskItem& task : moved) {
+            if (task.parentID())
+                continue;  // subtasks follow their parents
+            const qsizetype end = m_store.snapshot().tasks.size();
+            m_store.moveTaskToSection(task.id(), sectionID, end);
+        }
+    });
+}
+
+std::optional<QUuid> AppModel::extendSelection(int offset) {
+    const QList<QUuid> order = pageTaskOrder();
+    if (order.isEmpty())
+        return std::nullopt;
+    const qsizetype last = order.size() - 1;
+    qsizetype target = offset < 0 ? last : 0;
+    if (m_selectedTask) {
+        const qsizetype at = order.indexOf(*m_selectedTask);
+        if (at >= 0)
+            target = std::clamp<qsizetype>(at + offset, 0, last);
+    }
+    selectRange(order.at(target), false);
+    return order.at(target);
+}
+
+QString AppModel::extendSelectionBy(int offset) {
+    return idText(extendSelection(offset));
+}
+
+bool AppModel::isReorderSibling(const TaskItem& a, const TaskItem& b) {
+    if (a.projectID() != b.projectID() || a.parentID() != b.parentID())
+        return false;
+    return a.parentID() || a.sectionID() == b.sectionID();
+}
+
+bool AppModel::rowsReorderable() const {
+    if (savedFilterForDestination())
+        return false;
+    if (effectiveViewOptions().hasActiveFilters())
+        return false;
+    return m_destination.kind() != Destination::Kind::start;
+}
+
+bool AppModel::reorderTask(const QUuid& taskID, int offset) {
+    const PageViewOptions options = effectiveViewOptions();
+    if (options.hasActiveFilters() || options.sort != PageViewOptions::Sort::manual ||
+        options.grouping != PageViewOptions::Grouping::none)
+        return false;
+    if (savedFilterForDestination() || m_destination.kind() == Destination::Kind::start)
+        return false;
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    if (!task)
+        return false;
+    double TaskFields::*key =
+        m_destination.kind() == Destination::Kind::today ? &TaskFields::dayOrder : &TaskFields::childOrder;
+    QList<TaskItem> siblings;
+    for (const QUuid& id : pageTaskOrder())
+        if (const std::optional<TaskItem> candidate = m_store.task(id); candidate && isReorderSibling(*candidate, *task))
+            siblings.append(*candidate);
+    qsizetype i = -1;
+    for (qsizetype k = 0; k < siblings.size(); ++k)
+        if (siblings.at(k).id() == taskID)
+            i = k;
+    if (i < 0)
+        return false;
+    const qsizetype j = i + offset;
+    if (j < 0 || j >= siblings.size())
+        return false;
+    const qsizetype insertion = offset > 0 ? i + offset + 1 : i + offset;
+    undoableEdit(QStringLiteral("Reorder task"), std::nullopt,
+                 [&] { m_store.moveTask({taskID}, siblings, insertion, key); });
+    return true;
+}
+
+bool AppModel::reorderTask(const QString& taskID, int offset) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id && reorderTask(*id, offset);
+}
+
+// MARK: Row clicks and the side pane
+
+void AppModel::rowClicked(const QString& taskID, int modifiers, bool calendarRail) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id || !m_store.task(*id))
+        return;
+    const auto flags = Qt::KeyboardModifiers(modifiers);
+    if (flags & Qt::ShiftModifier) {
+        selectRange(*id, bool(flags & Qt::ControlModifier));
+    } else if (flags & Qt::ControlModifier) {
+        toggleSelection(*id);
+    } else if (!m_selectedTasks.isEmpty()) {
+        toggleSelection(*id);
+    } else {
+        setSelectionAnchor(*id);
+        if (!calendarRail || !m_openTask)
+            setSelectedTask(*id);
+        openTaskInPane(*id);
+    }
+}
+
+
+void AppModel::openTaskInPane(const QUuid& taskID) {
+    if (!m_store.task(taskID))
+        return;
+    noteRecentTask(taskID);
+    setOpenTask(taskID);
+}
+
+void AppModel::openTaskInPane(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        openTaskInPane(*id);
+}
+
+void AppModel::closePane() {
+    setOpenTask(std::nullopt);
+    setBriefOpen(std::nullopt);
+}
+
+void AppModel::startSubtaskEntry(const QUuid& taskID) {
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    if (!task || task->isCompleted())
+        return;
+    openTaskInPane(taskID);
+    setSubtaskEditRequest(taskID);
+}
+
+void AppModel::startSubtaskEntry(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        startSubtaskEntry(*id);
+}
+
+void AppModel::editTaskTitle(const QString& taskID) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id || !m_store.task(*id))
+        return;
+    setSelectedTask(*id);
+    setEditingTask(*id);
+}
+
+void AppModel::editTaskLabels(const QString& taskID) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id || !m_store.task(*id))
+        return;
+    openTaskInPane(*id);
+    // The field line of the open task answers this request with its label editor.
+    requestFieldEdit(taskID, QStringLiteral("label"));
+}
+
+// MARK: Structure and fields from the menu
+
+bool AppModel::indentTask(const QString& taskID) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id && undoableEdit(QStringLiteral("Indent task"), std::nullopt, [&] { return m_store.indent(*id); });
+}
+
+bool AppModel::outdentTask(const QString& taskID) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id && undoableEdit(QStringLiteral("Outdent task"), std::nullopt, [&] { return m_store.outdent(*id); });
+}
+
+QString AppModel::duplicateTask(const QString& taskID) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return {};
+    const std::optional<TaskItem> copy =
+        undoableEdit(QStringLiteral("Duplicate task"), std::nullopt, [&] { return m_store.duplicateTask(*id); });
+    return copy ? idText(copy->id()) : QString();
+}
+
+bool AppModel::reparentTask(const QUuid& taskID, const std::optional<QUuid>& parentID) {
+    return undoableEdit(QStringLiteral("Indent task"), std::nullopt,
+                        [&] { return m_store.setParent(taskID, parentID); });
+}
+
+bool AppModel::scheduleTaskWord(const QString& taskID, const QString& word) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id &&
+           undoableEdit(QStringLiteral("Schedule task"), std::nullopt, [&] { return m_store.applyDue(*id, word); });
+}
+
+void AppModel::removeTaskDate(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        removeDate(*id);
+}
+
+void AppModel::setTaskPriorityNumber(const QString& taskID, int number) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id || number < 1 || number > 4)
+        return;
+    setTaskPriority(*id, static_cast<Priority>(number));
+}
+
+void AppModel::completeIfOpen(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        completeIfOpen(*id);
+}
+
+void AppModel::completeRepeating(const QString& taskID, bool forever) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        completeRepeatingNow(*id, forever);
+}
+
+// MARK: Hand-offs and deletion
+
+bool AppModel::takesBackFromKiv(const QUuid& taskID, bool done) const {
+    if (done)
+        return false;
+    const std::optional<HandoffDraft> draft = m_handoffState->draft(taskID);
+    return draft && draft->isOpen();
+}
+
+bool AppModel::takesBackFromKiv(const QString& taskID, bool done) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id && takesBackFromKiv(*id, done);
+}
+
+void AppModel::confirmDeleteTask(const QString& taskID) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return;
+    const std::optional<TaskItem> task = m_store.task(*id);
+    if (!task)
+        return;
+    Q_EMIT deleteConfirmationRequested(idText(*id), QStringLiteral("Delete \u201C") + task->content() +
+                                                         QStringLiteral("\u201D?"),
+                                       deletionDetail(*id));
+}
+
+// MARK: Row drops
+
+bool AppModel::dropOnRow(const QUuid& rowTaskID, const QList<QUuid>& dropped, const QList<QUuid>& peers) {
+    if (dropped.isEmpty() || peers.isEmpty() || !peers.contains(rowTaskID))
+        return false;
+    const std::optional<TaskItem> row = m_store.task(rowTaskID);
+    if (!row)
+        return false;
+    const QString name = dropped.size() == 1 ? QStringLiteral("Move task") : QStringLiteral("Move tasks");
+    const bool ownPage = m_destination.kind() == Destination::Kind::inbox ||
+                         (m_destination.kind() == Destination::Kind::project &&
+                          m_destination.id() == row->projectID());
+    const quint64 before = m_store.revision();
+    if (ownPage && !row->parentID()) {
+        // Into the row's section (or the project's "No section"), at the row's place.
+        const QUuid column = row->sectionID().value_or(row->projectID());
+        undoableEdit(name, std::nullopt, [&] {
+            QList<TaskItem> columnTasks;
+            for (const QUuid& id : peers)
+                if (const std::optional<TaskItem> t = m_store.task(id);
+                    t && !t->parentID() && t->projectID() == row->projectID() && t->sectionID() == row->sectionID())
+                    columnTasks.append(*t);
+            for (const QUuid& id : dropped) {
+                if (id == rowTaskID)
+                    continue;
+                // A subtask dropped here leaves its parent first and lands at the row's place.
+                if (const std::optional<TaskItem> t = m_store.task(id); t && t->parentID())
+                    m_store.setParent(id, std::nullopt);
+                if (const std::optional<TaskItem> t = m_store.task(id); t && t->projectID() != row->projectID())
+                    m_store.moveTasksToProject({id}, row->projectID());
+                qsizetype index = 0;
+                for (const TaskItem& t : std::as_const(columnTasks)) {
+                    if (t.id() == rowTaskID)
+                        break;
+                    if (t.id() != id)
+                        ++index;
+                }
+                m_store.moveTaskToSection(id, column, index);
+            }
+        });
+    } else {
+        QList<TaskItem> peerTasks;
+        for (const QUuid& id : peers)
+            if (const std::optional<TaskItem> t = m_store.task(id))
+                peerTasks.append(*t);
+        const qsizetype index = [&] {
+            for (qsizetype k = 0; k < peerTasks.size(); ++k)
+                if (peerTasks.at(k).id() == rowTaskID)
+                    return k;
+            return qsizetype(0);
+        }();
+        double TaskFields::*key =
+            m_destination.kind() == Destination::Kind::today ? &TaskFields::dayOrder : &TaskFields::childOrder;
+        undoableEdit(name, std::nullopt, [&] { m_store.moveTask(dropped, peerTasks, index, key); });
+    }
+    // The truth: accepted only when the store changed.
+    return m_store.revision() != before;
+}
+
+bool AppModel::dropOnRow(const QString& rowTaskID, const QStringList& dropped, const QStringList& peers) {
+    const std::optional<QUuid> row = idFromText(rowTaskID);
+    return row && dropOnRow(*row, idsOf(dropped), idsOf(peers));
+}
+
+bool AppModel::structureDropOnRow(const QString& rowTaskID, const QStringList& dropped, int step) {
+    const std::optional<QUuid> row = idFromText(rowTaskID);
+    const QList<QUuid> ids = idsOf(dropped);
+    if (!row || ids.size() != 1)
+        return false;
+    const QUuid dragged = ids.first();
+    if (step < 0)
+        return undoableEdit(QStringLiteral("Outdent task"), std::nullopt, [&] { return m_store.outdent(dragged); });
+    if (dragged == *row)
+        return undoableEdit(QStringLiteral("Indent task"), std::nullopt, [&] { return m_store.indent(dragged); });
+    return reparentTask(dragged, *row);
+}
+
+// MARK: Move choices
+
+void AppModel::moveTaskToProject(const QUuid& taskID, const QUuid& projectID, const std::optional<QUuid>& sectionID) {
+    const std::optional<Project> project = m_store.project(projectID);
+    if (!project)
+        return;
+    if (sectionID) {
+        bool found = false;
+        for (const ProjectSection& section : m_store.sections(projectID, false))
+            found = found || section.id == *sectionID;
+        if (!found)
+            return;
+    }
+    if (!m_store.task(taskID))
+        return;
+    // The store takes the subtree along, drops a foreign section and makes a
+    // task whose parent stays behind top-level, in one observed change.
+    undoableEdit(QStringLiteral("Move task"), QStringLiteral("Moved to ") + project->name, [&] {
+        m_store.update(taskID, [&](TaskItem& task) {
+            task.setProjectID(projectID);
+            task.setSectionID(sectionID);
+        });
+    });
+}
+
+void AppModel::moveTaskToProject(const QString& taskID, const QString& projectID, const QString& sectionID) {
+    const std::optional<QUuid> task = idFromText(taskID);
+    const std::optional<QUuid> project = idFromText(projectID);
+    if (!task || !project)
+        return;
+    moveTaskToProject(*task, *project, idFromText(sectionID));
+}
+
+// MARK: The task menu
+
+QVariantList AppModel::taskMenu(const QString& taskID) {
+    QVariantList out;
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        for (const TaskMenuEntry& entry : taskMenuEntries(*this, *id))
+            out.append(entry.toVariant());
+    return out;
+}
+
+QVariantList AppModel::taskMoveChoices(const QString& taskID) const {
+    QVariantList out;
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        for (const TaskMoveChoice& choice : qiro::taskMoveChoices(*this, *id))
+            out.append(choice.toVariant());
+    return out;
+}
+
+void AppModel::runTaskMenuAction(const QString& taskID, const QString& action) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return;
+    const QString verb = action.section(QLatin1Char(':'), 0, 0);
+    const QString rest = action.section(QLatin1Char(':'), 1);
+    if (verb == QLatin1String("open"))
+        setOpenTask(*id);
+    else if (verb == QLatin1String("complete"))
+        completeIfOpen(*id);
+    else if (verb == QLatin1String("completeRepeating"))
+        completeRepeatingNow(*id, false);
+    else if (verb == QLatin1String("completeForever"))
+        completeRepeatingNow(*id, true);
+    else if (verb == QLatin1String("takeBack"))
+        takeBackHandoff(taskID);
+    else if (verb == QLatin1String("handOff"))
+        handOffTask(taskID);
+    else if (verb == QLatin1String("schedule"))
+        scheduleTaskWord(taskID, rest);
+    else if (verb == QLatin1String("noDate"))
+        removeDate(*id);
+    else if (verb == QLatin1String("priority"))
+        setTaskPriorityNumber(taskID, rest.toInt());
+    else if (verb == QLatin1String("move"))
+        moveTaskToProject(taskID, rest.section(QLatin1Char(':'), 0, 0), rest.section(QLatin1Char(':'), 1));
+    else if (verb == QLatin1String("labels"))
+        editTaskLabels(taskID);
+    else if (verb == QLatin1String("duplicate"))
+        duplicateTask(taskID);
+    else if (verb == QLatin1String("addSubtask"))
+        startSubtaskEntry(*id);
+    else if (verb == QLatin1String("indent"))
+        indentTask(taskID);
+    else if (verb == QLatin1String("outdent"))
+        outdentTask(taskID);
+    else if (verb == QLatin1String("copyLink"))
+        copyTaskLinks(*id);
+    else if (verb == QLatin1String("delete"))
+        confirmDeleteTask(taskID);
+    else if (verb == QLatin1String("select"))
+        toggleSelection(*id);
+    else if (verb == QLatin1String("editTitle"))
+        editTaskTitle(taskID);
+}
+
+bool AppModel::openLink(const QString& url) {
+    const QUrl link(url, QUrl::StrictMode);
+    switch (linkKind(link)) {
+    case LinkKind::external:
+        return m_linkOpener->openExternal(link);
+    case LinkKind::inApp:
+        return openTaskLink(url);
+    case LinkKind::refused:
+        break;
+    }
+    return false;
+}
+
+// MARK: Board drags and hand-off drafts
+
+void AppModel::setDraggedBoardTask(const std::optional<QUuid>& taskID) {
+    assign(m_draggedBoardTask, taskID, &AppModel::draggedBoardTaskChanged);
+}
+
+bool AppModel::hasHandoffDraft(const QUuid& taskID) const {
+    return m_handoffs->draftFlow(taskID).has_value();
+}
+
+}  // namespace qiro

@@ -1,0 +1,138 @@
+#pragma once
+// The model side of the OpenRouter connection card (and of the account menu
+// while it is shown): the browser sign-in with its states, the status line and
+// the button, sign out with its confirmation, the check of the key in use, and
+// whether this computer is online. Views only draw these; QML reads it as
+// `AppModel.routerSettings`. Main thread; jobs hold it weakly.
+
+#include "QiroCore/Foundation/CancelToken.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qiro {
+
+class AppModel;
+class NetworkReachability;
+class RouterConnection;
+
+class RouterSettings final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application model")
+
+    // One of the names of SignInState ("idle", "opening", ...).
+    Q_PROPERTY(QString signInState READ signInStateName NOTIFY signInStateChanged)
+    Q_PROPERTY(bool routerOnline READ routerOnline NOTIFY routerOnlineChanged)
+    Q_PROPERTY(bool routerSignOutConfirmation READ routerSignOutConfirmation WRITE setRouterSignOutConfirmation NOTIFY
+                   routerSignOutConfirmationChanged)
+    Q_PROPERTY(bool routerChecking READ routerChecking NOTIFY routerCheckingChanged)
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY cardChanged)
+    Q_PROPERTY(QString buttonTitle READ buttonTitle NOTIFY cardChanged)
+    Q_PROPERTY(bool buttonDisabled READ buttonDisabled NOTIFY cardChanged)
+    // The card the keyboard is on: 0 OpenRouter, 1 ChatGPT.
+    Q_PROPERTY(int settingsSelection READ settingsSelection NOTIFY settingsSelectionChanged)
+
+public:
+    enum class SignInState { idle, opening, waiting, signedOut, cancelled, timedOut, failed, unreachable, unsaved, refused };
+    Q_ENUM(SignInState)
+    enum class Watcher { settingsCards, accountMenu };
+
+    using PageOpener = std::function<void(const QUrl& page)>;
+    // What the card uses besides the connection; each default is the real thing.
+    struct Services {
+        // The browser sign-in (600 s on the continuous clock); returns the new key.
+        std::function<QCoro::Task<QString>(PageOpener open, CancelToken cancel)> signIn;
+        // Completes when the key is accepted; throws OpenRouterError.
+        std::function<QCoro::Task<void>(QString key, CancelToken cancel)> checkKey;
+        // Opens an https page in the browser.
+        std::function<void(const QUrl& page)> openPage;
+        // Brings the main window forward after a browser sign-in.
+        std::function<void()> bringForward;
+        std::shared_ptr<NetworkReachability> network;
+        // Direct hand-offs at work (not on the hand-off server, not samples).
+        std::function<int()> runningDirectHandoffs;
+    };
+
+    RouterSettings(AppModel& model, RouterConnection& connection, Services services = {});
+    ~RouterSettings() override;
+
+    SignInState signInState() const { return m_signInState; }
+    QString signInStateName() const;
+    bool routerOnline() const { return m_routerOnline; }
+    bool routerSignOutConfirmation() const { return m_signOutConfirmation; }
+    void setRouterSignOutConfirmation(bool confirming);
+    bool routerChecking() const { return m_checking; }
+    int settingsSelection() const { return m_settingsSelection; }
+    bool isSigningIn() const;
+    bool isWatched() const { return !m_watchers.isEmpty(); }
+    int runningDirectHandoffCount() const;
+
+    QString statusLine() const;
+    QString buttonTitle() const;
+    bool buttonDisabled() const;
+
+    // A surface ("settingsCards", "accountMenu") shows or hides the connection
+    // state; the network monitor runs while one does.
+    Q_INVOKABLE void watchRouter(const QString& watcher);
+    Q_INVOKABLE void unwatchRouter(const QString& watcher);
+    void watchRouter(Watcher watcher);
+    void unwatchRouter(Watcher watcher);
+    // The card's button: 0 the OpenRouter card, 1 the ChatGPT card.
+    Q_INVOKABLE void performRouterAction(int card);
+    Q_INVOKABLE void checkRouterConnection();
+    Q_INVOKABLE void cancelRouterSignIn();
+    // The arrow keys between the two cards (steps of 1 and -1).
+    Q_INVOKABLE void moveSettingsSelection(int step);
+    // After a direct run failed because OpenRouter refused the key.
+    void keyRefused();
+
+    static const QUrl& chatGPTClientPage();
+
+Q_SIGNALS:
+    void signInStateChanged();
+    void routerOnlineChanged();
+    void routerSignOutConfirmationChanged();
+    void routerCheckingChanged();
+    void cardChanged();
+    void settingsSelectionChanged();
+
+private:
+    void setSignInState(SignInState state);
+    void setRouterOnline(bool online);
+    void setChecking(bool checking);
+    void refreshCard();
+    void signOutRouter();
+    void startRouterSignIn();
+    static QCoro::Task<> runSignIn(QPointer<RouterSettings> self, CancelToken cancel);
+    static QCoro::Task<> runCheck(QPointer<RouterSettings> self, std::uint64_t check, QString key, CancelToken cancel);
+
+    AppModel& m_model;
+    RouterConnection& m_connection;
+    Services m_services;
+    SignInState m_signInState = SignInState::idle;
+    bool m_routerOnline = true;
+    bool m_signOutConfirmation = false;
+    bool m_checking = false;
+    int m_settingsSelection = 0;
+    QSet<Watcher> m_watchers;
+    bool m_monitoring = false;
+    std::optional<CancelToken> m_signInJob;
+    std::optional<CancelToken> m_checkJob;
+    std::uint64_t m_checkID = 0;
+    QString m_shownStatus;
+    QString m_shownTitle;
+    bool m_shownDisabled = false;
+};
+
+}  // namespace qiro

@@ -1,0 +1,19 @@
+#include "Qiro/Platform/TaskClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace qiro {
+
+void SystemTaskClipboard::putLink(const QUrl& link) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    auto* data = new QMimeData;
+    data->setUrls({link});
+    data->setText(link.toString());
+    clipboard->setMimeData(data);  // replaces everything it held
+}
+
+}  // namespace qiro

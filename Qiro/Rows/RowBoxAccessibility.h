@@ -1,0 +1,21 @@
+#pragma once
+// What assistive technology hears of a completion box and the one named
+// action it offers, so a task can be completed, un-completed, handed to Kiv
+// or taken back without the click-and-hold gesture. The action follows the
+// one take-back rule of the row (`takesBack`: not done and an open hand-off
+// draft); the value follows the box's face. Pure.
+
+#include <QString>
+
+namespace qiro {
+
+struct RowBoxAccessibility {
+    QString label;       // "Complete <title>" or "Undo completion of <title>"
+    QString value;       // "Completed", "Kiv is waiting", "Task" or "Given to Kiv"
+    QString actionName;  // "Undo completion", "Give to Kiv" or "Take back from Kiv"
+    QString action;      // "undo", "handOff" or "takeBack"
+};
+
+RowBoxAccessibility rowBoxAccessibility(const QString& title, bool done, bool waiting, bool hasFace, bool takesBack);
+
+}  // namespace qiro

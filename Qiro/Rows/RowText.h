@@ -1,0 +1,27 @@
+#pragma once
+// QML's way to the rendered task text (see RichText.h): `RowText.rich(text)`
+// gives StyledText with only inline emphasis, strong, code, strike-through
+// and allowed links; everything else of the text is shown literally. It
+// also words the completion box for assistive technology.
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace qiro {
+
+class RowText : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QString rich(const QString& text) const;
+    // The completion box for assistive technology: {label, value, actionName, action}.
+    Q_INVOKABLE QVariantMap boxAccessibility(const QString& title, bool done, bool waiting, bool hasFace,
+                                             bool takesBack) const;
+};
+
+}  // namespace qiro

@@ -1,0 +1,48 @@
+#pragma once
+// The commands of one task's menu and the places it can be moved to, worked
+// out afresh each time the menu opens from the model and the store. The QML
+// menu draws the entries and sends a chosen entry's `action` back to
+// AppModel::runTaskMenuAction. Main thread only.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace qiro {
+
+class AppModel;
+
+struct TaskMenuEntry {
+    enum class Kind { item, divider, submenu };
+    Kind kind = Kind::item;
+    QString label;
+    QString action;        // e.g. "open", "schedule:tomorrow", "priority:2", "move:<project>:<section>"
+    bool enabled = true;
+    bool destructive = false;
+    bool opensDialog = false;
+    int priority = 0;      // 1-4: drawn in that priority's colour
+    QList<TaskMenuEntry> children;
+
+    QVariantMap toVariant() const;
+};
+
+// One line of the move choices: a project or one of its unarchived sections.
+struct TaskMoveChoice {
+    QString name;
+    QUuid projectID;
+    std::optional<QUuid> sectionID;
+    int level = 0;               // project depth capped at 4; a section one more
+    std::optional<QString> color;  // a project's colour name; none for a section
+    bool current = false;
+
+    QVariantMap toVariant() const;
+};
+
+QList<TaskMenuEntry> taskMenuEntries(AppModel& model, const QUuid& taskID);
+QList<TaskMoveChoice> taskMoveChoices(const AppModel& model, const QUuid& taskID);
+
+}  // namespace qiro

@@ -1,0 +1,247 @@
+import QtQuick
+import QiroDesign
+import Qiro
+
+// The bar that edits every selected task at once, shown by the shell at the
+// bottom of the window while the selection holds a task. It counts and acts
+// only on the selected tasks the store still holds; each change is one named
+// Undo step of the model. Its own state is the two small dialogs.
+Rectangle {
+    id: bar
+
+    property string entry: ""
+    // "Date" or "Label" while the entry dialog is open, "" otherwise.
+    property string entryKind: ""
+    property bool invalidDate: false
+    // Read afresh whenever the store or the selection changes.
+    readonly property string countText: { AppModel.rowRevision; return AppModel.bulkCountText() }
+    readonly property var projects: { AppModel.rowRevision; return AppModel.bulkProjects() }
+    readonly property var labels: { AppModel.rowRevision; return AppModel.storeLabels() }
+
+    objectName: "bulkTaskBar"
+    implicitHeight: 48
+    color: Tokens.surface
+
+    function schedule(words) {
+        bar.invalidDate = !AppModel.bulkSchedule(words)
+        // After the entry dialog (or menu) has closed.
+        if (bar.invalidDate)
+            Qt.callLater(invalidSheet.open)
+    }
+    function openEntry(kind) {
+        bar.entry = ""
+        bar.entryKind = kind
+        entrySheet.open()
+    }
+
+    Rectangle {
+        width: parent.width
+        height: Tokens.hairlineWidth
+        color: Tokens.hairline
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        contentWidth: Math.max(width, controls.width)
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Row {
+            id: controls
+            height: parent.height
+            spacing: 12
+
+            Row {
+            id: actions
+            height: parent.height
+            spacing: 12
+
+            Text {
+                objectName: "bulkCount"
+                anchors.verticalCenter: parent.verticalCenter
+                text: bar.countText
+                textFormat: Text.PlainText
+                font.pixelSize: 12 * Tokens.textScale
+                color: Tokens.ink
+            }
+            KivButton {
+                objectName: "bulkComplete"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Complete"
+                onClicked: AppModel.bulkComplete()
+            }
+            KivMenu {
+                objectName: "bulkDate"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Date"
+                Repeater {
+                    model: ["today", "tomorrow", "next week", "no date"]
+                    KivMenuButton {
+                        required property string modelData
+                        objectName: "bulkDate_" + modelData
+                        text: modelData.charAt(0).toUpperCase() + modelData.slice(1)
+                        onTriggered: bar.schedule(modelData)
+                    }
+                }
+                KivMenuButton {
+                    objectName: "bulkChooseDate"
+                    text: "Choose date\u2026"
+                    onTriggered: bar.openEntry("Date")
+                }
+            }
+            KivMenu {
+                objectName: "bulkProject"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Project"
+                Repeater {
+                    model: bar.projects
+                    KivMenuButton {
+                        required property var modelData
+                        text: modelData.name
+                        onTriggered: AppModel.bulkMoveToProject(modelData.id)
+                    }
+                }
+            }
+            KivMenu {
+                objectName: "bulkSection"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Section"
+                Repeater {
+                    model: bar.projects
+                    KivMenu {
+                        id: projectMenu
+                        required property var modelData
+                        text: modelData.name
+                        Repeater {
+                            model: projectMenu.modelData.sections
+                            KivMenuButton {
+                                required property var modelData
+                                text: modelData.name
+                                onTriggered: AppModel.bulkMoveToSection(modelData.id, projectMenu.modelData.id)
+                            }
+                        }
+                    }
+                }
+            }
+            KivMenu {
+                objectName: "bulkPriority"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Priority"
+                Repeater {
+                    model: 4
+                    KivMenuButton {
+                        required property int index
+                        objectName: "bulkPriority_" + (index + 1)
+                        text: "Priority " + (index + 1)
+                        glyph: "flag"
+                        glyphColor: Tokens.forPriority(index + 1, Tokens.dark)
+                        onTriggered: AppModel.bulkSetPriority(index + 1)
+                    }
+                }
+            }
+            KivMenu {
+                objectName: "bulkLabels"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Labels"
+                Repeater {
+                    model: bar.labels
+                    KivMenuButton {
+                        required property string modelData
+                        text: "Add " + modelData
+                        onTriggered: AppModel.bulkAddLabel(modelData)
+                    }
+                }
+                Repeater {
+                    model: bar.labels
+                    KivMenuButton {
+                        required property string modelData
+                        text: "Remove " + modelData
+                        onTriggered: AppModel.bulkRemoveLabel(modelData)
+                    }
+                }
+                KivMenuButton {
+                    objectName: "bulkNewLabel"
+                    text: "New label\u2026"
+                    onTriggered: bar.openEntry("Label")
+                }
+                KivMenuButton {
+                    objectName: "bulkClearLabels"
+                    text: "Clear labels"
+                    onTriggered: AppModel.bulkClearLabels()
+                }
+            }
+            KivButton {
+                objectName: "bulkDelete"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Delete"
+                role: KivButton.RoleDestructive
+                onClicked: AppModel.bulkDelete()
+            }
+            }
+            // Pushes "Done" to the end of a wide bar.
+            Item {
+                width: Math.max(0, flick.width - actions.width - done.width - 2 * controls.spacing)
+                height: 1
+            }
+            KivButton {
+                id: done
+                objectName: "bulkDone"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Done"
+                onClicked: AppModel.clearSelection()
+            }
+        }
+    }
+
+    KivDialogSheet {
+        id: entrySheet
+        objectName: "bulkEntrySheet"
+        title: bar.entryKind !== "" ? bar.entryKind : "Edit"
+        onClosed: bar.entryKind = ""
+
+        KivTextField {
+            id: entryField
+            objectName: "bulkEntryField"
+            width: 280
+            text: bar.entry
+            placeholderText: bar.entryKind === "Date" ? "Date, e.g. Nov 12" : "Label name"
+            onTextChanged: bar.entry = text
+        }
+        actions: [
+            KivDialogButton {
+                objectName: "bulkEntryCancel"
+                text: "Cancel"
+                role: KivButton.RoleCancel
+            },
+            KivDialogButton {
+                objectName: "bulkEntryApply"
+                text: "Apply"
+                onClicked: {
+                    if (bar.entryKind === "Date")
+                        bar.schedule(bar.entry)
+                    else
+                        AppModel.bulkAddLabel(bar.entry)
+                }
+            }
+        ]
+    }
+
+    KivDialogSheet {
+        id: invalidSheet
+        objectName: "bulkInvalidDateSheet"
+        title: "Enter a valid date"
+        onClosed: bar.invalidDate = false
+        actions: [
+            KivDialogButton {
+                objectName: "bulkInvalidClose"
+                text: "Close"
+                role: KivButton.RoleCancel
+            }
+        ]
+    }
+}

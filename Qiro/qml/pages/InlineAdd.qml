@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Templates as T
+import QiroDesign
+import Qiro
+
+// The "Add task" line at the foot of a list, a day or a section. A click
+// opens the editor in place: Return adds the typed task with the line's
+// defaults (one "Add task" step), empties the field and keeps the keyboard;
+// Escape closes it. A line of fields only keeps its text and says why.
+// `editing` is kept by the page, so one line is open at a time.
+Item {
+    id: line
+
+    required property TaskListModel listModel
+    required property int rowIndex
+    property bool editing: false
+    signal openRequested()
+    signal closeRequested()
+
+    objectName: "inlineAdd"
+    implicitHeight: editing ? editor.implicitHeight + ListStyle.editorTop : closed.implicitHeight
+
+    T.AbstractButton {
+        id: closed
+        objectName: "inlineAddButton"
+        visible: !line.editing
+        width: parent.width
+        implicitHeight: closedRow.implicitHeight + 2 * ListStyle.addPadV
+        focusPolicy: Qt.TabFocus
+        Accessible.name: "Add task"
+        onClicked: line.openRequested()
+
+        Row {
+            id: closedRow
+            y: ListStyle.addPadV
+            spacing: ListStyle.addSpacing
+
+            Item {
+                width: ListStyle.addGlyphBox
+                height: addText.implicitHeight
+                Glyph {
+                    anchors.centerIn: parent
+                    name: "plus"
+                    size: ListStyle.addGlyphSize
+                    color: Tokens.accent
+                }
+            }
+
+            Text {
+                id: addText
+                text: "Add task"
+                color: Tokens.secondaryInk
+                font.pixelSize: ListStyle.bodyFontSize * Tokens.textScale
+                font.underline: closed.visualFocus
+            }
+        }
+    }
+
+    Item {
+        id: editor
+        visible: line.editing
+        y: ListStyle.editorTop
+        width: parent.width
+        implicitHeight: editorColumn.implicitHeight + 2 * ListStyle.editorPadding
+
+        Rectangle {
+            anchors.fill: parent
+            radius: ListStyle.editorRadius
+            color: "transparent"
+            border.width: Tokens.hairlineWidth
+            border.color: Tokens.hairline
+        }
+
+        Column {
+            id: editorColumn
+            x: ListStyle.editorPadding
+            y: ListStyle.editorPadding
+            width: parent.width - 2 * ListStyle.editorPadding
+            spacing: ListStyle.editorSpacing
+
+            T.TextField {
+                id: field
+                objectName: "inlineAddField"
+                width: parent.width
+                placeholderText: "Task name, e.g. Call Dad sunday 6pm p2"
+                placeholderTextColor: Tokens.faintInk
+                color: Tokens.ink
+                selectionColor: Tokens.selectionTint
+                selectedTextColor: Tokens.ink
+                font.pixelSize: ListStyle.bodyFontSize * Tokens.textScale
+                implicitHeight: contentHeight
+                onTextEdited: message.text = ""
+                Keys.onReturnPressed: line.submit()
+                Keys.onEnterPressed: line.submit()
+                Keys.onEscapePressed: line.closeRequested()
+
+                Text {
+                    visible: !field.length && !field.preeditText
+                    text: field.placeholderText
+                    color: field.placeholderTextColor
+                    font: field.font
+                    elide: Text.ElideRight
+                    width: field.width
+                }
+            }
+
+            Text {
+                objectName: "inlineAddParsed"
+                visible: text.length > 0
+                width: parent.width
+                text: line.editing ? line.listModel.parsedFields(field.text) : ""
+                textFormat: Text.PlainText
+                color: Tokens.accent
+                font.pixelSize: ListStyle.parsedFontSize * Tokens.textScale
+                elide: Text.ElideRight
+            }
+
+            Text {
+                id: message
+                objectName: "inlineAddMessage"
+                visible: text.length > 0
+                width: parent.width
+                textFormat: Text.PlainText
+                color: Tokens.secondaryInk
+                font.pixelSize: ListStyle.parsedFontSize * Tokens.textScale
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    function submit() {
+        const said = line.listModel.addTask(line.rowIndex, field.text)
+        message.text = said
+        if (said.length === 0)
+            field.clear()
+        field.forceActiveFocus()
+    }
+
+    function focusField() {
+        if (line.editing)
+            field.forceActiveFocus()
+    }
+
+    onEditingChanged: {
+        field.clear()
+        message.text = ""
+        // After the field has become visible.
+        Qt.callLater(line.focusField)
+    }
+    Component.onCompleted: Qt.callLater(line.focusField)
+}

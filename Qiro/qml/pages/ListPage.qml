@@ -1,0 +1,263 @@
+import QtQuick
+import QtQuick.Templates as T
+import QiroDesign
+import Qiro
+
+// The body of every list page: one ListView over the page's rows (tasks,
+// context lines, headings, dividers, add lines, gaps), under the page header,
+// the Upcoming strip where it belongs and the empty-result notice. Delegates
+// are reused; which inline add or divider is open is kept here by row key,
+// so at most one of each is open and a reused delegate never inherits it.
+FocusScope {
+    id: page
+
+    required property PageHeaderState pageState
+    // "collection", "upcoming", "project", "label".
+    property string kind: "collection"
+    property string label
+    property string projectID
+    property string title: pageState.title
+    property string openAdd: ""
+    property string openDivider: ""
+    readonly property alias listModel: rows
+    readonly property alias listView: list
+
+    objectName: "listPage"
+
+    TaskListModel {
+        id: rows
+        model: AppModel
+        page: page.kind
+        label: page.label
+        projectID: page.projectID
+        active: true
+    }
+
+    Connections {
+        target: AppModel
+        function onDestinationChanged() {
+            page.openAdd = ""
+            page.openDivider = ""
+            // A new page starts at its header (the header's height changes with the page).
+            Qt.callLater(list.positionViewAtBeginning)
+        }
+    }
+
+    Connections {
+        target: AppModel
+        // A row asked for that the list has not built: scroll to it; the keys
+        // focus it a turn later.
+        function onTaskRevealChanged() {
+            const index = rows.rowOfTask(AppModel.taskReveal.id)
+            if (index >= 0)
+                list.positionViewAtIndex(index, ListView.Contain)
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "pageList"
+        z: AppModel.editingTask.length > 0 ? 1 : 0
+        anchors.fill: parent
+        anchors.topMargin: Tokens.toolbarHeight
+        leftMargin: Tokens.pageInset
+        rightMargin: Tokens.pageInset
+        bottomMargin: Tokens.toolbarHeight
+        clip: true
+        focus: true
+        reuseItems: true
+        cacheBuffer: 400
+        boundsBehavior: Flickable.StopAtBounds
+        model: rows
+        // No current item: the view would hand it the keyboard (away from an
+        // open field) on every change of rows. The list keys move the selection.
+        keyNavigationEnabled: false
+        currentIndex: -1
+        onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
+        // The list itself taking the keyboard counts as no row having it.
+        property bool listKeysSurface: true
+        T.ScrollBar.vertical: KivScrollBar {}
+
+        header: Column {
+            width: list.width - list.leftMargin - list.rightMargin
+
+            PageHeader {
+                width: parent.width
+                pageState: page.pageState
+                title: page.title
+            }
+
+            Loader {
+                width: parent.width
+                active: page.kind === "upcoming"
+                visible: active
+                sourceComponent: UpcomingStrip {
+                    listModel: rows
+                }
+            }
+
+            PageEmptyResult {
+                width: parent.width
+                pageState: page.pageState
+            }
+        }
+
+        footer: Loader {
+            width: list.width - list.leftMargin - list.rightMargin
+            active: page.kind === "label" && rows.sourceEmpty
+            sourceComponent: EmptyState {
+                objectName: "labelEmptyState"
+                title: "No open tasks"
+                detail: "Nothing is labeled @" + page.label + " right now."
+            }
+        }
+
+        delegate: Item {
+            id: cell
+
+            // A cell waiting in the reuse pool is hidden.
+            property bool pooled: false
+            visible: !pooled
+            ListView.onPooled: pooled = true
+            ListView.onReused: pooled = false
+
+            required property int index
+            required property string kind
+            required property string rowKey
+            required property string taskID
+            required property int depth
+            required property string title
+            required property string detail
+            required property bool accent
+            required property bool collapsed
+            required property bool archived
+            required property string projectName
+            required property bool completed
+            required property var rowMark
+            required property real gap
+
+            width: list.width - list.leftMargin - list.rightMargin
+            // Until its row is made, a cell stands at a row's height, so the
+            // list never takes empty cells for room to fill.
+            height: loader.item ? loader.item.implicitHeight : ListStyle.rowHeight
+            // A row being edited (and its pop-ups) draws over its neighbours.
+            z: cell.taskID.length > 0 && cell.taskID === AppModel.editingTask ? 1 : 0
+
+            Loader {
+                id: loader
+                width: parent.width
+                sourceComponent: {
+                    switch (cell.kind) {
+                    case "task": return taskRow
+                    case "context": return contextLine
+                    case "day": return dayHeader
+                    case "section": return sectionHeader
+                    case "group": return groupHeader
+                    case "divider": return divider
+                    case "add": return inlineAdd
+                    default: return gapRow
+                    }
+                }
+            }
+
+            Component {
+                id: taskRow
+                Item {
+                    implicitHeight: ListStyle.rowHeight
+                    ListTaskRow {
+                        x: cell.depth * ListStyle.indentStep
+                        width: parent.width - x
+                        height: parent.height
+                        taskID: cell.taskID
+                        title: cell.title
+                        // Rows on their own project's page (Inbox included) need no project name.
+                        showProject: AppModel.destination.kind !== "project" && AppModel.destination.kind !== "inbox"
+                        projectName: cell.projectName
+                        completed: cell.completed
+                        rowMark: cell.rowMark
+                        listView: list
+                        rowIndex: cell.index
+                    }
+                }
+            }
+
+            Component {
+                id: contextLine
+                Text {
+                    objectName: "contextLine"
+                    leftPadding: ListStyle.contextLeading + cell.depth * ListStyle.indentStep
+                    topPadding: ListStyle.contextPadV
+                    bottomPadding: ListStyle.contextPadV
+                    text: cell.title
+                    textFormat: Text.PlainText
+                    color: Tokens.secondaryInk
+                    font.pixelSize: ListStyle.contextFontSize * Tokens.textScale
+                    elide: Text.ElideRight
+                }
+            }
+
+            Component {
+                id: dayHeader
+                SectionHeader {
+                    objectName: "daySectionHeader"
+                    title: cell.title
+                }
+            }
+
+            Component {
+                id: sectionHeader
+                ListSectionHeader {
+                    listModel: rows
+                    rowIndex: cell.index
+                    title: cell.title
+                    count: cell.detail
+                    collapsed: cell.collapsed
+                }
+            }
+
+            Component {
+                id: groupHeader
+                SectionHeader {
+                    objectName: "groupSectionHeader"
+                    title: cell.title
+                    trailing: Text {
+                        objectName: "groupCount"
+                        text: cell.detail
+                        color: cell.accent ? Tokens.accent : Tokens.secondaryInk
+                        font.pixelSize: Tokens.fontSizeBody * Tokens.textScale
+                    }
+                }
+            }
+
+            Component {
+                id: divider
+                AddSectionDivider {
+                    listModel: rows
+                    rowIndex: cell.index
+                    inserting: page.openDivider === cell.rowKey
+                    onOpenRequested: page.openDivider = cell.rowKey
+                    onCloseRequested: page.openDivider = ""
+                }
+            }
+
+            Component {
+                id: inlineAdd
+                InlineAdd {
+                    listModel: rows
+                    rowIndex: cell.index
+                    editing: page.openAdd === cell.rowKey
+                    onOpenRequested: page.openAdd = cell.rowKey
+                    onCloseRequested: page.openAdd = ""
+                }
+            }
+
+            Component {
+                id: gapRow
+                Item {
+                    implicitHeight: cell.gap
+                }
+            }
+        }
+    }
+
+}

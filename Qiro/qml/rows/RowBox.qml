@@ -1,0 +1,94 @@
+import QtQuick
+import QiroDesign
+import Qiro
+
+// The completion box at the start of a task row or board card. It only
+// draws: presses reach it through the row's surface. The plain resting box
+// in the priority's colour shows while nothing is going on; otherwise the
+// assistant glyph with the row's face, appearance and attention.
+Item {
+    id: box
+
+    required property taskRowInput input
+    property bool pressing: false
+    property bool focused: false
+    property color dotGround: Tokens.deepBackground
+
+    readonly property bool resting: !input.boardCard && input.face === "" && !input.attention
+                                    && input.appearance === "plain" && !box.pressing
+                                    && !Tokens.increasedContrast && !Tokens.reduceTransparency
+
+    // Set by the row: the box's own actions for assistive technology.
+    property bool takesBack: false
+    signal activate()
+    signal accessibleAction(string action)
+
+    readonly property var spoken: RowText.boxAccessibility(input.content, input.done,
+                                                           input.appearance === "waiting", input.face !== "",
+                                                           box.takesBack)
+
+    width: input.boardCard ? 20 : 24
+    height: width
+
+    Accessible.role: Accessible.Button
+    Accessible.name: box.spoken.label
+    Accessible.description: box.spoken.value
+    Accessible.onPressAction: box.activate()
+
+    RestingBoxGlyph {
+        objectName: "rowRestingBox"
+        anchors.centerIn: parent
+        visible: box.resting
+        width: 24
+        height: 24
+        checked: box.input.done
+        priority: box.input.priority
+        size: box.input.child ? 14 : 17
+    }
+
+    RobotGlyph {
+        objectName: "rowRobotGlyph"
+        anchors.centerIn: parent
+        visible: !box.resting
+        width: 24
+        height: 24
+        scale: box.input.boardCard ? 0.8 : 1.0
+        face: box.faceValue(box.input.face, box.input.done, box.pressing)
+        priority: box.input.priority
+        size: box.input.child ? 14 : 17
+        attention: box.input.attention
+        boardCard: box.input.boardCard
+        dotGround: box.dotGround
+    }
+
+    // The focus ring of the box's own keyboard focus.
+    Rectangle {
+        objectName: "rowBoxFocusRing"
+        anchors.fill: parent
+        anchors.margins: -0.2
+        visible: box.focused
+        radius: 6
+        color: "transparent"
+        border.width: 2
+        border.color: Tokens.accent
+    }
+
+    function faceValue(name, done, pressing) {
+        switch (name) {
+        case "press": return RobotGlyph.Press
+        case "rise": return RobotGlyph.Rise
+        case "open": return RobotGlyph.Open
+        case "awake": return RobotGlyph.Awake
+        case "working": return RobotGlyph.Working
+        case "blink": return RobotGlyph.Blink
+        case "happy": return RobotGlyph.Happy
+        case "look": return RobotGlyph.Look
+        case "done": return RobotGlyph.Done
+        case "checked": return RobotGlyph.Checked
+        case "waiting": return RobotGlyph.Waiting
+        }
+        if (pressing)
+            return RobotGlyph.Press
+        return done ? RobotGlyph.Checked : RobotGlyph.Rest
+    }
+}

@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Templates as T
+import QiroDesign
+import Qiro
+
+// The right-click menu of a task row: "Select task"/"Deselect task", "Edit
+// title", then the task's own commands. What shows is worked out by the model
+// each time the menu opens (AppModel.taskMenu, taskMoveChoices); a choice
+// goes back as its action. It always acts on its one task.
+Item {
+    id: menu
+
+    required property string taskID
+    property var entries: []
+    property var moveChoices: []
+    property bool selectedNow: false
+    readonly property bool open: popover.visible
+    readonly property alias surface: surface
+
+    function openAt(x, y) {
+        menu.entries = AppModel.taskMenu(menu.taskID)
+        if (menu.entries.length === 0)
+            return
+        menu.moveChoices = AppModel.taskMoveChoices(menu.taskID)
+        menu.selectedNow = AppModel.isSelected(menu.taskID)
+        popover.x = x
+        popover.y = y + 1
+        popover.open()
+    }
+
+    function close() { popover.close() }
+
+    function entry(action) {
+        for (let i = 0; i < entries.length; ++i)
+            if (entries[i].action === action)
+                return entries[i]
+        return null
+    }
+    function has(action) { return entry(action) !== null }
+    function label(action) { const e = entry(action); return e ? e.label : "" }
+    function submenuItems(label) {
+        for (let i = 0; i < entries.length; ++i)
+            if (entries[i].kind === "submenu" && entries[i].label === label)
+                return entries[i].children.filter(c => c.kind === "item")
+        return []
+    }
+    function run(action) { AppModel.runTaskMenuAction(menu.taskID, action) }
+
+    KivPopover {
+        id: popover
+        objectName: "taskRowMenuPopover"
+        closePolicy: T.Popup.CloseOnPressOutside
+
+        contentItem: KivMenuSurface {
+            id: surface
+            objectName: "taskRowMenuSurface"
+            dismissAction: popover.close
+
+            KivMenuButton {
+                objectName: "menuSelect"
+                text: menu.selectedNow ? "Deselect task" : "Select task"
+                onTriggered: menu.run("select")
+            }
+            KivMenuButton { objectName: "menuEditTitle"; text: "Edit title"; onTriggered: menu.run("editTitle") }
+            MenuDivider {}
+            Repeater {
+                model: ["open", "complete", "completeRepeating", "completeForever", "takeBack", "handOff"]
+                KivMenuButton {
+                    required property string modelData
+                    objectName: "menu_" + modelData
+                    visible: menu.has(modelData)
+                    text: menu.label(modelData)
+                    onTriggered: menu.run(modelData)
+                }
+            }
+            MenuDivider {}
+            KivMenu {
+                objectName: "menuSchedule"
+                text: "Schedule"
+                Repeater {
+                    model: menu.submenuItems("Schedule").filter(e => e.action !== "noDate")
+                    KivMenuButton {
+                        required property var modelData
+                        objectName: "menu_" + modelData.action
+                        text: modelData.label
+                        onTriggered: menu.run(modelData.action)
+                    }
+                }
+                MenuDivider {}
+                KivMenuButton { objectName: "menu_noDate"; text: "No date"; onTriggered: menu.run("noDate") }
+            }
+            KivMenu {
+                objectName: "menuPriority"
+                text: "Priority"
+                Repeater {
+                    model: menu.submenuItems("Priority")
+                    KivMenuButton {
+                        required property var modelData
+                        objectName: "menu_" + modelData.action
+                        text: modelData.label
+                        glyph: "flag"
+                        glyphColor: Tokens.forPriority(modelData.priority, Tokens.dark)
+                        onTriggered: menu.run(modelData.action)
+                    }
+                }
+            }
+            KivMenu {
+                objectName: "menuMoveTo"
+                text: "Move to"
+                Repeater {
+                    model: menu.moveChoices
+                    TaskMoveChoice {
+                        required property var modelData
+                        choice: modelData
+                        onTriggered: AppModel.moveTaskToProject(menu.taskID, modelData.projectID, modelData.sectionID)
+                    }
+                }
+            }
+            Repeater {
+                model: ["labels", "duplicate", "addSubtask", "indent", "outdent", "copyLink"]
+                KivMenuButton {
+                    required property string modelData
+                    objectName: "menu_" + modelData
+                    visible: menu.has(modelData)
+                    enabled: visible && menu.entry(modelData).enabled
+                    text: menu.label(modelData)
+                    onTriggered: menu.run(modelData)
+                }
+            }
+            MenuDivider {}
+            KivMenuButton {
+                objectName: "menu_delete"
+                text: "Delete"
+                role: KivButton.RoleDestructive
+                opensDialog: true
+                onTriggered: menu.run("delete")
+            }
+        }
+        onOpened: surface.focusFirst()
+    }
+}

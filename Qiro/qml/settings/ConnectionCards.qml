@@ -1,0 +1,188 @@
+import QtQuick
+import QiroDesign
+import Qiro
+
+// The assistant's model connection cards, for the settings and the assistant
+// sheet: OpenRouter (sign in through the browser, sign out, check the key) and
+// ChatGPT (no sign-in yet; its button opens the page where access is asked
+// for). Draws only: every line, title and rule comes from
+// AppModel.routerSettings; every action is one of its invokables.
+//
+// While shown it watches the connection, so the card can say when this
+// computer is offline. Up and Down move between the cards; Return or Space
+// presses the selected card's button.
+FocusScope {
+    id: cards
+
+    objectName: "connectionCards"
+
+    readonly property var settings: AppModel.routerSettings
+    readonly property var connection: AppModel.routerConnection
+
+    implicitWidth: 440
+    implicitHeight: column.implicitHeight
+    activeFocusOnTab: true
+
+    function updateWatching() {
+        if (visible)
+            settings.watchRouter("settingsCards");
+        else
+            settings.unwatchRouter("settingsCards");
+    }
+    onVisibleChanged: updateWatching()
+    Component.onCompleted: updateWatching()
+    Component.onDestruction: settings.unwatchRouter("settingsCards")
+
+    Keys.onUpPressed: settings.moveSettingsSelection(-1)
+    Keys.onDownPressed: settings.moveSettingsSelection(1)
+    Keys.onReturnPressed: settings.performRouterAction(settings.settingsSelection)
+    Keys.onEnterPressed: settings.performRouterAction(settings.settingsSelection)
+    Keys.onSpacePressed: settings.performRouterAction(settings.settingsSelection)
+
+    component Card: Rectangle {
+        id: card
+
+        property int index
+        property int provider
+        property string title
+        property string status
+        property string buttonTitle
+        property bool buttonDisabled
+        property string resultLine
+        property bool showsCheck: false
+        property bool checking: false
+        readonly property bool selected: cards.activeFocus && cards.settings.settingsSelection === index
+
+        signal pressed()
+        signal checkPressed()
+
+        width: parent ? parent.width : implicitWidth
+        implicitHeight: body.implicitHeight + 2 * Tokens.pageInset * 0.6
+        radius: Tokens.radiusCard
+        color: Tokens.surface
+        border.width: selected ? 2 * Tokens.hairlineWidth : Tokens.hairlineWidth
+        border.color: selected ? Tokens.accent : Tokens.hairline
+
+        Column {
+            id: body
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: Tokens.pageInset * 0.6
+            anchors.rightMargin: Tokens.pageInset * 0.6
+            spacing: Tokens.spacingTight * 2
+
+            Item {
+                width: parent.width
+                height: Math.max(logo.height, texts.implicitHeight, action.implicitHeight)
+
+                ProviderLogo {
+                    id: logo
+
+                    provider: card.provider
+                    width: 28
+                    height: 28
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Column {
+                    id: texts
+
+                    anchors.left: logo.right
+                    anchors.leftMargin: Tokens.spacingGroup
+                    anchors.right: buttons.left
+                    anchors.rightMargin: Tokens.spacingGroup
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: Tokens.spacingTight
+
+                    Text {
+                        width: parent.width
+                        text: card.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Tokens.ink
+                        font.pixelSize: Tokens.fontSizeRow * Tokens.textScale
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        objectName: "connectionStatus" + card.index
+                        width: parent.width
+                        text: card.status
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Tokens.secondaryInk
+                        font.pixelSize: Tokens.fontSizeBody * Tokens.textScale
+                    }
+                }
+                Row {
+                    id: buttons
+
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: Tokens.spacingLabel
+
+                    KivButton {
+                        objectName: "connectionCheck" + card.index
+                        visible: card.showsCheck
+                        enabled: !card.checking
+                        kind: KivButton.Quiet
+                        text: card.checking ? qsTr("Checking…") : qsTr("Check")
+                        focusPolicy: Qt.NoFocus
+                        onClicked: card.checkPressed()
+                    }
+                    KivButton {
+                        id: action
+
+                        objectName: "connectionButton" + card.index
+                        enabled: !card.buttonDisabled
+                        kind: KivButton.Filled
+                        text: card.buttonTitle
+                        focusPolicy: Qt.NoFocus
+                        onClicked: card.pressed()
+                    }
+                }
+            }
+            Text {
+                objectName: "connectionResult" + card.index
+                visible: text.length > 0
+                width: parent.width
+                leftPadding: logo.width + Tokens.spacingGroup
+                text: card.resultLine
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Tokens.secondaryInk
+                font.pixelSize: Tokens.fontSizeSmall * Tokens.textScale
+            }
+        }
+    }
+
+    Column {
+        id: column
+
+        width: parent.width
+        spacing: Tokens.spacingGroup
+
+        Card {
+            index: 0
+            provider: ProviderLogo.OpenRouter
+            title: qsTr("OpenRouter")
+            status: cards.settings.statusLine
+            buttonTitle: cards.settings.buttonTitle
+            buttonDisabled: cards.settings.buttonDisabled
+            resultLine: cards.connection.routerSettingsLine
+            showsCheck: cards.connection.hasRouterKey && !cards.settings.routerSignOutConfirmation
+            checking: cards.settings.routerChecking
+            onPressed: cards.settings.performRouterAction(0)
+            onCheckPressed: cards.settings.checkRouterConnection()
+        }
+        Card {
+            index: 1
+            provider: ProviderLogo.ChatGPT
+            title: qsTr("ChatGPT")
+            status: qsTr("Sign-in isn't available yet")
+            buttonTitle: qsTr("Ask for access")
+            buttonDisabled: false
+            onPressed: cards.settings.performRouterAction(1)
+        }
+    }
+}

@@ -1,0 +1,171 @@
+#include "QiroCore/Assistant/TalkQueries.h"
+
+#include "QiroCore/Assistant/TalkMatch.h"
+#include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Rules/PageSelection.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro::TalkQueries {
+
+namespace {
+
+using Status = TalkIntent::Status;
+using Holder = TalkIntent::Holder;
+
+bool isWordChar(char32_t c) {
+    return QChar::isLetter(c) || QChar::isNumber(c) || c == u'_';
+}
+
+char32_t codePointBefore(QStringView text, qsizetype at) {
+    if (at <= 0)
+        return 0;
+    const QChar low = text[at - 1];
+    if (low.isLowSurrogate() && at >= 2 && text[at - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[at - 2], low);
+    return low.unicode();
+}
+
+char32_t codePointAt(QStringView text, qsizetype at) {
+    if (at >= text.size())
+        return 0;
+    const QChar high = text[at];
+    if (high.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(high, text[at + 1]);
+    return high.unicode();
+}
+
+}  // namespace
+
+bool containsWholePhrase(QStringView text, QStringView phrase) {
+    if (phrase.isEmpty())
+        return false;
+    for (qsizetype at = text.indexOf(phrase); at >= 0; at = text.indexOf(phrase, at + 1)) {
+        if (!isWordChar(codePointBefore(text, at)) && !isWordChar(codePointAt(text, at + phrase.size())))
+            return true;
+    }
+    return false;
+}
+
+const QStringList& foldedTitles(const Store& store) {
+    struct Kept {
+        QList<TaskItem> tasks;  // held: while it is, its array cannot be another list's
+        QStringList titles;
+    };
+    thread_local Kept kept;
+    const QList<TaskItem>& tasks = store.snapshot().tasks;
+    if (kept.tasks.constData() != tasks.constData() || kept.tasks.size() != tasks.size() || kept.titles.size() != tasks.size()) {
+        kept.tasks = tasks;
+        kept.titles.clear();
+        kept.titles.reserve(tasks.size());
+        for (const TaskItem& t : tasks)
+            kept.titles.append(TalkMatch::folded(t.content()));
+    }
+    return kept.titles;
+}
+
+QList<TaskItem> matchingTasks(const TalkIntent& intent, const TalkToolContext& context) {
+    const QList<TaskItem>& tasks = context.store.snapshot().tasks;
+    QSet<QUuid> needsYou;
+    if (intent.status == Status::needsYou || intent.status == Status::waiting)
+        for (const TaskItem& t : tasks)
+            if (context.taskNeedsYou(t))
+                needsYou.insert(t.id());
+
+    QSet<QUuid> assistant;
+    if (intent.holder == Holder::owner || intent.holder == Holder::kiv) {
+        const QSet<QUuid> closed = closedHandoffIDs(context.handoffDrafts);
+        for (const TaskItem& t : tasks)
+            if (PageViewRules::isKivWork(t, context.agentTaskIDs, QSet<QUuid>(), closed))
+                assistant.insert(t.id());
+    } else if (intent.status == Status::withAgent || intent.status == Status::waiting) {
+        for (auto it = context.handoffDrafts.cbegin(); it != context.handoffDrafts.cend(); ++it)
+            if (it->isOpen())
+                assistant.insert(it.key());
+    }
+
+    QSet<QUuid> ready;
+    if (intent.status == Status::ready)
+        for (const TaskItem& t : tasks)
+            if (taskIsReady(t, context))
+                ready.insert(t.id());
+
+    return intent.matchingTasks(context.store, needsYou, assistant, ready);
+}
+
+QList<QUuid> matchingTaskIDs(const TalkIntent& intent, const TalkToolContext& context) {
+    QList<QUuid> out;
+    for (const TaskItem& t : matchingTasks(intent, context))
+        out.append(t.id());
+    return out;
+}
+
+std::optional<TaskItem> taskNamedIn(const QString& text, AppCommandRegistry::Action action, const Store& store) {
+    const QString foldedText = TalkMatch::folded(text);
+    struct Candidate {
+        TaskItem task;
+        QString folded;
+    };
+    QList<Candidate> candidates;
+    const QList<TaskItem>& tasks = store.snapshot().tasks;
+    const QStringList& titles = foldedTitles(store);
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const TaskItem& t = tasks[i];
+        if (t.content().isEmpty() || !containsWholePhrase(foldedText, titles[i]) || store.isProjectArchived(t.projectID()))
+            continue;
+        candidates.append(Candidate{t, titles[i]});
+    }
+    const bool wantCompleted = action == AppCommandRegistry::Action::taskUncomplete;
+    QList<Candidate> kept;
+    for (const Candidate& c : candidates)
+        if (c.task.isCompleted() == wantCompleted)
+            kept.append(c);
+    if (kept.isEmpty())
+        kept = candidates;
+    if (kept.isEmpty())
+        return std::nullopt;
+    qsizetype best = 0;
+    for (qsizetype i = 1; i < kept.size(); ++i)
+        if (text::graphemeCount(kept[i].task.content()) > text::graphemeCount(kept[best].task.content()))
+            best = i;
+    for (const Candidate& c : kept)
+        if (!containsWholePhrase(kept[best].folded, c.folded))
+            return std::nullopt;
+    return kept[best].task;
+}
+
+bool isLiveTask(const QUuid& id, const Store& store) {
+    const std::optional<TaskItem> task = store.task(id);
+    return task && !store.isProjectArchived(task->projectID());
+}
+
+QList<DayBlock> dayBlocksOfTasks(const QList<QUuid>& ids, const Snapshot& snapshot) {
+    const QSet<QUuid> wanted(ids.cbegin(), ids.cend());
+    QList<DayBlock> out = snapshot.dayBlocks;
+    out.removeIf([&](const DayBlock& block) {
+        const std::optional<QUuid> id = block.taskID();
+        return !id || !wanted.contains(*id);
+    });
+    return out;
+}
+
+bool blockBelongsToTasks(const DayBlock& block, const QList<TaskItem>& tasks) {
+    const std::optional<QUuid> id = block.taskID();
+    if (!id)
+        return false;
+    for (const TaskItem& t : tasks)
+        if (t.id() == *id)
+            return true;
+    return false;
+}
+
+bool taskIsReady(const TaskItem& task, const TalkToolContext& context) {
+    if (const TalkHandoff* draft = context.draft(task.id())) {
+        const AgentHandoff::Outcome* outcome = draft->flow.outcome();
+        return outcome && outcome->as<AgentHandoff::Outcome::Ready>();
+    }
+    if (const auto row = context.sampleRowReady.constFind(task.id()); row != context.sampleRowReady.cend())
+        return row.value();
+    return task.result() && task.result()->handoff && task.result()->handoff->as<AgentHandoff::Outcome::Ready>();
+}
+
+}  // namespace qiro::TalkQueries

@@ -1,0 +1,118 @@
+// The list pages' rows on a store of 10,000 tasks in the Inbox (fixed seed,
+// three in ten a subtask of an earlier task), with an in-memory store file,
+// a pinned clock and a manual scheduler.
+//
+//   BM_Entries             TaskList::entries of the page's visible tasks with
+//                          the projection's match and display sets (the
+//                          projection itself is built outside the timing).
+//   BM_RowsAfterOneChange  one Store::update of a title, then the list model's
+//                          rebuild: projection, entries and the difference.
+//   BM_DifferenceOnly      the difference alone: the rows after one title
+//                          change applied to the list model.
+
+#include "QtBenchmarkMain.h"
+
+#include "Qiro/Lists/TaskList.h"
+#include "Qiro/Lists/TaskListModel.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Platform/DelayScheduler.h"
+#include "QiroCore/Store/InMemoryPersistence.h"
+#include "QiroCore/Store/Store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+using namespace qiro;
+
+const QString kFile = QStringLiteral("/bench/Qiro/store.json");
+constexpr int kTasks = 10'000;
+
+struct Fixture {
+    std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    Instant now{800'000'000};
+    std::unique_ptr<Store> store;
+    std::unique_ptr<AppModel> model;
+    QList<QUuid> tasks;
+
+    Fixture() {
+        std::mt19937 rng(20261213);
+        const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        Snapshot s;
+        s.projects.append(Project(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false));
+        for (int i = 0; i < kTasks; ++i) {
+            std::optional<QUuid> parent;
+            if (i > 0 && pick(10) < 3)
+                parent = s.tasks.at(pick(int(s.tasks.size()))).id();
+            TaskItem t(QUuid::createUuid(), QStringLiteral("Task %1").arg(i), QString(), *priorityFromRaw(1 + pick(4)),
+                       Project::inboxID(), parent, {}, std::nullopt, Instant{790'000'000}, i, i);
+            s.tasks.append(t);
+            tasks.append(t.id());
+        }
+        disk->put(kFile, s);
+        store = std::make_unique<Store>(kFile, CivilCalendar(QStringLiteral("Europe/Berlin")),
+                                        std::make_shared<InMemoryOpener>(disk), nullptr, [this] { return now; });
+        AppModel::Services services;
+        services.scheduler = scheduler;
+        services.readSetting = [](const QString&) { return QVariant(); };
+        model = std::make_unique<AppModel>(*store, std::nullopt, services);
+        model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    }
+
+    static Fixture& shared() {
+        static Fixture f;
+        return f;
+    }
+};
+
+void BM_Entries(benchmark::State& state) {
+    Fixture& f = Fixture::shared();
+    const std::shared_ptr<PageProjection> projection = f.model->currentProjection();
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        rows = TaskList::entries(*f.model, projection->visible(), projection->matches(), projection->display()).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_Entries)->Unit(benchmark::kMillisecond);
+
+void BM_RowsAfterOneChange(benchmark::State& state) {
+    Fixture& f = Fixture::shared();
+    TaskListModel list;
+    list.setModel(f.model.get());
+    list.refreshNow();
+    int n = 0;
+    for (auto _ : state) {
+        const QUuid id = f.tasks.at(n++ % kTasks);
+        f.store->update(id, [&](TaskItem& t) { t.setContent(QStringLiteral("Edited %1").arg(n)); });
+        list.refreshNow();
+    }
+    state.counters["rows"] = double(list.rowCount());
+}
+BENCHMARK(BM_RowsAfterOneChange)->Unit(benchmark::kMillisecond);
+
+void BM_DifferenceOnly(benchmark::State& state) {
+    Fixture& f = Fixture::shared();
+    TaskListModel list;
+    list.setModel(f.model.get());
+    list.refreshNow();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QUuid id = f.tasks.at(n++ % kTasks);
+        f.store->update(id, [&](TaskItem& t) { t.setContent(QStringLiteral("Changed %1").arg(n)); });
+        QList<PageRow> next = PageRows::build(*f.model, PageRows::inputFor(*f.model));
+        state.ResumeTiming();
+        list.apply(std::move(next));
+    }
+}
+BENCHMARK(BM_DifferenceOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+QIRO_QT_BENCHMARK_MAIN()

@@ -1,0 +1,261 @@
+// The list keyboard map in a real window over the Inbox: one table of state
+// (multi-selection, selected task, focused row, open pane, filters panel,
+// focused text field, open pop-up) by key, giving the effect or letting the
+// key pass; the Escape sequence; the reveal of a row the list has not built.
+
+#include "app/support/ModelRig.h"
+#include "app/support/PageWindow.h"
+
+#include "Qiro/Lists/ListKeys.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+using test::PageWindow;
+
+struct State {
+    QList<int> multi;               // multi-selection, by task index
+    std::optional<int> selected;    // selected task
+    std::optional<int> focused;     // the row with the keyboard
+    std::optional<int> pane;        // the task open in the pane
+    bool filters = false;           // filters panel open
+    bool textField = false;         // the inline add field has the keyboard
+    bool popup = false;             // a pop-up has the keyboard
+};
+
+struct Case {
+    const char* name;
+    State state;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool consumed;
+    std::function<void(ModelRig&, const QList<QUuid>&)> effect;  // checked after the key
+};
+
+// The Inbox with four tasks in a window.
+struct Scene {
+    ModelRig rig{test::listPageOptions()};
+    Store& store = *rig.store;
+    AppModel& model = *rig.model;
+    PageWindow page;
+    QList<QUuid> ids;
+    std::unique_ptr<QObject> popup;
+
+    Scene() {
+        for (const char* title : {"One", "Two", "Three", "Four"})
+            ids << rig.addTask(QString::fromLatin1(title));
+        model.setDestination(Destination::fixed(Destination::Kind::inbox));
+        page.open(model);
+    }
+    ~Scene() {
+        popup.reset();
+        page.window.reset();
+    }
+
+    ListKeys* keys() const { return page.window->findChild<ListKeys*>(); }
+    QQuickItem* row(int index) const {
+        for (QQuickItem* r : page.findAll("taskRow")) {
+            if (r->property("taskID").toString() == AppModel::idText(ids.at(index)))
+                return r;
+        }
+        return nullptr;
+    }
+    void apply(const State& s) {
+        model.setFiltersPresented(false);
+        model.setOpenTask(std::nullopt);
+        model.setSelectedTask(std::nullopt);
+        if (s.pane)
+            model.setOpenTask(ids.at(*s.pane));
+        model.setSelectedTask(s.selected ? std::optional(ids.at(*s.selected)) : std::nullopt);
+        QSet<QUuid> multi;
+        for (int i : s.multi)
+            multi.insert(ids.at(i));
+        model.setSelectedTasks(multi);
+        page.find("pageList")->forceActiveFocus();
+        if (s.focused)
+            row(*s.focused)->forceActiveFocus();
+        if (s.textField) {
+            page.click(page.find("inlineAddButton"));
+            EXPECT_TRUE(page.find("inlineAddField")->hasActiveFocus());
+        }
+        if (s.popup)
+            openPopup();
+        model.setFiltersPresented(s.filters);
+        page.settle();
+    }
+    void openPopup() {
+        QQmlComponent component(page.engine.get());
+        component.setData("import QtQuick\nimport QtQuick.Templates as T\nT.Popup { focus: true; width: 40; height: 40; "
+                          "contentItem: Item { focus: true } }",
+                          QUrl());
+        popup.reset(component.create());
+        ASSERT_NE(popup, nullptr) << component.errorString().toStdString();
+        popup->setProperty("parent", QVariant::fromValue<QObject*>(page.root()));
+        QMetaObject::invokeMethod(popup.get(), "open");
+        page.settle();
+        EXPECT_FALSE(page.window->activeFocusItem() == page.find("pageList"));
+    }
+};
+
+class ListKeysTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    ModelRig& rig = scene->rig;
+    AppModel& model = scene->model;
+    PageWindow& page = scene->page;
+    QList<QUuid>& ids = scene->ids;
+    ListKeys* keys() const { return scene->keys(); }
+    void apply(const State& s) { scene->apply(s); }
+};
+
+TEST_F(ListKeysTest, TheKeyMap) {
+    using M = Qt::KeyboardModifier;
+    const auto priorities = [](QList<int> p2) {
+        return [p2](ModelRig& r, const QList<QUuid>& ids) {
+            for (int i = 0; i < ids.size(); ++i)
+                EXPECT_EQ(r.task(ids.at(i)).priority(), p2.contains(i) ? Priority::p2 : Priority::p4) << i;
+        };
+    };
+    const auto nothing = [](ModelRig& r, const QList<QUuid>& ids) {
+        for (const QUuid& id : ids) {
+            EXPECT_EQ(r.task(id).priority(), Priority::p4);
+            EXPECT_FALSE(r.model->isPendingCompletion(id));
+        }
+    };
+    const QList<Case> cases{
+        {"2 sets the multi-selection, not the focused row", {{0, 1, 2}, 3, 3}, Qt::Key_2, {}, true, priorities({0, 1, 2})},
+        {"2 sets the selected task", {{}, 1, std::nullopt}, Qt::Key_2, {}, true, priorities({1})},
+        {"2 sets the focused row without a selection", {{}, std::nullopt, 2}, Qt::Key_2, {}, true, priorities({2})},
+        {"1 with no target passes", {}, Qt::Key_1, {}, false, nothing},
+        {"E completes", {{}, 1, std::nullopt}, Qt::Key_E, {}, true,
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_TRUE(r.model->isPendingCompletion(ids.at(1))); }},
+        {"Shift+E passes", {{}, 1, std::nullopt}, Qt::Key_E, M::ShiftModifier, false, nothing},
+        {"E with the keypad flag still completes", {{}, 2, std::nullopt}, Qt::Key_E, M::KeypadModifier, true,
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_TRUE(r.model->isPendingCompletion(ids.at(2))); }},
+        {"Delete asks to delete the targets", {{1, 2}, std::nullopt, std::nullopt}, Qt::Key_Delete, {}, true,
+         [](ModelRig& r, const QList<QUuid>& ids) {
+             EXPECT_EQ(r.model->bulkDeleteRequest(), (QSet<QUuid>{ids.at(1), ids.at(2)}));
+         }},
+        {"Backspace too", {{}, 3, std::nullopt}, Qt::Key_Backspace, {}, true,
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->bulkDeleteRequest(), QSet<QUuid>{ids.at(3)}); }},
+        {"T opens the task", {{}, 2, std::nullopt}, Qt::Key_T, {}, true,
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->openTask(), ids.at(2)); }},
+        {"Down selects the first", {}, Qt::Key_Down, {}, true,
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selectedTask(), ids.at(0)); }},
+        {"Up selects the last", {}, Qt::Key_Up, {}, true,
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selectedTask(), ids.at(3)); }},
+        {"Shift+Down extends", {{}, 1, std::nullopt}, Qt::Key_Down, M::ShiftModifier, true,
+         [](ModelRig& r, const QList<QUuid>& ids) {
+             EXPECT_EQ(r.model->selectedTasks(), (QSet<QUuid>{ids.at(1), ids.at(2)}));
+         }},
+        {"Return opens the selected task from another row", {{}, 1, 2}, Qt::Key_Return, {}, true,
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->openTask(), ids.at(1)); }},
+        {"Return on the selected task's own row passes to it", {{}, 2, 2}, Qt::Key_Return, {}, false, nothing},
+        {"Tab with the pane shown asks for the pane", {{}, std::nullopt, std::nullopt, 1}, Qt::Key_Tab, {}, true,
+         [](ModelRig& r, const QList<QUuid>&) { EXPECT_EQ(r.model->paneFocusRequest(), 1); }},
+        {"Tab without a pane passes", {}, Qt::Key_Tab, {}, false, nothing},
+        {"Ctrl+A selects the page", {}, Qt::Key_A, M::ControlModifier, true,
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selectedTasks().size(), ids.size()); }},
+        {"Ctrl+] indents", {{}, 1, std::nullopt}, Qt::Key_BracketRight, M::ControlModifier, true,
+         [](ModelRig& r, const QList<QUuid>& ids) {
+             EXPECT_EQ(r.task(ids.at(1)).parentID(), ids.at(0));
+             EXPECT_EQ(r.undoName(), QStringLiteral("Indent task"));
+         }},
+        {"Ctrl+] without a task is still taken", {}, Qt::Key_BracketRight, M::ControlModifier, true, nothing},
+        {"Ctrl+D duplicates", {{}, 0, std::nullopt}, Qt::Key_D, M::ControlModifier, true,
+         [](ModelRig& r, const QList<QUuid>&) {
+             EXPECT_EQ(r.store->snapshot().tasks.size(), 5);
+             EXPECT_EQ(r.undoName(), QStringLiteral("Duplicate task"));
+         }},
+        {"Ctrl+Down moves the task down", {{}, 0, std::nullopt}, Qt::Key_Down, M::ControlModifier, true,
+         [](ModelRig& r, const QList<QUuid>& ids) {
+             EXPECT_EQ(r.model->pageTaskOrder().mid(0, 2), (QList<QUuid>{ids.at(1), ids.at(0)}));
+         }},
+        {"Ctrl+Shift+C copies the link", {{}, 3, std::nullopt}, Qt::Key_C, M::ControlModifier | M::ShiftModifier, true,
+         [](ModelRig& r, const QList<QUuid>& ids) {
+             ASSERT_FALSE(r.clipboard->links.isEmpty());
+             EXPECT_EQ(r.clipboard->links.last(), QUrl("kiv://task/" + AppModel::idText(ids.at(3))));
+         }},
+        {"Alt+2 passes", {{}, 1, std::nullopt}, Qt::Key_2, M::AltModifier, false, nothing},
+        {"Meta+Down passes", {}, Qt::Key_Down, M::MetaModifier, false,
+         [](ModelRig& r, const QList<QUuid>&) { EXPECT_FALSE(r.model->selectedTask()); }},
+        {"Ctrl+Alt+Down passes", {{}, 0, std::nullopt}, Qt::Key_Down, M::ControlModifier | M::AltModifier, false,
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->pageTaskOrder().first(), ids.at(0)); }},
+        {"the filters panel takes Escape", {{}, 1, std::nullopt, std::nullopt, true}, Qt::Key_Escape, {}, true,
+         [](ModelRig& r, const QList<QUuid>&) { EXPECT_FALSE(r.model->filtersPresented()); }},
+        {"with the filters panel open a digit passes", {{}, 1, std::nullopt, std::nullopt, true}, Qt::Key_2, {}, false,
+         nothing},
+        {"a focused text field gets the digit", {{}, 1, std::nullopt, std::nullopt, false, true}, Qt::Key_2, {}, false,
+         nothing},
+        {"a focused text field gets Down", {{}, 1, std::nullopt, std::nullopt, false, true}, Qt::Key_Down, {}, false,
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selectedTask(), ids.at(1)); }},
+        {"an open pop-up gets the keys", {{}, 1, std::nullopt, std::nullopt, false, false, true}, Qt::Key_2, {}, false,
+         nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene fresh;  // every case on a page of its own
+        ListKeys* map = fresh.keys();
+        ASSERT_NE(map, nullptr);
+        fresh.apply(c.state);
+        QKeyEvent probe(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(map->handleKey(&probe, false), c.consumed);
+        fresh.page.key(c.key, c.modifiers);
+        c.effect(fresh.rig, fresh.ids);
+    }
+}
+
+TEST_F(ListKeysTest, EscapeClearsTheSelectionThenClosesThePaneThenPasses) {
+    apply(State{{0, 1}, 1, std::nullopt, 2});
+    ListKeys* map = keys();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    page.key(Qt::Key_Escape);
+    EXPECT_TRUE(model.selectedTasks().isEmpty());
+    EXPECT_TRUE(model.paneShown());
+    page.key(Qt::Key_Escape);
+    EXPECT_FALSE(model.paneShown());
+    EXPECT_FALSE(map->handleKey(&escape, false));
+}
+
+TEST_F(ListKeysTest, KeysActOnlyOnTasksOfThisPage) {
+    const QUuid elsewhere = rig.addTask("Elsewhere", std::nullopt, rig.addProject("Work"));
+    page.settle();
+    // A selection that still names a task of another page (as one made
+    // before the page changed would).
+    model.setSelectedTasks({elsewhere, ids.at(0)});
+    page.find("pageList")->forceActiveFocus();
+    page.key(Qt::Key_1);
+    EXPECT_EQ(rig.task(elsewhere).priority(), Priority::p4);
+    EXPECT_EQ(rig.task(ids.at(0)).priority(), Priority::p1);
+}
+
+TEST_F(ListKeysTest, ARowTheListHasNotBuiltIsRevealedAndFocused) {
+    for (int i = 0; i < 200; ++i)
+        rig.addTask(QStringLiteral("Filler %1").arg(i));
+    page.open(model, 700, 400);
+    const QUuid last = model.pageTaskOrder().last();
+    ASSERT_EQ(page.find("pageList")->property("count").toInt() > 0, true);
+    page.find("pageList")->forceActiveFocus();
+    QSignalSpy reveals(&model, &AppModel::taskRevealChanged);
+    QTest::keyClick(page.window.get(), Qt::Key_Up);
+    EXPECT_EQ(model.selectedTask(), last);
+    EXPECT_EQ(reveals.count(), 1) << "the row was not built: the page is asked to reveal it";
+    EXPECT_EQ(model.taskReveal()->id, last);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* focus = page.window->activeFocusItem();
+        return focus && focus->objectName() == "taskRow" && focus->property("taskID") == AppModel::idText(last);
+    }));
+}
+
+}  // namespace
+}  // namespace qiro

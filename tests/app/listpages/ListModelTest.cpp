@@ -1,0 +1,163 @@
+// The list model of a page: every projection change applied as the
+// difference by row key (never a reset), rows always equal to a fresh build,
+// the Upcoming window's moves, and the page order it hands the app model.
+
+#include "app/support/ModelRig.h"
+
+#include "Qiro/Lists/ListPageTasks.h"
+#include "Qiro/Lists/TaskListModel.h"
+#include "Qiro/Model/AppModel.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+
+QList<PageRow::Key> keys(const QList<PageRow>& rows) {
+    QList<PageRow::Key> out;
+    for (const PageRow& r : rows)
+        out << r.key();
+    return out;
+}
+
+class ListModelTest : public ::testing::Test {
+protected:
+    ModelRig rig{test::listPageOptions()};
+    Store& store = *rig.store;
+    AppModel& model = *rig.model;
+};
+
+TEST_F(ListModelTest, RandomStoreChangesArriveAsDifferencesNeverAsAReset) {
+    QList<QUuid> ids;
+    for (int i = 0; i < 30; ++i)
+        ids << rig.addTask(QStringLiteral("Task %1").arg(i), i % 4 == 3 ? std::optional(ids.at(i - 1)) : std::nullopt);
+    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    TaskListModel list;
+    list.setModel(&model);
+    list.setPageName(QStringLiteral("collection"));
+    list.refreshNow();
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    QSignalSpy moves(&list, &QAbstractItemModel::rowsMoved);
+
+    QRandomGenerator random(20);
+    for (int step = 0; step < 60; ++step) {
+        const QUuid id = ids.at(random.bounded(static_cast<int>(ids.size())));
+        switch (random.bounded(5)) {
+        case 0:
+            store.update(id, [&](TaskItem& t) { t.setContent(t.content() + "!"); });
+            break;
+        case 1:
+            store.update(id, [&](TaskItem& t) { t.setChildOrder(random.bounded(100.0)); });
+            break;
+        case 2:
+            store.complete(id);
+            break;
+        case 3:
+            ids << rig.addTask(QStringLiteral("New %1").arg(step));
+            break;
+        case 4:
+            model.setPageSort(random.bounded(2) ? PageViewOptions::Sort::name : PageViewOptions::Sort::manual);
+            break;
+        }
+        list.refreshNow();
+        ASSERT_EQ(keys(list.rows()), keys(PageRows::build(model, PageRows::inputFor(model)))) << "step " << step;
+        for (int i = 0; i < list.rowCount(); ++i) {
+            const PageRow& row = list.rows().at(i);
+            ASSERT_EQ(list.data(list.index(i), TaskListModel::TitleRole).toString(),
+                      row.task ? row.task->content() : row.title);
+        }
+    }
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_GT(moves.count(), 0) << "reorders arrive as moves";
+}
+
+TEST_F(ListModelTest, OneTitleEditIsOneChangedRow) {
+    const QUuid a = rig.addTask("A");
+    rig.addTask("B");
+    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    TaskListModel list;
+    list.setModel(&model);
+    list.refreshNow();
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+    store.update(a, [](TaskItem& t) { t.setContent("A2"); });
+    list.refreshNow();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(inserted.count() + removed.count(), 0);
+}
+
+TEST_F(ListModelTest, ChangesAreCoalescedToOneRebuildPerTurn) {
+    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    TaskListModel list;
+    list.setModel(&model);
+    list.refreshNow();
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    rig.addTask("A");
+    rig.addTask("B");
+    EXPECT_EQ(inserted.count(), 0) << "nothing before the event loop turns";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inserted.count() > 0; }));
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.first().at(2).toInt() - inserted.first().at(1).toInt(), 1) << "both rows in one insertion";
+}
+
+TEST_F(ListModelTest, TheUpcomingWindowMovesByFortnightsAndNeverBeforeTomorrow) {
+    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
+    TaskListModel list;
+    list.setModel(&model);
+    list.setPageName(QStringLiteral("upcoming"));
+    list.refreshNow();
+    const CivilCalendar& cal = store.calendar();
+    const Instant tomorrow = cal.addingDays(cal.startOfDay(store.now()), 1);
+    const auto start = [&] { return Instant::fromDateTime(list.windowStart()); };
+    EXPECT_EQ(start(), tomorrow);
+    EXPECT_FALSE(list.canGoBack());
+    list.step(14);
+    list.step(14);
+    list.step(-14);
+    EXPECT_EQ(start(), cal.addingDays(tomorrow, 14));
+    EXPECT_TRUE(list.canGoBack());
+    list.showTomorrow();
+    EXPECT_EQ(start(), tomorrow);
+    list.goToDate(cal.addingDays(tomorrow, 7).toDateTime());
+    list.step(-14);
+    EXPECT_EQ(start(), tomorrow) << "back from a week on stops at tomorrow";
+    list.goToDate(cal.addingDays(tomorrow, -5).toDateTime());
+    EXPECT_EQ(start(), tomorrow);
+}
+
+TEST_F(ListModelTest, TheActiveListGivesThePageOrderAndAStaleOneDoesNot) {
+    const QUuid p = rig.addProject("Home");
+    const QUuid s = store.addSection(p, "Later")->id;
+    const QUuid late = rig.addTask("Late", std::nullopt, p);
+    store.update(late, [&](TaskItem& t) { t.setSectionID(s); });
+    const QUuid early = rig.addTask("Early", std::nullopt, p);
+    model.setDestination(Destination::project(p));
+    TaskListModel list;
+    list.setModel(&model);
+    list.setPageName(QStringLiteral("project"));
+    list.setProjectIDText(AppModel::idText(p));
+    list.setActive(true);
+    auto* page = dynamic_cast<ListPageTasks*>(model.currentPageTasks());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->list(), &list);
+    // The section list's order: no section first, then "Later".
+    EXPECT_EQ(model.pageTaskOrder(), QList<QUuid>({early, late}));
+    // On another page the list no longer answers; the order is worked out afresh.
+    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    EXPECT_TRUE(model.pageTaskOrder().isEmpty());
+    list.setActive(false);
+    EXPECT_EQ(page->list(), nullptr);
+}
+
+}  // namespace
+}  // namespace qiro

@@ -1,0 +1,285 @@
+// List pages in a real window, driven with clicks and keys: the inline add,
+// Upcoming's navigation and day defaults, the section list's dividers, the
+// page header's wrap rule and filter anchor, and "Show all tasks".
+
+#include "app/support/ModelRig.h"
+#include "app/support/PageWindow.h"
+
+#include "Qiro/Lists/FilterAnchor.h"
+#include "Qiro/Lists/TaskListModel.h"
+#include "Qiro/Model/UndoManager.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+using test::PageWindow;
+
+class ListPageWindowTest : public ::testing::Test {
+protected:
+    ModelRig rig{test::listPageOptions()};
+    Store& store = *rig.store;
+    AppModel& model = *rig.model;
+    PageWindow page;
+
+    void show(const Destination& destination, int width = 900) {
+        model.setDestination(destination);
+        page.open(model, width);
+    }
+    std::optional<TaskItem> taskTitled(const QString& title) const {
+        for (const TaskItem& t : store.snapshot().tasks) {
+            if (t.content() == title)
+                return t;
+        }
+        return std::nullopt;
+    }
+    // The open add line's field (closed lines keep theirs hidden).
+    QQuickItem* field() const {
+        const QList<QQuickItem*> open = page.findAll("inlineAddField");
+        return open.isEmpty() ? page.find("inlineAddField") : open.first();
+    }
+    void openAdd(int which = 0) {
+        const QList<QQuickItem*> buttons = page.findAll("inlineAddButton");
+        ASSERT_GT(buttons.size(), which);
+        page.click(buttons.at(which));
+        ASSERT_NE(field(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field()->hasActiveFocus(); }));
+    }
+};
+
+TEST_F(ListPageWindowTest, TheInlineAddAddsWithReturnAndStaysOpen) {
+    show(Destination::fixed(Destination::Kind::inbox));
+    openAdd();
+    page.type("Call Dad sunday 6pm p2");
+    const QString parsed = page.find("inlineAddParsed")->property("text").toString();
+    EXPECT_TRUE(parsed.contains("P2")) << parsed.toStdString();
+    EXPECT_TRUE(parsed.contains("Sun")) << parsed.toStdString();
+    page.key(Qt::Key_Return);
+
+    const std::optional<TaskItem> added = taskTitled("Call Dad");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->priority(), Priority::p2);
+    ASSERT_TRUE(added->due());
+    EXPECT_TRUE(added->due()->hasTime);
+    EXPECT_EQ(store.calendar().weekday(added->due()->date), 1) << "a Sunday";
+    EXPECT_EQ(field()->property("text").toString(), QString());
+    EXPECT_TRUE(field()->hasActiveFocus());
+    EXPECT_EQ(model.undoManager()->undoMenuTitle(), QStringLiteral("Undo Add task"));
+    EXPECT_EQ(page.findAll("taskRow").size(), 1);
+
+    model.undo();
+    page.settle();
+    EXPECT_FALSE(taskTitled("Call Dad"));
+    EXPECT_EQ(page.findAll("taskRow").size(), 0);
+
+    page.key(Qt::Key_Escape);
+    EXPECT_FALSE(field()->isVisible());
+    openAdd();
+    EXPECT_EQ(field()->property("text").toString(), QString()) << "a new opening starts empty";
+}
+
+TEST_F(ListPageWindowTest, ALineOfFieldsOnlyKeepsItsTextAndSaysWhy) {
+    show(Destination::fixed(Destination::Kind::inbox));
+    openAdd();
+    page.type("tomorrow p1");
+    page.key(Qt::Key_Return);
+    EXPECT_EQ(field()->property("text").toString(), QStringLiteral("tomorrow p1"));
+    EXPECT_EQ(page.find("inlineAddMessage")->property("text").toString(),
+              QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself."));
+    page.type(" buy milk");
+    EXPECT_EQ(page.find("inlineAddMessage")->property("text").toString(), QString()) << "typing clears the sentence";
+    page.key(Qt::Key_Return);
+    EXPECT_TRUE(taskTitled("buy milk"));
+}
+
+TEST_F(ListPageWindowTest, AnAddedTaskStaysOnAFilteredPage) {
+    show(Destination::fixed(Destination::Kind::inbox));
+    model.togglePagePriority(Priority::p1);
+    page.settle();
+    openAdd();
+    page.type("Errand without priority");
+    page.key(Qt::Key_Return);
+    EXPECT_EQ(page.findAll("taskRow").size(), 1);
+}
+
+TEST_F(ListPageWindowTest, UpcomingNavigationAndDayDefaults) {
+    show(Destination::fixed(Destination::Kind::upcoming));
+    auto* list = qobject_cast<TaskListModel*>(page.find("listPage")->property("listModel").value<QObject*>());
+    ASSERT_NE(list, nullptr);
+    const CivilCalendar& cal = store.calendar();
+    const Instant tomorrow = cal.addingDays(cal.startOfDay(store.now()), 1);
+    const auto start = [&] { return Instant::fromDateTime(list->windowStart()); };
+    QQuickItem* previous = page.find("previousTwoWeeks");
+    ASSERT_NE(previous, nullptr);
+    EXPECT_FALSE(previous->isEnabled());
+    const QList<QQuickItem*> headers = page.findAll("daySectionHeader");
+    ASSERT_FALSE(headers.isEmpty());
+    EXPECT_TRUE(headers.first()->property("title").toString().contains(" · Tomorrow · "));
+
+    page.click(page.find("followingTwoWeeks"));
+    page.click(page.find("followingTwoWeeks"));
+    page.click(previous);
+    EXPECT_EQ(start(), cal.addingDays(tomorrow, 14));
+    EXPECT_TRUE(previous->isEnabled());
+    EXPECT_FALSE(page.findAll("daySectionHeader").first()->property("title").toString().contains("Tomorrow"));
+    page.click(page.find("tomorrowButton"));
+    EXPECT_EQ(start(), tomorrow);
+    EXPECT_EQ(Instant::fromDateTime(page.find("goToDate")->property("minimum").toDateTime()), tomorrow);
+
+    // The first day's add line dates a task typed without a date to that day.
+    openAdd(0);
+    page.type("Pick up parcel");
+    page.key(Qt::Key_Return);
+    const std::optional<TaskItem> added = taskTitled("Pick up parcel");
+    ASSERT_TRUE(added && added->due());
+    EXPECT_EQ(cal.startOfDay(added->due()->date), tomorrow);
+    EXPECT_FALSE(added->due()->hasTime);
+}
+
+TEST_F(ListPageWindowTest, SectionDividersOpenOneAtATimeAndAddThere) {
+    const QUuid p = rig.addProject("Home");
+    store.addSection(p, "First");
+    store.addSection(p, "Second");
+    show(Destination::project(p));
+    QList<QQuickItem*> dividers = page.findAll("addSectionButton");
+    ASSERT_EQ(dividers.size(), 3);
+    EXPECT_EQ(dividers.first()->opacity(), 0.0) << "invisible until hovered or focused";
+
+    page.click(dividers.at(1));
+    ASSERT_EQ(page.findAll("sectionNameField").size(), 1);
+    page.click(page.findAll("addSectionButton").at(0));
+    ASSERT_EQ(page.findAll("sectionNameField").size(), 1) << "opening a second divider closes the first";
+    page.type("Forgotten");
+    page.key(Qt::Key_Escape);
+    EXPECT_TRUE(page.findAll("sectionNameField").isEmpty());
+    EXPECT_EQ(store.sections(p, false).size(), 2);
+
+    page.click(page.findAll("addSectionButton").at(1));
+    QQuickItem* name = page.findAll("sectionNameField").value(0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->hasActiveFocus());
+    EXPECT_EQ(name->property("text").toString(), QString()) << "Escape forgot the text";
+    page.key(Qt::Key_Return);
+    EXPECT_EQ(page.findAll("sectionNameField").size(), 1) << "a blank name keeps the field open";
+    page.type("Middle");
+    page.key(Qt::Key_Return);
+    QStringList names;
+    for (const ProjectSection& s : store.sections(p, false))
+        names << s.name;
+    EXPECT_EQ(names, QStringList({"First", "Middle", "Second"}));
+    EXPECT_TRUE(page.findAll("sectionNameField").isEmpty());
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Add section"));
+}
+
+TEST_F(ListPageWindowTest, AProjectSectionAddsAtItsEndAndCollapses) {
+    const QUuid p = rig.addProject("Home");
+    const QUuid s = store.addSection(p, "Garden")->id;
+    const QUuid rake = rig.addTask("Rake leaves", std::nullopt, p);
+    store.update(rake, [&](TaskItem& t) { t.setSectionID(s); });
+    show(Destination::project(p));
+    // The second add line belongs to "Garden" (the first to "No section").
+    openAdd(1);
+    page.type("Plant bulbs");
+    page.key(Qt::Key_Return);
+    const std::optional<TaskItem> added = taskTitled("Plant bulbs");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->sectionID(), s);
+    EXPECT_GT(added->childOrder(), rig.task(rake).childOrder());
+
+    page.click(page.find("sectionCollapse"));
+    EXPECT_TRUE(page.findAll("taskRow").isEmpty());
+    EXPECT_TRUE(store.sections(p, false).first().collapsed.value_or(false));
+}
+
+TEST_F(ListPageWindowTest, TheHeaderWrapsOnlyWhenGapTitleAndControlsDoNotFit) {
+    show(Destination::fixed(Destination::Kind::inbox));
+    QQuickItem* header = page.find("pageHeader");
+    QQuickItem* title = page.find("pageHeaderTitleGroup");
+    QQuickItem* controls = page.find("pageControls");
+    ASSERT_TRUE(header && title && controls);
+    const qreal need = 16 + title->implicitWidth() + controls->implicitWidth();
+    EXPECT_EQ(header->implicitWidth(), need);
+
+    header->setWidth(need);
+    page.settle();
+    EXPECT_TRUE(header->property("oneLine").toBool()) << "a tie stays on one line";
+    EXPECT_EQ(controls->x() + controls->width(), header->width()) << "flush right";
+    EXPECT_NEAR(title->y() + title->baselineOffset(), controls->y() + controls->baselineOffset(), 0.01);
+
+    header->setWidth(need - 1);
+    page.settle();
+    EXPECT_FALSE(header->property("oneLine").toBool());
+    EXPECT_EQ(controls->x(), 0);
+    EXPECT_EQ(controls->y(), title->implicitHeight() + 10);
+    EXPECT_EQ(header->implicitHeight(), title->implicitHeight() + 10 + controls->implicitHeight() + 24);
+}
+
+TEST_F(ListPageWindowTest, TheFilterAnchorReportsOncePerTurnAndOnlyChanges) {
+    show(Destination::fixed(Destination::Kind::inbox));
+    EXPECT_EQ(page.find("filtersAnchor"), nullptr) << "no anchor before the app is interactive";
+    model.noteFirstFrame();
+    rig.advance(0.2);
+    ASSERT_TRUE(model.isInteractive());
+    page.settle();
+    auto* anchor = qobject_cast<FilterAnchor*>(page.find("filtersAnchor"));
+    ASSERT_NE(anchor, nullptr);
+    QQuickItem* controls = page.find("pageControls");
+    const QRectF expected = controls->mapRectToItem(page.root(), QRectF(0, 0, controls->width(), controls->height()));
+    EXPECT_EQ(model.filtersAnchor(), expected);
+
+    QSignalSpy anchors(&model, &AppModel::filtersAnchorChanged);
+    const int reports = anchor->reportCount();
+    for (int i = 1; i <= 10; ++i)
+        page.window->setWidth(page.window->width() + 1);  // ten moves in one turn
+    EXPECT_EQ(anchor->reportCount(), reports);
+    page.settle();
+    EXPECT_EQ(anchor->reportCount(), reports + 1);
+    EXPECT_EQ(anchors.count(), 1);
+    EXPECT_EQ(model.filtersAnchor().x(), expected.x() + 10);
+
+    anchor->scheduleReport();
+    page.settle();
+    EXPECT_EQ(anchors.count(), 1) << "an unchanged rectangle is not written again";
+
+    page.click(page.find("filtersButton"));
+    EXPECT_TRUE(model.filtersPresented());
+}
+
+TEST_F(ListPageWindowTest, ShowAllTasksClearsTheFilters) {
+    rig.addTask("Errand");
+    show(Destination::fixed(Destination::Kind::inbox));
+    model.togglePagePriority(Priority::p1);
+    page.settle();
+    QQuickItem* showAll = page.find("showAllTasks");
+    ASSERT_NE(showAll, nullptr);
+    ASSERT_TRUE(showAll->isVisible());
+    EXPECT_EQ(page.find("filtersCount")->property("text").toString(), QStringLiteral("1"));
+    page.click(showAll);
+    EXPECT_FALSE(model.effectiveViewOptions().hasActiveFilters());
+    EXPECT_EQ(page.findAll("taskRow").size(), 1);
+    EXPECT_FALSE(page.find("pageEmptyResult")->isVisible());
+}
+
+TEST_F(ListPageWindowTest, ContextLinesAndIndentedSubtasks) {
+    const QUuid parent = rig.addTask("Trip");
+    const QUuid child = rig.addTask("Pack bags", parent);
+    store.update(child, [](TaskItem& t) { t.setPriority(Priority::p1); });
+    show(Destination::fixed(Destination::Kind::inbox));
+    model.togglePagePriority(Priority::p1);
+    page.settle();
+    const QList<QQuickItem*> context = page.findAll("contextLine");
+    ASSERT_EQ(context.size(), 1);
+    EXPECT_EQ(context.first()->property("text").toString(), QStringLiteral("Trip"));
+    const QList<QQuickItem*> rows = page.findAll("taskRow");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first()->x(), 20) << "one level in";
+}
+
+}  // namespace
+}  // namespace qiro

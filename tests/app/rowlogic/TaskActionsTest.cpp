@@ -1,0 +1,333 @@
+// Task actions of the application model: links, batch completion, sections,
+// selection by keys, reordering, row drops, moving to a project and the menu.
+
+#include "Qiro/Rows/TaskMenuModel.h"
+#include "app/support/ModelRig.h"
+
+#include <gtest/gtest.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+
+QString text(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+class TaskActions : public ::testing::Test {
+protected:
+    ModelRig rig;
+    AppModel& model = *rig.model;
+    Store& store = *rig.store;
+
+    QList<QUuid> childOrderOf(const QList<QUuid>& ids) {
+        QList<std::pair<double, QUuid>> keyed;
+        for (const QUuid& id : ids)
+            keyed.append({rig.task(id).childOrder(), id});
+        std::sort(keyed.begin(), keyed.end());
+        QList<QUuid> out;
+        for (const auto& k : keyed)
+            out.append(k.second);
+        return out;
+    }
+};
+
+TEST_F(TaskActions, TaskLinks) {
+    const QUuid id = rig.addTask(QStringLiteral("Call the plumber"));
+    const QString upper = text(id);
+    const QString lower = upper.toLower();
+    EXPECT_EQ(AppModel::taskLink(id).toString(), QStringLiteral("kiv://task/") + upper);
+    struct Case {
+        const char* name;
+        QString link;
+        bool opens;
+    } cases[] = {
+        {"upper-case id", QStringLiteral("kiv://task/") + upper, true},
+        {"lower-case id", QStringLiteral("kiv://task/") + lower, true},
+        {"extra segment before the id", QStringLiteral("kiv://task/old/") + upper, true},
+        {"scheme in capitals", QStringLiteral("KIV://task/") + upper, false},
+        {"host in capitals", QStringLiteral("kiv://TASK/") + upper, false},
+        {"another host", QStringLiteral("kiv://project/") + upper, false},
+        {"https", QStringLiteral("https://task/") + upper, false},
+        {"not an id", QStringLiteral("kiv://task/hello"), false},
+        {"unknown task", QStringLiteral("kiv://task/") + text(QUuid::createUuid()), false},
+    };
+    for (const Case& c : cases) {
+        model.setOpenTask(std::nullopt);
+        EXPECT_EQ(model.openTaskLink(c.link), c.opens) << c.name;
+        EXPECT_EQ(model.openTask().has_value(), c.opens) << c.name;
+    }
+    // Opening shows the task's project and reveals it.
+    EXPECT_EQ(model.destination(), Destination::project(store.inbox().id));
+    ASSERT_TRUE(model.taskReveal());
+}
+
+TEST_F(TaskActions, CopyingALinkReplacesTheClipboardOnlyForAKnownTask) {
+    const QUuid id = rig.addTask(QStringLiteral("a"));
+    model.copyTaskLinks(QUuid::createUuid());
+    EXPECT_TRUE(rig.clipboard->links.isEmpty());
+    model.copyTaskLinks(text(id));
+    ASSERT_EQ(rig.clipboard->links.size(), 1);
+    EXPECT_EQ(rig.clipboard->links.first(), AppModel::taskLink(id));
+}
+
+TEST_F(TaskActions, CompletingASetCoversChildrenThroughSelectedAncestors) {
+    const QUuid parent = rig.addTask(QStringLiteral("parent"));
+    const QUuid child = rig.addTask(QStringLiteral("child"), parent);
+    const QUuid grandchild = rig.addTask(QStringLiteral("grandchild"), child);
+    const QUuid alone = rig.addTask(QStringLiteral("alone child"), rig.addTask(QStringLiteral("unselected")));
+    model.setSelectedTasks({parent, grandchild, alone});
+    EXPECT_EQ(model.completeTasks(model.selectedTasks()), 2);
+    EXPECT_TRUE(model.isPendingCompletion(parent));
+    EXPECT_FALSE(model.isPendingCompletion(grandchild)) << "covered by its selected grandparent";
+    EXPECT_TRUE(model.isPendingCompletion(alone)) << "its parent is not in the set";
+    EXPECT_TRUE(model.selectedTasks().isEmpty());
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Complete tasks"));
+    model.undo();
+    EXPECT_FALSE(model.isPendingCompletion(parent));
+    EXPECT_FALSE(model.isPendingCompletion(alone)) << "one Undo reverts the batch";
+}
+
+TEST_F(TaskActions, CompletingOnlyDoneOrPendingTasksKeepsTheSelection) {
+    const QUuid done = rig.addTask(QStringLiteral("done"));
+    const QUuid held = rig.addTask(QStringLiteral("held"));
+    store.complete(done);
+    model.completeTask(held);
+    model.setSelectedTasks({done, held});
+    const QString before = rig.undoName();
+    EXPECT_EQ(model.completeTasks(model.selectedTasks()), 0);
+    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{done, held}));
+    EXPECT_EQ(rig.undoName(), before) << "no new step";
+}
+
+TEST_F(TaskActions, AParentLoopEndsTheAncestorWalk) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    const QUuid b = rig.addTask(QStringLiteral("b"), a);
+    // A loop the store would refuse, made by hand on a copy.
+    TaskItem looped = rig.task(a);
+    looped.setParentID(b);
+    EXPECT_TRUE(model.hasNoAncestorIn(looped, {QUuid::createUuid()}));
+    EXPECT_FALSE(model.hasNoAncestorIn(rig.task(b), {a}));
+}
+
+TEST_F(TaskActions, ExtendingTheSelection) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    const QUuid c = rig.addTask(QStringLiteral("c"));
+    EXPECT_FALSE(model.extendSelection(1)) << "empty page";
+    rig.page->order = {a, b, c};
+    EXPECT_EQ(model.extendSelection(1), a) << "nothing selected, down: the first";
+    model.setSelectedTask(std::nullopt);
+    EXPECT_EQ(model.extendSelection(-1), c) << "nothing selected, up: the last";
+    EXPECT_EQ(model.extendSelection(-5), a) << "clamped";
+    EXPECT_EQ(model.selectedTask(), a);
+}
+
+TEST_F(TaskActions, ReorderingAmongSiblings) {
+    const QUuid project = rig.addProject(QStringLiteral("Home"));
+    const QUuid a = rig.addTask(QStringLiteral("a"), std::nullopt, project);
+    const QUuid b = rig.addTask(QStringLiteral("b"), std::nullopt, project);
+    const QUuid c = rig.addTask(QStringLiteral("c"), std::nullopt, project);
+    const QUuid sub = rig.addTask(QStringLiteral("sub"), a);
+    model.setDestination(Destination::project(project));
+    rig.page->order = {a, sub, b, c};
+    EXPECT_FALSE(model.reorderTask(a, -1)) << "first upward";
+    EXPECT_FALSE(model.reorderTask(c, 1)) << "last downward";
+    EXPECT_FALSE(model.reorderTask(sub, 1)) << "no sibling below";
+    EXPECT_FALSE(model.reorderTask(QUuid::createUuid(), 1));
+    ASSERT_TRUE(model.reorderTask(a, 1));
+    EXPECT_EQ(childOrderOf({a, b, c}), (QList<QUuid>{b, a, c}));
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Reorder task"));
+    ASSERT_TRUE(model.reorderTask(c, -2));
+    EXPECT_EQ(childOrderOf({a, b, c}), (QList<QUuid>{c, b, a}));
+    // A filtered, sorted or grouped page refuses.
+    model.updatePageOptions([](PageViewOptions& o) { o.sort = PageViewOptions::Sort::name; });
+    EXPECT_FALSE(model.reorderTask(a, -1));
+}
+
+TEST_F(TaskActions, ReorderingOnTodayMovesDayOrderOnly) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    model.setDestination(Destination::fixed(Destination::Kind::today));
+    rig.page->order = {a, b};
+    const double childA = rig.task(a).childOrder();
+    const double childB = rig.task(b).childOrder();
+    ASSERT_TRUE(model.reorderTask(a, 1));
+    EXPECT_GT(rig.task(a).dayOrder(), rig.task(b).dayOrder());
+    EXPECT_EQ(rig.task(a).childOrder(), childA);
+    EXPECT_EQ(rig.task(b).childOrder(), childB);
+}
+
+TEST_F(TaskActions, SiblingRule) {
+    const QUuid project = rig.addProject(QStringLiteral("Work"));
+    const QUuid s1 = store.addSection(project, QStringLiteral("One"))->id;
+    const QUuid s2 = store.addSection(project, QStringLiteral("Two"))->id;
+    const QUuid top1 = rig.addTask(QStringLiteral("t1"), [&](TaskItem& t) {
+        t.setProjectID(project);
+        t.setSectionID(s1);
+    });
+    const QUuid top2 = rig.addTask(QStringLiteral("t2"), [&](TaskItem& t) {
+        t.setProjectID(project);
+        t.setSectionID(s2);
+    });
+    TaskItem sub1 = rig.task(rig.addTask(QStringLiteral("s1"), top1));
+    TaskItem sub2 = rig.task(rig.addTask(QStringLiteral("s2"), top1));
+    sub2.setSectionID(s2);
+    EXPECT_FALSE(AppModel::isReorderSibling(rig.task(top1), rig.task(top2))) << "top-level, other sections";
+    EXPECT_TRUE(AppModel::isReorderSibling(sub1, sub2)) << "one parent, any section";
+}
+
+TEST_F(TaskActions, MovingTasksToASectionOfAnotherProject) {
+    const QUuid project = rig.addProject(QStringLiteral("Garden"));
+    const QUuid section = store.addSection(project, QStringLiteral("Beds"))->id;
+    const QUuid already = rig.addTask(QStringLiteral("already there"), [&](TaskItem& t) {
+        t.setProjectID(project);
+        t.setSectionID(section);
+    });
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    const QUuid sub = rig.addTask(QStringLiteral("sub"), a);
+    model.moveTasksToSection({a, sub}, QUuid::createUuid(), project);
+    EXPECT_EQ(rig.task(a).projectID(), store.inbox().id) << "unknown section: nothing";
+    model.moveTasksToSection({a, sub}, section, project);
+    EXPECT_EQ(rig.task(a).projectID(), project);
+    EXPECT_EQ(rig.task(a).sectionID(), section);
+    EXPECT_EQ(rig.task(sub).parentID(), a);
+    EXPECT_GT(rig.task(a).childOrder(), rig.task(already).childOrder()) << "after the section's last task";
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Move tasks to section"));
+    model.undo();
+    EXPECT_EQ(rig.task(a).projectID(), store.inbox().id);
+    EXPECT_EQ(rig.task(sub).projectID(), store.inbox().id);
+}
+
+TEST_F(TaskActions, MovingATaskToAnotherProjectTakesItsSubtreeWithOneUndo) {
+    const QUuid from = rig.addProject(QStringLiteral("Old"));
+    const QUuid oldSection = store.addSection(from, QStringLiteral("Old section"))->id;
+    const QUuid to = rig.addProject(QStringLiteral("New"));
+    const QUuid parent = rig.addTask(QStringLiteral("parent"), std::nullopt, from);
+    const QUuid task = rig.addTask(QStringLiteral("task"), parent);
+    store.update(task, [&](TaskItem& t) { t.setSectionID(oldSection); });
+    const QUuid child = rig.addTask(QStringLiteral("child"), task);
+    model.moveTaskToProject(text(task), text(to), QString());
+    EXPECT_EQ(rig.task(task).projectID(), to);
+    EXPECT_FALSE(rig.task(task).parentID()) << "its parent stays behind: top-level";
+    EXPECT_FALSE(rig.task(task).sectionID()) << "no old section";
+    EXPECT_EQ(rig.task(child).projectID(), to) << "the subtree moves along";
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
+    ASSERT_TRUE(model.undoToast());
+    EXPECT_EQ(model.undoToast()->text, QStringLiteral("Moved to New"));
+    model.undo();
+    EXPECT_EQ(rig.task(task).projectID(), from);
+    EXPECT_EQ(rig.task(task).parentID(), parent);
+    EXPECT_EQ(rig.task(task).sectionID(), oldSection);
+    EXPECT_EQ(rig.task(child).projectID(), from);
+}
+
+TEST_F(TaskActions, MovingToAnUnknownPlaceChangesNothing) {
+    const QUuid project = rig.addProject(QStringLiteral("P"));
+    const QUuid archivedSection = store.addSection(project, QStringLiteral("Old"))->id;
+    store.setSectionArchived(archivedSection, true);
+    const QUuid task = rig.addTask(QStringLiteral("t"));
+    const quint64 revision = store.revision();
+    model.moveTaskToProject(task, QUuid::createUuid(), std::nullopt);
+    model.moveTaskToProject(task, project, archivedSection);
+    model.moveTaskToProject(task, project, QUuid::createUuid());
+    EXPECT_EQ(store.revision(), revision);
+    EXPECT_FALSE(model.undoToast());
+}
+
+TEST_F(TaskActions, RowDropsMoveIntoTheRowSectionOrToItsPlace) {
+    const QUuid project = rig.addProject(QStringLiteral("Home"));
+    const QUuid section = store.addSection(project, QStringLiteral("Kitchen"))->id;
+    const QUuid row = rig.addTask(QStringLiteral("row"), [&](TaskItem& t) {
+        t.setProjectID(project);
+        t.setSectionID(section);
+    });
+    const QUuid other = rig.addTask(QStringLiteral("other"), std::nullopt, project);
+    const QUuid sub = rig.addTask(QStringLiteral("sub of other"), other);
+    model.setDestination(Destination::project(project));
+    // Nothing dropped, no peers, or the row not among them: refused.
+    EXPECT_FALSE(model.dropOnRow(row, {}, {row}));
+    EXPECT_FALSE(model.dropOnRow(row, {other}, {}));
+    EXPECT_FALSE(model.dropOnRow(row, {other}, {other}));
+    ASSERT_TRUE(model.dropOnRow(row, {other}, {row, other}));
+    EXPECT_EQ(rig.task(other).sectionID(), section);
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
+    // A subtask dropped on a top-level row of its own project page leaves its parent.
+    ASSERT_TRUE(model.dropOnRow(row, {sub}, {row, other}));
+    EXPECT_FALSE(rig.task(sub).parentID());
+    EXPECT_EQ(rig.task(sub).sectionID(), section);
+    // Dropping the row on itself moves nothing: the truth is "not taken".
+    EXPECT_FALSE(model.dropOnRow(row, {row}, {row, other}));
+}
+
+TEST_F(TaskActions, RowDropsElsewhereReorderUnderTheOrderKey) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    const QUuid c = rig.addTask(QStringLiteral("c"));
+    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
+    ASSERT_TRUE(model.dropOnRow(a, {b, c}, {a, b, c}));
+    EXPECT_EQ(childOrderOf({a, b, c}), (QList<QUuid>{b, c, a}));
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Move tasks"));
+}
+
+TEST_F(TaskActions, StructureDrops) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    EXPECT_FALSE(model.structureDropOnRow(text(a), {text(a), text(b)}, 1)) << "two tasks";
+    ASSERT_TRUE(model.structureDropOnRow(text(a), {text(b)}, 1));
+    EXPECT_EQ(rig.task(b).parentID(), a);
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Indent task"));
+    ASSERT_TRUE(model.structureDropOnRow(text(a), {text(b)}, -1));
+    EXPECT_FALSE(rig.task(b).parentID());
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Outdent task"));
+}
+
+TEST_F(TaskActions, RowClicks) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    const QUuid c = rig.addTask(QStringLiteral("c"));
+    rig.page->order = {a, b, c};
+    model.rowClicked(text(a), Qt::NoModifier);
+    EXPECT_EQ(model.selectedTask(), a);
+    EXPECT_EQ(model.openTask(), a) << "a plain click opens";
+    model.rowClicked(text(c), Qt::ShiftModifier);
+    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{a, b, c}));
+    model.rowClicked(text(b), Qt::ControlModifier);
+    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{a, c}));
+    model.rowClicked(text(b), Qt::NoModifier);
+    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{a, b, c})) << "with a selection a click toggles";
+}
+
+TEST_F(TaskActions, ScheduleFromTheMenuThenUndo) {
+    const QUuid id = rig.addTask(QStringLiteral("pay rent"));
+    ASSERT_TRUE(model.scheduleTaskWord(text(id), QStringLiteral("today")));
+    const Instant today = rig.task(id).due()->date;
+    model.runTaskMenuAction(text(id), QStringLiteral("schedule:tomorrow"));
+    EXPECT_GT(rig.task(id).due()->date.secondsSince2001, today.secondsSince2001);
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Schedule task"));
+    model.undo();
+    EXPECT_EQ(rig.task(id).due()->date, today);
+}
+
+TEST_F(TaskActions, LinksFromTaskTextOpenOnlyAllowedSchemes) {
+    const QUuid id = rig.addTask(QStringLiteral("t"));
+    struct Case {
+        const char* url;
+        bool external;
+    } cases[] = {{"https://example.org/a", true}, {"http://example.org", true}, {"mailto:me@example.org", true},
+                 {"file:///etc/passwd", false},   {"javascript:alert(1)", false}, {"ftp://example.org", false},
+                 {"data:text/html,x", false}};
+    for (const Case& c : cases)
+        model.openLink(QString::fromLatin1(c.url));
+    QStringList opened;
+    for (const QUrl& url : rig.links->opened)
+        opened.append(url.toString());
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.org/a"), QStringLiteral("http://example.org"),
+                                   QStringLiteral("mailto:me@example.org")}));
+    EXPECT_TRUE(model.openLink(QStringLiteral("kiv://task/") + text(id))) << "kiv links open in the app";
+    EXPECT_EQ(rig.links->opened.size(), 3);
+}
+
+}  // namespace
+}  // namespace qiro

@@ -1,0 +1,422 @@
+// Real task rows in an offscreen window over a real model, driven with the
+// mouse and keys: clicks, selection, focus, the box press and hold, Escape,
+// the menu and its commands, drops, and the look in light and dark. With
+// QIRO_SHOTS_DIR set the window is saved as PNGs.
+
+#include "app/support/AppTestSupport.h"
+#include "app/support/ModelRig.h"
+
+#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowSurface.h"
+#include "QiroDesign/Design.h"
+#include "QiroDesign/Tokens.h"
+
+#include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qiro {
+namespace {
+
+using test::findItem;
+using test::ModelRig;
+
+QString text(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+ModelRig::Options ownState() {
+    ModelRig::Options options;
+    options.modelHandoffState = true;
+    return options;
+}
+
+class TaskRowTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        RowSurface::setDragLauncher({});
+        window.reset();
+    }
+
+    void open(const QList<QUuid>& ids, int width = 640, int height = 360) {
+        QStringList list;
+        for (const QUuid& id : ids)
+            list << text(id);
+        rig.page->order = ids;
+        engine = std::make_unique<QQmlEngine>();
+        installDesign(*engine);
+        AppModel::attach(*engine, model);
+        QQmlComponent component(engine.get());
+        component.setData(QStringLiteral(R"(import QtQuick
+import QiroDesign
+import Qiro
+Window {
+    id: host
+    property var ids: []
+    width: %1
+    height: %2
+    color: Tokens.pageBg
+    ListView {
+        objectName: "list"
+        anchors.fill: parent
+        anchors.topMargin: 24
+        model: host.ids
+        reuseItems: true
+        delegate: TaskRow {
+            required property string modelData
+            width: ListView.view.width
+            taskID: modelData
+            showProject: true
+            peers: function() { return host.ids }
+        }
+    }
+    TaskDeleteSheet {}
+})")
+                              .arg(width)
+                              .arg(height)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/test/RowsWindow.qml")));
+        QObject* root = component.create();
+        ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+        window.reset(qobject_cast<QQuickWindow*>(root));
+        window->setProperty("ids", list);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row(ids.first()) != nullptr; }));
+    }
+
+    QQuickItem* row(const QUuid& id) const {
+        return findItem(window->contentItem(), QStringLiteral("taskRow_") + text(id));
+    }
+    QQuickItem* part(const QUuid& id, const char* name) const {
+        QQuickItem* r = row(id);
+        return r ? findItem(r, QString::fromLatin1(name)) : nullptr;
+    }
+    QPoint at(QQuickItem* item, QPointF local) const {
+        return item->mapToScene(local).toPoint();
+    }
+    void clickRow(const QUuid& id, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(window.get(), Qt::LeftButton, modifiers, at(row(id), {200, 20}));
+    }
+    // Menus of other rows hold the same names: only a visible one counts.
+    QQuickItem* visibleMenuItem(const QString& name) const {
+        return test::findVisibleItem(window->contentItem(), name);
+    }
+    void clickItem(QQuickItem* item) {
+        // A pop-up may still be moving into place: click where it settles.
+        QPointF last(-1, -1);
+        QTest::qWaitFor([&] {
+            const QPointF now = item->mapToScene(QPointF(0, 0));
+            const bool still = now == last;
+            last = now;
+            return still;
+        });
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                          at(item, {item->width() / 2, item->height() / 2}));
+    }
+    bool menuOpen(const QUuid& id) const {
+        QQuickItem* menu = part(id, "taskRowMenu");
+        return menu && menu->property("open").toBool();
+    }
+    void rightClick(const QUuid& id) {
+        QTest::mouseClick(window.get(), Qt::RightButton, Qt::NoModifier, at(row(id), {200, 20}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen(id); }));
+        // Opened: the surface has put the keys on its first item.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem* first = visibleMenuItem(QStringLiteral("menuSelect"));
+            return first && first->hasActiveFocus();
+        }));
+    }
+    QColor pixel(QQuickItem* item, QPointF local) const {
+        const QImage image = window->grabWindow();
+        return image.pixelColor(at(item, local));
+    }
+    void saveShot(const QString& name) { test::saveWindowShot(*window, name); }
+
+    ModelRig rig{ownState()};
+    AppModel& model = *rig.model;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(TaskRowTest, LineGeometryAndFills) {
+    const QUuid a = rig.addTask(QStringLiteral("Call the plumber"));
+    const QUuid sub = rig.addTask(QStringLiteral("Ask about Tuesday"), a);
+    const QUuid b = rig.addTask(QStringLiteral("Renew the passport"));
+    ASSERT_NO_FATAL_FAILURE(open({a, sub, b}));
+    EXPECT_EQ(row(a)->height(), 40);
+    EXPECT_EQ(row(sub)->height(), 32);
+    Tokens* t = tokens(*engine);
+    for (bool dark : {false, true}) {
+        t->setDark(dark);
+        QTest::qWait(0);
+        EXPECT_EQ(pixel(row(b), {300, 39.2}), t->hairline()) << "hairline, dark " << dark;
+        // Selection: an accent wash at 9 % with a 2-point accent bar.
+        model.setSelectedTask(a);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return part(a, "rowSelectionBar")->isVisible(); }));
+        EXPECT_EQ(pixel(row(a), {0.5, 20}), t->accent());
+        const QColor wash = pixel(row(a), {300, 20});
+        EXPECT_NE(wash, t->deepBackground()) << "the wash tints the row";
+        model.setSelectedTask(std::nullopt);
+    }
+}
+
+TEST_F(TaskRowTest, ClicksSelectOpenToggleAndExtend) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    const QUuid c = rig.addTask(QStringLiteral("c"));
+    ASSERT_NO_FATAL_FAILURE(open({a, b, c}));
+    clickRow(a);
+    EXPECT_EQ(model.selectedTask(), a);
+    EXPECT_EQ(model.openTask(), a);
+    EXPECT_TRUE(part(a, "rowSurface")->hasActiveFocus());
+    clickRow(c, Qt::ShiftModifier);
+    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{a, b, c}));
+    clickRow(b, Qt::ControlModifier);
+    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{a, c}));
+    // Ctrl+click never opens the menu.
+    EXPECT_FALSE(menuOpen(b));
+}
+
+TEST_F(TaskRowTest, TabReachesTheRowThenItsBoxAndKeysAct) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    ASSERT_NO_FATAL_FAILURE(open({a, b}));
+    window->requestActivate();
+    QQuickItem* surface = part(a, "rowSurface");
+    QQuickItem* boxKeys = part(a, "rowBoxKeys");
+    ASSERT_TRUE(surface && boxKeys);
+    surface->forceActiveFocus();
+    EXPECT_EQ(model.selectedTask(), a) << "focus selects the row";
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    EXPECT_TRUE(boxKeys->hasActiveFocus());
+    EXPECT_TRUE(part(a, "rowBoxFocusRing")->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    EXPECT_TRUE(part(b, "rowSurface")->hasActiveFocus());
+    // Return opens.
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(model.openTask(), b);
+    model.setOpenTask(std::nullopt);
+    // Space: press and release quickly completes (pending).
+    QTest::keyPress(window.get(), Qt::Key_Space);
+    QTest::keyRelease(window.get(), Qt::Key_Space);
+    EXPECT_TRUE(model.isPendingCompletion(b));
+}
+
+TEST_F(TaskRowTest, HoldingSpaceHandsOverAndEscapeCancels) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    ASSERT_NO_FATAL_FAILURE(open({a}));
+    part(a, "rowSurface")->forceActiveFocus();
+    QTest::keyPress(window.get(), Qt::Key_Space);
+    EXPECT_EQ(model.pressedTask(), a);
+    // Auto-repeat presses change nothing.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QCoreApplication::sendEvent(window.get(), &repeat);
+    rig.advance(0.7);
+    // Without a connection the hand-off waits for one.
+    EXPECT_EQ(model.pendingConnectionTask(), a);
+    QTest::keyRelease(window.get(), Qt::Key_Space);
+    EXPECT_FALSE(model.isPendingCompletion(a)) << "a committed hold is no click";
+    EXPECT_FALSE(model.pressedTask());
+    model.cancelPendingConnection();
+    // Escape abandons a press: no completion, no hand-off.
+    QTest::keyPress(window.get(), Qt::Key_Space);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    rig.advance(1);
+    QTest::keyRelease(window.get(), Qt::Key_Space);
+    EXPECT_FALSE(model.pendingConnectionTask());
+    EXPECT_FALSE(model.isPendingCompletion(a));
+}
+
+TEST_F(TaskRowTest, ClickingTheBoxCompletesAndPressingOffItCancels) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    ASSERT_NO_FATAL_FAILURE(open({a}));
+    QQuickItem* r = row(a);
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, at(r, {22, 20}));
+    EXPECT_TRUE(model.isPendingCompletion(a));
+    EXPECT_FALSE(model.openTask()) << "a box press never clicks the row";
+    model.completeTask(a);  // take it back
+    ASSERT_FALSE(model.isPendingCompletion(a));
+    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, at(r, {22, 20}));
+    QTest::mouseMove(window.get(), at(r, {60, 20}));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, at(r, {60, 20}));
+    EXPECT_FALSE(model.isPendingCompletion(a));
+}
+
+TEST_F(TaskRowTest, MenusFollowTheTask) {
+    const QUuid openTask = rig.addTask(QStringLiteral("open"));
+    const QUuid done = rig.addTask(QStringLiteral("done"));
+    rig.store->complete(done);
+    const QUuid weekly = rig.addTask(QStringLiteral("weekly"), [&](TaskItem& t) {
+        t.setDue(Due(rig.clock, false, QStringLiteral("every week"), true));
+    });
+    const QUuid handed = rig.addTask(QStringLiteral("handed"));
+    HandoffDraft draft(QString(), QString(), 0);
+    draft.flow = AgentHandoff(AgentHandoff::Working{});
+    model.handoffState().setDraft(handed, draft);
+    ASSERT_NO_FATAL_FAILURE(open({openTask, done, weekly, handed}, 640, 560));
+    struct Case {
+        QUuid id;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        {openTask, {"menu_open", "menu_complete", "menu_handOff", "menu_addSubtask", "menu_indent"},
+         {"menu_completeRepeating", "menu_takeBack", "menu_outdent"}},
+        {done, {"menu_open", "menu_copyLink", "menu_delete"},
+         {"menu_complete", "menu_handOff", "menu_addSubtask", "menu_indent"}},
+        {weekly, {"menu_complete", "menu_completeRepeating", "menu_completeForever"}, {}},
+        {handed, {"menu_takeBack"}, {"menu_handOff"}},
+    };
+    for (const Case& c : cases) {
+        rightClick(c.id);
+        for (const QString& name : c.shown)
+            EXPECT_TRUE(visibleMenuItem(name)) << name.toStdString();
+        for (const QString& name : c.hidden)
+            EXPECT_FALSE(visibleMenuItem(name)) << name.toStdString();
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(c.id); }));
+    }
+}
+
+TEST_F(TaskRowTest, ScheduleTomorrowFromTheMenuThenUndo) {
+    const QUuid a = rig.addTask(QStringLiteral("pay rent"), [&](TaskItem& t) {
+        t.setDue(Due(rig.clock, false, QStringLiteral("today"), false));
+    });
+    ASSERT_NO_FATAL_FAILURE(open({a}, 900, 560));
+    const Instant before = rig.task(a).due()->date;
+    rightClick(a);
+    QQuickItem* schedule = visibleMenuItem(QStringLiteral("menuSchedule"));
+    ASSERT_TRUE(schedule);
+    clickItem(schedule);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* first = visibleMenuItem(QStringLiteral("menu_schedule:today"));
+        return first && first->hasActiveFocus();
+    }));
+    saveShot(QStringLiteral("rows-menu-light"));
+    // Down to "Tomorrow" and choose it with Return.
+    QTest::keyClick(window.get(), Qt::Key_Down);
+    ASSERT_TRUE(visibleMenuItem(QStringLiteral("menu_schedule:tomorrow"))->hasActiveFocus());
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(a); }));
+    const CivilCalendar& calendar = rig.store->calendar();
+    EXPECT_EQ(calendar.date(rig.task(a).due()->date).dayNumber(), calendar.date(before).dayNumber() + 1);
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Schedule task"));
+    model.undo();
+    EXPECT_EQ(rig.task(a).due()->date, before);
+}
+
+TEST_F(TaskRowTest, ShiftF10OpensTheMenuAndDeleteAsksAfterItClosed) {
+    const QUuid a = rig.addTask(QStringLiteral("Old receipts"));
+    // Tall enough for the whole menu: "Delete" is its last item.
+    ASSERT_NO_FATAL_FAILURE(open({a}, 640, 760));
+    part(a, "rowSurface")->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen(a); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* first = visibleMenuItem(QStringLiteral("menuSelect"));
+        return first && first->hasActiveFocus();
+    }));
+    // Up from the first item wraps to the last, "Delete"; Return chooses it.
+    QTest::keyClick(window.get(), Qt::Key_Up);
+    ASSERT_TRUE(visibleMenuItem(QStringLiteral("menu_delete"))->hasActiveFocus());
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QQuickItem* sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        sheet = visibleMenuItem(QStringLiteral("deleteCancel"));
+        return sheet != nullptr;
+    }));
+    EXPECT_FALSE(menuOpen(a)) << "the confirmation opens after the menu closed";
+    clickItem(sheet);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleMenuItem(QStringLiteral("deleteCancel")); }));
+    EXPECT_TRUE(rig.exists(a)) << "cancelled";
+    EXPECT_FALSE(model.undoManager()->canUndo());
+}
+
+// Drops arrive as drag events on the window while a reorder drag of a row runs.
+TEST_F(TaskRowTest, DroppingARowOnAnotherMovesItAndShowsTheDropLine) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    const QUuid c = rig.addTask(QStringLiteral("c"));
+    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
+    model.noteFirstFrame();
+    rig.advance(0.2);
+    ASSERT_NO_FATAL_FAILURE(open({a, b, c}));
+    bool lineSeen = false;
+    bool accepted = false;
+    RowSurface::setDragLauncher([&](RowSurface&, QMimeData* data, const QImage& image, QPoint) {
+        EXPECT_EQ(data->text(), text(c));
+        EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(640, 40)) << "the row's own picture";
+        const QPointF target = row(a)->mapToScene(QPointF(200, 20));
+        QDragEnterEvent enter(target.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        lineSeen = part(a, "rowDropLine")->isVisible();
+        QDropEvent drop(target, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &drop);
+        accepted = drop.isAccepted();
+        delete data;
+    });
+    QQuickItem* from = row(c);
+    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, at(from, {200, 20}));
+    QTest::mouseMove(window.get(), at(from, {200, 23}));
+    QTest::mouseMove(window.get(), at(from, {200, 26}));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, at(from, {200, 26}));
+    EXPECT_TRUE(lineSeen);
+    EXPECT_TRUE(accepted);
+    EXPECT_FALSE(part(a, "rowDropLine")->isVisible());
+    EXPECT_FALSE(RowSurface::reorderActive());
+    EXPECT_LT(rig.task(c).childOrder(), rig.task(a).childOrder());
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
+    EXPECT_FALSE(model.openTask()) << "a drag is never a click";
+}
+
+TEST_F(TaskRowTest, Screenshots) {
+    if (qEnvironmentVariableIsEmpty("QIRO_SHOTS_DIR"))
+        GTEST_SKIP() << "QIRO_SHOTS_DIR not set";
+    const QUuid home = rig.addProject(QStringLiteral("Home"));
+    const QUuid overdue = rig.addTask(QStringLiteral("Pay the **electricity** bill"), [&](TaskItem& t) {
+        t.setDue(Due(Instant{rig.clock.secondsSince2001 - 2 * 86400}, false, {}, false));
+        t.setPriority(Priority::p1);
+    });
+    const QUuid done = rig.addTask(QStringLiteral("Book the dentist"));
+    rig.store->complete(done);
+    const QUuid withFace = rig.addTask(QStringLiteral("Compare prices for a new kettle"), std::nullopt, home);
+    HandoffDraft draft(QString(), QString(), 0);
+    draft.flow = AgentHandoff(AgentHandoff::Working{});
+    model.handoffState().setDraft(withFace, draft);
+    const QUuid sub = rig.addTask(QStringLiteral("Measure the shelf"), withFace);
+    const QUuid selected = rig.addTask(QStringLiteral("A very long title that needs to wrap onto a second line because "
+                                                      "it says a lot about the errand and the shop"),
+                                       std::nullopt, home);
+    const QUuid target = rig.addTask(QStringLiteral("Water the tomatoes"), [&](TaskItem& t) {
+        t.setDue(Due(rig.clock, true, {}, true));
+        t.setPriority(Priority::p2);
+    });
+    QList<QUuid> ids{overdue, done, withFace, sub, selected, target};
+    for (int i = 0; i < 10000; ++i)
+        ids << rig.addTask(QStringLiteral("Crowded task %1").arg(i));
+    ASSERT_NO_FATAL_FAILURE(open(ids, 720, 560));
+    model.setSelectedTask(selected);
+    // The drop line as a drag over the row shows it.
+    row(target)->setProperty("dropTargeted", true);
+    for (bool dark : {false, true}) {
+        tokens(*engine)->setDark(dark);
+        QTest::qWait(50);
+        saveShot(dark ? QStringLiteral("rows-dark") : QStringLiteral("rows-light"));
+    }
+    // Hovered row.
+    QTest::mouseMove(window.get(), at(row(done), {300, 20}));
+    QTest::qWait(50);
+    saveShot(QStringLiteral("rows-hover-dark"));
+    rightClick(withFace);
+    QTest::qWait(50);
+    saveShot(QStringLiteral("rows-menu-dark"));
+}
+
+}  // namespace
+}  // namespace qiro
