@@ -1,6 +1,7 @@
 #include "Qiro/Lists/ListKeys.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Rows/RowSurface.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QGuiApplication>
@@ -14,13 +15,19 @@ namespace {
 
 constexpr Qt::KeyboardModifiers kMask = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-// A task row carries objectName "taskRow" and its task id as `taskID`.
-bool isRow(const QQuickItem* item) {
-    return item && item->objectName() == QLatin1String("taskRow");
+// A task row is known by its surface: the surface itself or its box's key
+// item has the keyboard while the row does, and the surface's responses name
+// the task.
+RowSurface* surfaceOf(QQuickItem* item) {
+    if (auto* surface = qobject_cast<RowSurface*>(item))
+        return surface;
+    if (qobject_cast<RowBoxKeys*>(item))
+        return qobject_cast<RowSurface*>(item->parentItem());
+    return nullptr;
 }
 
-std::optional<QUuid> rowTask(const QQuickItem* row) {
-    return AppModel::idFromText(row->property("taskID").toString());
+std::optional<QUuid> rowTask(const RowSurface* surface) {
+    return surface->responses() ? AppModel::idFromText(surface->responses()->taskID) : std::nullopt;
 }
 
 bool shownInTree(const QQuickItem* item) {
@@ -31,13 +38,13 @@ bool shownInTree(const QQuickItem* item) {
     return true;
 }
 
-QQuickItem* findRowIn(QQuickItem* item, const QUuid& taskID) {
-    if (!item)
+RowSurface* findSurfaceIn(QQuickItem* item, const QUuid& taskID) {
+    if (!item || !item->isVisible())
         return nullptr;
-    if (isRow(item) && rowTask(item) == taskID && shownInTree(item))
-        return item;
+    if (auto* surface = qobject_cast<RowSurface*>(item); surface && rowTask(surface) == taskID)
+        return surface;
     for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findRowIn(child, taskID))
+        if (RowSurface* found = findSurfaceIn(child, taskID))
             return found;
     }
     return nullptr;
@@ -100,11 +107,11 @@ ListKeys::Focus ListKeys::focusedRow(QUuid* rowTaskID) const {
     QQuickItem* item = m_window->activeFocusItem();
     if (!item || item == m_window->contentItem() || item->property("listKeysSurface").toBool())
         return Focus::none;
-    QQuickItem* row = isRow(item) ? item : isRow(item->parentItem()) ? item->parentItem() : nullptr;
-    if (!row)
+    RowSurface* surface = surfaceOf(item);
+    if (!surface)
         return Focus::other;
     if (rowTaskID)
-        *rowTaskID = rowTask(row).value_or(QUuid());
+        *rowTaskID = rowTask(surface).value_or(QUuid());
     return Focus::row;
 }
 
@@ -281,18 +288,20 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     return false;
 }
 
-QQuickItem* ListKeys::findRow(const QUuid& taskID) const {
-    return m_window ? findRowIn(m_window->contentItem(), taskID) : nullptr;
+RowSurface* ListKeys::findRow(const QUuid& taskID) const {
+    RowSurface* surface = m_window ? findSurfaceIn(m_window->contentItem(), taskID) : nullptr;
+    return surface && shownInTree(surface) ? surface : nullptr;
 }
 
 bool ListKeys::focusRow(const QUuid& taskID) {
-    QQuickItem* row = findRow(taskID);
-    if (!row)
+    RowSurface* surface = findRow(taskID);
+    if (!surface)
         return false;
-    // The row's delegate scrolls itself into its list.
-    QMetaObject::invokeMethod(row, "revealInList");
-    if (m_window && m_window->activeFocusItem() != row)
-        row->forceActiveFocus(Qt::OtherFocusReason);
+    // The row (the surface's item) scrolls itself into its list.
+    if (QQuickItem* row = surface->parentItem(); row && row->metaObject()->indexOfMethod("revealInList()") >= 0)
+        QMetaObject::invokeMethod(row, "revealInList");
+    if (m_window && m_window->activeFocusItem() != surface)
+        surface->focusRow();
     return true;
 }
 

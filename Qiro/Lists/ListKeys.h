@@ -4,7 +4,8 @@
 // and either performs a list command (and consumes the key) or lets the key
 // go on. Text fields, pop-ups, dialogs and modal windows get their keys first:
 // while anything but a task row, the page's list or the window itself has the
-// keyboard, every key passes.
+// keyboard, every key passes. A task row has the keyboard when its RowSurface
+// (or the surface's box key item) has it; the surface's responses name the task.
 //
 // Modifiers: Ctrl stands for the command key; Meta and Alt combinations pass;
 // the keypad flag and Caps Lock are ignored. Main thread only.
@@ -21,6 +22,7 @@ class QKeyEvent;
 
 namespace qiro {
 
+class RowSurface;
 
 class ListKeys : public QQuickItem {
     Q_OBJECT
@@ -45,8 +47,8 @@ public:
     // Focuses the task's row and scrolls it into view; when the list has not
     // built it, asks the page to reveal the task and tries once more a turn later.
     void revealRow(const QUuid& taskID);
-    // The task's visible row in the window, none when not built.
-    QQuickItem* findRow(const QUuid& taskID) const;
+    // The surface of the task's visible row in the window, none when not built.
+    RowSurface* findRow(const QUuid& taskID) const;
 
 Q_SIGNALS:
     void modelChanged();

@@ -5,6 +5,7 @@
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 namespace qiro {
@@ -21,33 +22,40 @@ QList<TaskListEntry> TaskList::entries(AppModel& model, const QList<TaskItem>& t
                                                        PageViewRules::TaskIDs{}, store.now(), model.calendar(),
                                                        model.pageAllowsSorting());
 
-    // An explicit stack: outlines of any depth without recursion.
-    // At most the displayed tasks are listed: room for all of them at once.
-    std::vector<std::pair<TaskItem, int>> stack;
+    // An explicit stack: outlines of any depth without recursion. It points
+    // into `roots` and into the children lists kept alive in `childLists`, so
+    // a task is copied once, into the result. Only displayed tasks are pushed:
+    // at most the displayed tasks are listed, room for all of them at once.
+    std::vector<std::pair<const TaskItem*, int>> stack;
     stack.reserve(roots.size());
-    for (auto it = roots.crbegin(); it != roots.crend(); ++it)
-        stack.emplace_back(*it, 0);
+    for (auto it = roots.crbegin(); it != roots.crend(); ++it) {
+        if (display.contains(it->id()))
+            stack.emplace_back(&*it, 0);
+    }
+    std::deque<QList<TaskItem>> childLists;
     QSet<QUuid> seen;
     seen.reserve(display.size());
     result.reserve(display.size());
     while (!stack.empty()) {
-        auto [task, depth] = std::move(stack.back());
+        const auto [task, depth] = stack.back();
         stack.pop_back();
-        const QUuid id = task.id();
-        if (!display.contains(id) || seen.contains(id))
-            continue;
+        const QUuid id = task->id();
+        // Each task once (one hash operation: the insert tells).
+        const qsizetype before = seen.size();
         seen.insert(id);
+        if (seen.size() == before)
+            continue;
         // Only a task with subtasks can stay closed; most have none.
         const bool hasChildren = !store.index().childrenOf(id).empty();
         const bool closed =
-            hasChildren && ((task.isCollapsed() && matches.contains(id)) || model.hasHandoffDraft(id));
-        result.append(TaskListEntry{std::move(task), depth});
+            hasChildren && ((task->isCollapsed() && matches.contains(id)) || model.hasHandoffDraft(id));
+        result.append(TaskListEntry{*task, depth});
         if (!hasChildren || closed)
             continue;
-        const QList<TaskItem> children = store.children(id);
+        const QList<TaskItem>& children = childLists.emplace_back(store.children(id));
         for (auto it = children.crbegin(); it != children.crend(); ++it) {
             if (display.contains(it->id()))
-                stack.emplace_back(*it, depth + 1);
+                stack.emplace_back(&*it, depth + 1);
         }
     }
     return result;

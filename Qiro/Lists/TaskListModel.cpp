@@ -3,8 +3,6 @@
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/Model/AppModel.h"
-#include "QiroCore/Foundation/DateFormat.h"
-#include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QHash>
@@ -77,17 +75,6 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const {
     case AddDayRole: return row.addDay ? QVariant(dateTimeOf(*row.addDay)) : QVariant();
     case AddDayWordsRole: return row.addDayWords;
     case GapRole: return row.gap;
-    case RowMarkRole:
-        if (row.kind == PageRow::Kind::task && m_model)
-            return QVariant::fromValue(m_model->rowMark(row.id));
-        return QVariant::fromValue<QObject*>(nullptr);
-    case ProjectNameRole:
-        if (row.task && m_model) {
-            if (const std::optional<Project> project = m_model->store().project(row.task->projectID()))
-                return project->name;
-        }
-        return QString();
-    case CompletedRole: return row.task ? row.task->isCompleted() : false;
     default: return {};
     }
 }
@@ -109,9 +96,6 @@ QHash<int, QByteArray> TaskListModel::roleNames() const {
         {AddDayRole, "addDay"},
         {AddDayWordsRole, "addDayWords"},
         {GapRole, "gap"},
-        {RowMarkRole, "rowMark"},
-        {ProjectNameRole, "projectName"},
-        {CompletedRole, "completed"},
     };
 }
 
@@ -245,31 +229,6 @@ QString TaskListModel::addTask(int row, const QString& text) {
     return {};
 }
 
-QString TaskListModel::parsedFields(const QString& text) const {
-    if (!m_model || text.trimmed().isEmpty())
-        return {};
-    const Store& store = m_model->store();
-    const QuickAddResult parsed = store.parseTaskLine(text, std::nullopt);
-    QStringList parts;
-    if (parsed.due) {
-        QString day = formatDate(parsed.due->date, store.calendar(), u"EEEdMMM", u"EEE d MMM");
-        if (parsed.due->hasTime)
-            day += QLatin1Char(' ') + DueFormat::timeText(parsed.due->date, store.calendar());
-        if (parsed.due->isRecurring)
-            day += QStringLiteral(" (repeats)");
-        parts.append(day);
-    }
-    if (parsed.priority)
-        parts.append(QStringLiteral("P") + QString::number(static_cast<int>(*parsed.priority)));
-    if (parsed.projectName)
-        parts.append(QStringLiteral("#") + *parsed.projectName);
-    if (parsed.sectionName)
-        parts.append(QStringLiteral("/") + *parsed.sectionName);
-    for (const QString& label : parsed.labels)
-        parts.append(QStringLiteral("@") + label);
-    return parts.join(QStringLiteral(" · "));
-}
-
 bool TaskListModel::addSection(int row, const QString& name) {
     if (!m_model || row < 0 || row >= m_rows.size() || m_rows.at(row).kind != PageRow::Kind::divider)
         return false;
@@ -334,6 +293,24 @@ int TaskListModel::rowOfTask(const QString& taskID) {
             return static_cast<int>(i);
     }
     return -1;
+}
+
+QStringList TaskListModel::peersOf(int row) {
+    const QList<PageRow>& current = rows();
+    if (row < 0 || row >= current.size() || current.at(row).kind != PageRow::Kind::task)
+        return {};
+    const std::optional<QUuid> parent = current.at(row).task->parentID();
+    const auto inBlock = [](const PageRow& r) { return r.kind == PageRow::Kind::task || r.kind == PageRow::Kind::context; };
+    qsizetype first = row;
+    while (first > 0 && inBlock(current.at(first - 1)))
+        --first;
+    QStringList peers;
+    for (qsizetype i = first; i < current.size() && inBlock(current.at(i)); ++i) {
+        const PageRow& r = current.at(i);
+        if (r.kind == PageRow::Kind::task && r.task->parentID() == parent)
+            peers.append(AppModel::idText(r.id));
+    }
+    return peers;
 }
 
 const QList<PageRow>& TaskListModel::rows() {

@@ -1,7 +1,7 @@
 #pragma once
-// The rows of one list page for its ListView: tasks (with depth and the row's
-// RowMark), context lines, headings, dividers, inline add lines and gaps,
-// built from the current page projection. Every change of the projection's
+// The rows of one list page for its ListView: tasks (with their depth; a
+// row reads the rest through AppModel.rowInputFor), context lines, headings,
+// dividers, inline add lines and gaps, built from the current page projection. Every change of the projection's
 // inputs is applied as the difference by row key (rows removed, moved,
 // inserted, changed), never as a reset, so delegates are reused and focus and
 // scroll stay. Changes are coalesced to one rebuild per event-loop turn; a
@@ -57,9 +57,6 @@ public:
         AddDayRole,
         AddDayWordsRole,
         GapRole,
-        RowMarkRole,
-        ProjectNameRole,
-        CompletedRole,
     };
 
     explicit TaskListModel(QObject* parent = nullptr);
@@ -92,6 +89,9 @@ public:
 
     // The row of the task (its first), -1 when the page does not list it.
     Q_INVOKABLE int rowOfTask(const QString& taskID);
+    // The tasks shown beside the task of `row` (its drop peers): the tasks of
+    // its block (between headings) with the same parent, in list order.
+    Q_INVOKABLE QStringList peersOf(int row);
     // The rows now, brought up to date first.
     const QList<PageRow>& rows();
     QList<QUuid> taskOrder();
@@ -101,9 +101,6 @@ public:
     // defaults. "" when the field may clear, else the sentence to show (the
     // line named only fields and nothing was added).
     Q_INVOKABLE QString addTask(int row, const QString& text);
-    // What the typed line names besides the title, as one plain line
-    // ("Sun 14 Dec 18:00 · P2 · #Work · @home"); "" when nothing.
-    Q_INVOKABLE QString parsedFields(const QString& text) const;
     // A divider's Return: adds the section there; false keeps the field open.
     Q_INVOKABLE bool addSection(int row, const QString& name);
     // The section header's collapse.

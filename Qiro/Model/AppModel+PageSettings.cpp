@@ -9,6 +9,7 @@
 #include "QiroCore/Rules/EmptyPageMessage.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qiro {
 
@@ -142,22 +143,33 @@ void AppModel::noteRecentTask(const QUuid& taskID) {
 
 QList<TaskItem> AppModel::rootTasks(const QList<TaskItem>& tasks) const {
     QList<TaskItem> roots;
+    roots.reserve(tasks.size());
     QSet<QUuid> seen;
+    seen.reserve(tasks.size());
+    // The ids met on one climb (outlines are shallow: a short list, no hashing).
+    std::vector<QUuid> visited;
     for (const TaskItem& task : tasks) {
+        if (!task.parentID()) {
+            if (!seen.contains(task.id())) {
+                seen.insert(task.id());
+                roots.append(task);
+            }
+            continue;
+        }
         TaskItem root = task;
-        QSet<QUuid> visited{task.id()};
+        visited.assign(1, task.id());
         while (const std::optional<QUuid> parent = root.parentID()) {
-            if (visited.contains(*parent))
+            if (std::find(visited.cbegin(), visited.cend(), *parent) != visited.cend())
                 break;  // a cycle: stop at the last task before the repeat
-            const std::optional<TaskItem> up = m_store.task(*parent);
+            std::optional<TaskItem> up = m_store.task(*parent);
             if (!up)
                 break;
-            visited.insert(*parent);
-            root = *up;
+            visited.push_back(*parent);
+            root = std::move(*up);
         }
         if (!seen.contains(root.id())) {
             seen.insert(root.id());
-            roots.append(root);
+            roots.append(std::move(root));
         }
     }
     return roots;

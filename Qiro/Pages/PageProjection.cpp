@@ -7,6 +7,7 @@
 #include "QiroCore/Store/Store.h"
 
 #include <QHash>
+#include <QLocale>
 
 #include <cmath>
 #include <cstdint>
@@ -83,9 +84,16 @@ const QSet<QUuid>& PageProjection::display() const {
 QString PageProjection::countWords(qsizetype shown, qsizetype total, bool filtered) {
     if (shown == 0 && !(filtered && total > 0))
         return {};
+    // Numbers are grouped by the locale ("10,000 tasks"); the words are
+    // English, so with no locale chosen (C) numbers group as in English.
+    const QLocale locale;
+    const QLocale numbers =
+        locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
+    const auto number = [&](qsizetype n) { return numbers.toString(qlonglong(n)); };
+    const auto noun = [](qsizetype n) { return n == 1 ? QStringLiteral(" task") : QStringLiteral(" tasks"); };
     if (filtered)
-        return QStringLiteral("%1 of %2 %3").arg(shown).arg(total).arg(total == 1 ? u"task" : u"tasks");
-    return QStringLiteral("%1 %2").arg(shown).arg(shown == 1 ? u"task" : u"tasks");
+        return number(shown) + QStringLiteral(" of ") + number(total) + noun(total);
+    return number(shown) + noun(shown);
 }
 
 const QString& PageProjection::countText() const {

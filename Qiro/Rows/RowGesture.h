@@ -84,6 +84,11 @@ public:
     static QString toolTip(const RowFacts& facts, QPointF point, qreal rowWidth, const QString& boxTip,
                            const std::optional<QString>& projectTip, std::optional<qreal> trailingLabelWidth);
 
+    // Keyboard reachability: a row (or its box) laid out entirely right of
+    // the window's content (its left edge, in content coordinates, at or past
+    // the content's right edge) is skipped by Tab.
+    static bool keyReachable(qreal contentRight, qreal viewLeft) { return viewLeft < contentRight; }
+
 private:
     Tracking m_tracking = Tracking::idle;
     QPointF m_downAt;

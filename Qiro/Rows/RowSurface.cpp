@@ -11,6 +11,7 @@
 #include <QStyleHints>
 
 #include <memory>
+#include <utility>
 
 namespace qiro {
 
@@ -272,14 +273,57 @@ void RowSurface::handleBoxKey(QKeyEvent* event, bool down) {
         event->modifiers(), true, event);
 }
 
+static bool keyReachable(const QQuickItem& item) {
+    const QQuickWindow* window = item.window();
+    if (!window || !window->contentItem())
+        return true;
+    const QQuickItem* content = window->contentItem();
+    const qreal left = item.mapRectToItem(content, QRectF(0, 0, item.width(), item.height())).left();
+    return RowGesture::keyReachable(content->width(), left);
+}
+
+static bool passOnTab(QQuickItem& item, QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) || keyReachable(item))
+        return false;
+    // Tab skips rows laid out right of the window's content: on to the next
+    // item of the chain that is not such a row (at most once round the chain).
+    const bool forward = reason == Qt::TabFocusReason;
+    QQuickItem* next = &item;
+    for (int guard = 0; guard < 10000; ++guard) {
+        next = next->nextItemInFocusChain(forward);
+        if (!next || next == &item)
+            return false;
+        const bool rowPart = qobject_cast<RowSurface*>(next) || qobject_cast<RowBoxKeys*>(next);
+        if (!rowPart || keyReachable(*next)) {
+            // After this focus change has finished.
+            QMetaObject::invokeMethod(
+                next, [target = QPointer<QQuickItem>(next), reason] {
+                    if (target)
+                        target->forceActiveFocus(reason);
+                },
+                Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return false;
+}
+
 void RowSurface::focusInEvent(QFocusEvent* event) {
     QQuickItem::focusInEvent(event);
+    if (passOnTab(*this, event)) {
+        m_passedOn = true;
+        return;
+    }
     if (m_responses)
         Q_EMIT m_responses->rowFocus(true);
 }
 
 void RowSurface::focusOutEvent(QFocusEvent* event) {
     QQuickItem::focusOutEvent(event);
+    // A focus passed on by Tab was never reported as gained.
+    if (std::exchange(m_passedOn, false))
+        return;
     if (m_responses)
         Q_EMIT m_responses->rowFocus(false);
 }
@@ -449,11 +493,17 @@ void RowBoxKeys::keyReleaseEvent(QKeyEvent* event) {
 
 void RowBoxKeys::focusInEvent(QFocusEvent* event) {
     QQuickItem::focusInEvent(event);
+    if (passOnTab(*this, event)) {
+        m_passedOn = true;
+        return;
+    }
     m_surface->reportBoxFocus(true);
 }
 
 void RowBoxKeys::focusOutEvent(QFocusEvent* event) {
     QQuickItem::focusOutEvent(event);
+    if (std::exchange(m_passedOn, false))
+        return;
     m_surface->reportBoxFocus(false);
 }
 

@@ -7,7 +7,8 @@
 // Dragging: a reorder drag makes every live `reorder` surface a drop target
 // until it ends; other styles never accept drops. The payload is the task's
 // id text as plain text. The row's completion box has a focusable child of
-// its own (RowBoxKeys), so Tab reaches the row and then its box.
+// its own (RowBoxKeys), so Tab reaches the row and then its box; Tab passes
+// over a row laid out entirely right of the window's content.
 //
 // Main thread only.
 
@@ -107,6 +108,7 @@ private:
     bool m_announced = false;
     QString m_toolTip;
     QPointF m_toolTipPoint;
+    bool m_passedOn = false;
 };
 
 // The focusable child over the completion box: never hit by the mouse (all
@@ -127,6 +129,7 @@ protected:
 
 private:
     RowSurface* m_surface;
+    bool m_passedOn = false;
 };
 
 RowKey rowKeyOf(const QKeyEvent& event);

@@ -70,15 +70,26 @@ bool Store::restore(const RestorableDelta& delta, const std::optional<QString>& 
                          keepsTaskPositions(restored->tasks, m_snapshot.tasks);
     if (inPlace) {
         const bool commentsChanged = restored->comments != m_snapshot.comments;
-        setSnapshot(std::move(*restored));
-        for (const QUuid& id : touched) {
-            if (const std::optional<qsizetype> pos = m_index.positionOf(id); pos && *pos < kept)
-                m_index.refresh(m_snapshot.tasks.at(*pos), m_calendar);
+        const auto patchIndex = [&] {
+            for (const QUuid& id : touched) {
+                if (const std::optional<qsizetype> pos = m_index.positionOf(id); pos && *pos < kept)
+                    m_index.refresh(m_snapshot.tasks.at(*pos), m_calendar);
+            }
+            for (qsizetype pos = kept; pos < m_snapshot.tasks.size(); ++pos)
+                m_index.insert(m_snapshot.tasks.at(pos), pos, m_calendar);
+            if (commentsChanged)
+                m_index.indexComments(m_snapshot.comments);
+        };
+        if (*restored == m_snapshot) {
+            setSnapshot(std::move(*restored));
+            patchIndex();
+        } else {
+            // Patched inside the observed change: listeners read through the index at once.
+            change([&](Snapshot& s) {
+                s = std::move(*restored);
+                patchIndex();
+            });
         }
-        for (qsizetype pos = kept; pos < m_snapshot.tasks.size(); ++pos)
-            m_index.insert(m_snapshot.tasks.at(pos), pos, m_calendar);
-        if (commentsChanged)
-            m_index.indexComments(m_snapshot.comments);
     } else {
         replaceDocument(std::move(*restored));
     }

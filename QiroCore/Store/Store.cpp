@@ -51,8 +51,12 @@ void Store::setSnapshot(Snapshot snapshot) {
 }
 
 void Store::writeTask(qsizetype pos, TaskItem task) {
-    change([&](Snapshot& s) { s.tasks[pos] = std::move(task); });
-    m_index.refresh(m_snapshot.tasks.at(pos), m_calendar);
+    // The index follows inside the observed change: listeners of
+    // snapshotChanged read through it at once.
+    change([&](Snapshot& s) {
+        s.tasks[pos] = std::move(task);
+        m_index.refresh(s.tasks.at(pos), m_calendar);
+    });
 }
 
 void Store::rebuildIndex() {
@@ -60,8 +64,17 @@ void Store::rebuildIndex() {
 }
 
 void Store::replaceDocument(Snapshot snapshot) {
-    setSnapshot(std::move(snapshot));
-    rebuildIndex();
+    if (snapshot == m_snapshot) {
+        setSnapshot(std::move(snapshot));
+        rebuildIndex();
+        return;
+    }
+    // Rebuilt inside the observed change, so a listener of snapshotChanged
+    // never looks a task up through the old document's positions.
+    change([&](Snapshot& s) {
+        s = std::move(snapshot);
+        m_index = StoreIndex::build(s, m_calendar);
+    });
 }
 
 void Store::setStorageError(std::optional<StorageError> error) {

@@ -13,6 +13,8 @@ Item {
 
     required property TaskListModel listModel
     required property int rowIndex
+    // The line's project ("" for none): the preview's sections come from it.
+    property string projectID
     property bool editing: false
     signal openRequested()
     signal closeRequested()
@@ -104,15 +106,12 @@ Item {
                 }
             }
 
-            Text {
+            // The parsed fields of the typed line as chips (or the parser's examples).
+            QuickAddPreview {
                 objectName: "inlineAddParsed"
-                visible: text.length > 0
                 width: parent.width
-                text: line.editing ? line.listModel.parsedFields(field.text) : ""
-                textFormat: Text.PlainText
-                color: Tokens.accent
-                font.pixelSize: ListStyle.parsedFontSize * Tokens.textScale
-                elide: Text.ElideRight
+                text: line.editing ? field.text : ""
+                projectID: line.projectID
             }
 
             Text {

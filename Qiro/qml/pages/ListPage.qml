@@ -131,10 +131,8 @@ FocusScope {
             required property bool accent
             required property bool collapsed
             required property bool archived
-            required property string projectName
-            required property bool completed
-            required property var rowMark
             required property real gap
+            required property string projectID
 
             width: list.width - list.leftMargin - list.rightMargin
             // Until its row is made, a cell stands at a row's height, so the
@@ -163,18 +161,15 @@ FocusScope {
             Component {
                 id: taskRow
                 Item {
-                    implicitHeight: ListStyle.rowHeight
-                    ListTaskRow {
+                    implicitHeight: row.implicitHeight
+                    TaskRow {
+                        id: row
                         x: cell.depth * ListStyle.indentStep
                         width: parent.width - x
-                        height: parent.height
                         taskID: cell.taskID
-                        title: cell.title
                         // Rows on their own project's page (Inbox included) need no project name.
                         showProject: AppModel.destination.kind !== "project" && AppModel.destination.kind !== "inbox"
-                        projectName: cell.projectName
-                        completed: cell.completed
-                        rowMark: cell.rowMark
+                        peers: function() { return rows.peersOf(cell.index) }
                         listView: list
                         rowIndex: cell.index
                     }
@@ -245,6 +240,7 @@ FocusScope {
                 InlineAdd {
                     listModel: rows
                     rowIndex: cell.index
+                    projectID: cell.projectID
                     editing: page.openAdd === cell.rowKey
                     onOpenRequested: page.openAdd = cell.rowKey
                     onCloseRequested: page.openAdd = ""

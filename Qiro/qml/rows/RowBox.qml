@@ -30,10 +30,25 @@ Item {
     width: input.boardCard ? 20 : 24
     height: width
 
-    Accessible.role: Accessible.Button
-    Accessible.name: box.spoken.label
-    Accessible.description: box.spoken.value
-    Accessible.onPressAction: box.activate()
+    // One element for the box: its label, value, press action and one named
+    // action (the box's children are not elements of their own).
+    AccessibleActions {
+        objectName: "rowBoxAccessible"
+        anchors.fill: parent
+        z: 1
+        Accessible.role: Accessible.Button
+        role: Accessible.Button
+        name: box.spoken.label
+        description: box.spoken.value
+        hasPressAction: true
+        actionNames: [box.spoken.actionName]
+        onTriggered: (action) => {
+            if (action === box.spoken.actionName)
+                box.accessibleAction(box.spoken.action)
+            else
+                box.activate()
+        }
+    }
 
     RestingBoxGlyph {
         objectName: "rowRestingBox"

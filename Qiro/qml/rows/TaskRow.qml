@@ -10,6 +10,11 @@ import Qiro
 // List line: at least 40 high (32 for a subtask) over a hairline; hover
 // fills with the surface colour; selection is an accent wash at 9 % with a
 // 2-point accent bar; a drop target shows a 2-point accent line on top.
+//
+// Board card (`boardCard`): the card chrome of its state (BoardCardSurface)
+// with the box, the title, the hand-off note and the meta line (due,
+// subtasks, labels, project). A host gives it `taskID`, `boardCard: true`,
+// `showProject`, `peers` and a width; the card's height is its own.
 Item {
     id: row
 
@@ -21,6 +26,9 @@ Item {
     property bool isSnapshot: false
     // The ids of the tasks shown beside this one, read when something is dropped.
     property var peers: function() { return [] }
+    // The list holding the row and the row's index there (for revealInList).
+    property var listView: null
+    property int rowIndex: -1
 
     readonly property RowMark mark: AppModel.rowMark(taskID)
     readonly property taskRowInput input: {
@@ -43,27 +51,63 @@ Item {
     readonly property alias surface: surface
     readonly property alias menu: menu
 
-    objectName: "taskRow_" + taskID
+    // The list keys and tests find rows by this name and `taskID`; the row
+    // has the keyboard when its surface (or the surface's box keys) has it.
+    objectName: "taskRow"
     z: input.editing ? 1 : 0
-    implicitHeight: Math.max(input.child ? 32 : 40, titleText.implicitHeight + (input.child ? 8 : 16))
+    implicitHeight: row.boardCard
+                    ? 13 + Math.max(box.height, titleText.implicitHeight + cardDetails.shownHeight) + 13
+                    : Math.max(input.child ? 32 : 40, titleText.implicitHeight + (input.child ? 8 : 16))
     height: implicitHeight
 
-    Accessible.role: Accessible.ListItem
-    Accessible.name: input.summary
-    Accessible.selected: input.marked
+    // The row is one element named with its summary; its named actions
+    // (only while accessibility is in use) follow the row's state.
+    readonly property string ownershipAction: input.done ? "Undo completion"
+                                              : input.withOrlo ? "Take back from Kiv" : "Give to Kiv"
+
+    function runOwnership() {
+        if (row.input.done)
+            AppModel.completeTask(row.taskID)
+        else if (row.takesBack)
+            AppModel.takeBackHandoff(row.taskID)
+        else
+            AppModel.handOffTask(row.taskID, true, !row.isSnapshot)
+    }
+
+    function runAccessibleAction(action) {
+        switch (action) {
+        case "Select task":
+        case "Deselect task":
+            AppModel.toggleSelection(row.taskID)
+            break
+        case "Edit title":
+            AppModel.editTaskTitle(row.taskID)
+            break
+        case "Open task conversation":
+            AppModel.openTaskInPane(row.taskID)
+            break
+        case "Show task menu":
+            surface.showMenu(40, 20)
+            break
+        default:
+            if (action === row.ownershipAction)
+                row.runOwnership()
+        }
+    }
 
     // MARK: The line's frame
 
     Rectangle {
         objectName: "rowFill"
         anchors.fill: parent
+        visible: !row.boardCard
         color: row.selected ? Tokens.alpha(Tokens.accent, 0.09)
                             : row.hovering ? Tokens.surface : "transparent"
     }
     Rectangle {
         objectName: "rowLanding"
         anchors.fill: parent
-        visible: row.input.landing !== ""
+        visible: row.input.landing !== "" && !row.boardCard
         color: Tokens.selectionTint
         opacity: 0
         SequentialAnimation on opacity {
@@ -82,14 +126,14 @@ Item {
     }
     Rectangle {
         objectName: "rowSelectionBar"
-        visible: row.selected
+        visible: row.selected && !row.boardCard
         width: 2
         height: parent.height
         color: Tokens.accent
     }
     Rectangle {
         objectName: "rowDropLine"
-        visible: row.dropTargeted
+        visible: row.dropTargeted && !row.boardCard
         width: parent.width
         height: 2
         color: Tokens.accent
@@ -97,10 +141,24 @@ Item {
     }
     Rectangle {
         objectName: "rowHairline"
+        visible: !row.boardCard
         anchors.bottom: parent.bottom
         width: parent.width
         height: Tokens.hairlineWidth
         color: Tokens.hairline
+    }
+
+    Loader {
+        id: cardChrome
+        objectName: "cardChrome"
+        anchors.fill: parent
+        active: row.boardCard
+        sourceComponent: BoardCardSurface {
+            cardState: row.input.cardState
+            selected: row.selected
+            targeted: row.dropTargeted
+            snapshot: row.isSnapshot
+        }
     }
 
     // MARK: Content
@@ -108,21 +166,31 @@ Item {
     RowBox {
         id: box
         objectName: "rowBox"
-        x: 10
-        y: row.input.child ? 4 : 8
+        x: row.boardCard ? 13 : 10
+        y: row.boardCard ? 13 : row.input.child ? 4 : 8
         input: row.input
+        // On a card the box's dot sits on the card's fill (clear fills show the page).
+        dotGround: cardChrome.item && cardChrome.item.fill.a > 0 ? cardChrome.item.fill : Tokens.deepBackground
         pressing: driver.pressing
         focused: row.boxFocused
         takesBack: row.takesBack
         onActivate: AppModel.completeTask(row.taskID)
+        onAccessibleAction: (action) => {
+            if (action === "undo")
+                AppModel.completeTask(row.taskID)
+            else if (action === "takeBack")
+                AppModel.takeBackHandoff(row.taskID)
+            else
+                AppModel.handOffTask(row.taskID, true, !row.isSnapshot)
+        }
     }
 
     Text {
         id: titleText
         objectName: "rowTitle"
-        x: 44
-        y: row.input.child ? 4 + 1.5 * row.scale_ : 8 + 1.5 * row.scale_
-        width: trailing.x - x - 10
+        x: row.boardCard ? box.x + box.width + 10 : 44
+        y: (row.boardCard ? 13 : row.input.child ? 4 : 8) + 1.5 * row.scale_
+        width: row.boardCard ? row.width - x - 15 : trailing.x - x - 10
         // Struck through on a done list line (never on a card), as part of the text.
         text: row.input.done && !row.input.boardCard ? "<s>" + RowText.rich(row.input.shownTitle) + "</s>"
                                                      : RowText.rich(row.input.shownTitle)
@@ -133,6 +201,7 @@ Item {
         lineHeightMode: Text.FixedHeight
         lineHeight: Math.ceil(fontInfo.pixelSize * 1.2 + 3 * row.scale_)
         font.pixelSize: 14 * row.scale_
+        font.weight: row.boardCard ? Font.Medium : Font.Normal
         color: row.input.done ? Tokens.secondaryInk : Tokens.ink
         linkColor: Tokens.accent
         onLinkActivated: (link) => AppModel.openLink(link)
@@ -141,6 +210,7 @@ Item {
     Row {
         id: trailing
         objectName: "rowTrailing"
+        visible: !row.boardCard
         anchors.right: parent.right
         anchors.rightMargin: 10
         y: row.input.child ? 4 + 3 : 8 + 3
@@ -181,6 +251,151 @@ Item {
         }
     }
 
+    // The card's lines under the title: the hand-off note and the meta line.
+    Column {
+        id: cardDetails
+        objectName: "cardDetails"
+        readonly property real shownHeight: visible ? height + 1.5 * row.scale_ : 0
+        visible: row.boardCard
+        x: titleText.x
+        y: titleText.y + titleText.height
+        width: titleText.width
+        spacing: 2
+
+        readonly property bool hasMeta: row.input.dueLabel !== "" || row.input.subtasks !== ""
+                                        || row.input.labels.length > 0
+                                        || (row.showProject && row.input.hasProjectColor)
+
+        Text {
+            objectName: "cardNote"
+            visible: opacity > 0
+            opacity: row.input.note !== "" ? 1 : 0
+            width: parent.width
+            height: 16 * row.scale_
+            verticalAlignment: Text.AlignVCenter
+            text: row.input.note
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font.pixelSize: 12 * row.scale_
+            color: row.input.cardState === "needsYou" ? Tokens.accent : Tokens.secondaryInk
+            Behavior on opacity {
+                enabled: !Tokens.reduceMotion && !row.isSnapshot
+                NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
+            }
+        }
+
+        Item {
+            objectName: "cardMeta"
+            visible: cardDetails.hasMeta
+            width: parent.width
+            height: 8 + Math.max(16 * row.scale_, metaLeading.implicitHeight)
+
+            Row {
+                id: metaLeading
+                y: 8
+                spacing: 12
+                height: Math.max(16 * row.scale_, implicitHeight)
+
+                Row {
+                    objectName: "cardDue"
+                    visible: row.input.dueLabel !== ""
+                    spacing: 3
+                    anchors.verticalCenter: parent.verticalCenter
+                    readonly property color ink: row.input.overdue || row.input.priority === 1 ? Tokens.cardOverdue
+                                                 : row.input.dueLabel === "Today" ? Tokens.accent
+                                                 : Tokens.secondaryInk
+                    Glyph {
+                        visible: row.input.recurs
+                        name: "repeat"
+                        size: 12
+                        color: parent.ink
+                        anchors.verticalCenter: parent.verticalCenter
+                        Accessible.name: "Repeats"
+                    }
+                    Text {
+                        objectName: "cardDueLabel"
+                        text: row.input.dueLabel
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12 * row.scale_
+                        color: parent.ink
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                Row {
+                    objectName: "cardSubtasks"
+                    visible: row.input.subtasks !== ""
+                    spacing: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: "Subtasks " + row.input.subtasks
+                    BoardSubtaskGlyph {
+                        width: 12
+                        height: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        objectName: "cardSubtasksText"
+                        text: row.input.subtasks
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12 * row.scale_
+                        color: Tokens.secondaryInk
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                Repeater {
+                    model: row.boardCard ? row.input.labels : []
+                    delegate: Text {
+                        required property string modelData
+                        objectName: "cardLabel"
+                        text: modelData
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12 * row.scale_
+                        color: Tokens.cardSuccess
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    }
+                }
+            }
+
+            Row {
+                objectName: "cardProject"
+                visible: row.showProject && row.input.hasProjectColor && row.input.projectName !== ""
+                anchors.right: parent.right
+                y: 8
+                height: metaLeading.height
+                spacing: 5
+                // The project gives way to the leading groups.
+                width: Math.min(implicitWidth, Math.max(0, parent.width - metaLeading.implicitWidth - 12))
+                clip: true
+                Rectangle {
+                    width: 6
+                    height: 6
+                    radius: 3
+                    color: Tokens.forProject(row.input.projectColor)
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    text: row.input.projectName
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12 * row.scale_
+                    color: Tokens.secondaryInk
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+    }
+
+    AccessibleActions {
+        objectName: "rowAccessible"
+        anchors.fill: parent
+        Accessible.role: Accessible.ListItem
+        name: row.input.summary
+        selected: row.input.marked
+        actionNames: [row.input.marked ? "Deselect task" : "Select task", "Edit title", "Open task conversation",
+                      row.ownershipAction, "Show task menu"]
+        onTriggered: (action) => row.runAccessibleAction(action)
+    }
+
     // MARK: Behaviour
 
     HoldPressDriver {
@@ -195,6 +410,13 @@ Item {
                 AppModel.takeBackHandoff(row.taskID)
         }
     }
+
+    // Scrolls the row into its list's view (the list keys call it).
+    function revealInList() {
+        if (row.listView && row.rowIndex >= 0)
+            row.listView.positionViewAtIndex(row.rowIndex, ListView.Contain)
+    }
+    function focusRow() { surface.focusRow() }
 
     function endPress() {
         driver.cancel()

@@ -7,6 +7,7 @@
 #include "app/support/PageWindow.h"
 
 #include "Qiro/Lists/ListKeys.h"
+#include "Qiro/Rows/RowSurface.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QClipboard>
@@ -82,8 +83,11 @@ struct Scene {
             multi.insert(ids.at(i));
         model.setSelectedTasks(multi);
         page.find("pageList")->forceActiveFocus();
-        if (s.focused)
-            row(*s.focused)->forceActiveFocus();
+        if (s.focused) {
+            QMetaObject::invokeMethod(row(*s.focused), "focusRow");
+            // A row taking the keyboard selects its task; the state names the selection.
+            model.setSelectedTask(s.selected ? std::optional(ids.at(*s.selected)) : std::nullopt);
+        }
         if (s.textField) {
             page.click(page.find("inlineAddButton"));
             EXPECT_TRUE(page.find("inlineAddField")->hasActiveFocus());
@@ -158,7 +162,8 @@ TEST_F(ListKeysTest, TheKeyMap) {
          [](ModelRig& r, const QList<QUuid>& ids) {
              EXPECT_EQ(r.model->selectedTasks(), (QSet<QUuid>{ids.at(1), ids.at(2)}));
          }},
-        {"Return opens the selected task from another row", {{}, 1, 2}, Qt::Key_Return, {}, true,
+        // The selection moves off the focused row while the pane is open (else the row it lands on takes the keyboard).
+        {"Return opens the selected task from another row", {{}, 1, 2, 0}, Qt::Key_Return, {}, true,
          [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->openTask(), ids.at(1)); }},
         {"Return on the selected task's own row passes to it", {{}, 2, 2}, Qt::Key_Return, {}, false, nothing},
         {"Tab with the pane shown asks for the pane", {{}, std::nullopt, std::nullopt, 1}, Qt::Key_Tab, {}, true,
@@ -252,8 +257,8 @@ TEST_F(ListKeysTest, ARowTheListHasNotBuiltIsRevealedAndFocused) {
     EXPECT_EQ(reveals.count(), 1) << "the row was not built: the page is asked to reveal it";
     EXPECT_EQ(model.taskReveal()->id, last);
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* focus = page.window->activeFocusItem();
-        return focus && focus->objectName() == "taskRow" && focus->property("taskID") == AppModel::idText(last);
+        auto* focus = qobject_cast<RowSurface*>(page.window->activeFocusItem());
+        return focus && focus->responses() && focus->responses()->taskID == AppModel::idText(last);
     }));
 }
 

@@ -57,9 +57,18 @@ TEST_F(ListPageWindowTest, TheInlineAddAddsWithReturnAndStaysOpen) {
     show(Destination::fixed(Destination::Kind::inbox));
     openAdd();
     page.type("Call Dad sunday 6pm p2");
-    const QString parsed = page.find("inlineAddParsed")->property("text").toString();
-    EXPECT_TRUE(parsed.contains("P2")) << parsed.toStdString();
-    EXPECT_TRUE(parsed.contains("Sun")) << parsed.toStdString();
+    // The typed fields show as the preview's chips before Return.
+    QQuickItem* preview = page.find("inlineAddParsed");
+    ASSERT_NE(preview, nullptr);
+    QQuickItem* date = test::findVisibleItem(preview, "chipText.date");
+    QQuickItem* priority = test::findVisibleItem(preview, "chipText.priority");
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(priority, nullptr);
+    EXPECT_EQ(priority->property("text").toString(), QStringLiteral("Priority 2"));
+    // The rig's clock stands on a Saturday: Sunday reads "Tomorrow".
+    EXPECT_TRUE(date->property("text").toString().startsWith(QStringLiteral("Tomorrow 6:00")))
+        << date->property("text").toString().toStdString();
+    EXPECT_FALSE(test::findVisibleItem(preview, "quickAddHint")) << "fields found: no examples";
     page.key(Qt::Key_Return);
 
     const std::optional<TaskItem> added = taskTitled("Call Dad");

@@ -7,6 +7,8 @@
 
 #include "QiroCore/Store/Store.h"
 
+#include <QLocale>
+
 #include <gmock/gmock.h>
 
 namespace qiro {
@@ -92,6 +94,12 @@ TEST(ListPageShots, EveryPageFilled) {
 }
 
 TEST(ListPageShots, TenThousandTasks) {
+    // The count groups its digits by the locale.
+    struct DefaultLocale {
+        QLocale before;
+        DefaultLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+        ~DefaultLocale() { QLocale::setDefault(before); }
+    } locale;
     Snapshot document;
     document.projects.append(Project(Project::inboxID(), "Inbox", ProjectColor::slate, 0, true, false));
     for (int i = 0; i < 10'000; ++i) {
@@ -110,7 +118,7 @@ TEST(ListPageShots, TenThousandTasks) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->property("count").toInt(), 10'001) << "every task and the add line";
     EXPECT_LT(page.findAll("taskRow").size(), 60) << "only what is on screen is built";
-    EXPECT_EQ(page.find("pageHeaderSummary")->property("text").toString(), QStringLiteral("10000 tasks"));
+    EXPECT_EQ(page.find("pageHeaderSummary")->property("text").toString(), QStringLiteral("10,000 tasks"));
     page.shootBoth("inbox-10000");
     list->setProperty("contentY", 150'000);
     page.settle();

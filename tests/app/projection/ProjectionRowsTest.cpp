@@ -20,17 +20,26 @@ struct CountCase {
     qsizetype total;
     bool filtered;
     const char* expected;
+    QLocale locale = QLocale(QLocale::English, QLocale::UnitedStates);
 };
 
 TEST(ProjectionCountWords, Table) {
     const CountCase cases[] = {
         {0, 0, false, ""},           {0, 4, false, ""},          {0, 0, true, ""},
         {0, 4, true, "0 of 4 tasks"}, {1, 1, true, "1 of 1 task"}, {3, 12, true, "3 of 12 tasks"},
-        {1, 1, false, "1 task"},     {7, 9, false, "7 tasks"},   {1234, 5000, true, "1234 of 5000 tasks"},
+        {1, 1, false, "1 task"},     {7, 9, false, "7 tasks"},   {1234, 5000, true, "1,234 of 5,000 tasks"},
+        {10000, 10000, false, "10,000 tasks"},
+        {10000, 10000, false, "10.000 tasks", QLocale(QLocale::German, QLocale::Germany)},
+        // No locale chosen: grouped as the English words are.
+        {10000, 10000, false, "10,000 tasks", QLocale::c()},
     };
-    for (const CountCase& c : cases)
+    const QLocale before;
+    for (const CountCase& c : cases) {
+        QLocale::setDefault(c.locale);
         EXPECT_EQ(PageProjection::countWords(c.shown, c.total, c.filtered), QString::fromUtf8(c.expected))
-            << c.shown << "/" << c.total << (c.filtered ? " filtered" : "");
+            << c.shown << "/" << c.total << (c.filtered ? " filtered" : "") << " " << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 class ProjectionRows : public ::testing::Test {

@@ -210,6 +210,15 @@ TEST(RowGesture, DropStepByWindowDistance) {
     EXPECT_EQ(RowGesture::dropStep(0), 0);
 }
 
+TEST(RowGesture, KeyReachabilityEndsAtTheContentsRightEdge) {
+    // (content's right edge, row's left edge in content coordinates) -> reachable
+    EXPECT_TRUE(RowGesture::keyReachable(800, 0));
+    EXPECT_TRUE(RowGesture::keyReachable(800, 799.5)) << "one point still inside";
+    EXPECT_FALSE(RowGesture::keyReachable(800, 800)) << "starting at the edge is outside";
+    EXPECT_FALSE(RowGesture::keyReachable(800, 1200));
+    EXPECT_TRUE(RowGesture::keyReachable(800, -300)) << "off to the left stays reachable";
+}
+
 TEST(RowGesture, ToolTipRegions) {
     const RowFacts f;
     const QString box = QStringLiteral("box tip");

@@ -11,6 +11,8 @@
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -44,7 +46,7 @@ protected:
         window.reset();
     }
 
-    void open(const QList<QUuid>& ids, int width = 640, int height = 360) {
+    void open(const QList<QUuid>& ids, int width = 640, int height = 360, bool cards = false) {
         QStringList list;
         for (const QUuid& id : ids)
             list << text(id);
@@ -59,6 +61,7 @@ import Qiro
 Window {
     id: host
     property var ids: []
+    property bool cards: false
     width: %1
     height: %2
     color: Tokens.pageBg
@@ -73,6 +76,7 @@ Window {
             width: ListView.view.width
             taskID: modelData
             showProject: true
+            boardCard: host.cards
             peers: function() { return host.ids }
         }
     }
@@ -85,6 +89,7 @@ Window {
         QObject* root = component.create();
         ASSERT_NE(root, nullptr) << component.errorString().toStdString();
         window.reset(qobject_cast<QQuickWindow*>(root));
+        window->setProperty("cards", cards);
         window->setProperty("ids", list);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -92,7 +97,7 @@ Window {
     }
 
     QQuickItem* row(const QUuid& id) const {
-        return findItem(window->contentItem(), QStringLiteral("taskRow_") + text(id));
+        return test::findTaskRow(window->contentItem(), text(id));
     }
     QQuickItem* part(const QUuid& id, const char* name) const {
         QQuickItem* r = row(id);
@@ -373,6 +378,129 @@ TEST_F(TaskRowTest, DroppingARowOnAnotherMovesItAndShowsTheDropLine) {
     EXPECT_LT(rig.task(c).childOrder(), rig.task(a).childOrder());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
     EXPECT_FALSE(model.openTask()) << "a drag is never a click";
+}
+
+TEST_F(TaskRowTest, TabPassesOverRowsRightOfTheContent) {
+    const QUuid a = rig.addTask(QStringLiteral("a"));
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    const QUuid c = rig.addTask(QStringLiteral("c"));
+    ASSERT_NO_FATAL_FAILURE(open({a, b, c}));
+    window->requestActivate();
+    // b is laid out past the window's right edge (a board column scrolled away).
+    row(b)->setX(window->width() + 10);
+    part(a, "rowBoxKeys")->forceActiveFocus();
+    QSignalSpy selections(&model, &AppModel::selectedTaskChanged);
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part(c, "rowSurface")->hasActiveFocus(); })) << "b's row and box are skipped";
+    EXPECT_EQ(model.selectedTask(), c);
+    EXPECT_EQ(selections.count(), 1) << "the skipped row never took the selection";
+    QTest::keyClick(window.get(), Qt::Key_Backtab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part(a, "rowBoxKeys")->hasActiveFocus(); }));
+    // Back inside the content it is reachable again.
+    row(b)->setX(0);
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part(b, "rowSurface")->hasActiveFocus(); }));
+}
+
+TEST_F(TaskRowTest, NamedAccessibilityActionsOnlyWhileAccessibilityIsInUse) {
+    const QUuid a = rig.addTask(QStringLiteral("Call Dad"));
+    ASSERT_NO_FATAL_FAILURE(open({a}));
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(part(a, "rowAccessible"));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(part(a, "rowBoxAccessible"));
+    ASSERT_TRUE(element && element->actionInterface());
+    ASSERT_TRUE(box && box->actionInterface());
+    EXPECT_EQ(element->role(), QAccessible::ListItem);
+    EXPECT_EQ(element->text(QAccessible::Name),
+              QStringLiteral("Call Dad. Priority 4 · Inbox · No labels · No date"));
+    EXPECT_TRUE(element->actionInterface()->actionNames().isEmpty()) << "accessibility not in use: no actions";
+
+    struct Active {
+        Active() { QAccessible::setActive(true); }
+        ~Active() { QAccessible::setActive(false); }
+    } active;
+    const auto names = [&] { return element->actionInterface()->actionNames(); };
+    EXPECT_EQ(names(), (QStringList{"Select task", "Edit title", "Open task conversation", "Give to Kiv",
+                                    "Show task menu"}));
+    element->actionInterface()->doAction(QStringLiteral("Select task"));
+    EXPECT_TRUE(model.isSelected(AppModel::idText(a)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names().value(0) == QStringLiteral("Deselect task"); }));
+    EXPECT_TRUE(element->state().selected);
+    element->actionInterface()->doAction(QStringLiteral("Deselect task"));
+    EXPECT_FALSE(model.isSelected(AppModel::idText(a)));
+    element->actionInterface()->doAction(QStringLiteral("Open task conversation"));
+    EXPECT_EQ(model.openTask(), a);
+    model.setOpenTask(std::nullopt);
+    QSignalSpy handOffs(&model, &AppModel::handOffRequested);
+    element->actionInterface()->doAction(QStringLiteral("Give to Kiv"));
+    EXPECT_EQ(handOffs.count(), 1);
+    element->actionInterface()->doAction(QStringLiteral("Show task menu"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen(a); }));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(a); }));
+
+    // The box: one element with its label, value, press and one named action.
+    EXPECT_EQ(box->role(), QAccessible::Button);
+    EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Complete Call Dad"));
+    EXPECT_EQ(box->text(QAccessible::Description), QStringLiteral("Task"));
+    EXPECT_EQ(box->actionInterface()->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), "Give to Kiv"}));
+    box->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(model.isPendingCompletion(a)) << "pressed: completing";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names().value(3) == QStringLiteral("Undo completion"); }));
+    EXPECT_EQ(box->text(QAccessible::Description), QStringLiteral("Completed"));
+    EXPECT_EQ(box->actionInterface()->actionNames().value(1), QStringLiteral("Undo completion"));
+    element->actionInterface()->doAction(QStringLiteral("Undo completion"));
+    EXPECT_FALSE(model.isPendingCompletion(a)) << "the ownership action of a done task takes the completion back";
+    EXPECT_FALSE(rig.store->task(a)->isCompleted());
+}
+
+TEST_F(TaskRowTest, BoardCardFormDrawsTheCardAndItsLines) {
+    const QUuid home = rig.addProject(QStringLiteral("Home"));
+    const QUuid a = rig.addTask(QStringLiteral("Paint the fence"), [&](TaskItem& t) {
+        t.setDue(Due(rig.clock, false, {}, false));
+        t.setLabels({QStringLiteral("garden")});
+        t.setProjectID(home);
+    });
+    for (int i = 0; i < 5; ++i) {
+        const QUuid sub = rig.addTask(QStringLiteral("Step %1").arg(i), a);
+        if (i < 3)
+            rig.store->complete(sub);
+    }
+    const QUuid done = rig.addTask(QStringLiteral("Buy brushes"));
+    rig.store->complete(done);
+    ASSERT_NO_FATAL_FAILURE(open({a, done}, 360, 360, true));
+    Tokens* t = tokens(*engine);
+
+    EXPECT_TRUE(part(a, "cardChrome")->property("active").toBool());
+    EXPECT_FALSE(part(a, "rowHairline")->isVisible()) << "no list line chrome on a card";
+    EXPECT_FALSE(part(a, "rowTrailing")->isVisible());
+    QQuickItem* subtasks = part(a, "cardSubtasks");
+    ASSERT_TRUE(subtasks && subtasks->isVisible());
+    EXPECT_EQ(part(a, "cardSubtasksText")->property("text").toString(), QStringLiteral("3/5"));
+    const QList<QQuickItem*> labels = {part(a, "cardLabel")};
+    ASSERT_TRUE(labels.first());
+    EXPECT_EQ(labels.first()->property("text").toString(), QStringLiteral("garden"));
+    EXPECT_EQ(part(a, "cardDueLabel")->property("text").toString(), QStringLiteral("Today"));
+    EXPECT_EQ(part(a, "cardDueLabel")->property("color").value<QColor>(), t->accent()) << "Today in accent";
+    EXPECT_GE(row(a)->height(), 13 + 20 + 13);
+    EXPECT_FALSE(part(done, "rowTitle")->property("text").toString().contains("<s>")) << "no strike on a card";
+
+    for (bool dark : {false, true}) {
+        t->setDark(dark);
+        QTest::qWait(0);
+        // An open card of the owner's: the card fill, inside its border.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pixel(row(a), {row(a)->width() - 6, 6}) == t->cardYoursFill(); }))
+            << "dark " << dark;
+        // A done card has no fill: the page shows through.
+        EXPECT_EQ(pixel(row(done), {row(done)->width() - 6, 6}), t->deepBackground()) << "dark " << dark;
+    }
+    model.setSelectedTask(a);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part(a, "cardRing")->isVisible(); }));
+    EXPECT_EQ(pixel(row(a), {row(a)->width() / 2, 0.8}), t->accent()) << "the selection ring";
+    saveShot(QStringLiteral("cards-dark"));
+    t->setDark(false);
+    QTest::qWait(50);
+    saveShot(QStringLiteral("cards-light"));
 }
 
 TEST_F(TaskRowTest, Screenshots) {

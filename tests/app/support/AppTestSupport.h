@@ -117,4 +117,17 @@ inline QQuickItem* findVisibleItem(QQuickItem* root, const QString& objectName) 
     return nullptr;
 }
 
+// The visible task row ("taskRow") of the task with that id text; null if none.
+inline QQuickItem* findTaskRow(QQuickItem* root, const QString& taskID) {
+    if (!root->isVisible())
+        return nullptr;
+    if (root->objectName() == QLatin1String("taskRow") && root->property("taskID").toString() == taskID)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findTaskRow(child, taskID))
+            return found;
+    }
+    return nullptr;
+}
+
 }  // namespace qiro::test

@@ -32,6 +32,28 @@ TEST_F(RestoreTest, UndoingAChangeRecordedAroundAStoreOperation) {
     EXPECT_EQ(disk->document(kFile)->tasks.size(), 3) << "saved at once";
 }
 
+// Listeners of snapshotChanged look tasks up at once (rows redraw from it):
+// the index must already be the new document's, also when the restore
+// replaces the whole document and tasks come back or go.
+TEST_F(RestoreTest, ListenersOfTheChangeReadTheNewDocumentThroughTheIndex) {
+    open();
+    const Snapshot before = snap();
+    store->deleteTasks(parent);
+    const TalkStoreDelta delta = TalkStoreDelta::between(before, snap());
+    int checked = 0;
+    QObject::connect(store.get(), &Store::snapshotChanged, store.get(), [&] {
+        for (const TaskItem& t : snap().tasks) {
+            const std::optional<TaskItem> found = store->task(t.id());
+            EXPECT_TRUE(found && found->content() == t.content()) << t.content().toStdString();
+        }
+        EXPECT_TRUE(indexIsFresh());
+        ++checked;
+    });
+    ASSERT_TRUE(store->restore(delta, std::nullopt));
+    store->update(lone, [](TaskItem& t) { t.setParentID(std::nullopt); t.setContent(QStringLiteral("renamed")); });
+    EXPECT_GE(checked, 2);
+}
+
 // Undoing an edit puts the task back where it stands; the index, patched
 // task by task on that path, must equal a fresh one.
 TEST_F(RestoreTest, UndoingEditsInPlaceKeepsPositionsAndAFreshIndex) {
