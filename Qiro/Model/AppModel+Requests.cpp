@@ -47,10 +47,14 @@ void AppModel::showLanding(const std::optional<QUuid>& taskID, const std::option
     setLandedProject(std::nullopt);
     if (!taskID && !projectID)
         return;
-    if (taskID)
+    if (taskID) {
         setLandedTask(taskID);
-    else
+        // The project that received it washes in the sidebar (the Inbox's row for the Inbox).
+        if (const std::optional<TaskItem> task = m_store.task(*taskID))
+            setLandedProject(task->projectID());
+    } else {
         setLandedProject(projectID);
+    }
     // Only the newest job can get this far: a newer landing cancels it first.
     QPointer<AppModel> self(this);
     setLandingJob(m_scheduler->schedule(kLandingHighlight, this, [self] {

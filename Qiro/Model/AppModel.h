@@ -155,6 +155,10 @@ class AppModel final : public QObject {
     Q_PROPERTY(qint64 settingsSectionRequest READ settingsSectionRequest NOTIFY settingsSectionRequestChanged)
     Q_PROPERTY(qint64 paneFocusRequest READ paneFocusRequest NOTIFY paneFocusRequestChanged)
     Q_PROPERTY(bool isInteractive READ isInteractive NOTIFY isInteractiveChanged)
+    // MARK: Sidebar
+    Q_PROPERTY(QString draggedProject READ draggedProjectText NOTIFY draggedProjectChanged)
+    // "" (none), "all", or "project:" + the project's id.
+    Q_PROPERTY(QString activityScope READ activityScope WRITE setActivityScope NOTIFY activityScopeChanged)
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
     // The kit's reduce-motion setting, for views that read the model.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
@@ -878,6 +882,65 @@ public:
     void setProjectColor(const QUuid& projectID, ProjectColor color);
     bool moveProject(const QUuid& projectID, const std::optional<QUuid>& parentID, qsizetype position);
 
+    // MARK: Sidebar (AppModel+Sidebar.cpp)
+    // The sidebar's changes; ids as upper-case UUID text, "" for none. A
+    // project the store no longer holds changes nothing.
+
+    const std::optional<QUuid>& draggedProject() const { return m_draggedProject; }
+    void setDraggedProject(const std::optional<QUuid>& projectID);
+    // Starts a project drag: sets draggedProject and answers the drag's token.
+    Q_INVOKABLE QString beginProjectDrag(const QString& projectID);
+    // The end of the drag with that token, on a later turn; a newer drag's
+    // token makes it do nothing.
+    Q_INVOKABLE void endProjectDrag(const QString& token);
+    // The drop plan at a point of a project row ("" = the top-level zone):
+    // {valid, target, parent, position, placement}.
+    Q_INVOKABLE QVariantMap projectDropPlan(const QString& targetID, double x, double y) const;
+    // Moves the dragged project as the plan at that point says ("Move
+    // project"), then ends the drag; true when it moved.
+    Q_INVOKABLE bool dropProject(const QString& targetID, double x, double y);
+    // The name rule's message for a new or renamed project; "" when acceptable.
+    // The project's name; "" when the store has no such project.
+    Q_INVOKABLE QString projectName(const QString& projectID) const;
+    Q_INVOKABLE QString projectNameMessage(const QString& name, const QString& exceptProjectID = {}) const;
+    // The inline editor's Return: "Add project" with the next colour of the
+    // cycle, the parent expanded, the new page shown. The new id, or "" when
+    // the name is refused.
+    Q_INVOKABLE QString addProjectFromSidebar(const QString& name, const QString& parentID);
+    // The colour the next new project gets: the user projects' count, modulo six.
+    ProjectColor nextProjectColor() const;
+    Q_INVOKABLE void toggleProjectCollapsed(const QString& projectID);
+    Q_INVOKABLE void renameProject(const QString& projectID, const QString& name);
+    // Project menu items. Archiving (or deleting) the shown project or an
+    // ancestor of it shows the Inbox; duplicating shows the copy.
+    Q_INVOKABLE void moveProjectToTopLevel(const QString& projectID);
+    Q_INVOKABLE void toggleProjectArchived(const QString& projectID);
+    Q_INVOKABLE void duplicateProject(const QString& projectID);
+    Q_INVOKABLE void toggleProjectFavorite(const QString& projectID);
+    Q_INVOKABLE void setProjectColor(const QString& projectID, const QString& colorName);
+    // The project menu's items in order, as {key, title, destructive,
+    // opensDialog}; key "divider" and "color" (the submenu) included.
+    Q_INVOKABLE QVariantList projectMenu(const QString& projectID) const;
+    // The saved filter menu's items: {key, title, destructive}.
+    Q_INVOKABLE QVariantList filterMenu(const QString& filterID) const;
+    // "Delete Filter": deletes at once and registers "Delete filter", whose Undo
+    // puts the filter back in its place with its page's options; with a toast.
+    Q_INVOKABLE void deleteSavedFilterUndoably(const QString& filterID);
+    // The Today row's count: open tasks due today or overdue, plus those that
+    // need the owner or are planned on today, each once.
+    int todaySidebarCount() const;
+    // Whether the Start row shows.
+    bool showsStartInSidebar() const;
+    // Whether a hand-off connection exists (none until hand-offs are built).
+    bool hasHandoffConnection() const { return false; }
+    const QString& activityScope() const { return m_activityScope; }
+    void setActivityScope(const QString& scope);
+    // Opens the filters panel on the saved filter's page.
+    Q_INVOKABLE void editSavedFilter(const QString& filterID);
+    // The filter dialog's Save for a new filter: default options, its page, the
+    // panel open. False for a blank name.
+    Q_INVOKABLE bool addSavedFilterFromSidebar(const QString& name);
+
     // MARK: Saved filters (AppModel+SavedFilters.cpp)
 
     // Appends a filter under the trimmed name and shows it; none for a blank name.
@@ -1028,6 +1091,8 @@ Q_SIGNALS:
     // Task actions that other issues carry out.
     void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
     void startProgressChanged();
+    void draggedProjectChanged();
+    void activityScopeChanged();
 
 private:
     // Stores `value`; notifies through `changed` only when it differs.
@@ -1256,6 +1321,10 @@ private:
     QHash<QUuid, TaskDetailDraft> m_taskDetailDrafts;
     RouterConnection* m_routerConnection = nullptr;  // children of the model
     RouterSettings* m_routerSettings = nullptr;
+    std::optional<QUuid> m_draggedProject;
+    QUuid m_projectDragSession = QUuid::createUuid();  // not observed
+    QString m_activityScope;
+    QString draggedProjectText() const { return idText(m_draggedProject); }
 };
 
 // MARK: Template members

@@ -74,18 +74,13 @@ ApplicationWindow {
         anchors.bottom: bulkBarInset.top
 
         sidebar: Component {
-            SidebarView {
-                onCurrentTitleChanged: columns.pageTitle = currentTitle
-                Component.onCompleted: columns.pageTitle = currentTitle
-            }
+            SidebarView {}
         }
         page: Component {
             PageContent { focus: true }
         }
         // Filled by the task detail.
         pane: null
-
-        property string pageTitle
     }
 
     BulkBarInset {
@@ -102,8 +97,9 @@ ApplicationWindow {
     Loader {
         objectName: "filtersPanelSlot"
         anchors.fill: parent
-        // Filled by the filters panel (while it is presented).
-        sourceComponent: null
+        // A fresh panel each time it is presented.
+        active: AppModel.filtersPresented
+        sourceComponent: FiltersPanel {}
     }
     Loader {
         objectName: "captureOverlaySlot"
