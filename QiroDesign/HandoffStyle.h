@@ -28,6 +28,19 @@ class HandoffStyle : public QObject {
     Q_PROPERTY(qreal lineSize MEMBER m_lineSize CONSTANT)            // explanations, notes, errors
     Q_PROPERTY(qreal captionSize MEMBER m_captionSize CONSTANT)      // the small print beside a button
     Q_PROPERTY(qreal closeGlyphSize MEMBER m_closeGlyphSize CONSTANT)
+    // The result card.
+    Q_PROPERTY(qreal cardInsetH MEMBER m_cardInsetH CONSTANT)
+    Q_PROPERTY(qreal cardInsetV MEMBER m_cardInsetV CONSTANT)
+    Q_PROPERTY(qreal cardRadius MEMBER m_cardRadius CONSTANT)
+    Q_PROPERTY(qreal cardSpacing MEMBER m_cardSpacing CONSTANT)
+    Q_PROPERTY(qreal cardTitleSize MEMBER m_cardTitleSize CONSTANT)
+    Q_PROPERTY(qreal dismissGlyphSize MEMBER m_dismissGlyphSize CONSTANT)
+    Q_PROPERTY(qreal bodySize MEMBER m_bodySize CONSTANT)
+    Q_PROPERTY(qreal actionSpacing MEMBER m_actionSpacing CONSTANT)
+    Q_PROPERTY(qreal primaryInsetH MEMBER m_primaryInsetH CONSTANT)
+    Q_PROPERTY(qreal editInsetH MEMBER m_editInsetH CONSTANT)
+    Q_PROPERTY(qreal buttonInsetV MEMBER m_buttonInsetV CONSTANT)
+    Q_PROPERTY(qreal buttonRadius MEMBER m_buttonRadius CONSTANT)
 
 public:
     using QObject::QObject;
@@ -45,6 +58,18 @@ private:
     qreal m_lineSize = 13;
     qreal m_captionSize = 12;
     qreal m_closeGlyphSize = 14;
+    qreal m_cardInsetH = 18;
+    qreal m_cardInsetV = 16;
+    qreal m_cardRadius = 10;
+    qreal m_cardSpacing = 12;
+    qreal m_cardTitleSize = 12;
+    qreal m_dismissGlyphSize = 9;
+    qreal m_bodySize = 14;
+    qreal m_actionSpacing = 8;
+    qreal m_primaryInsetH = 14;
+    qreal m_editInsetH = 12;
+    qreal m_buttonInsetV = 7;
+    qreal m_buttonRadius = 6;
 };
 
 }  // namespace qiro

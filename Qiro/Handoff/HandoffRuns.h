@@ -50,6 +50,19 @@ public:
         Q_UNUSED(taskID)
         Q_UNUSED(forget)
     }
+    // Server commands of the owner's follow-ups (queued on the hand-off link).
+    virtual void answerHandoff(const QUuid& taskID, qint64 index) {
+        Q_UNUSED(taskID)
+        Q_UNUSED(index)
+    }
+    virtual void answerHandoff(const QUuid& taskID, const QString& words) {
+        Q_UNUSED(taskID)
+        Q_UNUSED(words)
+    }
+    virtual void commentOnHandoff(const QUuid& taskID, const QString& words) {
+        Q_UNUSED(taskID)
+        Q_UNUSED(words)
+    }
     // Saves and checks a model key (already trimmed and shaped), then ends the
     // attempt with `AppModel::finishConnectionAttempt`. Here: nowhere to keep it.
     virtual void saveRouterKey(AppModel& model, const QString& key);

@@ -104,8 +104,33 @@ void AppModel::cancelPendingConnection() {
         clip->drain(uptime());
     m_pendingWakeClip.clear();
     setPendingConnectionTask(std::nullopt);
+    m_pendingConnectionAnswer.reset();
     setPendingWakeReduced(std::nullopt);
     setConnectionError(std::nullopt);
+}
+
+void AppModel::routerKeyChanged() {
+    if (!m_pendingConnectionTask || !hasHandoffConnection())
+        return;
+    const QUuid taskID = *m_pendingConnectionTask;
+    const std::optional<qint64> answer = m_pendingConnectionAnswer;
+    QPointer<HoldWakeClip> clip = m_pendingWakeClip;
+    m_pendingWakeClip.clear();
+    m_pendingConnectionAnswer.reset();
+    setPendingConnectionTask(std::nullopt);
+    if (answer)
+        answerHandoffQuestion(taskID, *answer);
+    else
+        handOffTask(taskID, m_pendingWakeReduced.value_or(false), false, clip.data());
+}
+
+void AppModel::takeBackOpenDirectHandoffs() {
+    if (sendsHandoffsToServer())
+        return;
+    const QList<QUuid> ids = handoffDrafts().keys();
+    for (const QUuid& id : ids)
+        if (const std::optional<HandoffDraft> draft = handoffDraft(id); draft && draft->isOpen() && !draft->isSample)
+            takeBackHandoff(id, false);
 }
 
 void AppModel::beginHoldPress(const QString& taskID, HoldPressDriver* driver) {

@@ -6,6 +6,7 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Platform/TaskClipboard.h"
@@ -57,7 +58,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_handoffs(std::move(services.handoffs)),
       m_page(services.page ? std::move(services.page) : std::make_shared<ListPageTasks>(*this)),
       m_handoffInputs(std::move(services.handoffInputs)),
-      m_runs(services.runs ? std::move(services.runs) : std::make_shared<HandoffRuns>()),
+      m_runs(std::move(services.runs)),
       m_clipboard(services.clipboard ? std::move(services.clipboard) : std::make_shared<SystemTaskClipboard>()),
       m_linkOpener(services.linkOpener ? std::move(services.linkOpener) : std::make_shared<SystemLinkOpener>()),
       m_handoffState(std::make_shared<HandoffState>(*this)) {
@@ -113,6 +114,16 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
 
     m_routerConnection = new RouterConnection(*this);
     m_routerSettings = new RouterSettings(*this, *m_routerConnection, std::move(services.router));
+    // Without run routes of their own, hand-offs connect through the model key.
+    if (!m_runs)
+        m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection);
+    RouterConnection::Handoffs handoffs;
+    handoffs.continuePending = [this] { routerKeyChanged(); };
+    handoffs.takeBackOpenDirect = [this] { takeBackOpenDirectHandoffs(); };
+    m_routerConnection->setHandoffs(std::move(handoffs));
+    for (auto signal : {&RouterConnection::hasRouterKeyChanged, &RouterConnection::cloudHandoffsChanged,
+                        &RouterConnection::openRouterConnectedChanged})
+        connect(m_routerConnection, signal, this, &AppModel::noteConnectionRouteChanged);
 
     // 6. Whether the owner ever handed a task over, when the file does not say so.
     decideHandedTask();

@@ -475,8 +475,15 @@ public:
     Q_INVOKABLE void setChatGPTComingSoon(bool comingSoon);
     // The connection panel shows: a task waits for a connection off the Start page.
     bool showsConnectionPrompt() const;
+    // An answer to the waiting task's question that waits for the connection.
+    const std::optional<qint64>& pendingConnectionAnswer() const { return m_pendingConnectionAnswer; }
     // Ends the wait: the waiting clip sinks back and the pending state clears.
     Q_INVOKABLE void cancelPendingConnection();
+    // A connection came (a key loaded or saved, the server route connected):
+    // the waiting task is handed off, or its waiting answer given.
+    void routerKeyChanged();
+    // Takes back the open hand-offs that run directly (the key was forgotten).
+    void takeBackOpenDirectHandoffs();
     // A completion box's press begins: beginPress with the driver's cancel as
     // the model's cancelHold.
     Q_INVOKABLE void beginHoldPress(const QString& taskID, qiro::HoldPressDriver* driver);
@@ -499,6 +506,57 @@ public:
     void finishConnectionAttempt(const std::optional<QString>& error);
     // The run routes report that the route (key or server) changed.
     void noteConnectionRouteChanged() { Q_EMIT connectionRouteChanged(); }
+
+    // MARK: Hand-off follow-ups (AppModel+FollowUps.cpp)
+
+    // "Looked <month day> · nothing new" for a waiting server run that looked; none otherwise.
+    std::optional<QString> lookedLine(const QUuid& taskID) const;
+    Q_INVOKABLE QString lookedLine(const QString& taskID) const;
+    void keepWatching(const QUuid& taskID);
+    // Answers the draft's question with option `index`; nothing out of range.
+    void answerHandoffQuestion(const QUuid& taskID, qint64 index);
+    // The owner's comment, queued for a running direct run, then routed.
+    void sendOwnerWords(const QString& words, const QUuid& taskID);
+    Q_INVOKABLE void sendOwnerWords(const QString& words, const QString& taskID);
+    void routeOwnerWords(const QString& words, const QUuid& taskID);
+    // The task sheet's main follow-up: keep a proposed learned line, answer
+    // the suggested option, add the suggestions, or complete a done task.
+    void performHandoffFollowUp(const QUuid& taskID);
+    void addSuggestedSubtasks(const QUuid& taskID);
+    void declineHandoffSuggestions(const QUuid& taskID);
+    void closeHandoffSuggestion(const QUuid& taskID, const QString& text, qint64 index);
+    void copyReadyDraft(const QUuid& taskID);
+    void declineReadyHandoff(const QUuid& taskID);
+    void closeReadyHandoff(const QUuid& taskID, const QString& text);
+    // Lets a direct run at its spending limit go on with 0.50 $ more.
+    void continueAtLimit(const QUuid& taskID);
+    // The task's comment with a proposed (asked) learned line, latest first.
+    std::optional<Comment> learnedLineComment(const QUuid& taskID) const;
+    // Keeps the line in `home`; a full home gets a system comment of Kiv.
+    void keepLearnedLine(const Comment& comment, const QUuid& taskID, LearnedLine::Home home);
+    // For views: "keepWatching", "answer" (argument: the index), "follow",
+    // "addSuggestions", "declineSuggestions", "copyReady", "declineReady",
+    // "continueAtLimit".
+    Q_INVOKABLE void runHandoffFollowUp(const QString& action, const QString& taskID,
+                                        const QVariant& argument = QVariant());
+
+    // MARK: The result card (AppModel+Results.cpp)
+
+    // The hand-off state shown for the task: its draft's flow; else taken back
+    // for a stopped hand-off's result, finished with the result's outcome; else none.
+    std::optional<AgentHandoff> shownResult(const QUuid& taskID) const;
+    // The task's result for the card: {kind, title, note, body, primaryLabel,
+    // recipient, hasHandoff}; empty without a result.
+    Q_INVOKABLE QVariantMap resultCard(const QString& taskID) const;
+    // The body as sanitised rich text (cached).
+    Q_INVOKABLE QString resultBodyText(const QString& body) const;
+    Q_INVOKABLE bool resultShowsPrimaryAction(const QString& taskID, bool hasHandoff) const;
+    Q_INVOKABLE void dismissTaskResult(const QString& taskID);
+    Q_INVOKABLE void saveTaskResultDraft(const QString& taskID, const QString& text);
+    // Saves the draft being edited, mails a draft reply, finishes the hand-off
+    // and accepts the result. `result` is the card's copy.
+    Q_INVOKABLE void acceptTaskResult(const QString& taskID, const QVariantMap& result, bool editing,
+                                      const QString& draft);
 
     // MARK: Completion holds (AppModel+CompletionHolds.cpp)
 
@@ -931,8 +989,6 @@ public:
     int todaySidebarCount() const;
     // Whether the Start row shows.
     bool showsStartInSidebar() const;
-    // Whether a hand-off connection exists (none until hand-offs are built).
-    bool hasHandoffConnection() const { return false; }
     const QString& activityScope() const { return m_activityScope; }
     void setActivityScope(const QString& scope);
     // Opens the filters panel on the saved filter's page.
@@ -1301,6 +1357,8 @@ private:
     QString connectionErrorText() const { return m_connectionError.value_or(QString()); }
     std::optional<QUuid> m_pendingConnectionTask;
     std::optional<bool> m_pendingWakeReduced;
+    std::optional<qint64> m_pendingConnectionAnswer;
+    void addOwnerComment(const QString& text, const QUuid& taskID);
     QPointer<HoldWakeClip> m_pendingWakeClip;
     std::optional<QString> m_connectionError;
     bool m_chatGPTComingSoon = false;

@@ -46,15 +46,24 @@ void HandoffState::setSampleRow(const QUuid& taskID, const std::optional<SampleR
     noteChange();
 }
 
-void HandoffState::setAsleep(const QUuid& taskID, bool asleep) {
+void HandoffState::setAsleep(const QUuid& taskID, bool asleep, double lookedAtMs) {
     const bool changedSet = asleep ? !m_asleep.contains(taskID) : m_asleep.contains(taskID);
-    if (!changedSet)
+    const bool changedTime = asleep && m_lookedAt.value(taskID) != lookedAtMs;
+    if (!changedSet && !changedTime)
         return;
-    if (asleep)
+    if (asleep) {
         m_asleep.insert(taskID);
-    else
+        m_lookedAt.insert(taskID, lookedAtMs);
+    } else {
         m_asleep.remove(taskID);
-    noteChange();
+        m_lookedAt.remove(taskID);
+    }
+    noteChange(changedSet);
+}
+
+std::optional<double> HandoffState::lookedAt(const QUuid& taskID) const {
+    const auto it = m_lookedAt.constFind(taskID);
+    return it == m_lookedAt.cend() ? std::nullopt : std::optional(*it);
 }
 
 HandoffFacts HandoffState::facts() const {

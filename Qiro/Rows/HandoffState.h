@@ -49,7 +49,9 @@ public:
     void modifyDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change);
     // Each write raises agentRevision and emits `changed`, also for removals.
     void setSampleRow(const QUuid& taskID, const std::optional<SampleRowState>& row);
-    void setAsleep(const QUuid& taskID, bool asleep);
+    // `lookedAtMs`: when the server last looked, in ms since 1970 (0: unknown).
+    void setAsleep(const QUuid& taskID, bool asleep, double lookedAtMs = 0);
+    std::optional<double> lookedAt(const QUuid& taskID) const;
 
     HandoffFacts facts() const;
 
@@ -95,6 +97,7 @@ private:
     QHash<QUuid, HandoffDraft> m_drafts;
     QHash<QUuid, SampleRowState> m_sampleRows;
     QSet<QUuid> m_asleep;
+    QHash<QUuid, double> m_lookedAt;
     quint64 m_changes = 0;
     mutable std::optional<std::pair<WaitingKey, QList<TaskItem>>> m_waitingCache;
     mutable int m_misses = 0;

@@ -430,9 +430,9 @@ TEST_F(TaskRowTest, NamedAccessibilityActionsOnlyWhileAccessibilityIsInUse) {
     element->actionInterface()->doAction(QStringLiteral("Open task conversation"));
     EXPECT_EQ(model.openTask(), a);
     model.setOpenTask(std::nullopt);
-    QSignalSpy handOffs(&model, &AppModel::handOffRequested);
     element->actionInterface()->doAction(QStringLiteral("Give to Kiv"));
-    EXPECT_EQ(handOffs.count(), 1);
+    EXPECT_EQ(model.pendingConnectionTask(), a) << "without a connection the hand-off waits for one";
+    model.cancelPendingConnection();
     element->actionInterface()->doAction(QStringLiteral("Show task menu"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen(a); }));
     QTest::keyClick(window.get(), Qt::Key_Escape);
