@@ -29,6 +29,10 @@
 #include "Qiro/Boards/BoardLandingMark.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/FieldEditRequest.h"
+#include "Qiro/Handoff/CompletionHold.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Handoff/HoldPressDriver.h"
+#include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Model/TaskDetailDraft.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/RouterConnection.h"
@@ -78,6 +82,7 @@ namespace qiro {
 class CompletionHandoffs;
 class CurrentPageTasks;
 class HandoffInputs;
+class HandoffRuns;
 class HandoffState;
 class LinkOpener;
 class TaskClipboard;
@@ -171,6 +176,17 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
     // The kit's reduce-motion setting, for views that read the model.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    // Hand-off state (AppModel+Handoff.cpp).
+    Q_PROPERTY(quint64 agentRevision READ agentRevision NOTIFY agentRevisionChanged)
+    Q_PROPERTY(QString pendingConnectionTask READ pendingConnectionTaskText NOTIFY pendingConnectionTaskChanged)
+    Q_PROPERTY(bool showsConnectionPrompt READ showsConnectionPrompt NOTIFY pendingConnectionTaskChanged)
+    Q_PROPERTY(QString connectionError READ connectionErrorText NOTIFY connectionErrorChanged)
+    Q_PROPERTY(bool chatGPTComingSoon READ chatGPTComingSoon NOTIFY chatGPTComingSoonChanged)
+    Q_PROPERTY(bool hasHandoffConnection READ hasHandoffConnection NOTIFY connectionRouteChanged)
+    Q_PROPERTY(bool sendsHandoffsToServer READ sendsHandoffsToServer NOTIFY connectionRouteChanged)
+    Q_PROPERTY(QString connectionServerDraft READ connectionServerDraft WRITE setConnectionServerDraft NOTIFY
+                   connectionServerDraftChanged)
+    Q_PROPERTY(bool connectionSaving READ connectionSaving NOTIFY connectionSavingChanged)
     Q_PROPERTY(quint64 rowRevision READ rowRevision NOTIFY rowRevisionChanged)
     // MARK: Model connection
     Q_PROPERTY(qiro::RouterConnection* routerConnection READ routerConnection CONSTANT)
@@ -196,6 +212,7 @@ public:
         std::function<QVariant(const QString& key)> readSetting;
         std::shared_ptr<HandoffInputs> handoffInputs;        // none: nothing handed off
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
+        std::shared_ptr<HandoffRuns> runs;                    // none: no connection, nothing runs
         std::shared_ptr<TaskClipboard> clipboard;             // none: the desktop clipboard
         std::shared_ptr<LinkOpener> linkOpener;               // none: the desktop's handler
         RouterSettings::Services router;                      // each none: the real one
@@ -421,7 +438,160 @@ public:
     void setSubtaskEditRequest(const std::optional<QUuid>& taskID);
     // Raised by one after each change of hand-off state.
     quint64 agentRevision() const { return m_agentRevision; }
-    void raiseAgentRevision() { ++m_agentRevision; }
+    void raiseAgentRevision() {
+        ++m_agentRevision;
+        Q_EMIT agentRevisionChanged();
+    }
+    void bumpAgentRevision() { raiseAgentRevision(); }
+
+    // MARK: Hand-off drafts, handing off and taking back (AppModel+Handoff.cpp)
+
+    // The drafts live in the hand-off state (handoffState()); these reach them.
+    const QHash<QUuid, HandoffDraft>& handoffDrafts() const;
+    std::optional<HandoffDraft> handoffDraft(const QUuid& taskID) const;
+    // Stores (a new token is given) or, with none, removes the task's draft,
+    // raising the agent revision in the same change.
+    void storeHandoffDraft(const QUuid& taskID, std::optional<HandoffDraft> draft);
+    // Changes the task's draft in place (one notification, no agent
+    // revision); nothing without one.
+    void modifyHandoffDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change);
+    // The task's draft is finished with ready, question or suggest.
+    bool handoffAwaitsOwner(const QUuid& taskID) const;
+    Q_INVOKABLE bool handoffAwaitsOwner(const QString& taskID) const;
+    // The task's draft state for views: "" (none), "working", "takenBack", or
+    // the outcome's case name ("ready", "question", "suggest", "yours", "done").
+    Q_INVOKABLE QString handoffStateName(const QString& taskID) const;
+
+    bool hasHandoffConnection() const;
+    bool sendsHandoffsToServer() const;
+    HandoffRuns& handoffRuns() const { return *m_runs; }
+    std::shared_ptr<DelayScheduler> schedulerShared() const { return m_scheduler; }
+    // Seconds on the continuous clock: the time base of drafts and presses.
+    double uptime() const { return m_scheduler->now(); }
+
+    // Hands the task to the assistant, or takes it back when its draft is
+    // open; without a connection the task waits for one (the connection panel).
+    // `playsWake`: the box is live (not a snapshot) and plays the wake.
+    void handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip);
+    Q_INVOKABLE void handOffTask(const QString& taskID, bool reduceMotion = false, bool playsWake = false,
+                                 qiro::HoldWakeClip* clip = nullptr);
+    // Stops the task's run and marks its draft taken back; `quiet` leaves no
+    // "Took it back" comment.
+    void takeBackHandoff(const QUuid& taskID, bool quiet);
+    Q_INVOKABLE void takeBackHandoff(const QString& taskID, bool quiet = false);
+    // Ends what is left of the task's hand-off, keeping its result (marked stopped).
+    void finishHandoff(const QUuid& taskID);
+    // Posts an assistant comment unless (without `always`) it repeats the last one.
+    void recordHandoffResult(const QString& text, const QUuid& taskID, const std::optional<QString>& draft,
+                             const std::optional<QString>& recipient, bool system, bool always);
+
+    // The wait for a connection.
+    const std::optional<QUuid>& pendingConnectionTask() const { return m_pendingConnectionTask; }
+    void setPendingConnectionTask(const std::optional<QUuid>& taskID);
+    const std::optional<bool>& pendingWakeReduced() const { return m_pendingWakeReduced; }
+    void setPendingWakeReduced(const std::optional<bool>& reduced);
+    HoldWakeClip* pendingWakeClip() const { return m_pendingWakeClip.data(); }
+    const std::optional<QString>& connectionError() const { return m_connectionError; }
+    void setConnectionError(const std::optional<QString>& error);
+    bool chatGPTComingSoon() const { return m_chatGPTComingSoon; }
+    Q_INVOKABLE void setChatGPTComingSoon(bool comingSoon);
+    // The connection panel shows: a task waits for a connection off the Start page.
+    bool showsConnectionPrompt() const;
+    // An answer to the waiting task's question that waits for the connection.
+    const std::optional<qint64>& pendingConnectionAnswer() const { return m_pendingConnectionAnswer; }
+    // Ends the wait: the waiting clip sinks back and the pending state clears.
+    Q_INVOKABLE void cancelPendingConnection();
+    // A connection came (a key loaded or saved, the server route connected):
+    // the waiting task is handed off, or its waiting answer given.
+    void routerKeyChanged();
+    // Takes back the open hand-offs that run directly (the key was forgotten).
+    void takeBackOpenDirectHandoffs();
+    // A completion box's press begins: beginPress with the driver's cancel as
+    // the model's cancelHold.
+    Q_INVOKABLE void beginHoldPress(const QString& taskID, qiro::HoldPressDriver* driver);
+
+    // MARK: The connection panel (AppModel+Connection.cpp)
+
+    const QString& connectionServerDraft() const { return m_connectionServerDraft; }
+    void setConnectionServerDraft(const QString& text);
+    // The key last typed on the key route; plain (no notification).
+    Q_INVOKABLE QString connectionKeyDraft() const { return m_connectionKeyDraft; }
+    Q_INVOKABLE void setConnectionKeyDraft(const QString& text) { m_connectionKeyDraft = text; }
+    bool connectionSaving() const { return m_connectionSaving; }
+    // Trims the key; a blank key, one with white space inside or of 513
+    // characters or more is refused with a sentence; otherwise it is saved and
+    // checked while `connectionSaving` holds.
+    Q_INVOKABLE void connectRouterKey(const QString& key);
+    // Enrols this computer with the server named by `connectionServerDraft`.
+    Q_INVOKABLE void enrollWithServer(const QString& code);
+    // Ends a connection attempt: saving stops; an error sentence shows.
+    void finishConnectionAttempt(const std::optional<QString>& error);
+    // The run routes report that the route (key or server) changed.
+    void noteConnectionRouteChanged() { Q_EMIT connectionRouteChanged(); }
+
+    // MARK: Hand-off follow-ups (AppModel+FollowUps.cpp)
+
+    // "Looked <month day> · nothing new" for a waiting server run that looked; none otherwise.
+    std::optional<QString> lookedLine(const QUuid& taskID) const;
+    Q_INVOKABLE QString lookedLine(const QString& taskID) const;
+    void keepWatching(const QUuid& taskID);
+    // Answers the draft's question with option `index`; nothing out of range.
+    void answerHandoffQuestion(const QUuid& taskID, qint64 index);
+    // The owner's comment, queued for a running direct run, then routed.
+    void sendOwnerWords(const QString& words, const QUuid& taskID);
+    Q_INVOKABLE void sendOwnerWords(const QString& words, const QString& taskID);
+    void routeOwnerWords(const QString& words, const QUuid& taskID);
+    // The task sheet's main follow-up: keep a proposed learned line, answer
+    // the suggested option, add the suggestions, or complete a done task.
+    void performHandoffFollowUp(const QUuid& taskID);
+    void addSuggestedSubtasks(const QUuid& taskID);
+    void declineHandoffSuggestions(const QUuid& taskID);
+    void closeHandoffSuggestion(const QUuid& taskID, const QString& text, qint64 index);
+    void copyReadyDraft(const QUuid& taskID);
+    void declineReadyHandoff(const QUuid& taskID);
+    void closeReadyHandoff(const QUuid& taskID, const QString& text);
+    // Lets a direct run at its spending limit go on with 0.50 $ more.
+    void continueAtLimit(const QUuid& taskID);
+    // The task's comment with a proposed (asked) learned line, latest first.
+    std::optional<Comment> learnedLineComment(const QUuid& taskID) const;
+    // Keeps the line in `home`; a full home gets a system comment of Kiv.
+    void keepLearnedLine(const Comment& comment, const QUuid& taskID, LearnedLine::Home home);
+    // For views: "keepWatching", "answer" (argument: the index), "follow",
+    // "addSuggestions", "declineSuggestions", "copyReady", "declineReady",
+    // "continueAtLimit".
+    Q_INVOKABLE void runHandoffFollowUp(const QString& action, const QString& taskID,
+                                        const QVariant& argument = QVariant());
+
+    // MARK: The result card (AppModel+Results.cpp)
+
+    // The hand-off state shown for the task: its draft's flow; else taken back
+    // for a stopped hand-off's result, finished with the result's outcome; else none.
+    std::optional<AgentHandoff> shownResult(const QUuid& taskID) const;
+    // The task's result for the card: {kind, title, note, body, primaryLabel,
+    // recipient, hasHandoff}; empty without a result.
+    Q_INVOKABLE QVariantMap resultCard(const QString& taskID) const;
+    // The body as sanitised rich text (cached).
+    Q_INVOKABLE QString resultBodyText(const QString& body) const;
+    Q_INVOKABLE bool resultShowsPrimaryAction(const QString& taskID, bool hasHandoff) const;
+    Q_INVOKABLE void dismissTaskResult(const QString& taskID);
+    Q_INVOKABLE void saveTaskResultDraft(const QString& taskID, const QString& text);
+    // Saves the draft being edited, mails a draft reply, finishes the hand-off
+    // and accepts the result. `result` is the card's copy.
+    Q_INVOKABLE void acceptTaskResult(const QString& taskID, const QVariantMap& result, bool editing,
+                                      const QString& draft);
+
+    // MARK: Completion holds (AppModel+CompletionHolds.cpp)
+
+    // The holds completing the task would make: it and (unless it repeats and
+    // the completion is not for good) its open descendants that are with the assistant.
+    CompletionHolds holdsByTask(const QUuid& taskID, bool forever) const;
+    // The holds, after finishing every held hand-off.
+    CompletionHolds holdCompletion(const QUuid& taskID, bool forever);
+    // Gives back what the completion of the task held, and forgets it.
+    void releaseHolds(const QUuid& taskID);
+    void restoreHold(const CompletionHold& hold, const QUuid& taskID);
+    const QHash<QUuid, CompletionHolds>& completionHolds() const { return m_completionHolds; }
+    void setCompletionHolds(const QUuid& taskID, CompletionHolds holds);
 
     // Selects from the anchor to `taskID` in page order; `extend` keeps the
     // selection made before. A task not on the page changes nothing.
@@ -679,9 +849,6 @@ public:
     // The one take-back rule: a task that is not done with an open hand-off draft.
     bool takesBackFromKiv(const QUuid& taskID, bool done) const;
     Q_INVOKABLE bool takesBackFromKiv(const QString& taskID, bool done) const;
-    // Hand-offs are the hand-off issues'; until then these only report the request.
-    Q_INVOKABLE void handOffTask(const QString& taskID, bool reduceMotion = false, bool live = false);
-    Q_INVOKABLE void takeBackHandoff(const QString& taskID, bool quietly = false);
     // Asks the window to confirm the deletion (after the menu closed).
     Q_INVOKABLE void confirmDeleteTask(const QString& taskID);
     // Tasks dropped on a row without a sideways move: into the row's section on
@@ -946,8 +1113,6 @@ public:
     int todaySidebarCount() const;
     // Whether the Start row shows.
     bool showsStartInSidebar() const;
-    // Whether a hand-off connection exists (none until hand-offs are built).
-    bool hasHandoffConnection() const { return false; }
     const QString& activityScope() const { return m_activityScope; }
     void setActivityScope(const QString& scope);
     // Opens the filters panel on the saved filter's page.
@@ -1148,10 +1313,17 @@ Q_SIGNALS:
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
-    // Task actions that other issues carry out.
+    void agentRevisionChanged();
+    void handoffDraftsChanged();
+    void pendingConnectionTaskChanged();
+    void pendingWakeReducedChanged();
+    void connectionErrorChanged();
+    void chatGPTComingSoonChanged();
+    void connectionRouteChanged();
+    void connectionServerDraftChanged();
+    void connectionSavingChanged();
     void rowRevisionChanged();
-    void handOffRequested(const QString& taskID, bool reduceMotion, bool live);
-    void takeBackRequested(const QString& taskID, bool quietly);
+    // Task actions that other issues carry out.
     void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
     void startProgressChanged();
     void draggedProjectChanged();
@@ -1376,6 +1548,22 @@ private:
     std::shared_ptr<CompletionHandoffs> m_handoffs;
     std::shared_ptr<CurrentPageTasks> m_page;
     std::shared_ptr<HandoffInputs> m_handoffInputs;
+    std::shared_ptr<HandoffRuns> m_runs;
+
+    // Hand-off state.
+    QString pendingConnectionTaskText() const { return idText(m_pendingConnectionTask); }
+    QString connectionErrorText() const { return m_connectionError.value_or(QString()); }
+    std::optional<QUuid> m_pendingConnectionTask;
+    std::optional<bool> m_pendingWakeReduced;
+    std::optional<qint64> m_pendingConnectionAnswer;
+    void addOwnerComment(const QString& text, const QUuid& taskID);
+    QPointer<HoldWakeClip> m_pendingWakeClip;
+    std::optional<QString> m_connectionError;
+    bool m_chatGPTComingSoon = false;
+    QString m_connectionServerDraft;
+    QString m_connectionKeyDraft;
+    bool m_connectionSaving = false;
+    QHash<QUuid, CompletionHolds> m_completionHolds;
     std::shared_ptr<TaskClipboard> m_clipboard;
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;

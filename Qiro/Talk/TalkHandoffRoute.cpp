@@ -44,7 +44,7 @@ TalkHandoffs ModelHandoffRoute::drafts() const {
 }
 
 void ModelHandoffRoute::handOffTask(const QUuid& taskID, bool reducedWake) {
-    Q_EMIT m_model.handOffRequested(AppModel::idText(taskID), reducedWake, false);
+    m_model.handOffTask(taskID, reducedWake, false, nullptr);
 }
 
 void ModelHandoffRoute::handOffOrWait(const QUuid& taskID, bool reducedWake) {
@@ -52,7 +52,7 @@ void ModelHandoffRoute::handOffOrWait(const QUuid& taskID, bool reducedWake) {
 }
 
 void ModelHandoffRoute::takeBack(const QUuid& taskID, bool quiet) {
-    Q_EMIT m_model.takeBackRequested(AppModel::idText(taskID), quiet);
+    m_model.takeBackHandoff(taskID, quiet);
 }
 
 void ModelHandoffRoute::removeDraft(const QUuid& taskID) {

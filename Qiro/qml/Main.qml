@@ -112,7 +112,8 @@ ApplicationWindow {
     Loader {
         objectName: "connectionOverlaySlot"
         anchors.fill: parent
-        sourceComponent: null
+        // A task waiting for a connection: the connection panel over a scrim.
+        sourceComponent: ConnectionOverlay {}
     }
     Loader {
         objectName: "commandBarOverlaySlot"

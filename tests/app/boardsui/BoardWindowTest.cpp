@@ -397,7 +397,7 @@ TEST_F(BoardWindowTest, Screenshots) {
     });
     rig.addTask(QStringLiteral("Draft the outline"), selected);
     const QUuid worked = task(QStringLiteral("Compare three suppliers"), doing);
-    HandoffDraft draft;
+    HandoffDraft draft(QString(), QString(), 0);
     draft.flow = AgentHandoff(AgentHandoff::Working{});
     model.handoffState().setDraft(worked, draft);
     for (int i = 0; i < 30; ++i)

@@ -71,10 +71,12 @@ void ModelRig::start(Options options) {
     services.scheduler = scheduler;
     if (!options.listPage)
         services.page = page;
-    if (!options.modelHandoffState) {
+    // The model's own hand-off state when asked for, or when the test gives the run routes.
+    if (!options.modelHandoffState && !options.runs) {
         services.handoffs = handoffs;
         services.handoffInputs = inputs;
     }
+    services.runs = options.runs;
     services.clipboard = clipboard;
     services.linkOpener = links;
     services.viewPreferenceFiles = options.viewPreferenceFiles;

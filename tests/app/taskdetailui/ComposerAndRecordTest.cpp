@@ -148,7 +148,7 @@ TEST_F(ComposerAndRecordTest, ConfirmShowsOnlyUnderTheNamedCommentAndUndoFollows
 TEST_F(ComposerAndRecordTest, SuggestedSubtasksAreAcceptedAllTogether) {
     const QUuid a = rig.addTask(QStringLiteral("Plan the trip"));
     auto& handoffs = rig.model->handoffState();
-    HandoffDraft draft;
+    HandoffDraft draft(QString(), QString(), 0);
     draft.flow = AgentHandoff(AgentHandoff::Finished{
         AgentHandoff::Outcome::suggest({QStringLiteral("Book hotel"), QStringLiteral("Pack"), QStringLiteral("Go")})});
     handoffs.setDraft(a, draft);
@@ -173,7 +173,7 @@ TEST_F(ComposerAndRecordTest, TheHintShowsBeforeTheFirstHandOffAndTheWorkingLine
     open();
     openTask(a);
     EXPECT_NE(find(QStringLiteral("ownershipHint")), nullptr);
-    HandoffDraft draft;
+    HandoffDraft draft(QString(), QString(), 0);
     draft.workStage = HandoffDraft::WorkStage::looking;
     rig.model->handoffState().setDraft(a, draft);
     settle();
