@@ -102,13 +102,12 @@ Item {
 
     HoldPressDriver {
         id: driver
-        model: AppModel
         onEffect: (kind) => {
             if (kind === "complete")
                 AppModel.completeTask(card.taskID)
             else if (kind === "handOff") {
                 if (!card.input.done)
-                    AppModel.handOffTask(card.taskID, Tokens.reduceMotion, !card.isSnapshot)
+                    AppModel.handOffTask(card.taskID, Tokens.reduceMotion, !card.isSnapshot, driver.clip)
             } else if (kind === "takeBack")
                 AppModel.takeBackHandoff(card.taskID)
         }
