@@ -43,27 +43,13 @@ FiltersPanelModel::FiltersPanelModel(QObject* parent) : QObject(parent) {}
 void FiltersPanelModel::setModel(AppModel* model) {
     if (m_model == model)
         return;
-    for (const QMetaObject::Connection& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
     m_model = model;
-    if (model) {
-        // One refresh per burst of changes, on the next turn.
-        m_connections = watchModelChanges(*model, this, [this] { scheduleRefresh(); });
-    }
+    m_watch.follow(model, this, [this] { refresh(); });
     refresh();
     Q_EMIT modelChanged();
 }
 
-void FiltersPanelModel::scheduleRefresh() {
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-}
-
 void FiltersPanelModel::refresh() {
-    m_refreshPending = false;
     if (!m_model)
         return;
     AppModel& model = *m_model;

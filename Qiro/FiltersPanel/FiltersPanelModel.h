@@ -5,6 +5,8 @@
 // control's press is one page operation of the model. QML makes one per
 // shown panel and sets `model`.
 
+#include "Qiro/Model/ModelChangeWatch.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -57,8 +59,6 @@ public:
     Q_INVOKABLE void close();
 
     void refresh();
-    // A refresh on the next turn of the event loop (one for a burst of changes).
-    void scheduleRefresh();
 
 Q_SIGNALS:
     void modelChanged();
@@ -66,8 +66,7 @@ Q_SIGNALS:
 
 private:
     QPointer<AppModel> m_model;
-    QList<QMetaObject::Connection> m_connections;
-    bool m_refreshPending = false;
+    ModelChangeFollower m_watch;  // one refresh per burst of changes, on the next turn
     QVariantMap m_facts;
 };
 

@@ -7,6 +7,8 @@
 
 #include "Qiro/Sidebar/SidebarLists.h"
 
+#include "Qiro/Model/ModelChangeWatch.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -52,8 +54,6 @@ public:
 
     // Rebuilds every row and count from the model and the store.
     void refresh();
-    // A refresh on the next turn of the event loop (one for a burst of changes).
-    void scheduleRefresh();
 
     // "" below 1, else the digits.
     static QString countText(int count);
@@ -66,8 +66,7 @@ Q_SIGNALS:
 
 private:
     QPointer<AppModel> m_model;
-    QList<QMetaObject::Connection> m_connections;
-    bool m_refreshPending = false;
+    ModelChangeFollower m_watch;  // one refresh per burst of changes, on the next turn
     SidebarProjectList m_favoriteProjects;
     SidebarProjectList m_projects;
     SidebarProjectList m_archivedProjects;
