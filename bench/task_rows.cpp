@@ -74,7 +74,7 @@ struct Fixture {
         services.readSetting = [](const QString&) { return QVariant(); };
         model = std::make_unique<AppModel>(*store, std::nullopt, services);
         for (int d = 0; d < 50; ++d) {
-            HandoffDraft draft;
+            HandoffDraft draft(QString(), QString(), 0);
             draft.token = QUuid::createUuid();
             if (d % 2)
                 draft.flow = AgentHandoff(AgentHandoff::Finished{AgentHandoff::Outcome::suggest({QStringLiteral("x")})});

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QQmlEngine>
 #include <QStandardPaths>
 
@@ -283,6 +284,46 @@ void DataFiles::confirmDeleteProject(const QUuid& projectID) {
     const Destination& shown = m_model->destination();
     if (shown.kind() == Destination::Kind::project && !store.project(shown.id()))
         m_model->setDestination(Destination::fixed(Destination::Kind::inbox));
+}
+
+// MARK: Project export
+
+QString DataFiles::markdownFileName(const QString& projectName) {
+    QString name = projectName;
+    name.remove(u'/');
+    name.remove(QChar(u'\0'));
+    name = name.trimmed();
+    // A leading dot would hide the file; ".." would leave the folder.
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    name = name.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Untitled project");
+    return name + QStringLiteral(".md");
+}
+
+void DataFiles::exportProjectMarkdown(const QString& projectID) {
+    exportProjectMarkdown(QUuid::fromString(projectID));
+}
+
+void DataFiles::exportProjectMarkdown(const QUuid& projectID) {
+    if (!m_store || !m_chooser || projectID.isNull())
+        return;
+    const std::optional<Project> project = m_store->project(projectID);
+    if (!project)
+        return;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const std::optional<QString> path = m_chooser->chooseFileToSave(
+        {QStringLiteral("Export as Markdown"), {QStringLiteral("Markdown (*.md)")}, documents,
+         markdownFileName(project->name)});
+    if (!path || path->isEmpty() || !m_store)
+        return;
+    const QByteArray text = m_store->projectMarkdown(projectID).toUtf8();
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        showFileError(QStringLiteral("The file %1 couldn't be saved: %2.")
+                          .arg(quoted(QFileInfo(*path).fileName()), file.errorString()));
+    }
 }
 
 }  // namespace qiro

@@ -68,6 +68,14 @@ public:
     void confirmDeleteTask(const QUuid& taskID);
     void confirmDeleteProject(const QUuid& projectID);
 
+    // Asks where to save the project's Markdown text and writes it there at
+    // once (a failed write leaves any earlier file as it was).
+    Q_INVOKABLE void exportProjectMarkdown(const QString& projectID);
+    void exportProjectMarkdown(const QUuid& projectID);
+    // The suggested file name: the project's name without "/", NUL, leading dots
+    // and surrounding spaces ("Untitled project" when nothing is left), + ".md".
+    static QString markdownFileName(const QString& projectName);
+
     // Asks with "Cancel" and `confirmLabel`; true when the owner confirmed.
     bool confirm(const QString& title, const QString& detail, const QString& confirmLabel);
     // The import question's text: "Add <tasks> tasks in <projects> separate

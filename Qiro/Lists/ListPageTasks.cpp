@@ -1,6 +1,8 @@
 #include "Qiro/Lists/ListPageTasks.h"
 
+#include "Qiro/Boards/BoardPageOrder.h"
 #include "Qiro/Lists/PageRows.h"
+#include "Qiro/Roadmap/RoadmapScope.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"
 
@@ -11,6 +13,15 @@ bool ListPageTasks::shows(const QUuid& taskID) const {
 }
 
 QList<QUuid> ListPageTasks::taskOrder() const {
+    // A board or a roadmap orders the page by its columns or its bands.
+    switch (m_model.pageLayout()) {
+    case ProjectLayout::board:
+        return BoardPageOrder::taskOrder(m_model);
+    case ProjectLayout::roadmap:
+        return RoadmapScope::taskOrder(m_model);
+    default:
+        break;
+    }
     const PageRowsInput current = PageRows::inputFor(m_model);
     if (m_list && m_list->active() && m_list->model() == &m_model && m_list->describes(current))
         return m_list->taskOrder();

@@ -59,6 +59,12 @@ void PageHeaderState::refresh() {
     AppModel& model = *m_model;
     const PageViewOptions options = model.effectiveViewOptions();
     m_listPage = PageRows::pageName(PageRows::pageFor(model));
+    switch (model.pageLayout()) {
+    case ProjectLayout::list: m_layout = QStringLiteral("list"); break;
+    case ProjectLayout::board: m_layout = QStringLiteral("board"); break;
+    case ProjectLayout::calendar: m_layout = QStringLiteral("calendar"); break;
+    case ProjectLayout::roadmap: m_layout = QStringLiteral("roadmap"); break;
+    }
     m_title = model.pageTitle();
     m_countText = model.currentProjection()->countText();
     m_ownerValue = ownerWordFor(options.who);

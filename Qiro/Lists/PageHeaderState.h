@@ -20,6 +20,8 @@ class PageHeaderState : public QObject {
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     // "collection", "upcoming", "project", "label", "labels", "completed".
     Q_PROPERTY(QString listPage READ listPage NOTIFY changed)
+    // The page's effective layout: "list", "board", "calendar" or "roadmap".
+    Q_PROPERTY(QString layout READ layout NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(QString ownerWord READ ownerWord NOTIFY changed)
@@ -40,6 +42,7 @@ public:
     void setModel(AppModel* model);
 
     const QString& listPage() const { return m_listPage; }
+    const QString& layout() const { return m_layout; }
     const QString& title() const { return m_title; }
     const QString& countText() const { return m_countText; }
     const QString& ownerWord() const { return m_ownerWord; }
@@ -68,6 +71,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     bool m_posted = false;
     QString m_listPage = QStringLiteral("collection");
+    QString m_layout = QStringLiteral("list");
     QString m_title;
     QString m_countText;
     QString m_ownerWord;

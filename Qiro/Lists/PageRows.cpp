@@ -157,6 +157,8 @@ void buildProject(AppModel& model, const QUuid& projectID, QList<PageRow>& rows)
             header.detail = QString::number(column.shown().size());
             header.collapsed = collapsed;
             header.archived = archived;
+            // The header's project (its projectID role).
+            header.addProject = section.projectID;
             rows.append(header);
         }
         if (collapsed)

@@ -300,6 +300,7 @@ void AppModel::endPress(const QUuid& taskID) {
         return;
     setPressedTask(std::nullopt);
     setSelectionBeforePress(std::nullopt);
+    m_cancelHold = nullptr;
 }
 
 void AppModel::beginPress(const QString& taskID) {

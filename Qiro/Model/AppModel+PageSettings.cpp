@@ -96,7 +96,7 @@ std::optional<SavedFilter> AppModel::saveFilterFromPage(const QString& name) {
 // MARK: Rows a page keeps
 
 void AppModel::retainAddedTask(const TaskItem& task) {
-    if (!pageIncludesTask(task) || !effectiveViewOptions().hasActiveFilters())
+    if (!currentPageShows(task) || !effectiveViewOptions().hasActiveFilters())
         return;
     m_pageRetained.insert(task.id());
     Q_EMIT pageRetainedChanged();

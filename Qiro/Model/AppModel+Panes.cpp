@@ -66,8 +66,8 @@ void AppModel::briefOpenObserver(const std::optional<QUuid>& old) {
 }
 
 void AppModel::openSettingsFromPalette() {
-    // Ends the capture palette's slash pane; the palette joins the model with
-    // navigation, and until then there is no palette to end.
+    // A task or brief takes the side pane: the palette's slash pane ends.
+    closeSlashPane();
 }
 
 // MARK: The pane rule

@@ -112,24 +112,18 @@ std::shared_ptr<PageProjection> AppModel::currentProjection() {
     return built;
 }
 
-std::shared_ptr<PageProjection> AppModel::buildProjection(const PageKey& key, Instant now) {
-    const QSet<QUuid> dots = idsOf(needsYouTasks());
-    const QSet<QUuid> asleep = asleepTaskIDs();
-    const CivilCalendar& cal = calendar();
-    const Destination& page = key.destination;
-
-    // The page's scope.
-    std::optional<QUuid> scopeProject;
-    PageTaskScope scope = PageTaskScope::all();
+AppModel::PageScope AppModel::pageScopeOf(const Destination& page, bool roadmap, Instant now,
+                                          const QSet<QUuid>& dots) const {
+    PageScope result;
     switch (page.kind()) {
     case Kind::project:
-        scopeProject = page.id();
+        result.project = page.id();
         break;
     case Kind::inbox:
-        scopeProject = m_store.inbox().id;
+        result.project = m_store.inbox().id;
         break;
     case Kind::label:
-        scope = PageTaskScope::label(page.label());
+        result.scope = PageTaskScope::label(page.label());
         break;
     case Kind::today: {
         QSet<QUuid> attention = dots;
@@ -137,28 +131,41 @@ std::shared_ptr<PageProjection> AppModel::buildProjection(const PageKey& key, In
             if (const std::optional<QUuid> id = block.taskID())
                 attention.insert(*id);  // placeholders carry no task
         }
-        scope = PageTaskScope::today(std::move(attention));
+        result.scope = PageTaskScope::today(std::move(attention));
         break;
     }
     case Kind::upcoming:
-        scope = PageTaskScope::upcoming(key.roadmap);
+        result.scope = PageTaskScope::upcoming(roadmap);
         break;
     case Kind::savedFilter:
+        break;
     case Kind::labels:
     case Kind::completed:
     case Kind::search:
     case Kind::start:
+        result.empty = true;
         break;
     }
+    return result;
+}
+
+std::shared_ptr<PageProjection> AppModel::buildProjection(const PageKey& key, Instant now) {
+    const QSet<QUuid> dots = idsOf(needsYouTasks());
+    const QSet<QUuid> asleep = asleepTaskIDs();
+    const CivilCalendar& cal = calendar();
+    const Destination& page = key.destination;
+
+    // The page's scope.
+    const PageScope pageScope = pageScopeOf(page, key.roadmap, now, dots);
+    const std::optional<QUuid>& scopeProject = pageScope.project;
+    const PageTaskScope& scope = pageScope.scope;
 
     QSet<QUuid> archived;
     for (const Project& project : m_store.archivedProjects())
         archived.insert(project.id);
 
     QList<TaskItem> source;
-    const bool empty = page.kind() == Kind::labels || page.kind() == Kind::completed || page.kind() == Kind::search ||
-                       page.kind() == Kind::start;
-    if (empty) {
+    if (pageScope.empty) {
         // These pages list their own rows; only retained tasks reach the projection.
     } else if (scopeProject) {
         source = m_store.everyTaskInProject(*scopeProject);
@@ -310,47 +317,29 @@ BoardColumnTasks AppModel::boardColumn(const ProjectSection& section) {
 
 // MARK: Whether a task belongs on the page
 
-bool AppModel::pageIncludesTask(const TaskItem& task) {
-    switch (m_destination.kind()) {
-    case Kind::savedFilter: {
+bool AppModel::currentPageShows(const TaskItem& task) {
+    // The projection's own scope, read for one task, with the options'
+    // filters aside: a filtered page keeps such a task through retention.
+    if (m_destination.kind() == Kind::savedFilter) {
         const QList<TaskItem> alone{task};
         return !shownTasks(alone).isEmpty();
     }
-    case Kind::project:
-        return task.projectID() == m_destination.id();
-    case Kind::label: {
-        const QString key = PageViewRules::labelMatchKey(m_destination.label());
-        return std::any_of(task.labels().cbegin(), task.labels().cend(),
-                           [&](const QString& label) { return PageViewRules::labelMatchKey(label) == key; });
-    }
-    case Kind::inbox:
-        return task.projectID() == m_store.inbox().id;
-    case Kind::today: {
-        const Store::TodayPlan today = m_store.todayPlanTasks();
-        const auto same = [&](const TaskItem& t) { return t.id() == task.id(); };
-        if (std::any_of(today.overdue.cbegin(), today.overdue.cend(), same) ||
-            std::any_of(today.dueToday.cbegin(), today.dueToday.cend(), same))
-            return true;
-        const QList<TaskItem> needsYou = needsYouTasks();
-        return std::any_of(needsYou.cbegin(), needsYou.cend(), same);
-    }
-    case Kind::upcoming: {
-        if (upcomingLayout() == ProjectLayout::roadmap)
-            return !task.isCompleted();
-        for (const Store::UpcomingDay& day : m_store.upcomingDays(14)) {
-            if (std::any_of(day.tasks.cbegin(), day.tasks.cend(),
-                            [&](const TaskItem& t) { return t.id() == task.id(); }))
-                return true;
-        }
+    const Instant now = m_store.now();
+    const PageKey key = currentPageKey(now);
+    const PageScope scope = pageScopeOf(m_destination, key.roadmap, now, idsOf(needsYouTasks()));
+    if (scope.empty)
         return false;
+    if (scope.project) {
+        if (task.projectID() != *scope.project)
+            return false;
+    } else {
+        if (m_store.isProjectArchived(task.projectID()))
+            return false;
+        if (PageViewRules::scopeTasks(QList<TaskItem>{task}, scope.scope, now, calendar()).isEmpty())
+            return false;
     }
-    case Kind::labels:
-    case Kind::completed:
-    case Kind::search:
-    case Kind::start:
-        return false;
-    }
-    return false;
+    const bool completed = task.isCompleted() || m_pendingCompletions.contains(task.id());
+    return !completed || key.options.completed;
 }
 
 }  // namespace qiro

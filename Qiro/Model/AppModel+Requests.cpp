@@ -47,6 +47,8 @@ void AppModel::showLanding(const std::optional<QUuid>& taskID, const std::option
     setLandedProject(std::nullopt);
     if (!taskID && !projectID)
         return;
+    // One mark: a task's row, or a project's sidebar row. Callers that want the
+    // project of a task the page does not list pass the project.
     if (taskID)
         setLandedTask(taskID);
     else

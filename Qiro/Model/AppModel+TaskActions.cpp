@@ -346,23 +346,6 @@ bool AppModel::takesBackFromKiv(const QString& taskID, bool done) const {
     return id && takesBackFromKiv(*id, done);
 }
 
-void AppModel::handOffTask(const QString& taskID, bool reduceMotion, bool live) {
-    const std::optional<QUuid> id = idFromText(taskID);
-    if (!id)
-        return;
-    const std::optional<TaskItem> task = m_store.task(*id);
-    if (!task || task->isCompleted())
-        return;
-    Q_EMIT handOffRequested(idText(*id), reduceMotion, live);
-}
-
-void AppModel::takeBackHandoff(const QString& taskID, bool quietly) {
-    const std::optional<QUuid> id = idFromText(taskID);
-    if (!id || !m_store.task(*id))
-        return;
-    Q_EMIT takeBackRequested(idText(*id), quietly);
-}
-
 void AppModel::confirmDeleteTask(const QString& taskID) {
     const std::optional<QUuid> id = idFromText(taskID);
     if (!id)
@@ -565,6 +548,9 @@ bool AppModel::openLink(const QString& url) {
 // MARK: Board drags and hand-off drafts
 
 void AppModel::setDraggedBoardTask(const std::optional<QUuid>& taskID) {
+    // The end of a card drag (drop or cancel) also ends its landing.
+    if (!taskID)
+        setBoardLanding(std::nullopt);
     assign(m_draggedBoardTask, taskID, &AppModel::draggedBoardTaskChanged);
 }
 

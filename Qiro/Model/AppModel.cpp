@@ -5,8 +5,13 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 
+#include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Platform/TaskClipboard.h"
@@ -58,6 +63,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_handoffs(std::move(services.handoffs)),
       m_page(services.page ? std::move(services.page) : std::make_shared<ListPageTasks>(*this)),
       m_handoffInputs(std::move(services.handoffInputs)),
+      m_runs(std::move(services.runs)),
       m_clipboard(services.clipboard ? std::move(services.clipboard) : std::make_shared<SystemTaskClipboard>()),
       m_linkOpener(services.linkOpener ? std::move(services.linkOpener) : std::make_shared<SystemLinkOpener>()),
       m_handoffState(std::make_shared<HandoffState>(*this)) {
@@ -66,11 +72,14 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_handoffs = m_handoffState;
     if (!m_handoffInputs)
         m_handoffInputs = m_handoffState;
+    connect(m_handoffState.get(), &HandoffState::changed, this, &AppModel::handoffDraftsChanged);
     followRowInputs();
     m_talk = new TalkState(m_store.now(), this);
     m_talkServices = std::move(services.talk);
     if (!m_talkServices.tools)
         m_talkServices.tools = std::make_shared<LeastTalkToolCalls>();
+    for (auto signal : {&AppModel::slashPaneChanged, &AppModel::briefOpenChanged, &AppModel::openTaskChanged})
+        connect(this, signal, this, &AppModel::paneContentChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))
@@ -116,6 +125,17 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
 
     m_routerConnection = new RouterConnection(*this);
     m_routerSettings = new RouterSettings(*this, *m_routerConnection, std::move(services.router));
+    m_searchLibrary = new SearchLibrary(std::move(services.searchExecutor), this);
+    // Without run routes of their own, hand-offs connect through the model key.
+    if (!m_runs)
+        m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection);
+    RouterConnection::Handoffs handoffs;
+    handoffs.continuePending = [this] { routerKeyChanged(); };
+    handoffs.takeBackOpenDirect = [this] { takeBackOpenDirectHandoffs(); };
+    m_routerConnection->setHandoffs(std::move(handoffs));
+    for (auto signal : {&RouterConnection::hasRouterKeyChanged, &RouterConnection::cloudHandoffsChanged,
+                        &RouterConnection::openRouterConnectedChanged})
+        connect(m_routerConnection, signal, this, &AppModel::noteConnectionRouteChanged);
 
     // 6. Whether the owner ever handed a task over, when the file does not say so.
     decideHandedTask();

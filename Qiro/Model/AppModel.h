@@ -25,8 +25,14 @@
 // Threading: main thread only. Jobs hold the model weakly (QPointer) and do
 // nothing once it is gone.
 
+#include "Qiro/Boards/BoardLanding.h"
+#include "Qiro/Boards/BoardLandingMark.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/FieldEditRequest.h"
+#include "Qiro/Handoff/CompletionHold.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Handoff/HoldPressDriver.h"
+#include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Model/TaskDetailDraft.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/RouterConnection.h"
@@ -44,6 +50,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/QuickAdd/TextRange.h"
+#include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
 #include "QiroCore/Store/Snapshot.h"
@@ -76,6 +83,7 @@ namespace qiro {
 class CompletionHandoffs;
 class CurrentPageTasks;
 class HandoffInputs;
+class HandoffRuns;
 class HandoffState;
 class LinkOpener;
 class TaskClipboard;
@@ -86,6 +94,9 @@ struct TalkToolContext;
 class TalkToolCalls;
 struct TalkPending;
 class FieldLineEditor;
+class BackgroundExecutor;
+class CommandPaletteModel;
+class SearchLibrary;
 class ViewPreferenceJobs;
 struct ViewPreferences;
 
@@ -93,6 +104,7 @@ class AppModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CommandPaletteModel.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -135,6 +147,10 @@ class AppModel final : public QObject {
     // MARK: Selection
     Q_PROPERTY(QString draggedBoardTask READ draggedBoardTaskText WRITE setDraggedBoardTaskText NOTIFY
                    draggedBoardTaskChanged)
+    Q_PROPERTY(QString draggedSection READ draggedSectionText WRITE setDraggedSectionText NOTIFY
+                   draggedSectionChanged)
+    Q_PROPERTY(QString boardLandingSection READ boardLandingSectionText NOTIFY boardLandingChanged)
+    Q_PROPERTY(int boardLandingIndex READ boardLandingIndexValue NOTIFY boardLandingChanged)
     Q_PROPERTY(QString selectionAnchor READ selectionAnchorText NOTIFY selectionAnchorChanged)
     Q_PROPERTY(QString selectedTask READ selectedTaskText WRITE setSelectedTaskText NOTIFY selectedTaskChanged)
     Q_PROPERTY(QString editingTask READ editingTaskText WRITE setEditingTaskText NOTIFY editingTaskChanged)
@@ -147,6 +163,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(qint64 rowFocusToken READ rowFocusToken NOTIFY rowFocusTokenChanged)
     Q_PROPERTY(QString openTask READ openTaskText WRITE setOpenTaskText NOTIFY openTaskChanged)
     Q_PROPERTY(bool paneShown READ paneShown NOTIFY paneShownChanged)
+    Q_PROPERTY(QString paneContentKind READ paneContentKind NOTIFY paneContentChanged)
+    Q_PROPERTY(QString paneContentID READ paneContentID NOTIFY paneContentChanged)
     // "settings", "commands", or "" when no slash pane is open
     Q_PROPERTY(QString slashPane READ slashPaneName WRITE setSlashPaneName NOTIFY slashPaneChanged)
     Q_PROPERTY(bool sidebarPeek READ sidebarPeek WRITE setSidebarPeek NOTIFY sidebarPeekChanged)
@@ -156,13 +174,34 @@ class AppModel final : public QObject {
     Q_PROPERTY(qint64 settingsSectionRequest READ settingsSectionRequest NOTIFY settingsSectionRequestChanged)
     Q_PROPERTY(qint64 paneFocusRequest READ paneFocusRequest NOTIFY paneFocusRequestChanged)
     Q_PROPERTY(bool isInteractive READ isInteractive NOTIFY isInteractiveChanged)
+    // MARK: Sidebar
+    Q_PROPERTY(QString draggedProject READ draggedProjectText NOTIFY draggedProjectChanged)
+    // "" (none), "all", or "project:" + the project's id.
+    Q_PROPERTY(QString activityScope READ activityScope WRITE setActivityScope NOTIFY activityScopeChanged)
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
     // The kit's reduce-motion setting, for views that read the model.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    // Hand-off state (AppModel+Handoff.cpp).
+    Q_PROPERTY(quint64 agentRevision READ agentRevision NOTIFY agentRevisionChanged)
+    Q_PROPERTY(QString pendingConnectionTask READ pendingConnectionTaskText NOTIFY pendingConnectionTaskChanged)
+    Q_PROPERTY(bool showsConnectionPrompt READ showsConnectionPrompt NOTIFY pendingConnectionTaskChanged)
+    Q_PROPERTY(QString connectionError READ connectionErrorText NOTIFY connectionErrorChanged)
+    Q_PROPERTY(bool chatGPTComingSoon READ chatGPTComingSoon NOTIFY chatGPTComingSoonChanged)
+    Q_PROPERTY(bool hasHandoffConnection READ hasHandoffConnection NOTIFY connectionRouteChanged)
+    Q_PROPERTY(bool sendsHandoffsToServer READ sendsHandoffsToServer NOTIFY connectionRouteChanged)
+    Q_PROPERTY(QString connectionServerDraft READ connectionServerDraft WRITE setConnectionServerDraft NOTIFY
+                   connectionServerDraftChanged)
+    Q_PROPERTY(bool connectionSaving READ connectionSaving NOTIFY connectionSavingChanged)
     Q_PROPERTY(quint64 rowRevision READ rowRevision NOTIFY rowRevisionChanged)
     // MARK: Model connection
     Q_PROPERTY(qiro::RouterConnection* routerConnection READ routerConnection CONSTANT)
     Q_PROPERTY(qiro::RouterSettings* routerSettings READ routerSettings CONSTANT)
+    // MARK: Capture palette
+    Q_PROPERTY(qiro::CommandPaletteModel* palette READ palette NOTIFY paletteChanged)
+    Q_PROPERTY(bool palettePresented READ palettePresented NOTIFY palettePresentedChanged)
+    Q_PROPERTY(bool capturePanelPresented READ capturePanelPresented NOTIFY capturePanelPresentedChanged)
+    // The project of the page shown when it is a project page, else "".
+    Q_PROPERTY(QString captureProjectID READ captureProjectText NOTIFY destinationChanged)
     // MARK: Conversation
     Q_PROPERTY(qiro::TalkState* talk READ talk CONSTANT)
     Q_PROPERTY(bool revealingTalkTask READ revealingTalkTask NOTIFY revealingTalkTaskChanged)
@@ -180,9 +219,11 @@ public:
         std::function<QVariant(const QString& key)> readSetting;
         std::shared_ptr<HandoffInputs> handoffInputs;        // none: nothing handed off
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
+        std::shared_ptr<HandoffRuns> runs;                    // none: no connection, nothing runs
         std::shared_ptr<TaskClipboard> clipboard;             // none: the desktop clipboard
         std::shared_ptr<LinkOpener> linkOpener;               // none: the desktop's handler
         RouterSettings::Services router;                      // each none: the real one
+        std::shared_ptr<BackgroundExecutor> searchExecutor;   // none: Qt's global thread pool
         TalkServices talk;                                    // the conversation's
     };
 
@@ -405,7 +446,160 @@ public:
     void setSubtaskEditRequest(const std::optional<QUuid>& taskID);
     // Raised by one after each change of hand-off state.
     quint64 agentRevision() const { return m_agentRevision; }
-    void raiseAgentRevision() { ++m_agentRevision; }
+    void raiseAgentRevision() {
+        ++m_agentRevision;
+        Q_EMIT agentRevisionChanged();
+    }
+    void bumpAgentRevision() { raiseAgentRevision(); }
+
+    // MARK: Hand-off drafts, handing off and taking back (AppModel+Handoff.cpp)
+
+    // The drafts live in the hand-off state (handoffState()); these reach them.
+    const QHash<QUuid, HandoffDraft>& handoffDrafts() const;
+    std::optional<HandoffDraft> handoffDraft(const QUuid& taskID) const;
+    // Stores (a new token is given) or, with none, removes the task's draft,
+    // raising the agent revision in the same change.
+    void storeHandoffDraft(const QUuid& taskID, std::optional<HandoffDraft> draft);
+    // Changes the task's draft in place (one notification, no agent
+    // revision); nothing without one.
+    void modifyHandoffDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change);
+    // The task's draft is finished with ready, question or suggest.
+    bool handoffAwaitsOwner(const QUuid& taskID) const;
+    Q_INVOKABLE bool handoffAwaitsOwner(const QString& taskID) const;
+    // The task's draft state for views: "" (none), "working", "takenBack", or
+    // the outcome's case name ("ready", "question", "suggest", "yours", "done").
+    Q_INVOKABLE QString handoffStateName(const QString& taskID) const;
+
+    bool hasHandoffConnection() const;
+    bool sendsHandoffsToServer() const;
+    HandoffRuns& handoffRuns() const { return *m_runs; }
+    std::shared_ptr<DelayScheduler> schedulerShared() const { return m_scheduler; }
+    // Seconds on the continuous clock: the time base of drafts and presses.
+    double uptime() const { return m_scheduler->now(); }
+
+    // Hands the task to the assistant, or takes it back when its draft is
+    // open; without a connection the task waits for one (the connection panel).
+    // `playsWake`: the box is live (not a snapshot) and plays the wake.
+    void handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip);
+    Q_INVOKABLE void handOffTask(const QString& taskID, bool reduceMotion = false, bool playsWake = false,
+                                 qiro::HoldWakeClip* clip = nullptr);
+    // Stops the task's run and marks its draft taken back; `quiet` leaves no
+    // "Took it back" comment.
+    void takeBackHandoff(const QUuid& taskID, bool quiet);
+    Q_INVOKABLE void takeBackHandoff(const QString& taskID, bool quiet = false);
+    // Ends what is left of the task's hand-off, keeping its result (marked stopped).
+    void finishHandoff(const QUuid& taskID);
+    // Posts an assistant comment unless (without `always`) it repeats the last one.
+    void recordHandoffResult(const QString& text, const QUuid& taskID, const std::optional<QString>& draft,
+                             const std::optional<QString>& recipient, bool system, bool always);
+
+    // The wait for a connection.
+    const std::optional<QUuid>& pendingConnectionTask() const { return m_pendingConnectionTask; }
+    void setPendingConnectionTask(const std::optional<QUuid>& taskID);
+    const std::optional<bool>& pendingWakeReduced() const { return m_pendingWakeReduced; }
+    void setPendingWakeReduced(const std::optional<bool>& reduced);
+    HoldWakeClip* pendingWakeClip() const { return m_pendingWakeClip.data(); }
+    const std::optional<QString>& connectionError() const { return m_connectionError; }
+    void setConnectionError(const std::optional<QString>& error);
+    bool chatGPTComingSoon() const { return m_chatGPTComingSoon; }
+    Q_INVOKABLE void setChatGPTComingSoon(bool comingSoon);
+    // The connection panel shows: a task waits for a connection off the Start page.
+    bool showsConnectionPrompt() const;
+    // An answer to the waiting task's question that waits for the connection.
+    const std::optional<qint64>& pendingConnectionAnswer() const { return m_pendingConnectionAnswer; }
+    // Ends the wait: the waiting clip sinks back and the pending state clears.
+    Q_INVOKABLE void cancelPendingConnection();
+    // A connection came (a key loaded or saved, the server route connected):
+    // the waiting task is handed off, or its waiting answer given.
+    void routerKeyChanged();
+    // Takes back the open hand-offs that run directly (the key was forgotten).
+    void takeBackOpenDirectHandoffs();
+    // A completion box's press begins: beginPress with the driver's cancel as
+    // the model's cancelHold.
+    Q_INVOKABLE void beginHoldPress(const QString& taskID, qiro::HoldPressDriver* driver);
+
+    // MARK: The connection panel (AppModel+Connection.cpp)
+
+    const QString& connectionServerDraft() const { return m_connectionServerDraft; }
+    void setConnectionServerDraft(const QString& text);
+    // The key last typed on the key route; plain (no notification).
+    Q_INVOKABLE QString connectionKeyDraft() const { return m_connectionKeyDraft; }
+    Q_INVOKABLE void setConnectionKeyDraft(const QString& text) { m_connectionKeyDraft = text; }
+    bool connectionSaving() const { return m_connectionSaving; }
+    // Trims the key; a blank key, one with white space inside or of 513
+    // characters or more is refused with a sentence; otherwise it is saved and
+    // checked while `connectionSaving` holds.
+    Q_INVOKABLE void connectRouterKey(const QString& key);
+    // Enrols this computer with the server named by `connectionServerDraft`.
+    Q_INVOKABLE void enrollWithServer(const QString& code);
+    // Ends a connection attempt: saving stops; an error sentence shows.
+    void finishConnectionAttempt(const std::optional<QString>& error);
+    // The run routes report that the route (key or server) changed.
+    void noteConnectionRouteChanged() { Q_EMIT connectionRouteChanged(); }
+
+    // MARK: Hand-off follow-ups (AppModel+FollowUps.cpp)
+
+    // "Looked <month day> · nothing new" for a waiting server run that looked; none otherwise.
+    std::optional<QString> lookedLine(const QUuid& taskID) const;
+    Q_INVOKABLE QString lookedLine(const QString& taskID) const;
+    void keepWatching(const QUuid& taskID);
+    // Answers the draft's question with option `index`; nothing out of range.
+    void answerHandoffQuestion(const QUuid& taskID, qint64 index);
+    // The owner's comment, queued for a running direct run, then routed.
+    void sendOwnerWords(const QString& words, const QUuid& taskID);
+    Q_INVOKABLE void sendOwnerWords(const QString& words, const QString& taskID);
+    void routeOwnerWords(const QString& words, const QUuid& taskID);
+    // The task sheet's main follow-up: keep a proposed learned line, answer
+    // the suggested option, add the suggestions, or complete a done task.
+    void performHandoffFollowUp(const QUuid& taskID);
+    void addSuggestedSubtasks(const QUuid& taskID);
+    void declineHandoffSuggestions(const QUuid& taskID);
+    void closeHandoffSuggestion(const QUuid& taskID, const QString& text, qint64 index);
+    void copyReadyDraft(const QUuid& taskID);
+    void declineReadyHandoff(const QUuid& taskID);
+    void closeReadyHandoff(const QUuid& taskID, const QString& text);
+    // Lets a direct run at its spending limit go on with 0.50 $ more.
+    void continueAtLimit(const QUuid& taskID);
+    // The task's comment with a proposed (asked) learned line, latest first.
+    std::optional<Comment> learnedLineComment(const QUuid& taskID) const;
+    // Keeps the line in `home`; a full home gets a system comment of Kiv.
+    void keepLearnedLine(const Comment& comment, const QUuid& taskID, LearnedLine::Home home);
+    // For views: "keepWatching", "answer" (argument: the index), "follow",
+    // "addSuggestions", "declineSuggestions", "copyReady", "declineReady",
+    // "continueAtLimit".
+    Q_INVOKABLE void runHandoffFollowUp(const QString& action, const QString& taskID,
+                                        const QVariant& argument = QVariant());
+
+    // MARK: The result card (AppModel+Results.cpp)
+
+    // The hand-off state shown for the task: its draft's flow; else taken back
+    // for a stopped hand-off's result, finished with the result's outcome; else none.
+    std::optional<AgentHandoff> shownResult(const QUuid& taskID) const;
+    // The task's result for the card: {kind, title, note, body, primaryLabel,
+    // recipient, hasHandoff}; empty without a result.
+    Q_INVOKABLE QVariantMap resultCard(const QString& taskID) const;
+    // The body as sanitised rich text (cached).
+    Q_INVOKABLE QString resultBodyText(const QString& body) const;
+    Q_INVOKABLE bool resultShowsPrimaryAction(const QString& taskID, bool hasHandoff) const;
+    Q_INVOKABLE void dismissTaskResult(const QString& taskID);
+    Q_INVOKABLE void saveTaskResultDraft(const QString& taskID, const QString& text);
+    // Saves the draft being edited, mails a draft reply, finishes the hand-off
+    // and accepts the result. `result` is the card's copy.
+    Q_INVOKABLE void acceptTaskResult(const QString& taskID, const QVariantMap& result, bool editing,
+                                      const QString& draft);
+
+    // MARK: Completion holds (AppModel+CompletionHolds.cpp)
+
+    // The holds completing the task would make: it and (unless it repeats and
+    // the completion is not for good) its open descendants that are with the assistant.
+    CompletionHolds holdsByTask(const QUuid& taskID, bool forever) const;
+    // The holds, after finishing every held hand-off.
+    CompletionHolds holdCompletion(const QUuid& taskID, bool forever);
+    // Gives back what the completion of the task held, and forgets it.
+    void releaseHolds(const QUuid& taskID);
+    void restoreHold(const CompletionHold& hold, const QUuid& taskID);
+    const QHash<QUuid, CompletionHolds>& completionHolds() const { return m_completionHolds; }
+    void setCompletionHolds(const QUuid& taskID, CompletionHolds holds);
 
     // Selects from the anchor to `taskID` in page order; `extend` keeps the
     // selection made before. A task not on the page changes nothing.
@@ -432,6 +626,107 @@ public:
     CurrentPageTasks* currentPageTasks() const { return m_page.get(); }
     // Whether the task has a hand-off draft (its subtasks stay closed in lists).
     bool hasHandoffDraft(const QUuid& taskID) const;
+
+    // MARK: Task detail, composer and pane content (AppModel+TaskDetail.cpp)
+
+    // What the side pane shows, by precedence: the slash pane, else the open
+    // brief, else the open task. Kind "slash", "brief", "task" or "" with the
+    // slash pane's name or the id as `paneContentID`.
+    QString paneContentKind() const;
+    QString paneContentID() const;
+    // Tasks whose words the owner is editing in the detail; hand-off edits
+    // leave them alone until the edit ends.
+    const QSet<QUuid>& agentEditingTasks() const { return m_agentEditingTasks; }
+    void setAgentEditing(const QUuid& taskID, bool editing);
+    Q_INVOKABLE bool isAgentEditing(const QString& taskID) const;
+    // Sends changed titles and descriptions of handed-off tasks to their
+    // running hand-off ("/v1/edit"). Nothing is sent while no hand-off server
+    // is connected; `handoffEditsSent` counts the passes for the later sender.
+    void sendHandoffEdit(const std::optional<QUuid>& taskID);
+    Q_INVOKABLE void sendHandoffEditFor(const QString& taskID) { sendHandoffEdit(idFromText(taskID)); }
+    int handoffEditPasses() const { return m_handoffEditPasses; }
+    // The composer's unsent text per task, in memory only; not observed.
+    Q_INVOKABLE QString composerWords(const QString& taskID) const;
+    Q_INVOKABLE void setComposerWords(const QString& taskID, const QString& text);
+    // The owner's message to the task's own chat, kept as the owner's comment
+    // (the conversation answers it once the task chat is connected).
+    Q_INVOKABLE void sendTaskChat(const QString& text, const QString& taskID);
+    // Return in an empty composer: keeps a proposed learned line, adds the
+    // subtasks a suggestion proposes or completes a task Kiv finished.
+    Q_INVOKABLE void takePrimaryAction(const QString& taskID);
+    // The ownership line's rules.
+    Q_INVOKABLE bool isPlainlyYours(const QString& taskID) const;
+    Q_INVOKABLE bool hasNeverHandedOff() const;
+    // The working words while Kiv works on the task and is not paused ("" otherwise).
+    Q_INVOKABLE QString workingLine(const QString& taskID) const;
+    // The task's hand-off finished on a question (the composer invites an answer).
+    Q_INVOKABLE bool handoffAwaitsQuestion(const QString& taskID) const;
+    // {name, color} of a project; "Inbox" and slate for a missing one.
+    Q_INVOKABLE QVariantMap projectSummary(const QString& projectID) const;
+    // The subtask titles a finished hand-off suggests (empty: no suggestion).
+    Q_INVOKABLE QStringList suggestedSubtasks(const QString& taskID) const;
+    Q_INVOKABLE void acceptSuggestedSubtasks(const QString& taskID);
+    Q_INVOKABLE void declineSuggestedSubtasks(const QString& taskID);
+    // The owner's unsent subtask line of the detail draft.
+    Q_INVOKABLE QString subtaskDraft(const QString& taskID) const;
+    Q_INVOKABLE void setSubtaskDraft(const QString& taskID, const QString& text);
+    Q_INVOKABLE void clearSubtaskEditRequest() { setSubtaskEditRequestText(QString()); }
+    // The titles of the templates of the task's project brief while the task
+    // recurs; empty otherwise.
+    QStringList briefTemplates(const QUuid& taskID) const;
+    // Shows the project's brief, at a template when one is named.
+    Q_INVOKABLE void openBrief(const QString& projectID, const QString& templateName = {});
+    // The task chat's waiting change names the comment under which it waits;
+    // the task chat fills these, the record reads them.
+    std::optional<QUuid> recordCommentID(const QUuid& taskID) const;
+    void setRecordCommentID(const QUuid& taskID, const std::optional<QUuid>& commentID);
+    struct TaskChatUndo {
+        std::function<bool()> canUndo;
+        std::function<void()> undo;
+    };
+    void setTaskChatUndo(const QUuid& commentID, std::optional<TaskChatUndo> entry);
+    Q_INVOKABLE bool hasTaskChatUndo(const QString& commentID) const;
+    Q_INVOKABLE bool canUndoTaskChatChange(const QString& commentID) const;
+    Q_INVOKABLE void undoTaskChatChange(const QString& commentID);
+    Q_INVOKABLE void answerTaskToolPending(const QString& word, const QString& taskID);
+    // Task chat ids reading or answering (the record's "Kiv is reading…").
+    Q_INVOKABLE bool isTaskChatReading(const QString& taskID) const;
+    void setTaskChatReading(const QUuid& taskID, bool reading);
+
+    // MARK: Boards and section headers (AppModel+Board.cpp, AppModel+Sections.cpp)
+
+    // Where a dragged card would land; none while nothing is proposed.
+    const std::optional<BoardLanding>& boardLanding() const { return m_boardLanding; }
+    // Notifies and flips the two marks concerned only when the landing changes.
+    void setBoardLanding(const std::optional<BoardLanding>& landing);
+    // The one mark of a board position, made on first request and kept.
+    BoardLandingMark* landingMark(const QUuid& section, std::int64_t index);
+    Q_INVOKABLE qiro::BoardLandingMark* landingMark(const QString& section, int index);
+    // Closes the mark of `from` and opens the one of `to`; marks not made yet are skipped.
+    void moveLandingMark(const std::optional<BoardLanding>& from, const std::optional<BoardLanding>& to);
+    const QHash<BoardLanding, BoardLandingMark*>& landingMarks() const { return m_landingMarks; }
+    // The section whose header is being dragged; cleared only by a successful drop.
+    const std::optional<QUuid>& draggedSection() const { return m_draggedSection; }
+    void setDraggedSection(const std::optional<QUuid>& sectionID);
+    // Whether "Move section up" (-1) or "Move section down" (+1) applies.
+    Q_INVOKABLE bool canMoveSection(const QString& sectionID, int delta) const;
+    // Moves among the project's unarchived sections ("Move section").
+    Q_INVOKABLE void moveSectionBy(const QString& sectionID, int delta);
+    // A header drag began: the placeholder and archived sections start a drag nobody accepts.
+    Q_INVOKABLE void beginSectionDrag(const QString& sectionID);
+    Q_INVOKABLE bool acceptsSectionDrop(const QString& targetID) const;
+    // The dragged section takes the target's place ("Move section").
+    Q_INVOKABLE bool dropSectionOnto(const QString& targetID);
+    Q_INVOKABLE void renameSection(const QString& sectionID, const QString& name);
+    Q_INVOKABLE void deleteSection(const QString& sectionID, bool withTasks);
+    // The collapse chevron: written at once, no Undo step.
+    Q_INVOKABLE void toggleSectionCollapsed(const QString& sectionID);
+    // The page's project as text for QML ("" on pages without one).
+    Q_INVOKABLE QString pageProjectID() const { return idText(pageProject()); }
+    // The selected card's line: "Priority 2 · Work · home, errand · tomorrow 6pm".
+    Q_INVOKABLE QString boardCardDetail(const QString& taskID) const;
+    // The card's subtasks the page shows, in child order (none while collapsed or handed off).
+    Q_INVOKABLE QStringList boardCardSubtasks(const QString& taskID);
 
     // MARK: Side pane, check and sheet clearance (5.205)
 
@@ -562,9 +857,6 @@ public:
     // The one take-back rule: a task that is not done with an open hand-off draft.
     bool takesBackFromKiv(const QUuid& taskID, bool done) const;
     Q_INVOKABLE bool takesBackFromKiv(const QString& taskID, bool done) const;
-    // Hand-offs are the hand-off issues'; until then these only report the request.
-    Q_INVOKABLE void handOffTask(const QString& taskID, bool reduceMotion = false, bool live = false);
-    Q_INVOKABLE void takeBackHandoff(const QString& taskID, bool quietly = false);
     // Asks the window to confirm the deletion (after the menu closed).
     Q_INVOKABLE void confirmDeleteTask(const QString& taskID);
     // Tasks dropped on a row without a sideways move: into the row's section on
@@ -647,8 +939,9 @@ public:
     TodayPlan dayPlan(Instant day);
     // The column of a section on the current page; the first request fills the whole board.
     BoardColumnTasks boardColumn(const ProjectSection& section);
-    // Whether the task belongs on the current page whatever its options say.
-    bool pageIncludesTask(const TaskItem& task);
+    // Whether the page shown would list the task, its filters aside (the
+    // projection's scope and completion rule, read for this one task).
+    bool currentPageShows(const TaskItem& task);
     // The display calendar: the store's time zone, and weeks starting on
     // `firstDayOfWeek` when that is set.
     const CivilCalendar& calendar() const;
@@ -779,6 +1072,63 @@ public:
     void setProjectColor(const QUuid& projectID, ProjectColor color);
     bool moveProject(const QUuid& projectID, const std::optional<QUuid>& parentID, qsizetype position);
 
+    // MARK: Sidebar (AppModel+Sidebar.cpp)
+    // The sidebar's changes; ids as upper-case UUID text, "" for none. A
+    // project the store no longer holds changes nothing.
+
+    const std::optional<QUuid>& draggedProject() const { return m_draggedProject; }
+    void setDraggedProject(const std::optional<QUuid>& projectID);
+    // Starts a project drag: sets draggedProject and answers the drag's token.
+    Q_INVOKABLE QString beginProjectDrag(const QString& projectID);
+    // The end of the drag with that token, on a later turn; a newer drag's
+    // token makes it do nothing.
+    Q_INVOKABLE void endProjectDrag(const QString& token);
+    // The drop plan at a point of a project row ("" = the top-level zone):
+    // {valid, target, parent, position, placement}.
+    Q_INVOKABLE QVariantMap projectDropPlan(const QString& targetID, double x, double y) const;
+    // Moves the dragged project as the plan at that point says ("Move
+    // project"), then ends the drag; true when it moved.
+    Q_INVOKABLE bool dropProject(const QString& targetID, double x, double y);
+    // The name rule's message for a new or renamed project; "" when acceptable.
+    // The project's name; "" when the store has no such project.
+    Q_INVOKABLE QString projectName(const QString& projectID) const;
+    Q_INVOKABLE QString projectNameMessage(const QString& name, const QString& exceptProjectID = {}) const;
+    // The inline editor's Return: "Add project" with the next colour of the
+    // cycle, the parent expanded, the new page shown. The new id, or "" when
+    // the name is refused.
+    Q_INVOKABLE QString addProjectFromSidebar(const QString& name, const QString& parentID);
+    // The colour the next new project gets: the user projects' count, modulo six.
+    ProjectColor nextProjectColor() const;
+    Q_INVOKABLE void toggleProjectCollapsed(const QString& projectID);
+    Q_INVOKABLE void renameProject(const QString& projectID, const QString& name);
+    // Project menu items. Archiving (or deleting) the shown project or an
+    // ancestor of it shows the Inbox; duplicating shows the copy.
+    Q_INVOKABLE void moveProjectToTopLevel(const QString& projectID);
+    Q_INVOKABLE void toggleProjectArchived(const QString& projectID);
+    Q_INVOKABLE void duplicateProject(const QString& projectID);
+    Q_INVOKABLE void toggleProjectFavorite(const QString& projectID);
+    Q_INVOKABLE void setProjectColor(const QString& projectID, const QString& colorName);
+    // The project menu's items in order, as {key, title, destructive,
+    // opensDialog}; key "divider" and "color" (the submenu) included.
+    Q_INVOKABLE QVariantList projectMenu(const QString& projectID) const;
+    // The saved filter menu's items: {key, title, destructive}.
+    Q_INVOKABLE QVariantList filterMenu(const QString& filterID) const;
+    // "Delete Filter": deletes at once and registers "Delete filter", whose Undo
+    // puts the filter back in its place with its page's options; with a toast.
+    Q_INVOKABLE void deleteSavedFilterUndoably(const QString& filterID);
+    // The Today row's count: open tasks due today or overdue, plus those that
+    // need the owner or are planned on today, each once.
+    int todaySidebarCount() const;
+    // Whether the Start row shows.
+    bool showsStartInSidebar() const;
+    const QString& activityScope() const { return m_activityScope; }
+    void setActivityScope(const QString& scope);
+    // Opens the filters panel on the saved filter's page.
+    Q_INVOKABLE void editSavedFilter(const QString& filterID);
+    // The filter dialog's Save for a new filter: default options, its page, the
+    // panel open. False for a blank name.
+    Q_INVOKABLE bool addSavedFilterFromSidebar(const QString& name);
+
     // MARK: Saved filters (AppModel+SavedFilters.cpp)
 
     // Appends a filter under the trimmed name and shows it; none for a blank name.
@@ -848,6 +1198,52 @@ public:
     const std::optional<Json>& startProgress() const { return m_startProgress; }
     void setStartProgress(const std::optional<Json>& progress);
 
+    // MARK: Capture palette (Qiro/CommandPaletteModel/AppModel+Palette.cpp)
+    // One palette model shared by the command bar and the capture panel; the
+    // capture panel borrows it and gives the bar its words back on closing.
+
+    CommandPaletteModel* palette() const { return m_palette; }
+    bool palettePresented() const { return m_palettePresented; }
+    bool capturePanelPresented() const { return m_capturePanelPresented; }
+    const QString& talkWordsUnderCapture() const { return m_talkWordsUnderCapture; }
+    // Makes the palette model once (after the first frame, or on first use).
+    Q_INVOKABLE void makeCapturePalette();
+    // The project a capture falls back to: a project page's, else none.
+    std::optional<QUuid> captureProjectID() const;
+    // Today's due on the Today page, none elsewhere.
+    std::optional<Due> captureDue() const;
+    // The quick add on Return; the added task as stored, or none.
+    std::optional<TaskItem> addFromPalette(bool reduceMotion);
+    // The same for QML: the new task's id text, "" when nothing was added.
+    Q_INVOKABLE QString addFromPaletteText(bool reduceMotion);
+    Q_INVOKABLE void presentCapturePanel();
+    Q_INVOKABLE void closeCapturePanel();
+    Q_INVOKABLE void openPalette();
+    Q_INVOKABLE void closePalette();
+    Q_INVOKABLE void togglePalette(bool closesWhenShown);
+    Q_INVOKABLE void showSettingsPane();
+    Q_INVOKABLE void leaveSettingsPane();
+    Q_INVOKABLE void closeSlashPane();
+    // Moves the highlighted settings card of the settings pane by `step`.
+    Q_INVOKABLE void openSettingsPane(int step);
+    // Acts on the settings card at `index` (0 OpenRouter, 1 ChatGPT).
+    Q_INVOKABLE void activateSettingsCard(int index);
+    // Hands a task added on the start page to the start flow (none yet).
+    void noteStartTaskAdded(const TaskItem& task);
+    // The landing mark after an add: the row when the page lists the task,
+    // else its project; nothing with reduce motion.
+    void showLanding(const TaskItem& task, bool reduceMotion);
+
+    // MARK: Search page (Qiro/CommandPaletteModel/AppModel+Search.cpp)
+
+    // The shared index per store revision, made with the model.
+    SearchLibrary& searchLibrary() const { return *m_searchLibrary; }
+    // The main menu's search command: the Search page with its field focused.
+    Q_INVOKABLE void focusSearch();
+    // A project result shows its page; a task result opens in the side pane.
+    void openSearchResult(const QUuid& id, bool isProject);
+    static QString resultCountText(int count);
+
     // MARK: QML text of ids
 
     // MARK: Conversation (Qiro/Talk)
@@ -857,18 +1253,13 @@ public:
     void setTalkArchive(TalkArchive archive) { m_talk->setArchive(std::move(archive)); }
     TalkToolCalls& talkTools() const { return *m_talkServices.tools; }
     const TalkServices& talkServices() const { return m_talkServices; }
-    // The command bar (the capture palette's text), or none before it is made.
-    TalkCommandBar* commandBar() const { return m_talkServices.commandBar.get(); }
-    void makeCapturePalette();
-    void setPalettePresented(bool presented);
+    // The command bar (the capture palette), or none before it is made.
+    TalkCommandBar* commandBar() const;
     Q_INVOKABLE QString commandBarText() const;
     Q_INVOKABLE void setCommandBarText(const QString& text);
-    // The settings pane of the palette: its text becomes "/settings".
-    Q_INVOKABLE void showSettingsPane();
     // The route values the send reads.
     std::optional<QString> routerKey() const;
     bool routerOnline() const;
-    bool sendsHandoffsToServer() const;
     bool openRouterConnected() const;
     // The transcript changed: save the view preferences (they carry it).
     void saveViewPreferences() { scheduleViewPreferencesSave(); }
@@ -909,6 +1300,12 @@ public:
     static std::optional<QUuid> idFromText(const QString& text);
 
 Q_SIGNALS:
+    // The task detail's observed state: pane content, editing marks, the
+    // record's task chat seams.
+    void paneContentChanged();
+    void agentEditingTasksChanged();
+    void taskChatChanged();
+    void taskToolAnswered(const QString& word, const QUuid& taskID);
     void destinationChanged();
     void taskRevealChanged();
     void searchQueryChanged();
@@ -948,6 +1345,8 @@ Q_SIGNALS:
     void landingJobChanged();
     void selectedTasksChanged();
     void draggedBoardTaskChanged();
+    void draggedSectionChanged();
+    void boardLandingChanged();
     void selectionAnchorChanged();
     void bulkDeleteRequestChanged();
     void selectedTaskChanged();
@@ -970,13 +1369,25 @@ Q_SIGNALS:
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
-    // Task actions that other issues carry out.
+    void agentRevisionChanged();
+    void handoffDraftsChanged();
+    void pendingConnectionTaskChanged();
+    void pendingWakeReducedChanged();
+    void connectionErrorChanged();
+    void chatGPTComingSoonChanged();
+    void connectionRouteChanged();
+    void connectionServerDraftChanged();
+    void connectionSavingChanged();
     void rowRevisionChanged();
-    void handOffRequested(const QString& taskID, bool reduceMotion, bool live);
-    void takeBackRequested(const QString& taskID, bool quietly);
+    // Task actions that other issues carry out.
     void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
     void startProgressChanged();
     void revealingTalkTaskChanged();
+    void draggedProjectChanged();
+    void activityScopeChanged();
+    void paletteChanged();
+    void palettePresentedChanged();
+    void capturePanelPresentedChanged();
 
 private:
     // Stores `value`; notifies through `changed` only when it differs.
@@ -1006,6 +1417,12 @@ private:
     QString landedProjectText() const { return idText(m_landedProject); }
     QString selectionAnchorText() const { return idText(m_selectionAnchor); }
     QString draggedBoardTaskText() const { return idText(m_draggedBoardTask); }
+    QString draggedSectionText() const { return idText(m_draggedSection); }
+    void setDraggedSectionText(const QString& text) { setDraggedSection(idFromText(text)); }
+    QString boardLandingSectionText() const {
+        return m_boardLanding ? idText(std::optional<QUuid>(m_boardLanding->section)) : QString();
+    }
+    int boardLandingIndexValue() const { return m_boardLanding ? static_cast<int>(m_boardLanding->index) : -1; }
     void setDraggedBoardTaskText(const QString& text) { setDraggedBoardTask(idFromText(text)); }
     QString selectedTaskText() const { return idText(m_selectedTask); }
     void setSelectedTaskText(const QString& text) { setSelectedTask(idFromText(text)); }
@@ -1074,6 +1491,13 @@ private:
     bool allowsGroupingIn(ProjectLayout layout) const;
 
     // Projection (AppModel+Projection.cpp)
+    // What part of the store a page covers before its options.
+    struct PageScope {
+        std::optional<QUuid> project;                    // a project's every task
+        PageTaskScope scope = PageTaskScope::all();      // else these
+        bool empty = false;                              // pages that list their own rows
+    };
+    PageScope pageScopeOf(const Destination& page, bool roadmap, Instant now, const QSet<QUuid>& dots) const;
     std::shared_ptr<PageProjection> buildProjection(const PageKey& key, Instant now);
     PageKey currentPageKey(Instant now) const;
     // Forgets every kept projection (the calendar changed).
@@ -1139,6 +1563,9 @@ private:
     QSet<QUuid> m_selectedTasks;
     std::optional<QUuid> m_selectionAnchor;
     std::optional<QUuid> m_draggedBoardTask;
+    std::optional<QUuid> m_draggedSection;
+    std::optional<BoardLanding> m_boardLanding;
+    QHash<BoardLanding, BoardLandingMark*> m_landingMarks;
     QSet<QUuid> m_bulkDeleteRequest;
     std::optional<QUuid> m_selectedTask;
     QHash<QUuid, RowMark*> m_rowMarks;  // children of the model
@@ -1180,9 +1607,31 @@ private:
     std::shared_ptr<CompletionHandoffs> m_handoffs;
     std::shared_ptr<CurrentPageTasks> m_page;
     std::shared_ptr<HandoffInputs> m_handoffInputs;
+    std::shared_ptr<HandoffRuns> m_runs;
+
+    // Hand-off state.
+    QString pendingConnectionTaskText() const { return idText(m_pendingConnectionTask); }
+    QString connectionErrorText() const { return m_connectionError.value_or(QString()); }
+    std::optional<QUuid> m_pendingConnectionTask;
+    std::optional<bool> m_pendingWakeReduced;
+    std::optional<qint64> m_pendingConnectionAnswer;
+    void addOwnerComment(const QString& text, const QUuid& taskID);
+    QPointer<HoldWakeClip> m_pendingWakeClip;
+    std::optional<QString> m_connectionError;
+    bool m_chatGPTComingSoon = false;
+    QString m_connectionServerDraft;
+    QString m_connectionKeyDraft;
+    bool m_connectionSaving = false;
+    QHash<QUuid, CompletionHolds> m_completionHolds;
     std::shared_ptr<TaskClipboard> m_clipboard;
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;
+    QSet<QUuid> m_agentEditingTasks;
+    QHash<QUuid, QString> m_composerWords;
+    int m_handoffEditPasses = 0;
+    QHash<QUuid, QUuid> m_recordCommentIDs;
+    QHash<QUuid, TaskChatUndo> m_taskChatUndo;
+    QSet<QUuid> m_taskChatReading;
     quint64 m_rowRevision = 0;
     void bumpRowRevision();
     void followRowInputs();
@@ -1193,6 +1642,21 @@ private:
     QHash<QUuid, TaskDetailDraft> m_taskDetailDrafts;
     RouterConnection* m_routerConnection = nullptr;  // children of the model
     RouterSettings* m_routerSettings = nullptr;
+    std::optional<QUuid> m_draggedProject;
+    QUuid m_projectDragSession = QUuid::createUuid();  // not observed
+    QString m_activityScope;
+    QString draggedProjectText() const { return idText(m_draggedProject); }
+    // Capture palette and search (children of the model).
+    CommandPaletteModel* m_palette = nullptr;
+    bool m_palettePresented = false;
+    bool m_capturePanelPresented = false;
+    QString m_talkWordsUnderCapture;
+    SearchLibrary* m_searchLibrary = nullptr;
+    void setPalettePresented(bool presented);
+    void setCapturePanelPresented(bool presented);
+    QString captureProjectText() const { return idText(captureProjectID()); }
+    // While the capture shows, the line is read with today's parser, names and time.
+    void refreshCaptureContext();
 };
 
 // MARK: Template members

@@ -315,6 +315,11 @@ void RouterSettings::keyRefused() {
     setSignInState(SignInState::refused);
 }
 
+void RouterSettings::clearSignedOut() {
+    if (m_signInState == SignInState::signedOut)
+        setSignInState(SignInState::idle);
+}
+
 void RouterSettings::moveSettingsSelection(int step) {
     const int next = ((m_settingsSelection + step) % 2 + 2) % 2;
     if (next != m_settingsSelection) {

@@ -96,6 +96,8 @@ public:
     Q_INVOKABLE void moveSettingsSelection(int step);
     // After a direct run failed because OpenRouter refused the key.
     void keyRefused();
+    // The settings pane opens: a finished sign-out reads as idle again.
+    void clearSignedOut();
 
     static const QUrl& chatGPTClientPage();
 

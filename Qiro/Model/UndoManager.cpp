@@ -127,6 +127,7 @@ void UndoManager::removeAllActions() {
 }
 
 void UndoManager::push(std::deque<Step>& stack, Step step) {
+    step.serial = m_nextSerial++;
     stack.push_back(std::move(step));
     trim(stack);
 }

@@ -87,6 +87,9 @@ public:
     QString undoMenuTitle() const;
     QString redoMenuTitle() const;
     int undoCount() const { return static_cast<int>(m_undo.size()); }
+    // A number naming the newest undo step (0: none); every step pushed gets a
+    // new one, so a view can tell whether its own step is still the newest.
+    quint64 topUndoStep() const { return m_undo.empty() ? 0 : m_undo.back().serial; }
     int redoCount() const { return static_cast<int>(m_redo.size()); }
     int levelsOfUndo() const { return m_levels; }
     void setLevelsOfUndo(int levels);
@@ -102,6 +105,7 @@ private:
     struct Step {
         QString name;
         std::vector<Action> actions;
+        quint64 serial = 0;
     };
 
     // Runs the newest step of `from` while in `mode`, collecting its inverse onto `to`.
@@ -114,6 +118,7 @@ private:
     std::deque<Step> m_redo;
     Mode m_mode = Mode::normal;
     int m_levels = kDefaultLevels;
+    quint64 m_nextSerial = 1;
 };
 
 }  // namespace qiro

@@ -13,17 +13,29 @@ std::optional<HandoffDraft> HandoffState::draft(const QUuid& taskID) const {
     return it == m_drafts.cend() ? std::nullopt : std::optional(*it);
 }
 
-void HandoffState::noteChange() {
-    m_model.raiseAgentRevision();
+void HandoffState::noteChange(bool raise) {
+    ++m_changes;
+    if (raise)
+        m_model.raiseAgentRevision();
     Q_EMIT changed();
 }
 
-void HandoffState::setDraft(const QUuid& taskID, const std::optional<HandoffDraft>& draft) {
-    if (draft)
-        m_drafts.insert(taskID, *draft);
-    else if (!m_drafts.remove(taskID))
+void HandoffState::setDraft(const QUuid& taskID, std::optional<HandoffDraft> draft) {
+    if (draft) {
+        draft->renew();
+        m_drafts.insert(taskID, std::move(*draft));
+    } else if (!m_drafts.remove(taskID)) {
         return;
+    }
     noteChange();
+}
+
+void HandoffState::modifyDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change) {
+    const auto it = m_drafts.find(taskID);
+    if (it == m_drafts.end())
+        return;
+    change(*it);
+    noteChange(false);
 }
 
 void HandoffState::setSampleRow(const QUuid& taskID, const std::optional<SampleRowState>& row) {
@@ -34,15 +46,24 @@ void HandoffState::setSampleRow(const QUuid& taskID, const std::optional<SampleR
     noteChange();
 }
 
-void HandoffState::setAsleep(const QUuid& taskID, bool asleep) {
+void HandoffState::setAsleep(const QUuid& taskID, bool asleep, double lookedAtMs) {
     const bool changedSet = asleep ? !m_asleep.contains(taskID) : m_asleep.contains(taskID);
-    if (!changedSet)
+    const bool changedTime = asleep && m_lookedAt.value(taskID) != lookedAtMs;
+    if (!changedSet && !changedTime)
         return;
-    if (asleep)
+    if (asleep) {
         m_asleep.insert(taskID);
-    else
+        m_lookedAt.insert(taskID, lookedAtMs);
+    } else {
         m_asleep.remove(taskID);
-    noteChange();
+        m_lookedAt.remove(taskID);
+    }
+    noteChange(changedSet);
+}
+
+std::optional<double> HandoffState::lookedAt(const QUuid& taskID) const {
+    const auto it = m_lookedAt.constFind(taskID);
+    return it == m_lookedAt.cend() ? std::nullopt : std::optional(*it);
 }
 
 HandoffFacts HandoffState::facts() const {
@@ -55,7 +76,7 @@ void HandoffState::scheduleDirectRunStage(HandoffDraft::WorkStage stage, const Q
         it->requestedWorkStage == stage)
         return;
     it->requestedWorkStage = stage;
-    noteChange();
+    noteChange(false);
     const double delay = std::max(0.0, it->workStageChangedAt + minimumStageSeconds - m_model.scheduler().now());
     const QUuid token = it->token;
     if (delay <= 0) {
@@ -77,7 +98,7 @@ void HandoffState::applyStage(HandoffDraft::WorkStage stage, const QUuid& taskID
         return;
     it->workStage = stage;
     it->workStageChangedAt = m_model.scheduler().now();
-    noteChange();
+    noteChange(false);
 }
 
 void HandoffState::answerWithChoice(const QUuid& taskID, const QString& choice) {
@@ -101,7 +122,7 @@ void HandoffState::answerWithChoice(const QUuid& taskID, const QString& choice) 
 }
 
 QList<TaskItem> HandoffState::needsYouTasks(const Store& store) const {
-    WaitingKey key{store.revision(), m_model.agentRevision(), m_model.pendingCompletions()};
+    WaitingKey key{store.revision(), m_changes, m_model.pendingCompletions()};
     if (m_waitingCache && m_waitingCache->first == key)
         return m_waitingCache->second;
     ++m_misses;
@@ -173,6 +194,14 @@ bool HandoffState::removeDoneSampleRow(const QUuid& taskID) {
         return false;
     setSampleRow(taskID, std::nullopt);
     return true;
+}
+
+void HandoffState::holdForCompletion(const QUuid& taskID, bool forever) {
+    m_model.setCompletionHolds(taskID, m_model.holdCompletion(taskID, forever));
+}
+
+void HandoffState::releaseHolds(const QUuid& taskID) {
+    m_model.releaseHolds(taskID);
 }
 
 }  // namespace qiro

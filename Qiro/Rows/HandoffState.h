@@ -1,27 +1,30 @@
 #pragma once
-// The application model's hand-off state as rows see it: the hand-off drafts,
-// the sample row states and the asleep set, each keyed by task id. Every
-// change raises the model's `agentRevision` (so the needs-you list and the
-// page projections never go stale) and emits `changed`.
+// The application model's hand-off state: the hand-off drafts (the one
+// dictionary every surface reads), the sample row states and the asleep set,
+// each keyed by task id. Every change emits `changed`. Storing or removing a
+// draft, and every change of sample rows or the asleep set, raises the
+// model's `agentRevision` in the same write; a draft changed in place does
+// not (the needs-you cache follows this state's own change count instead).
 //
 // It answers the model's two hand-off seams from this one state: the page
-// reads (HandoffInputs: needs-you list cached against store revision, agent
-// revision and pending set; agent, owner and asleep ids) and the completion
-// reads (CompletionHandoffs: a draft's flow, removing finished-done drafts and
-// done sample rows). Holding hand-off state through a completion is the
-// hand-off issues' (the base class's "nothing held" until then).
+// reads (HandoffInputs: needs-you list cached against store revision, this
+// state's changes and the pending set; agent, owner and asleep ids) and the
+// completion reads (CompletionHandoffs: a draft's flow, removing finished-done
+// drafts and done sample rows, and the model's completion holds).
 //
 // Main thread only. Pacing jobs hold the model weakly.
 
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/HandoffInputs.h"
-#include "Qiro/Rows/HandoffDraft.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Rows/SampleRowState.h"
 #include "Qiro/Rows/RowHandoffRules.h"
 
 #include <QHash>
 #include <QObject>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 
 namespace qiro {
@@ -39,10 +42,16 @@ public:
     const QSet<QUuid>& asleep() const { return m_asleep; }
     std::optional<HandoffDraft> draft(const QUuid& taskID) const;
 
+    // Stores the draft under a new token, or with none removes it; raises
+    // agentRevision when something was stored or removed.
+    void setDraft(const QUuid& taskID, std::optional<HandoffDraft> draft);
+    // Changes the task's draft in place; nothing without one. No agentRevision.
+    void modifyDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change);
     // Each write raises agentRevision and emits `changed`, also for removals.
-    void setDraft(const QUuid& taskID, const std::optional<HandoffDraft>& draft);
     void setSampleRow(const QUuid& taskID, const std::optional<SampleRowState>& row);
-    void setAsleep(const QUuid& taskID, bool asleep);
+    // `lookedAtMs`: when the server last looked, in ms since 1970 (0: unknown).
+    void setAsleep(const QUuid& taskID, bool asleep, double lookedAtMs = 0);
+    std::optional<double> lookedAt(const QUuid& taskID) const;
 
     HandoffFacts facts() const;
 
@@ -64,6 +73,8 @@ public:
     std::optional<AgentHandoff> draftFlow(const QUuid& taskID) const override;
     void removeDraftFinishedDone(const QUuid& taskID) override;
     bool removeDoneSampleRow(const QUuid& taskID) override;
+    void holdForCompletion(const QUuid& taskID, bool forever) override;
+    void releaseHolds(const QUuid& taskID) override;
 
     // How many times the needs-you list was worked out (a miss), for tests.
     int needsYouMisses() const { return m_misses; }
@@ -74,17 +85,20 @@ Q_SIGNALS:
 private:
     struct WaitingKey {
         quint64 revision = 0;
-        quint64 agents = 0;
+        quint64 changes = 0;
         QSet<QUuid> pending;
         friend bool operator==(const WaitingKey&, const WaitingKey&) = default;
     };
-    void noteChange();
+    // `raise`: the change adds or removes something (agentRevision moves).
+    void noteChange(bool raise = true);
     void applyStage(HandoffDraft::WorkStage stage, const QUuid& taskID, const QUuid& token);
 
     AppModel& m_model;
     QHash<QUuid, HandoffDraft> m_drafts;
     QHash<QUuid, SampleRowState> m_sampleRows;
     QSet<QUuid> m_asleep;
+    QHash<QUuid, double> m_lookedAt;
+    quint64 m_changes = 0;
     mutable std::optional<std::pair<WaitingKey, QList<TaskItem>>> m_waitingCache;
     mutable int m_misses = 0;
 };

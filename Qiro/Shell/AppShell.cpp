@@ -213,16 +213,22 @@ void AppShell::buildModel() {
         m_hooks.completeIfOpen = [&model](const QUuid& id) { model.completeIfOpen(id); };
     if (!m_hooks.openTask)
         m_hooks.openTask = [&model](const QUuid& id) { model.setOpenTask(id); };
-    // The capture palette comes with navigation; until then both show the window.
+    // The global key, "--toggle-palette" and the tray's Quick Add bring the
+    // window forward with the capture card; a second press keeps its line.
     if (!m_hooks.toggleCapturePalette)
-        m_hooks.toggleCapturePalette = [this] { showWindow(true); };
-    if (!m_hooks.presentCapturePanel)
-        m_hooks.presentCapturePanel = [this] { showWindow(true); };
-    if (!m_hooks.editFields) {
-        m_hooks.editFields = [&model] {
-            if (model.selectedTask())
-                model.requestFieldEdit(model.selectedTask()->toString(QUuid::WithoutBraces));
+        m_hooks.toggleCapturePalette = [this, &model] {
+            showWindow(true);
+            model.presentCapturePanel();
         };
+    if (!m_hooks.presentCapturePanel)
+        m_hooks.presentCapturePanel = m_hooks.toggleCapturePalette;
+    if (!m_hooks.makePaletteModel)
+        m_hooks.makePaletteModel = [&model] { model.makeCapturePalette(); };
+    if (!m_hooks.showSearch)
+        m_hooks.showSearch = [&model] { model.focusSearch(); };
+    if (!m_hooks.editFields) {
+        // The open task's field line, else the selected task's, opened in the pane.
+        m_hooks.editFields = [&model] { model.editFieldsCommand(); };
     }
     model.setAfterFirstFrame([this] { afterFirstFrame(); });
     model.setShowSettings([this] { showSettings(); });

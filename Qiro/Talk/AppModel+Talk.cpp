@@ -1,4 +1,4 @@
-// The conversation's side of the application model: the command bar seam, the
+// The conversation's side of the application model: the command bar (the palette), the
 // route values the send reads, the waiting changes of the conversation and of
 // task chats, and what the assistant's tools read of the application.
 
@@ -6,7 +6,7 @@
 
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Model/HandoffInputs.h"
-#include "Qiro/Talk/TalkCommandBar.h"
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
 #include "QiroCore/Store/Store.h"
 
@@ -14,30 +14,17 @@ namespace qiro {
 
 // MARK: Command bar
 
-void AppModel::makeCapturePalette() {
-    if (!m_talkServices.commandBar)
-        m_talkServices.commandBar = std::make_shared<PlainCommandBar>();
-}
-
-void AppModel::setPalettePresented(bool presented) {
-    makeCapturePalette();
-    m_talkServices.commandBar->setPresented(presented);
+TalkCommandBar* AppModel::commandBar() const {
+    return m_palette;
 }
 
 QString AppModel::commandBarText() const {
-    return commandBar() ? commandBar()->text() : QString();
+    return m_palette ? m_palette->text() : QString();
 }
 
 void AppModel::setCommandBarText(const QString& text) {
     makeCapturePalette();
-    m_talkServices.commandBar->setText(text);
-}
-
-void AppModel::showSettingsPane() {
-    makeCapturePalette();
-    m_talkServices.commandBar->setText(QStringLiteral("/settings"));
-    setSlashPane(SlashPane::settings);
-    setPaneFocus();
+    m_palette->setText(text);
 }
 
 // MARK: Route values
@@ -48,10 +35,6 @@ std::optional<QString> AppModel::routerKey() const {
 
 bool AppModel::routerOnline() const {
     return m_talkServices.routerOnline ? m_talkServices.routerOnline() : m_routerSettings->routerOnline();
-}
-
-bool AppModel::sendsHandoffsToServer() const {
-    return m_talkServices.sendsHandoffsToServer && m_talkServices.sendsHandoffsToServer();
 }
 
 bool AppModel::openRouterConnected() const {

@@ -20,7 +20,6 @@
 
 namespace qiro {
 
-class TalkCommandBar;
 class TalkToolCalls;
 
 // One Talk step through the hand-off server: the request's JSON text in, the
@@ -29,12 +28,9 @@ using TalkLink = std::function<QCoro::Task<QByteArray>(QString json, CancelToken
 
 struct TalkServices {
     std::shared_ptr<TalkToolCalls> tools;           // none: LeastTalkToolCalls
-    std::shared_ptr<TalkCommandBar> commandBar;     // none: a PlainCommandBar made on demand
     std::optional<OpenRouterClient> routerClient;   // none: a new client per turn
     std::optional<OllamaClient> localClient;        // none: the default server, 120 s
     TalkLink link;                                  // none: no hand-off link
-    // Hand-offs go to the hand-off server (the hand-off settings); none: false.
-    std::function<bool()> sendsHandoffsToServer;
     // The OpenRouter key; none: the model connection's.
     std::function<std::optional<QString>()> routerKey;
     // The network path is usable; none: the connection card's reachability.

@@ -1,7 +1,11 @@
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 
 #include "Qiro/Model/AppModel.h"
-#include "QiroCore/Assistant/EqualNames.h"
+#include "Qiro/Talk/TalkAppServices.h"
+#include "Qiro/Talk/TalkEntityTools.h"
+#include "Qiro/Talk/TalkHandoffRoute.h"
+#include "Qiro/Talk/TalkTaskTools.h"
+#include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
 #include "QiroCore/Store/Store.h"
 
@@ -15,26 +19,20 @@ void reply(AppModel& owner, TalkMessage message) {
     owner.talk()->modifyArchive([&](TalkArchive& archive) { archive.messages.append(std::move(message)); });
 }
 
-// A page word, project, saved filter or label by name; none when nothing has it.
-std::optional<Destination> pageNamed(AppModel& owner, const QString& target) {
-    if (target == QLatin1String("kiv"))
-        return Destination::savedFilter(SavedFilter::kivWork().id);
-    if (target == QLatin1String("settings"))
-        return std::nullopt;
-    if (std::optional<Destination> fixed = Destination::fixedNamed(target))
-        return fixed;
-    const Store& store = owner.store();
-    for (const Project& project : store.activeProjects()) {
-        if (sameNameIgnoringCase(project.name, target))
-            return project.isInbox ? Destination::fixed(Destination::Kind::inbox) : Destination::project(project.id);
-    }
-    for (const SavedFilter& filter : owner.allSavedFilters()) {
-        if (sameNameIgnoringCase(filter.name, target))
-            return Destination::savedFilter(filter.id);
-    }
-    for (const QString& label : store.labels()) {
-        if (sameNameIgnoringCase(label, target))
-            return Destination::labelPage(label);
+// Opens what the operation names through the entity tools' page opener (the
+// only change of the least runner that needs no confirmation). The failure's
+// sentence, or none once opened.
+std::optional<QString> openNamedPage(AppModel& owner, const TalkIntent& intent, const TalkOperation& operation) {
+    ModelHandoffRoute route(owner);
+    TalkTaskTools taskTools(owner, route);
+    TalkAppServices services;
+    TalkEntityTools tools(owner, taskTools, route, services);
+    QList<TalkEntityRow> rows;
+    QList<QUuid> touched;
+    try {
+        tools.runEntityTool(operation, intent, owner.talkToolContext(), rows, touched);
+    } catch (const TalkToolFailure& failure) {
+        return failure.message();
     }
     return std::nullopt;
 }
@@ -62,18 +60,13 @@ void LeastTalkToolCalls::runActionIntent(AppModel& owner, const TalkIntent& inte
     if (intent.operations.size() == 1) {
         const TalkOperation& operation = intent.operations.first();
         if (operation.action == Action::viewOpen) {
-            if (operation.target == QLatin1String("settings")) {
-                owner.showSettingsPane();
-                reply(owner, TalkMessage::reply(QStringLiteral("Opened Settings.")));
+            if (const std::optional<QString> failure = openNamedPage(owner, intent, operation)) {
+                reply(owner, TalkMessage::reply(*failure));
                 return;
             }
-            if (const std::optional<Destination> page = pageNamed(owner, operation.target)) {
-                owner.setDestination(*page);
-                reply(owner, TalkMessage::reply(QStringLiteral("Opened %1.").arg(owner.pageTitle())));
-                return;
-            }
-            reply(owner, TalkMessage::reply(QStringLiteral("I couldn't find a page called \u201C%1\u201D.")
-                                                .arg(operation.target)));
+            const QString opened = owner.slashPane() == AppModel::SlashPane::settings ? QStringLiteral("Settings")
+                                                                                     : owner.pageTitle();
+            reply(owner, TalkMessage::reply(QStringLiteral("Opened %1.").arg(opened)));
             return;
         }
         if (operation.action == Action::taskCreate) {

@@ -8,8 +8,8 @@
 // `LeastTalkToolCalls` is what the application has until the dispatcher joins:
 // reads run the read tools on the store; every change is answered with one
 // message saying it is not available yet (no effect, nothing changed); the
-// action runner opens pages and searches, adds plain tasks, and answers
-// anything else with the same sentence.
+// action runner opens pages (through the entity tools' page opener) and
+// searches, adds plain tasks, and answers anything else with the same sentence.
 //
 // Main thread only.
 

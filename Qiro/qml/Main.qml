@@ -74,18 +74,14 @@ ApplicationWindow {
         anchors.bottom: bulkBarInset.top
 
         sidebar: Component {
-            SidebarView {
-                onCurrentTitleChanged: columns.pageTitle = currentTitle
-                Component.onCompleted: columns.pageTitle = currentTitle
-            }
+            SidebarView {}
         }
         page: Component {
             PageContent { focus: true }
         }
-        // Filled by the task detail.
-        pane: null
-
-        property string pageTitle
+        pane: Component {
+            TaskPane {}
+        }
     }
 
     BulkBarInset {
@@ -102,19 +98,22 @@ ApplicationWindow {
     Loader {
         objectName: "filtersPanelSlot"
         anchors.fill: parent
-        // Filled by the filters panel (while it is presented).
-        sourceComponent: null
+        // A fresh panel each time it is presented.
+        active: AppModel.filtersPresented
+        sourceComponent: FiltersPanel {}
     }
     Loader {
         objectName: "captureOverlaySlot"
         anchors.fill: parent
-        // Filled by the capture panel (a click on its scrim closes it).
-        sourceComponent: null
+        // The capture panel (a click on its scrim closes it); kept while
+        // hidden so its card keeps its input.
+        sourceComponent: CaptureOverlay {}
     }
     Loader {
         objectName: "connectionOverlaySlot"
         anchors.fill: parent
-        sourceComponent: null
+        // A task waiting for a connection: the connection panel over a scrim.
+        sourceComponent: ConnectionOverlay {}
     }
     Loader {
         objectName: "commandBarOverlaySlot"

@@ -16,4 +16,9 @@ void SystemTaskClipboard::putLink(const QUrl& link) {
     clipboard->setMimeData(data);  // replaces everything it held
 }
 
+void SystemTaskClipboard::putText(const QString& text) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
 }  // namespace qiro

@@ -9,7 +9,8 @@ import Qiro
 KivPopover {
     id: popover
 
-    property FieldLineModel lineModel
+    // A FieldLineModel or a TaskInputModel: both offer the calendar's values.
+    property QtObject lineModel
     readonly property bool wanted: lineModel && lineModel.editor !== null && lineModel.editor.calendar !== ""
 
     objectName: "fieldCalendar"

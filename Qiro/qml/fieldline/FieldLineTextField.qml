@@ -14,6 +14,7 @@ Item {
 
     property FieldLineEditor editor
     property real fontSize: FieldLineStyle.lineFontSize * Tokens.textScale
+    property int fontWeight: Font.Normal
     property string placeholder
     property bool takesChoices: true
     property bool autofocus: true
@@ -58,6 +59,7 @@ Item {
         objectName: "fieldLineTextField"
         anchors.fill: parent
         fontSize: root.fontSize
+        fontWeight: root.fontWeight
         placeholder: root.placeholder
         takesFocus: root.focusEnabled
         accessibleName: root.placeholder === "Date, priority, labels… just type" ? "Fields" : root.placeholder

@@ -11,7 +11,8 @@ import Qiro
 Item {
     id: line
 
-    required property TaskListModel listModel
+    // A TaskListModel, or a board column: anything with addTask(row, text).
+    required property QtObject listModel
     required property int rowIndex
     // The line's project ("" for none): the preview's sections come from it.
     property string projectID

@@ -19,6 +19,8 @@ FocusScope {
     property string title: pageState.title
     property string openAdd: ""
     property string openDivider: ""
+    // The section whose name is being edited in its header.
+    property string editingSection: ""
     readonly property alias listModel: rows
     readonly property alias listView: list
 
@@ -132,6 +134,7 @@ FocusScope {
             required property bool collapsed
             required property bool archived
             required property real gap
+            required property string sectionID
             required property string projectID
 
             width: list.width - list.leftMargin - list.rightMargin
@@ -207,6 +210,11 @@ FocusScope {
                     title: cell.title
                     count: cell.detail
                     collapsed: cell.collapsed
+                    archived: cell.archived
+                    sectionID: cell.sectionID
+                    projectID: cell.projectID
+                    editing: page.editingSection
+                    onEditRequested: (id) => page.editingSection = id
                 }
             }
 

@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 import QiroDesign
 import Qiro
 
-// A project section's heading until the section controls exist: the name,
-// the number of tasks the page shows in it, and a chevron that collapses
-// or opens the section.
+// A section group's heading in a project's list: the section controls
+// (collapsible, with the count of the section's shown tasks), and the drop
+// target for a task row dragged onto the section.
 Item {
     id: header
 
@@ -14,36 +13,34 @@ Item {
     property string title
     property string count
     property bool collapsed: false
+    property bool archived: false
+    property string sectionID
+    property string projectID
+    property string editing: ""
+    signal editRequested(string sectionID)
 
     objectName: "listSectionHeader"
-    implicitHeight: heading.implicitHeight + ListStyle.editorTop
+    implicitHeight: controls.implicitHeight + ListStyle.editorTop
 
-    SectionHeader {
-        id: heading
+    SectionControls {
+        id: controls
         y: ListStyle.editorTop
         width: parent.width
-        title: header.title
-        detail: header.count
-        trailing: T.AbstractButton {
-            id: chevron
-            objectName: "sectionCollapse"
-            implicitWidth: ListStyle.menuTrigger
-            implicitHeight: ListStyle.menuTrigger
-            focusPolicy: Qt.TabFocus
-            Accessible.name: header.collapsed ? "Expand section" : "Collapse section"
-            onClicked: header.listModel.toggleCollapsed(header.rowIndex)
-            Glyph {
-                anchors.centerIn: parent
-                name: header.collapsed ? "chevron.right" : "chevron.down"
-                size: ListStyle.smallFontSize
-                color: Tokens.secondaryInk
-            }
-        }
+        sectionID: header.sectionID
+        projectID: header.projectID
+        name: header.title
+        archived: header.archived
+        collapsed: header.collapsed
+        count: header.count === "" ? -1 : Number(header.count)
+        collapsible: true
+        editing: header.editing
+        onEditRequested: (id) => header.editRequested(id)
     }
 
     DropArea {
         objectName: "sectionDropArea"
         anchors.fill: parent
+        keys: ["text/plain"]
         onEntered: (drag) => drag.accepted = header.listModel.canDrop(header.rowIndex)
         onDropped: (drop) => { if (header.listModel.drop(header.rowIndex)) drop.acceptProposedAction() }
     }

@@ -2,11 +2,12 @@ import QtQuick
 import QiroDesign
 import Qiro
 
-// The page switch: the body the current page shows. A grouped list and every
-// page without its own view (the board, calendar and roadmap layouts
-// included, until those land) is the collection list; Upcoming, a project, a
-// label, Labels and Completed have their own. The list keys work while a list
-// page is shown.
+// The page switch: the body the current page shows. The board layout of any
+// page is the board workspace, the roadmap layout the roadmap workspace; in
+// the list layout (and the calendar layout, until it lands) a grouped list and
+// every page without its own view is the collection list, while Upcoming, a
+// project, a label, Labels and Completed have their own. The list keys work
+// on every page.
 FocusScope {
     id: content
 
@@ -32,6 +33,14 @@ FocusScope {
         anchors.fill: parent
         focus: true
         sourceComponent: {
+            if (AppModel.destination.kind === "search")
+                return searchPage
+            if (headerState.listPage !== "labels" && headerState.listPage !== "completed") {
+                if (headerState.layout === "board")
+                    return boardPage
+                if (headerState.layout === "roadmap")
+                    return roadmapPage
+            }
             switch (headerState.listPage) {
             case "labels": return labelsPage
             case "completed": return completedPage
@@ -52,6 +61,27 @@ FocusScope {
     }
 
     Component {
+        id: boardPage
+        PageBoardWorkspace {
+            pageState: headerState
+            projectID: {
+                AppModel.destination
+                return AppModel.pageProjectID()
+            }
+            focus: true
+        }
+    }
+
+    Component {
+        id: roadmapPage
+        RoadmapWorkspace {
+            pageState: headerState
+            projectID: AppModel.destination.kind === "project" ? AppModel.destination.id : ""
+            focus: true
+        }
+    }
+
+    Component {
         id: labelsPage
         LabelsView { focus: true }
     }
@@ -59,5 +89,10 @@ FocusScope {
     Component {
         id: completedPage
         CompletedView { focus: true }
+    }
+
+    Component {
+        id: searchPage
+        SearchView { focus: true }
     }
 }

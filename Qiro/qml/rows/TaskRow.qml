@@ -400,13 +400,12 @@ Item {
 
     HoldPressDriver {
         id: driver
-        model: AppModel
         onEffect: (kind) => {
             if (kind === "complete")
                 AppModel.completeTask(row.taskID)
             else if (kind === "handOff") {
                 if (!row.input.done)
-                    AppModel.handOffTask(row.taskID, Tokens.reduceMotion, !row.isSnapshot)
+                    AppModel.handOffTask(row.taskID, Tokens.reduceMotion, !row.isSnapshot, driver.clip)
             } else if (kind === "takeBack")
                 AppModel.takeBackHandoff(row.taskID)
         }
@@ -456,7 +455,7 @@ Item {
             structureDrop: function(ids, step) { return AppModel.structureDropOnRow(row.taskID, ids, step) }
 
             onBoxDown: {
-                AppModel.beginPress(row.taskID)
+                AppModel.beginHoldPress(row.taskID, driver)
                 if (AppModel.openTask === "")
                     AppModel.selectedTask = row.taskID
                 driver.begin(row.takesBack)

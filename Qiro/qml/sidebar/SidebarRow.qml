@@ -1,64 +1,82 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
+import QtQuick.Templates as T
 import QiroDesign
 
-// One row of the sidebar: glyph, title and an optional count. The sidebar
-// decides what a click means and which row is selected.
-AbstractButton {
+// A fixed destination or a saved filter: icon (the cairn mark when `symbol` is
+// empty), title and count. The sidebar decides what a click means.
+T.AbstractButton {
     id: row
 
-    required property string title
-    required property string glyph
+    property string title
+    property string symbol
     property string count
     property bool selected: false
+    // The count is drawn in the accent colour (saved filters' needs-you counts).
+    property bool attention: false
 
-    leftPadding: Tokens.sidebarInset
-    rightPadding: Tokens.sidebarInset
-    topPadding: Tokens.rowInsetV
-    bottomPadding: Tokens.rowInsetV
+    implicitWidth: label.implicitWidth + 2 * NavigationStyle.rowPadH
+    implicitHeight: label.implicitHeight + 2 * NavigationStyle.rowPadV
     focusPolicy: Qt.TabFocus
     hoverEnabled: false
 
+    Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.checkable: true
     Accessible.checked: selected
 
-    contentItem: RowLayout {
-        spacing: Tokens.spacingLabel
-
-        Glyph {
-            name: row.glyph
-            color: row.selected ? Tokens.sidebarIconSelected : Tokens.sidebarIcon
-            Layout.preferredWidth: Tokens.glyphSize
-            Layout.preferredHeight: Tokens.glyphSize
-        }
-
-        Text {
-            text: row.title
-            color: Tokens.textPrimary
-            font.pixelSize: Tokens.fontSizeRow
-            font.weight: row.selected ? Font.DemiBold : Font.Normal
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            Layout.fillWidth: true
-        }
-
-        // Reserves the count column even when there is no count, so titles line up.
-        Text {
-            text: row.count
-            color: row.selected ? Tokens.accent : Tokens.textSecondary
-            font.pixelSize: Tokens.fontSizeSmall
-            horizontalAlignment: Text.AlignRight
-            Layout.minimumWidth: Tokens.countWidth
-        }
+    background: Rectangle {
+        radius: NavigationStyle.rowRadius
+        color: row.selected ? Tokens.alpha(Tokens.accent, NavigationStyle.selectedOpacity)
+                            : row.down ? Tokens.alpha(Tokens.accent, NavigationStyle.tintOpacity / 2) : "transparent"
+        border.width: row.visualFocus ? Tokens.hairlineWidth : 0
+        border.color: Tokens.accent
     }
 
-    background: Rectangle {
-        radius: Tokens.radiusRow
-        color: row.down ? Tokens.sidebarRowBgPressed
-                        : row.selected ? Tokens.sidebarRowBgSelected : "transparent"
-        border.width: row.visualFocus ? Tokens.hairlineWidth : 0
-        border.color: Tokens.focusRing
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+
+        Row {
+            id: label
+            x: NavigationStyle.rowPadH
+            width: parent.width - 2 * NavigationStyle.rowPadH
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: NavigationStyle.rowSpacing
+
+            Item {
+                width: NavigationStyle.iconCell
+                height: NavigationStyle.iconCell
+                anchors.verticalCenter: parent.verticalCenter
+                CairnMark {
+                    visible: row.symbol.length === 0
+                    anchors.fill: parent
+                }
+                Glyph {
+                    visible: row.symbol.length > 0
+                    anchors.centerIn: parent
+                    name: row.symbol
+                    size: NavigationStyle.iconSize
+                    color: row.selected ? Tokens.accent : Tokens.secondaryInk
+                }
+            }
+            Text {
+                objectName: "sidebarRowTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                width: label.width - NavigationStyle.iconCell - count.width - 2 * label.spacing
+                text: row.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: NavigationStyle.rowFont * Tokens.textScale
+                font.weight: row.selected ? Font.DemiBold : Font.Normal
+                color: Tokens.ink
+            }
+            SidebarCount {
+                id: count
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.count
+                selected: row.selected || row.attention
+            }
+        }
     }
 }

@@ -1,55 +1,348 @@
 import QtQuick
+import QtQuick.Templates as T
 import QiroDesign
 import Qiro
 
-// The left column of the main window: the fixed destinations. Picking one
-// shows its page (AppModel.destination); the row of the current page is
-// highlighted.
+// The left column of the main window, one scrolling column: the account
+// button, the fixed destinations (Start, Search, Inbox, Today, Upcoming),
+// FAVORITES (only with a favourite), FILTERS (Kiv's work first) and PROJECTS
+// (the tree, the top-level drop zone while a project is dragged, the Archived
+// group and the inline project editor). Every row shows its page through the
+// model; the editors' and the drag's state is kept here.
 Rectangle {
-    id: sidebar
+    id: root
 
-    readonly property string currentKey: AppModel.destination.kind
-    readonly property string currentTitle: {
-        for (let i = 0; i < destinations.count; ++i) {
-            if (destinations.get(i).key === currentKey)
-                return destinations.get(i).title
+    // The editors' state (what the menus and add buttons open).
+    property string renamingProject
+    property string renameDraft
+    property bool addingProject: false
+    property string newProjectName
+    property string newProjectParent
+    // The drag's current landing ({valid, target, placement, ...}) or null.
+    property var projectLanding: null
+    property bool addingFilter: false
+    property string renamingFilter
+    property string rename
+
+    readonly property alias facts: facts
+    readonly property string newProjectPlaceholder: {
+        const parentName = newProjectParent.length > 0 ? AppModel.projectName(newProjectParent) : ""
+        return parentName.length > 0 ? "Sub-project of " + parentName : "Project name"
+    }
+
+    function destinationSelected(kind) {
+        return AppModel.destination.kind === kind
+    }
+
+    function addNewProject() {
+        if (AppModel.addProjectFromSidebar(newProjectName, newProjectParent) !== "")
+            closeProjectEditor()
+    }
+    function closeProjectEditor() {
+        addingProject = false
+        newProjectName = ""
+        newProjectParent = ""
+    }
+    function openProjectEditor(parentID) {
+        if (parentID.length > 0)
+            newProjectName = ""
+        newProjectParent = parentID
+        addingProject = true
+    }
+
+    function runProjectItem(key, projectID, name) {
+        switch (key) {
+        case "rename":
+            renameDraft = name
+            renamingProject = projectID
+            renameSheet.open()
+            break
+        case "addSubproject": openProjectEditor(projectID); break
+        case "moveToTopLevel": AppModel.moveProjectToTopLevel(projectID); break
+        case "archive": AppModel.toggleProjectArchived(projectID); break
+        case "activity": AppModel.activityScope = "project:" + projectID; break
+        case "export": DataFiles.exportProjectMarkdown(projectID); break
+        case "duplicate": AppModel.duplicateProject(projectID); break
+        case "favorite": AppModel.toggleProjectFavorite(projectID); break
+        case "delete": DataFiles.confirmDeleteProject(projectID); break
         }
-        return ""
+    }
+    function runFilterItem(key, filterID, name) {
+        switch (key) {
+        case "favorite": AppModel.toggleSavedFilterFavorite(filterID); break
+        case "rename":
+            rename = name
+            renamingFilter = filterID
+            filterSheet.open()
+            break
+        case "edit": AppModel.editSavedFilter(filterID); break
+        case "delete": AppModel.deleteSavedFilterUndoably(filterID); break
+        }
     }
 
-    color: Tokens.sidebarBg
+    objectName: "sidebarView"
+    color: Tokens.background
 
-    ListModel {
-        id: destinations
-        ListElement { key: "search"; title: "Search"; glyph: "magnifyingglass" }
-        ListElement { key: "inbox"; title: "Inbox"; glyph: "tray" }
-        ListElement { key: "today"; title: "Today"; glyph: "calendar" }
-        ListElement { key: "upcoming"; title: "Upcoming"; glyph: "calendar.day.timeline.left" }
-        ListElement { key: "labels"; title: "Labels"; glyph: "tag" }
-        ListElement { key: "completed"; title: "Completed"; glyph: "checkmark.circle" }
+    SidebarModel {
+        id: facts
+        model: AppModel
     }
 
-    Column {
-        objectName: "sidebarDestinations"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.leftMargin: Tokens.sidebarInset
-        anchors.rightMargin: Tokens.sidebarInset
-        anchors.topMargin: Tokens.sidebarTop
-        spacing: Tokens.rowSpacing
+    Connections {
+        target: AppModel
+        function onDraggedProjectChanged() {
+            if (AppModel.draggedProject === "")
+                root.projectLanding = null
+        }
+    }
 
-        Accessible.role: Accessible.List
-        Accessible.name: "Destinations"
+    KivScrollView {
+        id: scroll
+        objectName: "sidebarScroll"
+        anchors.fill: parent
+        contentWidth: availableWidth
 
-        Repeater {
-            model: destinations
-            delegate: SidebarRow {
-                required property string key
-                width: parent ? parent.width : 0
-                selected: sidebar.currentKey === key
-                onClicked: AppModel.showPage(key)
+        Column {
+            id: column
+            x: NavigationStyle.sidebarPadH
+            width: scroll.availableWidth - 2 * NavigationStyle.sidebarPadH
+            spacing: NavigationStyle.sidebarSectionGap
+            bottomPadding: NavigationStyle.sidebarBottom
+
+            Column {
+                width: parent.width
+                spacing: NavigationStyle.sidebarAccountGap
+
+                AccountMenuButton {}
+
+                Column {
+                    objectName: "sidebarDestinations"
+                    width: parent.width
+                    spacing: NavigationStyle.sidebarRowGap
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Destinations"
+
+                    SidebarRow {
+                        objectName: "sidebarStart"
+                        width: parent.width
+                        visible: opacity > 0
+                        opacity: facts.showsStart ? 1 : 0
+                        Behavior on opacity { enabled: !Tokens.reduceMotion; NumberAnimation { duration: Tokens.motionShort } }
+                        title: "Start"
+                        symbol: ""
+                        selected: root.destinationSelected("start")
+                        onClicked: AppModel.showPage("start")
+                    }
+                    SidebarRow {
+                        width: parent.width
+                        title: "Search"
+                        symbol: "magnifyingglass"
+                        selected: root.destinationSelected("search")
+                        onClicked: AppModel.showPage("search")
+                    }
+                    Item {
+                        width: parent.width
+                        height: inboxRow.implicitHeight
+                        Repeater {
+                            model: AppModel.landedProject !== "" && AppModel.landedProject === facts.inboxID
+                                   ? [AppModel.landingID] : []
+                            LandingWash { objectName: "inboxWash"; width: inboxRow.width; height: inboxRow.height }
+                        }
+                        SidebarRow {
+                            id: inboxRow
+                            objectName: "sidebarInbox"
+                            anchors.fill: parent
+                            title: "Inbox"
+                            symbol: "tray"
+                            count: facts.inboxCount
+                            selected: root.destinationSelected("inbox")
+                            onClicked: AppModel.showPage("inbox")
+                        }
+                    }
+                    SidebarRow {
+                        objectName: "sidebarToday"
+                        width: parent.width
+                        title: "Today"
+                        symbol: "calendar"
+                        count: facts.todayCount
+                        selected: root.destinationSelected("today")
+                        onClicked: AppModel.showPage("today")
+                    }
+                    SidebarRow {
+                        width: parent.width
+                        title: "Upcoming"
+                        symbol: "calendar.day.timeline.left"
+                        selected: root.destinationSelected("upcoming")
+                        onClicked: AppModel.showPage("upcoming")
+                    }
+                }
+            }
+
+            Column {
+                objectName: "sidebarFavorites"
+                width: parent.width
+                visible: facts.hasFavorites
+                spacing: NavigationStyle.sidebarRowGap
+
+                SidebarSectionHeader { width: parent.width; title: "FAVORITES" }
+                Repeater {
+                    model: facts.favoriteProjects
+                    SidebarProjectItem { sidebar: root }
+                }
+                Repeater {
+                    model: facts.favoriteFilters
+                    SidebarFilterItem { sidebar: root }
+                }
+            }
+
+            Column {
+                objectName: "sidebarFilters"
+                width: parent.width
+                spacing: NavigationStyle.sidebarRowGap
+
+                SidebarSectionHeader {
+                    width: parent.width
+                    title: "FILTERS"
+                    addTip: "New filter"
+                    onAddClicked: {
+                        root.rename = ""
+                        root.addingFilter = true
+                        filterSheet.open()
+                    }
+                }
+                Repeater {
+                    model: facts.filters
+                    SidebarFilterItem { sidebar: root }
+                }
+            }
+
+            Column {
+                objectName: "sidebarProjects"
+                width: parent.width
+                spacing: NavigationStyle.sidebarRowGap
+
+                SidebarSectionHeader {
+                    width: parent.width
+                    title: "PROJECTS"
+                    addTip: "New project"
+                    onAddClicked: root.openProjectEditor("")
+                }
+                Repeater {
+                    model: facts.projects
+                    SidebarProjectItem { sidebar: root }
+                }
+
+                // Shown only while a project is dragged.
+                Item {
+                    objectName: "topLevelDropZone"
+                    width: parent.width
+                    height: Math.max(NavigationStyle.zoneHeight, zoneText.implicitHeight)
+                    visible: AppModel.draggedProject !== ""
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: NavigationStyle.rowRadius
+                        color: "transparent"
+                        border.width: Tokens.hairlineWidth
+                        border.color: root.projectLanding && root.projectLanding.valid
+                                      && root.projectLanding.placement === "root" ? Tokens.accent : Tokens.hairline
+                    }
+                    Text {
+                        id: zoneText
+                        anchors.centerIn: parent
+                        text: "Move to top level"
+                        textFormat: Text.PlainText
+                        font.pixelSize: NavigationStyle.smallFont * Tokens.textScale
+                        color: Tokens.secondaryInk
+                    }
+                    DropArea {
+                        anchors.fill: parent
+                        keys: ["com.fernwick.qiro.project"]
+                        onEntered: (drag) => {
+                            root.projectLanding = AppModel.projectDropPlan("", drag.x, drag.y)
+                            drag.accepted = root.projectLanding.valid
+                        }
+                        onPositionChanged: (drag) => {
+                            root.projectLanding = AppModel.projectDropPlan("", drag.x, drag.y)
+                            drag.accepted = root.projectLanding.valid
+                        }
+                        onExited: root.projectLanding = null
+                        onDropped: (drop) => {
+                            if (AppModel.dropProject("", drop.x, drop.y))
+                                drop.acceptProposedAction()
+                            root.projectLanding = null
+                        }
+                    }
+                }
+
+                // Closed at first; its open state is not kept across launches.
+                Column {
+                    id: archived
+                    objectName: "archivedGroup"
+                    property bool expanded: false
+                    width: parent.width
+                    visible: facts.hasArchived
+                    spacing: NavigationStyle.sidebarRowGap
+
+                    T.AbstractButton {
+                        id: archivedHeader
+                        objectName: "archivedHeader"
+                        width: parent.width
+                        implicitHeight: archivedLabel.implicitHeight + 2 * NavigationStyle.rowPadV
+                        focusPolicy: Qt.TabFocus
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Archived"
+                        Accessible.description: archived.expanded ? "Expanded" : "Collapsed"
+                        onClicked: archived.expanded = !archived.expanded
+                        background: Rectangle {
+                            radius: NavigationStyle.rowRadius
+                            color: "transparent"
+                            border.width: archivedHeader.visualFocus ? Tokens.hairlineWidth : 0
+                            border.color: Tokens.accent
+                        }
+                        contentItem: Item {
+                            Row {
+                                id: archivedLabel
+                                x: NavigationStyle.sectionPadH
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: NavigationStyle.chipLabelSpacing
+                                Glyph {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: archived.expanded ? "chevron.down" : "chevron.right"
+                                    size: NavigationStyle.disclosureGlyph
+                                    color: Tokens.secondaryInk
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: "Archived"
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: NavigationStyle.smallFont * Tokens.textScale
+                                    color: Tokens.secondaryInk
+                                }
+                            }
+                        }
+                    }
+                    Repeater {
+                        model: archived.expanded ? facts.archivedProjects : null
+                        SidebarProjectItem { sidebar: root }
+                    }
+                }
+
+                Loader {
+                    width: parent.width
+                    active: root.addingProject
+                    sourceComponent: ProjectNameEditor { sidebar: root }
+                }
             }
         }
+    }
+
+    RenameProjectSheet {
+        id: renameSheet
+        sidebar: root
+    }
+    FilterNameSheet {
+        id: filterSheet
+        sidebar: root
     }
 }

@@ -69,14 +69,13 @@ TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
     };
     const QList<Case> cases{
         {"menu.commandBar", [](AppShell::Hooks& h) { h.showCommandBar = [] {}; }},
-        {"menu.search", [](AppShell::Hooks& h) { h.showSearch = [] {}; }},
         {"menu.activity", [](AppShell::Hooks& h) { h.showActivity = [] {}; }},
         {"menu.keyboardShortcuts", [](AppShell::Hooks& h) { h.showKeyboardShortcuts = [] {}; }},
     };
     {
         auto shell = startActive();
         openMenu(*shell->mainWindow());
-        for (const char* always : {"menu.settings", "menu.undo", "menu.redo", "menu.largerText", "menu.smallerText",
+        for (const char* always : {"menu.settings", "menu.search", "menu.undo", "menu.redo", "menu.largerText", "menu.smallerText",
                                    "menu.actualSize", "menu.editFields", "menu.import", "menu.export",
                                    "menu.restoreBackup", "menu.checkForUpdates", "menu.quit"}) {
             QQuickItem* item = menuItem(*shell->mainWindow(), always);
@@ -151,7 +150,8 @@ TEST_F(MainMenuTest, CommandsOfMissingPartsDoNothingFromTheirKeys) {
     QTest::keyClick(shell->mainWindow(), Qt::Key_K, Qt::ControlModifier);
     QTest::keyClick(shell->mainWindow(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_FALSE(shell->shellState()->offers(ShellState::CommandBar));
-    EXPECT_FALSE(shell->shellState()->offers(ShellState::Search));
+    EXPECT_TRUE(shell->shellState()->offers(ShellState::Search));
+    EXPECT_EQ(shell->model()->destination(), Destination::fixed(Destination::Kind::search)) << "Ctrl+F searches";
     EXPECT_TRUE(shell->shellState()->offers(ShellState::Settings));
 }
 
@@ -225,7 +225,7 @@ TEST_F(MainMenuTest, TheWindowHoldsItsSlotsInOrder) {
     for (const char* slot : {"sidebarSlot", "pageSlot", "paneSlot", "bulkBarSlot"})
         EXPECT_NE(findItem(*window, QString::fromLatin1(slot)), nullptr) << slot;
     EXPECT_NE(findItem(*window, QStringLiteral("pageHeader")), nullptr) << "the page fills its slot";
-    EXPECT_EQ(findItem(*window, QStringLiteral("paneSlot"))->width(), 0);
+    EXPECT_FALSE(findItem(*window, QStringLiteral("paneSlot"))->isVisible()) << "no pane while nothing is open";
 
     // The overlays stack bottom to top in this order, the toast last.
     const QStringList order{QStringLiteral("filtersPanelSlot"), QStringLiteral("captureOverlaySlot"),

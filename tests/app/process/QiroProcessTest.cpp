@@ -142,6 +142,9 @@ TEST_F(QiroProcessTest, SignalsEndARunningQiroThroughTheQuitPath) {
         EXPECT_THAT(firstErr.toStdString(), HasSubstr("Ignored a link that is not a task link"));
         EXPECT_EQ(firstErr.count(QStringLiteral("Open task")), 1);
 
+        // A finished process has no id, and kill(0) would signal the whole group.
+        ASSERT_EQ(first.state(), QProcess::Running) << firstErr.toStdString();
+        ASSERT_GT(first.processId(), 0);
         ::kill(pid_t(first.processId()), signal);
         ASSERT_TRUE(first.waitForFinished(30000));
         EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);

@@ -21,7 +21,7 @@ ModelRig::Options ownState() {
 }
 
 HandoffDraft draftWith(AgentHandoff::State state, bool paused = false) {
-    HandoffDraft d;
+    HandoffDraft d(QString(), QString(), 0);
     d.flow = AgentHandoff(std::move(state));
     d.isPaused = paused;
     d.token = QUuid::createUuid();

@@ -79,7 +79,7 @@ TEST_F(RowInput, BoardCards) {
     EXPECT_EQ(input(withResult).face, RobotFace::look) << "a result gives the list row look";
     rig.store->update(withResult, [](TaskItem& t) { t.setResult(TaskResult{}); });
     model.handoffState().setDraft(withResult, [] {
-        HandoffDraft d;
+        HandoffDraft d(QString(), QString(), 0);
         d.flow = AgentHandoff(AgentHandoff::Working{});
         return d;
     }());

@@ -217,7 +217,6 @@ TEST_F(TaskRowTest, TabReachesTheRowThenItsBoxAndKeysAct) {
 TEST_F(TaskRowTest, HoldingSpaceHandsOverAndEscapeCancels) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     ASSERT_NO_FATAL_FAILURE(open({a}));
-    QSignalSpy handOffs(&model, &AppModel::handOffRequested);
     part(a, "rowSurface")->forceActiveFocus();
     QTest::keyPress(window.get(), Qt::Key_Space);
     EXPECT_EQ(model.pressedTask(), a);
@@ -225,16 +224,18 @@ TEST_F(TaskRowTest, HoldingSpaceHandsOverAndEscapeCancels) {
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
     QCoreApplication::sendEvent(window.get(), &repeat);
     rig.advance(0.7);
-    EXPECT_EQ(handOffs.count(), 1);
+    // Without a connection the hand-off waits for one.
+    EXPECT_EQ(model.pendingConnectionTask(), a);
     QTest::keyRelease(window.get(), Qt::Key_Space);
     EXPECT_FALSE(model.isPendingCompletion(a)) << "a committed hold is no click";
     EXPECT_FALSE(model.pressedTask());
+    model.cancelPendingConnection();
     // Escape abandons a press: no completion, no hand-off.
     QTest::keyPress(window.get(), Qt::Key_Space);
     QTest::keyClick(window.get(), Qt::Key_Escape);
     rig.advance(1);
     QTest::keyRelease(window.get(), Qt::Key_Space);
-    EXPECT_EQ(handOffs.count(), 1);
+    EXPECT_FALSE(model.pendingConnectionTask());
     EXPECT_FALSE(model.isPendingCompletion(a));
 }
 
@@ -261,7 +262,7 @@ TEST_F(TaskRowTest, MenusFollowTheTask) {
         t.setDue(Due(rig.clock, false, QStringLiteral("every week"), true));
     });
     const QUuid handed = rig.addTask(QStringLiteral("handed"));
-    HandoffDraft draft;
+    HandoffDraft draft(QString(), QString(), 0);
     draft.flow = AgentHandoff(AgentHandoff::Working{});
     model.handoffState().setDraft(handed, draft);
     ASSERT_NO_FATAL_FAILURE(open({openTask, done, weekly, handed}, 640, 560));
@@ -429,9 +430,9 @@ TEST_F(TaskRowTest, NamedAccessibilityActionsOnlyWhileAccessibilityIsInUse) {
     element->actionInterface()->doAction(QStringLiteral("Open task conversation"));
     EXPECT_EQ(model.openTask(), a);
     model.setOpenTask(std::nullopt);
-    QSignalSpy handOffs(&model, &AppModel::handOffRequested);
     element->actionInterface()->doAction(QStringLiteral("Give to Kiv"));
-    EXPECT_EQ(handOffs.count(), 1);
+    EXPECT_EQ(model.pendingConnectionTask(), a) << "without a connection the hand-off waits for one";
+    model.cancelPendingConnection();
     element->actionInterface()->doAction(QStringLiteral("Show task menu"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen(a); }));
     QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -513,7 +514,7 @@ TEST_F(TaskRowTest, Screenshots) {
     const QUuid done = rig.addTask(QStringLiteral("Book the dentist"));
     rig.store->complete(done);
     const QUuid withFace = rig.addTask(QStringLiteral("Compare prices for a new kettle"), std::nullopt, home);
-    HandoffDraft draft;
+    HandoffDraft draft(QString(), QString(), 0);
     draft.flow = AgentHandoff(AgentHandoff::Working{});
     model.handoffState().setDraft(withFace, draft);
     const QUuid sub = rig.addTask(QStringLiteral("Measure the shelf"), withFace);

@@ -35,9 +35,13 @@ protected:
         QQuickItem* column = findItem(window, QStringLiteral("sidebarDestinations"));
         if (!column)
             return rows;
+        // A row may sit in a holder (the Inbox's, under its landing wash).
         for (QQuickItem* child : column->childItems()) {
-            if (child->property("glyph").isValid())
+            if (child->isVisible() && child->property("symbol").isValid())
                 rows.push_back(child);
+            for (QQuickItem* inner : child->childItems())
+                if (inner->property("symbol").isValid())
+                    rows.push_back(inner);
         }
         return rows;
     }
@@ -70,7 +74,7 @@ TEST_F(AppShellTest, SidebarListsTheFixedDestinationsInOrder) {
     QStringList titles;
     for (QQuickItem* row : sidebarRows(*shell->mainWindow()))
         titles << row->property("title").toString();
-    EXPECT_THAT(titles, ElementsAre("Search", "Inbox", "Today", "Upcoming", "Labels", "Completed"));
+    EXPECT_THAT(titles, ElementsAre("Search", "Inbox", "Today", "Upcoming"));
 }
 
 TEST_F(AppShellTest, ClickingASidebarRowRetitlesThePage) {

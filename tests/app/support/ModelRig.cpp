@@ -71,15 +71,18 @@ void ModelRig::start(Options options) {
     services.scheduler = scheduler;
     if (!options.listPage)
         services.page = page;
-    if (!options.modelHandoffState) {
+    // The model's own hand-off state when asked for, or when the test gives the run routes.
+    if (!options.modelHandoffState && !options.runs) {
         services.handoffs = handoffs;
         services.handoffInputs = inputs;
     }
+    services.runs = options.runs;
     services.clipboard = clipboard;
     services.linkOpener = links;
     services.viewPreferenceFiles = options.viewPreferenceFiles;
     services.router = options.router;
     services.talk = options.talk;
+    services.searchExecutor = options.searchExecutor;
     services.readSetting = options.readSetting ? options.readSetting : [](const QString&) { return QVariant(); };
     model = std::make_unique<AppModel>(*store, options.viewsFile, services);
 }

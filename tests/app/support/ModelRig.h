@@ -7,6 +7,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "app/support/PageFakes.h"
 #include "app/support/RowFakes.h"
@@ -77,10 +78,14 @@ public:
         std::optional<QString> viewsFile;       // the view-preferences file
         std::function<QVariant(const QString&)> readSetting;  // none: no stored defaults
         std::shared_ptr<StoreFileSystem> viewPreferenceFiles; // none: the real file system
+        // Given: the model keeps its own hand-off state (as modelHandoffState)
+        // over these run routes.
+        std::shared_ptr<HandoffRuns> runs;
         bool modelHandoffState = false;  // the model's own hand-off state instead of the fakes
         bool listPage = false;  // the model's own page order (the list pages') instead of `page`
         RouterSettings::Services router;                      // the connection card's services
         TalkServices talk;                                    // the conversation's services
+        std::shared_ptr<BackgroundExecutor> searchExecutor;   // none: Qt's global thread pool
     };
 
     ModelRig();

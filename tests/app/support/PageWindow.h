@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace qiro::test {
@@ -25,11 +26,15 @@ namespace qiro::test {
 class PageWindow {
 public:
     // Fails the test (returns null window) when the QML does not load.
-    void open(AppModel& model, int width = 900, int height = 700) {
+    // `prepare` runs on the new engine before the page loads (singletons to attach).
+    void open(AppModel& model, int width = 900, int height = 700,
+              const std::function<void(QQmlEngine&)>& prepare = {}) {
         window.reset();
         engine = std::make_unique<QQmlEngine>();
         installDesign(*engine);
         AppModel::attach(*engine, model);
+        if (prepare)
+            prepare(*engine);
         QQmlComponent component(engine.get());
         component.setData(QStringLiteral(R"(import QtQuick
 import QiroDesign

@@ -14,6 +14,8 @@ class FakeClipboard final : public TaskClipboard {
 public:
     QList<QUrl> links;  // every link put, oldest first; the clipboard holds the last
     void putLink(const QUrl& link) override { links.append(link); }
+    QStringList texts;  // every plain text put, oldest first
+    void putText(const QString& text) override { texts.append(text); }
 };
 
 class FakeLinkOpener final : public LinkOpener {

@@ -371,5 +371,32 @@ TEST(AgentLoop, AModelConfirmAfterAPendingDeleteChangesNothing) {
     EXPECT_EQ(t.talk().archive().pending()->id, pending.id);
 }
 
+// The least runner opens pages through the entity tools' page opener: by any
+// name the opener knows, the settings pane, and its sentence for an unknown name.
+TEST(LeastToolCalls, PagesOpenThroughTheEntityToolsOpener) {
+    ModelRig rig;
+    AppModel& model = *rig.model;
+    const QUuid project = rig.addProject(QStringLiteral("Garden"));
+    LeastTalkToolCalls tools;
+    const auto open = [&](const QString& target) {
+        TalkIntent intent;
+        intent.kind = TalkIntent::Kind::tools;
+        intent.operations = {TalkOperation(Action::viewOpen, TalkOperation::Scope::last, target, {})};
+        tools.runActionIntent(model, intent, QStringLiteral("open ") + target);
+        return model.talk()->archive().messages.last().text;
+    };
+    EXPECT_EQ(open(QStringLiteral("garden")), QStringLiteral("Opened Garden."));
+    EXPECT_EQ(model.destination(), Destination::project(project));
+    EXPECT_EQ(open(QStringLiteral("kiv")), QStringLiteral("Opened %1.").arg(model.pageTitle()));
+    EXPECT_EQ(model.destination(), Destination::savedFilter(SavedFilter::kivWork().id));
+    EXPECT_EQ(open(QStringLiteral("settings")), QStringLiteral("Opened Settings."));
+    EXPECT_EQ(model.slashPane(), AppModel::SlashPane::settings);
+    EXPECT_EQ(model.commandBarText(), QStringLiteral("/settings")) << "the palette shows the settings pane";
+    const Destination here = model.destination();
+    const QString unknown = open(QStringLiteral("nowhere at all"));
+    EXPECT_FALSE(unknown.startsWith(QStringLiteral("Opened"))) << unknown.toStdString();
+    EXPECT_EQ(model.destination(), here);
+}
+
 }  // namespace
 }  // namespace qiro::test

@@ -12,6 +12,11 @@
 namespace qiro::test {
 namespace {
 
+// Hand-off runs whose settings send hand-offs to the hand-off server.
+struct ServerRuns final : HandoffRuns {
+    bool sendsHandoffsToServer() const override { return true; }
+};
+
 constexpr const char* kChat = "/api/v1/chat/completions";
 
 QByteArray routerReply(const QByteArray& content, const std::string& usage = {}) {
@@ -119,7 +124,7 @@ TEST(TalkRoutes, AHostedTurnOfSixLargeStepsGivesEveryHoldBack) {
     int calls = 0;
     auto t = routeRig([&](ModelRig::Options& options) {
         options.talk.routerKey = [] { return std::optional<QString>(); };
-        options.talk.sendsHandoffsToServer = [] { return true; };
+        options.runs = std::make_shared<ServerRuns>();
         options.talk.link = [&](QString json, CancelToken) -> QCoro::Task<QByteArray> {
             sent.append(parseJson(json.toStdString()));
             ++calls;

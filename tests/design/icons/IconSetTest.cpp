@@ -16,9 +16,9 @@ namespace qiro {
 namespace {
 
 // Symbol names written as string literals on the lines that name a glyph
-// (`glyph:`, `trailingGlyph:`, a Glyph's `name:`, a ListElement's `glyph:`).
+// (`glyph:`, `trailingGlyph:`, `symbol:`, a Glyph's `name:`, a ListElement's `glyph:`).
 QSet<QString> glyphNamesUsedIn(const QString& folder) {
-    static const QRegularExpression key(QStringLiteral(R"(\b(glyph|trailingGlyph|name)\s*:\s*(.*)$)"));
+    static const QRegularExpression key(QStringLiteral(R"(\b(glyph|trailingGlyph|symbol|name)\s*:\s*(.*)$)"));
     static const QRegularExpression literal(QStringLiteral(R"re("([a-z][a-z0-9]*(?:\.[a-z0-9]+)*)")re"));
     QSet<QString> names;
     QDirIterator it(folder, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);

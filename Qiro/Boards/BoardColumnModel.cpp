@@ -1,0 +1,237 @@
+#include "Qiro/Boards/BoardColumnModel.h"
+
+#include "Qiro/Boards/BoardDrop.h"
+#include "Qiro/Boards/BoardSizes.h"
+#include "Qiro/Model/AppModel.h"
+
+namespace qiro {
+
+namespace {
+
+QString text(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+}  // namespace
+
+BoardColumnModel::BoardColumnModel(QObject* parent) : IdListModel(parent), m_watch(this, [this] { rebuild(); }) {
+    connect(&m_geometry, &BoardGeometry::scrolled, this, [this](double y) {
+        if (m_model && BoardDrop::valid(*m_model, m_section))
+            BoardDrop::land(*m_model, m_section, m_shown, m_geometry.frames(), y);
+    });
+}
+
+BoardColumnModel::~BoardColumnModel() {
+    m_geometry.stopAutoscroll();
+}
+
+void BoardColumnModel::setModel(AppModel* model) {
+    if (m_model == model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    m_watch.reset(model);
+    if (model) {
+        connect(model, &AppModel::draggedBoardTaskChanged, this, [this] { m_watch.schedule(); });
+        connect(model, &AppModel::boardLandingChanged, this, [this] {
+            // The column going away or losing the landing ends its scrolling.
+            if (!m_model->draggedBoardTask())
+                m_geometry.stopAutoscroll();
+        });
+    }
+    Q_EMIT modelChanged();
+    refresh();
+}
+
+QString BoardColumnModel::sectionID() const {
+    return m_sectionID.isNull() ? QString() : text(m_sectionID);
+}
+
+void BoardColumnModel::setSectionID(const QString& id) {
+    const QUuid parsed = QUuid::fromString(id);
+    if (parsed == m_sectionID)
+        return;
+    m_sectionID = parsed;
+    Q_EMIT sectionChanged();
+    refresh();
+}
+
+QString BoardColumnModel::projectID() const {
+    return m_projectID.isNull() ? QString() : text(m_projectID);
+}
+
+void BoardColumnModel::setProjectID(const QString& id) {
+    const QUuid parsed = QUuid::fromString(id);
+    if (parsed == m_projectID)
+        return;
+    m_projectID = parsed;
+    Q_EMIT sectionChanged();
+    refresh();
+}
+
+void BoardColumnModel::resolveSection() {
+    m_section = ProjectSection();
+    if (!m_model || m_sectionID.isNull() || m_projectID.isNull())
+        return;
+    if (m_sectionID == m_projectID) {
+        m_section = ProjectSection::noSectionPlaceholder(m_projectID);
+        return;
+    }
+    for (const ProjectSection& s : m_model->store().snapshot().sections) {
+        if (s.id == m_sectionID) {
+            m_section = s;
+            return;
+        }
+    }
+}
+
+void BoardColumnModel::refresh() {
+    m_watch.schedule();
+    m_watch.flush();
+}
+
+std::optional<qsizetype> BoardColumnModel::draggedIndex() const {
+    if (!m_dragged)
+        return std::nullopt;
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        if (m_shown.at(i).id() == *m_dragged)
+            return i;
+    }
+    return std::nullopt;
+}
+
+int BoardColumnModel::endIndex() const {
+    const std::optional<qsizetype> dragged = draggedIndex();
+    return int(BoardSizes::endIndex(m_shown.size(),
+                                    dragged ? std::optional<std::int64_t>(*dragged) : std::nullopt));
+}
+
+void BoardColumnModel::rebuild() {
+    resolveSection();
+    QList<TaskItem> shown;
+    if (m_model && !m_section.id.isNull())
+        shown = m_model->boardColumn(m_section).shown();
+    const std::optional<QUuid> dragged = m_model ? m_model->draggedBoardTask() : std::nullopt;
+
+    // A kept row changed when its task, its position relative to the dragged
+    // card or its dragging flag changed.
+    QHash<QString, TaskItem> oldTasks;
+    for (const TaskItem& task : std::as_const(m_shown))
+        oldTasks.insert(text(task.id()), task);
+    const QHash<QString, qsizetype> oldPositions = m_positions;
+    const std::optional<QUuid> oldDragged = m_dragged;
+    const std::optional<qsizetype> oldDraggedIndex = draggedIndex();
+
+    m_shown = shown;
+    m_dragged = dragged;
+    m_positions.clear();
+    QStringList ids;
+    ids.reserve(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        ids.append(text(shown.at(i).id()));
+        m_positions.insert(ids.constLast(), i);
+    }
+    const std::optional<qsizetype> newDraggedIndex = draggedIndex();
+    int needsYou = 0;
+    if (m_model) {
+        for (const TaskItem& task : std::as_const(m_shown)) {
+            if (m_model->taskNeedsYou(task))
+                ++needsYou;
+        }
+    }
+    m_needsYou = needsYou;
+
+    applyIds(ids, [&](const QString& id) {
+        const auto old = oldTasks.constFind(id);
+        if (old == oldTasks.cend())
+            return false;
+        const qsizetype now = m_positions.value(id);
+        const auto before = oldPositions.constFind(id);
+        if (before == oldPositions.cend() || *before != now)
+            return true;
+        if (oldDragged != m_dragged || oldDraggedIndex != newDraggedIndex)
+            return true;
+        return !(*old == m_shown.at(now));
+    });
+    // Frames of cards that left the column go too.
+    for (auto it = oldTasks.cbegin(); it != oldTasks.cend(); ++it) {
+        if (!m_positions.contains(it.key()))
+            m_geometry.forget(it->id());
+    }
+    Q_EMIT columnChanged();
+}
+
+QVariant BoardColumnModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const qsizetype row = index.row();
+    const std::optional<qsizetype> dragged = draggedIndex();
+    switch (role) {
+    case TaskIDRole:
+        return ids().at(row);
+    case PositionRole:
+        return int(row);
+    case LandingIndexRole:
+        return int(BoardSizes::gapIndex(row, dragged ? std::optional<std::int64_t>(*dragged) : std::nullopt));
+    case DraggingRole:
+        return dragged && *dragged == row;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> BoardColumnModel::roleNames() const {
+    return {{TaskIDRole, "taskID"}, {LandingIndexRole, "landingIndex"}, {DraggingRole, "dragging"},
+            {PositionRole, "position"}};
+}
+
+void BoardColumnModel::recordFrame(const QString& taskID, qreal y, qreal width, qreal height, int landingIndex) {
+    const QUuid id = QUuid::fromString(taskID);
+    if (id.isNull() || !m_model)
+        return;
+    const std::optional<BoardLanding>& landing = m_model->boardLanding();
+    const std::optional<std::int64_t> here =
+        landing && landing->section == m_section.id ? std::optional<std::int64_t>(landing->index) : std::nullopt;
+    m_geometry.record(id, QRectF(0, y, width, height),
+                      BoardSizes::slotShift(m_model->draggedBoardTask().has_value(), here, landingIndex,
+                                            landing.has_value()));
+}
+
+void BoardColumnModel::forgetFrame(const QString& taskID) {
+    m_geometry.forget(QUuid::fromString(taskID));
+}
+
+QString BoardColumnModel::addTask(int, const QString& text) {
+    if (!m_model || m_section.id.isNull() || m_section.isArchived())
+        return {};
+    const std::optional<QUuid> section = m_section.isPlaceholder() ? std::nullopt : std::optional<QUuid>(m_section.id);
+    const AppModel::InlineAddResult result = m_model->addTaskInline(text, m_section.projectID, section, std::nullopt);
+    refresh();
+    if (result == AppModel::InlineAddResult::fieldsOnly)
+        return QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself.");
+    return {};
+}
+
+bool BoardColumnModel::dragMoved(qreal y) {
+    if (!m_model || !BoardDrop::valid(*m_model, m_section))
+        return false;
+    BoardDrop::land(*m_model, m_section, m_shown, m_geometry.frames(), y);
+    m_geometry.startAutoscroll(y);
+    return true;
+}
+
+void BoardColumnModel::dragExited() {
+    m_geometry.stopAutoscroll();
+    if (m_model)
+        BoardDrop::exit(*m_model, m_section);
+}
+
+bool BoardColumnModel::dropped() {
+    m_geometry.stopAutoscroll();
+    if (!m_model)
+        return false;
+    return BoardDrop::perform(*m_model, m_section, m_shown);
+}
+
+}  // namespace qiro

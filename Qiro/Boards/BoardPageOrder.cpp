@@ -1,0 +1,42 @@
+#include "Qiro/Boards/BoardPageOrder.h"
+
+#include "Qiro/Boards/CollectionBoardModel.h"
+#include "Qiro/Boards/ProjectBoardModel.h"
+#include "Qiro/Model/AppModel.h"
+
+#include <QSet>
+
+namespace qiro::BoardPageOrder {
+
+QList<QUuid> taskOrder(AppModel& model) {
+    QList<QUuid> order;
+    QSet<QUuid> seen;
+    const auto add = [&](const QUuid& id) {
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            order.append(id);
+        }
+    };
+    if (const std::optional<QUuid> project = model.pageProject()) {
+        const QSet<QUuid>& shown = model.currentProjection()->matches();
+        for (const ProjectSection& section : ProjectBoardModel::columnSections(model, *project)) {
+            for (const TaskItem& task : model.boardColumn(section).shown()) {
+                add(task.id());
+                if (task.isCollapsed() || model.hasHandoffDraft(task.id()))
+                    continue;
+                for (const TaskItem& child : model.store().children(task.id())) {
+                    if (shown.contains(child.id()))
+                        add(child.id());
+                }
+            }
+        }
+        return order;
+    }
+    for (const TaskGroup& group : CollectionBoardModel::groups(model)) {
+        for (const TaskItem& task : group.tasks)
+            add(task.id());
+    }
+    return order;
+}
+
+}  // namespace qiro::BoardPageOrder

@@ -1,0 +1,53 @@
+#pragma once
+// The board of a page that is not a project's: one column per group of the
+// page's tasks. The grouping is the page's when it has one, else date on
+// Today and Upcoming and project elsewhere. Columns change by difference.
+// Main thread only.
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Boards/IdListModel.h"
+#include "Qiro/Boards/PageWatch.h"
+#include "QiroCore/Rules/PageGrouping.h"
+
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace qiro {
+
+
+class CollectionBoardModel : public IdListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+
+public:
+    enum Role { GroupIDRole = Qt::UserRole + 1, TitleRole, CountRole, TaskIDsRole };
+
+    explicit CollectionBoardModel(QObject* parent = nullptr);
+
+    // The groups of the current page.
+    static QList<TaskGroup> groups(AppModel& model);
+    // max((W - 56 - 24 (n - 1)) / min(n, 4), 240).
+    Q_INVOKABLE static double columnWidth(double width, int groups);
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    AppModel* model() const { return m_model; }
+    void setModel(AppModel* model);
+    Q_INVOKABLE void refresh();
+    // The first column holding the task, -1 when none does.
+    Q_INVOKABLE int columnOfTask(const QString& taskID) const;
+
+Q_SIGNALS:
+    void modelChanged();
+
+private:
+    void rebuild();
+
+    QPointer<AppModel> m_model;
+    PageWatch m_watch;
+    QList<TaskGroup> m_groups;
+};
+
+}  // namespace qiro

@@ -1,0 +1,117 @@
+#include "Qiro/Boards/ProjectBoardModel.h"
+
+#include "Qiro/Boards/BoardSizes.h"
+#include "Qiro/Model/AppModel.h"
+
+namespace qiro {
+
+namespace {
+
+QString text(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+}  // namespace
+
+ProjectBoardModel::ProjectBoardModel(QObject* parent) : IdListModel(parent), m_watch(this, [this] { rebuild(); }) {}
+
+QList<ProjectSection> ProjectBoardModel::columnSections(AppModel& model, const QUuid& projectID) {
+    const bool showCompleted = model.effectiveViewOptions().completed;
+    QList<ProjectSection> sections = model.store().sectionsIncludingNone(projectID, showCompleted);
+    if (sections.size() >= 2 && model.boardColumn(sections.constFirst()).shown().isEmpty())
+        sections.removeFirst();
+    return sections;
+}
+
+double ProjectBoardModel::columnWidth(double width, int columns) {
+    return BoardSizes::projectColumnWidth(width, columns);
+}
+
+void ProjectBoardModel::setModel(AppModel* model) {
+    if (m_model == model)
+        return;
+    m_model = model;
+    m_watch.reset(model);
+    Q_EMIT modelChanged();
+    refresh();
+}
+
+QString ProjectBoardModel::projectID() const {
+    return m_projectID.isNull() ? QString() : text(m_projectID);
+}
+
+void ProjectBoardModel::setProjectID(const QString& id) {
+    const QUuid parsed = QUuid::fromString(id);
+    if (parsed == m_projectID)
+        return;
+    m_projectID = parsed;
+    Q_EMIT projectChanged();
+    refresh();
+}
+
+void ProjectBoardModel::refresh() {
+    m_watch.schedule();
+    m_watch.flush();
+}
+
+void ProjectBoardModel::rebuild() {
+    const QList<ProjectSection> old = m_sections;
+    m_sections = m_model && !m_projectID.isNull() ? columnSections(*m_model, m_projectID) : QList<ProjectSection>();
+    QHash<QString, ProjectSection> before;
+    for (const ProjectSection& s : old)
+        before.insert(text(s.id), s);
+    QStringList ids;
+    ids.reserve(m_sections.size());
+    for (const ProjectSection& s : std::as_const(m_sections))
+        ids.append(text(s.id));
+    applyIds(ids, [&](const QString& id) {
+        const auto it = before.constFind(id);
+        const qsizetype at = ids.indexOf(id);
+        return it != before.cend() && !(*it == m_sections.at(at));
+    });
+}
+
+QVariant ProjectBoardModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_sections.size())
+        return {};
+    const ProjectSection& s = m_sections.at(index.row());
+    switch (role) {
+    case SectionIDRole: return text(s.id);
+    case NameRole: return s.name;
+    case ArchivedRole: return s.isArchived();
+    case PlaceholderRole: return s.isPlaceholder();
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> ProjectBoardModel::roleNames() const {
+    return {{SectionIDRole, "sectionID"}, {NameRole, "name"}, {ArchivedRole, "archived"},
+            {PlaceholderRole, "placeholder"}};
+}
+
+QString ProjectBoardModel::addSection() {
+    if (!m_model || m_projectID.isNull())
+        return {};
+    qsizetype sectionColumns = 0;
+    for (const ProjectSection& s : std::as_const(m_sections)) {
+        if (!s.isPlaceholder())
+            ++sectionColumns;
+    }
+    const std::optional<ProjectSection> added =
+        m_model->addSection(m_projectID, QStringLiteral("New section"), sectionColumns);
+    if (!added)
+        return {};
+    refresh();
+    return text(added->id);
+}
+
+int ProjectBoardModel::columnOfTask(const QString& taskID) const {
+    if (!m_model)
+        return -1;
+    const std::optional<TaskItem> task = m_model->store().task(QUuid::fromString(taskID));
+    if (!task || task->projectID() != m_projectID)
+        return -1;
+    return indexOf(text(task->sectionID().value_or(m_projectID)));
+}
+
+}  // namespace qiro

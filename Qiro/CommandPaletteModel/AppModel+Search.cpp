@@ -1,0 +1,40 @@
+// The Search page's commands on the application model: focusing the page
+// from the menu and opening a result. The query itself is `searchQuery`, so it
+// outlives the page.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+void AppModel::focusSearch() {
+    setOpenTask(std::nullopt);
+    // The capture card or the command bar over the page would hide the field.
+    if (m_palettePresented || m_capturePanelPresented)
+        closePalette();
+    setDestination(Destination::fixed(Destination::Kind::search));
+    raiseSearchFocus();
+}
+
+void AppModel::openSearchResult(const QUuid& id, bool isProject) {
+    if (isProject) {
+        const std::optional<Project> project = m_store.project(id);
+        if (!project)
+            return;
+        setDestination(project->isInbox ? Destination::fixed(Destination::Kind::inbox)
+                                        : Destination::project(project->id));
+        return;
+    }
+    if (!m_store.task(id))
+        return;
+    noteRecentTask(id);
+    setSelectedTask(id);
+    setOpenTask(id);
+}
+
+QString AppModel::resultCountText(int count) {
+    return count == 1 ? QStringLiteral("1 result") : QString::number(count) + QStringLiteral(" results");
+}
+
+}  // namespace qiro

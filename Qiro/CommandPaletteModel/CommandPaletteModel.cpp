@@ -1,0 +1,206 @@
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+
+#include "Qiro/FieldLine/FieldLineEditor.h"
+#include "Qiro/FieldLine/FieldTexts.h"
+
+#include <QVariantMap>
+
+namespace qiro {
+
+namespace {
+
+const QString kSettingsWord = QStringLiteral("/settings");
+const QString kCommandsWord = QStringLiteral("/commands");
+
+}  // namespace
+
+CommandPaletteModel::CommandPaletteModel(QuickAddParser parser, QStringList projects, Instant now, QObject* parent)
+    : QObject(parent), m_parser(std::move(parser)), m_projects(std::move(projects)), m_now(now) {
+    m_parsed = m_parser.parse(QString(), m_projects, m_now, {}, std::nullopt, QuickAddMode::task, {}, false);
+}
+
+// MARK: Writers
+
+void CommandPaletteModel::setText(const QString& text) {
+    const QString old = m_text;
+    if (m_text != text) {
+        m_text = text;
+        Q_EMIT textChanged();
+    }
+    textDidChange(old);
+}
+
+void CommandPaletteModel::setLiteral(const QList<TextRange>& ranges) {
+    if (assign(m_literal, ranges, &CommandPaletteModel::literalChanged))
+        reparse();
+}
+
+void CommandPaletteModel::setSections(const Sections& sections) {
+    assign(m_sections, sections, &CommandPaletteModel::sectionsChanged);
+}
+
+void CommandPaletteModel::setDefaultProject(const std::optional<QString>& name) {
+    assign(m_defaultProject, name, &CommandPaletteModel::defaultProjectChanged);
+}
+
+void CommandPaletteModel::setDefaultDue(const std::optional<Due>& due) {
+    if (assign(m_defaultDue, due, &CommandPaletteModel::defaultDueChanged))
+        updateReminderNote();
+}
+
+void CommandPaletteModel::setNote(const std::optional<QString>& note) {
+    assign(m_note, note, &CommandPaletteModel::noteChanged);
+}
+
+void CommandPaletteModel::setAddMode(bool addMode) {
+    assign(m_addMode, addMode, &CommandPaletteModel::addModeChanged);
+    syncSlashPane();
+}
+
+void CommandPaletteModel::setShowsAgents(bool shows) {
+    assign(m_showsAgents, shows, &CommandPaletteModel::showsAgentsChanged);
+}
+
+void CommandPaletteModel::setSettingsSelection(int selection) {
+    assign(m_settingsSelection, selection, &CommandPaletteModel::settingsSelectionChanged);
+}
+
+void CommandPaletteModel::setAsking(const std::optional<QUuid>& taskID) {
+    assign(m_asking, taskID, &CommandPaletteModel::askingChanged);
+}
+
+void CommandPaletteModel::setAnswer(const std::optional<QList<BarAnswerPart>>& answer) {
+    m_answer = answer;  // no equality: every write notifies
+    Q_EMIT answerChanged();
+}
+
+void CommandPaletteModel::setReportProject(const std::optional<QUuid>& projectID) {
+    assign(m_reportProject, projectID, &CommandPaletteModel::reportProjectChanged);
+}
+
+void CommandPaletteModel::requestFocus() {
+    ++m_focusRequest;
+    Q_EMIT focusRequestChanged();
+}
+
+void CommandPaletteModel::setParser(QuickAddParser parser) {
+    m_parser = std::move(parser);  // no equality: every write notifies
+    Q_EMIT parserChanged();
+}
+
+void CommandPaletteModel::setProjects(const QStringList& projects) {
+    assign(m_projects, projects, &CommandPaletteModel::projectsChanged);
+}
+
+void CommandPaletteModel::setNow(Instant now) {
+    assign(m_now, now, &CommandPaletteModel::nowChanged);
+}
+
+// MARK: Operations
+
+bool CommandPaletteModel::isSettingsCommand() const {
+    // The prefix test sees the untrimmed text: leading blanks are never the word.
+    return m_text.startsWith(QLatin1Char('/')) && m_text.trimmed().toLower() == kSettingsWord;
+}
+
+void CommandPaletteModel::reparse() {
+    QuickAddResult parsed = m_parser.parse(m_text, m_projects, m_now, m_sections, m_defaultProject,
+                                           QuickAddMode::task, m_literal, false);
+    if (assign(m_parsed, std::move(parsed), &CommandPaletteModel::parsedChanged))
+        updateReminderNote();
+}
+
+void CommandPaletteModel::syncSlashPane() {
+    if (m_addMode)
+        return;
+    std::optional<SlashPane> pane;
+    if (isSettingsCommand())
+        pane = SlashPane::settings;
+    else if (m_text == kCommandsWord)
+        pane = SlashPane::commands;
+    if (pane == m_slashPane)
+        return;
+    m_slashPane = pane;
+    Q_EMIT slashPaneChanged();
+    if (m_onSlashPane)
+        m_onSlashPane(pane);
+}
+
+void CommandPaletteModel::textDidChange(const QString& oldText) {
+    if (m_text.isEmpty())
+        setLiteral({});
+    if (m_text != oldText)
+        setNote(std::nullopt);
+    reparse();
+    syncSlashPane();
+}
+
+void CommandPaletteModel::reset(QuickAddParser parser, const QStringList& projects, Instant now) {
+    setParser(std::move(parser));
+    setProjects(projects);
+    setNow(now);
+    setText(QString());
+    requestFocus();
+}
+
+void CommandPaletteModel::clearQuestion() {
+    setAsking(std::nullopt);
+    setAnswer(std::nullopt);
+    setReportProject(std::nullopt);
+}
+
+std::optional<Due> CommandPaletteModel::effectiveDue() const {
+    if (m_parsed.explicitNoDate)
+        return std::nullopt;
+    if (m_parsed.due)
+        return m_parsed.due;
+    return m_defaultDue;
+}
+
+std::optional<QString> CommandPaletteModel::reminderNote() const {
+    return FieldTexts::reminderDueNote(m_parsed.explicitNoReminder ? QList<Reminder::Kind>{} : m_parsed.reminders,
+                                       effectiveDue());
+}
+
+void CommandPaletteModel::updateReminderNote() {
+    assign(m_shownReminderNote, reminderNote(), &CommandPaletteModel::reminderNoteChanged);
+}
+
+// MARK: QML faces
+
+QVariantList CommandPaletteModel::literalList() const {
+    QVariantList list;
+    for (const TextRange& range : m_literal)
+        list.append(QVariant(QVariantList{range.start, range.end}));
+    return list;
+}
+
+void CommandPaletteModel::setLiteralList(const QVariantList& ranges) {
+    QList<TextRange> list;
+    for (const QVariant& v : ranges) {
+        const QVariantList pair = v.toList();
+        if (pair.size() == 2)
+            list.append(TextRange{pair.at(0).toLongLong(), pair.at(1).toLongLong()});
+    }
+    setLiteral(list);
+}
+
+QVariantList CommandPaletteModel::tokenList() const {
+    QVariantList list;
+    for (const QuickAddToken& token : m_parsed.tokens) {
+        if (token.range.start < 0 || token.range.end > m_text.size())
+            continue;
+        list.append(QVariantMap{{QStringLiteral("kind"), FieldLineEditor::kindName(token.kind)},
+                                {QStringLiteral("start"), token.range.start},
+                                {QStringLiteral("end"), token.range.end}});
+    }
+    return list;
+}
+
+QString CommandPaletteModel::slashPaneName() const {
+    if (!m_slashPane)
+        return {};
+    return *m_slashPane == SlashPane::settings ? QStringLiteral("settings") : QStringLiteral("commands");
+}
+
+}  // namespace qiro

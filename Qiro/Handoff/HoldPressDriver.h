@@ -1,0 +1,87 @@
+#pragma once
+// Turns one press of a completion box (pointer or key) into at most one
+// effect: a click (released before 0.2 s) completes, a hold of 0.6 s hands
+// the task to the assistant (or takes it back when the assistant has it), a
+// release in between does nothing. It keeps the press machine, runs the
+// press's timing job (two single-shot steps at 0.2 and 0.6 s on the
+// scheduler, holding the driver weakly), drives the box's wake clip, and
+// hands the effect to the callback the press began with.
+//
+// Every completion box has its own driver. In QML the driver reports the
+// effect through `effect(name)` as well ("complete", "handOff", "takeBack").
+// The clock and the scheduler default to the application model's (the
+// continuous clock); tests inject a manual one. Main thread only.
+
+#include "Qiro/Handoff/HoldWakeClip.h"
+#include "Qiro/Platform/DelayScheduler.h"
+#include "QiroCore/Assistant/HoldHandoff.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace qiro {
+
+class HoldPressDriver : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qiro::HoldWakeClip* clip READ clip CONSTANT)
+    Q_PROPERTY(QString phase READ phaseName NOTIFY machineChanged)
+    Q_PROPERTY(bool pressing READ isPressing NOTIFY machineChanged)
+    Q_PROPERTY(bool robot READ robot NOTIFY machineChanged)
+
+public:
+    using Effect = HoldHandoff::Effect;
+    using EffectCallback = std::function<void(Effect)>;
+
+    // Without a scheduler the driver takes the application model's when it
+    // lives in an engine that has one, else the system's.
+    explicit HoldPressDriver(QObject* parent = nullptr);
+    HoldPressDriver(std::shared_ptr<DelayScheduler> scheduler, QObject* parent = nullptr);
+    ~HoldPressDriver() override;
+
+    const HoldHandoff& machine() const { return m_machine; }
+    HoldWakeClip* clip();
+    // Seconds on the driver's clock (the clip's times too).
+    Q_INVOKABLE double now();
+    void setNow(std::function<double()> now) { m_now = std::move(now); }
+
+    // Starts a press; ignored while one runs. `robot`: the press takes the task back.
+    void begin(bool robot, EffectCallback effect);
+    // The same for QML: the effect arrives through the `effect` signal.
+    Q_INVOKABLE void begin(bool robot);
+    // Ends the press normally (pointer up inside, key up).
+    Q_INVOKABLE void release();
+    // Abandons the press; delivers nothing.
+    Q_INVOKABLE void cancel();
+
+    QString phaseName() const;
+    bool isPressing() const { return m_machine.startedAt.has_value(); }
+    bool robot() const { return m_machine.robot; }
+    // The timing job of the current press is pending.
+    bool hasJob() const { return m_job.isPending(); }
+
+    static QString effectName(Effect effect);
+
+Q_SIGNALS:
+    void machineChanged();
+    // The press's effect, after the callback given to begin (if any) ran.
+    void effect(const QString& name);
+
+private:
+    DelayScheduler& scheduler();
+    void tick();
+    void deliver(std::optional<Effect> effect);
+    void setMachine(const HoldHandoff& machine);
+
+    HoldHandoff m_machine;
+    std::shared_ptr<DelayScheduler> m_scheduler;
+    HoldWakeClip* m_clip = nullptr;
+    ScheduledJob m_job;
+    EffectCallback m_effect;
+    std::function<double()> m_now;
+};
+
+}  // namespace qiro

@@ -1,0 +1,299 @@
+// Hand-off drafts and the two operations every hand-off path ends in: handing
+// a task to the assistant and taking it back, with finishing what is left of
+// a hand-off and posting the assistant's comments.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoff/HoldPressDriver.h"
+#include "Qiro/Handoff/HoldWakeClip.h"
+#include "Qiro/Handoff/StoppedRun.h"
+#include "Qiro/Rows/HandoffState.h"
+#include "QiroCore/Assistant/HandoffText.h"
+#include "QiroCore/Assistant/SystemWords.h"
+
+namespace qiro {
+
+namespace {
+
+// The wake the hold control plays before an outcome may show.
+constexpr double kWakeReveal = 0.9;
+constexpr double kReducedWakeReveal = 0.2;
+
+void dropHandoffResult(TaskItem& task) {
+    if (task.result() && task.result()->handoff)
+        task.setResult(std::nullopt);
+}
+
+}  // namespace
+
+// MARK: Drafts
+
+const QHash<QUuid, HandoffDraft>& AppModel::handoffDrafts() const {
+    return m_handoffState->drafts();
+}
+
+std::optional<HandoffDraft> AppModel::handoffDraft(const QUuid& taskID) const {
+    return m_handoffState->draft(taskID);
+}
+
+void AppModel::storeHandoffDraft(const QUuid& taskID, std::optional<HandoffDraft> draft) {
+    m_handoffState->setDraft(taskID, std::move(draft));
+}
+
+void AppModel::modifyHandoffDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change) {
+    m_handoffState->modifyDraft(taskID, change);
+}
+
+bool AppModel::handoffAwaitsOwner(const QUuid& taskID) const {
+    const std::optional<HandoffDraft> draft = handoffDraft(taskID);
+    return draft && draft->awaitsOwner();
+}
+
+bool AppModel::handoffAwaitsOwner(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id && handoffAwaitsOwner(*id);
+}
+
+QString AppModel::handoffStateName(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    const std::optional<HandoffDraft> draft = id ? handoffDraft(*id) : std::nullopt;
+    if (!draft)
+        return {};
+    if (std::holds_alternative<AgentHandoff::Working>(draft->flow.state()))
+        return QStringLiteral("working");
+    if (std::holds_alternative<AgentHandoff::TakenBack>(draft->flow.state()))
+        return QStringLiteral("takenBack");
+    return QString::fromLatin1(draft->flow.outcome()->caseName());
+}
+
+// MARK: Connection
+
+bool AppModel::hasHandoffConnection() const {
+    HandoffRoute route = m_runs->route();
+    route.hasLocalModel = route.hasLocalModel || m_localModelName.has_value();
+    return qiro::hasHandoffConnection(route);
+}
+
+bool AppModel::sendsHandoffsToServer() const {
+    return m_runs->sendsHandoffsToServer();
+}
+
+void AppModel::setPendingConnectionTask(const std::optional<QUuid>& taskID) {
+    assign(m_pendingConnectionTask, taskID, &AppModel::pendingConnectionTaskChanged);
+}
+
+void AppModel::setPendingWakeReduced(const std::optional<bool>& reduced) {
+    assign(m_pendingWakeReduced, reduced, &AppModel::pendingWakeReducedChanged);
+}
+
+void AppModel::setConnectionError(const std::optional<QString>& error) {
+    assign(m_connectionError, error, &AppModel::connectionErrorChanged);
+}
+
+void AppModel::setChatGPTComingSoon(bool comingSoon) {
+    assign(m_chatGPTComingSoon, comingSoon, &AppModel::chatGPTComingSoonChanged);
+}
+
+bool AppModel::showsConnectionPrompt() const {
+    return m_pendingConnectionTask.has_value() && m_destination.kind() != Destination::Kind::start;
+}
+
+void AppModel::cancelPendingConnection() {
+    if (HoldWakeClip* clip = m_pendingWakeClip.data())
+        clip->drain(uptime());
+    m_pendingWakeClip.clear();
+    setPendingConnectionTask(std::nullopt);
+    m_pendingConnectionAnswer.reset();
+    setPendingWakeReduced(std::nullopt);
+    setConnectionError(std::nullopt);
+}
+
+void AppModel::routerKeyChanged() {
+    if (!m_pendingConnectionTask || !hasHandoffConnection())
+        return;
+    const QUuid taskID = *m_pendingConnectionTask;
+    const std::optional<qint64> answer = m_pendingConnectionAnswer;
+    QPointer<HoldWakeClip> clip = m_pendingWakeClip;
+    m_pendingWakeClip.clear();
+    m_pendingConnectionAnswer.reset();
+    setPendingConnectionTask(std::nullopt);
+    if (answer)
+        answerHandoffQuestion(taskID, *answer);
+    else
+        handOffTask(taskID, m_pendingWakeReduced.value_or(false), false, clip.data());
+}
+
+void AppModel::takeBackOpenDirectHandoffs() {
+    if (sendsHandoffsToServer())
+        return;
+    const QList<QUuid> ids = handoffDrafts().keys();
+    for (const QUuid& id : ids)
+        if (const std::optional<HandoffDraft> draft = handoffDraft(id); draft && draft->isOpen() && !draft->isSample)
+            takeBackHandoff(id, false);
+}
+
+void AppModel::beginHoldPress(const QString& taskID, HoldPressDriver* driver) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return;
+    beginPress(*id);
+    QPointer<HoldPressDriver> weak(driver);
+    setCancelHold([weak] {
+        if (weak)
+            weak->cancel();
+    });
+}
+
+// MARK: Handing off
+
+void AppModel::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip) {
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    if (!task || task->isCompleted() || m_pendingCompletions.contains(taskID))
+        return;
+    if (const std::optional<HandoffDraft> draft = handoffDraft(taskID); draft && draft->isOpen()) {
+        takeBackHandoff(taskID, false);
+        return;
+    }
+    if (!hasHandoffConnection()) {
+        if (playsWake)
+            setPendingWakeReduced(reduceMotion);
+        m_pendingWakeClip = clip;
+        setPendingConnectionTask(taskID);
+        setConnectionError(std::nullopt);
+        setChatGPTComingSoon(false);
+        return;
+    }
+
+    if (!m_hasHandedTaskToKiv) {
+        setHasHandedTaskToKiv(true);
+        scheduleViewPreferencesSave();
+    }
+    if (m_runs->hasJob(taskID))
+        m_runs->cancelJob(taskID, false);
+    storeHandoffDraft(taskID, HandoffDraft(task->description(), QString(), uptime()));
+    modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.isSample = false; });
+    if (clip)
+        clip->wake(uptime());
+    if (playsWake || m_pendingWakeReduced) {
+        const bool reduced = m_pendingWakeReduced.value_or(reduceMotion);
+        const double revealAfter = uptime() + (reduced ? kReducedWakeReveal : kWakeReveal);
+        modifyHandoffDraft(taskID, [revealAfter](HandoffDraft& d) { d.revealAfter = revealAfter; });
+        setPendingWakeReduced(std::nullopt);
+    }
+    if (m_openTask == taskID)
+        setSelectedTask(taskID);
+    m_store.update(taskID, [](TaskItem& t) {
+        t.setUnread(std::nullopt);
+        if (t.result()) {
+            TaskResult result = *t.result();
+            result.handoffStopped.reset();
+            t.setResult(result);
+        }
+        dropHandoffResult(t);
+    });
+    m_runs->startDirectRun(taskID, std::nullopt);
+}
+
+void AppModel::handOffTask(const QString& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        handOffTask(*id, reduceMotion, playsWake, clip);
+}
+
+// MARK: Taking back
+
+void AppModel::takeBackHandoff(const QUuid& taskID, bool quiet) {
+    const std::optional<HandoffDraft> draft = handoffDraft(taskID);
+    if (!draft || !draft->isOpen())
+        return;
+    const std::optional<TaskItem> before = m_store.task(taskID);
+    const bool directRemote = before && before->directRun() &&
+                              before->directRun()->mode == DirectRun::Mode::openRouter &&
+                              !sendsHandoffsToServer();
+    if (m_runs->hasJob(taskID))
+        m_runs->cancelJob(taskID, true);
+    modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.flow.takeBack(); });
+    if (sendsHandoffsToServer())
+        m_runs->stopServerHandoff(taskID);
+    m_store.update(taskID, dropHandoffResult);
+    m_store.update(taskID, stopDirectRun);
+
+    if (directRemote) {
+        const std::optional<TaskItem> task = m_store.task(taskID);
+        const std::optional<DirectRun>& run = task ? task->directRun() : std::nullopt;
+        if (run && run->partialText) {
+            const OpenRouterSources sources = run->sources.value_or(OpenRouterSources{});
+            const QString text = handoffTextWithSources(*run->partialText, sources);
+            recordHandoffResult(text, taskID, std::nullopt, std::nullopt, false, true);
+            TaskResult summary(TaskResult::Kind::summary, QStringLiteral("Stopped · yours again"), text,
+                               std::nullopt, std::nullopt, m_store.now(), std::nullopt, std::nullopt);
+            summary.sources = run->sources;
+            m_store.update(taskID, [&summary](TaskItem& t) { t.setResult(summary); });
+        }
+    }
+    if (!quiet)
+        m_store.addComment(QStringLiteral("Took it back"), taskID, std::nullopt, Comment::Author::user);
+    m_store.update(taskID, [](TaskItem& t) {
+        if (!t.directRun())
+            return;
+        DirectRun run = *t.directRun();
+        run.partialText.reset();
+        run.sources.reset();
+        run.researchTitle.reset();
+        t.setDirectRun(run);
+    });
+    modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.research.reset(); });
+    modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.researchTitle.reset(); });
+    m_store.save();
+}
+
+void AppModel::takeBackHandoff(const QString& taskID, bool quiet) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        takeBackHandoff(*id, quiet);
+}
+
+void AppModel::finishHandoff(const QUuid& taskID) {
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    const std::optional<TaskResult> kept = task ? task->result() : std::nullopt;
+    if (const std::optional<HandoffDraft> draft = handoffDraft(taskID); draft && draft->isOpen()) {
+        takeBackHandoff(taskID, true);
+    } else {
+        if (sendsHandoffsToServer())
+            m_runs->stopServerHandoff(taskID);
+        if (m_runs->hasJob(taskID))
+            m_runs->cancelJob(taskID, true);
+        m_store.update(taskID, stopDirectRun);
+    }
+    if (kept)
+        m_store.update(taskID, [&kept](TaskItem& t) { t.setResult(kept); });
+    modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.flow.complete(); });
+    m_store.update(taskID, [](TaskItem& t) {
+        if (!t.result())
+            return;
+        TaskResult result = *t.result();
+        result.handoffStopped = true;
+        t.setResult(result);
+    });
+}
+
+// MARK: The assistant's comments
+
+void AppModel::recordHandoffResult(const QString& text, const QUuid& taskID, const std::optional<QString>& draft,
+                                   const std::optional<QString>& recipient, bool system, bool always) {
+    const std::optional<QString> to = recipient && !recipient->isEmpty() ? recipient : std::nullopt;
+    if (!always) {
+        const QList<Comment> comments = m_store.comments(taskID);
+        for (auto it = comments.crbegin(); it != comments.crend(); ++it) {
+            if (it->author != Comment::Author::agent)
+                continue;
+            if (it->body == text && it->draft == draft && it->draftTo == to)
+                return;
+            break;
+        }
+    }
+    const bool isSystem = system || SystemWords::isStopText(text);
+    m_store.addComment(text, taskID, std::nullopt, Comment::Author::agent, std::nullopt, draft, to,
+                       isSystem ? std::optional<bool>(true) : std::nullopt);
+}
+
+}  // namespace qiro

@@ -1,0 +1,354 @@
+// The application model's side of the task detail: what the pane shows, the
+// tasks whose words are being edited, the composer's per-task text, the
+// primary action of an empty composer, the ownership rules, the suggested
+// subtasks, the brief's templates and the seams the task chat fills for the
+// record (waiting change, Undo entries, reading set).
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Rows/HandoffState.h"
+#include "QiroCore/Store/BriefDocument.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QThread>
+
+namespace qiro {
+
+// MARK: Pane content
+
+QString AppModel::paneContentKind() const {
+    if (m_slashPane)
+        return QStringLiteral("slash");
+    if (m_briefOpen)
+        return QStringLiteral("brief");
+    if (m_openTask)
+        return QStringLiteral("task");
+    return {};
+}
+
+QString AppModel::paneContentID() const {
+    if (m_slashPane)
+        return slashPaneName();
+    if (m_briefOpen)
+        return idText(m_briefOpen);
+    return idText(m_openTask);
+}
+
+// MARK: Editing marks and hand-off edits
+
+void AppModel::setAgentEditing(const QUuid& taskID, bool editing) {
+    const bool changed = editing ? !m_agentEditingTasks.contains(taskID) : m_agentEditingTasks.contains(taskID);
+    if (!changed)
+        return;
+    if (editing)
+        m_agentEditingTasks.insert(taskID);
+    else
+        m_agentEditingTasks.remove(taskID);
+    Q_EMIT agentEditingTasksChanged();
+}
+
+bool AppModel::isAgentEditing(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id && m_agentEditingTasks.contains(*id);
+}
+
+void AppModel::sendHandoffEdit(const std::optional<QUuid>& taskID) {
+    Q_UNUSED(taskID);
+    // The hand-off server's edit command joins with its connection; until
+    // then no running hand-off listens, so a pass sends nothing.
+    ++m_handoffEditPasses;
+}
+
+// MARK: Composer
+
+QString AppModel::composerWords(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id ? m_composerWords.value(*id) : QString();
+}
+
+void AppModel::setComposerWords(const QString& taskID, const QString& text) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return;
+    if (text.isEmpty())
+        m_composerWords.remove(*id);
+    else
+        m_composerWords.insert(*id, text);
+}
+
+void AppModel::sendTaskChat(const QString& text, const QString& taskID) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    const std::optional<QUuid> id = idFromText(taskID);
+    const QString message = text.trimmed();
+    if (!id || message.isEmpty() || !m_store.task(*id))
+        return;
+    m_store.addComment(message, *id, std::nullopt, Comment::Author::user);
+}
+
+void AppModel::takePrimaryAction(const QString& taskID) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return;
+    const std::optional<TaskItem> task = m_store.task(*id);
+    if (!task || task->isCompleted() || m_pendingCompletions.contains(*id))
+        return;
+    // A line Kiv proposed to keep: in the project's brief, or About me for the Inbox.
+    const QList<Comment> comments = m_store.comments(*id);
+    for (auto it = comments.crbegin(); it != comments.crend(); ++it) {
+        if (it->author != Comment::Author::agent || !it->learned || it->learned->state != LearnedLine::State::asked)
+            continue;
+        const std::optional<Project> project = m_store.project(task->projectID());
+        const bool inbox = !project || project->isInbox;
+        const LearnedLine::Home home = inbox ? LearnedLine::Home::about : LearnedLine::Home::brief;
+        if (!m_store.appendLearnedLine(it->id, *id, home))
+            showUndoToast(inbox ? QStringLiteral("About me is full, so I didn't add that. Make room in Settings.")
+                                : QStringLiteral("This brief is full, so I didn't add that."),
+                          false);
+        return;
+    }
+    if (!suggestedSubtasks(taskID).isEmpty()) {
+        acceptSuggestedSubtasks(taskID);
+        return;
+    }
+    const std::optional<TaskResult>& result = task->result();
+    if (result && result->handoff) {
+        if (const auto* suggest = result->handoff->as<AgentHandoff::Outcome::Suggest>()) {
+            undoableEdit(QStringLiteral("Add subtasks"), std::nullopt,
+                         [&] { m_store.addSubtasks(suggest->titles, *id); });
+            return;
+        }
+        if (result->handoff->as<AgentHandoff::Outcome::Done>())
+            completeTask(*id);
+        return;
+    }
+    if (const std::optional<HandoffDraft> draft = m_handoffState->draft(*id))
+        if (const auto* finished = std::get_if<AgentHandoff::Finished>(&draft->flow.state()))
+            if (finished->outcome.as<AgentHandoff::Outcome::Done>())
+                completeTask(*id);
+}
+
+// MARK: Ownership line
+
+bool AppModel::isPlainlyYours(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return false;
+    const std::optional<TaskItem> task = m_store.task(*id);
+    if (!task || task->isCompleted() || m_pendingCompletions.contains(*id))
+        return false;
+    if (m_handoffState->sampleRows().contains(*id))
+        return false;
+    if (const std::optional<HandoffDraft> draft = m_handoffState->draft(*id); draft && draft->isOpen())
+        return false;
+    if (task->status() == TaskStatus::working)
+        return false;
+    return !rowState(*task).has_value();
+}
+
+bool AppModel::hasNeverHandedOff() const {
+    if (m_hasHandedTaskToKiv || !m_handoffState->drafts().isEmpty())
+        return false;
+    for (const TaskItem& task : m_store.snapshot().tasks)
+        if (task.directRun() || (task.result() && task.result()->handoff) || task.status() == TaskStatus::working)
+            return false;
+    return true;
+}
+
+QString AppModel::workingLine(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return {};
+    const std::optional<TaskItem> task = m_store.task(*id);
+    const std::optional<HandoffDraft> draft = m_handoffState->draft(*id);
+    if (!task || !draft || draft->isPaused || !std::holds_alternative<AgentHandoff::Working>(draft->flow.state()))
+        return {};
+    QStringList parts;
+    const SharedOptional<DirectRun>& run = task->directRun();
+    if (run && run->mode == DirectRun::Mode::openRouter && run->state == DirectRun::State::working) {
+        parts << QStringLiteral("Looking it up");
+        if (const std::int64_t searches = run->searches.value_or(0); searches > 0)
+            parts << QString::number(searches) + (searches == 1 ? QStringLiteral(" search") : QStringLiteral(" searches"));
+    } else {
+        parts << workStagePhrase(draft->workStage, *task);
+    }
+    if (run && run->startedAt) {
+        const qint64 seconds = std::max<qint64>(0, qint64(m_store.now().secondsSince2001 - run->startedAt->secondsSince2001));
+        parts << QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+bool AppModel::handoffAwaitsQuestion(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    const std::optional<HandoffDraft> draft = id ? m_handoffState->draft(*id) : std::nullopt;
+    const auto* finished = draft ? std::get_if<AgentHandoff::Finished>(&draft->flow.state()) : nullptr;
+    return finished && finished->outcome.as<AgentHandoff::Question>();
+}
+
+QVariantMap AppModel::projectSummary(const QString& projectID) const {
+    const std::optional<QUuid> id = idFromText(projectID);
+    const std::optional<Project> project = id ? m_store.project(*id) : std::nullopt;
+    const ProjectColor color = project ? project->color : ProjectColor::slate;
+    return {{QStringLiteral("name"), project ? project->name : QStringLiteral("Inbox")},
+            {QStringLiteral("color"), QString::fromLatin1(rawValue(color).data(), qsizetype(rawValue(color).size()))}};
+}
+
+// MARK: Suggested subtasks
+
+QStringList AppModel::suggestedSubtasks(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return {};
+    const std::optional<HandoffDraft> draft = m_handoffState->draft(*id);
+    if (!draft)
+        return {};
+    const auto* finished = std::get_if<AgentHandoff::Finished>(&draft->flow.state());
+    const auto* suggest = finished ? finished->outcome.as<AgentHandoff::Outcome::Suggest>() : nullptr;
+    return suggest ? suggest->titles : QStringList{};
+}
+
+void AppModel::acceptSuggestedSubtasks(const QString& taskID) {
+    const QStringList titles = suggestedSubtasks(taskID);
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (titles.isEmpty() || !id)
+        return;
+    const int added = m_store.addSubtasks(titles, *id);
+    const QString answer = added == 1 ? QStringLiteral("Added 1 subtask")
+                                      : QStringLiteral("Added %1 subtasks").arg(added);
+    HandoffDraft draft = *m_handoffState->draft(*id);
+    draft.flow = AgentHandoff();
+    m_handoffState->setDraft(*id, draft);
+    m_store.update(*id, [](TaskItem& task) { task.setResult(std::nullopt); });
+    m_store.addComment(answer, *id, std::nullopt, Comment::Author::user);
+}
+
+void AppModel::declineSuggestedSubtasks(const QString& taskID) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (suggestedSubtasks(taskID).isEmpty() || !id)
+        return;
+    HandoffDraft draft = *m_handoffState->draft(*id);
+    draft.flow = AgentHandoff();
+    m_handoffState->setDraft(*id, draft);
+    m_store.update(*id, [](TaskItem& task) { task.setResult(std::nullopt); });
+    m_store.addComment(QStringLiteral("Not yet"), *id, std::nullopt, Comment::Author::user);
+}
+
+// MARK: Detail drafts
+
+QString AppModel::subtaskDraft(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return {};
+    const std::optional<TaskDetailDraft> draft = taskDetailDraft(*id);
+    return draft ? draft->subtask : QString();
+}
+
+void AppModel::setSubtaskDraft(const QString& taskID, const QString& text) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return;
+    TaskDetailDraft draft = taskDetailDraft(*id).value_or(TaskDetailDraft{});
+    draft.subtask = text;
+    setTaskDetailDraft(*id, draft);
+}
+
+// MARK: Brief templates
+
+QStringList AppModel::briefTemplates(const QUuid& taskID) const {
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    if (!task || !task->due() || !task->due()->isRecurring)
+        return {};
+    const std::optional<Project> project = m_store.project(task->projectID());
+    if (!project || !project->brief)
+        return {};
+    QStringList titles;
+    for (const BriefPart& part : BriefDocument::parse(*project->brief).templates)
+        titles << part.title;
+    return titles;
+}
+
+void AppModel::openBrief(const QString& projectID, const QString& templateName) {
+    const std::optional<QUuid> id = idFromText(projectID);
+    if (!id)
+        return;
+    assign(m_briefTemplate, templateName.isEmpty() ? std::nullopt : std::optional<QString>(templateName),
+           &AppModel::briefTemplateChanged);
+    setOpenTask(std::nullopt);
+    setBriefOpen(id);
+}
+
+// MARK: Task chat seams of the record
+
+std::optional<QUuid> AppModel::recordCommentID(const QUuid& taskID) const {
+    const auto it = m_recordCommentIDs.constFind(taskID);
+    return it == m_recordCommentIDs.constEnd() ? std::nullopt : std::optional<QUuid>(*it);
+}
+
+void AppModel::setRecordCommentID(const QUuid& taskID, const std::optional<QUuid>& commentID) {
+    if (commentID)
+        m_recordCommentIDs.insert(taskID, *commentID);
+    else
+        m_recordCommentIDs.remove(taskID);
+    Q_EMIT taskChatChanged();
+}
+
+void AppModel::setTaskChatUndo(const QUuid& commentID, std::optional<TaskChatUndo> entry) {
+    if (entry)
+        m_taskChatUndo.insert(commentID, std::move(*entry));
+    else
+        m_taskChatUndo.remove(commentID);
+    Q_EMIT taskChatChanged();
+}
+
+bool AppModel::hasTaskChatUndo(const QString& commentID) const {
+    const std::optional<QUuid> id = idFromText(commentID);
+    return id && m_taskChatUndo.contains(*id);
+}
+
+bool AppModel::canUndoTaskChatChange(const QString& commentID) const {
+    const std::optional<QUuid> id = idFromText(commentID);
+    if (!id)
+        return false;
+    const auto it = m_taskChatUndo.constFind(*id);
+    return it != m_taskChatUndo.constEnd() && it->canUndo && it->canUndo();
+}
+
+void AppModel::undoTaskChatChange(const QString& commentID) {
+    const std::optional<QUuid> id = idFromText(commentID);
+    if (!id || !canUndoTaskChatChange(commentID))
+        return;
+    const TaskChatUndo entry = m_taskChatUndo.take(*id);
+    std::optional<QUuid> taskID;
+    for (const Comment& comment : m_store.snapshot().comments)
+        if (comment.id == *id)
+            taskID = comment.taskID;
+    if (entry.undo)
+        entry.undo();
+    if (taskID)
+        m_store.addComment(QStringLiteral("Undone."), *taskID, std::nullopt, Comment::Author::agent);
+    Q_EMIT taskChatChanged();
+}
+
+void AppModel::answerTaskToolPending(const QString& word, const QString& taskID) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id || (word != QLatin1String("confirm") && word != QLatin1String("cancel")))
+        return;
+    Q_EMIT taskToolAnswered(word, *id);
+}
+
+bool AppModel::isTaskChatReading(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id && m_taskChatReading.contains(*id);
+}
+
+void AppModel::setTaskChatReading(const QUuid& taskID, bool reading) {
+    if (reading == m_taskChatReading.contains(taskID))
+        return;
+    if (reading)
+        m_taskChatReading.insert(taskID);
+    else
+        m_taskChatReading.remove(taskID);
+    Q_EMIT taskChatChanged();
+}
+
+}  // namespace qiro

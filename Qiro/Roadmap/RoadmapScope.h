@@ -1,0 +1,27 @@
+#pragma once
+// What the roadmap of the current page shows: the tasks the page shows with
+// its filters, and the active projects that may get a band (only the page's
+// project on a project page; with active filters only projects that still
+// have a shown task). Main thread only.
+
+#include "QiroCore/Model/Project.h"
+#include "QiroCore/Model/TaskItem.h"
+
+#include <QList>
+#include <QUuid>
+#include <optional>
+
+namespace qiro {
+
+class AppModel;
+
+namespace RoadmapScope {
+
+QList<TaskItem> tasks(AppModel& model);
+QList<Project> projects(AppModel& model, const QList<TaskItem>& tasks, const std::optional<QUuid>& projectID);
+// The dated tasks band by band, as the arrow keys walk them.
+QList<QUuid> taskOrder(AppModel& model);
+
+}  // namespace RoadmapScope
+
+}  // namespace qiro

@@ -1,0 +1,133 @@
+#pragma once
+// The roadmap's timeline: a painted item the size of the viewport inside a
+// Flickable whose content size is the timeline's frame. It follows the
+// Flickable's contentX/Y, paints only the visible slice (a document-sized
+// item would need a texture 190 + 12 x days points wide), keeps the gutter
+// and the date header pinned, and edits bars with the mouse and keys.
+//
+// Every committed bar change is one Undo step "Change dates" around
+// Store::setSpan; the inline "Moved from Mar 5  Undo" line shows while that
+// step is the newest on the undo stack and calls the application's Undo.
+// Main thread only.
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Roadmap/TimelineGeometry.h"
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace qiro {
+
+
+class SimpleTimelineGrid : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY projectIDChanged)
+    Q_PROPERTY(QQuickItem* flickable READ flickable WRITE setFlickable NOTIFY flickableChanged)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+    Q_PROPERTY(QSizeF frameSize READ frameSize NOTIFY frameSizeChanged)
+    Q_PROPERTY(bool dragging READ dragging NOTIFY dragChanged)
+    Q_PROPERTY(bool showsUndo READ showsUndo NOTIFY traceChanged)
+    Q_PROPERTY(int bandCount READ bandCount NOTIFY frameSizeChanged)
+
+public:
+    explicit SimpleTimelineGrid(QQuickItem* parent = nullptr);
+    ~SimpleTimelineGrid() override;
+
+    AppModel* model() const { return m_model; }
+    void setModel(AppModel* model);
+    QString projectID() const;
+    void setProjectID(const QString& id);
+    QQuickItem* flickable() const { return m_flickable; }
+    void setFlickable(QQuickItem* flickable);
+    bool dark() const { return m_dark; }
+    void setDark(bool dark);
+    QSizeF frameSize() const { return m_frame; }
+    bool dragging() const { return m_drag.has_value(); }
+    bool showsUndo() const;
+    int bandCount() const { return int(m_groups.size()); }
+
+    // Reads the page's tasks and projects again and rebuilds the bands (the
+    // host's update); the anchor is fixed by the first one.
+    Q_INVOKABLE void reload();
+    const QList<RoadmapGroup>& groups() const { return m_groups; }
+    Instant anchor() const { return m_anchor; }
+    // The last pass's bars and undated links, in content coordinates.
+    const QList<TimelineBar>& bars() const { return m_pass.bars; }
+    const QList<QPair<QUuid, QRectF>>& links() const { return m_links; }
+    QRectF undoRect() const { return m_pass.undoRect; }
+    // Content x of a day.
+    Q_INVOKABLE double xForDay(const QDateTime& day) const;
+    // A bar's rect in content coordinates (null when it has none).
+    Q_INVOKABLE QRectF barRect(const QString& taskID) const;
+    Q_INVOKABLE QPointF scrollPosition() const;
+
+    // Paints the slice of the timeline at `visible` (content coordinates)
+    // with the painter's origin at the slice's top-left corner.
+    void paintSlice(QPainter* painter, const QRectF& visible);
+    void paint(QPainter* painter) override;
+
+    // The mouse and keys, in content coordinates (the events' handlers call these).
+    void press(QPointF p, int clickCount);
+    void dragTo(QPointF p);
+    void release();
+    bool key(int key);
+
+Q_SIGNALS:
+    void modelChanged();
+    void projectIDChanged();
+    void flickableChanged();
+    void darkChanged();
+    void frameSizeChanged();
+    void dragChanged();
+    void traceChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void hoverMoveEvent(QHoverEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Trace {
+        QUuid taskID;
+        QString message;
+        quint64 step = 0;
+    };
+
+    void follow();
+    void relayout();
+    void setFrame(QSizeF frame);
+    void revealIfNew();
+    void scrollTo(QPointF position);
+    QRectF visibleArea() const;
+    QPointF contentPoint(QPointF local) const;
+    std::optional<QUuid> undoTask() const;
+    bool kivWork(const TaskItem& task) const;
+    QString dayText(Instant day) const;
+
+    QPointer<AppModel> m_model;
+    QPointer<QQuickItem> m_flickable;
+    std::optional<QUuid> m_projectID;
+    bool m_dark = false;
+    QList<RoadmapGroup> m_groups;
+    QList<QList<std::optional<PlacedBar>>> m_placed;
+    Instant m_anchor;
+    bool m_anchored = false;
+    QSizeF m_frame;
+    TimelinePass m_pass;
+    QList<QPair<QUuid, QRectF>> m_links;
+    std::optional<TimelineDrag> m_drag;
+    std::optional<Trace> m_trace;
+    std::optional<QUuid> m_revealed;  // the last reveal request carried out
+    bool m_scrolledOnce = false;
+    bool m_reloadPosted = false;
+};
+
+}  // namespace qiro

@@ -1,0 +1,159 @@
+#include "Qiro/Roadmap/TimelineGeometry.h"
+
+#include <algorithm>
+
+namespace qiro::TimelineGeometry {
+
+Instant anchorFor(const QList<RoadmapGroup>& groups, Instant now, const CivilCalendar& calendar) {
+    std::optional<Instant> earliest;
+    for (const RoadmapGroup& group : groups) {
+        for (const TaskItem& task : group.tasks) {
+            if (const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(task, calendar)) {
+                if (!earliest || span->start < *earliest)
+                    earliest = span->start;
+            }
+        }
+    }
+    const Instant twoWeeksBack = calendar.addingDays(calendar.startOfDay(now), -14);
+    const Instant first = std::min(earliest.value_or(now), twoWeeksBack);
+    return calendar.addingDays(calendar.startOfDay(first), -7);
+}
+
+double x(Instant anchor, Instant date, const CivilCalendar& calendar) {
+    return kGutter + kDayWidth * double(RoadmapDate::dayCount(anchor, date, calendar));
+}
+
+QSizeF frameSize(const QList<RoadmapGroup>& groups, Instant anchor, Instant now, const CivilCalendar& calendar,
+                 bool withUndoLine) {
+    std::optional<Instant> last;
+    double rows = 0;
+    for (const RoadmapGroup& group : groups) {
+        rows += std::max<double>(double(group.tasks.size()), 2);
+        for (const TaskItem& task : group.tasks) {
+            if (const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(task, calendar)) {
+                if (!last || span->end > *last)
+                    last = span->end;
+            }
+        }
+    }
+    const double days = double(RoadmapDate::dayCount(anchor, last.value_or(now), calendar) + 60);
+    const double width = kGutter + kDayWidth * std::max(days, 180.0);
+    const double height = std::max(kMinimumHeight, kFirstBandTop + kRowPitch * rows + kBandGap * double(groups.size()) +
+                                                       (withUndoLine ? kUndoLine : 0));
+    return {width, height};
+}
+
+double firstScrollX(Instant anchor, Instant now, const CivilCalendar& calendar) {
+    const Instant start = calendar.addingDays(calendar.startOfDay(now), -14);
+    return std::max(0.0, kDayWidth * double(RoadmapDate::dayCount(anchor, start, calendar)));
+}
+
+std::optional<QPointF> revealOffset(const QList<RoadmapGroup>& groups, Instant anchor, const CivilCalendar& calendar,
+                                    const QUuid& taskID) {
+    double y = kFirstBandTop;
+    for (const RoadmapGroup& group : groups) {
+        const double top = y;
+        for (const TaskItem& task : group.tasks) {
+            if (task.id() == taskID) {
+                if (const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(task, calendar))
+                    return QPointF(std::max(0.0, x(anchor, span->start, calendar) - kGutter),
+                                   std::max(0.0, y - kFirstBandTop));
+            }
+            y += kRowPitch;
+        }
+        y = std::max(y, top + kBandMinimum) + kBandGap;
+    }
+    return std::nullopt;
+}
+
+std::optional<RoadmapEdge> edgeAt(const QRectF& bar, double px) {
+    if (std::abs(px - bar.left()) <= kEdgeZone)
+        return RoadmapEdge::start;
+    if (std::abs(px - bar.right()) <= kEdgeZone)
+        return RoadmapEdge::end;
+    return std::nullopt;
+}
+
+RoadmapSpan proposal(const RoadmapSpan& span, const std::optional<RoadmapEdge>& edge, double dx,
+                     const CivilCalendar& calendar) {
+    const std::int64_t days = RoadmapDate::daysForWidth(dx);
+    if (!edge)
+        return span.shifted(days, calendar);
+    const Instant from = *edge == RoadmapEdge::start ? span.start : span.end;
+    const Instant day = RoadmapDate::addingDays(days, calendar.startOfDay(from), calendar);
+    return span.resized(*edge, day, calendar);
+}
+
+QList<QList<std::optional<PlacedBar>>> place(const QList<RoadmapGroup>& groups, Instant anchor,
+                                             const CivilCalendar& calendar) {
+    QList<QList<std::optional<PlacedBar>>> out;
+    out.reserve(groups.size());
+    for (const RoadmapGroup& group : groups) {
+        QList<std::optional<PlacedBar>> bars;
+        bars.reserve(group.tasks.size());
+        for (const TaskItem& task : group.tasks) {
+            const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(task, calendar);
+            if (!span) {
+                bars.append(std::nullopt);
+                continue;
+            }
+            bars.append(PlacedBar{*span, x(anchor, span->start, calendar), kDayWidth * double(span->days(calendar))});
+        }
+        out.append(bars);
+    }
+    return out;
+}
+
+TimelinePass layout(const PassInput& in) {
+    TimelinePass pass;
+    const CivilCalendar& calendar = *in.calendar;
+    double y = kFirstBandTop;
+    for (qsizetype b = 0; b < in.groups->size(); ++b) {
+        const RoadmapGroup& group = in.groups->at(b);
+        TimelineBand band{group.project, group.undated, y, y};
+        for (qsizetype t = 0; t < group.tasks.size(); ++t) {
+            const TaskItem& task = group.tasks.at(t);
+            std::optional<PlacedBar> placed = in.placed ? in.placed->at(b).at(t) : std::nullopt;
+            if (!in.placed) {
+                if (const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(task, calendar))
+                    placed = PlacedBar{*span, x(in.anchor, span->start, calendar),
+                                       kDayWidth * double(span->days(calendar))};
+            }
+            if (!placed)
+                continue;
+            TimelineBar bar;
+            bar.task = task;
+            bar.dragged = in.drag && in.drag->task.id() == task.id();
+            bar.span = placed->span;
+            bar.rect = QRectF(placed->x, y, placed->width, kBarHeight);
+            if (bar.dragged) {
+                bar.span = in.drag->proposal;
+                bar.rect = QRectF(x(in.anchor, bar.span.start, calendar), y,
+                                  kDayWidth * double(bar.span.days(calendar)), kBarHeight);
+            }
+            bar.hit = bar.rect;
+            // Titles are measured only where they can be seen or hit.
+            if (y + kBarHeight >= in.visible.top() && y <= in.visible.bottom()) {
+                bar.kivWork = in.kivWork && in.kivWork(task);
+                const double width = in.titleWidth ? in.titleWidth(task.content()) : 0;
+                const double needed = width + (bar.kivWork ? 36 : 16);
+                bar.outside = needed > bar.rect.width();
+                const double labelX = bar.outside ? bar.rect.right() + 8 : bar.rect.left() + (bar.kivWork ? 28 : 8);
+                bar.label = QRectF(labelX, y + 4, width + 8, 20);
+                bar.hit = bar.rect.united(bar.label);
+            }
+            pass.bars.append(bar);
+            y += kRowPitch;
+            if (in.undoTask && *in.undoTask == task.id()) {
+                pass.undoRect = QRectF(bar.rect.left() + 6, y - 8, 290, 18);
+                y += kUndoLine;
+            }
+        }
+        band.end = std::max(y, band.top + kBandMinimum);
+        y = band.end + kBandGap;
+        pass.bands.append(band);
+    }
+    return pass;
+}
+
+}  // namespace qiro::TimelineGeometry

@@ -1,0 +1,25 @@
+#include "Qiro/Talk/TalkAppContext.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkHandoffRoute.h"
+
+namespace qiro {
+
+TalkToolContext talkToolContext(const AppModel& model, const TalkHandoffRoute& handoffs,
+                                const std::optional<QList<QUuid>>& lastResultIDs, const QSet<QUuid>& resolvedToolIDs) {
+    TalkToolContext context(model.store());
+    context.lastResultIDs = lastResultIDs;
+    context.openTask = model.openTask();
+    context.pendingCompletions = model.pendingCompletions();
+    context.resolvedToolIDs = resolvedToolIDs;
+    context.handoffDrafts = handoffs.drafts();
+    context.agentTaskIDs = model.agentTaskIDs();
+    for (auto it = context.handoffDrafts.cbegin(); it != context.handoffDrafts.cend(); ++it)
+        context.agentTaskIDs.insert(it.key());
+    context.savedFilters = model.savedFilters();
+    const AppModel* owner = &model;
+    context.needsYou = [owner](const TaskItem& task) { return owner->taskNeedsYou(task); };
+    return context;
+}
+
+}  // namespace qiro

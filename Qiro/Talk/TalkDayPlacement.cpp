@@ -1,0 +1,28 @@
+#include "Qiro/Talk/TalkDayPlacement.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Talk/TalkAppContext.h"
+#include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QThread>
+
+namespace qiro::TalkDayPlacement {
+
+Placement placeDayTasks(AppModel& model, const TalkHandoffRoute& handoffs, CalendarIntegration& calendar,
+                        const TalkDaySchedule::Request& request, bool apply) {
+    Q_ASSERT(QThread::currentThread() == model.thread());
+    Store& store = model.store();
+    const CivilCalendar& days = store.calendar();
+    const Instant dayStart = days.startOfDay(request.day.value_or(store.now()));
+    calendar.reload(dayStart, days.startOfNextDay(dayStart));
+
+    const TalkToolContext context = talkToolContext(model, handoffs);
+    const TalkDaySchedule::Plan plan = TalkDaySchedule::plan(request, context, calendar.entries());
+    if (apply && !plan.blocks.isEmpty() && !store.placeBlocks(plan.blocks, plan.calendarSpans))
+        talkToolFailure(TalkDaySchedule::dayChangedText());
+    return Placement{plan.placed, plan.considered, plan.message};
+}
+
+}  // namespace qiro::TalkDayPlacement

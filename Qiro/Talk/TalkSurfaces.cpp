@@ -1,0 +1,49 @@
+#include "Qiro/Talk/TalkSurfaces.h"
+
+namespace qiro::TalkSurfaces {
+
+void openBrief(AppModel& model, const QUuid& projectID) {
+    model.setDestination(Destination::project(projectID));
+    model.setBriefOpen(projectID);
+}
+
+void openPageBrief(AppModel& model) {
+    const Destination& page = model.destination();
+    if (page.kind() == Destination::Kind::project && model.store().project(page.id())) {
+        model.setBriefOpen(page.id());
+        return;
+    }
+    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.setBriefOpen(Project::inboxID());
+}
+
+void openSettingsSection(AppModel& model, AppModel::SettingsSection section) {
+    model.showSettingsPane();
+    model.requestSettingsSection(section);
+}
+
+void openStartFlow(AppModel& model) {
+    // The start flow keeps its own progress; opening it anew starts at its first step.
+    model.setStartProgress(std::nullopt);
+    model.setDestination(Destination::fixed(Destination::Kind::start));
+}
+
+bool rescheduleTask(Store& store, const QUuid& taskID, const std::optional<Due>& due, const QString& words) {
+    const std::optional<TaskItem> before = store.task(taskID);
+    if (!before)
+        return false;
+    if (!due) {
+        if (!store.applyDue(taskID, QString()))
+            return false;
+    } else {
+        if (!store.moveDueWithBlocks(taskID, due->date, due->hasTime, words))
+            return false;
+        // moveDueWithBlocks carries an old time of day over; the assistant's day has none.
+        const Due exact = *due;
+        store.update(taskID, [&](TaskItem& t) { t.setDue(exact); });
+    }
+    const std::optional<TaskItem> after = store.task(taskID);
+    return after && !(after->fields() == before->fields());
+}
+
+}  // namespace qiro::TalkSurfaces

@@ -1,0 +1,29 @@
+#pragma once
+// The surfaces the assistant opens by name, over the model's public page and
+// pane state: the settings pane's sections, a project's brief and the
+// start page; and the assistant's reschedule of a task on the store.
+//
+// Main thread only.
+
+#include "Qiro/Model/AppModel.h"
+
+#include <optional>
+
+namespace qiro::TalkSurfaces {
+
+// The project's page with its brief open in the side pane.
+void openBrief(AppModel& model, const QUuid& projectID);
+// The brief of the project on the current page; elsewhere the Inbox's, on its page.
+void openPageBrief(AppModel& model);
+// The settings pane at one section.
+void openSettingsSection(AppModel& model, AppModel::SettingsSection section);
+// The Start page with its flow from the beginning (the stored progress cleared).
+void openStartFlow(AppModel& model);
+
+// Sets exactly `due` (no time of day carried over) and moves the task's blocks
+// to the new day as moveDueWithBlocks does; none clears the due through
+// applyDue. True when the task changed; false (nothing changed) for a missing
+// task or blocks that find no room on the new day.
+bool rescheduleTask(Store& store, const QUuid& taskID, const std::optional<Due>& due, const QString& words);
+
+}  // namespace qiro::TalkSurfaces

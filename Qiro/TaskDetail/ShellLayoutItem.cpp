@@ -1,0 +1,46 @@
+#include "Qiro/TaskDetail/ShellLayoutItem.h"
+
+#include "Qiro/TaskDetail/ShellLayout.h"
+
+namespace qiro {
+
+ShellLayoutItem::ShellLayoutItem(QQuickItem* parent) : ChildLayoutItem(parent) {}
+
+void ShellLayoutItem::setPaneOpen(bool open) {
+    if (open == m_paneOpen)
+        return;
+    m_paneOpen = open;
+    Q_EMIT paneOpenChanged();
+    polish();
+}
+
+void ShellLayoutItem::setSidebarAway(bool away) {
+    if (away == m_sidebarAway)
+        return;
+    m_sidebarAway = away;
+    Q_EMIT sidebarAwayChanged();
+    polish();
+}
+
+qreal ShellLayoutItem::paneWidth() const {
+    return ShellLayout::paneWidth(width());
+}
+
+void ShellLayoutItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    ChildLayoutItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        Q_EMIT paneWidthChanged();
+}
+
+void ShellLayoutItem::layoutChildren() {
+    // Every child counts here, also a hidden pane: it keeps its place.
+    const QList<QQuickItem*> children = childItems();
+    const QList<QRectF> frames =
+        ShellLayout::place(int(children.size()), QRectF(QPointF(0, 0), size()), m_paneOpen, m_sidebarAway);
+    for (int i = 0; i < frames.size(); ++i) {
+        children.at(i)->setPosition(frames.at(i).topLeft());
+        children.at(i)->setSize(frames.at(i).size());
+    }
+}
+
+}  // namespace qiro

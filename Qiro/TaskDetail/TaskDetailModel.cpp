@@ -1,0 +1,287 @@
+#include "Qiro/TaskDetail/TaskDetailModel.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RichText.h"
+#include "Qiro/Rows/RowDueLabel.h"
+#include "QiroCore/Store/BriefDocument.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QLocale>
+#include <QThread>
+#include <QUrl>
+
+namespace qiro {
+
+namespace {
+
+const QString kTemplateScheme = QStringLiteral("kiv-template:");
+
+QString idString(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+}  // namespace
+
+TaskDetailModel::TaskDetailModel(QObject* parent) : QObject(parent) {}
+
+TaskDetailModel::~TaskDetailModel() = default;
+
+void TaskDetailModel::setAppModel(AppModel* model) {
+    if (model == m_appModel)
+        return;
+    for (const auto& c : m_watch)
+        disconnect(c);
+    m_watch.clear();
+    m_appModel = model;
+    if (model) {
+        m_watch << connect(&model->store(), &Store::snapshotChanged, this, &TaskDetailModel::scheduleRefresh)
+                << connect(model, &AppModel::pendingCompletionsChanged, this, &TaskDetailModel::scheduleRefresh)
+                << connect(&model->handoffState(), &HandoffState::changed, this, &TaskDetailModel::scheduleRefresh)
+                << connect(model, &AppModel::taskChatChanged, this, &TaskDetailModel::scheduleRefresh);
+    }
+    Q_EMIT appModelChanged();
+    refresh();
+}
+
+QString TaskDetailModel::taskIDText() const {
+    return m_taskID ? idString(*m_taskID) : QString();
+}
+
+void TaskDetailModel::setTaskIDText(const QString& text) {
+    const QUuid id = QUuid::fromString(text);
+    const std::optional<QUuid> next = id.isNull() ? std::nullopt : std::optional<QUuid>(id);
+    if (next == m_taskID)
+        return;
+    m_taskID = next;
+    Q_EMIT taskIDChanged();
+    refresh();
+    loadFromStore();
+}
+
+void TaskDetailModel::setNewSubtask(const QString& text) {
+    if (text == m_newSubtask)
+        return;
+    m_newSubtask = text;
+    Q_EMIT newSubtaskChanged();
+}
+
+void TaskDetailModel::setAddingSubtask(bool adding) {
+    if (adding == m_addingSubtask)
+        return;
+    m_addingSubtask = adding;
+    Q_EMIT addingSubtaskChanged();
+}
+
+// MARK: Reading the task
+
+void TaskDetailModel::scheduleRefresh() {
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshQueued = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+QString TaskDetailModel::recordTimeText(double unixSeconds, double nowUnixSeconds, const CivilCalendar& calendar) {
+    const Instant at = Instant::fromUnix(unixSeconds);
+    const CivilDateTime when = calendar.components(at);
+    const QLocale locale;
+    if (when.date == calendar.date(Instant::fromUnix(nowUnixSeconds)))
+        // Hours and minutes only, whatever the locale's short form adds.
+        return locale.toString(QTime(when.hour, when.minute),
+                               locale.timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss")));
+    return locale.toString(QDate(when.date.year, when.date.month, when.date.day), QStringLiteral("MMM d"));
+}
+
+void TaskDetailModel::refresh() {
+    Q_ASSERT(QThread::currentThread() == thread());
+    const std::optional<TaskItem> task = m_appModel && m_taskID ? m_appModel->store().task(*m_taskID) : std::nullopt;
+    m_exists = task.has_value();
+    m_subtasks.clear();
+    m_comments.clear();
+    m_templates.clear();
+    m_suggestions.clear();
+    m_sectionName.clear();
+    m_parentID.clear();
+    m_parentTitle.clear();
+    m_reading = false;
+    if (!task) {
+        Q_EMIT changed();
+        return;
+    }
+    const Store& store = m_appModel->store();
+    m_title = task->content();
+    m_hasNoteBlock = bool(task->kivNoteBlock());
+    m_projectID = idString(task->projectID());
+    const std::optional<Project> project = store.project(task->projectID());
+    m_projectName = project ? project->name : QStringLiteral("Inbox");
+    const ProjectColor color = project ? project->color : ProjectColor::slate;
+    m_projectColor = QString::fromLatin1(rawValue(color).data(), qsizetype(rawValue(color).size()));
+    if (task->sectionID()) {
+        for (const ProjectSection& section : store.snapshot().sections) {
+            if (section.id == *task->sectionID()) {
+                m_sectionName = section.name;
+                break;
+            }
+        }
+    }
+    if (task->parentID())
+        if (const std::optional<TaskItem> parent = store.task(*task->parentID())) {
+            m_parentID = idString(parent->id());
+            m_parentTitle = parent->content();
+        }
+
+    // Subtasks: held completions strike through but count only once committed.
+    const QList<TaskItem> children = store.children(*m_taskID);
+    int completed = 0;
+    for (const TaskItem& child : children) {
+        const bool done = child.isCompleted() || m_appModel->pendingCompletions().contains(child.id());
+        completed += child.isCompleted() ? 1 : 0;
+        QVariantMap row;
+        row.insert(QStringLiteral("id"), idString(child.id()));
+        row.insert(QStringLiteral("title"), cachedRichText(child.content()));
+        row.insert(QStringLiteral("done"), done);
+        row.insert(QStringLiteral("priority"), int(child.priority()));
+        if (child.due()) {
+            Due day = *child.due();
+            day.hasTime = false;
+            row.insert(QStringLiteral("dueText"), rowDueLabel(day, store.calendar(), store.now()));
+        } else {
+            row.insert(QStringLiteral("dueText"), QString());
+        }
+        m_subtasks << row;
+    }
+    m_subtaskHeader = children.isEmpty()
+                          ? QStringLiteral("Subtasks")
+                          : QStringLiteral("Subtasks  %1/%2").arg(completed).arg(children.size());
+
+    // The record.
+    const std::optional<QUuid> confirmUnder = m_appModel->recordCommentID(*m_taskID);
+    const double now = store.now().unixSeconds();
+    for (const Comment& comment : store.comments(*m_taskID)) {
+        const bool agent = comment.author == Comment::Author::agent;
+        const QString id = idString(comment.id);
+        // The body once, not again as its draft.
+        const bool bodyIsDraft = agent && comment.draft && comment.draft->trimmed() == comment.body.trimmed();
+        QVariantMap entry;
+        entry.insert(QStringLiteral("id"), id);
+        entry.insert(QStringLiteral("agent"), agent);
+        entry.insert(QStringLiteral("header"), (agent ? QStringLiteral("Kiv") : QStringLiteral("You")) +
+                                                   QStringLiteral(" · ") +
+                                                   recordTimeText(comment.at.unixSeconds(), now, store.calendar()));
+        entry.insert(QStringLiteral("hasBody"), !bodyIsDraft);
+        entry.insert(QStringLiteral("body"), bodyIsDraft ? QString() : cachedRichText(comment.body));
+        entry.insert(QStringLiteral("hasDraft"), bool(comment.draft));
+        entry.insert(QStringLiteral("draft"), comment.draft ? *comment.draft : QString());
+        entry.insert(QStringLiteral("draftTo"), comment.draftTo ? *comment.draftTo : QString());
+        entry.insert(QStringLiteral("confirms"), confirmUnder && *confirmUnder == comment.id);
+        entry.insert(QStringLiteral("hasUndo"), m_appModel->hasTaskChatUndo(id));
+        entry.insert(QStringLiteral("canUndo"), m_appModel->canUndoTaskChatChange(id));
+        m_comments << entry;
+    }
+    m_templates = m_appModel->briefTemplates(*m_taskID);
+    m_suggestions = m_appModel->suggestedSubtasks(idString(*m_taskID));
+    m_reading = m_appModel->isTaskChatReading(idString(*m_taskID));
+    Q_EMIT changed();
+}
+
+// MARK: Drafts and subtasks
+
+void TaskDetailModel::loadFromStore() {
+    if (!m_appModel || !m_taskID)
+        return;
+    const QString text = m_appModel->subtaskDraft(idString(*m_taskID));
+    setNewSubtask(text);
+    setAddingSubtask(!text.isEmpty());
+}
+
+bool TaskDetailModel::takeSubtaskEditRequest() {
+    if (!m_appModel || !m_taskID || m_appModel->subtaskEditRequest() != m_taskID)
+        return false;
+    m_appModel->setSubtaskEditRequest(std::nullopt);
+    setAddingSubtask(true);
+    return true;
+}
+
+void TaskDetailModel::saveDraft() {
+    if (m_appModel && m_taskID)
+        m_appModel->setSubtaskDraft(idString(*m_taskID), m_newSubtask);
+}
+
+void TaskDetailModel::submitNewSubtask() {
+    if (!m_appModel || !m_taskID)
+        return;
+    const QString line = m_newSubtask;
+    setNewSubtask(QString());
+    if (!line.trimmed().isEmpty())
+        m_appModel->addSubtask(line, *m_taskID);
+}
+
+// MARK: Templates
+
+QString TaskDetailModel::templateLink(const QString& title) {
+    return kTemplateScheme + QString::fromLatin1(QUrl::toPercentEncoding(title));
+}
+
+bool TaskDetailModel::mentionsTemplate(const QString& description) const {
+    return !m_templates.isEmpty() && !Brief::mentions(m_templates, description).isEmpty();
+}
+
+QString TaskDetailModel::linkedDescription(const QString& description) const {
+    const auto mentions = Brief::mentions(m_templates, description);
+    QString html;
+    qsizetype at = 0;
+    const auto plain = [](const QString& text) {
+        return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    };
+    for (const auto& [title, range] : mentions) {
+        if (range.start < at || range.end > description.size())
+            continue;
+        html += plain(description.mid(at, range.start - at));
+        html += QStringLiteral("<a href=\"") + templateLink(title).toHtmlEscaped() + QStringLiteral("\">") +
+                plain(description.mid(range.start, range.end - range.start)) + QStringLiteral("</a>");
+        at = range.end;
+    }
+    html += plain(description.mid(at));
+    return html;
+}
+
+bool TaskDetailModel::endsWithTemplateWord(const QString& description) {
+    qsizetype end = description.size();
+    while (end > 0 && (description.at(end - 1) == QLatin1Char(' ') || description.at(end - 1) == QLatin1Char('\t')))
+        --end;
+    return description.left(end).endsWith(QStringLiteral("template"), Qt::CaseInsensitive);
+}
+
+QString TaskDetailModel::insertTemplate(const QString& description, const QString& title) {
+    qsizetype start = 0;
+    qsizetype end = description.size();
+    const auto blank = [&](qsizetype i) {
+        return description.at(i) == QLatin1Char(' ') || description.at(i) == QLatin1Char('\t');
+    };
+    while (start < end && blank(start))
+        ++start;
+    while (end > start && blank(end - 1))
+        --end;
+    const QString trimmed = description.mid(start, end - start);
+    return trimmed.left(std::max<qsizetype>(0, trimmed.size() - 8)) + title + QStringLiteral(" template");
+}
+
+bool TaskDetailModel::openTemplateLink(const QString& url) {
+    if (!url.startsWith(kTemplateScheme))
+        return false;
+    QString rest = url;
+    rest.remove(kTemplateScheme);
+    const QString name = QUrl::fromPercentEncoding(rest.toLatin1());
+    if (m_appModel)
+        m_appModel->openBrief(m_projectID, name);
+    return true;
+}
+
+}  // namespace qiro

@@ -1,0 +1,143 @@
+#pragma once
+// What the task detail view (TaskDetailView.qml) shows of one task, read from
+// the store and the application model, and the detail's own operations: the
+// unsaved subtask line kept in the task's detail draft, the subtask request,
+// the subtask list with its done count, the record entries, the brief's
+// templates named in the description.
+//
+// The lists are worked out again after every store change and after the
+// model's pending completions, drafts and task chat change; QML reads them
+// as plain lists. Main thread only.
+
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace qiro {
+
+class AppModel;
+
+class TaskDetailModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
+    Q_PROPERTY(QString taskID READ taskIDText WRITE setTaskIDText NOTIFY taskIDChanged)
+    Q_PROPERTY(bool exists READ exists NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString projectID READ projectID NOTIFY changed)
+    Q_PROPERTY(QString projectName READ projectName NOTIFY changed)
+    Q_PROPERTY(QString projectColor READ projectColor NOTIFY changed)
+    Q_PROPERTY(QString sectionName READ sectionName NOTIFY changed)
+    Q_PROPERTY(QString parentID READ parentID NOTIFY changed)
+    Q_PROPERTY(QString parentTitle READ parentTitle NOTIFY changed)
+    Q_PROPERTY(bool hasNoteBlock READ hasNoteBlock NOTIFY changed)
+    // [{id, title, done, dueText}] in child order.
+    Q_PROPERTY(QVariantList subtasks READ subtasks NOTIFY changed)
+    // "Subtasks", or "Subtasks", two spaces and completed/total.
+    Q_PROPERTY(QString subtaskHeader READ subtaskHeader NOTIFY changed)
+    // [{id, author, header, body, hasBody, draft, hasDraft, draftTo, confirms, hasUndo, canUndo}].
+    Q_PROPERTY(QVariantList comments READ comments NOTIFY changed)
+    Q_PROPERTY(bool recordHeadingShown READ recordHeadingShown NOTIFY changed)
+    Q_PROPERTY(QStringList templates READ templates NOTIFY changed)
+    Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY changed)
+    Q_PROPERTY(bool reading READ reading NOTIFY changed)
+    Q_PROPERTY(QString newSubtask READ newSubtask WRITE setNewSubtask NOTIFY newSubtaskChanged)
+    Q_PROPERTY(bool addingSubtask READ addingSubtask WRITE setAddingSubtask NOTIFY addingSubtaskChanged)
+
+public:
+    explicit TaskDetailModel(QObject* parent = nullptr);
+    ~TaskDetailModel() override;
+
+    AppModel* appModel() const { return m_appModel; }
+    void setAppModel(AppModel* model);
+    QString taskIDText() const;
+    void setTaskIDText(const QString& id);
+
+    bool exists() const { return m_exists; }
+    const QString& title() const { return m_title; }
+    const QString& projectID() const { return m_projectID; }
+    const QString& projectName() const { return m_projectName; }
+    const QString& projectColor() const { return m_projectColor; }
+    const QString& sectionName() const { return m_sectionName; }
+    const QString& parentID() const { return m_parentID; }
+    const QString& parentTitle() const { return m_parentTitle; }
+    bool hasNoteBlock() const { return m_hasNoteBlock; }
+    const QVariantList& subtasks() const { return m_subtasks; }
+    const QString& subtaskHeader() const { return m_subtaskHeader; }
+    const QVariantList& comments() const { return m_comments; }
+    bool recordHeadingShown() const { return !m_comments.isEmpty(); }
+    const QStringList& templates() const { return m_templates; }
+    const QStringList& suggestions() const { return m_suggestions; }
+    bool reading() const { return m_reading; }
+    const QString& newSubtask() const { return m_newSubtask; }
+    void setNewSubtask(const QString& text);
+    bool addingSubtask() const { return m_addingSubtask; }
+    void setAddingSubtask(bool adding);
+
+    // Appearing: the unsaved subtask line from the draft.
+    Q_INVOKABLE void loadFromStore();
+    // Takes a subtask request for this task; true when it did (the view then
+    // focuses the add field).
+    Q_INVOKABLE bool takeSubtaskEditRequest();
+    // Keeps the unsaved subtask line in the task's detail draft.
+    Q_INVOKABLE void saveDraft();
+    // Return in the add field: one "Add subtask" step; the line is emptied.
+    Q_INVOKABLE void submitNewSubtask();
+
+    // Template links: the description as StyledText with each mentioned
+    // template title linked ("kiv-template:" + percent-encoded title).
+    Q_INVOKABLE QString linkedDescription(const QString& description) const;
+    Q_INVOKABLE bool mentionsTemplate(const QString& description) const;
+    // Trimmed of spaces and tabs, the text ends with "template" in any case.
+    Q_INVOKABLE static bool endsWithTemplateWord(const QString& description);
+    Q_INVOKABLE static QString insertTemplate(const QString& description, const QString& title);
+    // A "kiv-template:" link opens the brief at its template, in the app;
+    // true when the link was one.
+    Q_INVOKABLE bool openTemplateLink(const QString& url);
+    static QString templateLink(const QString& title);
+
+    // "9:41 AM" today, else "Mar 5".
+    static QString recordTimeText(double unixSeconds, double nowUnixSeconds, const class CivilCalendar& calendar);
+
+Q_SIGNALS:
+    void appModelChanged();
+    void taskIDChanged();
+    void changed();
+    void newSubtaskChanged();
+    void addingSubtaskChanged();
+
+private:
+    void refresh();
+    // Store changes arrive in bursts and before every index is final:
+    // one refresh on the next turn of the event loop.
+    void scheduleRefresh();
+    bool m_refreshQueued = false;
+
+    QPointer<AppModel> m_appModel;
+    QList<QMetaObject::Connection> m_watch;
+    std::optional<QUuid> m_taskID;
+    bool m_exists = false;
+    QString m_title;
+    QString m_projectID;
+    QString m_projectName;
+    QString m_projectColor;
+    QString m_sectionName;
+    QString m_parentID;
+    QString m_parentTitle;
+    bool m_hasNoteBlock = false;
+    QVariantList m_subtasks;
+    QString m_subtaskHeader;
+    QVariantList m_comments;
+    QStringList m_templates;
+    QStringList m_suggestions;
+    bool m_reading = false;
+    QString m_newSubtask;
+    bool m_addingSubtask = false;
+};
+
+}  // namespace qiro

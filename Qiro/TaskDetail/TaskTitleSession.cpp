@@ -1,0 +1,219 @@
+#include "Qiro/TaskDetail/TaskTitleSession.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/QuickAdd/LiteralRanges.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QThread>
+
+namespace qiro {
+
+namespace {
+
+QList<TextRange> wholeTitle(const QString& title) {
+    return title.isEmpty() ? QList<TextRange>{} : QList<TextRange>{TextRange{0, title.size()}};
+}
+
+}  // namespace
+
+TaskTitleSession::TaskTitleSession(QObject* parent) : QObject(parent) {}
+
+TaskTitleSession::~TaskTitleSession() {
+    // The view going away commits, as leaving the field does.
+    commit();
+    m_writeJob.cancel();
+}
+
+void TaskTitleSession::setAppModel(AppModel* model) {
+    if (model == m_appModel)
+        return;
+    commit();
+    disconnect(m_storeWatch);
+    m_appModel = model;
+    if (model)
+        m_storeWatch = connect(&model->store(), &Store::snapshotChanged, this, &TaskTitleSession::followStore);
+    Q_EMIT appModelChanged();
+    followStore();
+}
+
+QString TaskTitleSession::taskIDText() const {
+    return m_taskID ? m_taskID->toString(QUuid::WithoutBraces).toUpper() : QString();
+}
+
+void TaskTitleSession::setTaskIDText(const QString& text) {
+    const QUuid id = QUuid::fromString(text);
+    const std::optional<QUuid> next = id.isNull() ? std::nullopt : std::optional<QUuid>(id);
+    if (next == m_taskID)
+        return;
+    commit();
+    m_taskID = next;
+    m_lastTitle.clear();
+    Q_EMIT taskIDChanged();
+    if (m_appModel && m_taskID)
+        if (const std::optional<TaskItem> task = m_appModel->store().task(*m_taskID)) {
+            m_lastTitle = task->content();
+            reset(task->content());
+        }
+    Q_EMIT taskChanged();
+}
+
+void TaskTitleSession::setPane(bool pane) {
+    if (pane == m_pane)
+        return;
+    m_pane = pane;
+    Q_EMIT paneChanged();
+}
+
+QString TaskTitleSession::projectID() const {
+    if (!m_appModel || !m_taskID)
+        return {};
+    const std::optional<TaskItem> task = m_appModel->store().task(*m_taskID);
+    return task ? task->projectID().toString(QUuid::WithoutBraces).toUpper() : QString();
+}
+
+void TaskTitleSession::setText(const QString& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    Q_EMIT textChanged();
+}
+
+void TaskTitleSession::setLiteral(const QList<TextRange>& literal) {
+    if (literal == m_literal)
+        return;
+    m_literal = literal;
+    Q_EMIT literalChanged();
+}
+
+QVariantList TaskTitleSession::literalVariant() const {
+    return literalRangesToVariant(m_literal);
+}
+
+void TaskTitleSession::setLiteralVariant(const QVariantList& literal) {
+    if (m_cancelled)
+        return;
+    setLiteral(literalRangesFromVariant(literal));
+}
+
+void TaskTitleSession::reset(const QString& title) {
+    setText(title);
+    setLiteral(wholeTitle(title));
+}
+
+// MARK: Editing
+
+void TaskTitleSession::begin() {
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (m_cancelled || !m_appModel || !m_taskID)
+        return;
+    if (!m_baseline) {
+        m_baseline = m_appModel->store().task(*m_taskID);
+        if (m_baseline)
+            Q_EMIT baselineChanged();
+    }
+    if (!m_marked) {
+        m_marked = true;
+        m_appModel->setAgentEditing(*m_taskID, true);
+    }
+}
+
+void TaskTitleSession::edit(const QString& line) {
+    if (m_cancelled || line == m_text)
+        return;
+    begin();
+    setText(line);
+    if (!m_pane || !m_appModel)
+        return;
+    // The pane shows the typed title in the list too, but one write per
+    // pause, not one store revision (and projection rebuild) per keystroke.
+    m_writeJob.cancel();
+    if (!line.trimmed().isEmpty())
+        m_writeJob = m_appModel->scheduler().schedule(kIdleWriteSeconds, this, [this] { writeTitle(); });
+}
+
+void TaskTitleSession::writeTitle() {
+    m_writeJob.cancel();
+    if (!m_appModel || !m_taskID || m_cancelled || !m_baseline || m_text.trimmed().isEmpty())
+        return;
+    const QString title = m_text;
+    m_appModel->store().update(*m_taskID, [&](TaskItem& task) { task.setContent(title); });
+    m_lastTitle = title;
+}
+
+void TaskTitleSession::flush() {
+    if (m_writeJob.isPending())
+        writeTitle();
+}
+
+void TaskTitleSession::focusChanged(bool focused) {
+    if (focused)
+        begin();
+    else
+        commit();
+}
+
+void TaskTitleSession::commit() {
+    m_writeJob.cancel();
+    if (m_cancelled || !m_baseline || !m_appModel || !m_taskID)
+        return;
+    const TaskItem baseline = *m_baseline;
+    m_baseline.reset();
+    Q_EMIT baselineChanged();
+    // Nothing typed and nothing written: no change and no step.
+    const std::optional<TaskItem> stored = m_appModel->store().task(*m_taskID);
+    const bool untouched = m_text == baseline.content() && stored && stored->content() == baseline.content();
+    // The store step applies the exact line; a pending pane write is not needed.
+    if (!untouched)
+        m_appModel->editTitle(*m_taskID, m_text, m_literal, baseline.content());
+    const std::optional<TaskItem> now = m_appModel->store().task(*m_taskID);
+    const QString title = now ? now->content() : baseline.content();
+    m_lastTitle = title;
+    reset(title);
+    endEditing();
+}
+
+void TaskTitleSession::cancel() {
+    m_writeJob.cancel();
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    Q_EMIT cancelledChanged();
+    if (m_baseline && m_appModel && m_taskID) {
+        const TaskItem baseline = *m_baseline;
+        m_baseline.reset();
+        Q_EMIT baselineChanged();
+        reset(baseline.content());
+        if (m_pane) {
+            const std::optional<TaskItem> stored = m_appModel->store().task(*m_taskID);
+            if (stored && stored->content() != baseline.content())
+                m_appModel->store().update(*m_taskID, [&](TaskItem& task) { task.setContent(baseline.content()); });
+        }
+        m_lastTitle = baseline.content();
+    }
+    endEditing();
+}
+
+void TaskTitleSession::endEditing() {
+    if (!m_appModel || !m_taskID)
+        return;
+    if (m_marked) {
+        m_marked = false;
+        m_appModel->setAgentEditing(*m_taskID, false);
+    }
+    m_appModel->sendHandoffEdit(std::nullopt);
+}
+
+void TaskTitleSession::followStore() {
+    if (!m_appModel || !m_taskID)
+        return;
+    const std::optional<TaskItem> task = m_appModel->store().task(*m_taskID);
+    if (!task || task->content() == m_lastTitle)
+        return;
+    m_lastTitle = task->content();
+    Q_EMIT taskChanged();
+    // During an edit the typed line stays; a cancelled view stays as it is.
+    if (!m_baseline && !m_cancelled && m_text != task->content())
+        reset(task->content());
+}
+
+}  // namespace qiro

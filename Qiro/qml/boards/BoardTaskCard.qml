@@ -1,0 +1,77 @@
+import QtQuick
+import QiroDesign
+import Qiro
+
+// One task on a board: its card, the subtasks the page shows (not while the
+// task is collapsed or handed off) and, while it is the selected task, the
+// line of its fields. The card being dragged stays in place at 0.22 with a
+// dashed outline.
+Item {
+    id: card
+
+    required property string taskID
+    property bool dragging: false
+    property bool showProject: false
+
+    readonly property var subtasks: {
+        AppModel.rowRevision
+        return AppModel.boardCardSubtasks(card.taskID)
+    }
+    readonly property bool detailShown: AppModel.selectedTask === card.taskID
+
+    objectName: "boardTaskCard_" + taskID
+    implicitHeight: stack.implicitHeight
+
+    Column {
+        id: stack
+        width: parent.width
+        spacing: BoardStyle.cardStackSpacing
+        opacity: card.dragging ? BoardStyle.draggedOpacity : 1
+
+        BoardCardRow {
+            width: parent.width
+            taskID: card.taskID
+            showProject: card.showProject
+        }
+
+        Repeater {
+            model: card.subtasks
+            BoardCardRow {
+                required property string modelData
+                x: BoardStyle.subtaskIndent
+                width: stack.width - BoardStyle.subtaskIndent
+                taskID: modelData
+            }
+        }
+
+        Item {
+            visible: card.detailShown
+            width: parent.width
+            height: visible ? detail.implicitHeight + BoardStyle.detailBottom : 0
+            Text {
+                id: detail
+                objectName: "cardDetail"
+                x: BoardStyle.detailIndent
+                width: parent.width - x
+                text: {
+                    AppModel.rowRevision
+                    return card.detailShown ? AppModel.boardCardDetail(card.taskID) : ""
+                }
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: BoardStyle.detailSize * Tokens.textScale
+                color: Tokens.secondaryInk
+            }
+        }
+    }
+
+    DashedOutline {
+        objectName: "draggedOutline"
+        visible: card.dragging
+        anchors.fill: stack
+        radius: BoardStyle.dragOutlineRadius
+        color: Tokens.hairline
+        dash: BoardStyle.dragDash
+        gap: BoardStyle.dragDash
+    }
+}

@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Templates as T
+import QiroDesign
+import Qiro
+
+// A project's board: 750 high, one column per section (ProjectBoardModel
+// decides which) sharing the width down to 208 points each, then the "Add
+// section" button; the row scrolls sideways when it does not fit. A reveal
+// scrolls to the task's column; a new section's column opens its name field
+// and comes into view.
+Item {
+    id: board
+
+    required property string projectID
+    property string editing: ""
+    readonly property alias columns: columns
+    readonly property alias strip: strip
+
+    objectName: "projectBoard"
+    implicitHeight: BoardStyle.boardHeight
+
+    ProjectBoardModel {
+        id: columns
+        model: AppModel
+        projectID: board.projectID
+    }
+
+    readonly property real columnWidth: columns.columnWidth(width, columns.count)
+
+    ListView {
+        id: strip
+        objectName: "boardStrip"
+        anchors.fill: parent
+        orientation: ListView.Horizontal
+        leftMargin: BoardStyle.boardPadding
+        rightMargin: BoardStyle.boardPadding
+        spacing: BoardStyle.columnSpacing
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        model: columns
+        currentIndex: -1
+        keyNavigationEnabled: false
+        T.ScrollBar.horizontal: KivScrollBar {}
+
+        // sectionID, name and archived come from the model's roles.
+        delegate: BoardColumn {
+            width: board.columnWidth
+            height: strip.height
+            projectID: board.projectID
+            editing: board.editing
+            onEditRequested: (id) => board.editing = id
+        }
+
+        footer: Item {
+            width: BoardStyle.columnSpacing + addButton.width
+            height: strip.height
+            KivButton {
+                id: addButton
+                objectName: "addSectionButton"
+                x: BoardStyle.columnSpacing
+                y: BoardStyle.addButtonTop
+                kind: KivButton.Bare
+                glyph: "plus"
+                glyphColor: Tokens.secondaryInk
+                implicitWidth: BoardStyle.addButtonSize
+                implicitHeight: BoardStyle.addButtonSize
+                Accessible.name: "Add section"
+                onClicked: board.addSection()
+                KivToolTip {
+                    text: "Add section"
+                    visible: addButton.hovered
+                }
+            }
+        }
+    }
+
+    function addSection() {
+        const id = columns.addSection()
+        if (id !== "")
+            board.editing = id
+    }
+
+    onEditingChanged: {
+        const at = columns.indexOf(editing)
+        if (editing !== "" && at >= 0)
+            Qt.callLater(() => strip.positionViewAtIndex(columns.indexOf(board.editing), ListView.End))
+    }
+
+    function reveal() {
+        const id = AppModel.taskReveal.id
+        if (id === "")
+            return
+        const at = columns.columnOfTask(id)
+        if (at >= 0)
+            strip.positionViewAtIndex(at, ListView.Center)
+    }
+    Connections {
+        target: AppModel
+        function onTaskRevealChanged() { board.reveal() }
+    }
+    Component.onCompleted: Qt.callLater(board.reveal)
+}

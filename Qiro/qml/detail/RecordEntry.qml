@@ -1,0 +1,119 @@
+import QtQuick
+import QiroDesign
+import Qiro
+
+// One comment of the record: author and time, the body (model text through
+// the safe renderer: only https, http, mailto and kiv links open), a draft
+// block shown verbatim, then the task chat's pieces: Confirm and Cancel under
+// the comment its waiting change names, and Undo of Kiv's change. Receipts,
+// learned lines and proposals are slots of the task chat issue.
+Row {
+    id: entry
+
+    property var entry
+    property string taskID
+    property Component avatar: null
+    property Component answerReceipt: null
+    property Component usedReceipt: null
+    property Component learnedLine: null
+    property Component proposalCard: null
+
+    objectName: "recordEntry_" + entry.entry.id
+    spacing: avatarSlot.item ? DetailStyle.recordAvatarSpacing : 0
+
+    Loader {
+        id: avatarSlot
+        active: entry.avatar !== null
+        sourceComponent: entry.avatar
+        onLoaded: item.agent = entry.entry.agent
+    }
+
+    Column {
+        width: entry.width - (avatarSlot.item ? avatarSlot.width + entry.spacing : 0)
+        spacing: DetailStyle.recordEntrySpacing
+
+        Text {
+            objectName: "recordHeader"
+            text: entry.entry.header
+            textFormat: Text.PlainText
+            color: Tokens.secondaryInk
+            font.pixelSize: DetailStyle.smallFontSize * Tokens.textScale
+        }
+        TextEdit {
+            objectName: "recordBody"
+            visible: entry.entry.hasBody
+            width: parent.width
+            readOnly: true
+            selectByMouse: true
+            text: entry.entry.body
+            textFormat: TextEdit.RichText
+            wrapMode: TextEdit.Wrap
+            color: Tokens.ink
+            font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
+            onLinkActivated: (link) => AppModel.openLink(link)
+        }
+        Item {
+            objectName: "recordDraft"
+            visible: entry.entry.hasDraft
+            width: parent.width
+            height: draftColumn.implicitHeight
+            // The rule along the draft's leading edge.
+            Rectangle {
+                y: DetailStyle.draftTop
+                width: DetailStyle.draftRule
+                height: parent.height - y
+                color: Tokens.hairline
+            }
+            Column {
+                id: draftColumn
+                width: parent.width
+                leftPadding: DetailStyle.draftLeading
+                topPadding: DetailStyle.draftTop
+                spacing: DetailStyle.draftSpacing
+                Text {
+                    visible: entry.entry.draftTo !== ""
+                    width: draftColumn.width - draftColumn.leftPadding
+                    text: "To " + entry.entry.draftTo
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Tokens.secondaryInk
+                    font.pixelSize: DetailStyle.readingFontSize * Tokens.textScale
+                }
+                TextEdit {
+                    width: draftColumn.width - draftColumn.leftPadding
+                    readOnly: true
+                    selectByMouse: true
+                    text: entry.entry.draft
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    color: Tokens.ink
+                    font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
+                }
+            }
+        }
+        Row {
+            objectName: "recordConfirm"
+            visible: entry.entry.confirms
+            topPadding: DetailStyle.confirmTop
+            spacing: DetailStyle.confirmSpacing
+            KivButton {
+                objectName: "recordConfirmButton"
+                text: "Confirm"
+                onClicked: AppModel.answerTaskToolPending("confirm", entry.taskID)
+            }
+            KivButton {
+                objectName: "recordCancelButton"
+                text: "Cancel"
+                onClicked: AppModel.answerTaskToolPending("cancel", entry.taskID)
+            }
+        }
+        KivButton {
+            objectName: "recordUndo"
+            visible: entry.entry.hasUndo
+            enabled: entry.entry.canUndo
+            text: "Undo"
+            Accessible.name: "Undo Kiv's change"
+            onClicked: AppModel.undoTaskChatChange(entry.entry.id)
+        }
+    }
+}

@@ -1,0 +1,126 @@
+import QtQuick
+import QiroDesign
+import Qiro
+
+// The detail's top line: where the task lives (project chip with its move
+// menu, section, parent), the More menu and Close.
+Item {
+    id: line
+
+    property TaskDetailModel model
+    readonly property real scale: Tokens.textScale
+
+    implicitHeight: Math.max(DetailStyle.topLineMinHeight, crumbs.implicitHeight)
+
+    Row {
+        id: crumbs
+        anchors.left: parent.left
+        anchors.right: more.left
+        anchors.rightMargin: DetailStyle.topLineSpacing
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: DetailStyle.crumbSpacing
+        clip: true
+
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: DetailStyle.projectDot
+            height: DetailStyle.projectDot
+            radius: width / 2
+            color: Tokens.forProject(line.model.projectColor)
+        }
+        KivMenu {
+            id: projectChip
+            objectName: "projectChip"
+            anchors.verticalCenter: parent.verticalCenter
+            bare: true
+            text: line.model.projectName
+            Accessible.name: "Project"
+            Accessible.description: line.model.projectName
+            property var choices: []
+            onClicked: choices = AppModel.taskMoveChoices(line.model.taskID)
+            Repeater {
+                model: projectChip.choices
+                TaskMoveChoice {
+                    required property var modelData
+                    choice: modelData
+                    onTriggered: AppModel.moveTaskToProject(line.model.taskID, modelData.projectID, modelData.sectionID)
+                }
+            }
+        }
+        Text {
+            visible: line.model.sectionName !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            text: "›"
+            color: Tokens.faintInk
+            font.pixelSize: DetailStyle.smallFontSize * line.scale
+            Accessible.ignored: true
+        }
+        Text {
+            objectName: "sectionCrumb"
+            visible: line.model.sectionName !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            text: line.model.sectionName
+            textFormat: Text.PlainText
+            color: Tokens.secondaryInk
+            font.pixelSize: DetailStyle.smallFontSize * line.scale
+            Accessible.name: "Section: " + line.model.sectionName
+        }
+        Text {
+            visible: line.model.parentID !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            text: "›"
+            color: Tokens.faintInk
+            font.pixelSize: DetailStyle.smallFontSize * line.scale
+            Accessible.ignored: true
+        }
+        Text {
+            id: parentCrumb
+            objectName: "parentCrumb"
+            visible: line.model.parentID !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, DetailStyle.parentCrumbMax * line.scale)
+            text: line.model.parentTitle
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: Tokens.accent
+            font.pixelSize: DetailStyle.smallFontSize * line.scale
+            Accessible.role: Accessible.Button
+            Accessible.name: "Parent task: " + line.model.parentTitle
+            HoverHandler { id: parentHover; cursorShape: Qt.PointingHandCursor }
+            TapHandler { onTapped: AppModel.openTaskInPane(line.model.parentID) }
+            KivToolTip { visible: parentHover.hovered; text: "Open " + line.model.parentTitle }
+        }
+    }
+
+    Item {
+        id: more
+        objectName: "moreButton"
+        anchors.right: close.left
+        anchors.rightMargin: DetailStyle.topLineSpacing
+        anchors.verticalCenter: parent.verticalCenter
+        width: DetailStyle.moreWidth
+        height: DetailStyle.moreHeight
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.name: "More"
+        Glyph {
+            anchors.centerIn: parent
+            name: "ellipsis"
+            size: DetailStyle.moreGlyph * line.scale
+            color: Tokens.secondaryInk
+        }
+        TapHandler { onTapped: taskMenu.openAt(more.x, more.y + more.height) }
+    }
+
+    CloseButton {
+        id: close
+        objectName: "detailClose"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        onClicked: AppModel.closePane()
+    }
+
+    TaskRowMenu {
+        id: taskMenu
+        taskID: line.model.taskID
+    }
+}

@@ -1,0 +1,241 @@
+import QtQuick
+import QtQuick.Controls
+import QiroDesign
+import Qiro
+
+// One task in the side pane: the header (crumbs, More, Close; the title with
+// its completion box; the field line; the description; the ownership line)
+// over a hairline, then the lower area with the subtasks, Kiv's suggested
+// subtasks and the record, scrolled to the bottom. Esc anywhere closes the
+// pane. Drafts of the subtask line live in the model's detail drafts; the
+// description is written through its session.
+//
+// Slots for later issues (components; each draws nothing until filled):
+// `holdBox` (task id), `descriptionHints` (taskID, text), `kivReadsLine`
+// (taskID), `conversation` (taskID), `recordAvatar` (author),
+// `answerReceipt`, `usedReceipt`, `learnedLine`, `proposalCard` (commentID,
+// taskID).
+FocusScope {
+    id: detail
+
+    objectName: "taskDetail"
+    property string taskID
+    // Lays the lower area out at full height without scrolling.
+    property bool isSnapshot: false
+    property Component holdBox: null
+    property Component descriptionHints: null
+    property Component kivReadsLine: null
+    property Component conversation: null
+    property Component recordAvatar: null
+    property Component answerReceipt: null
+    property Component usedReceipt: null
+    property Component learnedLine: null
+    property Component proposalCard: null
+
+    readonly property alias model: detailModel
+    readonly property alias descriptionSession: descriptionSession
+    readonly property alias titleEditor: titleEditor
+    readonly property alias fieldLine: fieldLine
+    readonly property alias lower: lower
+    readonly property real indent: DetailStyle.sectionIndent
+
+    function startAddingSubtask() {
+        detailModel.addingSubtask = true
+        subtasks.focusAddField()
+    }
+    function takeSubtaskEditRequest() {
+        if (detailModel.takeSubtaskEditRequest())
+            Qt.callLater(subtasks.focusAddField)
+    }
+
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Task: " + detailModel.title
+    Keys.onEscapePressed: AppModel.closePane()
+
+    TaskDetailModel {
+        id: detailModel
+        appModel: AppModel
+        taskID: detail.taskID
+        // A task gone from the store closes the pane.
+        onChanged: if (!exists && detail.taskID !== "") Qt.callLater(() => { if (!detailModel.exists) AppModel.openTask = "" })
+    }
+    DescriptionSession {
+        id: descriptionSession
+        appModel: AppModel
+        taskID: detail.taskID
+    }
+
+    Component.onCompleted: {
+        if (!detailModel.exists && taskID !== "")
+            Qt.callLater(() => { if (!detailModel.exists) AppModel.openTask = "" })
+        detailModel.loadFromStore()
+        descriptionSession.loadFromStore()
+        takeSubtaskEditRequest()
+    }
+    // In this order: the description's step, the field line's draft, the
+    // subtask draft, then the editing mark and the hand-off edit.
+    Component.onDestruction: {
+        descriptionSession.flush()
+        descriptionSession.finishEdit()
+        if (fieldLine && fieldLine.model)
+            fieldLine.model.finish()
+        detailModel.saveDraft()
+        AppModel.sendHandoffEditFor("")
+    }
+    Connections {
+        target: AppModel
+        function onSubtaskEditRequestChanged() { detail.takeSubtaskEditRequest() }
+    }
+
+    PinnedColumn {
+        anchors.fill: parent
+        flexible: 2
+        visible: detailModel.exists
+
+        Column {
+            id: header
+            objectName: "detailHeader"
+            z: 1
+            leftPadding: DetailStyle.headerLeading
+            rightPadding: DetailStyle.headerTrailing
+            topPadding: DetailStyle.headerTop
+            bottomPadding: DetailStyle.headerBottom
+            spacing: DetailStyle.headerSpacing
+            readonly property real innerWidth: width - leftPadding - rightPadding
+
+            TaskDetailTopLine {
+                width: header.innerWidth
+                model: detailModel
+            }
+
+            Row {
+                id: titleRow
+                z: 2
+                width: header.innerWidth
+                spacing: DetailStyle.titleRowSpacing
+
+                Item {
+                    id: boxHolder
+                    width: DetailStyle.holdBoxSize
+                    height: DetailStyle.holdBoxSize
+                    anchors.top: parent.top
+                    anchors.topMargin: Math.max(0, (titleEditor.height - height) / 2)
+                    Loader {
+                        anchors.fill: parent
+                        sourceComponent: detail.holdBox !== null ? detail.holdBox : plainBox
+                        onLoaded: if (item.hasOwnProperty("taskID")) item.taskID = Qt.binding(() => detail.taskID)
+                    }
+                }
+                TaskTitleEditor {
+                    id: titleEditor
+                    objectName: "detailTitle"
+                    width: titleRow.width - boxHolder.width - titleRow.spacing
+                    taskID: detail.taskID
+                    pane: true
+                    onCancelled: AppModel.closePane()
+                }
+            }
+
+            FieldLine {
+                id: fieldLine
+                objectName: "detailFieldLine"
+                z: 1
+                width: header.innerWidth
+                taskID: detail.taskID
+                onAddSubtask: detail.startAddingSubtask()
+            }
+
+            TaskDescriptionSection {
+                id: descriptionSection
+                x: detail.indent
+                width: header.innerWidth - detail.indent
+                session: descriptionSession
+                model: detailModel
+                hints: detail.descriptionHints
+            }
+
+            OwnershipLine {
+                x: detail.indent
+                width: header.innerWidth - detail.indent
+                taskID: detail.taskID
+            }
+
+            Loader {
+                x: detail.indent
+                width: header.innerWidth - detail.indent
+                active: detail.kivReadsLine !== null && AppModel.workingLine(detail.taskID) !== ""
+                sourceComponent: detail.kivReadsLine
+                onLoaded: item.taskID = Qt.binding(() => detail.taskID)
+            }
+        }
+
+        Rectangle {
+            implicitHeight: Tokens.hairlineWidth
+            color: Tokens.hairline
+        }
+
+        Flickable {
+            id: lower
+            objectName: "detailLower"
+            clip: true
+            interactive: !detail.isSnapshot
+            contentWidth: width
+            contentHeight: lowerColumn.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: KivScrollBar { visible: !detail.isSnapshot }
+            // Starts at the bottom and stays there as the content grows.
+            function toBottom() { contentY = Math.max(0, contentHeight - height) }
+            onContentHeightChanged: toBottom()
+            onHeightChanged: toBottom()
+
+            Column {
+                id: lowerColumn
+                width: lower.width
+                leftPadding: DetailStyle.lowerSide
+                rightPadding: DetailStyle.lowerSide
+                topPadding: DetailStyle.lowerTop
+                bottomPadding: DetailStyle.lowerBottom
+                spacing: DetailStyle.lowerSpacing
+                readonly property real innerWidth: width - leftPadding - rightPadding
+
+                TaskSubtaskList {
+                    id: subtasks
+                    x: detail.indent
+                    width: lowerColumn.innerWidth - detail.indent
+                    model: detailModel
+                    taskID: detail.taskID
+                }
+                SuggestedSubtasks {
+                    x: detail.indent
+                    width: lowerColumn.innerWidth - detail.indent
+                    model: detailModel
+                    taskID: detail.taskID
+                }
+                TaskRecord {
+                    width: lowerColumn.innerWidth
+                    model: detailModel
+                    taskID: detail.taskID
+                    indent: detail.indent
+                    avatar: detail.recordAvatar
+                    conversation: detail.conversation
+                    answerReceipt: detail.answerReceipt
+                    usedReceipt: detail.usedReceipt
+                    learnedLine: detail.learnedLine
+                    proposalCard: detail.proposalCard
+                }
+            }
+        }
+    }
+
+    Component {
+        id: plainBox
+        CompletionRing {
+            objectName: "detailCompletionBox"
+            readonly property var input: { AppModel.rowRevision; return AppModel.rowInputFor(detail.taskID) }
+            priority: input.priority
+            done: input.done
+            size: DetailStyle.holdRingSize
+            onActivated: AppModel.completeTask(detail.taskID)
+        }
+    }
+}

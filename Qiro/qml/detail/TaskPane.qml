@@ -1,0 +1,117 @@
+import QtQuick
+import QiroDesign
+import Qiro
+
+// The side pane. What it shows follows AppModel.paneContentKind (slash pane
+// over brief over task); once closed it keeps showing its last content while
+// the shell slides it away. A task shows its detail above its message box;
+// each task id gets a fresh detail that fades in (at once with reduce
+// motion) and the previous one goes at once. The brief and slash panes are
+// slots of their issues.
+Rectangle {
+    id: pane
+
+    objectName: "taskPane"
+    // Filled by the briefs issue: a component with `projectID`.
+    property Component briefSheet: null
+    property Component briefComposer: null
+    // Filled by the command bar and briefs issues.
+    property Component commandsView: null
+    property Component barSettingsCards: null
+
+    property string lastKind
+    property string lastID
+    readonly property string kind: AppModel.paneContentKind !== "" ? AppModel.paneContentKind : lastKind
+    readonly property string contentID: AppModel.paneContentKind !== "" ? AppModel.paneContentID : lastID
+    readonly property Item detail: taskColumn.item ? taskColumn.item.detail : null
+
+    function remember() {
+        if (AppModel.paneContentKind === "")
+            return
+        pane.lastKind = AppModel.paneContentKind
+        pane.lastID = AppModel.paneContentID
+    }
+
+    color: Tokens.background
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Pane"
+
+    Component.onCompleted: remember()
+    Connections {
+        target: AppModel
+        function onPaneContentChanged() { pane.remember() }
+    }
+
+    Loader {
+        id: taskColumn
+        objectName: "paneTaskContent"
+        anchors.fill: parent
+        anchors.leftMargin: Tokens.hairlineWidth
+        active: pane.kind === "task"
+        sourceComponent: PinnedColumn {
+            readonly property Item detail: detailRepeater.count > 0 ? detailRepeater.itemAt(0) : null
+            flexible: 0
+
+            Item {
+                implicitHeight: 0
+                // One detail per task id: the array model is replaced, so the
+                // old detail goes and a new one is made.
+                Repeater {
+                    id: detailRepeater
+                    model: [pane.contentID]
+                    delegate: TaskDetailView {
+                        required property string modelData
+                        width: parent.width
+                        height: parent.height
+                        taskID: modelData
+                        opacity: AppModel.reduceMotion ? 1 : 0
+                        NumberAnimation on opacity {
+                            running: !AppModel.reduceMotion
+                            from: 0
+                            to: 1
+                            duration: DetailStyle.paneFadeMs
+                        }
+                    }
+                }
+            }
+            TaskComposer {
+                objectName: "taskComposer"
+                taskID: pane.contentID
+            }
+        }
+    }
+
+    Loader {
+        objectName: "paneBriefContent"
+        anchors.fill: parent
+        anchors.leftMargin: Tokens.hairlineWidth
+        active: pane.kind === "brief"
+        sourceComponent: BriefPane {
+            projectID: pane.contentID
+            sheet: pane.briefSheet
+            composer: pane.briefComposer
+        }
+    }
+
+    Loader {
+        objectName: "paneSlashContent"
+        anchors.fill: parent
+        anchors.leftMargin: Tokens.hairlineWidth
+        active: pane.kind === "slash"
+        sourceComponent: SlashPaneView {
+            pane: pane.contentID
+            commandsView: pane.commandsView
+            settingsCards: pane.barSettingsCards
+        }
+    }
+
+    // The pane's left border.
+    Rectangle {
+        objectName: "paneBorder"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: Tokens.hairlineWidth
+        color: Tokens.hairline
+    }
+}

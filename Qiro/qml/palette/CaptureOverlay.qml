@@ -1,0 +1,47 @@
+import QtQuick
+import QiroDesign
+import Qiro
+
+// The capture panel over the page: a scrim over the whole window and the
+// capture card on it, 96 below the top. It stays in the tree while the panel
+// is hidden (transparent, not hit-testable, hidden from accessibility) so the
+// card keeps its input; a click on the scrim closes the panel.
+Item {
+    id: overlay
+
+    objectName: "captureOverlay"
+    readonly property bool shown: AppModel.capturePanelPresented
+
+    visible: opacity > 0
+    opacity: shown ? 1 : 0
+    enabled: shown
+    Accessible.ignored: !shown
+    Behavior on opacity {
+        enabled: !AppModel.reduceMotion
+        NumberAnimation { duration: Tokens.motionShort }
+    }
+
+    Rectangle {
+        objectName: "captureScrim"
+        anchors.fill: parent
+        color: Tokens.scrim
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onClicked: AppModel.closeCapturePanel()
+        }
+    }
+
+    Loader {
+        id: cardLoader
+        active: AppModel.palette !== null
+        x: Math.round((overlay.width - width) / 2)
+        y: PaletteStyle.cardTop
+        width: Math.min(PaletteStyle.cardWidth, overlay.width - 2 * PaletteStyle.cardMargin)
+        sourceComponent: CommandPaletteView {
+            shown: overlay.shown
+            // Clicks on the card stay on the card.
+            MouseArea { anchors.fill: parent; z: -2; acceptedButtons: Qt.AllButtons }
+        }
+    }
+}

@@ -1,0 +1,127 @@
+import QtQuick
+import QiroDesign
+import Qiro
+
+// One project row as the sidebar places it (favourites, the tree and the
+// Archived group alike): the landing wash behind it, the row, the drop mark
+// over it; a drag source and a drop target for the project drag; its menu
+// once the model is interactive.
+Item {
+    id: item
+
+    required property Item sidebar
+    required property string projectID
+    required property string name
+    required property string colorName
+    required property string countText
+    required property int depth
+    required property bool hasChildren
+    required property bool collapsed
+
+    readonly property bool selected: AppModel.destination.kind === "project" && AppModel.destination.id === projectID
+    property string dragToken
+
+    objectName: "projectRow_" + name
+    width: parent ? parent.width : 0
+    implicitHeight: row.implicitHeight
+
+    // Each landing (a new landingID) makes a fresh wash.
+    Repeater {
+        model: AppModel.landedProject === item.projectID ? [AppModel.landingID] : []
+        LandingWash {
+            width: item.width
+            height: item.height
+        }
+    }
+
+    SidebarProjectRow {
+        id: row
+        anchors.fill: parent
+        name: item.name
+        colorName: item.colorName
+        countText: item.countText
+        selected: item.selected
+        depth: item.depth
+        hasChildren: item.hasChildren
+        collapsed: item.collapsed
+        onToggled: AppModel.toggleProjectCollapsed(item.projectID)
+        onActivated: AppModel.showProject(item.projectID)
+    }
+
+    ProjectDropMark {
+        anchors.fill: parent
+        plan: item.sidebar.projectLanding
+        target: item.projectID
+    }
+
+    // The drag: an internal drag of the project type; targets read the
+    // project from AppModel.draggedProject, never from the drag itself.
+    Item {
+        id: dragProxy
+        width: item.width
+        height: item.height
+        Drag.keys: ["com.fernwick.qiro.project"]
+        Drag.hotSpot.x: dragHandler.centroid.pressPosition.x
+        Drag.hotSpot.y: dragHandler.centroid.pressPosition.y
+        Accessible.ignored: true
+    }
+    DragHandler {
+        id: dragHandler
+        target: dragProxy
+        onActiveChanged: {
+            if (active) {
+                item.dragToken = AppModel.beginProjectDrag(item.projectID)
+                dragProxy.Drag.start(Qt.MoveAction)
+            } else {
+                dragProxy.Drag.drop()
+                AppModel.endProjectDrag(item.dragToken)
+                dragProxy.x = 0
+                dragProxy.y = 0
+            }
+        }
+    }
+
+    DropArea {
+        objectName: "projectDropArea"
+        anchors.fill: parent
+        keys: ["com.fernwick.qiro.project"]
+        function planAt(drag) {
+            return AppModel.projectDropPlan(item.projectID, drag.x, drag.y)
+        }
+        onEntered: (drag) => {
+            const plan = planAt(drag)
+            item.sidebar.projectLanding = plan
+            drag.accepted = plan.valid
+        }
+        onPositionChanged: (drag) => {
+            const plan = planAt(drag)
+            item.sidebar.projectLanding = plan
+            drag.accepted = plan.valid
+        }
+        onExited: item.sidebar.projectLanding = null
+        onDropped: (drop) => {
+            const moved = AppModel.dropProject(item.projectID, drop.x, drop.y)
+            item.sidebar.projectLanding = null
+            if (moved)
+                drop.acceptProposedAction()
+        }
+    }
+
+    // Secondary click, Shift+F10 and the Menu key; only once interactive.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        enabled: AppModel.isInteractive
+        onPressed: (mouse) => menu.openAt(mouse.x, mouse.y)
+    }
+    KivContextKeys {
+        target: row.nameButton
+        onRequested: if (AppModel.isInteractive) menu.openAt(row.width / 2, row.height / 2)
+    }
+    SidebarMenu {
+        id: menu
+        projectID: item.projectID
+        onChosen: (key) => item.sidebar.runProjectItem(key, item.projectID, item.name)
+        onColorChosen: (colorName) => AppModel.setProjectColor(item.projectID, colorName)
+    }
+}

@@ -1,0 +1,133 @@
+// The task detail's two costs:
+// - a keystroke in a 2,000-character description (the session's edit: no
+//   store write until the idle pause; counter `storeRevisions` must stay 0);
+// - opening a task with 50 subtasks and 200 comments in the side pane, from
+//   setting `openTask` to the next frame swap (offscreen, software scene
+//   graph: QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software).
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/TaskDetail/DescriptionSession.h"
+#include "QiroCore/Store/InMemoryPersistence.h"
+#include "QiroCore/Store/Store.h"
+#include "QiroDesign/Design.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace qiro;
+
+struct Bench {
+    std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
+    std::unique_ptr<Store> store;
+    std::unique_ptr<AppModel> model;
+    QUuid task = QUuid::createUuid();
+
+    explicit Bench(int subtasks, int comments, const QString& description) {
+        Snapshot s;
+        s.projects.append(Project(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false));
+        TaskItem parent(task, QStringLiteral("Plan the trip"), description, Priority::p2, Project::inboxID(),
+                        std::nullopt, {}, std::nullopt, Instant{790'000'000}, 0, 0);
+        s.tasks.append(parent);
+        for (int i = 0; i < subtasks; ++i)
+            s.tasks.append(TaskItem(QUuid::createUuid(), QStringLiteral("Subtask %1 with a few words").arg(i),
+                                    QString(), Priority::p4, Project::inboxID(), task, {}, std::nullopt,
+                                    Instant{790'000'000}, i + 1, i + 1));
+        for (int i = 0; i < comments; ++i)
+            s.comments.append(Comment(QUuid::createUuid(), task,
+                                      QStringLiteral("Comment %1 with **some** words and a [link](https://example.com)")
+                                          .arg(i),
+                                      i % 2 ? Comment::Author::agent : Comment::Author::user,
+                                      Instant{790'000'000 + double(i)}));
+        const QString file = QStringLiteral("/bench/Qiro/store.json");
+        disk->put(file, s);
+        store = std::make_unique<Store>(file, CivilCalendar(QStringLiteral("UTC")),
+                                        std::make_shared<InMemoryOpener>(disk), nullptr,
+                                        [] { return Instant{800'000'000}; });
+        AppModel::Services services;
+        services.scheduler = std::make_shared<ManualScheduler>();
+        services.readSetting = [](const QString&) { return QVariant(); };
+        model = std::make_unique<AppModel>(*store, std::nullopt, services);
+    }
+};
+
+void BM_DescriptionKeystroke(benchmark::State& state) {
+    Bench bench(0, 0, QString(QStringLiteral("Pack light and book the early train. ")).repeated(54).left(2000));
+    DescriptionSession session;
+    session.setAppModel(bench.model.get());
+    session.setTaskIDText(bench.task.toString());
+    session.setFocused(true);
+    const quint64 revision = bench.store->revision();
+    QString text = session.text();
+    for (auto _ : state) {
+        text.append(QLatin1Char('a'));
+        session.edit(text);
+        if (text.size() > 2200)
+            text.truncate(2000);
+    }
+    state.counters["storeRevisions"] = double(bench.store->revision() - revision);
+}
+BENCHMARK(BM_DescriptionKeystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenTaskFirstFrame(benchmark::State& state) {
+    Bench bench(50, 200, QStringLiteral("A short description."));
+    QQmlEngine engine;
+    installDesign(engine);
+    AppModel::attach(engine, *bench.model);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QiroDesign\nimport Qiro\n"
+                      "Window { width: 440; height: 900; color: Tokens.pageBg\n"
+                      "  TaskPane { anchors.fill: parent } }",
+                      QUrl(QStringLiteral("qrc:/bench/PaneWindow.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window) {
+        state.SkipWithError(component.errorString().toStdString().c_str());
+        return;
+    }
+    window->show();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (auto _ : state) {
+        bool swapped = false;
+        const QMetaObject::Connection c =
+            QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        QElapsedTimer clock;
+        clock.start();
+        bench.model->setOpenTask(bench.task);
+        window->update();
+        while (!swapped && clock.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        QObject::disconnect(c);
+        bench.model->setOpenTask(std::nullopt);
+        // The pane keeps its last content while closed; another task id
+        // makes the next opening build a fresh detail.
+        bench.model->setOpenTask(QUuid::createUuid());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bench.model->setOpenTask(std::nullopt);
+    }
+}
+BENCHMARK(BM_OpenTaskFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,284 @@
+// Handing a task to the assistant and taking it back: the draft rules, the
+// wait for a connection, the reveal delay of the wake, take-back summaries,
+// finishing a hand-off and the assistant's comments.
+
+#include "app/handoffmodel/HandoffRig.h"
+
+#include "Qiro/Handoff/HoldWakeClip.h"
+#include "QiroCore/Assistant/SystemWords.h"
+
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::HandoffFixture;
+using Outcome = AgentHandoff::Outcome;
+
+class HandOffTest : public HandoffFixture {
+protected:
+    QUuid a = rig.addTask(QStringLiteral("Book the venue"), [](TaskItem& t) { t.setDescription("Ask twice"); });
+};
+
+TEST_F(HandOffTest, StoringADraftGivesANewTokenAndOnlyAddingOrRemovingMovesTheRevision) {
+    QSignalSpy revisions(&model, &AppModel::agentRevisionChanged);
+    const quint64 start = model.agentRevision();
+    HandoffDraft d({}, {}, 0);
+    const QUuid made = d.token;
+    model.storeHandoffDraft(a, d);
+    EXPECT_NE(draft(a).token, made);
+    const QUuid first = draft(a).token;
+    model.storeHandoffDraft(a, draft(a));
+    EXPECT_NE(draft(a).token, first) << "the same draft stored again is a new draft";
+    EXPECT_EQ(model.agentRevision(), start + 2);
+    model.modifyHandoffDraft(a, [](HandoffDraft& d) { d.isExpanded = true; });
+    EXPECT_EQ(model.agentRevision(), start + 2);
+    model.storeHandoffDraft(a, std::nullopt);
+    model.storeHandoffDraft(a, std::nullopt);  // nothing to remove: no change
+    EXPECT_EQ(model.agentRevision(), start + 3);
+    EXPECT_EQ(revisions.count(), 3);
+}
+
+TEST_F(HandOffTest, OpenAndAwaitingFollowTheFlow) {
+    struct Case {
+        std::function<void(AgentHandoff&)> make;
+        bool open;
+        bool awaits;
+        const char* state;
+    };
+    const Case cases[] = {
+        {[](AgentHandoff&) {}, true, false, "working"},
+        {[](AgentHandoff& f) { f.finish(Outcome::ready("Send", "Hi")); }, true, true, "ready"},
+        {[](AgentHandoff& f) { f.finish(Outcome::question({"Which?", {"A", "B"}, 1})); }, true, true, "question"},
+        {[](AgentHandoff& f) { f.finish(Outcome::suggest({"x"})); }, true, true, "suggest"},
+        {[](AgentHandoff& f) { f.finish(Outcome::yours("No")); }, false, false, "yours"},
+        {[](AgentHandoff& f) { f.finish(Outcome::done()); }, false, false, "done"},
+        {[](AgentHandoff& f) { f.takeBack(); }, false, false, "takenBack"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        HandoffDraft d({}, {}, 0);
+        c.make(d.flow);
+        EXPECT_EQ(d.isOpen(), c.open);
+        model.storeHandoffDraft(a, d);
+        EXPECT_EQ(model.handoffAwaitsOwner(a), c.awaits);
+        EXPECT_EQ(model.handoffStateName(a.toString(QUuid::WithoutBraces).toUpper()), QString::fromLatin1(c.state));
+    }
+    model.storeHandoffDraft(a, std::nullopt);
+    EXPECT_FALSE(model.handoffAwaitsOwner(a));
+}
+
+TEST_F(HandOffTest, HandingOffMakesAWorkingDraftAndStartsTheRun) {
+    rig.store->update(a, [](TaskItem& t) {
+        t.setUnread(true);
+        TaskResult r(TaskResult::Kind::summary, {}, "old", {}, {}, Instant{0}, Outcome::done(), {});
+        r.handoffStopped = true;
+        t.setResult(r);
+    });
+    model.setOpenTask(a);
+    model.setSelectedTask(std::nullopt);
+    runs->jobs.insert(a);
+    model.handOffTask(a, false, false, nullptr);
+
+    const HandoffDraft d = draft(a);
+    EXPECT_TRUE(std::holds_alternative<AgentHandoff::Working>(d.flow.state()));
+    EXPECT_FALSE(d.isSample);
+    EXPECT_EQ(d.originalDescription(), QStringLiteral("Ask twice"));
+    EXPECT_EQ(d.targetDescription(), QString());
+    EXPECT_EQ(d.revealAfter, 0) << "no wake played, none pending";
+    EXPECT_EQ(runs->started, QList<QUuid>{a});
+    EXPECT_THAT(runs->cancelled, testing::ElementsAre(std::pair{a, false})) << "the old job's entry stays";
+    EXPECT_EQ(model.selectedTask(), a);
+    EXPECT_FALSE(rig.task(a).unread());
+    EXPECT_FALSE(rig.task(a).result()) << "a result from a hand-off goes";
+    EXPECT_TRUE(model.hasHandedTaskToKiv());
+}
+
+TEST_F(HandOffTest, TasksThatCannotBeHandedOffStayAsTheyAre) {
+    const QUuid done = rig.addTask(QStringLiteral("done"), [](TaskItem& t) { t.setCompletedAt(Instant{1}); });
+    model.handOffTask(done, false, true, nullptr);
+    model.completeTask(a);  // pending now
+    model.handOffTask(a, false, true, nullptr);
+    model.handOffTask(QUuid::createUuid(), false, true, nullptr);
+    EXPECT_TRUE(model.handoffDrafts().isEmpty());
+    EXPECT_TRUE(runs->started.isEmpty());
+}
+
+TEST_F(HandOffTest, HoldingAnOpenHandOffTakesItBackAndAClosedOneHandsOffAgain) {
+    model.handOffTask(a, false, false, nullptr);
+    model.handOffTask(a, false, false, nullptr);
+    EXPECT_TRUE(std::holds_alternative<AgentHandoff::TakenBack>(draft(a).flow.state()));
+    EXPECT_EQ(comments(a), QStringList{QStringLiteral("Took it back")});
+
+    const QUuid before = draft(a).token;
+    model.handOffTask(a, false, false, nullptr);
+    EXPECT_TRUE(std::holds_alternative<AgentHandoff::Working>(draft(a).flow.state()));
+    EXPECT_NE(draft(a).token, before);
+
+    finishWith(a, Outcome::ready("Send", "Draft"));
+    model.handOffTask(a, false, false, nullptr);
+    EXPECT_TRUE(std::holds_alternative<AgentHandoff::TakenBack>(draft(a).flow.state()));
+
+    model.storeHandoffDraft(a, HandoffDraft({}, {}, 0));
+    finishWith(a, Outcome::yours("Needs you"));
+    model.handOffTask(a, false, false, nullptr);
+    EXPECT_TRUE(std::holds_alternative<AgentHandoff::Working>(draft(a).flow.state()));
+    EXPECT_EQ(runs->started.size(), 3);
+}
+
+TEST_F(HandOffTest, WithoutAConnectionTheTaskWaitsAndTheNextHandOffRevealsAfterThePendingWake) {
+    runs->routeState = {};
+    auto clip = std::make_unique<HoldWakeClip>(rig.scheduler);
+    model.setConnectionError(QStringLiteral("old"));
+    model.handOffTask(a, true, true, clip.get());
+    EXPECT_TRUE(model.handoffDrafts().isEmpty());
+    EXPECT_EQ(model.pendingConnectionTask(), a);
+    EXPECT_EQ(model.pendingWakeReduced(), true);
+    EXPECT_EQ(model.pendingWakeClip(), clip.get());
+    EXPECT_FALSE(model.connectionError());
+    EXPECT_TRUE(model.showsConnectionPrompt());
+
+    // Connected now; a hand-off that plays no wake still waits for the
+    // pending one (reduced: 0.2 s) and consumes it.
+    runs->routeState.hasRouterKey = true;
+    model.setPendingConnectionTask(std::nullopt);
+    const double now = model.uptime();
+    model.handOffTask(a, false, false, clip.get());
+    EXPECT_DOUBLE_EQ(draft(a).revealAfter, now + 0.2);
+    EXPECT_FALSE(model.pendingWakeReduced());
+    EXPECT_EQ(clip->mode(), HoldWakeClip::Mode::wake);
+
+    const QUuid b = rig.addTask(QStringLiteral("b"));
+    model.handOffTask(b, false, true, nullptr);
+    EXPECT_DOUBLE_EQ(draft(b).revealAfter, now + 0.9);
+}
+
+TEST_F(HandOffTest, CancellingTheWaitDrainsTheClipAndClearsThePendingState) {
+    runs->routeState = {};
+    auto clip = std::make_unique<HoldWakeClip>(rig.scheduler);
+    clip->press(false, model.uptime());
+    rig.advance(0.7);
+    clip->release(true, model.uptime());
+    model.handOffTask(a, false, true, clip.get());
+    model.cancelPendingConnection();
+    EXPECT_EQ(clip->mode(), HoldWakeClip::Mode::drain);
+    EXPECT_FALSE(model.pendingConnectionTask());
+    EXPECT_FALSE(model.pendingWakeReduced());
+    EXPECT_FALSE(model.pendingWakeClip());
+}
+
+TEST_F(HandOffTest, OnlyTheFirstHandOffEverSavesTheViewPreferences) {
+    QSignalSpy handed(&model, &AppModel::hasHandedTaskToKivChanged);
+    model.handOffTask(a, false, false, nullptr);
+    model.handOffTask(rig.addTask(QStringLiteral("b")), false, false, nullptr);
+    EXPECT_EQ(handed.count(), 1);
+}
+
+TEST_F(HandOffTest, TakingBackADirectRemoteRunKeepsItsPartialTextAsASummary) {
+    model.handOffTask(a, false, false, nullptr);
+    rig.store->update(a, [](TaskItem& t) {
+        DirectRun run(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, QStringLiteral("m"));
+        run.partialText = QStringLiteral("Found [two venues](https://x.test/a) nearby");
+        run.sources = OpenRouterSources{{QUrl("https://a.test/1"), "Hall [north]"}, {QUrl("https://b.test/"), "Barn"}};
+        run.pendingOwnerWords = QStringLiteral("hurry");
+        t.setDirectRun(run);
+    });
+    runs->jobs.insert(a);
+    model.takeBackHandoff(a, false);
+
+    const QString text = QStringLiteral(
+        "Found two venues nearby\n\nSources\n1. [Hall \\[north\\]](https://a.test/1)\n2. [Barn](https://b.test/)");
+    const TaskItem t = rig.task(a);
+    ASSERT_TRUE(t.result());
+    EXPECT_EQ(t.result()->body, text);
+    EXPECT_EQ(t.result()->note, QStringLiteral("Stopped · yours again"));
+    EXPECT_EQ(t.result()->kind, TaskResult::Kind::summary);
+    EXPECT_EQ(t.result()->sources->size(), 2);
+    EXPECT_EQ(comments(a), (QStringList{text, QStringLiteral("Took it back")}));
+    EXPECT_EQ(t.directRun()->state, DirectRun::State::stopped);
+    EXPECT_FALSE(t.directRun()->pendingOwnerWords);
+    EXPECT_FALSE(t.directRun()->partialText);
+    EXPECT_FALSE(t.directRun()->sources);
+    EXPECT_THAT(runs->cancelled, testing::ElementsAre(std::pair{a, true}));
+    EXPECT_TRUE(runs->stopped.isEmpty());
+}
+
+TEST_F(HandOffTest, TakingBackAServerHandOffStopsItAndMakesNoSummary) {
+    runs->toServer = true;
+    model.handOffTask(a, false, false, nullptr);
+    rig.store->update(a, [](TaskItem& t) {
+        DirectRun run(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, {});
+        run.partialText = QStringLiteral("half");
+        t.setDirectRun(run);
+    });
+    model.takeBackHandoff(a, true);
+    EXPECT_EQ(runs->stopped, QList<QUuid>{a});
+    EXPECT_FALSE(rig.task(a).result());
+    EXPECT_TRUE(comments(a).isEmpty()) << "quiet: no comment either";
+}
+
+TEST_F(HandOffTest, FinishingPutsTheKeptResultBackMarkedStopped) {
+    model.handOffTask(a, false, false, nullptr);
+    rig.store->update(a, [](TaskItem& t) {
+        t.setResult(TaskResult(TaskResult::Kind::draft, "n", "body", {}, {}, Instant{0}, Outcome::ready("a", "b"), {}));
+    });
+    model.finishHandoff(a);
+    const TaskItem t = rig.task(a);
+    ASSERT_TRUE(t.result());
+    EXPECT_EQ(t.result()->body, QStringLiteral("body"));
+    EXPECT_EQ(t.result()->handoffStopped, true);
+    ASSERT_TRUE(draft(a).flow.outcome());
+    EXPECT_TRUE(draft(a).flow.outcome()->as<Outcome::Done>());
+    EXPECT_TRUE(comments(a).isEmpty());
+}
+
+TEST_F(HandOffTest, TheAssistantsCommentSkipsAnExactRepeatOfItsLastOne) {
+    struct Step {
+        QString text;
+        std::optional<QString> draft;
+        std::optional<QString> recipient;
+        bool always;
+        bool added;
+    };
+    const Step steps[] = {
+        {"Sent", {}, {}, false, true},
+        {"Sent", {}, {}, false, false},
+        {"Sent", {}, {}, true, true},
+        {"Sent", {}, QString(), false, false},  // an empty recipient is no recipient
+        {"Sent", {}, QStringLiteral("a@b.test"), false, true},
+        {"Sent", {}, QStringLiteral("a@b.test"), false, false},
+        {"Sent", QStringLiteral("Hi"), QStringLiteral("a@b.test"), false, true},
+        {"Sent", QString(), QStringLiteral("a@b.test"), false, true},  // an empty draft is still a draft
+    };
+    int expected = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.text.toStdString());
+        model.recordHandoffResult(s.text, a, s.draft, s.recipient, false, s.always);
+        expected += s.added ? 1 : 0;
+        EXPECT_EQ(rig.store->comments(a).size(), expected);
+    }
+    // An owner's comment in between does not hide the assistant's last one.
+    rig.addComment(a, QStringLiteral("mine"));
+    model.recordHandoffResult("Sent", a, QString(), QStringLiteral("a@b.test"), false, false);
+    EXPECT_EQ(rig.store->comments(a).size(), expected + 1);
+    EXPECT_FALSE(rig.store->comments(a).constLast().draftTo.has_value() &&
+                 rig.store->comments(a).constLast().draftTo->isEmpty());
+}
+
+TEST_F(HandOffTest, AFixedNoticeIsPostedAsASystemComment) {
+    const QString notice = SystemWords::runNotices().constFirst();
+    model.recordHandoffResult(notice, a, {}, {}, false, true);
+    model.recordHandoffResult(QStringLiteral("An answer"), a, {}, {}, false, true);
+    model.recordHandoffResult(QStringLiteral("Forced"), a, {}, {}, true, true);
+    const QList<Comment> all = rig.store->comments(a);
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[0].system, true);
+    EXPECT_FALSE(all[1].system);
+    EXPECT_EQ(all[2].system, true);
+    EXPECT_EQ(all[0].author, Comment::Author::agent);
+}
+
+}  // namespace
+}  // namespace qiro

@@ -1,0 +1,386 @@
+// The palette model: slash words, writes and their re-parse, the
+// presentations of the command bar and the capture panel, and the quick add
+// on every kind of page (with its note, toast, Undo, landing and retention).
+
+#include "app/support/ModelRig.h"
+
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Foundation/Text.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+using Kind = Destination::Kind;
+using SlashPane = AppModel::SlashPane;
+
+class PaletteModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        text::setCollationLocale(QStringLiteral("en_US"));
+        rig.clock = Instant{799934400};  // Friday 2026-05-08 12:00 UTC
+        rig.model->makeCapturePalette();
+        palette = rig.model->palette();
+        ASSERT_NE(palette, nullptr);
+    }
+
+    // Types a line into the capture panel and presses Return.
+    std::optional<TaskItem> capture(const QString& line) {
+        rig.model->presentCapturePanel();
+        palette->setText(line);
+        return rig.model->addFromPalette(false);
+    }
+
+    QString dayWords(const std::optional<Due>& due) const {
+        return due ? rig.store->calendar().date(due->date).isoString() : QStringLiteral("none");
+    }
+
+    ModelRig rig;
+    CommandPaletteModel* palette = nullptr;
+};
+
+// MARK: Slash words
+
+TEST_F(PaletteModelTest, SlashWordsOpenTheirPaneOnlyInTheCommandBar) {
+    struct Case {
+        const char* text;
+        std::optional<SlashPane> pane;
+    };
+    const Case cases[] = {
+        {"/settings", SlashPane::settings},   {"/Settings", SlashPane::settings},
+        {"/SETTINGS  ", SlashPane::settings}, {"/settings\t\n", SlashPane::settings},
+        {"  /settings", std::nullopt},        {"/settingsx", std::nullopt},
+        {"/commands", SlashPane::commands},   {"/Commands", std::nullopt},
+        {"/commands ", std::nullopt},         {"/other", std::nullopt},
+        {"settings", std::nullopt},           {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        palette->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(palette->slashPane(), c.pane);
+        EXPECT_EQ(rig.model->slashPane(), c.pane) << "the model's pane follows";
+        EXPECT_EQ(palette->isSettingsCommand(), c.pane == SlashPane::settings);
+    }
+    // Another slash word closes an open pane.
+    palette->setText(QStringLiteral("/commands"));
+    palette->setText(QStringLiteral("/nothing"));
+    EXPECT_FALSE(rig.model->slashPane());
+    // The capture panel never opens one.
+    rig.model->presentCapturePanel();
+    palette->setText(QStringLiteral("/settings"));
+    EXPECT_FALSE(palette->slashPane());
+}
+
+TEST_F(PaletteModelTest, EveryTextWriteParsesAndOnlyAChangeDropsTheNote) {
+    palette->setText(QStringLiteral("Call mom tomorrow"));
+    ASSERT_TRUE(palette->parsed().due);
+    palette->setNote(QStringLiteral("a note"));
+    QSignalSpy texts(palette, &CommandPaletteModel::textChanged);
+    palette->setText(QStringLiteral("Call mom tomorrow"));
+    EXPECT_EQ(texts.count(), 0) << "the same text does not notify";
+    EXPECT_EQ(palette->note(), QStringLiteral("a note")) << "an unchanged text keeps the note";
+    // A write of the same text still re-parses: a new time of reference shows.
+    palette->setNow(rig.clock.adding(86400));
+    palette->setText(QStringLiteral("Call mom tomorrow"));
+    EXPECT_EQ(dayWords(palette->parsed().due), QStringLiteral("2026-05-10"));
+    palette->setText(QStringLiteral("Call mom"));
+    EXPECT_FALSE(palette->note());
+    // Literal ranges: a change re-parses, an empty line empties them.
+    palette->setText(QStringLiteral("Call tomorrow"));
+    palette->setLiteral({TextRange{5, 13}});
+    EXPECT_FALSE(palette->parsed().due) << "the literal word is plain";
+    palette->setText(QString());
+    EXPECT_TRUE(palette->literal().isEmpty());
+    // The answer has no equality: every write notifies.
+    QSignalSpy answers(palette, &CommandPaletteModel::answerChanged);
+    palette->setAnswer(std::nullopt);
+    palette->setAnswer(std::nullopt);
+    EXPECT_EQ(answers.count(), 2);
+}
+
+// MARK: Presentations
+
+TEST_F(PaletteModelTest, TheCaptureBorrowsTheLineAndGivesTheBarItsWordsBack) {
+    AppModel& m = *rig.model;
+    m.openPalette();
+    palette->setText(QStringLiteral("what is due"));
+    const qint64 focus = palette->focusRequest();
+
+    m.presentCapturePanel();
+    EXPECT_TRUE(m.palettePresented());
+    EXPECT_TRUE(m.capturePanelPresented());
+    EXPECT_TRUE(palette->addMode());
+    EXPECT_EQ(palette->text(), QString());
+    EXPECT_EQ(m.talkWordsUnderCapture(), QStringLiteral("what is due"));
+    EXPECT_EQ(palette->focusRequest(), focus + 1);
+
+    // A second press keeps the capture line and the words put aside.
+    palette->setText(QStringLiteral("Buy milk"));
+    m.presentCapturePanel();
+    EXPECT_EQ(palette->text(), QStringLiteral("Buy milk"));
+    EXPECT_EQ(m.talkWordsUnderCapture(), QStringLiteral("what is due"));
+
+    m.closeCapturePanel();
+    EXPECT_FALSE(m.capturePanelPresented());
+    EXPECT_TRUE(m.palettePresented()) << "back to the command bar";
+    EXPECT_FALSE(palette->addMode());
+    EXPECT_EQ(palette->text(), QStringLiteral("what is due"));
+    EXPECT_EQ(m.talkWordsUnderCapture(), QString());
+
+    // Over a hidden bar the capture ends hidden.
+    m.closePalette();
+    m.presentCapturePanel();
+    EXPECT_FALSE(m.palettePresented());
+    m.closeCapturePanel();
+    EXPECT_FALSE(m.palettePresented());
+    EXPECT_FALSE(m.capturePanelPresented());
+    EXPECT_FALSE(m.talk()->expanded());
+}
+
+TEST_F(PaletteModelTest, TheSettingsPaneKeepsTheBarsWordsAndClosesInTwoSteps) {
+    AppModel& m = *rig.model;
+    m.openPalette();
+    palette->setText(QStringLiteral("draft words"));
+    palette->setSettingsSelection(1);
+    m.showSettingsPane();
+    EXPECT_EQ(palette->text(), QStringLiteral("/settings"));
+    EXPECT_EQ(m.slashPane(), SlashPane::settings);
+    EXPECT_EQ(palette->settingsSelection(), 0);
+
+    m.openSettingsPane(1);
+    EXPECT_EQ(palette->settingsSelection(), 1);
+    m.openSettingsPane(1);
+    EXPECT_EQ(palette->settingsSelection(), 0) << "wraps at the end";
+    m.openSettingsPane(-1);
+    EXPECT_EQ(palette->settingsSelection(), 1) << "wraps at the start";
+
+    // Regression: the words typed before "/settings" come back.
+    m.closePalette();
+    EXPECT_EQ(palette->text(), QStringLiteral("draft words"));
+    EXPECT_TRUE(m.palettePresented()) << "the first call only leaves the pane";
+    EXPECT_FALSE(m.slashPane());
+    m.closePalette();
+    EXPECT_FALSE(m.palettePresented());
+
+    // Other text: the arrows leave the selection alone.
+    m.openPalette();
+    palette->setText(QStringLiteral("hello"));
+    const int selection = palette->settingsSelection();
+    m.openSettingsPane(1);
+    EXPECT_EQ(palette->settingsSelection(), selection);
+}
+
+TEST_F(PaletteModelTest, ACaptureOverTheSettingsPaneReturnsToIt) {
+    AppModel& m = *rig.model;
+    m.openPalette();
+    palette->setText(QStringLiteral("ask Kiv"));
+    m.showSettingsPane();
+    m.presentCapturePanel();
+    EXPECT_EQ(palette->text(), QString());
+    EXPECT_EQ(m.slashPane(), SlashPane::settings) << "the capture does not touch the pane";
+    m.closeCapturePanel();
+    EXPECT_EQ(palette->text(), QStringLiteral("/settings"));
+    EXPECT_EQ(m.slashPane(), SlashPane::settings);
+    m.leaveSettingsPane();
+    EXPECT_EQ(palette->text(), QStringLiteral("ask Kiv")) << "the draft survived the capture";
+
+    // Return on the settings word in the capture: the bar shows the settings pane.
+    m.closePalette();
+    m.presentCapturePanel();
+    palette->setText(QStringLiteral("/Settings"));
+    EXPECT_FALSE(m.addFromPalette(false));
+    EXPECT_FALSE(m.capturePanelPresented());
+    EXPECT_TRUE(m.palettePresented());
+    EXPECT_EQ(palette->text(), QStringLiteral("/settings"));
+    EXPECT_EQ(m.slashPane(), SlashPane::settings);
+}
+
+TEST_F(PaletteModelTest, ClosingTheSidePaneEndsTheCommandsPane) {
+    AppModel& m = *rig.model;
+    m.openPalette();
+    palette->setText(QStringLiteral("/commands"));
+    EXPECT_TRUE(m.paneShown());
+    m.closeSlashPane();
+    EXPECT_EQ(palette->text(), QString());
+    EXPECT_FALSE(m.slashPane());
+    // Opening a task ends a slash pane as well.
+    palette->setText(QStringLiteral("/commands"));
+    m.setOpenTask(rig.addTask(QStringLiteral("Something")));
+    EXPECT_FALSE(m.slashPane());
+}
+
+// MARK: Quick add
+
+TEST_F(PaletteModelTest, TheQuickAddTakesThePagesDefaults) {
+    const QUuid work = rig.addProject(QStringLiteral("Work"));
+    ASSERT_TRUE(rig.store->addSection(work, QStringLiteral("Design")));
+    struct Case {
+        const char* name;
+        Destination page;
+        const char* line;
+        const char* due;      // calendar day or "none"
+        bool inWork;          // else the Inbox
+        bool inSection;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"today default", Destination::fixed(Kind::today), "Call mom", "2026-05-08", false, false, "Added to Inbox"},
+        {"today no date", Destination::fixed(Kind::today), "Call mom no date", "none", false, false, "Added to Inbox"},
+        {"today explicit", Destination::fixed(Kind::today), "Call mom tomorrow", "2026-05-09", false, false,
+         "Added to Inbox"},
+        {"inbox has no default", Destination::fixed(Kind::inbox), "Call mom", "none", false, false, "Added to Inbox"},
+        {"upcoming has no default", Destination::fixed(Kind::upcoming), "Call mom", "none", false, false,
+         "Added to Inbox"},
+        {"project page", Destination::project(work), "Draft plan", "none", true, false, "Added to Work"},
+        {"project page section", Destination::project(work), "Draft plan /Design", "none", true, true,
+         "Added to Work"},
+        {"project word elsewhere", Destination::fixed(Kind::inbox), "Draft plan #Work", "none", true, false,
+         "Added to Work"},
+        {"reminder without time", Destination::fixed(Kind::inbox), "Pay rent tomorrow remind 15 min before",
+         "2026-05-09", false, false, "Added to Inbox. 15 min before rings only once the task has a due time."},
+        {"reminder with time", Destination::fixed(Kind::inbox), "Pay rent tomorrow 5pm remind 15 min before",
+         "2026-05-09", false, false, "Added to Inbox"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.model->setDestination(c.page);
+        const std::optional<TaskItem> task = capture(QString::fromUtf8(c.line));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(dayWords(task->due()), QString::fromUtf8(c.due));
+        if (std::string(c.name) == "today default")
+            EXPECT_EQ(task->due()->string, QStringLiteral("today"));
+        EXPECT_EQ(task->projectID(), c.inWork ? work : rig.store->inbox().id);
+        EXPECT_EQ(task->sectionID().has_value(), c.inSection);
+        ASSERT_TRUE(rig.model->undoToast());
+        EXPECT_EQ(rig.model->undoToast()->text, QString::fromUtf8(c.toast));
+        EXPECT_EQ(rig.undoName(), QStringLiteral("Add task"));
+        EXPECT_FALSE(rig.model->capturePanelPresented());
+        EXPECT_EQ(palette->text(), QString());
+    }
+}
+
+TEST_F(PaletteModelTest, LinesWithoutTitleWordsAreRefusedAndKept) {
+    AppModel& m = *rig.model;
+    rig.addProject(QStringLiteral("Work"));
+    const qsizetype before = rig.store->snapshot().tasks.size();
+    m.presentCapturePanel();
+    palette->setText(QStringLiteral("tomorrow #Work p1"));
+    EXPECT_FALSE(m.addFromPalette(false));
+    EXPECT_EQ(palette->note(),
+              QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself."));
+    EXPECT_EQ(palette->text(), QStringLiteral("tomorrow #Work p1"));
+    EXPECT_TRUE(m.capturePanelPresented());
+    palette->setText(QStringLiteral("tomorrow #Work p1 x"));
+    EXPECT_FALSE(palette->note()) << "editing clears the note";
+    // A blank line is ignored without a word.
+    palette->setText(QStringLiteral("   "));
+    EXPECT_FALSE(m.addFromPalette(false));
+    EXPECT_FALSE(palette->note());
+    // Return in the command bar adds nothing.
+    m.closeCapturePanel();
+    palette->setText(QStringLiteral("Buy milk"));
+    EXPECT_FALSE(m.addFromPalette(false));
+    EXPECT_EQ(rig.store->snapshot().tasks.size(), before);
+}
+
+TEST_F(PaletteModelTest, ARefusedStoreAddKeepsTheTextWithItsNote) {
+    // The palette reads "next friday" with a parser that allows one date word
+    // (standing in for any difference between its parse and the store's), so
+    // it sees title words; the store reads the whole line as a date.
+    AppModel& m = *rig.model;
+    m.presentCapturePanel();
+    QuickAddParser narrow(rig.store->dateParser());
+    narrow.maxDateWords = 1;
+    palette->setParser(narrow);
+    palette->setText(QStringLiteral("next friday"));
+    ASSERT_FALSE(palette->parsed().content.isEmpty());
+    const qsizetype before = rig.store->snapshot().tasks.size();
+    EXPECT_FALSE(m.addFromPalette(false));
+    EXPECT_EQ(rig.store->snapshot().tasks.size(), before);
+    EXPECT_EQ(palette->text(), QStringLiteral("next friday"));
+    EXPECT_TRUE(palette->note()) << "the owner is told why";
+    EXPECT_TRUE(m.capturePanelPresented());
+}
+
+TEST_F(PaletteModelTest, UndoAddTaskRemovesExactlyTheNewTask) {
+    const QUuid kept = rig.addTask(QStringLiteral("Kept"));
+    rig.model->setDestination(Destination::fixed(Kind::inbox));
+    const qint64 focus = palette->focusRequest();
+    const std::optional<TaskItem> task = capture(QStringLiteral("Buy milk"));
+    ASSERT_TRUE(task);
+    EXPECT_EQ(palette->focusRequest(), focus + 2) << "the presentation and the reset";
+    rig.model->undo();
+    EXPECT_FALSE(rig.exists(task->id()));
+    EXPECT_TRUE(rig.exists(kept));
+    EXPECT_EQ(rig.store->snapshot().tasks.size(), 1);
+}
+
+TEST_F(PaletteModelTest, TheNewRowOrItsProjectLands) {
+    const QUuid work = rig.addProject(QStringLiteral("Work"));
+    const QUuid home = rig.addProject(QStringLiteral("Home"));
+    rig.model->setDestination(Destination::project(work));
+    std::optional<TaskItem> task = capture(QStringLiteral("Draft plan"));
+    ASSERT_TRUE(task);
+    EXPECT_EQ(rig.model->landedTask(), task->id());
+    EXPECT_FALSE(rig.model->landedProject());
+
+    task = capture(QStringLiteral("Fix sink #Home"));
+    ASSERT_TRUE(task);
+    EXPECT_FALSE(rig.model->landedTask());
+    EXPECT_EQ(rig.model->landedProject(), home) << "the page does not list it: its project lands";
+
+    rig.model->clearLanding();
+    rig.model->presentCapturePanel();
+    palette->setText(QStringLiteral("Quietly"));
+    ASSERT_TRUE(rig.model->addFromPalette(true));
+    EXPECT_FALSE(rig.model->landedTask()) << "reduce motion: no landing";
+    EXPECT_FALSE(rig.model->landedProject());
+}
+
+TEST_F(PaletteModelTest, AFilteredPageKeepsTheAddedTask) {
+    rig.model->setDestination(Destination::fixed(Kind::inbox));
+    rig.model->togglePagePriority(Priority::p1);
+    ASSERT_TRUE(rig.model->effectiveViewOptions().hasActiveFilters());
+    const std::optional<TaskItem> task = capture(QStringLiteral("Plain task"));
+    ASSERT_TRUE(task);
+    EXPECT_TRUE(rig.model->pageRetained().contains(task->id()));
+    EXPECT_TRUE(rig.model->currentProjection()->visible().size() == 1);
+}
+
+// MARK: Faults mended
+
+TEST_F(PaletteModelTest, APaletteMadeBeforeMidnightPreviewsTheDayTheStoreAdds) {
+    // The palette was made at 12:00 on Friday; the clock is now past midnight.
+    rig.clock = Instant{799977540 + 120};  // Saturday 2026-05-09 00:01 UTC
+    rig.model->presentCapturePanel();
+    palette->setText(QStringLiteral("Call mom tomorrow"));
+    const QString chips = dayWords(palette->parsed().due);
+    const std::optional<TaskItem> task = rig.model->addFromPalette(false);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(chips, QStringLiteral("2026-05-10"));
+    EXPECT_EQ(dayWords(task->due()), chips);
+}
+
+TEST_F(PaletteModelTest, TheShownCaptureFollowsTheStoresDayZoneAndProjects) {
+    rig.model->presentCapturePanel();
+    palette->setText(QStringLiteral("Plan trip #Travel tomorrow"));
+    EXPECT_FALSE(palette->projects().contains(QStringLiteral("Travel")));
+    rig.addProject(QStringLiteral("Travel"));
+    EXPECT_TRUE(palette->projects().contains(QStringLiteral("Travel"))) << "a project made since is known";
+    rig.clock = rig.clock.adding(86400);
+    rig.store->refreshDay();
+    EXPECT_EQ(dayWords(palette->parsed().due), QStringLiteral("2026-05-10")) << "after the day change";
+    // Hidden, it waits for the next presentation.
+    rig.model->closeCapturePanel();
+    rig.clock = rig.clock.adding(86400);
+    rig.store->refreshDay();
+    EXPECT_EQ(palette->now().secondsSince2001, rig.clock.adding(-86400).secondsSince2001);
+}
+
+}  // namespace
+}  // namespace qiro

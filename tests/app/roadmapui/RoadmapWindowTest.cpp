@@ -1,0 +1,229 @@
+// The roadmap in a real window: bars moved and stretched with the mouse,
+// Escape, Ctrl+Z and the inline Undo line (one "Change dates" step that
+// restores dates and blocks together or refuses as a whole), the gutter's
+// undated link, the arrow keys and Return, a filtered page's bands, and
+// screenshots with QIRO_SHOTS_DIR.
+
+#include "app/support/ModelRig.h"
+#include "app/support/PageWindow.h"
+
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Roadmap/SimpleTimelineGrid.h"
+#include "Qiro/Shell/UndoKeyRouter.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QQuickWindow>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+using test::PageWindow;
+
+QString text(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+class RoadmapWindowTest : public ::testing::Test {
+protected:
+    ModelRig rig{test::listPageOptions()};
+    Store& store = *rig.store;
+    AppModel& model = *rig.model;
+    PageWindow page;
+    std::unique_ptr<UndoKeyRouter> router;
+    QUuid project = rig.addProject(QStringLiteral("Launch"));
+    const CivilCalendar& calendar = store.calendar();
+    Instant today = calendar.startOfDay(store.now());
+
+    Instant day(int offset) const { return calendar.addingDays(today, offset); }
+    QUuid dated(const QString& title, int start, int end, std::optional<QUuid> in = std::nullopt) {
+        return rig.addTask(title, [&](TaskItem& t) {
+            t.setProjectID(in.value_or(project));
+            t.setStartDate(day(start));
+            t.setDue(Due(day(end), false, {}, false));
+        });
+    }
+    void show(const Destination& destination, int width = 1300) {
+        model.setDestination(destination);
+        model.setPageLayout(ProjectLayout::roadmap);
+        page.open(model, width, 900);
+        router = std::make_unique<UndoKeyRouter>(*page.window, *model.undoManager());
+        settle();
+        ASSERT_NE(grid(), nullptr);
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i)
+            page.settle();
+    }
+    SimpleTimelineGrid* grid() const { return qobject_cast<SimpleTimelineGrid*>(page.find("timelineGrid")); }
+    // A content point of the timeline in window coordinates.
+    QPoint at(QPointF content) const {
+        return grid()->mapToScene(content - grid()->scrollPosition()).toPoint();
+    }
+    QRectF bar(const QUuid& id) const { return grid()->barRect(text(id)); }
+    void drag(QPointF from, double dx, bool release = true) {
+        QTest::mousePress(page.window.get(), Qt::LeftButton, Qt::NoModifier, at(from));
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(page.window.get(), at(from + QPointF(dx * i / 4, 0)));
+        if (release)
+            QTest::mouseRelease(page.window.get(), Qt::LeftButton, Qt::NoModifier, at(from + QPointF(dx, 0)));
+        settle();
+    }
+    RoadmapSpan span(const QUuid& id) const { return *RoadmapSpan::forTask(rig.task(id), calendar); }
+};
+
+TEST_F(RoadmapWindowTest, BarsMoveAndStretchByWholeDaysAndUndoInline) {
+    const QUuid a = dated(QStringLiteral("Write the brief"), 2, 4);
+    dated(QStringLiteral("Book the venue"), 6, 6);
+    ASSERT_NO_FATAL_FAILURE(show(Destination::project(project)));
+    EXPECT_EQ(grid()->scrollPosition().x(), 12 * 7) << "first shown 14 days before today";
+    const QRectF r = bar(a);
+    ASSERT_FALSE(r.isNull());
+    EXPECT_DOUBLE_EQ(r.width(), 36);
+
+    // The middle moves the whole bar: 24 points are 2 days.
+    drag(r.center(), 24);
+    EXPECT_EQ(span(a), (RoadmapSpan{day(4), day(6)}));
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Change dates"));
+    EXPECT_TRUE(grid()->showsUndo());
+    const QRectF undo = grid()->undoRect();
+    ASSERT_FALSE(undo.isNull());
+    EXPECT_DOUBLE_EQ(undo.top(), bar(a).bottom() + 2) << "under the bar";
+
+    // The inline line undoes through the application's Undo.
+    QTest::mouseClick(page.window.get(), Qt::LeftButton, Qt::NoModifier, at(undo.topLeft() + QPointF(20, 9)));
+    settle();
+    EXPECT_EQ(span(a), (RoadmapSpan{day(2), day(4)}));
+    EXPECT_FALSE(grid()->showsUndo());
+
+    // The end edge stretches: 3 points inside the end, 36 points right.
+    drag(QPointF(bar(a).right() - 3, bar(a).center().y()), 36);
+    EXPECT_EQ(span(a), (RoadmapSpan{day(2), day(7)}));
+    // Ctrl+Z from the keyboard undoes it and the line goes.
+    page.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(span(a), (RoadmapSpan{day(2), day(4)}));
+    EXPECT_FALSE(grid()->showsUndo());
+
+    // Start edge: 3 points right of the start, 12 left.
+    drag(QPointF(bar(a).left() + 3, bar(a).center().y()), -12);
+    EXPECT_EQ(span(a), (RoadmapSpan{day(1), day(4)}));
+    EXPECT_TRUE(grid()->showsUndo());
+    // Anything newer registered takes the line away.
+    model.renameProject(project, QStringLiteral("Launch day"));
+    settle();
+    EXPECT_FALSE(grid()->showsUndo());
+}
+
+TEST_F(RoadmapWindowTest, EscapeCancelsAndAReleaseInPlaceChangesNothing) {
+    const QUuid a = dated(QStringLiteral("Ship"), 1, 3);
+    ASSERT_NO_FATAL_FAILURE(show(Destination::project(project)));
+    const int steps = model.undoManager()->undoCount();
+    drag(bar(a).center(), 40, false);
+    EXPECT_TRUE(grid()->dragging());
+    page.key(Qt::Key_Escape);
+    EXPECT_FALSE(grid()->dragging());
+    QTest::mouseRelease(page.window.get(), Qt::LeftButton, Qt::NoModifier, at(bar(a).center() + QPointF(40, 0)));
+    settle();
+    EXPECT_EQ(span(a), (RoadmapSpan{day(1), day(3)}));
+    drag(bar(a).center(), 5);
+    EXPECT_EQ(span(a), (RoadmapSpan{day(1), day(3)})) << "5 points are no day";
+    EXPECT_EQ(model.undoManager()->undoCount(), steps);
+}
+
+TEST_F(RoadmapWindowTest, AConflictingUndoIsRefusedWhole) {
+    const QUuid a = dated(QStringLiteral("Print"), 2, 2);
+    const DayBlock block(QUuid::createUuid(), day(2), DaySpan{9 * 60, 10 * 60}, DayBlock::Kind::task(a));
+    ASSERT_TRUE(store.placeBlock(block));
+    ASSERT_NO_FATAL_FAILURE(show(Destination::project(project)));
+    drag(bar(a).center(), 12);
+    ASSERT_EQ(span(a), (RoadmapSpan{day(3), day(3)}));
+    // Something outside Undo changes the task after the move.
+    store.update(a, [](TaskItem& t) { t.setContent(QStringLiteral("Print the flyers")); });
+    settle();
+    const Snapshot before = store.snapshot();
+    QTest::mouseClick(page.window.get(), Qt::LeftButton, Qt::NoModifier,
+                      at(grid()->undoRect().topLeft() + QPointF(20, 9)));
+    settle();
+    EXPECT_EQ(span(a), (RoadmapSpan{day(3), day(3)})) << "refused: no date goes back alone";
+    EXPECT_EQ(store.snapshot().dayBlocks, before.dayBlocks) << "and no block";
+}
+
+TEST_F(RoadmapWindowTest, TheUndatedLinkOpensTheProjectAsAList) {
+    dated(QStringLiteral("Dated"), 1, 1);
+    rig.addTask(QStringLiteral("Someday"), std::nullopt, project);
+    rig.addTask(QStringLiteral("Sometime"), std::nullopt, project);
+    ASSERT_NO_FATAL_FAILURE(show(Destination::fixed(Destination::Kind::upcoming)));
+    ASSERT_EQ(grid()->links().size(), 1);
+    const QRectF link = grid()->links().first().second;
+    QTest::mouseClick(page.window.get(), Qt::LeftButton, Qt::NoModifier, at(link.topLeft() + QPointF(10, 8)));
+    settle();
+    EXPECT_EQ(model.destination(), Destination::project(project));
+    EXPECT_EQ(store.project(project)->layout, ProjectLayout::list);
+}
+
+TEST_F(RoadmapWindowTest, ArrowKeysWalkTheBarsAndReturnOpens) {
+    const QUuid first = dated(QStringLiteral("First"), 1, 1);
+    const QUuid second = dated(QStringLiteral("Second"), 3, 4);
+    const QUuid other = rig.addProject(QStringLiteral("Home"));
+    const QUuid third = dated(QStringLiteral("Third"), 2, 2, other);
+    ASSERT_NO_FATAL_FAILURE(show(Destination::fixed(Destination::Kind::upcoming)));
+    QTest::mouseClick(page.window.get(), Qt::LeftButton, Qt::NoModifier, at(QPointF(grid()->scrollPosition().x() + 600, 700)));
+    ASSERT_TRUE(grid()->hasActiveFocus());
+    page.key(Qt::Key_Up);
+    EXPECT_EQ(model.selectedTask(), third) << "Up with nothing selected takes the last";
+    page.key(Qt::Key_Down);
+    EXPECT_EQ(model.selectedTask(), third) << "Down on the last stays";
+    page.key(Qt::Key_Up);
+    page.key(Qt::Key_Up);
+    EXPECT_EQ(model.selectedTask(), first);
+    page.key(Qt::Key_Down);
+    EXPECT_EQ(model.selectedTask(), second);
+    page.key(Qt::Key_Return);
+    EXPECT_EQ(model.openTask(), second);
+}
+
+TEST_F(RoadmapWindowTest, AFilteredPageShowsOnlyProjectsWithMatches) {
+    const QUuid home = rig.addProject(QStringLiteral("Home"));
+    const QUuid garden = rig.addProject(QStringLiteral("Garden"));
+    const QUuid a = dated(QStringLiteral("Launch p1"), 1, 1);
+    dated(QStringLiteral("Home p4"), 1, 1, home);
+    const QUuid g = dated(QStringLiteral("Garden p1"), 2, 2, garden);
+    for (const QUuid& id : {a, g})
+        store.update(id, [](TaskItem& t) { t.setPriority(Priority::p1); });
+    ASSERT_NO_FATAL_FAILURE(show(Destination::fixed(Destination::Kind::upcoming)));
+    EXPECT_EQ(grid()->bandCount(), 3);
+    model.setPagePriorities({Priority::p1});
+    settle();
+    ASSERT_EQ(grid()->groups().size(), 2);
+    EXPECT_EQ(grid()->groups()[0].project.id, project);
+    EXPECT_EQ(grid()->groups()[1].project.id, garden);
+}
+
+TEST_F(RoadmapWindowTest, AnEmptyPageAndScreenshots) {
+    ASSERT_NO_FATAL_FAILURE(show(Destination::fixed(Destination::Kind::upcoming)));
+    EXPECT_EQ(grid()->bandCount(), 0);
+    page.shootBoth(QStringLiteral("roadmap-empty"));
+    if (qEnvironmentVariableIsEmpty("QIRO_SHOTS_DIR"))
+        return;
+    const QUuid home = rig.addProject(QStringLiteral("Home"));
+    for (int i = 0; i < 40; ++i) {
+        const QUuid id = dated(QStringLiteral("Milestone %1 with a longer title").arg(i), i - 10, i - 10 + i % 6,
+                               i % 3 ? project : home);
+        store.update(id, [&](TaskItem& t) { t.setPriority(Priority(1 + i % 4)); });
+    }
+    rig.addTask(QStringLiteral("Undated"), std::nullopt, home);
+    settle();
+    page.shootBoth(QStringLiteral("roadmap-bands"));
+    const QUuid moved = dated(QStringLiteral("Move me"), 3, 5);
+    settle();
+    drag(bar(moved).center(), 36);
+    drag(bar(moved).center(), 48, false);
+    page.shootBoth(QStringLiteral("roadmap-dragging"));
+    page.key(Qt::Key_Escape);
+    QTest::mouseRelease(page.window.get(), Qt::LeftButton, Qt::NoModifier, at(bar(moved).center()));
+}
+
+}  // namespace
+}  // namespace qiro

@@ -1,0 +1,306 @@
+// The real sidebar and filters panel in the main window, driven with clicks,
+// right-clicks, keys and drag events.
+
+#include "app/support/ShellFixture.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "QiroCore/Store/Store.h"
+#include "QiroDesign/Tokens.h"
+
+#include <QDragMoveEvent>
+#include <QMimeData>
+#include <QTest>
+
+namespace qiro {
+namespace {
+
+using Kind = Destination::Kind;
+
+class SidebarWindowTest : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        shell = startShell();
+        window = shell->mainWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        model = shell->model();
+        store = shell->store();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->isInteractive(); }, 5000));
+    }
+
+    QQuickItem* item(const QString& name) { return test::findVisibleItem(window->contentItem(), name); }
+    QQuickItem* waitFor(const QString& name) {
+        QQuickItem* found = nullptr;
+        (void)QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, 5000);
+        return found;
+    }
+    QPoint centre(QQuickItem* it) { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint(); }
+    void click(QQuickItem* it, Qt::MouseButton button = Qt::LeftButton) {
+        ASSERT_NE(it, nullptr);
+        // A menu moves into place as it opens: click once the item holds still.
+        QPointF last(-1, -1);
+        (void)QTest::qWaitFor([&] {
+            const QPointF now = it->mapToScene(QPointF(0, 0));
+            const bool still = now == last;
+            last = now;
+            return still;
+        });
+        QTest::mouseClick(window, button, Qt::NoModifier, centre(it));
+    }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(window, Qt::Key(k), mods); }
+    void type(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    }
+
+    // A drag event of the project type at a point of the window.
+    void drag(QEvent::Type type, QPointF at) {
+        QMimeData data;
+        data.setData(QStringLiteral("com.fernwick.qiro.project"), QByteArray());
+        if (type == QEvent::Drop) {
+            QDropEvent event(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &event);
+        } else if (type == QEvent::DragLeave) {
+            QDragLeaveEvent event;
+            QCoreApplication::sendEvent(window, &event);
+        } else {
+            QDragMoveEvent event(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier, type);
+            QCoreApplication::sendEvent(window, &event);
+        }
+    }
+    QPointF rowPoint(const QString& name, qreal x, qreal y) {
+        QQuickItem* row = item(QStringLiteral("projectRow_") + name);
+        EXPECT_NE(row, nullptr) << name.toStdString();
+        return row ? row->mapToScene(QPointF(x, y)) : QPointF();
+    }
+
+    std::unique_ptr<AppShell> shell;
+    QQuickWindow* window = nullptr;
+    AppModel* model = nullptr;
+    Store* store = nullptr;
+};
+
+TEST_F(SidebarWindowTest, ListsDestinationsFiltersAndTheProjectTree) {
+    const QUuid home = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
+    store->addProject(QStringLiteral("Garden"), ProjectColor::rose, home);
+
+    QStringList titles;
+    QQuickItem* destinations = waitFor(QStringLiteral("sidebarDestinations"));
+    ASSERT_NE(destinations, nullptr);
+    for (QQuickItem* child : destinations->childItems())
+        if (child->isVisible() && child->property("title").isValid())
+            titles << child->property("title").toString();
+    for (QQuickItem* wrapper : destinations->childItems())
+        for (QQuickItem* child : wrapper->childItems())
+            if (child->objectName() == QStringLiteral("sidebarInbox"))
+                titles.insert(1, child->property("title").toString());
+    EXPECT_EQ(titles, (QStringList{"Search", "Inbox", "Today", "Upcoming"}));
+    EXPECT_EQ(item(QStringLiteral("sidebarFavorites")), nullptr);  // nothing is a favourite
+    EXPECT_NE(waitFor(QStringLiteral("filterRow_") + SavedFilter::kivWork().name), nullptr);
+
+    click(waitFor(QStringLiteral("projectRow_Garden")));
+    EXPECT_EVENTUALLY_EQ(model->destination().kind(), Kind::project);
+    EXPECT_EQ(model->projectName(model->destination().idText()), QStringLiteral("Garden"));
+    // The chevron collapses without selecting; Garden goes.
+    click(test::findVisibleItem(item(QStringLiteral("projectRow_Home")), QStringLiteral("projectDisclosure")));
+    EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("projectRow_Garden")) == nullptr);
+    EXPECT_TRUE(store->project(home)->isCollapsed());
+}
+
+TEST_F(SidebarWindowTest, RightClickMenusAndTheInlineEditor) {
+    store->addProject(QStringLiteral("Home"), ProjectColor::sage);
+    QQuickItem* row = waitFor(QStringLiteral("projectRow_Home"));
+    click(row, Qt::RightButton);
+    QQuickItem* add = waitFor(QStringLiteral("sidebarMenu_addSubproject"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->property("text").toString(), QStringLiteral("Add sub-project"));
+    EXPECT_EQ(item(QStringLiteral("sidebarMenu_moveToTopLevel")), nullptr);
+    // Chosen with the menu's keys: Rename has the focus, Add sub-project is next.
+    QQuickItem* rename = waitFor(QStringLiteral("sidebarMenu_rename"));
+    ASSERT_NE(rename, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rename->hasActiveFocus(); }));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return add->hasActiveFocus(); }));
+    key(Qt::Key_Return);
+
+    QQuickItem* field = waitFor(QStringLiteral("projectNameField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("placeholderText").toString(), QStringLiteral("Sub-project of Home"));
+    EXPECT_EVENTUALLY_TRUE(field->hasActiveFocus());
+    type(QStringLiteral(" inbox"));
+    QQuickItem* message = waitFor(QStringLiteral("projectNameMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("text").toString(), QStringLiteral("Inbox is reserved. Choose another name."));
+    key(Qt::Key_Return);
+    EXPECT_NE(item(QStringLiteral("projectNameField")), nullptr);  // refused: still open
+
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Backspace);
+    type(QStringLiteral("Garden"));
+    key(Qt::Key_Return);
+    EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("projectNameField")) == nullptr);
+    EXPECT_EQ(model->projectName(model->destination().idText()), QStringLiteral("Garden"));
+    EXPECT_NE(waitFor(QStringLiteral("projectRow_Garden")), nullptr);
+
+    // Escape closes the editor without adding.
+    click(item(QStringLiteral("sidebarAdd_PROJECTS")));
+    ASSERT_NE(waitFor(QStringLiteral("projectNameField")), nullptr);
+    type(QStringLiteral("Never"));
+    key(Qt::Key_Escape);
+    EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("projectNameField")) == nullptr);
+    EXPECT_EQ(store->snapshot().projects.size(), 3);
+
+    // The filter menu: Kiv's filter offers Edit filter alone, which opens the panel.
+    click(waitFor(QStringLiteral("filterRow_") + SavedFilter::kivWork().name), Qt::RightButton);
+    QQuickItem* edit = waitFor(QStringLiteral("sidebarMenu_edit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(item(QStringLiteral("sidebarMenu_delete")), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasActiveFocus(); }));
+    key(Qt::Key_Return);
+    EXPECT_EVENTUALLY_TRUE(model->filtersPresented());
+    EXPECT_EQ(model->destination(), Destination::savedFilter(SavedFilter::kivWork().id));
+}
+
+TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
+    const QUuid a = store->addProject(QStringLiteral("Alpha"), ProjectColor::sage).id;
+    const QUuid b = store->addProject(QStringLiteral("Beta"), ProjectColor::sand).id;
+    const QUuid c = store->addProject(QStringLiteral("Gamma"), ProjectColor::blue).id;
+    ASSERT_NE(waitFor(QStringLiteral("projectRow_Gamma")), nullptr);
+
+    // Offscreen, the drop areas miss the window's first synthetic drag; start and end one.
+    model->beginProjectDrag(AppModel::idText(b));
+    drag(QEvent::DragEnter, rowPoint(QStringLiteral("Alpha"), 40, 4));
+    drag(QEvent::DragLeave, {});
+    QCoreApplication::processEvents();
+
+    // Before Alpha: Beta first at the top level.
+    model->beginProjectDrag(AppModel::idText(b));
+    drag(QEvent::DragEnter, rowPoint(QStringLiteral("Alpha"), 40, 4));
+    drag(QEvent::DragMove, rowPoint(QStringLiteral("Alpha"), 40, 4));
+    EXPECT_NE(waitFor(QStringLiteral("projectDropBar")), nullptr);
+    drag(QEvent::Drop, rowPoint(QStringLiteral("Alpha"), 40, 4));
+    EXPECT_EVENTUALLY_EQ(store->userProjects().first().id, b);
+
+    // Inside Alpha, with the mark drawn while hovering.
+    model->beginProjectDrag(AppModel::idText(c));
+    ASSERT_NE(waitFor(QStringLiteral("topLevelDropZone")), nullptr);
+    drag(QEvent::DragEnter, rowPoint(QStringLiteral("Alpha"), 40, 16));
+    drag(QEvent::DragMove, rowPoint(QStringLiteral("Alpha"), 40, 16));
+    EXPECT_NE(waitFor(QStringLiteral("projectDropOutline")), nullptr);
+    shoot(*shell, QStringLiteral("sidebar-drop-inside"));
+    drag(QEvent::Drop, rowPoint(QStringLiteral("Alpha"), 40, 16));
+    EXPECT_EVENTUALLY_EQ(store->project(c)->parentID, std::optional<QUuid>(a));
+    EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("topLevelDropZone")) == nullptr);
+    EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Move project"));
+
+    // After Alpha (below its bottom band), Beta moves back behind it.
+    model->beginProjectDrag(AppModel::idText(b));
+    QQuickItem* alpha = item(QStringLiteral("projectRow_Alpha"));
+    ASSERT_NE(alpha, nullptr);
+    const QPointF below = rowPoint(QStringLiteral("Alpha"), 40, std::min<qreal>(alpha->height() - 1, 28));
+    drag(QEvent::DragEnter, below);
+    drag(QEvent::DragMove, below);
+    drag(QEvent::Drop, below);
+    EXPECT_EVENTUALLY_EQ(store->userProjects().first().id, a);
+
+    // Undo "Move project" three times: back where they started.
+    model->undo();
+    model->undo();
+    model->undo();
+    EXPECT_FALSE(store->project(c)->parentID);
+    QList<QUuid> order;
+    for (const Project& p : store->userProjects())
+        order << p.id;
+    EXPECT_EQ(order, (QList<QUuid>{a, b, c}));
+}
+
+TEST_F(SidebarWindowTest, TheFiltersPanelChangesThePageAtOnceAndEscapeClosesIt) {
+    model->setDestination(Destination::fixed(Kind::inbox));
+    model->setFiltersPresented(true);
+    ASSERT_NE(waitFor(QStringLiteral("filtersPanel")), nullptr);
+
+    click(waitFor(QStringLiteral("date_overdue")));
+    EXPECT_EVENTUALLY_EQ(model->effectiveViewOptions().date, PageViewOptions::DateFilter::overdue);
+    click(item(QStringLiteral("date_overdue")));
+    EXPECT_EVENTUALLY_EQ(model->effectiveViewOptions().date, PageViewOptions::DateFilter::all);
+    click(item(QStringLiteral("priority_1")));
+    click(item(QStringLiteral("priority_3")));
+    EXPECT_EVENTUALLY_EQ(model->effectiveViewOptions().priorities, (std::set<Priority>{Priority::p1, Priority::p3}));
+
+    // Group by: pick Priority and land back on the main page.
+    click(item(QStringLiteral("chooserValue_Group by")));
+    click(waitFor(QStringLiteral("option_Priority")));
+    ASSERT_NE(waitFor(QStringLiteral("filtersMainPage")), nullptr);
+    EXPECT_EQ(model->effectiveViewOptions().grouping, PageViewOptions::Grouping::priority);
+
+    // Mine on Today shows Mine on the Inbox.
+    model->setFiltersPresented(false);
+    model->setDestination(Destination::fixed(Kind::today));
+    model->setPageMarkFilter(PageViewOptions::Mark::waiting);  // shows the who section
+    model->setFiltersPresented(true);
+    click(waitFor(QStringLiteral("who_mine")));
+    EXPECT_EVENTUALLY_EQ(model->pageWho(), PageViewOptions::Who::mine);
+    EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("mark_waiting")) == nullptr);
+    EXPECT_EQ(model->pageMark(), PageViewOptions::Mark::any);
+    model->setDestination(Destination::fixed(Kind::inbox));
+    EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("who_mine")) && item(QStringLiteral("who_mine"))->property("selected").toBool());
+    // The Inbox has a date row and no project row; the panel has redrawn for it.
+    EXPECT_NE(waitFor(QStringLiteral("dateRow")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("projectRow")), nullptr);
+    shoot(*shell, QStringLiteral("filters-main"));
+
+    // Escape on a chooser page closes the whole panel; it opens again on the main page.
+    click(item(QStringLiteral("chooserValue_Label")));
+    ASSERT_NE(waitFor(QStringLiteral("chooserFind")), nullptr);
+    shoot(*shell, QStringLiteral("filters-chooser"));
+    key(Qt::Key_Escape);
+    EXPECT_EVENTUALLY_TRUE(!model->filtersPresented());
+    model->setFiltersPresented(true);
+    EXPECT_NE(waitFor(QStringLiteral("filtersMainPage")), nullptr);
+
+    // A click outside closes it too.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() / 2, window->height() - 10));
+    EXPECT_EVENTUALLY_TRUE(!model->filtersPresented());
+}
+
+// Many projects, favourites, nested and archived ones, counts: for looking at.
+TEST_F(SidebarWindowTest, CrowdedSidebarPicture) {
+    std::optional<QUuid> parent;
+    for (int level = 0; level < 6; ++level)
+        parent = store->addProject(QStringLiteral("Level %1 with a rather long name").arg(level),
+                                   kAllProjectColors[std::size_t(level % 6)], parent).id;
+    for (int i = 0; i < 24; ++i) {
+        const QUuid id = store->addProject(QStringLiteral("Project %1").arg(i + 1),
+                                           kAllProjectColors[std::size_t(i % 6)]).id;
+        for (int t = 0; t < (i == 1 ? 1234 : i); ++t)
+            store->quickAdd(QStringLiteral("Task %1").arg(t), id);
+        if (i % 7 == 0)
+            store->updateProject(id, [](Project& p) { p.isFavorite = true; });
+        if (i % 9 == 8)
+            store->setProjectArchived(id, true);
+    }
+    for (int i = 0; i < 8; ++i)
+        (void)model->addSavedFilter(QStringLiteral("Filter %1").arg(i + 1), {});
+    model->toggleSavedFilterFavorite(model->savedFilters().first().id);
+    store->quickAdd(QStringLiteral("Something today"), std::nullopt);
+    model->showLandingProject(store->userProjects().at(2).id);
+    ASSERT_NE(waitFor(QStringLiteral("sidebarFavorites")), nullptr);
+    QQuickItem* archived = waitFor(QStringLiteral("archivedGroup"));
+    ASSERT_NE(archived, nullptr);
+    archived->setProperty("expanded", true);
+    model->setDestination(Destination::project(store->userProjects().at(3).id));
+    QTest::qWait(50);
+    shoot(*shell, QStringLiteral("sidebar-crowded"));
+
+    // Counts keep the locale's grouping; favourites and the archived group show.
+    QQuickItem* big = waitFor(QStringLiteral("projectRow_Project 2"));
+    ASSERT_NE(big, nullptr);
+    QQuickItem* count = test::findVisibleItem(big, QStringLiteral("sidebarCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->property("text").toString(), QLocale().toString(1234));
+    EXPECT_NE(item(QStringLiteral("projectRow_Project 9")), nullptr);  // archived, in the open group
+    EXPECT_NE(test::findVisibleItem(item(QStringLiteral("sidebarFavorites")), QStringLiteral("filterRow_Filter 1")), nullptr);
+}
+
+}  // namespace
+}  // namespace qiro
