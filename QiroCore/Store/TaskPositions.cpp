@@ -65,8 +65,18 @@ void TaskPositions::rebuild(std::vector<Entry> entries) {
     for (std::size_t b = 0; b < bucketCount; ++b) {
         const auto first = sorted.begin() + starts[b];
         const auto last = sorted.begin() + starts[b + 1];
-        if (last - first > 1)
-            std::stable_sort(first, last, byId);
+        if (last - first > 16) {
+            std::stable_sort(first, last, byId);  // ids crowded into one bucket
+        } else {
+            // Insertion sort: buckets hold two ids or so, and it allocates nothing.
+            for (auto it = first + (first != last); it < last; ++it) {
+                const Entry moving = *it;
+                auto hole = it;
+                for (; hole != first && byId(moving, *(hole - 1)); --hole)
+                    *hole = *(hole - 1);
+                *hole = moving;
+            }
+        }
         starts[b] = static_cast<std::uint32_t>(out);
         for (auto it = first; it != last; ++it) {
             if (it + 1 != last && sameId(it->id, (it + 1)->id))
