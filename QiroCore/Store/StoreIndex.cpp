@@ -32,6 +32,18 @@ void removeFrom(QHash<Key, StoreIndex::Positions>& map, const Key& key, qsizetyp
         map.erase(it);
 }
 
+// The number a slot names `key` by, given it the first time.
+template <typename Key>
+std::uint32_t numbered(const Key& key, std::vector<Key>& keys, QHash<Key, std::uint32_t>& numbers) {
+    const auto found = numbers.constFind(key);
+    if (found != numbers.constEnd())
+        return found.value();
+    const auto number = static_cast<std::uint32_t>(keys.size());
+    keys.push_back(key);
+    numbers.insert(key, number);
+    return number;
+}
+
 }  // namespace
 
 DayKeys::DayKeys(const CivilCalendar& calendar, bool caching) : m_calendar(calendar), m_caching(caching) {}
@@ -91,25 +103,9 @@ StoreIndex::Filing StoreIndex::filingOf(const TaskItem& task, const QSet<QUuid>&
     return f;
 }
 
-std::uint32_t StoreIndex::numberOf(const QUuid& id) {
-    const auto found = keyNumbers.constFind(id);
-    if (found != keyNumbers.constEnd())
-        return found.value();
-    const auto number = static_cast<std::uint32_t>(keyIDs.size());
-    keyIDs.push_back(id);
-    keyNumbers.insert(id, number);
-    return number;
-}
+std::uint32_t StoreIndex::numberOf(const QUuid& id) { return numbered(id, keyIDs, keyNumbers); }
 
-std::uint32_t StoreIndex::numberOfDay(double dayStart) {
-    const auto found = dayNumbers.constFind(dayStart);
-    if (found != dayNumbers.constEnd())
-        return found.value();
-    const auto number = static_cast<std::uint32_t>(keyDays.size());
-    keyDays.push_back(dayStart);
-    dayNumbers.insert(dayStart, number);
-    return number;
-}
+std::uint32_t StoreIndex::numberOfDay(double dayStart) { return numbered(dayStart, keyDays, dayNumbers); }
 
 std::optional<StoreIndex::Keys> StoreIndex::keysAt(qsizetype pos) const {
     if (pos < 0 || static_cast<std::size_t>(pos) >= filed.size())
