@@ -101,10 +101,10 @@ void Store::requireMainThread() const {
 
 std::optional<TaskItem> Store::task(const QUuid& id) const {
     requireMainThread();
-    const auto it = m_index.position.constFind(id);
-    if (it == m_index.position.constEnd())
+    const std::optional<qsizetype> pos = m_index.position.find(id);
+    if (!pos)
         return std::nullopt;
-    return m_snapshot.tasks.at(it.value());
+    return m_snapshot.tasks.at(*pos);
 }
 
 std::optional<Project> Store::project(const QUuid& id) const {

@@ -13,6 +13,8 @@ namespace {
 // lies inside one day.
 constexpr double kBucketSeconds = 900;
 
+static_assert(sizeof(StoreIndex::Slot) == 16, "a slot stays small: one per task");
+
 enum : std::uint8_t { kFiled = 1, kHasDay = 2, kTopLevel = 4, kHasParent = 8 };
 
 const StoreIndex::Positions& emptyPositions() {
@@ -28,6 +30,18 @@ void removeFrom(QHash<Key, StoreIndex::Positions>& map, const Key& key, qsizetyp
     it->remove(pos);
     if (it->isEmpty())
         map.erase(it);
+}
+
+// The number a slot names `key` by, given it the first time.
+template <typename Key>
+std::uint32_t numbered(const Key& key, std::vector<Key>& keys, QHash<Key, std::uint32_t>& numbers) {
+    const auto found = numbers.constFind(key);
+    if (found != numbers.constEnd())
+        return found.value();
+    const auto number = static_cast<std::uint32_t>(keys.size());
+    keys.push_back(key);
+    numbers.insert(key, number);
+    return number;
 }
 
 }  // namespace
@@ -89,15 +103,9 @@ StoreIndex::Filing StoreIndex::filingOf(const TaskItem& task, const QSet<QUuid>&
     return f;
 }
 
-std::uint32_t StoreIndex::numberOf(const QUuid& id) {
-    const auto found = keyNumbers.constFind(id);
-    if (found != keyNumbers.constEnd())
-        return found.value();
-    const auto number = static_cast<std::uint32_t>(keyIDs.size());
-    keyIDs.push_back(id);
-    keyNumbers.insert(id, number);
-    return number;
-}
+std::uint32_t StoreIndex::numberOf(const QUuid& id) { return numbered(id, keyIDs, keyNumbers); }
+
+std::uint32_t StoreIndex::numberOfDay(double dayStart) { return numbered(dayStart, keyDays, dayNumbers); }
 
 std::optional<StoreIndex::Keys> StoreIndex::keysAt(qsizetype pos) const {
     if (pos < 0 || static_cast<std::size_t>(pos) >= filed.size())
@@ -108,7 +116,7 @@ std::optional<StoreIndex::Keys> StoreIndex::keysAt(qsizetype pos) const {
     Keys keys;
     keys.owner = keyIDs[slot.owner];
     if (slot.flags & kHasDay)
-        keys.day = Instant{slot.day};
+        keys.day = Instant{keyDays[slot.day]};
     if (slot.flags & kTopLevel)
         keys.project = keys.owner;
     if (slot.flags & kHasParent)
@@ -125,7 +133,7 @@ void StoreIndex::store(qsizetype pos, const Keys& keys, const TaskItem& task) {
     slot.flags = kFiled;
     slot.owner = numberOf(*keys.owner);
     if (keys.day) {
-        slot.day = keys.day->secondsSince2001;
+        slot.day = numberOfDay(keys.day->secondsSince2001);
         slot.flags |= kHasDay;
     }
     if (keys.project)
@@ -148,14 +156,13 @@ StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& cale
             index.archivedProjects.insert(p.id);
     }
     const qsizetype count = snapshot.tasks.size();
-    index.position.reserve(count);
+    index.position.assign(snapshot.tasks);
     index.filed.assign(static_cast<std::size_t>(count), Slot());
     DayKeys days(calendar, true);
 
     // Positions ascend, so every set is built by appending: no hashing per position.
     for (qsizetype p = 0; p < count; ++p) {
         const TaskItem& task = snapshot.tasks.at(p);
-        index.position.insert(task.id(), p);
         Filing f = filingOf(task, index.archivedProjects, days);
         index.everyInProject[*f.keys.owner].append(p);
         if (f.keys.day)
@@ -173,10 +180,10 @@ StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& cale
 }
 
 void StoreIndex::file(const TaskItem& task, DayKeys& days) {
-    const auto found = position.constFind(task.id());
-    if (found == position.constEnd())
+    const std::optional<qsizetype> found = position.find(task.id());
+    if (!found)
         return;
-    const qsizetype pos = found.value();
+    const qsizetype pos = *found;
     Filing f = filingOf(task, archivedProjects, days);
     everyInProject[*f.keys.owner].insert(pos);
     if (f.keys.day)
@@ -193,10 +200,10 @@ void StoreIndex::file(const TaskItem& task, DayKeys& days) {
 }
 
 void StoreIndex::unfile(const QUuid& taskID) {
-    const auto found = position.constFind(taskID);
-    if (found == position.constEnd())
+    const std::optional<qsizetype> found = position.find(taskID);
+    if (!found)
         return;
-    const qsizetype pos = found.value();
+    const qsizetype pos = *found;
     if (pos < 0 || static_cast<std::size_t>(pos) >= filed.size())
         return;
     const std::optional<Keys> filedKeys = keysAt(pos);
@@ -217,10 +224,10 @@ void StoreIndex::unfile(const QUuid& taskID) {
 }
 
 void StoreIndex::refresh(const TaskItem& task, const CivilCalendar& calendar) {
-    const auto found = position.constFind(task.id());
-    if (found == position.constEnd())
+    const std::optional<qsizetype> found = position.find(task.id());
+    if (!found)
         return;
-    const qsizetype pos = found.value();
+    const qsizetype pos = *found;
     DayKeys days(calendar, false);
     const std::optional<Keys> filedKeys = keysAt(pos);
     if (!filedKeys) {
@@ -288,10 +295,7 @@ bool StoreIndex::sameFiling(const StoreIndex& o) const {
 }
 
 std::optional<qsizetype> StoreIndex::positionOf(const QUuid& taskID) const {
-    const auto it = position.constFind(taskID);
-    if (it == position.constEnd())
-        return std::nullopt;
-    return it.value();
+    return position.find(taskID);
 }
 
 const StoreIndex::Positions& StoreIndex::dueOn(Instant dayStart) const {

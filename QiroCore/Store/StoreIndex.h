@@ -18,6 +18,7 @@
 #include "QiroCore/Model/Comment.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/Store/PositionSet.h"
+#include "QiroCore/Store/TaskPositions.h"
 
 #include <QHash>
 #include <QList>
@@ -67,7 +68,7 @@ struct StoreIndex {
         friend bool operator==(const Keys&, const Keys&) = default;
     };
 
-    QHash<QUuid, qsizetype> position;
+    TaskPositions position;
     QHash<double, Positions> byDay;            // day start (seconds since 2001) -> open dated tasks, archived projects left out
     QHash<QUuid, Positions> byProject;         // open top-level tasks
     QHash<QUuid, Positions> children;          // direct subtasks, open and completed
@@ -78,10 +79,11 @@ struct StoreIndex {
     double maxChildOrder = 0;
     double maxDayOrder = 0;
     QSet<QUuid> archivedProjects;              // archived and not the Inbox, taken at build time
-    // One slot per task position, packed: ids are numbers into `keyIDs`, and
-    // an open top-level task's project key is its owner. 24 bytes a task.
+    // One slot per task position, packed: ids and days are numbers into
+    // `keyIDs` and `keyDays`, and an open top-level task's project key is its
+    // owner. 16 bytes a task.
     struct Slot {
-        double day = 0;
+        std::uint32_t day = 0;
         std::uint32_t owner = 0;
         std::uint32_t parent = 0;
         std::uint8_t flags = 0;  // kFiled, kHasDay, kTopLevel, kHasParent
@@ -90,6 +92,8 @@ struct StoreIndex {
     std::vector<Slot> filed;
     std::vector<QUuid> keyIDs;                 // the project and parent ids slots name, by number
     QHash<QUuid, std::uint32_t> keyNumbers;    // their numbers
+    std::vector<double> keyDays;               // the day starts slots name, by number
+    QHash<double, std::uint32_t> dayNumbers;   // their numbers
     // The keys a slot names; none for a position filed nowhere.
     std::optional<Keys> keysAt(qsizetype pos) const;
 
@@ -128,6 +132,7 @@ private:
     static Filing filingOf(const TaskItem& task, const QSet<QUuid>& archivedProjects, DayKeys& days);
     void store(qsizetype pos, const Keys& keys, const TaskItem& task);
     std::uint32_t numberOf(const QUuid& id);
+    std::uint32_t numberOfDay(double dayStart);
     bool sameFiling(const StoreIndex& other) const;
 };
 

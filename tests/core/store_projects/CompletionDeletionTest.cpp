@@ -104,7 +104,8 @@ TEST_F(CompletionDeletionTest, DeletingTakesSubtasksAndWhatPointsAtThem) {
 TEST_F(CompletionDeletionTest, ObserversSeeAConsistentIndexDuringDeletion) {
     bool consistent = true;
     QObject::connect(store.get(), &Store::snapshotChanged, [&] {
-        for (auto it = store->index().position.cbegin(); it != store->index().position.cend(); ++it) {
+        const QHash<QUuid, qsizetype> positions = store->index().position.toHash();
+        for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
             if (it.value() >= store->snapshot().tasks.size() || store->snapshot().tasks.at(it.value()).id() != it.key())
                 consistent = false;
         }
