@@ -13,6 +13,8 @@ Row {
     property var entry
     property string taskID
     property Component avatar: null
+    // Without an avatar the text still starts in the detail's text column.
+    property real indent: 0
     property Component answerReceipt: null
     property Component usedReceipt: null
     property Component learnedLine: null
@@ -20,6 +22,7 @@ Row {
 
     objectName: "recordEntry_" + entry.entry.id
     spacing: avatarSlot.item ? DetailStyle.recordAvatarSpacing : 0
+    leftPadding: avatarSlot.item ? 0 : indent
 
     Loader {
         id: avatarSlot
@@ -29,7 +32,7 @@ Row {
     }
 
     Column {
-        width: entry.width - (avatarSlot.item ? avatarSlot.width + entry.spacing : 0)
+        width: entry.width - (avatarSlot.item ? avatarSlot.width + entry.spacing : entry.leftPadding)
         spacing: DetailStyle.recordEntrySpacing
 
         Text {
