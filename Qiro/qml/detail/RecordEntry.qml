@@ -94,29 +94,39 @@ Row {
                 }
             }
         }
-        Row {
-            objectName: "recordConfirm"
-            visible: entry.entry.confirms
-            topPadding: DetailStyle.confirmTop
-            spacing: DetailStyle.confirmSpacing
-            KivButton {
-                objectName: "recordConfirmButton"
-                text: "Confirm"
-                onClicked: AppModel.answerTaskToolPending("confirm", entry.taskID)
-            }
-            KivButton {
-                objectName: "recordCancelButton"
-                text: "Cancel"
-                onClicked: AppModel.answerTaskToolPending("cancel", entry.taskID)
+        // The task chat's pieces are made only while they show: a long record
+        // would otherwise build three hidden buttons per comment.
+        Loader {
+            objectName: "recordConfirmSlot"
+            active: entry.entry.confirms
+            visible: active
+            sourceComponent: Row {
+                objectName: "recordConfirm"
+                topPadding: DetailStyle.confirmTop
+                spacing: DetailStyle.confirmSpacing
+                KivButton {
+                    objectName: "recordConfirmButton"
+                    text: "Confirm"
+                    onClicked: AppModel.answerTaskToolPending("confirm", entry.taskID)
+                }
+                KivButton {
+                    objectName: "recordCancelButton"
+                    text: "Cancel"
+                    onClicked: AppModel.answerTaskToolPending("cancel", entry.taskID)
+                }
             }
         }
-        KivButton {
-            objectName: "recordUndo"
-            visible: entry.entry.hasUndo
-            enabled: entry.entry.canUndo
-            text: "Undo"
-            Accessible.name: "Undo Kiv's change"
-            onClicked: AppModel.undoTaskChatChange(entry.entry.id)
+        Loader {
+            objectName: "recordUndoSlot"
+            active: entry.entry.hasUndo
+            visible: active
+            sourceComponent: KivButton {
+                objectName: "recordUndo"
+                enabled: entry.entry.canUndo
+                text: "Undo"
+                Accessible.name: "Undo Kiv's change"
+                onClicked: AppModel.undoTaskChatChange(entry.entry.id)
+            }
         }
     }
 }
