@@ -22,6 +22,7 @@ class ListStyle : public QObject {
     Q_PROPERTY(qreal rowSpacing READ rowSpacing CONSTANT)  // between a row's box and title
     Q_PROPERTY(qreal rowLeading READ rowLeading CONSTANT)  // a task row's leading padding
     Q_PROPERTY(qreal addPadV READ addPadV CONSTANT)  // above and below the closed "Add task" line
+    Q_PROPERTY(qreal addLeading READ addLeading CONSTANT)  // before the closed "Add task" line's plus
     Q_PROPERTY(qreal addGlyphBox READ addGlyphBox CONSTANT)  // the plus glyph's frame
     Q_PROPERTY(qreal addGlyphSize READ addGlyphSize CONSTANT)  // the plus glyph
     Q_PROPERTY(qreal addSpacing READ addSpacing CONSTANT)  // between the plus and its text
@@ -73,6 +74,9 @@ public:
     static constexpr qreal rowSpacing() { return 10; }
     static constexpr qreal rowLeading() { return 6; }
     static constexpr qreal addPadV() { return 12; }
+    // The plus centred on a task row's box (10 in, 24 wide) and "Add task"
+    // starting where row titles start (44 in).
+    static constexpr qreal addLeading() { return 12; }
     static constexpr qreal addGlyphBox() { return 20; }
     static constexpr qreal addGlyphSize() { return 12; }
     static constexpr qreal addSpacing() { return 12; }

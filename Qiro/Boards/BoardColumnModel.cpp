@@ -14,7 +14,8 @@ QString text(const QUuid& id) {
 
 }  // namespace
 
-BoardColumnModel::BoardColumnModel(QObject* parent) : IdListModel(parent), m_watch(this, [this] { rebuild(); }) {
+BoardColumnModel::BoardColumnModel(QObject* parent) : IdListModel(parent) {
+    m_watch.follow(nullptr, this, [this] { rebuild(); });
     connect(&m_geometry, &BoardGeometry::scrolled, this, [this](double y) {
         if (m_model && BoardDrop::valid(*m_model, m_section))
             BoardDrop::land(*m_model, m_section, m_shown, m_geometry.frames(), y);
@@ -31,7 +32,7 @@ void BoardColumnModel::setModel(AppModel* model) {
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
-    m_watch.reset(model);
+    m_watch.follow(model, this, [this] { rebuild(); });
     if (model) {
         connect(model, &AppModel::draggedBoardTaskChanged, this, [this] { m_watch.schedule(); });
         connect(model, &AppModel::boardLandingChanged, this, [this] {

@@ -8,7 +8,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Boards/BoardGeometry.h"
 #include "Qiro/Boards/IdListModel.h"
-#include "Qiro/Boards/PageWatch.h"
+#include "Qiro/Model/ModelChangeWatch.h"
 #include "QiroCore/Model/ProjectSection.h"
 #include "QiroCore/Model/TaskItem.h"
 
@@ -83,7 +83,7 @@ private:
     void rebuild();
 
     QPointer<AppModel> m_model;
-    PageWatch m_watch;
+    ModelChangeFollower m_watch;
     QUuid m_sectionID;
     QUuid m_projectID;
     ProjectSection m_section;

@@ -13,8 +13,9 @@ QString text(const QUuid& id) {
 
 }  // namespace
 
-CollectionBoardModel::CollectionBoardModel(QObject* parent)
-    : IdListModel(parent), m_watch(this, [this] { rebuild(); }) {}
+CollectionBoardModel::CollectionBoardModel(QObject* parent) : IdListModel(parent) {
+    m_watch.follow(nullptr, this, [this] { rebuild(); });
+}
 
 QList<TaskGroup> CollectionBoardModel::groups(AppModel& model) {
     using Grouping = PageViewOptions::Grouping;
@@ -38,7 +39,7 @@ void CollectionBoardModel::setModel(AppModel* model) {
     if (m_model == model)
         return;
     m_model = model;
-    m_watch.reset(model);
+    m_watch.follow(model, this, [this] { rebuild(); });
     Q_EMIT modelChanged();
     refresh();
 }

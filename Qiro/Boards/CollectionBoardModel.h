@@ -6,7 +6,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Boards/IdListModel.h"
-#include "Qiro/Boards/PageWatch.h"
+#include "Qiro/Model/ModelChangeWatch.h"
 #include "QiroCore/Rules/PageGrouping.h"
 
 #include <QPointer>
@@ -46,7 +46,7 @@ private:
     void rebuild();
 
     QPointer<AppModel> m_model;
-    PageWatch m_watch;
+    ModelChangeFollower m_watch;
     QList<TaskGroup> m_groups;
 };
 

@@ -13,7 +13,9 @@ QString text(const QUuid& id) {
 
 }  // namespace
 
-ProjectBoardModel::ProjectBoardModel(QObject* parent) : IdListModel(parent), m_watch(this, [this] { rebuild(); }) {}
+ProjectBoardModel::ProjectBoardModel(QObject* parent) : IdListModel(parent) {
+    m_watch.follow(nullptr, this, [this] { rebuild(); });
+}
 
 QList<ProjectSection> ProjectBoardModel::columnSections(AppModel& model, const QUuid& projectID) {
     const bool showCompleted = model.effectiveViewOptions().completed;
@@ -31,7 +33,7 @@ void ProjectBoardModel::setModel(AppModel* model) {
     if (m_model == model)
         return;
     m_model = model;
-    m_watch.reset(model);
+    m_watch.follow(model, this, [this] { rebuild(); });
     Q_EMIT modelChanged();
     refresh();
 }

@@ -7,7 +7,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Boards/IdListModel.h"
-#include "Qiro/Boards/PageWatch.h"
+#include "Qiro/Model/ModelChangeWatch.h"
 #include "QiroCore/Model/ProjectSection.h"
 
 #include <QPointer>
@@ -56,7 +56,7 @@ private:
     void rebuild();
 
     QPointer<AppModel> m_model;
-    PageWatch m_watch;
+    ModelChangeFollower m_watch;
     QUuid m_projectID;
     QList<ProjectSection> m_sections;
 };

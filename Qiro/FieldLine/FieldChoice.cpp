@@ -325,4 +325,26 @@ int FieldChoice::defaultHighlight(const QList<FieldChoice>& rows, const QString&
     return same.value_or(0);
 }
 
+bool FieldChoice::applyTo(FieldLineEditor& editor, const Action& action, const FieldLineEditor::ActiveField& active) {
+    switch (action.kind) {
+    case ActionKind::words:
+        editor.apply(action.words, active.range);
+        return true;
+    case ActionKind::append:
+        editor.apply(action.words, std::nullopt);
+        return true;
+    case ActionKind::pick:
+        editor.focus(action.field);
+        return true;
+    case ActionKind::remove:
+        if (action.field)
+            editor.clear(*action.field);
+        return true;
+    case ActionKind::calendar:
+    case ActionKind::subtask:
+        break;
+    }
+    return false;
+}
+
 }  // namespace qiro

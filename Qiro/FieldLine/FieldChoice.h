@@ -43,6 +43,10 @@ struct FieldChoice {
     static QList<FieldChoice> rows(const std::optional<Kind>& kind, const FieldLineEditor& editor, const Store& store,
                                    const QString& word, const std::optional<Due>& fallbackDue = std::nullopt);
     static int defaultHighlight(const QList<FieldChoice>& rows, const QString& word);
+    // Carries out a taken row's editing action on the line (`active` is the
+    // field at the caret when the rows were made). Calendar and subtask rows
+    // belong to the host: false, and nothing changed, for those.
+    static bool applyTo(FieldLineEditor& editor, const Action& action, const FieldLineEditor::ActiveField& active);
 
     friend bool operator==(const FieldChoice&, const FieldChoice&) = default;
 };

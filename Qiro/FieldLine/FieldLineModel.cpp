@@ -211,29 +211,12 @@ void FieldLineModel::perform(int row) {
     if (!m_editor || row < 0 || row >= m_choices->count())
         return;
     const FieldChoice::Action action = m_choices->rows().at(row).action;
-    FieldLineEditor& editor = *m_editor;
-    switch (action.kind) {
-    case FieldChoice::ActionKind::words:
-        editor.apply(action.words, m_active.range);
-        break;
-    case FieldChoice::ActionKind::append:
-        editor.apply(action.words, std::nullopt);
-        break;
-    case FieldChoice::ActionKind::pick:
-        editor.focus(action.field);
-        break;
-    case FieldChoice::ActionKind::remove:
-        if (action.field)
-            editor.clear(*action.field);
-        break;
-    case FieldChoice::ActionKind::calendar:
-        if (action.field)
-            showCalendar(*action.field);
-        break;
-    case FieldChoice::ActionKind::subtask:
+    if (FieldChoice::applyTo(*m_editor, action, m_active))
+        return;
+    if (action.kind == FieldChoice::ActionKind::calendar && action.field)
+        showCalendar(*action.field);
+    else if (action.kind == FieldChoice::ActionKind::subtask)
         addSubtaskFromLine();
-        break;
-    }
 }
 
 void FieldLineModel::addSubtaskFromLine() {

@@ -45,6 +45,7 @@ QVariantMap AppModel::resultCard(const QString& taskID) const {
         {QStringLiteral("primaryLabel"), result.primaryAction.value_or(QStringLiteral("Done"))},
         {QStringLiteral("recipient"), result.recipient ? QVariant(*result.recipient) : QVariant()},
         {QStringLiteral("hasHandoff"), result.handoff.has_value()},
+        {QStringLiteral("stopped"), result.handoffStopped.value_or(false)},
     };
 }
 

@@ -28,9 +28,11 @@
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroDesign/Controls/KivCalendar.h"
 
 #include <QHash>
 #include <QJSEngine>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QSettings>
 
@@ -182,6 +184,21 @@ void AppModel::attach(QQmlEngine& engine, AppModel& model) {
     QQmlEngine* key = &engine;
     attachedModels().insert(key, &model);
     QObject::connect(&engine, &QObject::destroyed, [key] { attachedModels().remove(key); });
+
+    // The kit's date controls work in the store's zone and the owner's first weekday.
+    const int calendarType = qmlTypeId("QiroDesign", 1, 0, "KivCalendar");
+    KivCalendar* calendar = calendarType < 0 ? nullptr : engine.singletonInstance<KivCalendar*>(calendarType);
+    if (!calendar)
+        return;
+    const auto follow = [calendar, owner = QPointer<AppModel>(&model)] {
+        if (!owner)
+            return;
+        calendar->setTimeZone(owner->store().calendar().timeZoneId());
+        calendar->setFirstWeekday(owner->firstDayOfWeek());
+    };
+    follow();
+    QObject::connect(&model.store(), &Store::dateParserChanged, calendar, follow);
+    QObject::connect(&model, &AppModel::firstDayOfWeekChanged, calendar, follow);
 }
 
 Snapshot AppModel::storeSnapshotForUndo() const {

@@ -1,8 +1,9 @@
 #pragma once
 // For views that redraw from the model: calls `again` after every change of
-// the page, its options, the saved filters, the start progress, the rows'
-// inputs (hand-off state included) or the store. The caller keeps the
-// connections and drops them when it follows another model.
+// the page, its options, the saved filters, pending completions, retained
+// rows, the first weekday, the start progress, the rows' inputs (hand-off
+// state included) or the store. The caller keeps the connections and drops
+// them when it follows another model.
 
 #include "Qiro/Model/AppModel.h"
 
@@ -18,43 +19,58 @@ inline QList<QMetaObject::Connection> watchModelChanges(AppModel& model, QObject
                                                         const std::function<void()>& again) {
     QList<QMetaObject::Connection> connections;
     for (auto signal : {&AppModel::destinationChanged, &AppModel::viewOptionsChanged, &AppModel::savedFiltersChanged,
-                        &AppModel::pageWhoChanged, &AppModel::pageMarkChanged, &AppModel::startProgressChanged,
-                        &AppModel::rowRevisionChanged})
+                        &AppModel::pendingCompletionsChanged, &AppModel::pageRetainedChanged,
+                        &AppModel::pageWhoChanged, &AppModel::pageMarkChanged, &AppModel::firstDayOfWeekChanged,
+                        &AppModel::startProgressChanged, &AppModel::rowRevisionChanged})
         connections.append(QObject::connect(&model, signal, owner, again));
     connections.append(QObject::connect(&model.store(), &Store::snapshotChanged, owner, again));
     return connections;
 }
 
 // Follows one model for a view model: after any burst of its changes, calls
-// `refresh` once, on the next turn of the event loop. Lives inside `owner`.
+// `refresh` once, on the next turn of the event loop. Lives inside `owner`;
+// `follow(nullptr, ...)` only sets the refresh.
 class ModelChangeFollower {
 public:
     void follow(AppModel* model, QObject* owner, std::function<void()> refresh) {
         for (const QMetaObject::Connection& c : std::as_const(m_connections))
             QObject::disconnect(c);
         m_connections.clear();
+        m_owner = owner;
         m_refresh = std::move(refresh);
         if (model)
-            m_connections = watchModelChanges(*model, owner, [this, owner] { post(owner); });
+            m_connections = watchModelChanges(*model, owner, [this] { schedule(); });
     }
 
-private:
-    void post(QObject* owner) {
-        if (m_pending)
+    // Asks for a refresh on the next turn (one per turn, however often asked).
+    void schedule() {
+        m_dirty = true;
+        if (m_pending || !m_owner)
             return;
         m_pending = true;
         QMetaObject::invokeMethod(
-            owner,
+            m_owner,
             [this] {
                 m_pending = false;
-                m_refresh();
+                flush();
             },
             Qt::QueuedConnection);
     }
 
+    // Runs an asked-for refresh now; the one on the next turn then does nothing.
+    void flush() {
+        if (!m_dirty || !m_refresh)
+            return;
+        m_dirty = false;
+        m_refresh();
+    }
+
+private:
+    QObject* m_owner = nullptr;
     QList<QMetaObject::Connection> m_connections;
     std::function<void()> m_refresh;
     bool m_pending = false;
+    bool m_dirty = false;
 };
 
 }  // namespace qiro

@@ -1,8 +1,10 @@
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 
+#include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/Roadmap/RoadmapScope.h"
+#include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroDesign/Tokens.h"
 
@@ -46,6 +48,10 @@ SimpleTimelineGrid::SimpleTimelineGrid(QQuickItem* parent) : QQuickPaintedItem(p
     setFlag(ItemIsFocusScope, false);
     setActiveFocusOnTab(true);
     setOpaquePainting(true);
+    // The same feel as a board column's autoscroll.
+    m_autoscroll.setTimerType(Qt::PreciseTimer);
+    m_autoscroll.setInterval(BoardSizes::kAutoscrollInterval);
+    connect(&m_autoscroll, &QTimer::timeout, this, [this] { autoscrollPass(); });
 }
 
 SimpleTimelineGrid::~SimpleTimelineGrid() = default;
@@ -465,6 +471,7 @@ void SimpleTimelineGrid::dragTo(QPointF p) {
 }
 
 void SimpleTimelineGrid::release() {
+    stopAutoscroll();
     if (!m_drag)
         return;
     const TimelineDrag drag = *m_drag;
@@ -494,6 +501,7 @@ bool SimpleTimelineGrid::key(int key) {
         if (!m_drag)
             return false;
         m_drag.reset();
+        stopAutoscroll();
         Q_EMIT dragChanged();
         update();
         return true;
@@ -553,13 +561,60 @@ void SimpleTimelineGrid::mousePressEvent(QMouseEvent* event) {
 
 void SimpleTimelineGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     m_drag.reset();
+    stopAutoscroll();
     press(contentPoint(event->position()), 2);
     event->accept();
 }
 
 void SimpleTimelineGrid::mouseMoveEvent(QMouseEvent* event) {
-    dragTo(contentPoint(event->position()));
+    dragPointerAt(event->position());
     event->accept();
+}
+
+void SimpleTimelineGrid::dragPointerAt(QPointF pointer) {
+    m_pointer = pointer;
+    dragTo(contentPoint(pointer));
+    if (!m_drag || autoscrollSpeed() == 0) {
+        stopAutoscroll();
+        return;
+    }
+    if (!m_autoscroll.isActive()) {
+        m_autoscroll.start();
+        Q_EMIT autoscrollingChanged();
+    }
+}
+
+double SimpleTimelineGrid::autoscrollSpeed() const {
+    // The gutter stays pinned over the left of the view: the timeline's visible
+    // stretch starts at its edge.
+    const double start = G::kGutter;
+    const double length = width() - G::kGutter;
+    if (!m_flickable || length <= 2 * BoardSizes::kAutoscrollZone)
+        return 0;
+    return BoardRules::autoscrollSpeed(m_pointer.x(), start, length, BoardSizes::kAutoscrollZone,
+                                       BoardSizes::kAutoscrollStep);
+}
+
+bool SimpleTimelineGrid::autoscrollPass() {
+    if (!m_drag || !m_flickable) {
+        stopAutoscroll();
+        return false;
+    }
+    const QPointF before = scrollPosition();
+    scrollTo(before + QPointF(autoscrollSpeed(), 0));
+    if (scrollPosition() == before) {
+        stopAutoscroll();
+        return false;
+    }
+    dragTo(contentPoint(m_pointer));
+    return true;
+}
+
+void SimpleTimelineGrid::stopAutoscroll() {
+    if (!m_autoscroll.isActive())
+        return;
+    m_autoscroll.stop();
+    Q_EMIT autoscrollingChanged();
 }
 
 void SimpleTimelineGrid::mouseReleaseEvent(QMouseEvent* event) {

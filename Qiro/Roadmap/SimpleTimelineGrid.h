@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -33,6 +34,7 @@ class SimpleTimelineGrid : public QQuickPaintedItem {
     Q_PROPERTY(bool dragging READ dragging NOTIFY dragChanged)
     Q_PROPERTY(bool showsUndo READ showsUndo NOTIFY traceChanged)
     Q_PROPERTY(int bandCount READ bandCount NOTIFY frameSizeChanged)
+    Q_PROPERTY(bool autoscrolling READ autoscrolling NOTIFY autoscrollingChanged)
 
 public:
     explicit SimpleTimelineGrid(QQuickItem* parent = nullptr);
@@ -77,6 +79,16 @@ public:
     void release();
     bool key(int key);
 
+    // While a bar is dragged with the pointer within 48 points of the
+    // timeline's left (the gutter's edge) or right edge, the view scrolls
+    // every 16 ms, faster nearer the edge, and the proposal follows.
+    // `pointer` is in the item's own coordinates.
+    void dragPointerAt(QPointF pointer);
+    bool autoscrolling() const { return m_autoscroll.isActive(); }
+    // One step of the autoscroll (public so tests step it without waiting);
+    // false, and the loop stops, when nothing scrolled.
+    bool autoscrollPass();
+
 Q_SIGNALS:
     void modelChanged();
     void projectIDChanged();
@@ -85,6 +97,7 @@ Q_SIGNALS:
     void frameSizeChanged();
     void dragChanged();
     void traceChanged();
+    void autoscrollingChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -111,6 +124,8 @@ private:
     std::optional<QUuid> undoTask() const;
     bool kivWork(const TaskItem& task) const;
     QString dayText(Instant day) const;
+    double autoscrollSpeed() const;
+    void stopAutoscroll();
 
     QPointer<AppModel> m_model;
     QPointer<QQuickItem> m_flickable;
@@ -128,6 +143,8 @@ private:
     std::optional<QUuid> m_revealed;  // the last reveal request carried out
     bool m_scrolledOnce = false;
     bool m_reloadPosted = false;
+    QTimer m_autoscroll;
+    QPointF m_pointer;  // the dragging pointer, in item coordinates
 };
 
 }  // namespace qiro

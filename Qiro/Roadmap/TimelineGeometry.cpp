@@ -1,14 +1,59 @@
 #include "Qiro/Roadmap/TimelineGeometry.h"
 
+#include "QiroCore/Rules/DayStartCache.h"
+
+#include <QHash>
+
 #include <algorithm>
 
 namespace qiro::TimelineGeometry {
 
+namespace {
+
+// Spans and day counts of many tasks through few calendar calls: tasks share
+// their days, so each distinct instant is read from the calendar once. Gives
+// exactly what RoadmapSpan::forTask and CivilCalendar::daysBetween give.
+class Days {
+public:
+    explicit Days(const CivilCalendar& calendar) : m_calendar(calendar), m_starts(calendar) {}
+
+    std::optional<RoadmapSpan> span(const TaskItem& task) {
+        const std::optional<Instant> end = task.due() ? std::optional(task.due()->date) : task.startDate();
+        if (!end)
+            return std::nullopt;
+        const Instant endDay = m_starts.startOfDay(*end);
+        const Instant startDay = m_starts.startOfDay(task.startDate().value_or(*end));
+        return RoadmapSpan{startDay > endDay ? endDay : startDay, endDay};
+    }
+    std::int64_t between(Instant a, Instant b) { return dayNumber(b) - dayNumber(a); }
+    PlacedBar place(const RoadmapSpan& span, Instant anchor) {
+        return PlacedBar{span, kGutter + kDayWidth * double(between(anchor, span.start)),
+                         kDayWidth * double(between(span.start, span.end) + 1)};
+    }
+
+private:
+    std::int64_t dayNumber(Instant t) {
+        const auto found = m_numbers.constFind(t.secondsSince2001);
+        if (found != m_numbers.cend())
+            return *found;
+        const std::int64_t n = m_calendar.date(t).dayNumber();
+        m_numbers.insert(t.secondsSince2001, n);
+        return n;
+    }
+
+    const CivilCalendar& m_calendar;
+    DayStartCache m_starts;
+    QHash<double, std::int64_t> m_numbers;
+};
+
+}  // namespace
+
 Instant anchorFor(const QList<RoadmapGroup>& groups, Instant now, const CivilCalendar& calendar) {
     std::optional<Instant> earliest;
+    Days days(calendar);
     for (const RoadmapGroup& group : groups) {
         for (const TaskItem& task : group.tasks) {
-            if (const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(task, calendar)) {
+            if (const std::optional<RoadmapSpan> span = days.span(task)) {
                 if (!earliest || span->start < *earliest)
                     earliest = span->start;
             }
@@ -27,10 +72,11 @@ QSizeF frameSize(const QList<RoadmapGroup>& groups, Instant anchor, Instant now,
                  bool withUndoLine) {
     std::optional<Instant> last;
     double rows = 0;
+    Days spans(calendar);
     for (const RoadmapGroup& group : groups) {
         rows += std::max<double>(double(group.tasks.size()), 2);
         for (const TaskItem& task : group.tasks) {
-            if (const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(task, calendar)) {
+            if (const std::optional<RoadmapSpan> span = spans.span(task)) {
                 if (!last || span->end > *last)
                     last = span->end;
             }
@@ -88,16 +134,13 @@ QList<QList<std::optional<PlacedBar>>> place(const QList<RoadmapGroup>& groups, 
                                              const CivilCalendar& calendar) {
     QList<QList<std::optional<PlacedBar>>> out;
     out.reserve(groups.size());
+    Days days(calendar);
     for (const RoadmapGroup& group : groups) {
         QList<std::optional<PlacedBar>> bars;
         bars.reserve(group.tasks.size());
         for (const TaskItem& task : group.tasks) {
-            const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(task, calendar);
-            if (!span) {
-                bars.append(std::nullopt);
-                continue;
-            }
-            bars.append(PlacedBar{*span, x(anchor, span->start, calendar), kDayWidth * double(span->days(calendar))});
+            const std::optional<RoadmapSpan> span = days.span(task);
+            bars.append(span ? std::optional(days.place(*span, anchor)) : std::nullopt);
         }
         out.append(bars);
     }
@@ -107,6 +150,7 @@ QList<QList<std::optional<PlacedBar>>> place(const QList<RoadmapGroup>& groups, 
 TimelinePass layout(const PassInput& in) {
     TimelinePass pass;
     const CivilCalendar& calendar = *in.calendar;
+    Days days(calendar);
     double y = kFirstBandTop;
     for (qsizetype b = 0; b < in.groups->size(); ++b) {
         const RoadmapGroup& group = in.groups->at(b);
@@ -115,9 +159,8 @@ TimelinePass layout(const PassInput& in) {
             const TaskItem& task = group.tasks.at(t);
             std::optional<PlacedBar> placed = in.placed ? in.placed->at(b).at(t) : std::nullopt;
             if (!in.placed) {
-                if (const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(task, calendar))
-                    placed = PlacedBar{*span, x(in.anchor, span->start, calendar),
-                                       kDayWidth * double(span->days(calendar))};
+                if (const std::optional<RoadmapSpan> span = days.span(task))
+                    placed = days.place(*span, in.anchor);
             }
             if (!placed)
                 continue;

@@ -109,7 +109,7 @@ public:
         std::function<void()> showSearch;          // "Search…", Ctrl+F
         std::function<void()> showActivity;        // "Activity"
         std::function<void()> showKeyboardShortcuts;
-        std::function<void()> editFields;          // "Edit Fields": AppModel::requestFieldEdit by default
+        std::function<void()> editFields;          // "Edit Fields": AppModel::editFieldsCommand by default
     };
 
     explicit AppShell(LaunchOptions options, PlatformServices platform = {}, QObject* parent = nullptr);

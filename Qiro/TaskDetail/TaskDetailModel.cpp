@@ -4,10 +4,10 @@
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RichText.h"
 #include "Qiro/Rows/RowDueLabel.h"
+#include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Store/BriefDocument.h"
 #include "QiroCore/Store/Store.h"
 
-#include <QLocale>
 #include <QThread>
 #include <QUrl>
 
@@ -90,13 +90,10 @@ void TaskDetailModel::scheduleRefresh() {
 
 QString TaskDetailModel::recordTimeText(double unixSeconds, double nowUnixSeconds, const CivilCalendar& calendar) {
     const Instant at = Instant::fromUnix(unixSeconds);
-    const CivilDateTime when = calendar.components(at);
-    const QLocale locale;
-    if (when.date == calendar.date(Instant::fromUnix(nowUnixSeconds)))
-        // Hours and minutes only, whatever the locale's short form adds.
-        return locale.toString(QTime(when.hour, when.minute),
-                               locale.timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss")));
-    return locale.toString(QDate(when.date.year, when.date.month, when.date.day), QStringLiteral("MMM d"));
+    // Today: the locale's short time ("6:13 AM", "06:13"); earlier: month and day.
+    if (calendar.date(at) == calendar.date(Instant::fromUnix(nowUnixSeconds)))
+        return formatDate(at, calendar, u"jmm", u"h:mm a");
+    return formatDate(at, calendar, u"MMMd", u"MMM d");
 }
 
 void TaskDetailModel::refresh() {

@@ -28,19 +28,25 @@ Item {
         spacing: BoardStyle.cardStackSpacing
         opacity: card.dragging ? BoardStyle.draggedOpacity : 1
 
-        BoardCardRow {
+        TaskRow {
+            objectName: "boardCard_" + card.taskID
             width: parent.width
             taskID: card.taskID
+            boardCard: true
+            calendarRail: true
             showProject: card.showProject
         }
 
         Repeater {
             model: card.subtasks
-            BoardCardRow {
+            TaskRow {
                 required property string modelData
+                objectName: "boardCard_" + modelData
                 x: BoardStyle.subtaskIndent
                 width: stack.width - BoardStyle.subtaskIndent
                 taskID: modelData
+                boardCard: true
+                calendarRail: true
             }
         }
 

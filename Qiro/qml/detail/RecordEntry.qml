@@ -13,6 +13,8 @@ Row {
     property var entry
     property string taskID
     property Component avatar: null
+    // Without an avatar the text still starts in the detail's text column.
+    property real indent: 0
     property Component answerReceipt: null
     property Component usedReceipt: null
     property Component learnedLine: null
@@ -20,6 +22,7 @@ Row {
 
     objectName: "recordEntry_" + entry.entry.id
     spacing: avatarSlot.item ? DetailStyle.recordAvatarSpacing : 0
+    leftPadding: avatarSlot.item ? 0 : indent
 
     Loader {
         id: avatarSlot
@@ -29,7 +32,7 @@ Row {
     }
 
     Column {
-        width: entry.width - (avatarSlot.item ? avatarSlot.width + entry.spacing : 0)
+        width: entry.width - (avatarSlot.item ? avatarSlot.width + entry.spacing : entry.leftPadding)
         spacing: DetailStyle.recordEntrySpacing
 
         Text {
@@ -91,29 +94,39 @@ Row {
                 }
             }
         }
-        Row {
-            objectName: "recordConfirm"
-            visible: entry.entry.confirms
-            topPadding: DetailStyle.confirmTop
-            spacing: DetailStyle.confirmSpacing
-            KivButton {
-                objectName: "recordConfirmButton"
-                text: "Confirm"
-                onClicked: AppModel.answerTaskToolPending("confirm", entry.taskID)
-            }
-            KivButton {
-                objectName: "recordCancelButton"
-                text: "Cancel"
-                onClicked: AppModel.answerTaskToolPending("cancel", entry.taskID)
+        // The task chat's pieces are made only while they show: a long record
+        // would otherwise build three hidden buttons per comment.
+        Loader {
+            objectName: "recordConfirmSlot"
+            active: entry.entry.confirms
+            visible: active
+            sourceComponent: Row {
+                objectName: "recordConfirm"
+                topPadding: DetailStyle.confirmTop
+                spacing: DetailStyle.confirmSpacing
+                KivButton {
+                    objectName: "recordConfirmButton"
+                    text: "Confirm"
+                    onClicked: AppModel.answerTaskToolPending("confirm", entry.taskID)
+                }
+                KivButton {
+                    objectName: "recordCancelButton"
+                    text: "Cancel"
+                    onClicked: AppModel.answerTaskToolPending("cancel", entry.taskID)
+                }
             }
         }
-        KivButton {
-            objectName: "recordUndo"
-            visible: entry.entry.hasUndo
-            enabled: entry.entry.canUndo
-            text: "Undo"
-            Accessible.name: "Undo Kiv's change"
-            onClicked: AppModel.undoTaskChatChange(entry.entry.id)
+        Loader {
+            objectName: "recordUndoSlot"
+            active: entry.entry.hasUndo
+            visible: active
+            sourceComponent: KivButton {
+                objectName: "recordUndo"
+                enabled: entry.entry.canUndo
+                text: "Undo"
+                Accessible.name: "Undo Kiv's change"
+                onClicked: AppModel.undoTaskChatChange(entry.entry.id)
+            }
         }
     }
 }

@@ -122,5 +122,6 @@ Item {
     TaskRowMenu {
         id: taskMenu
         taskID: line.model.taskID
+        showsActivity: true
     }
 }

@@ -119,10 +119,11 @@ FocusScope {
                     width: DetailStyle.holdBoxSize
                     height: DetailStyle.holdBoxSize
                     anchors.top: parent.top
-                    anchors.topMargin: Math.max(0, (titleEditor.height - height) / 2)
+                    // Level with the title's first line.
+                    anchors.topMargin: Math.max(0, (Math.min(titleEditor.height, titleEditor.lineHeight) - height) / 2)
                     Loader {
                         anchors.fill: parent
-                        sourceComponent: detail.holdBox !== null ? detail.holdBox : plainBox
+                        sourceComponent: detail.holdBox !== null ? detail.holdBox : holdControl
                         onLoaded: if (item.hasOwnProperty("taskID")) item.taskID = Qt.binding(() => detail.taskID)
                     }
                 }
@@ -211,6 +212,20 @@ FocusScope {
                     model: detailModel
                     taskID: detail.taskID
                 }
+                // What Kiv produced, to accept, edit or dismiss; a hand-off's
+                // outcome is answered in its own follow-ups instead.
+                Loader {
+                    objectName: "detailResult"
+                    x: detail.indent
+                    width: lowerColumn.innerWidth - detail.indent
+                    readonly property var result: { AppModel.rowRevision; AppModel.agentRevision; return AppModel.resultCard(detail.taskID) }
+                    active: result.kind !== undefined && !result.hasHandoff && !result.stopped
+                    visible: active
+                    sourceComponent: ResultSection {
+                        taskId: detail.taskID
+                        result: parent ? parent.result : ({})
+                    }
+                }
                 TaskRecord {
                     width: lowerColumn.innerWidth
                     model: detailModel
@@ -227,15 +242,22 @@ FocusScope {
         }
     }
 
+    // The box looks as in the task's row; a click completes, a hold hands
+    // the task to Kiv or takes it back (the control's own dispatch).
     Component {
-        id: plainBox
-        CompletionRing {
+        id: holdControl
+        HoldCompletionControl {
             objectName: "detailCompletionBox"
-            readonly property var input: { AppModel.rowRevision; return AppModel.rowInputFor(detail.taskID) }
+            readonly property var input: { AppModel.rowRevision; AppModel.agentRevision; return AppModel.rowInputFor(detail.taskID) }
+            taskId: detail.taskID
+            title: input.content
             priority: input.priority
+            subtask: input.child
             done: input.done
-            size: DetailStyle.holdRingSize
-            onActivated: AppModel.completeTask(detail.taskID)
+            face: input.face
+            appearance: input.appearance
+            attention: input.attention
+            snapshot: detail.isSnapshot
         }
     }
 }

@@ -33,6 +33,8 @@ Item {
     property bool selectsOnFocus: false
     // Set to route Up and Down to `moveOverridden` instead of the highlight.
     property bool overridesMove: false
+    // Breaks the line at the width; the height follows the text.
+    property bool wraps: false
     // Return ends editing, except in the capture palette's field.
     readonly property bool endsOnSubmit: placeholder !== "What should get done?"
     readonly property alias inputModel: inputModel
@@ -86,6 +88,7 @@ Item {
         selectsOnFocus: root.selectsOnFocus
         addsSubtasks: false
         overridesMove: root.overridesMove
+        wraps: root.wraps
         takesChoices: inputModel.suggestionsShown
         onHasFocusChanged: {
             inputModel.focused = hasFocus

@@ -37,6 +37,7 @@ Column {
             entry: modelData
             taskID: record.taskID
             avatar: record.avatar
+            indent: record.indent
             answerReceipt: record.answerReceipt
             usedReceipt: record.usedReceipt
             learnedLine: record.learnedLine

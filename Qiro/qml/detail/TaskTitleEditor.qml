@@ -13,6 +13,8 @@ Item {
     property string taskID
     property bool pane: true
     property real fontSize: (pane ? DetailStyle.titleFontSize : DetailStyle.rowTitleFontSize) * Tokens.textScale
+    // One line of the title; a wrapped title grows by lines of about this.
+    readonly property real lineHeight: Math.ceil(editor.fontSize * DetailStyle.titleLineFactor)
     readonly property alias session: session
     readonly property alias input: input
 
@@ -48,7 +50,9 @@ Item {
         anchors.right: parent.right
         anchors.leftMargin: -DetailStyle.titleInputShift
         anchors.verticalCenter: parent.verticalCenter
-        height: Math.ceil(editor.fontSize * DetailStyle.titleLineFactor)
+        // The pane's title wraps and grows; a row's stays one line.
+        wraps: editor.pane
+        height: Math.max(editor.lineHeight, editor.pane ? implicitHeight : 0)
         text: session.text
         literal: session.literal
         projectID: session.projectID

@@ -27,6 +27,8 @@ Item {
     property int honouredFocusRequest: 0
     // Set to route Up and Down to `moveOverridden` whatever `takesChoices` says.
     property bool overridesMove: false
+    // Breaks the line at the width; the height follows the text.
+    property bool wraps: false
     readonly property alias edit: field.edit
     readonly property alias view: field.view
     readonly property bool hasFocus: field.edit.activeFocus
@@ -62,6 +64,7 @@ Item {
         fontWeight: root.fontWeight
         placeholder: root.placeholder
         takesFocus: root.focusEnabled
+        wraps: root.wraps
         accessibleName: root.placeholder === "Date, priority, labels… just type" ? "Fields" : root.placeholder
         view.tokenView: true
         view.unchips: true

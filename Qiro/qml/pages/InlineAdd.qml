@@ -36,6 +36,7 @@ Item {
         Row {
             id: closedRow
             y: ListStyle.addPadV
+            leftPadding: ListStyle.addLeading
             spacing: ListStyle.addSpacing
 
             Item {
@@ -51,6 +52,7 @@ Item {
 
             Text {
                 id: addText
+                objectName: "inlineAddText"
                 text: "Add task"
                 color: Tokens.secondaryInk
                 font.pixelSize: ListStyle.bodyFontSize * Tokens.textScale

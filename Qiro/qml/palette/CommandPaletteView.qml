@@ -72,7 +72,9 @@ Item {
                 }
             }
 
-            HighlightingField {
+            // The typed line with its field pills and the suggestions for
+            // the word at the caret (Tab takes one, Ctrl+Down the calendar).
+            TaskInputField {
                 id: field
                 objectName: "captureInput"
                 anchors.verticalCenter: parent.verticalCenter
@@ -80,18 +82,17 @@ Item {
                 height: PaletteStyle.inputHeight * card.scale
                 x: PaletteStyle.inputPull
                 text: card.paletteModel ? card.paletteModel.text : ""
-                tokens: card.paletteModel ? card.paletteModel.tokens : []
-                priority: card.paletteModel ? card.paletteModel.priority : 0
-                unchips: true
+                literal: card.paletteModel ? card.paletteModel.literal : []
+                projectID: AppModel.captureProjectID
                 placeholder: "What should get done?"
                 fontSize: PaletteStyle.inputFontSize * card.scale
                 focusEnabled: card.shown
                 focusRequest: card.shown && card.paletteModel ? card.paletteModel.focusRequest : 0
                 selectsOnFocus: true
-                handlesMove: card.paletteModel ? card.paletteModel.isSettingsCommand : false
+                overridesMove: card.paletteModel ? card.paletteModel.isSettingsCommand : false
                 onTextEdited: (text) => { if (card.paletteModel) card.paletteModel.text = text }
                 onLiteralEdited: (literal) => { if (card.paletteModel) card.paletteModel.literal = literal }
-                onMoved: (step) => AppModel.openSettingsPane(step)
+                onMoveOverridden: (step) => AppModel.openSettingsPane(step)
                 onSubmitted: AppModel.addFromPaletteText(AppModel.reduceMotion)
                 onCancelled: {
                     if (AppModel.capturePanelPresented)
@@ -154,5 +155,5 @@ Item {
     }
 
     // A presentation focuses the line once the card may take focus.
-    onShownChanged: if (shown) Qt.callLater(field.askFocus)
+    onShownChanged: if (shown) Qt.callLater(() => field.requestFocus(true))
 }

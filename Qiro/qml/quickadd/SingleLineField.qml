@@ -5,7 +5,8 @@ import Qiro
 // One typed input: a one-line TextEdit with its SingleLineTextView helper
 // (key map, unchipping, token styling, focus requests), the pills drawn
 // behind the text and a placeholder while it is empty. It scrolls
-// sideways to keep the caret in view. Every typed input is built on it.
+// sideways to keep the caret in view, or with `wraps` breaks its line at
+// the width and grows to the text's height. Every typed input is built on it.
 Item {
     id: field
 
@@ -18,8 +19,10 @@ Item {
     readonly property alias view: view
     readonly property alias text: edit.text
     property alias takesFocus: view.takesFocus
+    property bool wraps: false
+    readonly property real lineHeight: Math.ceil(fontSize * 1.6)
 
-    implicitHeight: Math.ceil(fontSize * 1.6)
+    implicitHeight: wraps ? Math.max(lineHeight, Math.ceil(edit.contentHeight + fontSize * 0.4)) : lineHeight
     implicitWidth: 320
 
     function requestFocus(selectAll) { view.requestFocus(selectAll) }
@@ -38,7 +41,8 @@ Item {
         anchors.fill: parent
         clip: true
         interactive: false
-        contentWidth: Math.max(width, edit.contentWidth + 2 * field.horizontalPadding + FieldLineStyle.pillInset)
+        contentWidth: field.wraps ? width
+                                  : Math.max(width, edit.contentWidth + 2 * field.horizontalPadding + FieldLineStyle.pillInset)
         contentHeight: height
         boundsBehavior: Flickable.StopAtBounds
 
@@ -60,7 +64,9 @@ Item {
                 readonly property int revision: view.layoutRevision + edit.length
                 readonly property rect first: { revision; edit.contentWidth; return edit.positionToRectangle(modelData.start) }
                 readonly property rect last: { revision; edit.contentWidth; return edit.positionToRectangle(modelData.end) }
-                readonly property real glyphWidth: last.x - first.x
+                // A pill broken over two lines is drawn on its first line only.
+                readonly property real glyphWidth: last.y === first.y ? last.x - first.x
+                                                                      : edit.width - first.x
                 objectName: "pill." + modelData.start + "." + modelData.end
                 // Never past the text, never a pill scrolled out on the left.
                 visible: modelData.end <= edit.length && glyphWidth > 0.5
@@ -79,9 +85,10 @@ Item {
             objectName: "singleLineEdit"
             x: field.horizontalPadding
             y: Math.max(0, Math.floor((flick.height - contentHeight) / 2))
-            width: Math.max(contentWidth, flick.width - 2 * field.horizontalPadding)
+            width: field.wraps ? flick.width - 2 * field.horizontalPadding
+                               : Math.max(contentWidth, flick.width - 2 * field.horizontalPadding)
             textFormat: TextEdit.PlainText
-            wrapMode: TextEdit.NoWrap
+            wrapMode: field.wraps ? TextEdit.Wrap : TextEdit.NoWrap
             selectByMouse: true
             activeFocusOnPress: view.takesFocus
             color: Tokens.ink

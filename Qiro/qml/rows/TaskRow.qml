@@ -485,6 +485,9 @@ Item {
                 if (!row.input.editing && AppModel.openTask === "" && !AppModel.filtersPresented)
                     surface.focusRow()
             }
+            // A board card's drag is the board's: its columns read the dragged task.
+            onDragStarted: if (row.boardCard) AppModel.draggedBoardTask = row.taskID
+            onDragEnded: if (row.boardCard) AppModel.draggedBoardTask = ""
             onOpen: AppModel.openTaskInPane(row.taskID)
             onBoxActivate: AppModel.completeTask(row.taskID)
             onMenuRequested: (x, y) => menu.openAt(x, y)

@@ -14,6 +14,8 @@ Item {
     property var entries: []
     property var moveChoices: []
     property bool selectedNow: false
+    // The task detail's More menu ends with "Activity" (the task's activity log).
+    property bool showsActivity: false
     readonly property bool open: popover.visible
     readonly property alias surface: surface
 
@@ -134,6 +136,13 @@ Item {
                 role: KivButton.RoleDestructive
                 opensDialog: true
                 onTriggered: menu.run("delete")
+            }
+            MenuDivider { visible: menu.showsActivity }
+            KivMenuButton {
+                objectName: "menu_activity"
+                visible: menu.showsActivity
+                text: "Activity"
+                onTriggered: AppModel.activityScope = "task:" + menu.taskID
             }
         }
         onOpened: surface.focusFirst()

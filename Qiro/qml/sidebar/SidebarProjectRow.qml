@@ -82,18 +82,28 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: NavigationStyle.projectSpacing
 
-                Rectangle {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: NavigationStyle.projectDot
+                // The dot sits in the destinations' icon column and the name
+                // starts where their titles start.
+                Item {
+                    id: dotCell
+                    width: NavigationStyle.rowPadH + NavigationStyle.iconCell + NavigationStyle.rowSpacing
+                           - NavigationStyle.disclosureWidth - label.spacing
                     height: NavigationStyle.projectDot
-                    radius: width / 2
-                    color: Tokens.forProject(row.colorName)
-                    Accessible.ignored: true
+                    anchors.verticalCenter: parent.verticalCenter
+                    Rectangle {
+                        objectName: "projectDot"
+                        x: NavigationStyle.rowPadH + (NavigationStyle.iconCell - width) / 2 - NavigationStyle.disclosureWidth
+                        width: NavigationStyle.projectDot
+                        height: NavigationStyle.projectDot
+                        radius: width / 2
+                        color: Tokens.forProject(row.colorName)
+                        Accessible.ignored: true
+                    }
                 }
                 Text {
                     objectName: "projectRowName"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(0, label.width - NavigationStyle.projectDot - count.width
+                    width: Math.max(0, label.width - dotCell.width - count.width
                                     - 3 * label.spacing - NavigationStyle.nameGap)
                     text: row.name
                     textFormat: Text.PlainText

@@ -93,6 +93,22 @@ TEST_F(ListPageWindowTest, TheInlineAddAddsWithReturnAndStaysOpen) {
     EXPECT_EQ(field()->property("text").toString(), QString()) << "a new opening starts empty";
 }
 
+// "Add task" starts where the rows' titles start; its plus sits on their boxes' centre.
+TEST_F(ListPageWindowTest, TheClosedAddLineLinesUpWithTheRows) {
+    rig.addTask(QStringLiteral("Water the plants"));
+    show(Destination::fixed(Destination::Kind::inbox));
+    const QList<QQuickItem*> rows = page.findAll("taskRow");
+    ASSERT_EQ(rows.size(), 1);
+    QQuickItem* title = test::findVisibleItem(rows.first(), "rowTitle");
+    QQuickItem* box = test::findVisibleItem(rows.first(), "rowBox");
+    QQuickItem* text = page.find("inlineAddText");
+    ASSERT_TRUE(title && box && text);
+    const auto left = [](QQuickItem* it) { return it->mapToScene(QPointF(0, 0)).x(); };
+    EXPECT_NEAR(left(text), left(title), 0.5);
+    QQuickItem* plus = text->parentItem()->childItems().first();
+    EXPECT_NEAR(left(plus) + plus->width() / 2, left(box) + box->width() / 2, 0.5);
+}
+
 TEST_F(ListPageWindowTest, ALineOfFieldsOnlyKeepsItsTextAndSaysWhy) {
     show(Destination::fixed(Destination::Kind::inbox));
     openAdd();

@@ -14,6 +14,8 @@
 
 #include <QQuickWindow>
 
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 namespace qiro {
@@ -130,6 +132,60 @@ TEST_F(RoadmapWindowTest, EscapeCancelsAndAReleaseInPlaceChangesNothing) {
     drag(bar(a).center(), 5);
     EXPECT_EQ(span(a), (RoadmapSpan{day(1), day(3)})) << "5 points are no day";
     EXPECT_EQ(model.undoManager()->undoCount(), steps);
+}
+
+// A bar held near the right edge scrolls the timeline on, faster nearer the
+// edge, and the proposal follows the pointer's new day; moving back into the
+// middle, Escape or a release stops it. Passes are stepped, not waited for.
+TEST_F(RoadmapWindowTest, ABarDraggedToAnEdgeScrollsTheTimeline) {
+    const QUuid a = dated(QStringLiteral("Write the brief"), 2, 4);
+    ASSERT_NO_FATAL_FAILURE(show(Destination::project(project)));
+    const QRectF r = bar(a);
+    const double startX = grid()->scrollPosition().x();
+    const QPointF press = grid()->mapToScene(r.center() - grid()->scrollPosition());
+    QTest::mousePress(page.window.get(), Qt::LeftButton, Qt::NoModifier, press.toPoint());
+    // 12 points inside the right edge, then 4: each pass scrolls by the same
+    // step while the pointer holds still, a larger one nearer the edge.
+    const auto holdAt = [&](double inside) {
+        const double x = grid()->mapToScene(QPointF(grid()->width() - inside, 0)).x();
+        QTest::mouseMove(page.window.get(), QPoint(int(std::lround(x)), int(press.y())));
+    };
+    holdAt(12);
+    ASSERT_TRUE(grid()->dragging());
+    ASSERT_TRUE(grid()->autoscrolling());
+    ASSERT_TRUE(grid()->autoscrollPass());
+    const double step = grid()->scrollPosition().x() - startX;
+    EXPECT_GT(step, 0);
+    EXPECT_LT(step, 14);
+    for (int i = 0; i < 15; ++i)
+        ASSERT_TRUE(grid()->autoscrollPass());
+    EXPECT_NEAR(grid()->scrollPosition().x() - startX, 16 * step, 0.01);
+    holdAt(4);
+    const double near = grid()->scrollPosition().x();
+    ASSERT_TRUE(grid()->autoscrollPass());
+    EXPECT_GT(grid()->scrollPosition().x() - near, step) << "faster nearer the edge";
+    const double scrolled = grid()->scrollPosition().x() - startX;
+    // Back in the middle: the scrolling stops; the release lands on the day under the pointer.
+    QTest::mouseMove(page.window.get(), QPoint(int(press.x() + 24), int(press.y())));
+    EXPECT_FALSE(grid()->autoscrolling());
+    QTest::mouseRelease(page.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(int(press.x() + 24), int(press.y())));
+    settle();
+    const int days = int(std::lround((24 + scrolled) / 12));
+    EXPECT_EQ(span(a), (RoadmapSpan{day(2 + days), day(4 + days)}));
+
+    // The left edge is the gutter's: held there, the view scrolls back; Escape stops it.
+    const QPointF again = grid()->mapToScene(bar(a).center() - grid()->scrollPosition());
+    QTest::mousePress(page.window.get(), Qt::LeftButton, Qt::NoModifier, again.toPoint());
+    const double gutterEdge = grid()->mapToScene(QPointF(190 + 6, 0)).x();
+    QTest::mouseMove(page.window.get(), QPoint(int(gutterEdge), int(again.y())));
+    ASSERT_TRUE(grid()->autoscrolling());
+    const double before = grid()->scrollPosition().x();
+    ASSERT_TRUE(grid()->autoscrollPass());
+    EXPECT_LT(grid()->scrollPosition().x(), before);
+    page.key(Qt::Key_Escape);
+    EXPECT_FALSE(grid()->autoscrolling());
+    EXPECT_FALSE(grid()->dragging());
+    QTest::mouseRelease(page.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(int(gutterEdge), int(again.y())));
 }
 
 TEST_F(RoadmapWindowTest, AConflictingUndoIsRefusedWhole) {

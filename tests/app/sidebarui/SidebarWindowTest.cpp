@@ -5,6 +5,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroDesign/NavigationStyle.h"
 #include "QiroDesign/Tokens.h"
 
 #include <QDragMoveEvent>
@@ -105,6 +106,29 @@ TEST_F(SidebarWindowTest, ListsDestinationsFiltersAndTheProjectTree) {
     click(test::findVisibleItem(item(QStringLiteral("projectRow_Home")), QStringLiteral("projectDisclosure")));
     EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("projectRow_Garden")) == nullptr);
     EXPECT_TRUE(store->project(home)->isCollapsed());
+}
+
+// A top-level project's name starts where the destinations' titles start,
+// its dot centred under their icons; a child's is one indent further in.
+TEST_F(SidebarWindowTest, ProjectNamesLineUpWithDestinationTitles) {
+    const QUuid home = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
+    store->addProject(QStringLiteral("Garden"), ProjectColor::rose, home);
+    QQuickItem* homeRow = waitFor(QStringLiteral("projectRow_Home"));
+    QQuickItem* gardenRow = waitFor(QStringLiteral("projectRow_Garden"));
+    QQuickItem* inbox = waitFor(QStringLiteral("sidebarInbox"));
+    ASSERT_TRUE(homeRow && gardenRow && inbox);
+    const auto left = [](QQuickItem* it) { return it->mapToScene(QPointF(0, 0)).x(); };
+    const auto centreX = [](QQuickItem* it) { return it->mapToScene(QPointF(it->width() / 2, 0)).x(); };
+    QQuickItem* title = test::findVisibleItem(inbox, QStringLiteral("sidebarRowTitle"));
+    QQuickItem* homeName = test::findVisibleItem(homeRow, QStringLiteral("projectRowName"));
+    QQuickItem* gardenName = test::findVisibleItem(gardenRow, QStringLiteral("projectRowName"));
+    ASSERT_TRUE(title && homeName && gardenName);
+    // Rows lay out on the next polish.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(left(homeName) - left(title)) < 0.5; }, 2000))
+        << left(homeName) << " vs " << left(title);
+    EXPECT_NEAR(left(gardenName) - left(homeName), NavigationStyle::indentStep(), 0.5);
+    QQuickItem* glyph = title->parentItem()->childItems().first();
+    EXPECT_NEAR(centreX(test::findVisibleItem(homeRow, QStringLiteral("projectDot"))), centreX(glyph), 0.5);
 }
 
 TEST_F(SidebarWindowTest, RightClickMenusAndTheInlineEditor) {

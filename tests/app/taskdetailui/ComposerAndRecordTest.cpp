@@ -120,7 +120,11 @@ TEST_F(ComposerAndRecordTest, ConfirmShowsOnlyUnderTheNamedCommentAndUndoFollows
     settle();
     QQuickItem* confirm = find(QStringLiteral("recordConfirm"));
     ASSERT_NE(confirm, nullptr);
-    EXPECT_EQ(confirm->parentItem()->parentItem()->objectName(), QStringLiteral("recordEntry_") + id(second));
+    QQuickItem* holder = confirm;
+    while (holder && !holder->objectName().startsWith(QStringLiteral("recordEntry_")))
+        holder = holder->parentItem();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->objectName(), QStringLiteral("recordEntry_") + id(second));
 
     QString answered;
     QObject::connect(rig.model.get(), &AppModel::taskToolAnswered,

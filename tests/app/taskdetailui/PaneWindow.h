@@ -113,7 +113,7 @@ Window {
         for (bool dark : {false, true}) {
             tokens(*engine)->setDark(dark);
             settle();
-            QTest::qWait(50);
+            QTest::qWait(250);  // the pane's fade
             saveWindowShot(*window, name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
         }
         tokens(*engine)->setDark(false);

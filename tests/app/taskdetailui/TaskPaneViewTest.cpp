@@ -151,7 +151,8 @@ TEST_F(TaskPaneViewTest, TheTitleKeepsItsWordsAndEscRestoresIt) {
     QQuickItem* edit = findItem(title, QStringLiteral("singleLineEdit"));
     ASSERT_NE(edit, nullptr);
     focus(edit);
-    key(Qt::Key_End);
+    // The pane's title wraps: Ctrl+End is the end of the text, End of the line.
+    key(Qt::Key_End, Qt::ControlModifier);
     type(QStringLiteral(" tomorrow"));
     key(Qt::Key_Return);
     EXPECT_EQ(rig.task(task).content(), QStringLiteral("Call about the 3pm meeting"));
@@ -160,7 +161,7 @@ TEST_F(TaskPaneViewTest, TheTitleKeepsItsWordsAndEscRestoresIt) {
     EXPECT_FALSE(edit->hasActiveFocus()) << "Return ends editing";
 
     focus(edit);
-    key(Qt::Key_End);
+    key(Qt::Key_End, Qt::ControlModifier);
     type(QStringLiteral(" now"));
     rig.advance(TaskTitleSession::kIdleWriteSeconds + 0.01);
     EXPECT_EQ(rig.task(task).content(), QStringLiteral("Call about the 3pm meeting now"));

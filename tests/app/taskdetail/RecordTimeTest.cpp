@@ -1,0 +1,46 @@
+// A record entry's time: today's comments show the locale's short time in the
+// calendar's zone (hours and minutes, never seconds); older ones month and day.
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/TaskDetail/TaskDetailModel.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace qiro {
+namespace {
+
+QString plain(QString text) {
+    return text.replace(QChar(0x202F), u' ');
+}
+
+TEST(RecordTimeTest, TodayShowsTheShortTimeElseMonthAndDay) {
+    struct Case {
+        const char* locale;
+        const char* zone;
+        int day, hour, minute;
+        const char* expected;
+    };
+    // "Now" is 2026-05-08 15:00 in the case's zone.
+    const Case cases[] = {
+        {"en_US", "America/New_York", 8, 6, 13, "6:13 AM"},
+        {"en_US", "America/New_York", 8, 18, 5, "6:05 PM"},
+        {"de_DE", "Europe/Berlin", 8, 6, 13, "06:13"},
+        {"en_GB", "Europe/London", 8, 23, 59, "23:59"},
+        {"en_US", "America/New_York", 7, 23, 59, "May 7"},
+        {"de_DE", "Europe/Berlin", 1, 9, 0, "1. Mai"},
+    };
+    for (const Case& c : cases) {
+        text::setCollationLocale(QString::fromLatin1(c.locale));
+        const CivilCalendar calendar(QString::fromLatin1(c.zone));
+        const double now = calendar.instant(CivilDate{2026, 5, 8}, 15, 0).unixSeconds();
+        const double at = calendar.instant(CivilDate{2026, 5, c.day}, c.hour, c.minute).unixSeconds();
+        EXPECT_EQ(plain(TaskDetailModel::recordTimeText(at, now, calendar)), QString::fromUtf8(c.expected))
+            << c.locale << " " << c.day << " " << c.hour << ":" << c.minute;
+    }
+    text::setCollationLocale(QStringLiteral("en_US"));
+}
+
+}  // namespace
+}  // namespace qiro
