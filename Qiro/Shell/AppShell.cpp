@@ -226,6 +226,19 @@ void AppShell::buildModel() {
         m_hooks.makePaletteModel = [&model] { model.makeCapturePalette(); };
     if (!m_hooks.showSearch)
         m_hooks.showSearch = [&model] { model.focusSearch(); };
+    if (!m_hooks.attachCalendar) {
+        m_hooks.attachCalendar = [this, &model] {
+            CalendarIntegration& calendar = *model.calendarEvents();
+            calendar.setFolderChooser([this]() -> std::optional<QString> {
+                if (!m_platform.files)
+                    return std::nullopt;
+                return m_platform.files->chooseFolder({QStringLiteral("Choose your calendar folder"), {}, {}, {}});
+            });
+            const Store& store = *m_store;
+            calendar.attach(CalendarIntegration::preferencesFileFor(model.viewPreferencesFile()),
+                            store.calendar().startOfDay(store.now()));
+        };
+    }
     if (!m_hooks.editFields) {
         // The open task's field line, else the selected task's, opened in the pane.
         m_hooks.editFields = [&model] { model.editFieldsCommand(); };

@@ -2,7 +2,7 @@ import QtQuick
 import QiroDesign
 import Qiro
 
-// The display settings: appearance, text size and opening at login.
+// The display settings: appearance, text size, opening at login and calendar events.
 Flickable {
     id: basics
 
@@ -70,6 +70,44 @@ Flickable {
             text: qsTr("Open at login")
             checked: AppModel.openAtLogin
             onToggled: ShellState.setPreference("openAtLogin", checked)
+        }
+
+        // Calendar events: read-only, from the .ics files of a chosen folder.
+        Column {
+            width: parent.width
+            spacing: Tokens.spacingTight + Tokens.rowSpacing
+
+            KivToggle {
+                objectName: "settings.calendar"
+                width: parent.width
+                text: qsTr("Show calendar events")
+                checked: AppModel.calendarEvents.enabled
+                onToggled: AppModel.calendarEvents.setEnabledToday(checked)
+            }
+            Text {
+                objectName: "settings.calendarStatus"
+                width: parent.width
+                text: AppModel.calendarEvents.message
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font.pixelSize: Tokens.fontSizeSmall * Tokens.textScale
+                color: Tokens.secondaryInk
+            }
+            Row {
+                spacing: Tokens.spacingGroup
+                KivButton {
+                    objectName: "settings.calendarFolder"
+                    text: qsTr("Choose calendar folder…")
+                    enabled: !AppModel.calendarEvents.requesting
+                    onClicked: AppModel.calendarEvents.chooseFolderToday()
+                }
+                KivButton {
+                    objectName: "settings.calendarRefresh"
+                    text: qsTr("Refresh calendars")
+                    enabled: AppModel.calendarEvents.enabled
+                    onClicked: AppModel.calendarEvents.refreshToday()
+                }
+            }
         }
     }
 }

@@ -196,6 +196,11 @@ public:
         saved << request;
         return next();
     }
+    QList<Request> folders;
+    std::optional<QString> chooseFolder(const Request& request) override {
+        folders << request;
+        return next();
+    }
 
 private:
     std::optional<QString> next() {
