@@ -14,10 +14,11 @@
 //   BM_IcsWarmDay          a day query on the warm folder (target 2 ms).
 //   BM_DayBlockCommand     the block command without its saves (target 5 ms).
 
-#include "Qiro/DayPlan/DayBlockDragText.h"
-#include "Qiro/DayPlan/DayBlockReply.h"
-#include "Qiro/DayPlan/DayGridCanvas.h"
-#include "Qiro/DayPlan/DayGridView.h"
+#include "Qiro/Pages/DayBlockDragText.h"
+#include "Qiro/Pages/DayBlockReply.h"
+#include "Qiro/Pages/DayGridCanvas.h"
+#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Platform/IcsCalendarSource.h"
@@ -93,9 +94,6 @@ struct Fixture {
         AppModel::Services services;
         services.scheduler = scheduler;
         services.readSetting = [](const QString&) { return QVariant(); };
-        services.calendarSource = [] {
-            return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{}));
-        };
         model = std::make_unique<AppModel>(*store, std::nullopt, services);
     }
 
@@ -174,7 +172,7 @@ void BM_TodayUndated(benchmark::State& state) {
     Fixture& f = Fixture::shared();
     f.model->setDestination(Destination::fixed(Destination::Kind::today));
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.model->undatedToPlace(f.today));
+        benchmark::DoNotOptimize(DayPlanner::of(*f.model).undatedToPlace(f.today));
 }
 BENCHMARK(BM_TodayUndated)->Unit(benchmark::kMillisecond);
 
@@ -235,7 +233,7 @@ void BM_DayBlockCommand(benchmark::State& state) {
         DayBlockReply reply;
         // A name no task has: the scan of 10,000 titles, then the fit check refuses 07:00.
         benchmark::DoNotOptimize(
-            f.model->dayBlockCommand(QStringLiteral("block 7am-8am for Task %1 missing task").arg(n++), &reply));
+            DayPlanner::of(*f.model).dayBlockCommand(QStringLiteral("block 7am-8am for Task %1 missing task").arg(n++), &reply));
     }
 }
 BENCHMARK(BM_DayBlockCommand)->Unit(benchmark::kMillisecond);

@@ -73,7 +73,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_handoffInputs = m_handoffState;
     connect(m_handoffState.get(), &HandoffState::changed, this, &AppModel::handoffDraftsChanged);
     followRowInputs();
-    makeCalendarEvents(std::move(services.calendarSource));
     for (auto signal : {&AppModel::slashPaneChanged, &AppModel::briefOpenChanged, &AppModel::openTaskChanged})
         connect(this, signal, this, &AppModel::paneContentChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true

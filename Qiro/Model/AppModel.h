@@ -27,7 +27,6 @@
 
 #include "Qiro/Boards/BoardLanding.h"
 #include "Qiro/Boards/BoardLandingMark.h"
-#include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/FieldEditRequest.h"
 #include "Qiro/Handoff/CompletionHold.h"
@@ -81,7 +80,6 @@ class QQmlEngine;
 namespace qiro {
 
 class CompletionHandoffs;
-struct DayBlockReply;
 class CurrentPageTasks;
 class HandoffInputs;
 class HandoffRuns;
@@ -198,11 +196,6 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool palettePresented READ palettePresented NOTIFY palettePresentedChanged)
     Q_PROPERTY(bool capturePanelPresented READ capturePanelPresented NOTIFY capturePanelPresentedChanged)
     Q_PROPERTY(qiro::TalkState* talk READ talk CONSTANT)
-    // MARK: Day plan
-    Q_PROPERTY(qiro::CalendarIntegration* calendarEvents READ calendarEvents CONSTANT)
-    Q_PROPERTY(bool planShowsUndated READ planShowsUndated WRITE setPlanShowsUndated NOTIFY planShowsUndatedChanged)
-    // "day-block:<UUID>" of the task block the day grid is dragging, else "".
-    Q_PROPERTY(QString draggedDayBlock READ draggedDayBlockText NOTIFY draggedDayBlockChanged)
     // The project of the page shown when it is a project page, else "".
     Q_PROPERTY(QString captureProjectID READ captureProjectText NOTIFY destinationChanged)
 
@@ -224,9 +217,6 @@ public:
         std::shared_ptr<LinkOpener> linkOpener;               // none: the desktop's handler
         RouterSettings::Services router;                      // each none: the real one
         std::shared_ptr<BackgroundExecutor> searchExecutor;   // none: Qt's global thread pool
-        // The calendar's events; none: the .ics files of the folder kept in
-        // QSettings ("calendar/folder").
-        std::function<std::unique_ptr<CalendarEventSource>()> calendarSource;
     };
 
     // MARK: Creation (5.201)
@@ -980,32 +970,6 @@ public:
     // The tasks a mark selects: none for any.
     QSet<QUuid> markTaskIDs(PageViewOptions::Mark mark) const;
 
-    // MARK: Day plan (AppModel+DayPlan.cpp)
-
-    CalendarIntegration* calendarEvents() const { return m_calendarEvents; }
-    // The To place list lists undated tasks (true) or overdue and due ones.
-    bool planShowsUndated() const { return m_planShowsUndated; }
-    void setPlanShowsUndated(bool undated);
-    // The task block the day grid is dragging (Qt Quick drags stay in the window).
-    const std::optional<DayBlock>& draggedDayBlock() const { return m_draggedDayBlock; }
-    void setDraggedDayBlock(const std::optional<DayBlock>& block);
-    QString draggedDayBlockText() const;
-    // Takes a task block dropped on the To place list off the day, as one
-    // "Remove from day" step; false (nothing changes) for a text that names no
-    // task block of the day's plan.
-    bool returnBlockToPlan(const QString& dropText, Instant day);
-    // The To place list's undated tasks of the shown day.
-    QList<TaskItem> undatedToPlace(Instant day);
-    // The conversation's block command ("block 9am-10:30am for write report
-    // task"): false when the words are not the command; otherwise the store,
-    // the reply and, through the transcript hook, the conversation show the
-    // result and both saves have started.
-    bool dayBlockCommand(const QString& words, DayBlockReply* reply = nullptr);
-    // Where the command's two messages go (the conversation, once it is built).
-    void setDayBlockTranscript(std::function<void(const QString& words, const DayBlockReply& reply)> hook) {
-        m_dayBlockTranscript = std::move(hook);
-    }
-
     // MARK: Page settings (AppModel+PageSettings.cpp)
 
     // Writes the view preferences after every change of a persisted value:
@@ -1302,8 +1266,6 @@ Q_SIGNALS:
     void savedFiltersChanged();
     void viewOptionsChanged();
     void planHiddenChanged();
-    void planShowsUndatedChanged();
-    void draggedDayBlockChanged();
     void hasHandedTaskToKivChanged();
     void localModelNameChanged();
     void fieldEditRequestChanged();
@@ -1398,7 +1360,6 @@ private:
     QString landedProjectText() const { return idText(m_landedProject); }
     QString selectionAnchorText() const { return idText(m_selectionAnchor); }
     QString draggedBoardTaskText() const { return idText(m_draggedBoardTask); }
-    void makeCalendarEvents(std::function<std::unique_ptr<CalendarEventSource>()> source);
     QString draggedSectionText() const { return idText(m_draggedSection); }
     void setDraggedSectionText(const QString& text) { setDraggedSection(idFromText(text)); }
     QString boardLandingSectionText() const {
@@ -1518,10 +1479,6 @@ private:
     QList<SavedFilter> m_savedFilters;
     QHash<QString, PageViewOptions> m_viewOptions;
     bool m_planHidden = false;
-    bool m_planShowsUndated = false;
-    std::optional<DayBlock> m_draggedDayBlock;
-    CalendarIntegration* m_calendarEvents = nullptr;
-    std::function<void(const QString&, const DayBlockReply&)> m_dayBlockTranscript;
     std::optional<QString> m_viewPreferencesFile;
     bool m_hasHandedTaskToKiv = false;
     std::optional<QString> m_localModelName;

@@ -68,6 +68,11 @@ public:
     Q_INVOKABLE void chooseFolderToday();
     Q_INVOKABLE void refreshToday();
     void setToday(std::function<Instant()> today) { m_today = std::move(today); }
+    // Replaces the source (tests); the next use makes it.
+    void setSourceFactory(SourceFactory makeSource) {
+        m_makeSource = std::move(makeSource);
+        m_source.reset();
+    }
     // The settings page's "Choose calendar folder…": asks again even when a
     // folder was chosen before, then loads `day`.
     void chooseFolder(Instant day);

@@ -1,6 +1,7 @@
 #include "Qiro/Shell/AppShell.h"
 
 #include "Qiro/DataFiles/DataFiles.h"
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/UndoManager.h"
@@ -228,7 +229,7 @@ void AppShell::buildModel() {
         m_hooks.showSearch = [&model] { model.focusSearch(); };
     if (!m_hooks.attachCalendar) {
         m_hooks.attachCalendar = [this, &model] {
-            CalendarIntegration& calendar = *model.calendarEvents();
+            CalendarIntegration& calendar = *DayPlanner::of(model).calendar();
             calendar.setFolderChooser([this]() -> std::optional<QString> {
                 if (!m_platform.files)
                     return std::nullopt;

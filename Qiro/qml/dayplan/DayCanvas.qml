@@ -28,8 +28,8 @@ Item {
         anchors.fill: parent
         dark: Tokens.dark
         focus: true
-        lip: lip
-        dragProxy: proxy
+        lip: lipItem
+        dragProxy: proxyItem
         checkboxComponent: DayBlockCheckbox {}
         editorComponent: DayTaskInput {}
         Accessible.role: Accessible.Grouping
@@ -37,7 +37,7 @@ Item {
         Accessible.description: "Day grid. Drag empty time to add a task. Shift-drag creates a placeholder. Up and Down choose a time; Return adds a task, Shift+Return a placeholder. Ctrl+P converts the selected block."
 
         onMenuRequested: (x, y, entries) => canvas.showMenu(x, y, entries)
-        onDropRequested: proxy.Drag.drop()
+        onDropRequested: proxyItem.Drag.drop()
         onRevealRequested: (x, y, w, h) => canvas.revealRequested(y, h)
     }
 
@@ -52,7 +52,7 @@ Item {
 
     // The lip at the bottom edge of a block about to be resized.
     Rectangle {
-        id: lip
+        id: lipItem
         objectName: "dayResizeLip"
         property bool ghost: false
         property bool shown: false
@@ -62,14 +62,14 @@ Item {
         opacity: shown ? 1 : 0
         enabled: false
         Behavior on opacity {
-            enabled: lip.animated && !Tokens.reduceMotion
+            enabled: lipItem.animated && !Tokens.reduceMotion
             NumberAnimation { duration: DayPlanStyle.lipDuration; easing.type: Easing.InOutQuad }
         }
     }
 
     // What a task block's drag moves: its selection-tinted frame.
     Rectangle {
-        id: proxy
+        id: proxyItem
         objectName: "dayBlockDragProxy"
         property point grab
         visible: grid.dragging
@@ -84,7 +84,6 @@ Item {
         Drag.keys: ["com.fernwick.qiro.day-block"]
         Drag.hotSpot.x: grab.x
         Drag.hotSpot.y: grab.y
-        Drag.onDragFinished: grid.dragSessionEnded()
     }
 
     KivPopover {

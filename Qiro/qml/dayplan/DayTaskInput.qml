@@ -11,6 +11,7 @@ Item {
     required property DayTaskDraft draft
     required property bool asTask
     required property real fontSize
+    required property DayGridView grid
 
     objectName: "dayTaskInput"
 
@@ -27,13 +28,12 @@ Item {
         autofocus: true
         onTextEdited: (text) => input.draft.text = text
         onLiteralEdited: (literal) => input.draft.literal = literal
-        onSubmitted: grid.finishEditing(false)
-        onCancelled: grid.finishEditing(true)
+        onSubmitted: input.grid.finishEditing(false)
+        onCancelled: input.grid.finishEditing(true)
     }
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: (point) => canvas.showMenu(input.x + point.position.x, input.y + point.position.y,
-                                             grid.inputMenuEntries())
+        onTapped: (point) => input.grid.requestInputMenu(input.x + point.position.x, input.y + point.position.y)
     }
 }

@@ -49,12 +49,12 @@ Rectangle {
                 KivMenuButton {
                     objectName: "toPlaceDue"
                     text: "Due today"
-                    onTriggered: AppModel.planShowsUndated = false
+                    onTriggered: DayPlanner.planShowsUndated = false
                 }
                 KivMenuButton {
                     objectName: "toPlaceUndated"
                     text: "No date"
-                    onTriggered: AppModel.planShowsUndated = true
+                    onTriggered: DayPlanner.planShowsUndated = true
                 }
             }
 
@@ -194,7 +194,7 @@ Rectangle {
         anchors.fill: parent
         keys: ["com.fernwick.qiro.day-block"]
         onDropped: (drop) => {
-            if (plan.pageModel.dropOnList(AppModel.draggedDayBlock))
+            if (plan.pageModel.dropOnList(DayPlanner.draggedDayBlock))
                 drop.acceptProposedAction()
         }
     }

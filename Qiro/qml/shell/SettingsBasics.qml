@@ -81,13 +81,13 @@ Flickable {
                 objectName: "settings.calendar"
                 width: parent.width
                 text: qsTr("Show calendar events")
-                checked: AppModel.calendarEvents.enabled
-                onToggled: AppModel.calendarEvents.setEnabledToday(checked)
+                checked: DayPlanner.calendar.enabled
+                onToggled: DayPlanner.calendar.setEnabledToday(checked)
             }
             Text {
                 objectName: "settings.calendarStatus"
                 width: parent.width
-                text: AppModel.calendarEvents.message
+                text: DayPlanner.calendar.message
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 font.pixelSize: Tokens.fontSizeSmall * Tokens.textScale
@@ -98,14 +98,14 @@ Flickable {
                 KivButton {
                     objectName: "settings.calendarFolder"
                     text: qsTr("Choose calendar folder…")
-                    enabled: !AppModel.calendarEvents.requesting
-                    onClicked: AppModel.calendarEvents.chooseFolderToday()
+                    enabled: !DayPlanner.calendar.requesting
+                    onClicked: DayPlanner.calendar.chooseFolderToday()
                 }
                 KivButton {
                     objectName: "settings.calendarRefresh"
                     text: qsTr("Refresh calendars")
-                    enabled: AppModel.calendarEvents.enabled
-                    onClicked: AppModel.calendarEvents.refreshToday()
+                    enabled: DayPlanner.calendar.enabled
+                    onClicked: DayPlanner.calendar.refreshToday()
                 }
             }
         }

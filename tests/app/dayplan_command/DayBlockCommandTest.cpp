@@ -4,7 +4,8 @@
 
 #include "app/support/ModelRig.h"
 
-#include "Qiro/DayPlan/DayBlockReply.h"
+#include "Qiro/Pages/DayBlockReply.h"
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/UndoManager.h"
 #include "QiroCore/Store/Store.h"
 
@@ -22,29 +23,26 @@ protected:
         rig.store->setTimeZone(QStringLiteral("UTC"));
         today = rig.store->calendar().startOfDay(rig.store->now());
         tomorrow = rig.store->calendar().addingDays(today, 1);
-        rig.model->calendarEvents()->setEnabled(true, today);
-        rig.model->setDayBlockTranscript([this](const QString& words, const DayBlockReply& reply) {
+        CalendarIntegration& calendar = *planner().calendar();
+        calendar.setSourceFactory([this] {
+            return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{
+                {QStringLiteral("e"), QStringLiteral("Review"), today.adding(14 * 3600.0), today.adding(15 * 3600.0),
+                 false}}));
+        });
+        calendar.setEnabled(true, today);
+        planner().setDayBlockTranscript([this](const QString& words, const DayBlockReply& reply) {
             transcript << words << reply.text;
         });
     }
     DayBlockReply run(const QString& line, bool handled = true) {
         DayBlockReply reply;
-        EXPECT_EQ(rig.model->dayBlockCommand(line, &reply), handled) << line.toStdString();
+        EXPECT_EQ(planner().dayBlockCommand(line, &reply), handled) << line.toStdString();
         return reply;
     }
     QList<DayBlock> blocks(Instant day) const { return rig.store->dayBlocks(day); }
+    DayPlanner& planner() { return DayPlanner::of(*rig.model); }
 
-    ModelRig rig{[] {
-        ModelRig::Options options;
-        options.calendarSource = [] {
-            const CivilCalendar utc(QStringLiteral("UTC"));
-            const Instant day = utc.startOfDay(Instant{800'000'000});
-            return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{
-                {QStringLiteral("e"), QStringLiteral("Review"), day.adding(14 * 3600.0), day.adding(15 * 3600.0),
-                 false}}));
-        };
-        return options;
-    }()};
+    ModelRig rig;
     Instant today, tomorrow;
     QStringList transcript;
 };

@@ -3,8 +3,9 @@
 
 #include "app/support/ModelRig.h"
 
-#include "Qiro/DayPlan/DayBlockDragText.h"
-#include "Qiro/DayPlan/DayPageModel.h"
+#include "Qiro/Pages/DayBlockDragText.h"
+#include "Qiro/Pages/DayPageModel.h"
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/UndoToast.h"
 #include "QiroCore/Store/Store.h"
 
@@ -76,7 +77,7 @@ TEST_F(ToPlace, UndatedOnTodayLeavesOutSubtasksDoneDatedArchivedAndPlacedToday) 
     const QUuid placedLater = rig.addTask(QStringLiteral("Placed tomorrow"));
     ASSERT_TRUE(rig.store->placeBlock(DayBlock(QUuid::createUuid(), rig.store->calendar().addingDays(today, 1),
                                                {540, 570}, DayBlock::Kind::task(placedLater))));
-    rig.model->setPlanShowsUndated(true);
+    DayPlanner::of(*rig.model).setPlanShowsUndated(true);
     page.shift(1);  // another day shown: the rule still looks at today's blocks
     const QStringList shown = rows();
     EXPECT_EQ(page.toPlace()->title(), QStringLiteral("No date"));

@@ -4,7 +4,8 @@
 
 #include "GridRig.h"
 
-#include "Qiro/DayPlan/DayBlockDragText.h"
+#include "Qiro/Pages/DayBlockDragText.h"
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/UndoManager.h"
 #include "QiroCore/Rules/DayPlacement.h"
 
@@ -20,7 +21,7 @@ double inside(int minute) {
 
 TEST_F(GridTest, ClicksAndDrawsGiveTheDrawnSpans) {
     placeholder(735, 780, QStringLiteral("Busy"));  // 12:15-13:00
-    show();
+    show({DayEvent(QStringLiteral("Standup"), {840, 870})});
     struct Case {
         double from, to;
         DaySpan drawn;
@@ -47,9 +48,10 @@ TEST_F(GridTest, ClicksAndDrawsGiveTheDrawnSpans) {
     grid.release({200, y(545)});
     EXPECT_FALSE(grid.editingTask()) << "Shift draws a placeholder";
     grid.finishEditing(true);
-    // Inside a taken quarter hour nothing is drawn.
-    grid.press({200, inside(750)}, Qt::NoModifier);
-    grid.release({200, inside(750)});
+    // Inside an event (not a block) a press draws nothing.
+    grid.press({200, inside(850)}, Qt::NoModifier);
+    ASSERT_EQ(grid.interaction()->gesture, DayGridView::Gesture::draw);
+    grid.release({200, inside(850)});
     EXPECT_FALSE(grid.editingBlock());
 }
 
@@ -80,10 +82,10 @@ TEST_F(GridTest, APlaceholderMovesToTheNearestFreeSlotAndAClickRenamesIt) {
     placeholder(600, 660, QStringLiteral("Busy"));
     show();
     grid.press({200, inside(540)}, Qt::NoModifier);
-    grid.dragTo({200, inside(540) + y(630) - y(540)});  // onto 10:30, busy until 11:00
+    grid.dragTo({200, inside(540) + y(615) - y(540)});  // onto 10:15: 09:30 and 11:00 are equally near
     ASSERT_TRUE(grid.preview());
     EXPECT_EQ(grid.preview()->span, (DaySpan{570, 600})) << "the earlier of two equally near slots";
-    grid.release({200, inside(630)});
+    grid.release({200, inside(615)});
     EXPECT_TRUE(rig.store->dayBlocks(today).contains(DayBlock(moving.id, today, {570, 600}, moving.kind)));
     show();
     grid.press({200, inside(570)}, Qt::NoModifier);
@@ -117,12 +119,12 @@ TEST_F(GridTest, ATaskBlockLeavesAsADrag) {
     grid.press({200, inside(540)}, Qt::NoModifier);
     grid.dragTo({200, inside(540) + 4});
     EXPECT_TRUE(grid.dragging());
-    EXPECT_EQ(rig.model->draggedDayBlock(), block);
-    EXPECT_EQ(rig.model->draggedDayBlockText(), DayBlockDragText::forBlock(block.id));
-    EXPECT_EQ(rig.model->draggedDayBlockText().size(), 46);
+    EXPECT_EQ(DayPlanner::of(*rig.model).draggedDayBlock(), block);
+    EXPECT_EQ(DayPlanner::of(*rig.model).draggedDayBlockText(), DayBlockDragText::forBlock(block.id));
+    EXPECT_EQ(DayPlanner::of(*rig.model).draggedDayBlockText().size(), 46);
     grid.release({200, inside(540) + 4});
     EXPECT_FALSE(grid.dragging());
-    EXPECT_FALSE(rig.model->draggedDayBlock());
+    EXPECT_FALSE(DayPlanner::of(*rig.model).draggedDayBlock());
 }
 
 TEST_F(GridTest, MenusOfEmptyTimeBlocksAndTheInput) {
@@ -162,9 +164,9 @@ TEST_F(GridTest, KeysMoveTheCursorSelectAndConvert) {
         grid.key(Qt::Key_Down, Qt::NoModifier);
     EXPECT_EQ(grid.keyboardMinute(), 660);
     EXPECT_FALSE(grid.selected());
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         grid.key(Qt::Key_Up, Qt::NoModifier);
-    EXPECT_EQ(grid.keyboardMinute(), 600 - 15);
+    EXPECT_EQ(grid.keyboardMinute(), 585);
     EXPECT_EQ(grid.selected(), ghost.id);
     for (int i = 0; i < 40; ++i)
         grid.key(Qt::Key_Down, Qt::NoModifier);

@@ -16,7 +16,7 @@ using namespace DayGridGeometry;
 class NamingTest : public GridTest {
 protected:
     NamingTest() {
-        editor.setData("import QtQuick\nItem { property var draft; property bool asTask; property real fontSize }",
+        editor.setData("import QtQuick\nItem { property var draft; property bool asTask; property real fontSize; property var grid }",
                        QUrl(QStringLiteral("qrc:/test/Editor.qml")));
         grid.setProperty("editorComponent", QVariant::fromValue(&editor));
     }

@@ -5,8 +5,8 @@
 
 #include "app/support/ModelRig.h"
 
-#include "Qiro/DayPlan/DayGridCanvas.h"
-#include "Qiro/DayPlan/DayGridView.h"
+#include "Qiro/Pages/DayGridCanvas.h"
+#include "Qiro/Pages/DayGridView.h"
 #include "QiroCore/Store/Store.h"
 
 #include <gtest/gtest.h>

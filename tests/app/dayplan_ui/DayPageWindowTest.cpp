@@ -6,8 +6,9 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
 
-#include "Qiro/DayPlan/DayGridView.h"
-#include "Qiro/DayPlan/DayPageModel.h"
+#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/Pages/DayPageModel.h"
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Model/UndoToast.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
@@ -30,7 +31,14 @@ protected:
     void show(const Destination& destination = Destination::fixed(Destination::Kind::today), int width = 1200) {
         rig.model->setDestination(destination);
         rig.model->setPageLayout(ProjectLayout::calendar);
-        rig.model->calendarEvents()->setEnabled(true, today);
+        CalendarIntegration& calendar = *DayPlanner::of(*rig.model).calendar();
+        calendar.setSourceFactory([day = today] {
+            return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{
+                {QStringLiteral("s"), QStringLiteral("Standup"), day.adding(14 * 3600.0), day.adding(14.5 * 3600),
+                 false},
+                {QStringLiteral("h"), QStringLiteral("Company holiday"), day, day.adding(86400), true}}));
+        });
+        calendar.setEnabled(true, today);
         page.open(*rig.model, width, 1000);
         router = std::make_unique<UndoKeyRouter>(*page.window, *rig.model->undoManager());
         settle();
@@ -51,18 +59,7 @@ protected:
     }
     QList<DayBlock> blocks() const { return rig.store->dayBlocks(today); }
 
-    ModelRig rig{[] {
-        ModelRig::Options options = listPageOptions();
-        options.calendarSource = [] {
-            const CivilCalendar utc(QStringLiteral("UTC"));
-            const Instant day = utc.startOfDay(Instant{800'000'000});
-            return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{
-                {QStringLiteral("s"), QStringLiteral("Standup"), day.adding(14 * 3600.0), day.adding(14.5 * 3600),
-                 false},
-                {QStringLiteral("h"), QStringLiteral("Company holiday"), day, day.adding(86400), true}}));
-        };
-        return options;
-    }()};
+    ModelRig rig{listPageOptions()};
     Instant today;
     PageWindow page;
     std::unique_ptr<UndoKeyRouter> router;

@@ -196,11 +196,6 @@ public:
         saved << request;
         return next();
     }
-    QList<Request> folders;
-    std::optional<QString> chooseFolder(const Request& request) override {
-        folders << request;
-        return next();
-    }
 
 private:
     std::optional<QString> next() {

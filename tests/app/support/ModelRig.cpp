@@ -82,10 +82,6 @@ void ModelRig::start(Options options) {
     services.viewPreferenceFiles = options.viewPreferenceFiles;
     services.router = options.router;
     services.searchExecutor = options.searchExecutor;
-    // Tests never read the owner's calendar folder.
-    services.calendarSource = options.calendarSource ? options.calendarSource : [] {
-        return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{}));
-    };
     services.readSetting = options.readSetting ? options.readSetting : [](const QString&) { return QVariant(); };
     model = std::make_unique<AppModel>(*store, options.viewsFile, services);
 }

@@ -1,4 +1,4 @@
-#include "Qiro/DayPlan/DayGridCanvas.h"
+#include "Qiro/Pages/DayGridCanvas.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

@@ -14,8 +14,8 @@
 //
 // Main thread only.
 
-#include "Qiro/DayPlan/DayGridGeometry.h"
-#include "Qiro/DayPlan/DayTaskDraft.h"
+#include "Qiro/Pages/DayGridGeometry.h"
+#include "Qiro/Pages/DayTaskDraft.h"
 #include "QiroCore/Rules/DayPlan.h"
 
 #include <QHash>
@@ -138,6 +138,8 @@ public:
     Q_INVOKABLE QVariantList menuEntriesAt(double x, double y);
     Q_INVOKABLE QVariantList inputMenuEntries();
     Q_INVOKABLE void chooseMenuItem(int index);
+    // The inline input's own menu, shown by the host at a point.
+    Q_INVOKABLE void requestInputMenu(double x, double y);
 
     // MARK: Keys and undo (DayGridView+Keys.cpp)
     bool key(int key, Qt::KeyboardModifiers modifiers);

@@ -3,8 +3,8 @@
 // removed-block strip. Sizes are fixed points (no text scale); colours are
 // tokens.
 
-#include "Qiro/DayPlan/DayGridCanvas.h"
-#include "Qiro/DayPlan/DayGridView.h"
+#include "Qiro/Pages/DayGridCanvas.h"
+#include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Rules/DayPlacement.h"

@@ -1,4 +1,4 @@
-#include "Qiro/DayPlan/DayGridGeometry.h"
+#include "Qiro/Pages/DayGridGeometry.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@ namespace qiro {
 
 class AppModel;
 
-class ToPlaceListModel final : public QAbstractListModel {
+class ToPlaceListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the day page")

@@ -2,8 +2,9 @@
 // own task-block drag ("day-block:" and the block's id, read from the
 // model's drag state) moves the block; both land on the nearest free span.
 
-#include "Qiro/DayPlan/DayBlockDragText.h"
-#include "Qiro/DayPlan/DayGridView.h"
+#include "Qiro/Pages/DayBlockDragText.h"
+#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
@@ -99,7 +100,7 @@ QString DayGridView::dropText(const QMimeData* mime) const {
     if (!mime)
         return {};
     if (mime->hasFormat(kDayBlockKey) && m_model)
-        return m_model->draggedDayBlockText();
+        return DayPlanner::of(*m_model).draggedDayBlockText();
     return mime->text();
 }
 

@@ -1,4 +1,4 @@
-#include "Qiro/DayPlan/DayBlockDragText.h"
+#include "Qiro/Pages/DayBlockDragText.h"
 
 namespace qiro::DayBlockDragText {
 

@@ -1,6 +1,7 @@
-#include "Qiro/DayPlan/DayPageModel.h"
+#include "Qiro/Pages/DayPageModel.h"
 
-#include "Qiro/DayPlan/DayGridView.h"
+#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/Pages/DayPlanner.h"
 #include "QiroCore/Foundation/DateFormat.h"
 
 #include <QGuiApplication>
@@ -38,9 +39,10 @@ void DayPageModel::setModel(AppModel* model) {
                 shownDayMaybeChanged();
             }
         });
-        for (auto signal : {&AppModel::pendingCompletionsChanged, &AppModel::planShowsUndatedChanged})
-            m_connections << connect(model, signal, this, [this] { refresh(); });
-        CalendarIntegration* calendar = model->calendarEvents();
+        m_connections << connect(model, &AppModel::pendingCompletionsChanged, this, [this] { refresh(); });
+        DayPlanner& planner = DayPlanner::of(*model);
+        m_connections << connect(&planner, &DayPlanner::planShowsUndatedChanged, this, [this] { refresh(); });
+        CalendarIntegration* calendar = planner.calendar();
         for (auto signal : {&CalendarIntegration::messageChanged, &CalendarIntegration::entriesChanged,
                             &CalendarIntegration::eventsChanged})
             m_connections << connect(calendar, signal, this, [this] {
@@ -98,11 +100,11 @@ bool DayPageModel::isTodayPage() const {
 }
 
 QString DayPageModel::calendarLine() const {
-    return m_model ? m_model->calendarEvents()->message() : QString();
+    return m_model ? DayPlanner::of(*m_model).calendar()->message() : QString();
 }
 
 QList<DayEvent> DayPageModel::events() const {
-    return isTodayPage() ? m_model->calendarEvents()->events() : QList<DayEvent>{};
+    return isTodayPage() ? DayPlanner::of(*m_model).calendar()->events() : QList<DayEvent>{};
 }
 
 void DayPageModel::setSelectedDay(std::optional<Instant> day) {
@@ -156,7 +158,7 @@ void DayPageModel::tickMinute() {
 
 void DayPageModel::reloadCalendar() {
     if (isTodayPage())
-        m_model->calendarEvents()->reload(day());
+        DayPlanner::of(*m_model).calendar()->reload(day());
 }
 
 void DayPageModel::refresh() {
@@ -169,7 +171,7 @@ void DayPageModel::refresh() {
         waiting << AppModel::idText(task.id());
     m_waiting = waiting;
     m_toPlace.rebuild(*m_model, m_plan, shown, isTodayPage(),
-                      isTodayPage() ? m_model->calendarEvents()->entries() : QList<CalendarEntry>{});
+                      isTodayPage() ? DayPlanner::of(*m_model).calendar()->entries() : QList<CalendarEntry>{});
     Q_EMIT planChanged();
 }
 
@@ -179,7 +181,7 @@ void DayPageModel::updateGrid(DayGridView* grid) {
 }
 
 bool DayPageModel::dropOnList(const QString& text) {
-    return m_model && m_model->returnBlockToPlan(text, day());
+    return m_model && DayPlanner::of(*m_model).returnBlockToPlan(text, day());
 }
 
 void DayPageModel::togglePlanHidden() {

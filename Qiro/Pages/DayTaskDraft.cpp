@@ -1,4 +1,4 @@
-#include "Qiro/DayPlan/DayTaskDraft.h"
+#include "Qiro/Pages/DayTaskDraft.h"
 
 namespace qiro {
 

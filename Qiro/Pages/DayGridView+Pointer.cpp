@@ -2,7 +2,8 @@
 // block, resizing, moving a placeholder, dragging a task block out, clicks,
 // the placeholder's × and the removed-block strip's Undo.
 
-#include "Qiro/DayPlan/DayGridView.h"
+#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
@@ -258,7 +259,7 @@ void DayGridView::startBlockDrag(const DayBlock& block, QPointF point) {
     m_dragOffset = minuteAt(m_anchor.y()) - double(block.span.start);
     m_interaction.reset();
     if (m_model)
-        m_model->setDraggedDayBlock(block);
+        DayPlanner::of(*m_model).setDraggedDayBlock(block);
     if (m_dragProxy) {
         const QRectF r = blockRect(block.span, width());
         m_dragProxy->setSize(r.size());
@@ -282,7 +283,7 @@ void DayGridView::dragSessionEnded() {
     m_landing.reset();
     m_interaction.reset();
     if (m_model)
-        m_model->setDraggedDayBlock(std::nullopt);
+        DayPlanner::of(*m_model).setDraggedDayBlock(std::nullopt);
     layoutCheckboxes();
     repaint();
     if (was)

@@ -1,7 +1,8 @@
-#include "Qiro/DayPlan/DayGridView.h"
+#include "Qiro/Pages/DayGridView.h"
 
-#include "Qiro/DayPlan/DayGridAccessible.h"
+#include "Qiro/Pages/DayGridAccessible.h"
 
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Store/Store.h"
 
@@ -26,7 +27,7 @@ DayGridView::DayGridView(QQuickItem* parent) : QQuickPaintedItem(parent), m_day(
 
 DayGridView::~DayGridView() {
     if (m_model && m_dragBlock)
-        m_model->setDraggedDayBlock(std::nullopt);
+        DayPlanner::of(*m_model).setDraggedDayBlock(std::nullopt);
 }
 
 AppModel* DayGridView::model() const {

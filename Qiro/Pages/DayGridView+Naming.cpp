@@ -1,7 +1,7 @@
 // Naming a new block or a placeholder in the inline input, and turning a
 // block into the other kind; each commit is one Undo step with its toast.
 
-#include "Qiro/DayPlan/DayGridView.h"
+#include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Rules/DayPlacement.h"
@@ -34,6 +34,7 @@ void DayGridView::beginEditing(const DayBlock& block, bool asTask) {
         {QStringLiteral("draft"), QVariant::fromValue(m_draft.data())},
         {QStringLiteral("asTask"), asTask},
         {QStringLiteral("fontSize"), DayGridGeometry::isShort(block.span) ? 12 : 14},
+        {QStringLiteral("grid"), QVariant::fromValue(this)},
     };
     QObject* made = m_editorComponent->createWithInitialProperties(properties, qmlContext(this));
     auto* item = qobject_cast<QQuickItem*>(made);

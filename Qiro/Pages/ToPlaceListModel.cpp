@@ -1,5 +1,6 @@
-#include "Qiro/DayPlan/ToPlaceListModel.h"
+#include "Qiro/Pages/ToPlaceListModel.h"
 
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Rules/PageGrouping.h"
@@ -10,9 +11,10 @@ void ToPlaceListModel::rebuild(AppModel& model, const TodayPlan& plan, Instant d
                                const QList<CalendarEntry>& entries) {
     const Store& store = model.store();
     const CivilCalendar& cal = store.calendar();
-    const bool undated = model.planShowsUndated();
+    DayPlanner& planner = DayPlanner::of(model);
+    const bool undated = planner.planShowsUndated();
     const QList<TaskItem> first = undated ? QList<TaskItem>{} : plan.overdue;
-    const QList<TaskItem> second = undated ? model.undatedToPlace(day) : plan.due;
+    const QList<TaskItem> second = undated ? planner.undatedToPlace(day) : plan.due;
 
     QList<Row> rows;
     const auto section = [&](const QString& title, const QList<TaskItem>& tasks, bool overdue) {

@@ -1,12 +1,10 @@
-// The day plan's share of the application model: the calendar integration,
-// the To place list's mode and drop, the grid's drag state and the
-// conversation's block command.
+#include "Qiro/Pages/DayPlanner.h"
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
-#include "Qiro/DayPlan/DayBlockDragText.h"
-#include "Qiro/DayPlan/DayBlockReply.h"
+#include "Qiro/Pages/DayBlockDragText.h"
+#include "Qiro/Pages/DayBlockReply.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Model/TalkState.h"
 #include "Qiro/Platform/IcsCalendarSource.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Parsing/Regex.h"
@@ -20,93 +18,108 @@ namespace qiro {
 
 using Kind = Destination::Kind;
 
-void AppModel::makeCalendarEvents(std::function<std::unique_ptr<CalendarEventSource>()> source) {
-    if (!source) {
-        source = [this]() -> std::unique_ptr<CalendarEventSource> {
-            IcsCalendarSource::Options options;
-            options.folder = QSettings().value(QStringLiteral("calendar/folder")).toString();
-            QPointer<AppModel> self(this);
-            options.chooseFolder = [self]() -> std::optional<QString> {
-                if (!self || !self->m_calendarEvents->folderChooser())
-                    return std::nullopt;
-                return self->m_calendarEvents->folderChooser()();
-            };
-            options.rememberFolder = [](const QString& folder) {
-                QSettings().setValue(QStringLiteral("calendar/folder"), folder);
-            };
-            return std::make_unique<IcsCalendarSource>(std::move(options));
+DayPlanner::DayPlanner(AppModel& model) : QObject(&model), m_model(model) {
+    setObjectName(QStringLiteral("dayPlanner"));
+    QPointer<DayPlanner> self(this);
+    auto source = [self]() -> std::unique_ptr<CalendarEventSource> {
+        IcsCalendarSource::Options options;
+        options.folder = QSettings().value(QStringLiteral("calendar/folder")).toString();
+        options.chooseFolder = [self]() -> std::optional<QString> {
+            if (!self || !self->m_calendar->folderChooser())
+                return std::nullopt;
+            return self->m_calendar->folderChooser()();
         };
-    }
-    const CivilCalendar& cal = m_store.calendar();
-    m_calendarEvents = new CalendarIntegration(
-        std::move(source), [this]() -> const CivilCalendar& { return m_store.calendar(); },
-        cal.startOfDay(m_store.now()), this);
-    m_calendarEvents->setToday([this] { return m_store.now(); });
+        options.rememberFolder = [](const QString& folder) {
+            QSettings().setValue(QStringLiteral("calendar/folder"), folder);
+        };
+        return std::make_unique<IcsCalendarSource>(std::move(options));
+    };
+    Store& store = model.store();
+    m_calendar = new CalendarIntegration(
+        std::move(source), [&store]() -> const CivilCalendar& { return store.calendar(); },
+        store.calendar().startOfDay(store.now()), this);
+    m_calendar->setToday([&store] { return store.now(); });
 }
 
-void AppModel::setPlanShowsUndated(bool undated) {
+DayPlanner& DayPlanner::of(AppModel& model) {
+    if (auto* planner = model.findChild<DayPlanner*>(QStringLiteral("dayPlanner"), Qt::FindDirectChildrenOnly))
+        return *planner;
+    return *new DayPlanner(model);
+}
+
+DayPlanner* DayPlanner::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
+    AppModel* model = AppModel::create(qmlEngine, jsEngine);
+    if (!model)
+        return nullptr;
+    DayPlanner* planner = &of(*model);
+    QJSEngine::setObjectOwnership(planner, QJSEngine::CppOwnership);
+    return planner;
+}
+
+void DayPlanner::setPlanShowsUndated(bool undated) {
     if (m_planShowsUndated == undated)
         return;
     m_planShowsUndated = undated;
     Q_EMIT planShowsUndatedChanged();
 }
 
-void AppModel::setDraggedDayBlock(const std::optional<DayBlock>& block) {
+void DayPlanner::setDraggedDayBlock(const std::optional<DayBlock>& block) {
     if (m_draggedDayBlock == block)
         return;
     m_draggedDayBlock = block;
     Q_EMIT draggedDayBlockChanged();
 }
 
-QString AppModel::draggedDayBlockText() const {
+QString DayPlanner::draggedDayBlockText() const {
     return m_draggedDayBlock ? DayBlockDragText::forBlock(m_draggedDayBlock->id) : QString();
 }
 
-bool AppModel::returnBlockToPlan(const QString& dropText, Instant day) {
+bool DayPlanner::returnBlockToPlan(const QString& dropText, Instant day) {
     if (!dropText.startsWith(DayBlockDragText::prefix))
         return false;
     const std::optional<DayBlockDragText::Parsed> parsed = DayBlockDragText::parse(dropText);
     if (!parsed || parsed->kind != DayBlockDragText::Parsed::Kind::block)
         return false;
-    const TodayPlan plan = dayPlan(day);
+    const TodayPlan plan = m_model.dayPlan(day);
     const bool named = std::any_of(plan.blocks.cbegin(), plan.blocks.cend(), [&](const DayBlock& block) {
         return block.id == parsed->id && block.kind.isTask();
     });
     if (!named)
         return false;
     // Taking a block off the day is undoable like any other edit of the plan.
-    undoableEdit(QStringLiteral("Remove from day"), QStringLiteral("Task returned to To place"),
-                 [&] { m_store.removeBlock(parsed->id); });
+    m_model.undoableEdit(QStringLiteral("Remove from day"), QStringLiteral("Task returned to To place"),
+                         [&] { m_model.store().removeBlock(parsed->id); });
     return true;
 }
 
-QList<TaskItem> AppModel::undatedToPlace(Instant day) {
-    const CivilCalendar& cal = m_store.calendar();
-    if (m_destination.kind() == Kind::today) {
+QList<TaskItem> DayPlanner::undatedToPlace(Instant day) {
+    Store& store = m_model.store();
+    const CivilCalendar& cal = store.calendar();
+    if (m_model.destination().kind() == Kind::today) {
         QSet<QUuid> active;
-        for (const Project& project : m_store.activeProjects())
+        for (const Project& project : store.activeProjects())
             active.insert(project.id);
         QSet<QUuid> placed;
-        for (const DayBlock& block : m_store.dayBlocks(cal.startOfDay(m_store.now())))
+        for (const DayBlock& block : store.dayBlocks(cal.startOfDay(store.now())))
             if (const std::optional<QUuid> id = block.taskID())
                 placed.insert(*id);
         QList<TaskItem> kept;
-        for (const TaskItem& task : m_store.snapshot().tasks) {
+        for (const TaskItem& task : store.snapshot().tasks) {
             if (task.parentID() || task.isCompleted() || task.due() || !active.contains(task.projectID())
                 || placed.contains(task.id()))
                 continue;
             kept.append(task);
         }
-        PageViewOptions options = effectiveViewOptions();
+        PageViewOptions options = m_model.effectiveViewOptions();
         options.date = PageViewOptions::DateFilter::all;
-        return PageViewRules::tasks(kept, options, PageViewRules::TaskIDs{}, m_store.now(), calendar(), true);
+        return PageViewRules::tasks(kept, options, PageViewRules::TaskIDs{}, store.now(), m_model.calendar(), true);
     }
     QSet<QUuid> placed;
-    for (const DayBlock& block : m_store.dayBlocks(cal.startOfDay(day)))
+    for (const DayBlock& block : store.dayBlocks(cal.startOfDay(day)))
         if (const std::optional<QUuid> id = block.taskID())
             placed.insert(*id);
     QList<TaskItem> out;
-    for (const TaskItem& task : currentProjection()->visible())
+    for (const TaskItem& task : m_model.currentProjection()->visible())
         if (!task.due() && !placed.contains(task.id()))
             out.append(task);
     return out;
@@ -128,12 +141,13 @@ bool endsInDayPeriod(const QString& text) {
 
 }  // namespace
 
-bool AppModel::dayBlockCommand(const QString& words, DayBlockReply* out) {
+bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
     static const Regex pattern(QStringLiteral(
         "^block\\s+(?:(today|tomorrow)\\s+)?(\\d{1,2}(?::\\d{2})?\\s*(?:am|pm)?)\\s*[-\u2013\u2014]\\s*"
         "(\\d{1,2}(?::\\d{2})?\\s*(?:am|pm)?)\\s+for\\s+(.+?)\\s*$"));
     if (!pattern.isValid())
         return false;
+    Store& store = m_model.store();
     const std::optional<RegexMatch> match = pattern.firstMatch(words);
     if (!match)
         return false;
@@ -145,14 +159,14 @@ bool AppModel::dayBlockCommand(const QString& words, DayBlockReply* out) {
     const QString endText = group(3).toLower();
     if (!endsInDayPeriod(startText) && endsInDayPeriod(endText))
         startText += endText.right(2);
-    const Instant now = m_store.now();
-    const std::optional<ParsedDate> start = m_store.dateParser().parse(dayWord + u' ' + startText, now);
+    const Instant now = store.now();
+    const std::optional<ParsedDate> start = store.dateParser().parse(dayWord + u' ' + startText, now);
     if (!start)
         return false;
-    const std::optional<ParsedDate> end = m_store.dateParser().parse(dayWord + u' ' + endText, now);
+    const std::optional<ParsedDate> end = store.dateParser().parse(dayWord + u' ' + endText, now);
     if (!end)
         return false;
-    const CivilCalendar& cal = m_store.calendar();
+    const CivilCalendar& cal = store.calendar();
     const Instant blockDay = cal.startOfDay(start->date);
     const auto minuteOf = [&](Instant t) {
         const CivilDateTime wall = cal.components(t);
@@ -166,14 +180,14 @@ bool AppModel::dayBlockCommand(const QString& words, DayBlockReply* out) {
         return false;
 
     // 2. From here on the line is handled.
-    const Snapshot before = storeSnapshotForUndo();
+    const Snapshot before = m_model.storeSnapshotForUndo();
     const auto views = [this] {
         TalkViewState state;
-        state.filters = m_savedFilters;
-        for (auto it = m_viewOptions.cbegin(); it != m_viewOptions.cend(); ++it)
+        state.filters = m_model.savedFilters();
+        for (auto it = m_model.viewOptions().cbegin(); it != m_model.viewOptions().cend(); ++it)
             state.options.insert(it.key(), it.value());
-        state.who = m_pageWho;
-        state.mark = m_pageMark;
+        state.who = m_model.pageWho();
+        state.mark = m_model.pageMark();
         return state;
     };
     const TalkViewState viewsBefore = views();
@@ -184,7 +198,7 @@ bool AppModel::dayBlockCommand(const QString& words, DayBlockReply* out) {
     QList<TaskItem> matches;
     if (isTask) {
         for (const TaskItem& task : before.tasks) {
-            if (task.isCompleted() || m_store.isProjectArchived(task.projectID()))
+            if (task.isCompleted() || store.isProjectArchived(task.projectID()))
                 continue;
             // Letter case aside, the whole title must match, accents included.
             if (task.content().compare(name, Qt::CaseInsensitive) == 0)
@@ -193,7 +207,7 @@ bool AppModel::dayBlockCommand(const QString& words, DayBlockReply* out) {
     }
     std::optional<DayBlock> existing;
     if (matches.size() == 1) {
-        for (const DayBlock& block : m_store.dayBlocks(blockDay)) {
+        for (const DayBlock& block : store.dayBlocks(blockDay)) {
             if (block.taskID() == matches.first().id()) {
                 existing = block;
                 break;
@@ -203,12 +217,12 @@ bool AppModel::dayBlockCommand(const QString& words, DayBlockReply* out) {
     // Busy time from the calendar counts only on the store's current day, and
     // is read for that day whatever day the Today page has loaded.
     const bool isToday = cal.isSameDay(blockDay, now);
-    const QList<DaySpan> calendarSpans = isToday ? m_calendarEvents->eventSpansOn(blockDay) : QList<DaySpan>{};
+    const QList<DaySpan> calendarSpans = isToday ? m_calendar->eventSpansOn(blockDay) : QList<DaySpan>{};
 
     if (matches.size() > 1) {
         reply.text = kWhichOne;
     } else {
-        QList<DaySpan> busy = m_store.occupiedSpans(blockDay, existing ? std::optional<QUuid>(existing->id) : std::nullopt);
+        QList<DaySpan> busy = store.occupiedSpans(blockDay, existing ? std::optional<QUuid>(existing->id) : std::nullopt);
         busy += calendarSpans;
         if (DayPlacement::fits(span, busy)) {
             DayBlock block(existing ? existing->id : QUuid::createUuid(), blockDay, span, DayBlock::Kind::ghost(name));
@@ -222,27 +236,27 @@ bool AppModel::dayBlockCommand(const QString& words, DayBlockReply* out) {
                 std::optional<QUuid> taskID;
                 if (matches.isEmpty()) {
                     const std::optional<TaskItem> made =
-                        m_store.quickAdd(name, captureProjectID(), std::nullopt, due, {}, true);
+                        store.quickAdd(name, m_model.captureProjectID(), std::nullopt, due, {}, true);
                     if (made)
                         taskID = made->id();
                 } else {
                     taskID = matches.first().id();
                 }
                 if (taskID) {
-                    m_store.update(*taskID, [&](TaskItem& task) { task.setDue(due); });
+                    store.update(*taskID, [&](TaskItem& task) { task.setDue(due); });
                     block.kind = DayBlock::Kind::task(*taskID);
                     reply.tasks = {*taskID};
                 } else {
                     ready = false;
                 }
             }
-            if (ready && m_store.placeBlock(block, calendarSpans))
+            if (ready && store.placeBlock(block, calendarSpans))
                 reply.text = isTask ? kTaskPlaced : kPlaceholderAdded;
         }
     }
 
     // 3. The effect, Undo, the conversation and the saves.
-    const TalkStoreDelta delta = TalkStoreDelta::between(before, m_store.snapshot());
+    const TalkStoreDelta delta = TalkStoreDelta::between(before, store.snapshot());
     if (!delta.isEmpty()) {
         TalkEffect effect;
         effect.delta = delta;
@@ -251,19 +265,19 @@ bool AppModel::dayBlockCommand(const QString& words, DayBlockReply* out) {
         effect.zoneBefore = zone;
         effect.zoneAfter = zone;
         reply.effect = std::move(effect);
-        registerUndo(QStringLiteral("Block time"), before, reply.text);
+        m_model.registerUndo(QStringLiteral("Block time"), before, reply.text);
     }
-    m_talk->setExpanded(true);
-    if (CommandPaletteModel* capture = palette())
+    m_model.talk()->setExpanded(true);
+    if (CommandPaletteModel* capture = m_model.palette())
         capture->setText(QString());
-    if (m_dayBlockTranscript)
-        m_dayBlockTranscript(words, reply);
+    if (m_transcript)
+        m_transcript(words, reply);
     // Both saves start now; a line that changed nothing has nothing to write.
     if (reply.effect) {
-        m_store.scheduleSave();
-        m_store.flushScheduledSave();
+        store.scheduleSave();
+        store.flushScheduledSave();
     }
-    scheduleViewPreferencesSave();
+    m_model.scheduleViewPreferencesSave();
     if (out)
         *out = std::move(reply);
     return true;

@@ -8,7 +8,7 @@
 //
 // Main thread only.
 
-#include "Qiro/DayPlan/ToPlaceListModel.h"
+#include "Qiro/Pages/ToPlaceListModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/ModelChangeWatch.h"
 
@@ -22,7 +22,7 @@ namespace qiro {
 
 class DayGridView;
 
-class DayPageModel final : public QObject {
+class DayPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)

@@ -1,6 +1,6 @@
 // The day grid's keys, its own Undo and what assistive technology reads.
 
-#include "Qiro/DayPlan/DayGridView.h"
+#include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/UndoManager.h"
 #include "QiroCore/Store/Store.h"

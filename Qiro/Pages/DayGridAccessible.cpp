@@ -1,6 +1,6 @@
-#include "Qiro/DayPlan/DayGridAccessible.h"
+#include "Qiro/Pages/DayGridAccessible.h"
 
-#include "Qiro/DayPlan/DayGridView.h"
+#include "Qiro/Pages/DayGridView.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

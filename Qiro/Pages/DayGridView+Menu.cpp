@@ -1,7 +1,7 @@
 // The day grid's context menus and the two actions at the keyboard cursor.
 // Every menu ends with a separator and the disabled hint.
 
-#include "Qiro/DayPlan/DayGridView.h"
+#include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Rules/DayPlacement.h"
 
@@ -87,6 +87,10 @@ QVariantList DayGridView::menuEntriesAt(double x, double y) {
 QVariantList DayGridView::inputMenuEntries() {
     m_menu = taskInputMenu();
     return entriesOf(m_menu);
+}
+
+void DayGridView::requestInputMenu(double x, double y) {
+    Q_EMIT menuRequested(x, y, inputMenuEntries());
 }
 
 void DayGridView::chooseMenuItem(int index) {
