@@ -11,6 +11,7 @@
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Rules/PageSelection.h"
 
+#include <QJSEngine>
 #include <QPointer>
 #include <QSettings>
 
@@ -180,7 +181,7 @@ bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
         return false;
 
     // 2. From here on the line is handled.
-    const Snapshot before = m_model.storeSnapshotForUndo();
+    const Snapshot before = store.snapshot();
     const auto views = [this] {
         TalkViewState state;
         state.filters = m_model.savedFilters();
