@@ -139,7 +139,11 @@ void DayPageModel::goToToday() {
 void DayPageModel::pickDay(const QDateTime& date) {
     if (!m_model || !date.isValid())
         return;
-    setSelectedDay(m_model->store().calendar().startOfDay(Instant::fromDateTime(date)));
+    const Instant picked = m_model->store().calendar().startOfDay(Instant::fromDateTime(date));
+    // The date button echoes the shown day back: that chooses nothing.
+    if (picked == day())
+        return;
+    setSelectedDay(picked);
 }
 
 void DayPageModel::noteWidth(double width) {

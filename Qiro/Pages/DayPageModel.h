@@ -25,6 +25,7 @@ class DayGridView;
 class DayPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("Qiro/Pages/DayGridView.h")
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(QDateTime day READ dayDate NOTIFY dayChanged)

@@ -1,5 +1,7 @@
 #include "Qiro/Pages/DayTaskDraft.h"
 
+#include "Qiro/QuickAdd/LiteralRanges.h"
+
 namespace qiro {
 
 DayTaskDraft::DayTaskDraft(const QString& text, QObject* parent) : QObject(parent), m_text(text) {
@@ -22,20 +24,11 @@ void DayTaskDraft::setLiteral(const QList<TextRange>& ranges) {
 }
 
 QVariantList DayTaskDraft::literalList() const {
-    QVariantList list;
-    for (const TextRange& range : m_literal)
-        list.append(QVariant(QVariantList{range.start, range.end}));
-    return list;
+    return literalRangesToVariant(m_literal);
 }
 
 void DayTaskDraft::setLiteralList(const QVariantList& ranges) {
-    QList<TextRange> list;
-    for (const QVariant& v : ranges) {
-        const QVariantList pair = v.toList();
-        if (pair.size() == 2)
-            list.append(TextRange{pair.at(0).toLongLong(), pair.at(1).toLongLong()});
-    }
-    setLiteral(list);
+    setLiteral(literalRangesFromVariant(ranges));
 }
 
 }  // namespace qiro
