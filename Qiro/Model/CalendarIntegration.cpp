@@ -1,27 +1,307 @@
 #include "Qiro/Model/CalendarIntegration.h"
 
+#include "Qiro/Platform/CalendarLogging.h"
+#include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Rules/DayPlacement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+
+#include <algorithm>
+
 namespace qiro {
 
-QList<CalendarEntry> FixedCalendarSource::events(Instant from, Instant to) const {
-    QList<CalendarEntry> out;
-    for (const CalendarEntry& entry : m_entries)
-        if (entry.start < to && from < entry.end)
-            out << entry;
-    return out;
+namespace {
+
+const QString kOff = QStringLiteral("Calendar off");
+const QString kSaveFailed = QStringLiteral("Couldn't save the calendar preference. Try again.");
+const QString kNoFolder = QStringLiteral("Choose a calendar folder in Settings to show events.");
+const QString kWaiting = QStringLiteral("Choose your calendar folder…");
+const QString kRequestFailed =
+    QStringLiteral("Couldn't open the folder chooser. Turn calendar events off and on to retry.");
+const QString kDenied = QStringLiteral("Can't read your calendar folder. Choose it again in Settings.");
+const QString kRestricted = QStringLiteral("Calendar access is restricted on this computer.");
+const QString kLoadFailed = QStringLiteral("Couldn't load calendar events. Refresh calendars in Settings to retry.");
+const QString kEmpty = QStringLiteral("No calendar events today.");
+const QString kLoaded = QStringLiteral("Calendar files · Read only");
+
+QString accessMessage(CalendarAccess access) {
+    switch (access) {
+    case CalendarAccess::notDetermined: return kNoFolder;
+    case CalendarAccess::restricted: return kRestricted;
+    case CalendarAccess::denied:
+    case CalendarAccess::granted: break;
+    }
+    return kDenied;
 }
 
-void CalendarIntegration::setSource(std::shared_ptr<const CalendarSource> source) {
-    m_source = std::move(source);
-    if (!m_source)
-        m_entries.clear();
+}  // namespace
+
+CalendarIntegration::CalendarIntegration(SourceFactory makeSource, CalendarReader calendar, Instant today,
+                                         QObject* parent)
+    : QObject(parent), m_makeSource(std::move(makeSource)), m_calendar(std::move(calendar)), m_message(kOff),
+      m_day(today) {
+    // A burst of file changes (a sync writing many files) is one reload.
+    m_changed.setSingleShot(true);
+    m_changed.setInterval(250);
+    connect(&m_changed, &QTimer::timeout, this, [this] {
+        if (m_source)
+            m_source->invalidate();
+        follow();
+        reload(m_day);
+    });
 }
 
-void CalendarIntegration::reload(Instant dayStart, Instant dayEnd) {
-    m_entries = m_source ? m_source->events(dayStart, dayEnd) : QList<CalendarEntry>{};
+CalendarIntegration::~CalendarIntegration() = default;
+
+std::optional<QString> CalendarIntegration::preferencesFileFor(const std::optional<QString>& viewPreferencesFile) {
+    if (!viewPreferencesFile)
+        return std::nullopt;
+    const QFileInfo info(*viewPreferencesFile);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = dot > 0 ? name.left(dot) : name;
+    return info.dir().filePath(base + QStringLiteral(".calendar.json"));
 }
 
-QString CalendarIntegration::statusText() const {
-    return m_source ? QString() : QStringLiteral("Calendar is off.");
+void CalendarIntegration::attach(const std::optional<QString>& preferencesFile, Instant day) {
+    m_preferencesFile = preferencesFile;
+    bool choice = false;
+    if (m_preferencesFile) {
+        QFile file(*m_preferencesFile);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray text = file.readAll().trimmed();
+            choice = text == "true";  // anything but one JSON Boolean reads as off
+        }
+    }
+    setEnabledValue(choice);
+    reload(day);
+}
+
+CalendarEventSource& CalendarIntegration::source() {
+    if (!m_source) {
+        m_source = m_makeSource ? m_makeSource() : nullptr;
+        if (!m_source)
+            m_source = std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{});
+        m_watcher = new QFileSystemWatcher(this);
+        const auto changed = [this] { m_changed.start(); };
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
+        follow();
+    }
+    return *m_source;
+}
+
+// Watches the folders the source names now (they change with the chosen folder).
+void CalendarIntegration::follow() {
+    if (!m_watcher || !m_source)
+        return;
+    const QStringList wanted = m_source->watchedFolders();
+    const QStringList watched = m_watcher->directories();
+    QStringList gone;
+    for (const QString& folder : watched)
+        if (!wanted.contains(folder))
+            gone << folder;
+    if (!gone.isEmpty())
+        m_watcher->removePaths(gone);
+    QStringList added;
+    for (const QString& folder : wanted)
+        if (!watched.contains(folder))
+            added << folder;
+    if (!added.isEmpty())
+        m_watcher->addPaths(added);
+}
+
+std::optional<QList<CalendarEntry>> CalendarIntegration::load(Instant dayStart) {
+    const CivilCalendar& calendar = m_calendar();
+    const Instant dayEnd = calendar.startOfNextDay(dayStart);
+    QList<CalendarEntry> entries;
+    try {
+        entries = source().events(dayStart, dayEnd, calendar);
+    } catch (const Error& error) {
+        qCWarning(lcCalendar) << "Couldn't load calendar events:" << error.userMessage();
+        return std::nullopt;
+    }
+    entries.removeIf([&](const CalendarEntry& e) { return !(e.start < dayEnd && dayStart < e.end); });
+    std::stable_sort(entries.begin(), entries.end(), [](const CalendarEntry& a, const CalendarEntry& b) {
+        if (a.start != b.start)
+            return a.start < b.start;
+        return a.id < b.id;
+    });
+    return entries;
+}
+
+QList<DayEvent> CalendarIntegration::clippedEvents(const QList<CalendarEntry>& entries, Instant dayStart,
+                                                   const CivilCalendar& calendar) {
+    const Instant dayEnd = calendar.startOfNextDay(dayStart);
+    QList<DayEvent> events;
+    for (const CalendarEntry& entry : entries) {
+        if (entry.allDay)
+            continue;
+        const std::int64_t start = entry.start < dayStart
+            ? DayPlacement::dayStart
+            : std::max<std::int64_t>(DayPlacement::dayStart, DayPlacement::minuteOfDay(entry.start, dayStart, calendar));
+        const std::int64_t end = entry.end >= dayEnd
+            ? DayPlacement::dayEnd
+            : std::min<std::int64_t>(DayPlacement::dayEnd, DayPlacement::minuteOfDay(entry.end, dayStart, calendar));
+        if (start < end)
+            events.append(DayEvent(entry.title, DaySpan{start, end}, entry.id));
+    }
+    return events;
+}
+
+void CalendarIntegration::reload(Instant day) {
+    m_day = day;
+    setLists({}, {});
+    if (!m_enabled) {
+        setMessage(kOff);
+        return;
+    }
+    CalendarEventSource& src = source();
+    const CalendarAccess access = src.access();
+    if (access != CalendarAccess::granted) {
+        setMessage(accessMessage(access));
+        return;
+    }
+    follow();
+    const CivilCalendar& calendar = m_calendar();
+    const Instant dayStart = calendar.startOfDay(day);
+    const std::optional<QList<CalendarEntry>> entries = load(dayStart);
+    if (!entries) {
+        setMessage(kLoadFailed);
+        return;
+    }
+    setLists(*entries, clippedEvents(*entries, dayStart, calendar));
+    setMessage(entries->isEmpty() ? kEmpty : kLoaded);
+}
+
+QList<CalendarEntry> CalendarIntegration::entriesOn(Instant day) {
+    if (!m_enabled || source().access() != CalendarAccess::granted)
+        return {};
+    const Instant dayStart = m_calendar().startOfDay(day);
+    if (dayStart == m_calendar().startOfDay(m_day) && m_message == kLoaded)
+        return m_entries;
+    return load(dayStart).value_or(QList<CalendarEntry>{});
+}
+
+QList<DayEvent> CalendarIntegration::eventsOn(Instant day) {
+    const CivilCalendar& calendar = m_calendar();
+    return clippedEvents(entriesOn(day), calendar.startOfDay(day), calendar);
+}
+
+QList<DaySpan> CalendarIntegration::eventSpansOn(Instant day) {
+    QList<DaySpan> spans;
+    for (const DayEvent& event : eventsOn(day))
+        spans << event.span;
+    return spans;
+}
+
+bool CalendarIntegration::writePreference(bool enabled) {
+    if (!m_preferencesFile)
+        return true;
+    const QFileInfo info(*m_preferencesFile);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    QSaveFile file(*m_preferencesFile);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(enabled ? "true" : "false");
+    return file.commit();
+}
+
+void CalendarIntegration::setEnabled(bool enabled, Instant day) {
+    const int token = ++m_generation;
+    setEnabledValue(enabled);
+    if (!writePreference(enabled)) {
+        setMessage(kSaveFailed);
+        setEnabledValue(false);
+        setLists({}, {});
+        return;
+    }
+    if (!enabled) {
+        setRequesting(false);
+        reload(day);
+        return;
+    }
+    if (source().access() != CalendarAccess::notDetermined) {
+        reload(day);
+        return;
+    }
+    Q_UNUSED(token);
+    askForAccess(day);
+}
+
+void CalendarIntegration::setEnabledToday(bool enabled) {
+    setEnabled(enabled, m_today ? m_today() : m_day);
+}
+
+void CalendarIntegration::chooseFolderToday() {
+    chooseFolder(m_today ? m_today() : m_day);
+}
+
+void CalendarIntegration::refreshToday() {
+    if (m_source)
+        m_source->invalidate();
+    reload(m_today ? m_today() : m_day);
+}
+
+void CalendarIntegration::chooseFolder(Instant day) {
+    ++m_generation;
+    askForAccess(day);
+}
+
+void CalendarIntegration::askForAccess(Instant day) {
+    const int token = m_generation;
+    setRequesting(true);
+    setMessage(kWaiting);
+    QPointer<CalendarIntegration> self(this);
+    source().requestAccess([self, token, day](std::optional<bool> granted) {
+        if (!self || self->m_generation != token)
+            return;  // a later choice of the owner stands
+        self->setRequesting(false);
+        if (!granted) {
+            self->setLists({}, {});
+            self->setMessage(kRequestFailed);
+            return;
+        }
+        self->follow();
+        self->reload(day);
+    });
+}
+
+void CalendarIntegration::setEnabledValue(bool enabled) {
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    Q_EMIT enabledChanged();
+}
+
+void CalendarIntegration::setRequesting(bool requesting) {
+    if (m_requesting == requesting)
+        return;
+    m_requesting = requesting;
+    Q_EMIT requestingChanged();
+}
+
+void CalendarIntegration::setMessage(const QString& message) {
+    if (m_message == message)
+        return;
+    m_message = message;
+    Q_EMIT messageChanged();
+}
+
+void CalendarIntegration::setLists(QList<CalendarEntry> entries, QList<DayEvent> events) {
+    if (m_entries != entries) {
+        m_entries = std::move(entries);
+        Q_EMIT entriesChanged();
+    }
+    if (m_events != events) {
+        m_events = std::move(events);
+        Q_EMIT eventsChanged();
+    }
 }
 
 }  // namespace qiro

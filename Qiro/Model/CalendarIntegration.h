@@ -1,52 +1,140 @@
 #pragma once
-// The read-only calendar integration: the events of one day of the owner's
-// calendar, for the day plan and the assistant's day tools. No system calendar
-// is read yet: the integration starts switched off with no entries; a source
-// (the tests' fixed list, later the desktop calendar) switches it on.
+// The owner's calendar beside the day plan, read only: the events of one day,
+// the owner's on/off choice (the one JSON Boolean of the preference file
+// "store.views.calendar.json"), the request for access and one status line.
+//
+// States by `message`: "Calendar off"; "Couldn't save the calendar
+// preference. Try again."; "Choose a calendar folder in Settings to show
+// events." (no folder chosen); "Choose your calendar folder…" (the chooser is
+// open, `requesting`); "Couldn't open the folder chooser. Turn calendar events
+// off and on to retry."; "Can't read your calendar folder. Choose it again in
+// Settings." (denied); "Couldn't load calendar events. Refresh calendars in
+// Settings to retry."; "No calendar events today."; "Calendar files · Read
+// only". Only the last has entries.
+//
+// Every day boundary and minute comes from the store calendar, which
+// Store::setTimeZone can move. The day page's `reload` moves the loaded day;
+// the assistant and the block command ask `entriesOn`/`eventSpansOn`, which
+// leave the loaded day alone. A watcher on the source's folders reloads the
+// loaded day (coalesced).
 //
 // Main thread only.
 
-#include "QiroCore/Rules/CalendarEntry.h"
+#include "Qiro/Platform/CalendarEventSource.h"
+#include "QiroCore/Rules/DayPlan.h"
 
-#include <QList>
-#include <QString>
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace qiro {
 
-class CalendarSource {
-public:
-    virtual ~CalendarSource() = default;
-    // The events that overlap [from, to).
-    virtual QList<CalendarEntry> events(Instant from, Instant to) const = 0;
-};
+class CalendarIntegration final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application model")
+    Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool requesting READ requesting NOTIFY requestingChanged)
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    Q_PROPERTY(int entryCount READ entryCount NOTIFY entriesChanged)
 
-// A source that hands out a fixed list (tests, demos).
-class FixedCalendarSource final : public CalendarSource {
 public:
-    explicit FixedCalendarSource(QList<CalendarEntry> entries) : m_entries(std::move(entries)) {}
-    QList<CalendarEntry> events(Instant from, Instant to) const override;
+    using SourceFactory = std::function<std::unique_ptr<CalendarEventSource>()>;
+    using CalendarReader = std::function<const CivilCalendar&()>;
 
-private:
-    QList<CalendarEntry> m_entries;
-};
+    // Off, reading nothing, until `attach`.
+    CalendarIntegration(SourceFactory makeSource, CalendarReader calendar, Instant today, QObject* parent = nullptr);
+    ~CalendarIntegration() override;
 
-class CalendarIntegration {
-public:
-    // Switched off until a source is set; none switches it off again.
-    void setSource(std::shared_ptr<const CalendarSource> source);
-    bool isOn() const { return m_source != nullptr; }
-    // Loads the events of the day that starts at `dayStart` and ends at
-    // `dayEnd`; nothing (no entries) while switched off.
-    void reload(Instant dayStart, Instant dayEnd);
+    // The preference file beside the view preferences ("store.views.json" ->
+    // "store.views.calendar.json"); none without view preferences.
+    static std::optional<QString> preferencesFileFor(const std::optional<QString>& viewPreferencesFile);
+
+    // After the first frame: reads the preference, then loads `day`.
+    void attach(const std::optional<QString>& preferencesFile, Instant day);
+    // Loads the day of `day`; never asks for access.
+    void reload(Instant day);
+    // Records and writes the owner's choice, asks for access the first time,
+    // and loads `day`.
+    void setEnabled(bool enabled, Instant day);
+    // The settings page's switch, folder button and refresh, for the store
+    // clock's current date.
+    Q_INVOKABLE void setEnabledToday(bool enabled);
+    Q_INVOKABLE void chooseFolderToday();
+    Q_INVOKABLE void refreshToday();
+    void setToday(std::function<Instant()> today) { m_today = std::move(today); }
+    // Replaces the source (tests); the next use makes it.
+    void setSourceFactory(SourceFactory makeSource) {
+        m_makeSource = std::move(makeSource);
+        m_source.reset();
+    }
+    // The settings page's "Choose calendar folder…": asks again even when a
+    // folder was chosen before, then loads `day`.
+    void chooseFolder(Instant day);
+
+    // The shell's folder chooser, which the file source opens for access.
+    using FolderChooser = std::function<std::optional<QString>()>;
+    const FolderChooser& folderChooser() const { return m_folderChooser; }
+    void setFolderChooser(FolderChooser chooser) { m_folderChooser = std::move(chooser); }
+
+    bool enabled() const { return m_enabled; }
+    bool requesting() const { return m_requesting; }
+    const QString& message() const { return m_message; }
     const QList<CalendarEntry>& entries() const { return m_entries; }
-    // "Calendar is off." while switched off, else "".
-    QString statusText() const;
+    const QList<DayEvent>& events() const { return m_events; }
+    int entryCount() const { return int(m_entries.size()); }
+    Instant day() const { return m_day; }
+    int generation() const { return m_generation; }
+
+    // The entries and the clipped timed events of any day, without changing
+    // what is loaded (empty unless on with access).
+    QList<CalendarEntry> entriesOn(Instant day);
+    QList<DayEvent> eventsOn(Instant day);
+    QList<DaySpan> eventSpansOn(Instant day);
+
+    // The timed entries clipped to 08:00-18:00 of `dayStart`'s day.
+    static QList<DayEvent> clippedEvents(const QList<CalendarEntry>& entries, Instant dayStart,
+                                         const CivilCalendar& calendar);
+
+Q_SIGNALS:
+    void enabledChanged();
+    void requestingChanged();
+    void messageChanged();
+    void entriesChanged();
+    void eventsChanged();
 
 private:
-    std::shared_ptr<const CalendarSource> m_source;
+    CalendarEventSource& source();
+    void follow();
+    void setEnabledValue(bool enabled);
+    void setRequesting(bool requesting);
+    void setMessage(const QString& message);
+    void setLists(QList<CalendarEntry> entries, QList<DayEvent> events);
+    bool writePreference(bool enabled);
+    // Entries of the day from the source; none when the load failed.
+    std::optional<QList<CalendarEntry>> load(Instant dayStart);
+    void askForAccess(Instant day);
+
+    SourceFactory m_makeSource;
+    FolderChooser m_folderChooser;
+    std::function<Instant()> m_today;
+    CalendarReader m_calendar;
+    std::unique_ptr<CalendarEventSource> m_source;
+    std::optional<QString> m_preferencesFile;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer m_changed;
+    bool m_enabled = false;
+    bool m_requesting = false;
     QList<CalendarEntry> m_entries;
+    QList<DayEvent> m_events;
+    QString m_message;
+    Instant m_day;
+    int m_generation = 0;
 };
 
 }  // namespace qiro

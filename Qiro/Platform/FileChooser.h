@@ -32,6 +32,8 @@ public:
     // The chosen file's local path; none when the owner cancelled.
     virtual std::optional<QString> chooseFileToOpen(const Request& request) = 0;
     virtual std::optional<QString> chooseFileToSave(const Request& request) = 0;
+    // A folder to read (the calendar's .ics folder); none when cancelled.
+    virtual std::optional<QString> chooseFolder(const Request&) { return std::nullopt; }
 
     // FileDialog made in `engine`, transient for what `parent` gives when asked.
     static std::unique_ptr<FileChooser> createDefault(QQmlEngine& engine, std::function<QWindow*()> parent);

@@ -1,6 +1,7 @@
 #include "Qiro/Shell/AppShell.h"
 
 #include "Qiro/DataFiles/DataFiles.h"
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/UndoManager.h"
@@ -226,6 +227,19 @@ void AppShell::buildModel() {
         m_hooks.makePaletteModel = [&model] { model.makeCapturePalette(); };
     if (!m_hooks.showSearch)
         m_hooks.showSearch = [&model] { model.focusSearch(); };
+    if (!m_hooks.attachCalendar) {
+        m_hooks.attachCalendar = [this, &model] {
+            CalendarIntegration& calendar = *DayPlanner::of(model).calendar();
+            calendar.setFolderChooser([this]() -> std::optional<QString> {
+                if (!m_platform.files)
+                    return std::nullopt;
+                return m_platform.files->chooseFolder({QStringLiteral("Choose your calendar folder"), {}, {}, {}});
+            });
+            const Store& store = *m_store;
+            calendar.attach(CalendarIntegration::preferencesFileFor(model.viewPreferencesFile()),
+                            store.calendar().startOfDay(store.now()));
+        };
+    }
     if (!m_hooks.editFields) {
         // The open task's field line, else the selected task's, opened in the pane.
         m_hooks.editFields = [&model] { model.editFieldsCommand(); };

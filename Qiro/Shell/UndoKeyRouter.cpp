@@ -52,6 +52,14 @@ void UndoKeyRouter::route(bool redo) {
         QMetaObject::invokeMethod(field, redo ? "redo" : "undo");
         return;
     }
+    // A focused view with an Undo of its own (the day grid's removed
+    // placeholder and last resize) takes Undo; it passes on what it lacks.
+    if (QQuickItem* focus = m_window ? m_window->activeFocusItem() : nullptr; focus && !redo) {
+        if (focus->metaObject()->indexOfMethod("gridUndo()") >= 0) {
+            QMetaObject::invokeMethod(focus, "gridUndo");
+            return;
+        }
+    }
     if (!m_manager)
         return;
     if (redo)

@@ -16,10 +16,11 @@ Placement placeDayTasks(AppModel& model, const TalkHandoffRoute& handoffs, Calen
     Store& store = model.store();
     const CivilCalendar& days = store.calendar();
     const Instant dayStart = days.startOfDay(request.day.value_or(store.now()));
-    calendar.reload(dayStart, days.startOfNextDay(dayStart));
+    // Read without moving the day the Today page has loaded.
+    const QList<CalendarEntry> entries = calendar.entriesOn(dayStart);
 
     const TalkToolContext context = talkToolContext(model, handoffs);
-    const TalkDaySchedule::Plan plan = TalkDaySchedule::plan(request, context, calendar.entries());
+    const TalkDaySchedule::Plan plan = TalkDaySchedule::plan(request, context, entries);
     if (apply && !plan.blocks.isEmpty() && !store.placeBlocks(plan.blocks, plan.calendarSpans))
         talkToolFailure(TalkDaySchedule::dayChangedText());
     return Placement{plan.placed, plan.considered, plan.message};

@@ -1,5 +1,6 @@
 #include "QiroCore/Foundation/DueFormat.h"
 
+#include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/IcuText.h"
 #include "QiroCore/Foundation/Text.h"
 
@@ -71,6 +72,10 @@ QString DueFormat::timeText(Instant date, const CivilCalendar& calendar, const Q
     icu::UnicodeString out;
     format->format(date.unixSeconds() * 1000.0, out);
     return icutext::toQString(out);
+}
+
+QString DueFormat::hourText(Instant date, const CivilCalendar& calendar) {
+    return formatDate(date, calendar, u"j", u"HH");
 }
 
 std::optional<DueFormat::TimeOfDayReading> DueFormat::readShortTime(const QString& text, const CivilCalendar& calendar,

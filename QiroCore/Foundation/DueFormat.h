@@ -19,6 +19,10 @@ public:
     // date ("9:30 AM" in en_US, "09:30" in de_DE). `locale` is an ICU locale
     // id; empty means the collation locale (text::collationLocale).
     static QString timeText(Instant date, const CivilCalendar& calendar, const QString& locale = {});
+    // The hour alone in the locale's digits, with an abbreviated day period
+    // where the locale uses one ("9 AM" in en_US, "09 Uhr" in de_DE): the day
+    // grid's hour labels.
+    static QString hourText(Instant date, const CivilCalendar& calendar);
 
     // Reads a whole text written in the locale's short time style; the hour,
     // minute and second it names, or none when the text is not exactly such a

@@ -16,6 +16,7 @@ namespace {
 // FileDialog's fileMode values (QQuickFileDialog::FileMode).
 constexpr int kOpenFile = 0;
 constexpr int kSaveFile = 2;
+constexpr int kFolder = -1;  // FolderDialog rather than a FileDialog mode
 
 class QuickFileChooser final : public FileChooser {
 public:
@@ -24,18 +25,21 @@ public:
 
     std::optional<QString> chooseFileToOpen(const Request& request) override { return run(request, kOpenFile); }
     std::optional<QString> chooseFileToSave(const Request& request) override { return run(request, kSaveFile); }
+    std::optional<QString> chooseFolder(const Request& request) override { return run(request, kFolder); }
 
 private:
     std::optional<QString> run(const Request& request, int mode) {
         if (!m_engine)
             return std::nullopt;
         QQmlComponent component(m_engine);
-        component.setData("import QtQuick.Dialogs\nFileDialog {}\n", QUrl());
-        QVariantMap properties{
-            {QStringLiteral("title"), request.message},
-            {QStringLiteral("fileMode"), mode},
-            {QStringLiteral("nameFilters"), request.nameFilters},
-        };
+        const bool folder = mode == kFolder;
+        component.setData(folder ? "import QtQuick.Dialogs\nFolderDialog {}\n" : "import QtQuick.Dialogs\nFileDialog {}\n",
+                          QUrl());
+        QVariantMap properties{{QStringLiteral("title"), request.message}};
+        if (!folder) {
+            properties.insert(QStringLiteral("fileMode"), mode);
+            properties.insert(QStringLiteral("nameFilters"), request.nameFilters);
+        }
         if (!request.folder.isEmpty())
             properties.insert(QStringLiteral("currentFolder"), QUrl::fromLocalFile(request.folder));
         if (mode == kSaveFile && !request.fileName.isEmpty()) {
@@ -61,7 +65,7 @@ private:
         if (!guard)
             return std::nullopt;
         accepted = guard->property("result").toInt() == 1;  // Dialog.Accepted
-        const QUrl chosen = guard->property("selectedFile").toUrl();
+        const QUrl chosen = guard->property(folder ? "selectedFolder" : "selectedFile").toUrl();
         if (!accepted || !chosen.isLocalFile())
             return std::nullopt;
         return chosen.toLocalFile();

@@ -4,7 +4,7 @@ import Qiro
 
 // The page switch: the body the current page shows. The board layout of any
 // page is the board workspace, the roadmap layout the roadmap workspace; in
-// the list layout (and the calendar layout, until it lands) a grouped list and
+// the calendar layout the day page; in the list layout a grouped list and
 // every page without its own view is the collection list, while Upcoming, a
 // project, a label, Labels and Completed have their own. The list keys work
 // on every page.
@@ -40,6 +40,8 @@ FocusScope {
                     return boardPage
                 if (headerState.layout === "roadmap")
                     return roadmapPage
+                if (headerState.layout === "calendar")
+                    return dayPage
             }
             switch (headerState.listPage) {
             case "labels": return labelsPage
@@ -77,6 +79,14 @@ FocusScope {
         RoadmapWorkspace {
             pageState: headerState
             projectID: AppModel.destination.kind === "project" ? AppModel.destination.id : ""
+            focus: true
+        }
+    }
+
+    Component {
+        id: dayPage
+        DayPage {
+            pageState: headerState
             focus: true
         }
     }

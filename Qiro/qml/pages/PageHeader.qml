@@ -92,6 +92,12 @@ Item {
         spacing: ListStyle.controlsSpacing
         baselineOffset: filters.y + filters.baselineOffset
 
+        // The day page's list hidden: its toggle stands here to bring it back.
+        PlanToggle {
+            visible: header.pageState.showsPlanToggle
+            anchors.verticalCenter: filters.verticalCenter
+        }
+
         T.AbstractButton {
             id: filters
             objectName: "filtersButton"

@@ -2,7 +2,7 @@ import QtQuick
 import QiroDesign
 import Qiro
 
-// The display settings: appearance, text size and opening at login.
+// The display settings: appearance, text size, opening at login and calendar events.
 Flickable {
     id: basics
 
@@ -70,6 +70,44 @@ Flickable {
             text: qsTr("Open at login")
             checked: AppModel.openAtLogin
             onToggled: ShellState.setPreference("openAtLogin", checked)
+        }
+
+        // Calendar events: read-only, from the .ics files of a chosen folder.
+        Column {
+            width: parent.width
+            spacing: Tokens.spacingTight + Tokens.rowSpacing
+
+            KivToggle {
+                objectName: "settings.calendar"
+                width: parent.width
+                text: qsTr("Show calendar events")
+                checked: DayPlanner.calendar.enabled
+                onToggled: DayPlanner.calendar.setEnabledToday(checked)
+            }
+            Text {
+                objectName: "settings.calendarStatus"
+                width: parent.width
+                text: DayPlanner.calendar.message
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font.pixelSize: Tokens.fontSizeSmall * Tokens.textScale
+                color: Tokens.secondaryInk
+            }
+            Row {
+                spacing: Tokens.spacingGroup
+                KivButton {
+                    objectName: "settings.calendarFolder"
+                    text: qsTr("Choose calendar folder…")
+                    enabled: !DayPlanner.calendar.requesting
+                    onClicked: DayPlanner.calendar.chooseFolderToday()
+                }
+                KivButton {
+                    objectName: "settings.calendarRefresh"
+                    text: qsTr("Refresh calendars")
+                    enabled: DayPlanner.calendar.enabled
+                    onClicked: DayPlanner.calendar.refreshToday()
+                }
+            }
         }
     }
 }

@@ -13,39 +13,48 @@ namespace {
 
 class DayPlacement : public TalkToolsTest {
 protected:
-    CalendarIntegration calendar;
+    std::unique_ptr<CalendarIntegration> calendarWith(QList<CalendarEntry> entries) {
+        auto made = std::make_unique<CalendarIntegration>(
+            [entries] { return std::make_unique<FixedCalendarSource>(entries); },
+            [this]() -> const CivilCalendar& { return store().calendar(); }, today());
+        made->setEnabled(true, today());
+        return made;
+    }
 
     Instant today() { return store().calendar().startOfDay(store().now()); }
     Instant at(int hour, int minute = 0) { return today().adding(double(hour * 3600 + minute * 60)); }
     QList<DayBlock> blocks() { return store().dayBlocks(today()); }
 };
 
-TEST_F(DayPlacement, CalendarIsOffUntilASourceIsSet) {
-    EXPECT_FALSE(calendar.isOn());
-    calendar.reload(today(), store().calendar().startOfNextDay(today()));
-    EXPECT_TRUE(calendar.entries().isEmpty());
-    EXPECT_EQ(calendar.statusText(), QStringLiteral("Calendar is off."));
+TEST_F(DayPlacement, CalendarIsOffUntilTurnedOnAndReadsTheAskedDayOnly) {
+    CalendarIntegration off([] { return std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{}); },
+                            [this]() -> const CivilCalendar& { return store().calendar(); }, today());
+    off.reload(today());
+    EXPECT_TRUE(off.entries().isEmpty());
+    EXPECT_EQ(off.message(), QStringLiteral("Calendar off"));
 
-    calendar.setSource(std::make_shared<FixedCalendarSource>(QList<CalendarEntry>{
-        {QStringLiteral("a"), QStringLiteral("Lunch"), at(12), at(13), false},
-        {QStringLiteral("b"), QStringLiteral("Tomorrow"), at(36), at(37), false}}));
-    calendar.reload(today(), store().calendar().startOfNextDay(today()));
-    ASSERT_EQ(calendar.entries().size(), 1);
-    EXPECT_EQ(calendar.entries().first().title, QStringLiteral("Lunch"));
+    auto calendar = calendarWith({{QStringLiteral("a"), QStringLiteral("Lunch"), at(12), at(13), false},
+                                  {QStringLiteral("b"), QStringLiteral("Tomorrow"), at(36), at(37), false}});
+    ASSERT_EQ(calendar->entries().size(), 1);
+    EXPECT_EQ(calendar->entries().first().title, QStringLiteral("Lunch"));
+    // The assistant's read of another day leaves the loaded day alone.
+    const QList<CalendarEntry> tomorrow = calendar->entriesOn(at(30));
+    ASSERT_EQ(tomorrow.size(), 1);
+    EXPECT_EQ(tomorrow.first().title, QStringLiteral("Tomorrow"));
+    EXPECT_EQ(calendar->entries().first().title, QStringLiteral("Lunch"));
 }
 
 TEST_F(DayPlacement, PlanAvoidsTheCalendarAndWritesEveryBlock) {
-    calendar.setSource(std::make_shared<FixedCalendarSource>(QList<CalendarEntry>{
-        {QStringLiteral("e"), QStringLiteral("Review"), at(8), at(14, 30), false}}));
+    auto calendar = calendarWith({{QStringLiteral("e"), QStringLiteral("Review"), at(8), at(14, 30), false}});
     const QUuid a = rig.addTask(QStringLiteral("Write"), [&](TaskItem& t) { t.setDue(Due(today(), false, {}, false)); });
     const QUuid b = rig.addTask(QStringLiteral("Read"), [&](TaskItem& t) { t.setDue(Due(today(), false, {}, false)); });
 
     TalkDaySchedule::Request request;
-    const auto dry = TalkDayPlacement::placeDayTasks(*rig.model, route, calendar, request, false);
+    const auto dry = TalkDayPlacement::placeDayTasks(*rig.model, route, *calendar, request, false);
     EXPECT_EQ(dry.placed.size(), 2);
     EXPECT_TRUE(blocks().isEmpty());
 
-    const auto placement = TalkDayPlacement::placeDayTasks(*rig.model, route, calendar, request, true);
+    const auto placement = TalkDayPlacement::placeDayTasks(*rig.model, route, *calendar, request, true);
     EXPECT_EQ(placement.placed, dry.placed);
     EXPECT_FALSE(placement.message.isEmpty());
     const QList<DayBlock> written = blocks();

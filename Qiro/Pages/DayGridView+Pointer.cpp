@@ -1,0 +1,321 @@
+// The day grid under the mouse: hover and the resize cursor, drawing a new
+// block, resizing, moving a placeholder, dragging a task block out, clicks,
+// the placeholder's × and the removed-block strip's Undo.
+
+#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/Model/AppModel.h"
+#include "QiroCore/Rules/DayPlacement.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QCursor>
+#include <QLineF>
+#include <QQuickWindow>
+
+#include <cmath>
+
+namespace qiro {
+
+using namespace DayGridGeometry;
+
+namespace {
+constexpr double kThreshold = 3.0;
+
+bool sameID(const std::optional<QUuid>& a, const std::optional<QUuid>& b) {
+    return a == b;
+}
+}  // namespace
+
+// MARK: Hover
+
+void DayGridView::updateCursor(QPointF point) {
+    if (resizeEdgeBlock(point))
+        setCursor(Qt::SizeVerCursor);
+    else
+        unsetCursor();
+}
+
+void DayGridView::hoverTo(QPointF point) {
+    const std::optional<DayBlock> under = block(point);
+    const std::optional<DayBlock> edge = resizeEdgeBlock(point);
+    const std::optional<QUuid> newHovered = under ? std::optional<QUuid>(under->id) : std::nullopt;
+    const std::optional<QUuid> newEdge = edge ? std::optional<QUuid>(edge->id) : std::nullopt;
+    if (edge)
+        setCursor(Qt::SizeVerCursor);
+    else
+        unsetCursor();
+    if (sameID(newHovered, m_hovered) && sameID(newEdge, m_hoveredEdge))
+        return;
+    m_hovered = newHovered;
+    m_hoveredEdge = newEdge;
+    updateLip(true);
+    repaint();
+}
+
+void DayGridView::hoverLeft() {
+    if (!m_hovered && !m_hoveredEdge)
+        return;
+    m_hovered.reset();
+    m_hoveredEdge.reset();
+    updateLip(true);
+    repaint();
+}
+
+void DayGridView::hoverMoveEvent(QHoverEvent* event) {
+    hoverTo(event->position());
+}
+
+void DayGridView::hoverLeaveEvent(QHoverEvent*) {
+    hoverLeft();
+}
+
+// MARK: Press, drag, release
+
+void DayGridView::press(QPointF point, Qt::KeyboardModifiers modifiers) {
+    if (m_editor)
+        finishEditing(false);
+    m_anchor = point;
+    m_keyboardCursor = false;
+    if (m_removed) {
+        const QRectF r = blockRect(m_removed->span, width());
+        if (DayGridGeometry::contains(r, point) && point.x() > width() - 48) {
+            restoreRemoved();
+            return;
+        }
+    }
+    m_removed.reset();
+    const std::optional<DayBlock> b = block(point);
+    if (!b) {
+        if (point.x() >= gutter) {
+            m_drawPlaceholder = modifiers & Qt::ShiftModifier;
+            m_interaction = Interaction{Gesture::draw, DayBlock()};
+        }
+    } else {
+        m_selected = b->id;
+        const QRectF r = blockRect(b->span, width());
+        if (DayGridGeometry::contains(resizeEdgeRect(b->span, width()), point)) {
+            m_interaction = Interaction{Gesture::resize, *b};
+            m_dragOffset = minuteAt(point.y()) - double(b->span.end);
+            m_resizeStopped = false;
+        } else if (b->kind.isGhost() && point.x() > r.right() - 26 && point.y() < r.top() + 22 && m_hovered == b->id) {
+            removePlaceholder(*b);
+            return;
+        } else {
+            m_interaction = Interaction{Gesture::move, *b};
+        }
+    }
+    updateLip(true);
+    repaint();
+}
+
+void DayGridView::dragTo(QPointF p) {
+    if (m_dragBlock) {
+        moveProxy(p);
+        return;
+    }
+    if (!m_interaction || QLineF(m_anchor, p).length() <= kThreshold)
+        return;
+    const DayBlock b = m_interaction->block;
+    switch (m_interaction->gesture) {
+    case Gesture::resize: {
+        const double want = minuteAt(p.y()) - m_dragOffset;
+        const DaySpan span = DayPlacement::resizedSpan(b.span, want, occupiedSpans(b.id));
+        const std::int64_t snapped = DayPlacement::snap(want);
+        m_resizeStopped = snapped != span.end;
+        if (m_preview && m_preview->span == span)
+            return;
+        DayBlock resized = b;
+        resized.span = span;
+        m_preview = resized;
+        break;
+    }
+    case Gesture::move: {
+        if (b.kind.isTask()) {
+            startBlockDrag(b, p);
+            return;
+        }
+        const double want = double(b.span.start) + minuteAt(p.y()) - minuteAt(m_anchor.y());
+        if (const std::optional<DaySpan> span =
+                DayPlacement::nearestFreeSpan(b.span.end - b.span.start, want, occupiedSpans(b.id))) {
+            DayBlock moved = b;
+            moved.span = *span;
+            m_preview = moved;
+        }
+        break;
+    }
+    case Gesture::draw: {
+        if (const std::optional<DaySpan> span =
+                DayPlacement::drawnSpan(minuteAt(m_anchor.y()), minuteAt(p.y()), false, occupiedSpans(std::nullopt))) {
+            const QUuid id = m_preview ? m_preview->id : QUuid::createUuid();
+            m_preview = DayBlock(id, m_day, *span, DayBlock::Kind::ghost(QString()));
+        }
+        break;
+    }
+    }
+    layoutCheckboxes();
+    updateLip(false);
+    repaint();
+}
+
+void DayGridView::release(QPointF p) {
+    if (m_dragBlock) {
+        // The press that carried a task block out ends its drag where it is.
+        Q_EMIT dropRequested();
+        dragSessionEnded();
+        return;
+    }
+    if (!m_interaction)
+        return;
+    const Interaction gesture = *m_interaction;
+    m_interaction.reset();
+    switch (gesture.gesture) {
+    case Gesture::resize:
+        if (!m_preview || m_preview->span == gesture.block.span) {
+            m_selected = gesture.block.id;
+        } else {
+            const DayBlock resized = *m_preview;
+            place(resized);
+            if (m_model && !m_model->store().dayBlocks(m_day).contains(resized))
+                showOccupied();
+            else
+                m_resizeUndo = gesture.block;
+        }
+        break;
+    case Gesture::move:
+        if (m_preview) {
+            const DayBlock moved = *m_preview;
+            place(moved);
+            if (m_model && !m_model->store().dayBlocks(m_day).contains(moved))
+                showOccupied();
+        } else if (gesture.block.kind.isGhost()) {
+            m_preview.reset();
+            beginEditing(gesture.block, false);
+        } else if (m_model) {
+            m_model->openTaskInPane(*gesture.block.taskID());
+        }
+        break;
+    case Gesture::draw: {
+        const bool click = QLineF(m_anchor, p).length() <= kThreshold;
+        const std::optional<DaySpan> span =
+            DayPlacement::drawnSpan(minuteAt(m_anchor.y()), minuteAt(p.y()), click, occupiedSpans(std::nullopt));
+        m_preview.reset();
+        if (span)
+            beginEditing(DayBlock(QUuid::createUuid(), m_day, *span, DayBlock::Kind::ghost(QString())),
+                         !m_drawPlaceholder);
+        break;
+    }
+    }
+    m_preview.reset();
+    m_resizeStopped = false;
+    const std::optional<DayBlock> edge = resizeEdgeBlock(p);
+    m_hoveredEdge = edge ? std::optional<QUuid>(edge->id) : std::nullopt;
+    layoutCheckboxes();
+    updateLip(true);
+    updateCursor(p);
+    repaint();
+}
+
+// A refused move or resize says why instead of snapping back silently.
+void DayGridView::showOccupied() {
+    if (m_model)
+        m_model->showUndoToast(QStringLiteral("That time is now occupied."), false);
+}
+
+void DayGridView::place(const DayBlock& block) {
+    if (m_model) {
+        QList<DaySpan> busy;
+        for (const DayEvent& event : std::as_const(m_events))
+            busy.append(event.span);
+        m_model->store().placeBlock(block, busy);
+    }
+    m_removed.reset();
+}
+
+void DayGridView::removePlaceholder(const DayBlock& block) {
+    if (m_model)
+        m_model->store().removeBlock(block.id);
+    m_removed = block;
+    m_selected.reset();
+    repaint();
+}
+
+void DayGridView::restoreRemoved() {
+    if (!m_removed)
+        return;
+    if (m_model) {
+        QList<DaySpan> busy;
+        for (const DayEvent& event : std::as_const(m_events))
+            busy.append(event.span);
+        if (m_model->store().placeBlock(*m_removed, busy))
+            m_removed.reset();
+    }
+    repaint();
+}
+
+// MARK: A task block leaves the grid
+
+void DayGridView::startBlockDrag(const DayBlock& block, QPointF point) {
+    m_dragBlock = block;
+    m_dragOffset = minuteAt(m_anchor.y()) - double(block.span.start);
+    m_interaction.reset();
+    if (m_model)
+        DayPlanner::of(*m_model).setDraggedDayBlock(block);
+    if (m_dragProxy) {
+        const QRectF r = blockRect(block.span, width());
+        m_dragProxy->setSize(r.size());
+        m_dragProxy->setProperty("grab", QPointF(point.x() - r.left(), m_anchor.y() - r.top()));
+    }
+    Q_EMIT draggingChanged();
+    moveProxy(point);
+}
+
+void DayGridView::moveProxy(QPointF point) {
+    if (!m_dragProxy || !m_dragBlock)
+        return;
+    const QPointF grab = m_dragProxy->property("grab").toPointF();
+    const QPointF inParent = m_dragProxy->parentItem() ? mapToItem(m_dragProxy->parentItem(), point) : point;
+    m_dragProxy->setPosition(inParent - grab);
+}
+
+void DayGridView::dragSessionEnded() {
+    const bool was = m_dragBlock.has_value();
+    m_dragBlock.reset();
+    m_landing.reset();
+    m_interaction.reset();
+    if (m_model)
+        DayPlanner::of(*m_model).setDraggedDayBlock(std::nullopt);
+    layoutCheckboxes();
+    repaint();
+    if (was)
+        Q_EMIT draggingChanged();
+}
+
+// MARK: Mouse events
+
+void DayGridView::mousePressEvent(QMouseEvent* event) {
+    // A press commits an open input first, then the grid takes the keys.
+    if (m_editor && event->button() == Qt::LeftButton)
+        finishEditing(false);
+    forceActiveFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::RightButton) {
+        const QVariantList entries = menuEntriesAt(event->position().x(), event->position().y());
+        Q_EMIT menuRequested(event->position().x(), event->position().y(), entries);
+        event->accept();
+        return;
+    }
+    press(event->position(), event->modifiers());
+    event->accept();
+}
+
+void DayGridView::mouseMoveEvent(QMouseEvent* event) {
+    dragTo(event->position());
+    event->accept();
+}
+
+void DayGridView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        release(event->position());
+    event->accept();
+}
+
+}  // namespace qiro

@@ -1,0 +1,220 @@
+#include "Qiro/Pages/DayGridView.h"
+
+#include "Qiro/Pages/DayGridAccessible.h"
+
+#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/Model/AppModel.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QCursor>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+namespace qiro {
+
+using namespace DayGridGeometry;
+
+DayGridView::DayGridView(QQuickItem* parent) : QQuickPaintedItem(parent), m_day(Instant{}) {
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+    setFlag(ItemAcceptsDrops, true);
+    setFlag(ItemIsFocusScope, false);
+    setActiveFocusOnTab(true);
+    setOpaquePainting(true);
+    installDayGridAccessibility();
+}
+
+DayGridView::~DayGridView() {
+    if (m_model && m_dragBlock)
+        DayPlanner::of(*m_model).setDraggedDayBlock(std::nullopt);
+}
+
+AppModel* DayGridView::model() const {
+    return m_model;
+}
+
+void DayGridView::setDark(bool dark) {
+    if (m_dark == dark)
+        return;
+    m_dark = dark;
+    Q_EMIT darkChanged();
+    repaint();
+}
+
+void DayGridView::update(AppModel* model, Instant day, QList<DayBlock> blocks, QList<DayEvent> events) {
+    m_model = model;
+    m_day = day;
+    const bool countChanged = blocks.size() != m_blocks.size();
+    m_blocks = std::move(blocks);
+    m_events = std::move(events);
+    syncCheckboxes();
+    updateLip(false);
+    repaint();
+    if (countChanged)
+        Q_EMIT blocksChanged();
+}
+
+bool DayGridView::hasKeyFocus() const {
+    return hasActiveFocus();
+}
+
+// MARK: Geometry
+
+QList<DayBlock> DayGridView::shownBlocks() const {
+    const std::optional<DayBlock>& stand = m_preview ? m_preview : m_editingBlock;
+    if (!stand)
+        return m_blocks;
+    QList<DayBlock> out;
+    out.reserve(m_blocks.size() + 1);
+    for (const DayBlock& block : m_blocks)
+        if (block.id != stand->id)
+            out.append(block);
+    out.append(*stand);
+    return out;
+}
+
+QList<DaySpan> DayGridView::occupiedSpans(const std::optional<QUuid>& excluding) const {
+    QList<DaySpan> spans;
+    spans.reserve(m_events.size() + m_blocks.size() * 2);
+    for (const DayEvent& event : m_events)
+        spans.append(event.span);
+    for (const DayBlock& block : m_blocks)
+        if (!excluding || block.id != *excluding)
+            spans.append(block.span);
+    if (m_model)
+        spans += m_model->store().occupiedSpans(m_day, excluding);
+    return spans;
+}
+
+std::optional<DayBlock> DayGridView::resizeEdgeBlock(QPointF point) const {
+    const double w = width();
+    for (const DayBlock& block : shownBlocks())
+        if (DayGridGeometry::contains(resizeEdgeRect(block.span, w), point))
+            return block;
+    return std::nullopt;
+}
+
+std::optional<DayBlock> DayGridView::block(QPointF point) const {
+    if (std::optional<DayBlock> edge = resizeEdgeBlock(point))
+        return edge;
+    const double w = width();
+    for (const DayBlock& block : shownBlocks())
+        if (DayGridGeometry::contains(blockRect(block.span, w), point))
+            return block;
+    return std::nullopt;
+}
+
+void DayGridView::syncCheckboxes() {
+    QSet<QUuid> taskBlocks;
+    for (const DayBlock& block : std::as_const(m_blocks))
+        if (block.kind.isTask())
+            taskBlocks.insert(block.id);
+    for (auto it = m_checkboxes.begin(); it != m_checkboxes.end();) {
+        if (!taskBlocks.contains(it.key())) {
+            if (it.value())
+                it.value()->deleteLater();
+            it = m_checkboxes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!m_model || !m_checkboxComponent) {
+        layoutCheckboxes();
+        return;
+    }
+    for (const DayBlock& block : std::as_const(m_blocks)) {
+        const std::optional<QUuid> taskID = block.taskID();
+        if (!taskID || m_checkboxes.contains(block.id) || !m_model->store().task(*taskID))
+            continue;
+        const QVariantMap properties{
+            {QStringLiteral("taskID"), taskID->toString(QUuid::WithoutBraces).toUpper()},
+            {QStringLiteral("blockID"), block.id.toString(QUuid::WithoutBraces).toUpper()},
+        };
+        QObject* made = m_checkboxComponent->createWithInitialProperties(properties, qmlContext(this));
+        auto* item = qobject_cast<QQuickItem*>(made);
+        if (!item) {
+            delete made;
+            continue;
+        }
+        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+        item->setParentItem(this);
+        item->setParent(this);
+        m_checkboxes.insert(block.id, item);
+    }
+    layoutCheckboxes();
+}
+
+void DayGridView::layoutCheckboxes() {
+    const double w = width();
+    for (const DayBlock& block : shownBlocks()) {
+        QQuickItem* item = m_checkboxes.value(block.id);
+        if (!item)
+            continue;
+        const QRectF r = checkboxRect(block.span, w);
+        item->setPosition(r.topLeft());
+        item->setSize(r.size());
+        item->setProperty("compact", isShort(block.span));
+        item->setVisible(!(m_dragBlock && m_dragBlock->id == block.id && m_landing));
+    }
+}
+
+void DayGridView::layoutEditor() {
+    if (!m_editingBlock || !m_editor)
+        return;
+    const QRectF r = editorRect(m_editingBlock->span, width());
+    m_editor->setPosition(r.topLeft());
+    m_editor->setSize(r.size());
+}
+
+std::optional<DayBlock> DayGridView::activeResizeBlock() const {
+    if (!m_interaction || m_interaction->gesture != Gesture::resize)
+        return std::nullopt;
+    return m_preview ? m_preview : std::optional<DayBlock>(m_interaction->block);
+}
+
+void DayGridView::updateLip(bool animated) {
+    if (!m_lip)
+        return;
+    std::optional<DayBlock> target = activeResizeBlock();
+    if (!target && m_hoveredEdge) {
+        for (const DayBlock& block : shownBlocks()) {
+            if (block.id == *m_hoveredEdge) {
+                target = block;
+                break;
+            }
+        }
+    }
+    const bool shown = target && !m_editor;
+    if (shown) {
+        const QRectF r = lipRect(target->span, width());
+        m_lip->setPosition(r.topLeft());
+        m_lip->setSize(r.size());
+        m_lip->setProperty("ghost", target->kind.isGhost());
+    }
+    if (m_lip->property("shown").toBool() == shown)
+        return;
+    m_lip->setProperty("animated", animated);
+    m_lip->setProperty("shown", shown);
+}
+
+void DayGridView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width()) {
+        layoutCheckboxes();
+        layoutEditor();
+        updateLip(false);
+    }
+}
+
+void DayGridView::focusInEvent(QFocusEvent* event) {
+    QQuickPaintedItem::focusInEvent(event);
+    repaint();
+}
+
+void DayGridView::focusOutEvent(QFocusEvent* event) {
+    QQuickPaintedItem::focusOutEvent(event);
+    repaint();
+}
+
+}  // namespace qiro

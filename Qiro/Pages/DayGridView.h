@@ -1,0 +1,253 @@
+#pragma once
+// The day grid: one day of the day plan from 08:00 to 18:00, with the day's
+// task blocks, placeholders and calendar events, drawn by this item and edited
+// with the mouse, the keys, a context menu and drags. Everything it changes
+// goes through the application model and the store.
+//
+// The host (the day canvas) hands it the model, the day, the blocks and the
+// events with `update` on every page update, and the QML components of its
+// companions: one completion checkbox per task block (made once per block
+// id), the resize lip (fades 0.2 s, never takes input), the inline name input
+// and the drag proxy (the selection-tinted rectangle a task block's Qt Quick
+// drag moves). Selection, hover, gestures, the input and the removed-block
+// strip survive updates.
+//
+// Main thread only.
+
+#include "Qiro/Pages/DayGridGeometry.h"
+#include "Qiro/Pages/DayTaskDraft.h"
+#include "QiroCore/Rules/DayPlan.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace qiro {
+
+class AppModel;
+class DayGridCanvas;
+
+class DayGridView : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+    Q_PROPERTY(QQmlComponent* checkboxComponent MEMBER m_checkboxComponent NOTIFY componentsChanged)
+    Q_PROPERTY(QQmlComponent* editorComponent MEMBER m_editorComponent NOTIFY componentsChanged)
+    Q_PROPERTY(QQuickItem* lip MEMBER m_lip NOTIFY componentsChanged)
+    Q_PROPERTY(QQuickItem* dragProxy MEMBER m_dragProxy NOTIFY componentsChanged)
+    Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
+    Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
+    Q_PROPERTY(int keyboardMinute READ keyboardMinute NOTIFY keyboardChanged)
+    Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY keyboardChanged)
+    Q_PROPERTY(int blockCount READ blockCount NOTIFY blocksChanged)
+
+public:
+    enum class Gesture { resize, move, draw };
+    struct Interaction {
+        Gesture gesture;
+        DayBlock block;  // as it was at the press (none for a draw)
+    };
+    // One menu item: its title, whether it acts, and what it does.
+    struct MenuItem {
+        QString title;
+        bool enabled = true;
+        std::function<void()> action;
+    };
+
+    explicit DayGridView(QQuickItem* parent = nullptr);
+    ~DayGridView() override;
+
+    // The host's update: stores the four values, brings the checkboxes into
+    // line with the task blocks, lays out the companions and repaints.
+    void update(AppModel* model, Instant day, QList<DayBlock> blocks, QList<DayEvent> events);
+
+    // MARK: State (read by tests and the accessibility layer)
+    AppModel* model() const;
+    Instant day() const { return m_day; }
+    const QList<DayBlock>& blocks() const { return m_blocks; }
+    const QList<DayEvent>& events() const { return m_events; }
+    int blockCount() const { return int(m_blocks.size()); }
+    const std::optional<QUuid>& hovered() const { return m_hovered; }
+    const std::optional<QUuid>& hoveredEdge() const { return m_hoveredEdge; }
+    const std::optional<QUuid>& selected() const { return m_selected; }
+    const std::optional<DayBlock>& preview() const { return m_preview; }
+    const std::optional<DaySpan>& landing() const { return m_landing; }
+    const std::optional<DayBlock>& dragBlock() const { return m_dragBlock; }
+    const std::optional<DayBlock>& removed() const { return m_removed; }
+    const std::optional<DayBlock>& resizeUndo() const { return m_resizeUndo; }
+    const std::optional<DayBlock>& editingBlock() const { return m_editingBlock; }
+    const std::optional<Interaction>& interaction() const { return m_interaction; }
+    bool editingTask() const { return m_editingTask; }
+    bool keyboardCursor() const { return m_keyboardCursor; }
+    int keyboardMinute() const { return m_keyboardMinute; }
+    bool resizeStopped() const { return m_resizeStopped; }
+    DayTaskDraft* taskDraft() const { return m_draft; }
+    QQuickItem* editor() const { return m_editor; }
+    const QHash<QUuid, QQuickItem*>& checkboxes() const { return m_checkboxes; }
+    bool dragging() const { return m_dragBlock.has_value(); }
+    bool editing() const { return m_editor != nullptr; }
+    bool dark() const { return m_dark; }
+    void setDark(bool dark);
+    // Whether the grid counts as focused for the keyboard cursor (tests can pin it).
+    bool hasKeyFocus() const;
+
+    // MARK: Geometry (DayGridView.cpp)
+    QList<DayBlock> shownBlocks() const;
+    QList<DaySpan> occupiedSpans(const std::optional<QUuid>& excluding) const;
+    std::optional<DayBlock> resizeEdgeBlock(QPointF point) const;
+    std::optional<DayBlock> block(QPointF point) const;
+    void layoutCheckboxes();
+    void layoutEditor();
+    void updateLip(bool animated);
+
+    // MARK: Texts (DayGridView+Drawing.cpp)
+    Instant dateAtMinute(std::int64_t minute) const;
+    QString timeText(std::int64_t minute) const;
+    QString hourText(std::int64_t minute) const;
+    QString spanText(std::int64_t start, std::int64_t end) const;
+    std::int64_t currentMinute() const;
+    void draw(DayGridCanvas& canvas) const;
+    void paint(QPainter* painter) override;
+    // The grid of `width` x 736 points drawn into an image (the still canvas).
+    static QImage still(AppModel* model, Instant day, const QList<DayBlock>& blocks, const QList<DayEvent>& events,
+                        double width, double devicePixelRatio, bool dark);
+
+    // MARK: Hover (DayGridView+Pointer.cpp)
+    void hoverTo(QPointF point);
+    void hoverLeft();
+
+    // MARK: Pointer editing (DayGridView+Pointer.cpp)
+    void press(QPointF point, Qt::KeyboardModifiers modifiers);
+    void dragTo(QPointF point);
+    void release(QPointF point);
+    void place(const DayBlock& block);
+    void removePlaceholder(const DayBlock& block);
+    void restoreRemoved();
+
+    // MARK: Menus (DayGridView+Menu.cpp)
+    QList<MenuItem> menuAt(QPointF point);
+    QList<MenuItem> taskInputMenu();
+    void toggleEditingKind();
+    QList<MenuItem> keyboardCursorActions();
+    // The menu's titles and enabled flags for QML; `chooseMenuItem` runs one.
+    Q_INVOKABLE QVariantList menuEntriesAt(double x, double y);
+    Q_INVOKABLE QVariantList inputMenuEntries();
+    Q_INVOKABLE void chooseMenuItem(int index);
+    // The inline input's own menu, shown by the host at a point.
+    Q_INVOKABLE void requestInputMenu(double x, double y);
+
+    // MARK: Keys and undo (DayGridView+Keys.cpp)
+    bool key(int key, Qt::KeyboardModifiers modifiers);
+    Q_INVOKABLE void gridUndo();
+    // One accessible element per block: its name and its two actions.
+    struct BlockAccessible {
+        DayBlock block;
+        QString name;
+        QRectF rect;
+        QStringList actions;  // "Make it a task"/"Make it a placeholder", "Open"
+    };
+    QList<BlockAccessible> blockAccessibles() const;
+    void runBlockAction(const DayBlock& block, const QString& action);
+    QString accessibleValue() const { return timeText(m_keyboardMinute); }
+    static QString accessibleDescription();
+
+    // MARK: Drops (DayGridView+Drop.cpp)
+    struct DropTarget {
+        std::optional<DayBlock> dragged;
+        QUuid taskID;
+        DaySpan span;
+    };
+    std::optional<DropTarget> dropTarget(const QString& text, QPointF point) const;
+    // Drag entered or moved: true when the drag would land.
+    bool dragMoved(const QString& text, QPointF point);
+    void dragExited();
+    bool dropped(const QString& text, QPointF point);
+    void setLanding(const std::optional<DaySpan>& landing);
+    // The grid's own task-block drag ended (dropped anywhere or cancelled).
+    Q_INVOKABLE void dragSessionEnded();
+
+    // MARK: Naming and conversion (DayGridView+Naming.cpp)
+    void beginEditing(const DayBlock& block, bool asTask);
+    Q_INVOKABLE void finishEditing(bool cancel);
+    void convertBlock(const DayBlock& block);
+    void beginNewBlock(std::int64_t minute, bool placeholder);
+
+Q_SIGNALS:
+    void darkChanged();
+    void componentsChanged();
+    void draggingChanged();
+    void editingChanged();
+    void keyboardChanged();
+    void blocksChanged();
+    // The proxy should drop where it is (the press ended a task-block drag).
+    void dropRequested();
+    // The host shows the context menu of these entries at a point.
+    void menuRequested(double x, double y, QVariantList entries);
+    // The host scrolls the rect into view (the keyboard cursor moved).
+    void revealRequested(double x, double y, double width, double height);
+
+protected:
+    void hoverMoveEvent(QHoverEvent* event) override;
+    void hoverLeaveEvent(QHoverEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void syncCheckboxes();
+    void drawBlock(DayGridCanvas& canvas, const DayBlock& block, std::int64_t now) const;
+    std::optional<DayBlock> activeResizeBlock() const;
+    bool isDrawingNewBlock() const;
+    void startBlockDrag(const DayBlock& block, QPointF point);
+    void moveProxy(QPointF point);
+    QString dropText(const QMimeData* mime) const;
+    void showOccupied();
+    void repaint() { QQuickPaintedItem::update(); }
+    void updateCursor(QPointF point);
+
+    QPointer<AppModel> m_model;
+    Instant m_day;
+    QList<DayBlock> m_blocks;
+    QList<DayEvent> m_events;
+    std::optional<QUuid> m_hoveredEdge;
+    bool m_resizeStopped = false;
+    std::optional<DayBlock> m_resizeUndo;
+    std::optional<QUuid> m_hovered;
+    std::optional<QUuid> m_selected;
+    QPointF m_anchor;
+    std::optional<Interaction> m_interaction;
+    std::optional<DayBlock> m_preview;
+    std::optional<DaySpan> m_landing;
+    std::optional<DayBlock> m_dragBlock;
+    double m_dragOffset = 0;
+    QPointer<QQuickItem> m_editor;
+    QPointer<DayTaskDraft> m_draft;
+    bool m_drawPlaceholder = false;
+    int m_keyboardMinute = 480;
+    bool m_keyboardCursor = false;
+    bool m_editingTask = false;
+    std::optional<DayBlock> m_editingBlock;
+    std::optional<DayBlock> m_removed;
+    QHash<QUuid, QQuickItem*> m_checkboxes;
+    QList<MenuItem> m_menu;
+    bool m_dark = false;
+    QPointer<QQmlComponent> m_checkboxComponent;
+    QPointer<QQmlComponent> m_editorComponent;
+    QPointer<QQuickItem> m_lip;
+    QPointer<QQuickItem> m_dragProxy;
+};
+
+}  // namespace qiro

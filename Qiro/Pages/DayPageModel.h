@@ -1,0 +1,106 @@
+#pragma once
+// The day page of any page in the calendar layout: which day it shows (the
+// chosen day, else today; tomorrow on Upcoming), moving between days, the
+// width rule of the To place list, the minute tick, and on the Today page the
+// calendar's status line and events, reloaded when the shown day changes and
+// when the application becomes active. It feeds the day grid and the To place
+// list with the plan of the shown day.
+//
+// Main thread only.
+
+#include "Qiro/Pages/ToPlaceListModel.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/ModelChangeWatch.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+namespace qiro {
+
+class DayGridView;
+
+class DayPageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("Qiro/Pages/DayGridView.h")
+    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(QDateTime day READ dayDate NOTIFY dayChanged)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY dayChanged)
+    Q_PROPERTY(QString kind READ kindName NOTIFY modelChanged)
+    Q_PROPERTY(QString calendarLine READ calendarLine NOTIFY calendarChanged)
+    Q_PROPERTY(double planWidth READ planWidth NOTIFY planWidthChanged)
+    Q_PROPERTY(qiro::ToPlaceListModel* toPlace READ toPlace CONSTANT)
+    Q_PROPERTY(QStringList waiting READ waiting NOTIFY planChanged)
+    Q_PROPERTY(int tick READ tick NOTIFY tickChanged)
+
+public:
+    static constexpr double thresholdWidth = 733;
+
+    explicit DayPageModel(QObject* parent = nullptr);
+
+    AppModel* model() const { return m_model; }
+    void setModel(AppModel* model);
+    bool active() const { return m_active; }
+    void setActive(bool active);
+
+    // The shown day: the chosen one, else the start of today (+1 day on Upcoming).
+    Instant day() const;
+    QDateTime dayDate() const { return day().toDateTime(); }
+    QString dateText() const;
+    QString kindName() const;
+    bool isTodayPage() const;
+    QString calendarLine() const;
+    double planWidth() const { return m_pageWidth >= thresholdWidth ? 381 : 281; }
+    ToPlaceListModel* toPlace() { return &m_toPlace; }
+    QStringList waiting() const { return m_waiting; }
+    int tick() const { return m_tick; }
+    const TodayPlan& plan() const { return m_plan; }
+    QList<DayEvent> events() const;
+
+    Q_INVOKABLE void shift(int days);
+    Q_INVOKABLE void goToToday();
+    Q_INVOKABLE void pickDay(const QDateTime& date);
+    Q_INVOKABLE void noteWidth(double width);
+    Q_INVOKABLE void tickMinute();
+    // The canvas: hands the grid the model, the day, the blocks and the events.
+    Q_INVOKABLE void updateGrid(qiro::DayGridView* grid);
+    // The To place list's drop.
+    Q_INVOKABLE bool dropOnList(const QString& text);
+    Q_INVOKABLE void togglePlanHidden();
+    // Recomputes the plan, the list and the waiting tasks now.
+    Q_INVOKABLE void refresh();
+
+Q_SIGNALS:
+    void modelChanged();
+    void activeChanged();
+    void dayChanged();
+    void calendarChanged();
+    void planWidthChanged();
+    void planChanged();
+    void tickChanged();
+
+private:
+    void setSelectedDay(std::optional<Instant> day);
+    void reloadCalendar();
+    void shownDayMaybeChanged();
+
+    QPointer<AppModel> m_model;
+    ModelChangeFollower m_follower;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_active = false;
+    std::optional<Instant> m_selectedDay;
+    std::optional<Destination> m_destination;
+    double m_pageWidth = 1031;
+    int m_tick = 0;
+    QTimer m_minute;
+    Instant m_lastDay;
+    TodayPlan m_plan;
+    QStringList m_waiting;
+    ToPlaceListModel m_toPlace;
+};
+
+}  // namespace qiro

@@ -1,0 +1,105 @@
+#include "Qiro/Pages/ToPlaceListModel.h"
+
+#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/Model/AppModel.h"
+#include "QiroCore/Foundation/DueFormat.h"
+#include "QiroCore/Rules/PageGrouping.h"
+
+namespace qiro {
+
+void ToPlaceListModel::rebuild(AppModel& model, const TodayPlan& plan, Instant day, bool isToday,
+                               const QList<CalendarEntry>& entries) {
+    const Store& store = model.store();
+    const CivilCalendar& cal = store.calendar();
+    DayPlanner& planner = DayPlanner::of(model);
+    const bool undated = planner.planShowsUndated();
+    const QList<TaskItem> first = undated ? QList<TaskItem>{} : plan.overdue;
+    const QList<TaskItem> second = undated ? planner.undatedToPlace(day) : plan.due;
+
+    QList<Row> rows;
+    const auto section = [&](const QString& title, const QList<TaskItem>& tasks, bool overdue) {
+        rows.append(Row{Row::Kind::section, title, {}, {}, overdue});
+        for (const TaskItem& task : tasks)
+            rows.append(Row{Row::Kind::task, task.content(), {}, AppModel::idText(task.id()), false});
+        rows.append(Row{Row::Kind::sectionEnd, {}, {}, {}, false});
+    };
+    const PageViewOptions options = model.effectiveViewOptions();
+    if (options.grouping == PageViewOptions::Grouping::none) {
+        if (!first.isEmpty())
+            section(QStringLiteral("OVERDUE"), first, true);
+        if (!second.isEmpty()) {
+            const QString title = undated ? QStringLiteral("NO DATE")
+                : cal.isSameDay(day, store.now()) ? QStringLiteral("DUE TODAY")
+                                                  : QStringLiteral("DUE THIS DAY");
+            section(title, second, false);
+        }
+    } else {
+        const std::shared_ptr<PageProjection> projection = model.currentProjection();
+        const QList<TaskGroup> groups = PageViewRules::groups(
+            first + second, options.grouping, store.snapshot().projects, store.now(), model.calendar(),
+            [&](const TaskItem& task) { return projection->holder(task); });
+        for (const TaskGroup& group : groups)
+            section(group.title, group.tasks, false);
+    }
+    if (isToday && !entries.isEmpty()) {
+        rows.append(Row{Row::Kind::calendarHeader, QStringLiteral("Calendar"), {}, {}, false});
+        for (const CalendarEntry& entry : entries) {
+            const QString when = entry.allDay
+                ? QStringLiteral("All day")
+                : DueFormat::timeText(entry.start, cal) + QStringLiteral(" – ") + DueFormat::timeText(entry.end, cal);
+            rows.append(Row{Row::Kind::calendarEntry, entry.title, when, {}, false});
+        }
+    }
+    int placed = 0;
+    for (const DayBlock& block : plan.blocks)
+        if (block.kind.isTask())
+            ++placed;
+
+    const int left = int(first.size() + second.size());
+    const bool empty = first.isEmpty() && second.isEmpty();
+    if (rows != m_rows) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    if (undated != m_undated || left != m_left || placed != m_placed || empty != m_empty) {
+        m_undated = undated;
+        m_left = left;
+        m_placed = placed;
+        m_empty = empty;
+        Q_EMIT changed();
+    }
+}
+
+int ToPlaceListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ToPlaceListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Row& row = m_rows.at(index.row());
+    switch (role) {
+    case KindRole:
+        switch (row.kind) {
+        case Row::Kind::section: return QStringLiteral("section");
+        case Row::Kind::task: return QStringLiteral("task");
+        case Row::Kind::sectionEnd: return QStringLiteral("sectionEnd");
+        case Row::Kind::calendarHeader: return QStringLiteral("calendarHeader");
+        case Row::Kind::calendarEntry: return QStringLiteral("calendarEntry");
+        }
+        return {};
+    case TextRole: return row.text;
+    case DetailRole: return row.detail;
+    case TaskIDRole: return row.taskID;
+    case OverdueRole: return row.overdue;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> ToPlaceListModel::roleNames() const {
+    return {{KindRole, "kind"}, {TextRole, "text"}, {DetailRole, "detail"}, {TaskIDRole, "taskID"},
+            {OverdueRole, "overdue"}};
+}
+
+}  // namespace qiro

@@ -1,0 +1,67 @@
+#pragma once
+// The rows of the To place list: the task sections (OVERDUE, then DUE TODAY,
+// DUE THIS DAY or NO DATE; or the page's groups when it is grouped), then on
+// the Today page the Calendar group. The counter ("N left"), the footer
+// ("N on your day"), the title ("To place" / "No date") and the empty text
+// come with them.
+//
+// Main thread only.
+
+#include "Qiro/Pages/TodayPlan.h"
+#include "QiroCore/Rules/CalendarEntry.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+
+namespace qiro {
+
+class AppModel;
+
+class ToPlaceListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the day page")
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(int left READ left NOTIFY changed)
+    Q_PROPERTY(int placed READ placed NOTIFY changed)
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+
+public:
+    enum Role { KindRole = Qt::UserRole + 1, TextRole, DetailRole, TaskIDRole, OverdueRole };
+    struct Row {
+        enum class Kind { section, task, sectionEnd, calendarHeader, calendarEntry } kind;
+        QString text;
+        QString detail;
+        QString taskID;
+        bool overdue = false;
+        friend bool operator==(const Row&, const Row&) = default;
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    // Recomputes from the plan of the shown day; `isToday` is about the page.
+    void rebuild(AppModel& model, const TodayPlan& plan, Instant day, bool isToday,
+                 const QList<CalendarEntry>& entries);
+
+    const QList<Row>& rows() const { return m_rows; }
+    QString title() const { return m_undated ? QStringLiteral("No date") : QStringLiteral("To place"); }
+    int left() const { return m_left; }
+    int placed() const { return m_placed; }
+    bool empty() const { return m_empty; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QList<Row> m_rows;
+    bool m_undated = false;
+    int m_left = 0;
+    int m_placed = 0;
+    bool m_empty = true;
+};
+
+}  // namespace qiro

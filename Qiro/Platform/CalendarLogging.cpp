@@ -1,0 +1,3 @@
+#include "Qiro/Platform/CalendarLogging.h"
+
+Q_LOGGING_CATEGORY(lcCalendar, "com.fernwick.qiro.calendar")

@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Templates as T
+import QiroDesign
+import Qiro
+
+// The hour grid of the day page: the one live DayGridView, fed by the page
+// on every update, and its companions (the resize lip, the drag proxy of a
+// task block, the checkbox and input components, the context menu).
+Item {
+    id: canvas
+
+    required property DayPageModel pageModel
+    readonly property alias grid: grid
+
+    objectName: "dayCanvas"
+    implicitHeight: DayPlanStyle.canvasHeight
+
+    function showMenu(x, y, entries) {
+        menu.entries = entries
+        menuPopover.x = x
+        menuPopover.y = y + 1
+        menuPopover.open()
+    }
+
+    DayGridView {
+        id: grid
+        objectName: "dayGrid"
+        anchors.fill: parent
+        dark: Tokens.dark
+        focus: true
+        lip: lipItem
+        dragProxy: proxyItem
+        checkboxComponent: DayBlockCheckbox {}
+        editorComponent: DayTaskInput {}
+        Accessible.role: Accessible.Grouping
+        Accessible.name: "Day grid"
+        Accessible.description: "Day grid. Drag empty time to add a task. Shift-drag creates a placeholder. Up and Down choose a time; Return adds a task, Shift+Return a placeholder. Ctrl+P converts the selected block."
+
+        onMenuRequested: (x, y, entries) => canvas.showMenu(x, y, entries)
+        onDropRequested: proxyItem.Drag.drop()
+        onRevealRequested: (x, y, w, h) => canvas.revealRequested(y, h)
+    }
+
+    signal revealRequested(real y, real height)
+
+    Connections {
+        target: canvas.pageModel
+        function onPlanChanged() { canvas.pageModel.updateGrid(grid) }
+        function onTickChanged() { canvas.pageModel.updateGrid(grid) }
+    }
+    Component.onCompleted: canvas.pageModel.updateGrid(grid)
+
+    // The lip at the bottom edge of a block about to be resized.
+    Rectangle {
+        id: lipItem
+        objectName: "dayResizeLip"
+        property bool ghost: false
+        property bool shown: false
+        property bool animated: false
+        radius: DayPlanStyle.lipRadius
+        color: Tokens.alpha(ghost ? Tokens.secondaryInk : Tokens.accent, DayPlanStyle.lipOpacity)
+        opacity: shown ? 1 : 0
+        enabled: false
+        Behavior on opacity {
+            enabled: lipItem.animated && !Tokens.reduceMotion
+            NumberAnimation { duration: DayPlanStyle.lipDuration; easing.type: Easing.InOutQuad }
+        }
+    }
+
+    // What a task block's drag moves: its selection-tinted frame.
+    Rectangle {
+        id: proxyItem
+        objectName: "dayBlockDragProxy"
+        property point grab
+        visible: grid.dragging
+        radius: DayPlanStyle.lipRadius
+        color: Tokens.selectionTint
+        border.width: Tokens.hairlineWidth
+        border.color: Tokens.accent
+        opacity: 0.9
+        z: 10
+        Drag.active: grid.dragging
+        Drag.dragType: Drag.Internal
+        Drag.keys: ["com.fernwick.qiro.day-block"]
+        Drag.hotSpot.x: grab.x
+        Drag.hotSpot.y: grab.y
+    }
+
+    KivPopover {
+        id: menuPopover
+        objectName: "dayGridMenu"
+        closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
+
+        contentItem: KivMenuSurface {
+            id: menu
+            property var entries: []
+            dismissAction: menuPopover.close
+
+            // Every menu: its actions, a divider and the disabled hint last.
+            Repeater {
+                model: menu.entries.slice(0, Math.max(0, menu.entries.length - 2))
+                KivMenuButton {
+                    required property var modelData
+                    required property int index
+                    objectName: "dayGridMenu_" + index
+                    text: modelData.title
+                    enabled: modelData.enabled
+                    onTriggered: {
+                        menuPopover.close()
+                        grid.chooseMenuItem(index)
+                    }
+                }
+            }
+            MenuDivider {}
+            KivMenuButton {
+                objectName: "dayGridMenuHint"
+                text: menu.entries.length > 0 ? menu.entries[menu.entries.length - 1].title : ""
+                enabled: false
+            }
+        }
+    }
+}

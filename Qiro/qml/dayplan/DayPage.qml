@@ -1,0 +1,190 @@
+import QtQuick
+import QtQuick.Templates as T
+import QiroDesign
+import Qiro
+
+// The calendar layout of a page: one day with its header, the calendar line
+// (Today) or the day navigation (other pages), the tasks waiting on the
+// owner and the hour grid; beside it the To place list, built on its first
+// showing and afterwards only moved out while hidden.
+FocusScope {
+    id: page
+
+    required property PageHeaderState pageState
+    readonly property bool planShown: !AppModel.planHidden && !AppModel.paneShown
+    property bool planBuilt: planShown
+    readonly property real planInset: planShown ? dayModel.planWidth : 0
+    readonly property alias dayModel: dayModel
+
+    objectName: "dayPage"
+    clip: true
+
+    onPlanShownChanged: if (planShown) planBuilt = true
+    onWidthChanged: dayModel.noteWidth(width)
+    Component.onCompleted: dayModel.noteWidth(width)
+
+    DayPageModel {
+        id: dayModel
+        model: AppModel
+        active: page.visible
+    }
+
+    readonly property int motion: Tokens.reduceMotion ? 0 : DayPlanStyle.toggleDuration
+
+    Flickable {
+        id: scroller
+        objectName: "dayPageScroll"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: page.width - page.planInset
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        T.ScrollBar.vertical: KivScrollBar {}
+        Behavior on width {
+            NumberAnimation { duration: page.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0, 0, 1, 1, 1] }
+        }
+
+        Column {
+            id: column
+            width: scroller.width
+
+            Item { width: 1; height: DayPlanStyle.headerTop }
+
+            PageHeader {
+                x: DayPlanStyle.inset
+                width: column.width - 2 * DayPlanStyle.inset
+                pageState: page.pageState
+                title: {
+                    AppModel.destination
+                    return AppModel.pageTitle()
+                }
+                date: dayModel.dateText
+            }
+
+            // Today: the calendar's status line.
+            Item {
+                visible: dayModel.kind === "today"
+                width: column.width
+                height: visible ? calendarLine.implicitHeight + 2 * DayPlanStyle.lineInsetV : 0
+                Text {
+                    id: calendarLine
+                    objectName: "dayCalendarLine"
+                    x: DayPlanStyle.inset
+                    y: DayPlanStyle.lineInsetV
+                    width: parent.width - 2 * DayPlanStyle.inset
+                    text: dayModel.calendarLine
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Tokens.faintInk
+                    font.pixelSize: DayPlanStyle.lineFont
+                }
+            }
+
+            // Other pages: move between days.
+            Item {
+                visible: dayModel.kind !== "today"
+                width: column.width
+                height: visible ? navigation.implicitHeight + DayPlanStyle.rowGap : 0
+                Row {
+                    id: navigation
+                    objectName: "dayNavigation"
+                    x: DayPlanStyle.inset
+                    width: parent.width - 2 * DayPlanStyle.inset
+                    spacing: DayPlanStyle.rowGap
+                    KivButton {
+                        objectName: "previousDay"
+                        glyph: "chevron.left"
+                        glyphSize: DayPlanStyle.navGlyph
+                        Accessible.name: "Previous day"
+                        onClicked: dayModel.shift(-1)
+                    }
+                    KivButton {
+                        objectName: "goToToday"
+                        text: "Today"
+                        font.pixelSize: DayPlanStyle.lineFont
+                        onClicked: dayModel.goToToday()
+                    }
+                    Item {
+                        width: Math.max(0, navigation.width - x - dateButton.width - next.width - 2 * navigation.spacing)
+                        height: 1
+                    }
+                    KivDateButton {
+                        id: dateButton
+                        objectName: "goToDate"
+                        title: "Go to date"
+                        font.pixelSize: DayPlanStyle.lineFont
+                        selection: dayModel.day
+                        onSelectionChanged: dayModel.pickDay(selection)
+                    }
+                    KivButton {
+                        id: next
+                        objectName: "nextDay"
+                        glyph: "chevron.right"
+                        glyphSize: DayPlanStyle.navGlyph
+                        Accessible.name: "Next day"
+                        onClicked: dayModel.shift(1)
+                    }
+                }
+            }
+
+            BriefLine {
+                x: DayPlanStyle.inset
+                width: column.width - 2 * DayPlanStyle.inset
+                visible: dayModel.kind === "project"
+                projectID: dayModel.kind === "project" ? AppModel.destination.id : ""
+            }
+
+            PageEmptyResult {
+                x: DayPlanStyle.inset
+                width: column.width - 2 * DayPlanStyle.inset
+                pageState: page.pageState
+            }
+
+            WaitingSection {
+                x: DayPlanStyle.inset
+                width: column.width - 2 * DayPlanStyle.inset
+                taskIDs: dayModel.waiting
+            }
+
+            DayCanvas {
+                id: canvas
+                x: DayPlanStyle.inset
+                width: column.width - 2 * DayPlanStyle.inset
+                height: DayPlanStyle.canvasHeight
+                pageModel: dayModel
+                focus: true
+                onRevealRequested: (y, h) => {
+                    const top = canvas.y + y
+                    if (top < scroller.contentY)
+                        scroller.contentY = top
+                    else if (top + h > scroller.contentY + scroller.height)
+                        scroller.contentY = Math.min(top + h - scroller.height, scroller.contentHeight - scroller.height)
+                }
+            }
+
+            Item { width: 1; height: DayPlanStyle.canvasBottom }
+        }
+    }
+
+    Loader {
+        id: planLoader
+        objectName: "toPlaceLoader"
+        active: page.planBuilt
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: dayModel.planWidth
+        x: page.width - (page.planShown ? width : 0)
+        enabled: page.planShown
+        Accessible.ignored: !page.planShown
+        Behavior on x {
+            NumberAnimation { duration: page.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0, 0, 1, 1, 1] }
+        }
+        sourceComponent: ToPlaceList {
+            pageModel: dayModel
+        }
+    }
+}

@@ -1,0 +1,201 @@
+import QtQuick
+import QtQuick.Controls
+import QiroDesign
+import Qiro
+
+// The To place list beside the day grid: the tasks of the page still without
+// a time on the shown day (overdue and due, or undated), the day's calendar
+// entries on the Today page, and how many tasks are on the day. A task block
+// dragged off the grid and dropped here leaves the day (one Undo step).
+Rectangle {
+    id: plan
+
+    required property DayPageModel pageModel
+    readonly property ToPlaceListModel rows: pageModel.toPlace
+
+    objectName: "toPlaceList"
+    color: Tokens.background
+
+    Hairline {
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: Tokens.hairlineWidth
+    }
+
+    Column {
+        id: column
+        anchors.fill: parent
+
+        // Header: the title menu, the counter and the plan toggle.
+        Item {
+            width: column.width
+            height: DayPlanStyle.headerTop + Math.max(titleMenu.implicitHeight, DayPlanStyle.toggleSize)
+                    + DayPlanStyle.listHeaderBottom
+
+            KivMenu {
+                id: titleMenu
+                objectName: "toPlaceTitle"
+                x: DayPlanStyle.inset - leftPadding
+                y: DayPlanStyle.headerTop
+                text: plan.rows.title
+                font.pixelSize: DayPlanStyle.listTitleFont
+                font.weight: Font.DemiBold
+                trailingGlyph: "chevron.down"
+                ToolTip.text: "Show due or undated tasks"
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+
+                KivMenuButton {
+                    objectName: "toPlaceDue"
+                    text: "Due today"
+                    onTriggered: DayPlanner.planShowsUndated = false
+                }
+                KivMenuButton {
+                    objectName: "toPlaceUndated"
+                    text: "No date"
+                    onTriggered: DayPlanner.planShowsUndated = true
+                }
+            }
+
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: DayPlanStyle.inset
+                anchors.verticalCenter: titleMenu.verticalCenter
+                spacing: DayPlanStyle.rowGap
+
+                Text {
+                    objectName: "toPlaceCounter"
+                    visible: plan.rows.left >= 1
+                    height: DayPlanStyle.counterHeight
+                    verticalAlignment: Text.AlignVCenter
+                    text: plan.rows.left + " left"
+                    color: Tokens.secondaryInk
+                    font.pixelSize: DayPlanStyle.lineFont
+                }
+                PlanToggle {}
+            }
+        }
+
+        Hairline { width: column.width }
+
+        ListView {
+            id: list
+            objectName: "toPlaceRows"
+            width: column.width
+            height: column.height - y - footer.height - Tokens.hairlineWidth
+            clip: true
+            topMargin: DayPlanStyle.listPadV
+            bottomMargin: DayPlanStyle.listPadV
+            boundsBehavior: Flickable.StopAtBounds
+            model: plan.rows
+            reuseItems: true
+
+            header: Text {
+                objectName: "toPlaceEmpty"
+                x: DayPlanStyle.inset
+                visible: plan.rows.empty
+                height: visible ? implicitHeight : 0
+                text: "Nothing to place."
+                color: Tokens.secondaryInk
+                font.pixelSize: DayPlanStyle.bodyFont
+            }
+
+            delegate: Item {
+                id: cell
+                required property string kind
+                required property string text
+                required property string detail
+                required property string taskID
+                required property bool overdue
+                x: DayPlanStyle.inset
+                width: list.width - 2 * DayPlanStyle.inset
+                height: kind === "section" ? sectionTitle.implicitHeight + DayPlanStyle.sectionTop
+                      : kind === "task" ? row.implicitHeight + DayPlanStyle.rowSpacing
+                      : kind === "sectionEnd" ? DayPlanStyle.sectionBottom
+                      : kind === "calendarHeader" ? header.implicitHeight
+                      : entry.implicitHeight + 2 * DayPlanStyle.calendarRowPad
+
+                Text {
+                    id: sectionTitle
+                    visible: cell.kind === "section"
+                    text: cell.text
+                    textFormat: Text.PlainText
+                    color: cell.overdue ? Tokens.forPriority(1, Tokens.dark) : Tokens.secondaryInk
+                    font.pixelSize: DayPlanStyle.sectionFont
+                    font.weight: Font.DemiBold
+                    font.letterSpacing: DayPlanStyle.sectionTracking
+                }
+                Loader {
+                    id: row
+                    active: cell.kind === "task"
+                    visible: active
+                    width: parent.width
+                    sourceComponent: TaskRow {
+                        taskID: cell.taskID
+                        showProject: true
+                        calendarRail: true
+                    }
+                }
+                SectionHeader {
+                    id: header
+                    visible: cell.kind === "calendarHeader"
+                    width: parent.width
+                    title: "Calendar"
+                }
+                Column {
+                    id: entry
+                    visible: cell.kind === "calendarEntry"
+                    y: DayPlanStyle.calendarRowPad
+                    width: parent.width
+                    spacing: DayPlanStyle.lineInsetV
+                    Text {
+                        width: parent.width
+                        text: cell.text
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Tokens.ink
+                        font.pixelSize: DayPlanStyle.bodyFont
+                    }
+                    Text {
+                        width: parent.width
+                        text: cell.detail
+                        textFormat: Text.PlainText
+                        color: Tokens.secondaryInk
+                        font.pixelSize: DayPlanStyle.bodyFont
+                    }
+                }
+            }
+        }
+
+        Hairline { width: column.width }
+
+        Item {
+            id: footer
+            width: column.width
+            height: footerText.implicitHeight + 2 * DayPlanStyle.footerPadV
+            Text {
+                id: footerText
+                objectName: "toPlaceFooter"
+                x: DayPlanStyle.inset
+                anchors.verticalCenter: parent.verticalCenter
+                text: plan.rows.placed + " on your day"
+                color: Tokens.secondaryInk
+                font.pixelSize: DayPlanStyle.bodyFont
+                opacity: plan.rows.placed > 0 ? 1 : 0
+                Accessible.ignored: plan.rows.placed === 0
+            }
+        }
+    }
+
+    // A task block dragged off the grid leaves the day.
+    DropArea {
+        objectName: "toPlaceDrop"
+        anchors.fill: parent
+        keys: ["com.fernwick.qiro.day-block"]
+        onDropped: (drop) => {
+            if (plan.pageModel.dropOnList(DayPlanner.draggedDayBlock))
+                drop.acceptProposedAction()
+        }
+    }
+}

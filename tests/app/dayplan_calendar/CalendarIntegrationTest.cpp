@@ -1,0 +1,214 @@
+// The calendar integration's states with a fake source (pending, failing,
+// denied), its preference file, the clipping to 08:00-18:00, the order of
+// entries, and the reads that leave the loaded day alone.
+
+#include "Qiro/Model/CalendarIntegration.h"
+#include "QiroCore/Foundation/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qiro {
+namespace {
+
+const QString kOff = QStringLiteral("Calendar off");
+const QString kLoaded = QStringLiteral("Calendar files · Read only");
+
+// A source whose access, answers and failures the test sets.
+struct FakeState {
+    CalendarAccess access = CalendarAccess::granted;
+    QList<CalendarEntry> entries;
+    bool fails = false;
+    std::function<void(std::optional<bool>)> pending;  // the request in flight
+    int requests = 0;
+};
+
+class FakeSource final : public CalendarEventSource {
+public:
+    explicit FakeSource(std::shared_ptr<FakeState> state) : m_state(std::move(state)) {}
+    CalendarAccess access() const override { return m_state->access; }
+    void requestAccess(std::function<void(std::optional<bool>)> done) override {
+        ++m_state->requests;
+        m_state->pending = std::move(done);
+    }
+    QList<CalendarEntry> events(Instant from, Instant to, const CivilCalendar&) override {
+        if (m_state->fails)
+            throw Error(QStringLiteral("Can't read."));
+        QList<CalendarEntry> out;
+        for (const CalendarEntry& e : m_state->entries)
+            if (e.start < to && from < e.end)
+                out << e;
+        return out;
+    }
+
+private:
+    std::shared_ptr<FakeState> m_state;
+};
+
+class Integration : public ::testing::Test {
+protected:
+    std::shared_ptr<FakeState> state = std::make_shared<FakeState>();
+    CivilCalendar store{QStringLiteral("America/New_York")};
+    Instant today = store.instant(CivilDate{2026, 5, 5});
+    QTemporaryDir folder;
+    QString preference = folder.filePath(QStringLiteral("deeper/store.views.calendar.json"));
+    CalendarIntegration calendar{[this] { return std::make_unique<FakeSource>(state); },
+                                 [this]() -> const CivilCalendar& { return store; }, today};
+
+    Instant at(int hour, int minute = 0, int dayOffset = 0) {
+        return store.instant(CivilDate{2026, 5, 5 + dayOffset}, hour, minute);
+    }
+    CalendarEntry entry(const QString& id, Instant start, Instant end, bool allDay = false) {
+        return CalendarEntry{id, id, start, end, allDay};
+    }
+    QString read() {
+        QFile file(preference);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+TEST_F(Integration, OffUntilAttachedAndTheFileDecides) {
+    EXPECT_FALSE(calendar.enabled());
+    EXPECT_EQ(calendar.message(), kOff);
+    for (const QByteArray& stored : {QByteArray("{\"on\":true}"), QByteArray("1"), QByteArray("")}) {
+        QDir().mkpath(QFileInfo(preference).absolutePath());
+        QFile file(preference);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(stored);
+        file.close();
+        calendar.attach(preference, today);
+        EXPECT_FALSE(calendar.enabled()) << stored.constData();
+        EXPECT_EQ(calendar.message(), kOff);
+    }
+    QFile file(preference);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("true");
+    file.close();
+    calendar.attach(preference, today);
+    EXPECT_TRUE(calendar.enabled());
+    EXPECT_EQ(calendar.message(), QStringLiteral("No calendar events today."));
+}
+
+TEST_F(Integration, TheStateTable) {
+    calendar.attach(preference, today);
+    // Turned on with access never asked: the chooser is open.
+    state->access = CalendarAccess::notDetermined;
+    calendar.setEnabled(true, today);
+    EXPECT_EQ(read(), QStringLiteral("true")) << "the folder is made and the Boolean written";
+    EXPECT_TRUE(calendar.requesting());
+    EXPECT_EQ(calendar.message(), QStringLiteral("Choose your calendar folder…"));
+    // Granted: the day loads.
+    state->access = CalendarAccess::granted;
+    state->entries = {entry(QStringLiteral("a"), at(9), at(10))};
+    state->pending(true);
+    EXPECT_FALSE(calendar.requesting());
+    EXPECT_EQ(calendar.message(), kLoaded);
+    EXPECT_EQ(calendar.entries().size(), 1);
+
+    struct Case {
+        CalendarAccess access;
+        bool fails;
+        QString message;
+    };
+    const Case cases[] = {
+        {CalendarAccess::notDetermined, false, QStringLiteral("Choose a calendar folder in Settings to show events.")},
+        {CalendarAccess::denied, false, QStringLiteral("Can't read your calendar folder. Choose it again in Settings.")},
+        {CalendarAccess::granted, true, QStringLiteral("Couldn't load calendar events. Refresh calendars in Settings to retry.")},
+    };
+    for (const Case& c : cases) {
+        state->access = c.access;
+        state->fails = c.fails;
+        calendar.reload(today);
+        EXPECT_EQ(calendar.message(), c.message);
+        EXPECT_TRUE(calendar.entries().isEmpty());
+        EXPECT_TRUE(calendar.events().isEmpty());
+    }
+    EXPECT_EQ(state->requests, 1) << "a reload never asks";
+}
+
+TEST_F(Integration, ALateAnswerAfterTurningOffChangesNothing) {
+    calendar.attach(preference, today);
+    state->access = CalendarAccess::notDetermined;
+    calendar.setEnabled(true, today);
+    calendar.setEnabled(false, today);
+    state->access = CalendarAccess::granted;
+    state->pending(true);
+    EXPECT_FALSE(calendar.enabled());
+    EXPECT_EQ(calendar.message(), kOff);
+    EXPECT_FALSE(calendar.requesting());
+}
+
+TEST_F(Integration, AFailedRequestAndAFailedSave) {
+    calendar.attach(preference, today);
+    state->access = CalendarAccess::notDetermined;
+    calendar.setEnabled(true, today);
+    state->pending(std::nullopt);
+    EXPECT_EQ(calendar.message(),
+              QStringLiteral("Couldn't open the folder chooser. Turn calendar events off and on to retry."));
+
+    // A file where the folder should be: the preference cannot be written.
+    QFile blocker(folder.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CalendarIntegration other([this] { return std::make_unique<FakeSource>(state); },
+                              [this]() -> const CivilCalendar& { return store; }, today);
+    other.attach(folder.filePath(QStringLiteral("blocked/store.views.calendar.json")), today);
+    state->access = CalendarAccess::granted;
+    other.setEnabled(true, today);
+    EXPECT_FALSE(other.enabled());
+    EXPECT_EQ(other.message(), QStringLiteral("Couldn't save the calendar preference. Try again."));
+}
+
+TEST_F(Integration, EntriesSortedAndEventsClippedToTheGrid) {
+    state->entries = {
+        entry(QStringLiteral("b"), at(7), at(9, 30)),
+        entry(QStringLiteral("a"), at(7), at(8)),             // 07:00-08:00: none on the grid
+        entry(QStringLiteral("c"), at(17, 30), at(20)),
+        entry(QStringLiteral("d"), at(18), at(19)),            // after the grid
+        entry(QStringLiteral("e"), at(22, 0, -1), at(9)),      // from last night
+        entry(QStringLiteral("f"), at(0), at(0, 0, 1), true),  // all day
+        entry(QStringLiteral("g"), at(20, 0, -1), at(0)),      // ends at the day's start
+    };
+    calendar.setEnabled(true, today);
+    QStringList ids;
+    for (const CalendarEntry& e : calendar.entries())
+        ids << e.id;
+    EXPECT_EQ(ids, (QStringList{"e", "f", "a", "b", "c", "d"}));
+    QList<std::pair<QString, DaySpan>> events;
+    for (const DayEvent& e : calendar.events())
+        events.append({*e.identifier, e.span});
+    EXPECT_EQ(events, (QList<std::pair<QString, DaySpan>>{
+                          {"e", {480, 540}}, {"b", {480, 570}}, {"c", {1050, 1080}}}));
+}
+
+TEST_F(Integration, ReadsOfAnotherDayLeaveTheLoadedDay) {
+    state->entries = {entry(QStringLiteral("today"), at(9), at(10)),
+                      entry(QStringLiteral("tomorrow"), at(11, 0, 1), at(12, 0, 1))};
+    calendar.setEnabled(true, today);
+    const QList<DaySpan> tomorrow = calendar.eventSpansOn(at(0, 0, 1));
+    EXPECT_EQ(tomorrow, (QList<DaySpan>{{660, 720}}));
+    EXPECT_EQ(calendar.entriesOn(at(0, 0, 1)).first().id, QStringLiteral("tomorrow"));
+    ASSERT_EQ(calendar.entries().size(), 1);
+    EXPECT_EQ(calendar.entries().first().id, QStringLiteral("today"));
+    EXPECT_EQ(calendar.day(), today);
+}
+
+TEST_F(Integration, MinutesComeFromTheStoreCalendar) {
+    // The process may run in another zone; 09:00 in New York is 540 here.
+    state->entries = {entry(QStringLiteral("ny"), at(9), at(10))};
+    calendar.setEnabled(true, today);
+    ASSERT_EQ(calendar.events().size(), 1);
+    EXPECT_EQ(calendar.events().first().span, (DaySpan{540, 600}));
+}
+
+TEST(CalendarPreference, FileBesideTheViewPreferences) {
+    EXPECT_EQ(CalendarIntegration::preferencesFileFor(QStringLiteral("/a/store.views.json")),
+              QStringLiteral("/a/store.views.calendar.json"));
+    EXPECT_FALSE(CalendarIntegration::preferencesFileFor(std::nullopt));
+}
+
+}  // namespace
+}  // namespace qiro

@@ -1,0 +1,187 @@
+// The .ics folder source over libical: repeating events with exceptions and
+// overrides, all-day and floating times in the store's zone, zones of their
+// own, DTEND or DURATION, cancelled and malformed files, the size limit, the
+// folder depth, the cache and the id text.
+
+#include "Qiro/Platform/IcsCalendarSource.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qiro {
+namespace {
+
+QByteArray calendar(const QByteArray& events) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + events + "END:VCALENDAR\r\n";
+}
+
+class IcsTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    CivilCalendar berlin{QStringLiteral("Europe/Berlin")};
+
+    void write(const QString& name, const QByteArray& text) {
+        const QString path = folder.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    IcsCalendarSource source() { return IcsCalendarSource({folder.path(), {}, {}}); }
+    QList<CalendarEntry> day(IcsCalendarSource& src, const CivilDate& date, const CivilCalendar& cal) {
+        const Instant start = cal.instant(date);
+        return src.events(start, cal.startOfNextDay(start), cal);
+    }
+    Instant wall(const CivilCalendar& cal, int y, int m, int d, int h, int min = 0) {
+        return cal.instant(CivilDate{y, m, d}, h, min);
+    }
+};
+
+TEST_F(IcsTest, WeeklyRuleWithExceptionAndOverride) {
+    write(QStringLiteral("standup.ics"), calendar(
+        "BEGIN:VEVENT\r\nUID:standup\r\nSUMMARY:Standup\r\n"
+        "DTSTART;TZID=Europe/Berlin:20260302T093000\r\nDTEND;TZID=Europe/Berlin:20260302T100000\r\n"
+        "RRULE:FREQ=WEEKLY;COUNT=10\r\nEXDATE;TZID=Europe/Berlin:20260309T093000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:standup\r\nSUMMARY:Standup (moved)\r\n"
+        "RECURRENCE-ID;TZID=Europe/Berlin:20260316T093000\r\n"
+        "DTSTART;TZID=Europe/Berlin:20260316T140000\r\nDTEND;TZID=Europe/Berlin:20260316T143000\r\nEND:VEVENT\r\n"));
+    IcsCalendarSource src = source();
+    ASSERT_EQ(src.access(), CalendarAccess::granted);
+    const QList<CalendarEntry> first = day(src, {2026, 3, 2}, berlin);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first.first().start, wall(berlin, 2026, 3, 2, 9, 30));
+    EXPECT_TRUE(day(src, {2026, 3, 9}, berlin).isEmpty()) << "EXDATE";
+    const QList<CalendarEntry> moved = day(src, {2026, 3, 16}, berlin);
+    ASSERT_EQ(moved.size(), 1) << "the override replaces its occurrence";
+    EXPECT_EQ(moved.first().title, QStringLiteral("Standup (moved)"));
+    EXPECT_EQ(moved.first().start, wall(berlin, 2026, 3, 16, 14));
+    // After the DST change (29 March) the wall time holds.
+    const QList<CalendarEntry> summer = day(src, {2026, 3, 30}, berlin);
+    ASSERT_EQ(summer.size(), 1);
+    EXPECT_EQ(summer.first().start, wall(berlin, 2026, 3, 30, 9, 30));
+    EXPECT_NE(first.first().id, summer.first().id) << "occurrences have their own ids";
+}
+
+TEST_F(IcsTest, AllDayFloatingZonedAndAcrossMidnight) {
+    write(QStringLiteral("a/all.ics"), calendar(
+        "BEGIN:VEVENT\r\nUID:holiday\r\nSUMMARY:Holiday\r\nDTSTART;VALUE=DATE:20260505\r\n"
+        "DTEND;VALUE=DATE:20260506\r\nEND:VEVENT\r\n"));
+    write(QStringLiteral("a/b/floating.ics"), calendar(
+        "BEGIN:VEVENT\r\nUID:float\r\nSUMMARY:Floating\r\nDTSTART:20260505T090000\r\nDURATION:PT45M\r\nEND:VEVENT\r\n"));
+    write(QStringLiteral("ny.ics"), calendar(
+        "BEGIN:VEVENT\r\nUID:ny\r\nSUMMARY:New York call\r\nDTSTART;TZID=America/New_York:20260505T090000\r\n"
+        "DTEND;TZID=America/New_York:20260505T100000\r\nEND:VEVENT\r\n"));
+    write(QStringLiteral("night.ics"), calendar(
+        "BEGIN:VEVENT\r\nUID:night\r\nSUMMARY:Night\r\nDTSTART:20260504T200000Z\r\nDTEND:20260505T070000Z\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:edge\r\nSUMMARY:Ends at the start\r\nDTSTART:20260504T200000Z\r\n"
+        "DTEND:20260504T220000Z\r\nEND:VEVENT\r\n"));
+    write(QStringLiteral("a/b/c/too-deep.ics"), calendar(
+        "BEGIN:VEVENT\r\nUID:deep\r\nSUMMARY:Deep\r\nDTSTART:20260505T100000Z\r\nDTEND:20260505T110000Z\r\nEND:VEVENT\r\n"));
+    IcsCalendarSource src = source();
+    const QList<CalendarEntry> entries = day(src, {2026, 5, 5}, berlin);
+    QStringList titles;
+    for (const CalendarEntry& e : entries)
+        titles << e.title;
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{"Floating", "Holiday", "New York call", "Night"}))
+        << "three levels down is out; an event ending at the day's start is not on it";
+    for (const CalendarEntry& e : entries) {
+        if (e.title == QLatin1String("Holiday")) {
+            EXPECT_TRUE(e.allDay);
+            EXPECT_EQ(e.start, wall(berlin, 2026, 5, 5, 0));
+        } else if (e.title == QLatin1String("Floating")) {
+            EXPECT_EQ(e.start, wall(berlin, 2026, 5, 5, 9)) << "floating times read in the store's zone";
+            EXPECT_EQ(e.end, wall(berlin, 2026, 5, 5, 9, 45)) << "DURATION";
+        } else if (e.title == QLatin1String("New York call")) {
+            EXPECT_EQ(e.start, wall(berlin, 2026, 5, 5, 15));
+        }
+    }
+    // The same files in another store zone: floating and all-day move with it.
+    const CivilCalendar newYork(QStringLiteral("America/New_York"));
+    for (const CalendarEntry& e : day(src, {2026, 5, 5}, newYork))
+        if (e.title == QLatin1String("Floating"))
+            EXPECT_EQ(e.start, wall(newYork, 2026, 5, 5, 9));
+}
+
+TEST_F(IcsTest, CancelledMalformedStartlessAndOversizedFilesAreSkipped) {
+    write(QStringLiteral("cancelled.ics"), calendar(
+        "BEGIN:VEVENT\r\nUID:c\r\nSUMMARY:Gone\r\nSTATUS:CANCELLED\r\nDTSTART:20260505T100000Z\r\n"
+        "DTEND:20260505T110000Z\r\nEND:VEVENT\r\n"));
+    write(QStringLiteral("nostart.ics"), calendar("BEGIN:VEVENT\r\nUID:n\r\nSUMMARY:No start\r\nEND:VEVENT\r\n"));
+    write(QStringLiteral("garbage.ics"), QByteArray("this is not a calendar\r\n\x01\x02"));
+    write(QStringLiteral("untitled.ics"), calendar(
+        "BEGIN:VEVENT\r\nUID:u\r\nDTSTART:20260505T100000Z\r\nDTEND:20260505T110000Z\r\nEND:VEVENT\r\n"));
+    QByteArray big = calendar("BEGIN:VEVENT\r\nUID:big\r\nSUMMARY:Big\r\nDTSTART:20260505T100000Z\r\n"
+                              "DTEND:20260505T110000Z\r\nEND:VEVENT\r\n");
+    big.append(QByteArray(IcsCalendarSource::maxFileSize, ' '));
+    write(QStringLiteral("big.ics"), big);
+    IcsCalendarSource src = source();
+    const QList<CalendarEntry> entries = day(src, {2026, 5, 5}, berlin);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().title, QStringLiteral("Untitled event"));
+}
+
+TEST_F(IcsTest, FuzzedTextNeverCrashes) {
+    const QByteArray seed = calendar(
+        "BEGIN:VEVENT\r\nUID:f\r\nSUMMARY:Fuzz\r\nDTSTART;TZID=Europe/Berlin:20260505T100000\r\n"
+        "RRULE:FREQ=DAILY;INTERVAL=2;BYDAY=MO,WE\r\nEXDATE:20260506T100000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n");
+    QRandomGenerator random(39);
+    const Instant from = berlin.instant(CivilDate{2026, 5, 1});
+    for (int round = 0; round < 600; ++round) {
+        QByteArray text = seed;
+        const int edits = 1 + int(random.bounded(6));
+        for (int i = 0; i < edits; ++i) {
+            const int at = int(random.bounded(text.size()));
+            switch (random.bounded(3)) {
+            case 0: text[at] = char(random.bounded(256)); break;
+            case 1: text.remove(at, int(random.bounded(12))); break;
+            default: text.insert(at, text.mid(int(random.bounded(text.size())), 8)); break;
+            }
+        }
+        (void)IcsCalendarSource::eventsOfText(text, from, berlin.addingDays(from, 3), berlin);
+    }
+    SUCCEED();
+}
+
+TEST_F(IcsTest, AccessFollowsTheChosenFolder) {
+    EXPECT_EQ(IcsCalendarSource({{}, {}, {}}).access(), CalendarAccess::notDetermined);
+    EXPECT_EQ(IcsCalendarSource({folder.filePath(QStringLiteral("missing")), {}, {}}).access(), CalendarAccess::denied);
+    QString remembered;
+    IcsCalendarSource src({{}, [this] { return std::optional<QString>(folder.path()); },
+                           [&](const QString& f) { remembered = f; }});
+    std::optional<bool> answer;
+    src.requestAccess([&](std::optional<bool> granted) { answer = granted; });
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(remembered, folder.path());
+    EXPECT_EQ(src.access(), CalendarAccess::granted);
+}
+
+TEST_F(IcsTest, ChangedFilesAreReadAgainAfterInvalidate) {
+    write(QStringLiteral("e.ics"), calendar("BEGIN:VEVENT\r\nUID:e\r\nSUMMARY:Before\r\nDTSTART:20260505T100000Z\r\n"
+                                            "DTEND:20260505T110000Z\r\nEND:VEVENT\r\n"));
+    IcsCalendarSource src = source();
+    EXPECT_EQ(day(src, {2026, 5, 5}, berlin).first().title, QStringLiteral("Before"));
+    write(QStringLiteral("e.ics"), calendar("BEGIN:VEVENT\r\nUID:e\r\nSUMMARY:After, longer\r\nDTSTART:20260505T100000Z\r\n"
+                                            "DTEND:20260505T110000Z\r\nEND:VEVENT\r\n"));
+    EXPECT_EQ(day(src, {2026, 5, 5}, berlin).first().title, QStringLiteral("Before")) << "cached until told";
+    src.invalidate();
+    EXPECT_EQ(day(src, {2026, 5, 5}, berlin).first().title, QStringLiteral("After, longer"));
+}
+
+TEST(CalendarEntryID, ShortestRoundTripWithAFraction) {
+    EXPECT_EQ(calendarEntryID(QStringLiteral("uid"), Instant::fromUnix(1700000000.0)),
+              QStringLiteral("uid:1700000000.0"));
+    EXPECT_EQ(calendarEntryID(QStringLiteral("u"), Instant::fromUnix(1700000000.5)), QStringLiteral("u:1700000000.5"));
+    EXPECT_EQ(calendarEntryID(QStringLiteral("u"), Instant::fromUnix(0)), QStringLiteral("u:0.0"));
+}
+
+}  // namespace
+}  // namespace qiro

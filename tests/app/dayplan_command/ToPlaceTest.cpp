@@ -1,0 +1,147 @@
+// The To place list: counters, sections and the two undated rules, the
+// calendar group, and a task block dropped on it (one Undo step).
+
+#include "app/support/ModelRig.h"
+
+#include "Qiro/Pages/DayBlockDragText.h"
+#include "Qiro/Pages/DayPageModel.h"
+#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/Model/UndoToast.h"
+#include "QiroCore/Store/Store.h"
+
+#include <gtest/gtest.h>
+
+namespace qiro::test {
+namespace {
+
+class ToPlace : public ::testing::Test {
+protected:
+    ToPlace() {
+        rig.store->setTimeZone(QStringLiteral("UTC"));
+        today = rig.store->calendar().startOfDay(rig.store->now());
+        page.setModel(rig.model.get());
+    }
+    QUuid due(const QString& title, int dayOffset) {
+        return rig.addTask(title, [&](TaskItem& t) {
+            t.setDue(Due(rig.store->calendar().addingDays(today, dayOffset), false, {}, false));
+        });
+    }
+    QStringList rows() {
+        page.refresh();
+        QStringList out;
+        for (const ToPlaceListModel::Row& row : page.toPlace()->rows())
+            if (row.kind != ToPlaceListModel::Row::Kind::sectionEnd)
+                out << row.text;
+        return out;
+    }
+
+    ModelRig rig{listPageOptions()};
+    Instant today;
+    DayPageModel page;
+};
+
+TEST_F(ToPlace, OverdueAndDueInDueMode) {
+    for (int i = 0; i < 4; ++i)
+        due(QStringLiteral("Late %1").arg(i), -1 - i);
+    due(QStringLiteral("Now A"), 0);
+    due(QStringLiteral("Now B"), 0);
+    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    const QStringList shown = rows();
+    EXPECT_EQ(shown.first(), QStringLiteral("OVERDUE"));
+    EXPECT_EQ(shown.count(QStringLiteral("DUE TODAY")), 1);
+    EXPECT_EQ(page.toPlace()->left(), 6);
+    EXPECT_EQ(page.toPlace()->title(), QStringLiteral("To place"));
+    EXPECT_TRUE(page.toPlace()->rows().first().overdue);
+    page.shift(1);
+    EXPECT_TRUE(rows().contains(QStringLiteral("DUE THIS DAY"))) << "the Today page moved to another day";
+}
+
+TEST_F(ToPlace, NothingToPlace) {
+    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(page.toPlace()->empty());
+    EXPECT_EQ(page.toPlace()->left(), 0);
+}
+
+TEST_F(ToPlace, UndatedOnTodayLeavesOutSubtasksDoneDatedArchivedAndPlacedToday) {
+    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    const QUuid free = rig.addTask(QStringLiteral("Free"));
+    rig.addTask(QStringLiteral("Child"), free);
+    rig.addTask(QStringLiteral("Done"), [](TaskItem& t) { t.setCompletedAt(Instant{1}); });
+    due(QStringLiteral("Dated"), 3);
+    const QUuid archivedProject = rig.addProject(QStringLiteral("Old"));
+    rig.addTask(QStringLiteral("Archived"), std::nullopt, archivedProject);
+    rig.store->setProjectArchived(archivedProject, true);
+    const QUuid placedToday = rig.addTask(QStringLiteral("Placed today"));
+    ASSERT_TRUE(rig.store->placeBlock(DayBlock(QUuid::createUuid(), today, {540, 570}, DayBlock::Kind::task(placedToday))));
+    const QUuid placedLater = rig.addTask(QStringLiteral("Placed tomorrow"));
+    ASSERT_TRUE(rig.store->placeBlock(DayBlock(QUuid::createUuid(), rig.store->calendar().addingDays(today, 1),
+                                               {540, 570}, DayBlock::Kind::task(placedLater))));
+    DayPlanner::of(*rig.model).setPlanShowsUndated(true);
+    page.shift(1);  // another day shown: the rule still looks at today's blocks
+    const QStringList shown = rows();
+    EXPECT_EQ(page.toPlace()->title(), QStringLiteral("No date"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("NO DATE")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Free")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Placed tomorrow")));
+    for (const QString& left : {QStringLiteral("Child"), QStringLiteral("Done"), QStringLiteral("Dated"),
+                                QStringLiteral("Archived"), QStringLiteral("Placed today")})
+        EXPECT_FALSE(shown.contains(left)) << left.toStdString();
+}
+
+TEST_F(ToPlace, TheFooterCountsTaskBlocksAndTheCalendarGroupShowsOnToday) {
+    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    const QUuid a = rig.addTask(QStringLiteral("A"));
+    const QUuid b = rig.addTask(QStringLiteral("B"));
+    rig.store->placeBlock(DayBlock(QUuid::createUuid(), today, {540, 570}, DayBlock::Kind::task(a)));
+    rig.store->placeBlock(DayBlock(QUuid::createUuid(), today, {600, 630}, DayBlock::Kind::task(b)));
+    rig.store->placeBlock(DayBlock(QUuid::createUuid(), today, {660, 690}, DayBlock::Kind::ghost(QStringLiteral("G"))));
+    rows();
+    EXPECT_EQ(page.toPlace()->placed(), 2);
+}
+
+TEST_F(ToPlace, ABlockDroppedOnTheListLeavesTheDayWithUndo) {
+    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    const QUuid task = rig.addTask(QStringLiteral("Write"), [&](TaskItem& t) { t.setDue(Due(today, false, {}, false)); });
+    const DayBlock block(QUuid::createUuid(), today, {540, 600}, DayBlock::Kind::task(task));
+    ASSERT_TRUE(rig.store->placeBlock(block));
+    const DayBlock ghost(QUuid::createUuid(), today, {660, 690}, DayBlock::Kind::ghost(QStringLiteral("G")));
+    ASSERT_TRUE(rig.store->placeBlock(ghost));
+    page.refresh();
+    EXPECT_FALSE(page.dropOnList(DayBlockDragText::forBlock(ghost.id)));
+    EXPECT_FALSE(page.dropOnList(task.toString(QUuid::WithoutBraces)));
+    EXPECT_FALSE(page.dropOnList(QStringLiteral("day-block:nope")));
+    EXPECT_EQ(rig.store->dayBlocks(today).size(), 2);
+    EXPECT_TRUE(page.dropOnList(DayBlockDragText::forBlock(block.id)));
+    EXPECT_EQ(rig.store->dayBlocks(today).size(), 1);
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Remove from day"));
+    ASSERT_TRUE(rig.model->undoToast());
+    EXPECT_EQ(rig.model->undoToast()->text, QStringLiteral("Task returned to To place"));
+    EXPECT_TRUE(rows().contains(QStringLiteral("Write")));
+    rig.model->undo();
+    EXPECT_EQ(rig.store->dayBlocks(today).size(), 2);
+}
+
+TEST_F(ToPlace, DaysMoveAndTheWidthRuleStoresOnlyCrossings) {
+    rig.model->setDestination(Destination::fixed(Destination::Kind::upcoming));
+    const CivilCalendar& cal = rig.store->calendar();
+    EXPECT_EQ(page.day(), cal.addingDays(today, 1)) << "Upcoming opens on tomorrow";
+    page.shift(-1);
+    EXPECT_EQ(page.day(), today);
+    page.shift(1);
+    page.goToToday();
+    EXPECT_EQ(page.day(), today);
+    rig.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    EXPECT_EQ(page.day(), today) << "another page starts on its own day";
+    EXPECT_EQ(page.planWidth(), 381);
+    page.noteWidth(732);
+    EXPECT_EQ(page.planWidth(), 281);
+    page.noteWidth(500);
+    page.noteWidth(700);
+    EXPECT_EQ(page.planWidth(), 281);
+    page.noteWidth(733);
+    EXPECT_EQ(page.planWidth(), 381);
+}
+
+}  // namespace
+}  // namespace qiro::test

@@ -1,0 +1,203 @@
+// The day page in a real window on a pinned clock: drawing and naming a
+// task, a placeholder with Shift, the context menu, the keys, the plan
+// toggle, the navigation row, the calendar line and group, Ctrl+Z routing,
+// and screenshots (QIRO_SHOTS_DIR) light and dark, empty and crowded.
+
+#include "app/support/ModelRig.h"
+#include "app/support/PageWindow.h"
+
+#include "Qiro/Pages/DayGridView.h"
+#include "Qiro/Pages/DayPageModel.h"
+#include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Model/UndoToast.h"
+#include "Qiro/Shell/UndoKeyRouter.h"
+#include "QiroCore/Store/Store.h"
+
+#include <gtest/gtest.h>
+
+namespace qiro::test {
+namespace {
+
+using namespace DayGridGeometry;
+
+class DayPageWindow : public ::testing::Test {
+protected:
+    DayPageWindow() {
+        rig.store->setTimeZone(QStringLiteral("UTC"));
+        today = rig.store->calendar().startOfDay(rig.store->now());
+        rig.clock = today.adding(10.5 * 3600);  // 10:30
+    }
+    void show(const Destination& destination = Destination::fixed(Destination::Kind::today), int width = 1200) {
+        rig.model->setDestination(destination);
+        rig.model->setPageLayout(ProjectLayout::calendar);
+        CalendarIntegration& calendar = *DayPlanner::of(*rig.model).calendar();
+        calendar.setSourceFactory([day = today] {
+            return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{
+                {QStringLiteral("s"), QStringLiteral("Standup"), day.adding(14 * 3600.0), day.adding(14.5 * 3600),
+                 false},
+                {QStringLiteral("h"), QStringLiteral("Company holiday"), day, day.adding(86400), true}}));
+        });
+        calendar.setEnabled(true, today);
+        page.open(*rig.model, width, 1000);
+        router = std::make_unique<UndoKeyRouter>(*page.window, *rig.model->undoManager());
+        settle();
+        ASSERT_NE(grid(), nullptr);
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i)
+            page.settle();
+    }
+    DayGridView* grid() const { return qobject_cast<DayGridView*>(page.find(QStringLiteral("dayGrid"))); }
+    QPoint at(double x, int minute) const { return grid()->mapToScene(QPointF(x, y(minute) + 2)).toPoint(); }
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mousePress(page.window.get(), Qt::LeftButton, modifiers, from);
+        QTest::mouseMove(page.window.get(), (from + to) / 2);
+        QTest::mouseMove(page.window.get(), to);
+        QTest::mouseRelease(page.window.get(), Qt::LeftButton, modifiers, to);
+        settle();
+    }
+    QList<DayBlock> blocks() const { return rig.store->dayBlocks(today); }
+
+    ModelRig rig{listPageOptions()};
+    Instant today;
+    PageWindow page;
+    std::unique_ptr<UndoKeyRouter> router;
+};
+
+TEST_F(DayPageWindow, DrawNameAndReturnMakesATaskOnTheDay) {
+    show();
+    page.shootBoth(QStringLiteral("day-empty"));
+    drag(at(200, 540), at(200, 600));
+    ASSERT_TRUE(grid()->editor());
+    page.type(QStringLiteral("Write report"));
+    page.key(Qt::Key_Return);
+    ASSERT_EQ(blocks().size(), 1);
+    EXPECT_EQ(blocks().first().span, (DaySpan{540, 615}));
+    ASSERT_TRUE(blocks().first().taskID());
+    EXPECT_EQ(rig.task(*blocks().first().taskID()).content(), QStringLiteral("Write report"));
+    EXPECT_EQ(rig.undoName(), QStringLiteral("Add task"));
+    ASSERT_TRUE(rig.model->undoToast());
+    EXPECT_EQ(rig.model->undoToast()->text, QStringLiteral("Task added to your day"));
+    ASSERT_EVENTUALLY_EQ(grid()->checkboxes().size(), 1);
+
+    // Ctrl+Z with the grid focused: the grid has nothing of its own, the application undoes.
+    grid()->forceActiveFocus();
+    page.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(blocks().isEmpty());
+    page.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(blocks().size(), 1) << "Ctrl+Shift+Z is Redo";
+}
+
+TEST_F(DayPageWindow, ShiftDrawsAPlaceholderAndTheMenuConvertsIt) {
+    show();
+    drag(at(200, 660), at(200, 690), Qt::ShiftModifier);
+    ASSERT_TRUE(grid()->editor());
+    EXPECT_FALSE(grid()->editingTask());
+    page.type(QStringLiteral("Focus"));
+    page.key(Qt::Key_Return);
+    ASSERT_EQ(blocks().size(), 1);
+    EXPECT_EQ(blocks().first().ghostText(), QStringLiteral("Focus"));
+
+    QTest::mouseClick(page.window.get(), Qt::RightButton, Qt::NoModifier, at(200, 665));
+    settle();
+    QQuickItem* item = page.find(QStringLiteral("dayGridMenu_0"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->property("text").toString(), QStringLiteral("Make it a task"));
+    EXPECT_EQ(page.find(QStringLiteral("dayGridMenuHint"))->property("text").toString(),
+              QStringLiteral("Shift-drag to draw a placeholder"));
+    page.click(item);
+    ASSERT_TRUE(grid()->editor());
+    EXPECT_TRUE(grid()->editingTask());
+    page.key(Qt::Key_Return);
+    EXPECT_TRUE(blocks().first().kind.isTask());
+}
+
+TEST_F(DayPageWindow, DownFourTimesThenReturnOpensATaskInput) {
+    show();
+    grid()->forceActiveFocus();
+    for (int i = 0; i < 4; ++i)
+        page.key(Qt::Key_Down);
+    EXPECT_EQ(grid()->keyboardMinute(), 540);
+    page.shootBoth(QStringLiteral("day-cursor"));
+    page.key(Qt::Key_Return);
+    ASSERT_TRUE(grid()->editingBlock());
+    EXPECT_EQ(grid()->editingBlock()->span, (DaySpan{540, 570}));
+    page.key(Qt::Key_Escape);
+    EXPECT_FALSE(grid()->editor());
+}
+
+TEST_F(DayPageWindow, CalendarLineAndGroupOnTheTodayPage) {
+    show();
+    QQuickItem* line = page.find(QStringLiteral("dayCalendarLine"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->property("text").toString(), QStringLiteral("Calendar files · Read only"));
+    ASSERT_EQ(grid()->events().size(), 1);
+    EXPECT_EQ(grid()->events().first().span, (DaySpan{840, 870}));
+    auto* dayPage = page.find(QStringLiteral("dayPage"));
+    auto* model = dayPage->property("dayModel").value<DayPageModel*>();
+    ASSERT_NE(model, nullptr);
+    QStringList rows;
+    for (const auto& row : model->toPlace()->rows())
+        rows << row.text + u'|' + row.detail;
+    EXPECT_TRUE(rows.contains(QStringLiteral("Company holiday|All day")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Calendar|")));
+    EXPECT_EQ(page.find(QStringLiteral("dayNavigation")), nullptr) << "Today has no navigation row";
+}
+
+TEST_F(DayPageWindow, NavigationOnOtherPagesAndThePlanToggle) {
+    show(Destination::fixed(Destination::Kind::inbox));
+    auto* model = page.find(QStringLiteral("dayPage"))->property("dayModel").value<DayPageModel*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->day(), today);
+    page.click(page.find(QStringLiteral("nextDay")));
+    EXPECT_EQ(model->day(), rig.store->calendar().addingDays(today, 1));
+    page.click(page.find(QStringLiteral("goToToday")));
+    EXPECT_EQ(model->day(), today);
+    EXPECT_TRUE(grid()->events().isEmpty()) << "only Today shows events";
+
+    QQuickItem* list = page.find(QStringLiteral("toPlaceList"));
+    ASSERT_NE(list, nullptr);
+    QQuickItem* toggle = page.find(QStringLiteral("planToggle"));
+    page.click(toggle);
+    EXPECT_TRUE(rig.model->planHidden());
+    ASSERT_EVENTUALLY_EQ(page.find(QStringLiteral("toPlaceLoader"))->x(), page.window->width());
+    EXPECT_FALSE(page.find(QStringLiteral("toPlaceLoader"))->isEnabled());
+    page.shootBoth(QStringLiteral("day-plan-hidden"));
+    QList<QQuickItem*> toggles = page.findAll(QStringLiteral("planToggle"));
+    ASSERT_FALSE(toggles.isEmpty());
+    page.click(toggles.first());
+    EXPECT_FALSE(rig.model->planHidden());
+}
+
+TEST_F(DayPageWindow, CrowdedDayAndNarrowList) {
+    // 10,000 tasks, a full day of blocks, overdue and due work to place.
+    const QUuid project = rig.addProject(QStringLiteral("Launch"));
+    for (int i = 0; i < 10000; ++i) {
+        rig.store->addTask(QStringLiteral("Task %1").arg(i), i % 3 ? project : rig.store->snapshot().projects.first().id,
+                           i % 7 == 0 ? std::optional<Due>(Due(rig.store->calendar().addingDays(today, -(i % 5)), false, {}, false))
+                                      : std::nullopt,
+                           Priority(1 + i % 4), {});
+    }
+    int minute = 480;
+    for (const TaskItem& task : rig.store->snapshot().tasks) {
+        if (minute >= 1080)
+            break;
+        if (task.due())
+            continue;
+        rig.store->placeBlock(DayBlock(QUuid::createUuid(), today, {minute, minute + 45}, DayBlock::Kind::task(task.id())));
+        minute += 60;
+    }
+    rig.store->placeBlock(DayBlock(QUuid::createUuid(), today, {525, 540}, DayBlock::Kind::ghost(QStringLiteral("Breather"))));
+    show(Destination::fixed(Destination::Kind::today), 1200);
+    EXPECT_GE(blocks().size(), 10);
+    page.shootBoth(QStringLiteral("day-crowded"));
+    page.window->resize(700, 1000);
+    settle();
+    auto* model = page.find(QStringLiteral("dayPage"))->property("dayModel").value<DayPageModel*>();
+    EXPECT_EQ(model->planWidth(), 281);
+    page.shootBoth(QStringLiteral("day-crowded-narrow"));
+}
+
+}  // namespace
+}  // namespace qiro::test
