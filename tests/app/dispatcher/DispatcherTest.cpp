@@ -47,8 +47,15 @@ protected:
         tools.applyToolCalls(intent, words, false, std::nullopt, false, nullptr, std::nullopt);
     }
     void confirm() { tools.confirmPending(std::nullopt, nullptr); }
+    // A reply listing the tasks, as the conversation's current list.
     void listed(const QList<QUuid>& ids) {
-        rig.model->talk()->modifyArchive([&](TalkArchive& a) { a.lastResult = ids; });
+        TalkMessage list = TalkMessage::reply(QStringLiteral("Here they are."));
+        list.tasks = ids;
+        list.resultKind = QStringLiteral("query");
+        rig.model->talk()->modifyArchive([&](TalkArchive& a) {
+            a.messages.append(list);
+            a.lastResult = ids;
+        });
     }
     // The transcript message that asked for the waiting change `id`.
     std::optional<TalkMessage> asking(const QUuid& pendingID) const {
@@ -172,7 +179,7 @@ TEST_F(DispatcherTest, AFailureAfterOneChangeKeepsItAndOneUndoRevertsIt) {
 
 TEST_F(DispatcherTest, UndoRedoThenANewChangeEndsTheRedo) {
     const QUuid task = rig.addTask("Call mom");
-    apply(step({op(Action::taskRename, "Call mom", "Call mum")}), "rename call mom to call mum");
+    apply(step({op(Action::taskRename, "Call mom", "Call mum")}), "rename Call mom to Call mum");
     ASSERT_EQ(rig.task(task).content(), "Call mum");
 
     apply(step({op(Action::undo, {}, {}, TalkOperation::Scope::last)}), "undo");
@@ -186,7 +193,7 @@ TEST_F(DispatcherTest, UndoRedoThenANewChangeEndsTheRedo) {
 
     apply(step({op(Action::undo, {}, {}, TalkOperation::Scope::last)}), "undo");
     EXPECT_EQ(rig.task(task).content(), "Call mom");
-    apply(step({op(Action::taskRename, "Call mom", "Ring mom")}), "rename call mom to ring mom");
+    apply(step({op(Action::taskRename, "Call mom", "Ring mom")}), "rename Call mom to Ring mom");
     apply(step({op(Action::redo, {}, {}, TalkOperation::Scope::last)}), "redo");
     EXPECT_EQ(last().text, "There is no unchanged Talk edit to redo.");
     EXPECT_EQ(rig.task(task).content(), "Ring mom");
@@ -198,7 +205,7 @@ TEST_F(DispatcherTest, TheTaskChatSinkLeavesTheLastListAlone) {
     listed({other});
     QList<TalkMessage> sunk;
     const qsizetype messagesBefore = archive().messages.size();
-    tools.applyToolCalls(step({op(Action::taskRename, "Call mom", "Call mum")}), "rename call mom to call mum", false,
+    tools.applyToolCalls(step({op(Action::taskRename, "Call mom", "Call mum")}), "rename Call mom to Call mum", false,
                          std::nullopt, false, [&](const TalkMessage& m) { sunk << m; }, std::nullopt);
     ASSERT_EQ(sunk.size(), 1);
     EXPECT_EQ(rig.task(task).content(), "Call mum");
@@ -350,7 +357,7 @@ TEST_F(DispatcherTest, AHeldSettingAppliesOnTheOwnersYesOnly) {
 
 TEST_F(DispatcherTest, UndoRefusesWhenTheStoreMovedOnAndSaysSoWhenTheWriteFailed) {
     const QUuid task = rig.addTask("Call mom");
-    apply(step({op(Action::taskRename, "Call mom", "Call mum")}), "rename call mom to call mum");
+    apply(step({op(Action::taskRename, "Call mom", "Call mum")}), "rename Call mom to Call mum");
     const TalkMessage renamed = last();
     ASSERT_TRUE(renamed.effect);
 
@@ -362,9 +369,9 @@ TEST_F(DispatcherTest, UndoRefusesWhenTheStoreMovedOnAndSaysSoWhenTheWriteFailed
     EXPECT_EQ(rig.task(task).content(), "Call mother");
     EXPECT_FALSE(tools.canUndo(renamed));
 
-    // Back as the change left it; the write fails: restored, not saved.
+    // Back as the change left it; the writes fail: restored, not saved.
     store().update(task, [](TaskItem& t) { t.setContent("Call mum"); });
-    rig.disk->failNextSaves(1);
+    rig.disk->failNextSaves(2);
     EXPECT_EQ(TalkToolUndo::restore(*renamed.effect, undo), TalkToolUndo::Restore::restoredNotSaved);
     EXPECT_EQ(rig.task(task).content(), "Call mom");
     EXPECT_TRUE(store().saveFailed());

@@ -20,8 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace qiro::test {
 
 namespace {
@@ -91,12 +89,13 @@ TEST_F(VoiceFileTest, ResetPutsTheDefaultTextBackWithoutAsking) {
 }
 
 TEST_F(VoiceFileTest, AnUnwritableFolderShowsTheFileErrorDialog) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes any folder";
-    const QString locked = folder.filePath(QStringLiteral("locked"));
-    ASSERT_TRUE(QDir().mkpath(locked));
-    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    views = locked + QStringLiteral("/store.views.json");
+    // A folder that cannot be made (a file stands in its place), for any user.
+    const QString blocked = folder.filePath(QStringLiteral("blocked"));
+    {
+        QFile file(blocked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    views = blocked + QStringLiteral("/store.views.json");
 
     QQmlEngine engine;
     installDesign(engine);
@@ -143,7 +142,7 @@ VoiceFileErrorDialog {})"),
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(preferences.fileError().isEmpty());
 }
 
 }  // namespace
