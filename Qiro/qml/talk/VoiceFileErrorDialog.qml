@@ -20,7 +20,8 @@ Window {
     title: ""
     color: Tokens.surface
     width: 440
-    height: Math.max(220, card.implicitHeight)
+    // 440 by 220 to start; once shown, as tall as the card needs.
+    height: visible ? card.implicitHeight : 220
     visible: preferences.fileError.length > 0
 
     function centre() {

@@ -117,9 +117,9 @@ VoiceFileErrorDialog {})"),
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_EQ(window->width(), 440);
-    EXPECT_GE(window->height(), 220);
     QQuickItem* card = findItem(window->contentItem(), QStringLiteral("voiceFileErrorCard"));
     ASSERT_NE(card, nullptr);
+    EXPECT_EQ(window->height(), qRound(card->implicitHeight())) << "fits its content";
     EXPECT_EQ(card->property("title").toString(), QStringLiteral("Couldn't complete the file operation"));
     EXPECT_EQ(card->property("detail").toString(), preferences.fileError());
     for (bool dark : {false, true}) {
