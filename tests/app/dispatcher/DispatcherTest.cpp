@@ -248,6 +248,24 @@ TEST_F(DispatcherTest, SeveralFittingTasksAskWhichOneAndTheAnswerActsOnIt) {
     EXPECT_FALSE(archive().pending());
 }
 
+TEST_F(DispatcherTest, TheOwnersTypedAnswerToAPickIsSettledBeforeAnyModel) {
+    // The model's own dispatcher, as the running app has it.
+    TalkTools* dispatcher = talkDispatcher(*rig.model);
+    ASSERT_NE(dispatcher, nullptr);
+    const QUuid mom = rig.addTask("Call mom");
+    const QUuid dad = rig.addTask("Call dad");
+    listed({mom, dad});
+    dispatcher->applyToolCalls(step({op(Action::taskComplete, {}, {}, TalkOperation::Scope::last)}), "complete it",
+                               false, std::nullopt, false, nullptr, std::nullopt);
+    ASSERT_TRUE(archive().pending());
+    rig.model->setCommandBarText("2");
+    rig.model->sendTalk();
+    EXPECT_TRUE(rig.task(dad).isCompleted());
+    EXPECT_FALSE(rig.task(mom).isCompleted());
+    EXPECT_FALSE(archive().pending());
+    EXPECT_FALSE(rig.model->talk()->reading()) << "no model turn started";
+}
+
 struct ChoiceRow {
     const char* reply;
     int chosen;  // 0-based candidate; -1: "That choice changed"; -2: no answer
