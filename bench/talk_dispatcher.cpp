@@ -1,9 +1,9 @@
 // The tool-call dispatcher on a store of 10,000 tasks (fixed seed).
 //
-//   BM_PlanApplyTenOperations   applyToolCalls of a ten-operation step (ten
-//                               priority changes by title), planning, apply
-//                               pass and recording; the store's writes go to
-//                               memory.
+//   BM_PlanApplyTenOperations   a ten-operation step (ten priority changes by
+//                               title): planning asks first, the owner's yes
+//                               re-checks and applies it and records it; the
+//                               store's writes go to memory.
 //   BM_RestoreTenRowEffect      canRestore + restore of an effect of ten task
 //                               rows, back and forth.
 //   BM_PendingWholeStore        encode and decode a waiting change whose
@@ -89,17 +89,27 @@ TalkIntent priorities(int priority) {
 
 void BM_PlanApplyTenOperations(benchmark::State& state) {
     Fixture& f = fixture();
-    const QString words = QStringLiteral("set errands 1000 to 1009 to p1");
+    const auto words = [](int priority) { return QStringLiteral("set errands 1000 to 1009 to p%1").arg(priority); };
     int priority = 1;
     for (auto _ : state) {
-        f.tools->applyToolCalls(priorities(priority), words, false, std::nullopt, false, nullptr, std::nullopt);
+        // Ten tasks ask first; the owner's yes applies them.
+        f.tools->applyToolCalls(priorities(priority), words(priority), false, std::nullopt, false, nullptr, std::nullopt);
+        f.tools->confirmPending(std::nullopt, nullptr);
         state.PauseTiming();
         priority = priority == 1 ? 2 : 1;
         f.model->talk()->modifyArchive([](TalkArchive& a) { a.messages.clear(); });
         state.ResumeTiming();
     }
+    // The step really applies: its reply says what changed.
+    f.tools->applyToolCalls(priorities(priority), words(priority), false, std::nullopt, false, nullptr, std::nullopt);
+    f.tools->confirmPending(std::nullopt, nullptr);
     const TalkArchive& archive = f.model->talk()->archive();
-    state.counters["changed"] = archive.messages.isEmpty() ? 0 : 1;
+    if (archive.messages.isEmpty() || !archive.messages.last().effect) {
+        static std::string why;
+        why = "the step changed nothing: " +
+              (archive.messages.isEmpty() ? std::string() : archive.messages.last().text.toStdString());
+        state.SkipWithError(why.c_str());
+    }
 }
 BENCHMARK(BM_PlanApplyTenOperations)->Unit(benchmark::kMillisecond);
 
