@@ -387,9 +387,8 @@ TEST(LeastToolCalls, PagesOpenThroughTheEntityToolsOpener) {
     };
     EXPECT_EQ(open(QStringLiteral("garden")), QStringLiteral("Opened Garden."));
     EXPECT_EQ(model.destination(), Destination::project(project));
-    // Opened first: the page title is read after the page changed.
-    const QString openedKiv = open(QStringLiteral("kiv"));
-    EXPECT_EQ(openedKiv, QStringLiteral("Opened %1.").arg(model.pageTitle()));
+    const QString opened = open(QStringLiteral("kiv"));
+    EXPECT_EQ(opened, QStringLiteral("Opened %1.").arg(model.pageTitle()));
     EXPECT_EQ(model.destination(), Destination::savedFilter(SavedFilter::kivWork().id));
     EXPECT_EQ(open(QStringLiteral("settings")), QStringLiteral("Opened Settings."));
     EXPECT_EQ(model.slashPane(), AppModel::SlashPane::settings);
