@@ -8,6 +8,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTools.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 
 #include "Qiro/Handoff/HandoffRuns.h"
@@ -79,7 +80,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_talk = new TalkState(m_store.now(), this);
     m_talkServices = std::move(services.talk);
     if (!m_talkServices.tools)
-        m_talkServices.tools = std::make_shared<LeastTalkToolCalls>();
+        m_talkServices.tools = std::make_shared<TalkTools>(*this);
     for (auto signal : {&AppModel::slashPaneChanged, &AppModel::briefOpenChanged, &AppModel::openTaskChanged})
         connect(this, signal, this, &AppModel::paneContentChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true

@@ -11,6 +11,7 @@
 #include "Qiro/Talk/TalkTurn.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
+#include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkLimits.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Assistant/TalkLocalIntents.h"
@@ -116,6 +117,14 @@ void AppModel::sendTalk() {
         confirm.kind = TalkIntent::Kind::tools;
         confirm.operations = {TalkOperation(Action::confirm, TalkOperation::Scope::last, QString(), QString())};
         runLocalIntent(confirm, words);
+        return;
+    }
+    // An answer to "Which task do you mean?" is the owner's own choice: the
+    // action runner settles the pick before anything else.
+    if (pending && !pending->confirmation &&
+        TalkChoice::resolveChoiceReply(*pending, TalkIntent(), words, m_store).kind !=
+            TalkChoice::Reply::Kind::notAnswer) {
+        runLocalIntent(TalkIntent(), words);
         return;
     }
     if (m_talk->useLocalLookups && !pending) {

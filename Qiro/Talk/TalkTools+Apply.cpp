@@ -1,0 +1,304 @@
+// The apply pass: each operation checked once more, its questions asked, its
+// handler run, its change detected and saved.
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Talk/TalkDayPlacement.h"
+#include "Qiro/Talk/TalkEntityTools.h"
+#include "Qiro/Talk/TalkHandoffRoute.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTaskTools.h"
+#include "Qiro/Talk/TalkToolPermissions.h"
+#include "Qiro/Talk/TalkTools+Step.h"
+#include "QiroCore/Assistant/EqualNames.h"
+#include "QiroCore/Assistant/TalkChoice.h"
+#include "QiroCore/Assistant/TalkFreeTime.h"
+#include "QiroCore/Assistant/TalkInstructionEdits.h"
+#include "QiroCore/Assistant/TalkPermissions.h"
+#include "QiroCore/Assistant/TalkPreviews.h"
+#include "QiroCore/Assistant/TalkReplies.h"
+#include "QiroCore/Assistant/TalkResolution.h"
+#include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Parsing/Regex.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QSet>
+
+namespace qiro {
+
+using namespace TalkToolsDetail;
+
+namespace {
+
+// Pages a page-opening action may name without further checks.
+bool isPageWord(const QString& target) {
+    static const QSet<QString> words{QStringLiteral("inbox"),    QStringLiteral("today"),    QStringLiteral("upcoming"),
+                                     QStringLiteral("completed"), QStringLiteral("done"),    QStringLiteral("labels"),
+                                     QStringLiteral("kiv"),      QStringLiteral("search"),   QStringLiteral("start"),
+                                     QStringLiteral("settings"), QStringLiteral("access"),   QStringLiteral("about me"),
+                                     QStringLiteral("brief"),    QStringLiteral("briefs")};
+    return words.contains(target.toLower());
+}
+
+bool includesAgentTasksStrict(const QString& request) {
+    static const Regex pattern(
+        QString::fromUtf16(u"\\b(?:including|include|also|and)\\s+(?:kiv|kiv's|kiv\u2019s|agent)(?:\\b|[- ])"));
+    return pattern.hasMatch(request);
+}
+
+TalkIntent withOnly(const TalkIntent& intent, const TalkOperation& operation) {
+    TalkIntent one = intent;
+    one.operations = {operation};
+    return one;
+}
+
+}  // namespace
+
+void TalkTools::applyPass(TalkIntent& intent, Step& step) {
+    for (int index = 0; index < intent.operations.size(); ++index) {
+        Next next = Next::next;
+        try {
+            next = applyOne(intent, index, step);
+        } catch (...) {
+            step.failure = failureText(std::current_exception(), QString::fromUtf16(kValueUnusable));
+            break;
+        }
+        if (next == Next::ended)
+            return;
+        if (next == Next::stop)
+            break;
+    }
+    record(intent, step);
+}
+
+TalkTools::Next TalkTools::ask(const TalkMessage& question, Step& step) {
+    const bool nothingChanged = m_model.store().snapshot() == step.storeBefore &&
+                                TalkToolUndo::currentViewState(m_model) == step.viewsBefore && step.started.isEmpty() &&
+                                step.stopped.isEmpty();
+    if (nothingChanged) {
+        deliver(question, step.sink);
+        return Next::ended;
+    }
+    step.followUp = question;
+    return Next::stop;
+}
+
+TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
+    Store& store = m_model.store();
+    const TalkOperation operation = normalised(intent.operations[index], step);
+    intent.operations[index] = operation;
+    const Action action = operation.action;
+    const TalkToolContext ctx = context(step.taskID);
+
+    // 2. The owner's words, unless the owner confirmed or picked. A proposal
+    // the words did not name still only asks (question 3 below).
+    if (!step.confirmed && !step.picked) {
+        const TalkToolPermissions::Permission permission = TalkToolPermissions::permission(action, step.request);
+        if (permission == TalkToolPermissions::Permission::refused ||
+            (permission == TalkToolPermissions::Permission::heldForYes && !isProposal(action)))
+            talkToolFailure(TalkToolPermissions::askExplicitlyText());
+    }
+
+    // 3. History and control actions end the call.
+    if (isHistoryAction(action)) {
+        runHistoryAction(operation, step);
+        return Next::ended;
+    }
+
+    const bool taskSet = isTaskSetAction(action);
+    const bool ownIDsEmpty = !operation.ids || operation.ids->isEmpty();
+
+    // 4. A page that is no page may be a task: several fit, the owner picks.
+    if ((action == Action::viewOpen || action == Action::open_page) && !step.confirmed && !step.picked &&
+        !step.confirmedIDs) {
+        bool isPage = isPageWord(operation.target) || !operation.project.isEmpty();
+        for (const Project& project : store.activeProjects())
+            isPage = isPage || sameNameIgnoringCase(project.name, operation.target);
+        for (const SavedFilter& filter : m_model.allSavedFilters())
+            isPage = isPage || sameNameIgnoringCase(filter.name, operation.target);
+        isPage = isPage || store.labels().contains(operation.target);
+        if (!isPage) {
+            const QList<QUuid> candidates =
+                TalkResolution::resolveTaskSet(operation, intent, std::nullopt, step.taskID, ctx);
+            if (candidates.size() >= 2) {
+                const TalkPending pick = TalkChoice::makePick(withOnly(intent, operation), candidates, store);
+                storePending(pick, step.taskID);
+                TalkMessage question = TalkMessage::reply(TalkChoice::questionText());
+                question.resultKind = QStringLiteral("choice");
+                question.tasks = candidates;
+                question.pick = pick.id;
+                return ask(question, step);
+            }
+        }
+    }
+
+    // 5. The ids it acts on.
+    QList<QUuid> ids;
+    if (taskSet) {
+        const std::optional<QList<QUuid>> candidates =
+            ownIDsEmpty ? step.confirmedIDs : std::optional<QList<QUuid>>(step.allowed);
+        ids = TalkResolution::resolveTaskSet(operation, intent, candidates, step.taskID, ctx);
+        if (ids.isEmpty())
+            talkToolFailure(QString::fromUtf16(kNoMatch));
+    } else if ((action == Action::labelRename || action == Action::labelDelete || action == Action::sectionMove) &&
+               !ownIDsEmpty) {
+        ids = *operation.ids;
+    }
+
+    // 6. The questions a single operation raises.
+    const bool destructive = TalkPreviews::isDestructive(operation);
+    const bool proposal = isProposal(action);
+    if (!step.confirmed) {
+        if (taskSet && operation.scope == TalkOperation::Scope::last && operation.target.isEmpty() &&
+            ids.size() >= 4 && !proposal && !destructive) {
+            if (intent.operations.size() > 1)
+                talkToolFailure(QString::fromUtf16(kListSeparately));
+            TalkPending pending;
+            pending.intent = intent;
+            pending.ids = ids;
+            pending.expected = currentTasks(ids, store);
+            pending.confirmation = true;
+            storePending(pending, step.taskID);
+            step.reply.text = QStringLiteral("Apply this change to all %1 tasks?").arg(ids.size());
+            step.reply.confirmation = pending.id;
+            deliver(step.reply, step.sink);
+            return Next::ended;
+        }
+        if (!step.picked && taskSet && ids.size() >= 2 && ownIDsEmpty &&
+            intent.selection == TalkIntent::Selection::all && !TalkResolution::asksForAll(step.request) &&
+            (operation.scope != TalkOperation::Scope::last || !TalkResolution::refersToThem(step.request))) {
+            const TalkPending pick = TalkChoice::makePick(withOnly(intent, operation), ids, store);
+            storePending(pick, step.taskID);
+            TalkMessage question = TalkMessage::reply(TalkChoice::questionText());
+            question.resultKind = QStringLiteral("choice");
+            question.tasks = ids;
+            question.pick = pick.id;
+            if (!step.taskID)
+                setLastResult(ids);
+            return ask(question, step);
+        }
+        if (proposal) {
+            if (step.sink && !step.taskID)
+                talkToolFailure(QString::fromUtf16(kShowOnTask));
+            InstructionEdit edit = TalkInstructionEdits::makeInstructionEdit(operation, ids, step.request, store);
+            if (step.taskID && edit.target == InstructionEdit::Target::description(*step.taskID))
+                edit.name = QStringLiteral("the description");
+            if (edit.old == edit.new_)
+                return Next::next;
+            TalkPending pending;
+            pending.intent = withOnly(intent, operation);
+            pending.ids = ids;
+            pending.expected = currentTasks(ids, store);
+            pending.confirmation = true;
+            pending.proposal = edit;
+            storePending(pending, step.taskID);
+            TalkMessage question = TalkMessage::reply(edit.question());
+            question.proposal = edit;
+            question.confirmation = pending.id;
+            return ask(question, step);
+        }
+        if (destructive) {
+            const QList<TalkEntityRow> rows = TalkPreviews::entityPreviewRows(operation, ctx);
+            const QList<QUuid> open = action == Action::sectionArchive
+                                          ? TalkPreviews::sectionArchiveTaskIDs(rows, store)
+                                          : QList<QUuid>();
+            TalkPending pending;
+            pending.intent = intent;
+            pending.ids = ids + open;
+            pending.expected = currentTasks(pending.ids, store);
+            pending.confirmation = true;
+            pending.entities = rows;
+            pending.projects = TalkResolution::itemsNamedByRows(store.snapshot().projects, rows);
+            pending.sections = TalkResolution::itemsNamedByRows(store.snapshot().sections, rows);
+            pending.expectedStore = store.snapshot();
+            storePending(pending, step.taskID);
+            QString text = TalkReplies::confirmationQuestion(operation, ids, rows, store);
+            if (!open.isEmpty())
+                text += QStringLiteral(" This completes %1 open task%2.").arg(open.size()).arg(open.size() == 1 ? "" : "s");
+            step.reply.text = text;
+            step.reply.tasks = pending.ids;
+            if (!rows.isEmpty())
+                step.reply.entities = rows;
+            step.reply.confirmation = pending.id;
+            deliver(step.reply, step.sink);
+            return Next::ended;
+        }
+    }
+
+    // 7. Before this operation.
+    const Snapshot before = store.snapshot();
+    const TalkViewState viewsBefore = TalkToolUndo::currentViewState(m_model);
+    const TalkDisplayState displayBefore = TalkToolUndo::currentDisplayState(m_model);
+    const qsizetype touchedBefore = step.touched.size();
+    const qsizetype rowsBefore = step.rows.size();
+    const qsizetype startedBefore = step.started.size();
+    const qsizetype stoppedBefore = step.stopped.size();
+
+    // A confirmed proposal writes exactly the text the owner was shown.
+    TalkOperation applied = operation;
+    if (step.confirmed && proposal && step.proposal)
+        applied.value = step.proposal->new_;
+
+    if (isPlacement(action)) {
+        // 10. Day placement.
+        TalkDaySchedule::Request request;
+        if (!ownIDsEmpty)
+            request.taskIDs = TalkResolution::requireFreshSet(*operation.ids, step.allowed, ctx);
+        request.includeAgentTasks = includesAgentTasksStrict(step.request);
+        request.day = TalkFreeTime::resolveToolDay(operation.value, store);
+        const TalkDayPlacement::Placement placement =
+            TalkDayPlacement::placeDayTasks(m_model, *m_handoffs, *m_calendar, request, true);
+        step.placement = placement.message;
+        step.touched += placement.placed;
+    } else {
+        if (taskSet) {
+            // 8. Once per task, in order.
+            for (const QUuid& id : ids) {
+                const qsizetype countBefore = store.snapshot().tasks.size();
+                if (TalkPermissions::completionActions().contains(action)) {
+                    const CompletionHolds holds = m_model.holdsByTask(id, action == Action::taskCompleteForever);
+                    for (auto it = holds.cbegin(); it != holds.cend(); ++it) {
+                        if (!step.holds.contains(it.key()))
+                            step.holds.insert(it.key(), it.value());
+                    }
+                }
+                m_taskTools->runTaskTool(applied, id, step.started, step.stopped);
+                step.touched.append(id);
+                // New subtasks and copies (a task tool adds or removes, never both).
+                if (store.snapshot().tasks.size() > countBefore) {
+                    const Snapshot& now = store.snapshot();
+                    for (qsizetype i = countBefore; i < now.tasks.size(); ++i)
+                        step.touched.append(now.tasks[i].id());
+                }
+            }
+        } else if (step.picked && !step.confirmed &&
+                   (action == Action::viewOpen || action == Action::open_page) && step.confirmedIDs &&
+                   step.confirmedIDs->size() == 1) {
+            // 9. The picked task opens in the side pane.
+            m_model.openTaskInPane(step.confirmedIDs->first());
+            step.touched.append(step.confirmedIDs->first());
+        } else {
+            m_entityTools->runEntityTool(applied, intent, ctx, step.rows, step.touched);
+        }
+
+        // 11. Did it change anything?
+        const bool changed = !(store.snapshot() == before) ||
+                             !(TalkToolUndo::currentViewState(m_model) == viewsBefore) ||
+                             !(TalkToolUndo::currentDisplayState(m_model) == displayBefore) ||
+                             step.started.size() != startedBefore || step.stopped.size() != stoppedBefore;
+        if (changed) {
+            step.applied.append(makeTalkApplied(applied, step.touched.mid(touchedBefore), step.rows.mid(rowsBefore),
+                                                before));
+            if (std::optional<TalkEntityRow> row = TalkPreviews::changePreviewRow(applied))
+                step.rows.append(*row);
+        }
+    }
+
+    // 12. Saved after each operation.
+    store.save();
+    if (store.saveFailed())
+        talkToolFailure(QString::fromUtf16(kNotSaved));
+    return Next::next;
+}
+
+}  // namespace qiro

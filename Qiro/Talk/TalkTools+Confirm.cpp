@@ -1,0 +1,184 @@
+// The owner's answers: a yes to a waiting change (re-checked before it runs),
+// a pick among listed tasks, Undo of a reply; and the conversation's seam.
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Talk/TalkHandoffRoute.h"
+#include "Qiro/Talk/TalkLocalActions.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTools+Step.h"
+#include "QiroCore/Assistant/TalkChoice.h"
+#include "QiroCore/Assistant/TalkInstructionEdits.h"
+#include "QiroCore/Assistant/TalkPreviews.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+using namespace TalkToolsDetail;
+
+namespace {
+
+// Whether anything the waiting change was shown with differs now; checked in
+// order: tasks, projects, sections, the whole store.
+bool isStale(const TalkPending& pending, const Store& store, bool taskChat) {
+    for (const TaskItem& expected : pending.expected) {
+        const std::optional<TaskItem> now = store.task(expected.id());
+        if (!now || !(*now == expected))
+            return true;
+    }
+    for (const Project& expected : pending.projects) {
+        const std::optional<Project> now = store.project(expected.id);
+        if (!now || !(*now == expected))
+            return true;
+    }
+    for (const ProjectSection& expected : pending.sections) {
+        if (!TalkPreviews::sectionUnchanged(expected, store))
+            return true;
+    }
+    if (pending.expectedStore) {
+        Snapshot expected = *pending.expectedStore;
+        // A task chat writes its own comments; they do not make its change stale.
+        if (taskChat)
+            expected.comments = store.snapshot().comments;
+        if (!(expected == store.snapshot()))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void TalkTools::confirmPending(const std::optional<QUuid>& taskID, const Sink& sink) {
+    const std::optional<TalkPending> pending = pendingFor(taskID);
+    if (!pending || !pending->confirmation) {
+        deliver(TalkMessage::reply(QString::fromUtf16(kNothingToConfirm)), sink);
+        return;
+    }
+    TalkIntent intent = pending->intent;
+    intent.selection = TalkIntent::Selection::all;
+    intent.index = 0;
+    const Store& store = m_model.store();
+    if (pending->proposal) {
+        const std::optional<QString> current =
+            TalkInstructionEdits::currentInstructionText(pending->proposal->target, store);
+        if (!current || *current != pending->proposal->old) {
+            settlePending(QStringLiteral("Not changed"), taskID);
+            deliver(TalkMessage::reply(QString::fromUtf16(kWordsChanged)), sink);
+            return;
+        }
+        settlePending(pending->proposal->pastVerb(), taskID);
+    } else if (isStale(*pending, store, taskID.has_value())) {
+        settlePending(QStringLiteral("Not changed"), taskID);
+        deliver(TalkMessage::reply(QString::fromUtf16(kRequestAgain)), sink);
+        return;
+    } else {
+        settlePending(QStringLiteral("Confirmed"), taskID);
+    }
+    // Settled before it runs: it can never be confirmed twice.
+    run(intent, QStringLiteral("confirm"), true, pending->ids, false, sink, taskID, pending->proposal);
+}
+
+bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& reply) {
+    const std::optional<TalkPending> pick = m_model.talk()->archive().pending();
+    if (!pick || pick->confirmation)
+        return false;
+    const TalkChoice::Reply answer = TalkChoice::resolveChoiceReply(*pick, intent, reply, m_model.store());
+    switch (answer.kind) {
+    case TalkChoice::Reply::Kind::notAnswer:
+        return false;
+    case TalkChoice::Reply::Kind::changed:
+        // Dropped: the pick's messages are marked cancelled.
+        m_model.setTaskToolPending(std::nullopt, std::nullopt);
+        deliver(TalkMessage::reply(TalkChoice::changedText()), nullptr);
+        m_model.scheduleViewPreferencesSave();
+        return true;
+    case TalkChoice::Reply::Kind::chosen:
+        break;
+    }
+    const QUuid chosen = answer.task->id();
+    settlePending(answer.resultLine, std::nullopt);
+    const TalkChoice::Run run = TalkChoice::runFor(*pick);
+    if (run.opens) {
+        m_model.openTaskInPane(chosen);
+        TalkMessage opened = TalkMessage::reply(QStringLiteral("Opened."));
+        opened.tasks = {chosen};
+        opened.resultKind = QStringLiteral("action");
+        deliver(opened, nullptr);
+        setLastResult({chosen});
+        m_model.scheduleViewPreferencesSave();
+        return true;
+    }
+    applyToolCalls(run.intent, reply, false, QList<QUuid>{chosen}, true, nullptr, std::nullopt);
+    return true;
+}
+
+void TalkTools::chooseCandidate(const QUuid& taskID) {
+    const std::optional<TalkPending> pick = m_model.talk()->archive().pending();
+    if (!pick || pick->confirmation)
+        return;
+    const std::optional<QString> typed = TalkChoice::candidateReply(*pick, taskID);
+    if (!typed)
+        return;
+    TalkIntent intent;
+    intent.selection = TalkIntent::Selection::index;
+    intent.index = typed->toLongLong();
+    resolveChoiceReply(intent, *typed);
+}
+
+bool TalkTools::canUndo(const TalkMessage& message) const {
+    return TalkToolUndo::canUndo(message, undoContext(), *m_localActions);
+}
+
+bool TalkTools::undoMessage(const QUuid& messageID) {
+    return TalkToolUndo::undoMessage(messageID, undoContext(), *m_localActions);
+}
+
+// MARK: The conversation's seam
+
+void TalkTools::applyToolCalls(AppModel&, const TalkIntent& intent, const QString& words, bool confirmed,
+                               const std::optional<QString>&, bool, const Report& report,
+                               const std::optional<QUuid>& taskID) {
+    applyToolCalls(intent, words, confirmed, std::nullopt, false, report, taskID);
+}
+
+void TalkTools::runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) {
+    // An answer to "Which task do you mean?" settles the pick first.
+    if (resolveChoiceReply(TalkIntent(), words))
+        return;
+    TalkLocalActions::State state;
+    state.lastResultIDs = owner.talk()->lastResultTaskIDs();
+    state.hostedModelKey = owner.routerKey().has_value();
+    const TalkActionOutcome outcome = m_localActions->runActionIntent(intent, words, state);
+    if (outcome.handOn) {
+        applyToolCalls(*outcome.handOn, words, false, outcome.handOnIDs, false, nullptr, std::nullopt);
+        return;
+    }
+    if (!outcome.reply)
+        return;
+    const TalkActionReply& answer = *outcome.reply;
+    TalkMessage message = TalkMessage::reply(answer.text);
+    message.tasks = answer.tasks;
+    if (!answer.resultKind.isEmpty())
+        message.resultKind = answer.resultKind;
+    message.displayLimit = answer.displayLimit;
+    message.field = answer.field;
+    message.change = answer.change;
+    if (answer.pick) {
+        storePending(*answer.pick, std::nullopt);
+        message.pick = answer.pick->id;
+    }
+    owner.store().save();
+    deliver(message, nullptr);
+    if (answer.lastResult)
+        setLastResult(*answer.lastResult);
+    owner.scheduleViewPreferencesSave();
+}
+
+TalkReadTools::ReadResult TalkTools::runReadTool(AppModel&, const TalkIntent& intent) {
+    TalkReadTools::Calendar calendar;
+    calendar.enabled = m_calendar->isOn();
+    calendar.entries = m_calendar->entries();
+    return TalkReadTools::runReadTool(intent, context(std::nullopt), calendar);
+}
+
+}  // namespace qiro

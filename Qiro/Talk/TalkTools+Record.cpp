@@ -1,0 +1,267 @@
+// Recording an applied step (one effect for the whole call, its reply), and
+// the history and control actions that arrive as operations.
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkHandoffRoute.h"
+#include "Qiro/Talk/TalkLocalActions.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTools+Step.h"
+#include "QiroCore/Assistant/TalkPreviews.h"
+#include "QiroCore/Assistant/TalkReplies.h"
+#include "QiroCore/Assistant/TalkResolution.h"
+#include "QiroCore/Assistant/TalkStoreDelta.h"
+#include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QSet>
+
+namespace qiro {
+
+using namespace TalkToolsDetail;
+
+namespace {
+
+QString countText(const char* lead, qsizetype count) {
+    return QStringLiteral("%1 %2 task%3.").arg(QLatin1String(lead)).arg(count).arg(count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+void TalkTools::record(const TalkIntent& intent, Step& step) {
+    TalkState& talk = *m_model.talk();
+    const Store& store = m_model.store();
+
+    // 1-3. The difference of the whole call.
+    const TalkStoreDelta delta = TalkStoreDelta::between(step.storeBefore, store.snapshot());
+    for (const TaskItem& task : delta.before.tasks)
+        step.touched.append(task.id());
+    for (const TaskItem& task : delta.after.tasks)
+        step.touched.append(task.id());
+    const TalkViewState viewsAfter = TalkToolUndo::currentViewState(m_model);
+    const QString zoneAfter = TalkToolUndo::currentZone(store);
+    const TalkDisplayState displayAfter = TalkToolUndo::currentDisplayState(m_model);
+
+    // 4. The effect.
+    TalkEffect effect;
+    effect.delta = delta;
+    effect.viewsBefore = step.viewsBefore;
+    effect.viewsAfter = viewsAfter;
+    effect.zoneBefore = step.zoneBefore;
+    effect.zoneAfter = zoneAfter;
+    effect.started = step.started;
+    effect.stopped = step.stopped;
+    if (!(displayAfter == step.displayBefore)) {
+        effect.displayBefore = step.displayBefore;
+        effect.displayAfter = displayAfter;
+    }
+
+    // 5. The hand-off side of Undo, in memory under a runtime key.
+    const TalkHandoffs draftsNow = m_handoffs->drafts();
+    QSet<QUuid> agentIDs;
+    for (const QUuid& id : step.touched) {
+        if (handoffChanged(step.draftsBefore, id, draftsNow))
+            agentIDs.insert(id);
+    }
+    for (auto it = step.holds.cbegin(); it != step.holds.cend(); ++it)
+        agentIDs.insert(it.key());
+    if (!agentIDs.isEmpty()) {
+        const QUuid key = QUuid::createUuid();
+        effect.runtimeKey = key;
+        TalkAgentUndo undo;
+        undo.ids = agentIDs;
+        TalkAgentRestore full;
+        for (const QUuid& id : agentIDs) {
+            if (const auto before = step.draftsBefore.constFind(id); before != step.draftsBefore.cend())
+                undo.before.insert(id, *before);
+            if (const auto after = draftsNow.constFind(id); after != draftsNow.cend())
+                undo.after.insert(id, *after);
+            if (const auto draft = step.fullDraftsBefore.constFind(id); draft != step.fullDraftsBefore.cend())
+                full.draftsBefore.insert(id, *draft);
+        }
+        for (auto it = step.holds.cbegin(); it != step.holds.cend(); ++it) {
+            const std::optional<TaskItem> task = store.task(it.key());
+            undo.completions.insert(it.key(), task && task->completedAt() ? *task->completedAt() : Instant());
+        }
+        full.holds = step.holds;
+        talk.agentUndo.insert(key, undo);
+        m_agentRestores.insert(key, full);
+    }
+
+    // 6, 7. Whether it changed anything, and what.
+    const bool changed = !delta.isEmpty() || !(viewsAfter == step.viewsBefore) ||
+                         !(displayAfter == step.displayBefore) || zoneAfter != step.zoneBefore ||
+                         !step.started.isEmpty() || !step.stopped.isEmpty();
+    if (changed) {
+        talk.redoEffect.reset();
+        talk.redoTask.reset();
+        QSet<QUuid> changedSet;
+        for (const Snapshot* side : {&delta.before, &delta.after}) {
+            for (const TaskItem& task : side->tasks)
+                changedSet.insert(task.id());
+            for (const Comment& comment : side->comments)
+                changedSet.insert(comment.taskID);
+            for (const Reminder& reminder : side->reminders)
+                changedSet.insert(reminder.taskID);
+            for (const QUuid& id : TalkResolution::plannedTaskIDs(side->dayBlocks))
+                changedSet.insert(id);
+        }
+        for (auto it = step.started.cbegin(); it != step.started.cend(); ++it)
+            changedSet.insert(it.key());
+        for (const QUuid& id : step.stopped)
+            changedSet.insert(id);
+        if (delta.remindersChanged) {
+            for (const QUuid& id : step.touched)
+                changedSet.insert(id);
+        }
+        QList<QUuid> kept;
+        for (const QUuid& id : step.touched) {
+            if (changedSet.contains(id))
+                kept.append(id);
+        }
+        step.touched = kept;
+        step.reply.effect = effect;
+    }
+
+    // 8. The reply's fields.
+    const QList<QUuid> touched = distinct(step.touched);
+    step.reply.tasks = TalkResolution::existingTaskIDs(touched, store);
+    QList<TaskItem> deleted;
+    const QSet<QUuid> touchedSet(touched.cbegin(), touched.cend());
+    for (const TaskItem& task : step.storeBefore.tasks) {
+        if (touchedSet.contains(task.id()) && !store.task(task.id()))
+            deleted.append(task);
+    }
+    if (!deleted.isEmpty())
+        step.reply.deleted = deleted;
+    if (!step.rows.isEmpty())
+        step.reply.entities = step.rows;
+    step.reply.resultKind = QStringLiteral("action");
+    const qsizetype count = touched.size();
+
+    // 9. The wording.
+    QString text;
+    if (step.failure) {
+        text = changed ? QStringLiteral("Earlier changes saved. ") + *step.failure : *step.failure;
+    } else {
+        text = !changed ? QStringLiteral("No changes needed.")
+                        : (count == 0 ? QStringLiteral("Updated.") : countText("Updated", count));
+        const std::optional<Action> first =
+            intent.operations.isEmpty() ? std::nullopt : std::optional<Action>(intent.operations.first().action);
+        if (first == Action::viewOpen || first == Action::open_page || first == Action::activityOpen) {
+            text = QStringLiteral("Opened.");
+        } else if (first == Action::exportProject) {
+            text = QStringLiteral("Export dialog opened.");
+        } else if (first == Action::dataImport || first == Action::dataExport || first == Action::backupOpen) {
+            text = QStringLiteral("File dialog opened. Choose a file and confirm there to continue.");
+        } else if (first == Action::taskCopyLink) {
+            text = QStringLiteral("Task link copied.");
+        } else if (changed && !step.applied.isEmpty()) {
+            QSet<QUuid> keep(step.reply.tasks.cbegin(), step.reply.tasks.cend());
+            for (const TaskItem& task : deleted)
+                keep.insert(task.id());
+            QList<TalkApplied> restricted;
+            for (const TalkApplied& applied : step.applied)
+                restricted.append(TalkPreviews::restrictIDs(applied, keep));
+            text = TalkReplies::replyText(restricted, store);
+        }
+        if (changed && TalkResolution::onlyCreates(intent.operations) && !intent.operations.isEmpty())
+            text = count == 1 ? QStringLiteral("Added.") : QStringLiteral("Added %1 tasks.").arg(count);
+        if (step.placement)
+            text = *step.placement;
+    }
+    step.reply.text = text;
+
+    // 10. The conversation's current list.
+    if (!step.sink && !step.reply.tasks.isEmpty())
+        setLastResult(step.reply.tasks);
+
+    // 11. A setting changed with nothing else to show.
+    if (changed && !step.placement && step.rows.isEmpty() && step.reply.tasks.isEmpty()) {
+        step.reply.entities = QList<TalkEntityRow>{TalkEntityRow::fresh(
+            QStringLiteral("Setting"),
+            intent.operations.isEmpty() ? QStringLiteral("Updated")
+                                        : TalkPreviews::operationLabel(intent.operations.first()),
+            intent.operations.isEmpty() ? QString() : intent.operations.first().value)};
+    }
+
+    // 12. A change ends the question that waited.
+    if (changed && !step.followUp && pendingFor(step.taskID))
+        storePending(std::nullopt, step.taskID);
+
+    // 13, 14.
+    deliver(step.reply, step.sink);
+    if (step.followUp) {
+        deliver(*step.followUp, step.sink);
+        if (!step.sink)
+            setLastResult(step.followUp->tasks);
+    }
+    m_model.scheduleViewPreferencesSave();
+}
+
+void TalkTools::runHistoryAction(const TalkOperation& operation, Step& step) {
+    TalkState& talk = *m_model.talk();
+    switch (operation.action) {
+    case Action::undo: {
+        const QList<TalkMessage>& messages = talk.archive().messages;
+        std::optional<TalkMessage> found;
+        for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+            if (!it->owner && canUndo(*it)) {
+                found = *it;
+                break;
+            }
+        }
+        if (!found || !undoMessage(found->id)) {
+            step.reply.text = QString::fromUtf16(kNoUndo);
+            deliver(step.reply, step.sink);
+            return;
+        }
+        step.reply.text = QStringLiteral("Undone.");
+        step.reply.tasks = found->tasks;
+        if (pendingFor(step.taskID))
+            storePending(std::nullopt, step.taskID);
+        deliver(step.reply, step.sink);
+        return;
+    }
+    case Action::redo: {
+        const TalkUndoContext undo = undoContext();
+        if (talk.redoTask != step.taskID || !talk.redoEffect ||
+            TalkToolUndo::restore(*talk.redoEffect, undo) == TalkToolUndo::Restore::refused) {
+            step.reply.text = QString::fromUtf16(kNoRedo);
+            deliver(step.reply, step.sink);
+            return;
+        }
+        const TalkEffect redone = *talk.redoEffect;
+        talk.redoEffect.reset();
+        talk.redoTask.reset();
+        step.reply.text = QStringLiteral("Redone.");
+        step.reply.effect = redone.reversed();
+        QList<QUuid> ids;
+        for (const Snapshot* side : {&redone.delta.before, &redone.delta.after}) {
+            for (const TaskItem& task : side->tasks)
+                ids.append(task.id());
+        }
+        step.reply.tasks = TalkResolution::existingTaskIDs(distinct(ids), m_model.store());
+        step.reply.resultKind = QStringLiteral("action");
+        if (pendingFor(step.taskID))
+            storePending(std::nullopt, step.taskID);
+        deliver(step.reply, step.sink);
+        return;
+    }
+    case Action::confirm:
+        confirmPending(step.taskID, step.sink);
+        return;
+    case Action::cancel:
+    default: {
+        const std::optional<TalkPending> pending = pendingFor(step.taskID);
+        const QString word =
+            pending && pending->proposal ? pending->proposal->declinedWord() : QStringLiteral("Cancelled");
+        if (pending)
+            settlePending(word, step.taskID);
+        step.reply.text = word + u'.';
+        deliver(step.reply, step.sink);
+        return;
+    }
+    }
+}
+
+}  // namespace qiro

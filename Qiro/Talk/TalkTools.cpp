@@ -1,0 +1,415 @@
+#include "Qiro/Talk/TalkTools.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Talk/TalkAppContext.h"
+#include "Qiro/Talk/TalkDayPlacement.h"
+#include "Qiro/Talk/TalkEntityTools.h"
+#include "Qiro/Talk/TalkHandoffRoute.h"
+#include "Qiro/Talk/TalkLocalActions.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTaskTools.h"
+#include "Qiro/Talk/TalkToolPermissions.h"
+#include "Qiro/Talk/TalkTools+Step.h"
+#include "QiroCore/Assistant/EqualNames.h"
+#include "QiroCore/Assistant/TalkAgentSteps.h"
+#include "QiroCore/Assistant/TalkFreeTime.h"
+#include "QiroCore/Assistant/TalkLocalIntents.h"
+#include "QiroCore/Assistant/TalkPayloads.h"
+#include "QiroCore/Assistant/TalkPreviews.h"
+#include "QiroCore/Assistant/TalkReplies.h"
+#include "QiroCore/Assistant/TalkResolution.h"
+#include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Parsing/Regex.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QSet>
+
+namespace qiro {
+
+using namespace TalkToolsDetail;
+
+namespace TalkToolsDetail {
+
+bool isTaskSetAction(Action action) {
+    if (action == Action::taskCreate)
+        return false;
+    const std::string_view raw = AppCommandRegistry::rawValue(action);
+    return raw.starts_with("task") || raw.starts_with("agent");
+}
+
+bool isStandalone(Action action) {
+    return TalkResolution::standaloneActions().contains(action);
+}
+
+bool isProposal(Action action) {
+    return TalkPreviews::proposalActions().contains(action);
+}
+
+bool isPlacement(Action action) {
+    return action == Action::place_many || action == Action::daySchedule;
+}
+
+bool isHistoryAction(Action action) {
+    return action == Action::undo || action == Action::redo || action == Action::confirm || action == Action::cancel;
+}
+
+QList<QUuid> distinct(const QList<QUuid>& ids) {
+    QList<QUuid> kept;
+    QSet<QUuid> seen;
+    for (const QUuid& id : ids) {
+        if (TalkPreviews::firstOccurrence(id, seen))
+            kept.append(id);
+    }
+    return kept;
+}
+
+QList<TaskItem> currentTasks(const QList<QUuid>& ids, const Store& store) {
+    QList<TaskItem> tasks;
+    for (const QUuid& id : ids) {
+        if (std::optional<TaskItem> task = store.task(id))
+            tasks.append(*task);
+    }
+    return tasks;
+}
+
+QString failureText(const std::exception_ptr& error, const QString& otherwise) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const TalkToolFailure& failure) {
+        return failure.message();
+    } catch (...) {
+        return otherwise;
+    }
+}
+
+}  // namespace TalkToolsDetail
+
+TalkTools::TalkTools(AppModel& model, std::shared_ptr<TalkHandoffRoute> handoffs)
+    : m_model(model),
+      m_handoffs(handoffs ? std::move(handoffs) : std::make_shared<ModelHandoffRoute>(model)),
+      m_services(std::make_unique<TalkAppServices>()),
+      m_calendar(std::make_unique<CalendarIntegration>()),
+      m_taskTools(std::make_unique<TalkTaskTools>(model, *m_handoffs)),
+      m_entityTools(std::make_unique<TalkEntityTools>(model, *m_taskTools, *m_handoffs, *m_services)),
+      m_localActions(std::make_unique<TalkLocalActions>(model, *m_handoffs)),
+      m_voicePreferences(std::make_unique<TalkVoicePreferences>([&model] { return model.viewPreferencesFile(); })) {
+    m_services->setArchiveTimeZone = [&model](const QString& zone) {
+        model.talk()->modifyArchive([&](TalkArchive& archive) { archive.timeZone = zone; });
+    };
+}
+
+TalkTools::~TalkTools() = default;
+
+TalkTools* talkDispatcher(const AppModel& model) {
+    return dynamic_cast<TalkTools*>(&model.talkTools());
+}
+
+TalkToolContext TalkTools::context(const std::optional<QUuid>&) const {
+    return talkToolContext(m_model, *m_handoffs, m_model.talk()->lastResultTaskIDs(), m_model.talk()->resolvedToolIDs);
+}
+
+TalkUndoContext TalkTools::undoContext() const {
+    return TalkUndoContext{m_model, *m_handoffs, m_agentRestores, m_services->applyOpenAtLogin};
+}
+
+void TalkTools::deliver(const TalkMessage& message, const Sink& sink) {
+    if (sink) {
+        sink(message);
+        return;
+    }
+    m_model.talk()->modifyArchive([&](TalkArchive& archive) { archive.messages.append(message); });
+}
+
+void TalkTools::storePending(std::optional<TalkPending> pending, const std::optional<QUuid>& taskID) {
+    m_model.setTaskToolPending(std::move(pending), taskID);
+}
+
+std::optional<TalkPending> TalkTools::pendingFor(const std::optional<QUuid>& taskID) const {
+    return m_model.taskToolPending(taskID);
+}
+
+void TalkTools::settlePending(const QString& word, const std::optional<QUuid>& taskID) {
+    m_model.clearTaskToolPending(word, taskID);
+}
+
+void TalkTools::setLastResult(const QList<QUuid>& ids) {
+    m_model.talk()->modifyArchive([&](TalkArchive& archive) { archive.lastResult = ids; });
+}
+
+// MARK: Entry
+
+void TalkTools::applyToolCalls(TalkIntent intent, const QString& request, bool confirmed,
+                               const std::optional<QList<QUuid>>& confirmedIDs, bool picked, const Sink& sink,
+                               const std::optional<QUuid>& taskID) {
+    run(std::move(intent), request, confirmed, confirmedIDs, picked, sink, taskID, std::nullopt);
+}
+
+void TalkTools::run(TalkIntent intent, const QString& request, bool confirmed,
+                    const std::optional<QList<QUuid>>& confirmedIDs, bool picked, const Sink& sink,
+                    const std::optional<QUuid>& taskID, const std::optional<InstructionEdit>& proposal) {
+    // 1. Preparation: typed edits and completed payloads; a failure ends the call.
+    if (!confirmed) {
+        try {
+            intent = TalkAgentSteps::typedChangeOperations(intent);
+            intent = TalkPayloads::completePayload(intent, request, context(taskID));
+        } catch (...) {
+            deliver(TalkMessage::reply(failureText(std::current_exception(), QString::fromUtf16(kValueUnusable))),
+                    sink);
+            return;
+        }
+    }
+
+    // 2. The step state, before any handler runs.
+    Step step;
+    step.request = request;
+    step.confirmed = confirmed;
+    step.confirmedIDs = confirmedIDs;
+    step.picked = picked;
+    step.sink = sink;
+    step.taskID = taskID;
+    step.proposal = proposal;
+    step.storeBefore = m_model.store().snapshot();
+    step.viewsBefore = TalkToolUndo::currentViewState(m_model);
+    step.zoneBefore = TalkToolUndo::currentZone(m_model.store());
+    step.displayBefore = TalkToolUndo::currentDisplayState(m_model);
+    step.draftsBefore = m_handoffs->drafts();
+    step.fullDraftsBefore = m_model.handoffDrafts();
+
+    // 3. Batch guard: history, control and dialog actions come alone.
+    if (intent.operations.size() > 1) {
+        for (const TalkOperation& operation : intent.operations) {
+            if (isStandalone(operation.action)) {
+                step.reply.text = QString::fromUtf16(kSeparately);
+                deliver(step.reply, sink);
+                return;
+            }
+        }
+    }
+
+    if (!confirmed) {
+        // 5. The owner's own reading of a one-operation step.
+        if (!picked && !confirmedIDs && intent.operations.size() == 1) {
+            if (std::optional<TalkIntent> local = TalkLocalIntents::localIntent(request, context(taskID));
+                local && !local->operations.isEmpty())
+                step.localReading = local->operations.first();
+        }
+        // 6, 7. Planning and the confirmation decision.
+        if (!plan(intent, step))
+            return;
+    } else {
+        step.allowed = confirmedIDs.value_or(QList<QUuid>());
+    }
+    applyPass(intent, step);
+}
+
+// MARK: Planning
+
+TalkOperation TalkTools::normalised(TalkOperation operation, const Step& step) const {
+    if (step.localReading && step.localReading->action == operation.action &&
+        step.localReading->scope == TalkOperation::Scope::named &&
+        (operation.scope == TalkOperation::Scope::last || operation.scope == TalkOperation::Scope::named)) {
+        operation.scope = TalkOperation::Scope::named;
+        operation.target = step.localReading->target;
+    }
+    if (operation.action == Action::taskProject && !operation.project.isEmpty() &&
+        sameNameIgnoringCase(operation.project, operation.destination))
+        operation.project.clear();
+    if (operation.action == Action::taskSection && !operation.section.isEmpty() &&
+        sameNameIgnoringCase(operation.section, operation.destination))
+        operation.section.clear();
+    return operation;
+}
+
+namespace {
+
+// The owner asked to include the tasks handed to Kiv in the plan.
+bool includesAgentTasks(const QString& request) {
+    static const Regex pattern(QStringLiteral(u"\\b(?:including|include|also|and)\\s+(?:kiv|kiv's|kiv\u2019s|agent)"));
+    return pattern.hasMatch(request);
+}
+
+QString bulkQuestion(qsizetype total) {
+    return QStringLiteral("Apply this change to %1 task%2?").arg(total).arg(total == 1 ? "" : "s");
+}
+
+QList<QUuid> labelTaskIDs(const QString& target, const Store& store) {
+    QString name = target;
+    while (name.startsWith(u'@'))
+        name.remove(0, 1);
+    while (name.endsWith(u'@'))
+        name.chop(1);
+    QList<QUuid> ids;
+    for (const TaskItem& task : store.snapshot().tasks) {
+        if (TalkPreviews::taskHasLabel(task, name))
+            ids.append(task.id());
+    }
+    return ids;
+}
+
+QList<QUuid> sectionTreeIDs(const QUuid& sectionID, const Store& store) {
+    QSet<QUuid> roots;
+    for (const TaskItem& task : store.snapshot().tasks) {
+        if (task.sectionID() == sectionID)
+            roots.insert(task.id());
+    }
+    const QSet<QUuid> all = TalkPreviews::withSubtasks(roots, store);
+    QList<QUuid> ids;
+    for (const TaskItem& task : store.snapshot().tasks) {
+        if (all.contains(task.id()))
+            ids.append(task.id());
+    }
+    return ids;
+}
+
+}  // namespace
+
+bool TalkTools::plan(TalkIntent& intent, Step& step) {
+    const TalkToolContext ctx = context(step.taskID);
+    const Store& store = m_model.store();
+    QList<QUuid> affected;
+    QSet<QUuid> affectedSeen;
+    QList<TalkEntityRow> preview;
+    QList<QUuid> recorded;
+    bool held = false;
+    bool destructive = false;
+    try {
+        for (int index = 0; index < intent.operations.size(); ++index) {
+            const TalkOperation operation = normalised(intent.operations[index], step);
+            intent.operations[index] = operation;
+            const Action action = operation.action;
+            if (!step.picked) {
+                switch (TalkToolPermissions::permission(action, step.request)) {
+                case TalkToolPermissions::Permission::granted:
+                    break;
+                case TalkToolPermissions::Permission::heldForYes:
+                    // A proposal asks its own question in the apply pass.
+                    held = held || !isProposal(action);
+                    break;
+                case TalkToolPermissions::Permission::refused:
+                    talkToolFailure(TalkToolPermissions::askExplicitlyText());
+                }
+            }
+            destructive = destructive || TalkPreviews::isDestructive(operation);
+            const bool taskSet = isTaskSetAction(action);
+            QList<QUuid> ids;
+            if (taskSet)
+                ids = TalkResolution::resolveTaskSet(operation, intent, step.confirmedIDs, step.taskID, ctx);
+            if (isPlacement(action)) {
+                TalkDaySchedule::Request request;
+                if (action == Action::place_many) {
+                    if (!operation.ids || operation.ids->isEmpty())
+                        talkToolFailure(QString::fromUtf16(kFindBeforePlacing));
+                    request.taskIDs = TalkResolution::requireFreshSet(*operation.ids, step.confirmedIDs, ctx);
+                }
+                request.includeAgentTasks = includesAgentTasks(step.request);
+                request.day = TalkFreeTime::resolveToolDay(operation.value, store);
+                ids = TalkDayPlacement::placeDayTasks(m_model, *m_handoffs, *m_calendar, request, false).considered;
+            }
+            switch (action) {
+            case Action::taskCreate:
+                if (!operation.value.isEmpty())
+                    preview.append(TalkEntityRow::fresh(QStringLiteral("New task"), operation.value,
+                                                        operation.project.isEmpty() ? QStringLiteral("Inbox")
+                                                                                    : operation.project));
+                break;
+            case Action::taskSubtask:
+                for (const QUuid& id : ids)
+                    preview += TalkPreviews::subtaskPreviewRows(id, operation, store);
+                break;
+            case Action::taskDuplicate:
+                for (const QUuid& id : ids)
+                    preview += TalkPreviews::copyPreviewRows(id, store);
+                break;
+            case Action::projectDuplicate: {
+                const Project project = TalkResolution::resolveProject(
+                    operation.target.isEmpty() ? operation.project : operation.target, false, store);
+                QList<TaskItem> open;
+                for (const TaskItem& task : store.snapshot().tasks) {
+                    if (task.projectID() == project.id && !task.isCompleted())
+                        open.append(task);
+                }
+                preview += TalkPreviews::projectCopyPreviewRows(project, open);
+                break;
+            }
+            case Action::labelRename:
+            case Action::labelDelete:
+                ids = labelTaskIDs(operation.target, store);
+                break;
+            case Action::sectionMove:
+                ids = sectionTreeIDs(TalkResolution::resolveSection(operation, store).id, store);
+                break;
+            default:
+                break;
+            }
+            const bool ownIDsEmpty = !operation.ids || operation.ids->isEmpty();
+            const bool unrecorded = taskSet && ids.size() >= 2 && ownIDsEmpty &&
+                                    intent.selection == TalkIntent::Selection::all &&
+                                    !TalkResolution::asksForAll(step.request) &&
+                                    (operation.scope != TalkOperation::Scope::last ||
+                                     !TalkResolution::refersToThem(step.request));
+            if (unrecorded)
+                continue;
+            if (action != Action::taskSubtask && action != Action::taskDuplicate) {
+                for (const QUuid& id : ids) {
+                    if (TalkPreviews::firstOccurrence(id, affectedSeen))
+                        affected.append(id);
+                }
+            }
+            recorded += ids;
+            if (!ids.isEmpty())
+                intent.operations[index].ids = ids;
+        }
+    } catch (...) {
+        step.reply.text = failureText(std::current_exception(), QString::fromUtf16(kSetChanged));
+        deliver(step.reply, step.sink);
+        return false;
+    }
+
+    const qsizetype total = affected.size() + preview.size();
+    const bool bulk = total > 3 || (destructive && intent.operations.size() >= 2);
+    if (!held && !bulk) {
+        step.allowed = distinct(recorded);
+        return true;
+    }
+
+    // Ask first: a large or destructive batch, or a change the words did not name.
+    TalkPending pending;
+    pending.ids = distinct(recorded);
+    QStringList questions;
+    try {
+        for (const TalkOperation& operation : intent.operations) {
+            QList<TalkEntityRow> rows;
+            if (TalkPreviews::isDestructive(operation)) {
+                rows = TalkPreviews::entityPreviewRows(operation, ctx);
+                preview += rows;
+            }
+            if (held)
+                questions.append(TalkReplies::confirmationQuestion(operation, operation.ids.value_or(QList<QUuid>()),
+                                                                   rows, store));
+        }
+    } catch (...) {
+        step.reply.text = failureText(std::current_exception(), QString::fromUtf16(kSetChanged));
+        deliver(step.reply, step.sink);
+        return false;
+    }
+    pending.intent = intent;
+    pending.expected = currentTasks(pending.ids, store);
+    pending.confirmation = true;
+    pending.entities = preview;
+    // A change the owner did not name is checked against the whole store.
+    if (held || destructive || TalkResolution::containsCopyOrMove(intent.operations))
+        pending.expectedStore = store.snapshot();
+    storePending(pending, step.taskID);
+
+    step.reply.text = bulk ? bulkQuestion(total) : questions.join(u' ');
+    step.reply.tasks = pending.ids;
+    if (!preview.isEmpty())
+        step.reply.entities = preview;
+    if (std::optional<TalkPending> stored = pendingFor(step.taskID))
+        step.reply.confirmation = stored->id;
+    deliver(step.reply, step.sink);
+    return false;
+}
+
+}  // namespace qiro

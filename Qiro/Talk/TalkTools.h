@@ -1,0 +1,154 @@
+#pragma once
+// The tool-call dispatcher: the one place where the operations of an
+// assistant step become changes. `applyToolCalls` plans every operation
+// without changing anything (the owner's words, the task sets frozen into the
+// operations, preview rows, a dry run of the day placement), asks the owner
+// when the change is large, destructive or not plainly asked for, applies the
+// operations one by one through the task, entity and view tools and the day
+// placement, and records the whole step as one TalkEffect on its reply so
+// that one Undo takes it back.
+//
+// Beside it: confirming a waiting change (re-checked against the store
+// before it runs), answering "Which task do you mean?", Undo and redo of
+// replies, and the conversation's action runner and read tools (the
+// TalkToolCalls seam the agent loop calls).
+//
+// Keeps no state between calls apart from what it writes (the store, the
+// waiting change, the transcript, the last list, the memory-only hand-off
+// records of Undo). Main thread only; every call runs to its end without
+// suspension.
+
+#include "Qiro/Talk/TalkAppServices.h"
+#include "Qiro/Talk/TalkToolUndo.h"
+#include "Qiro/Talk/TalkVoicePreferences.h"
+#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "QiroCore/Assistant/TalkApplied.h"
+#include "QiroCore/Assistant/InstructionEdit.h"
+#include "QiroCore/Assistant/TalkEntityRow.h"
+#include "QiroCore/Assistant/TalkIntent.h"
+#include "QiroCore/Assistant/TalkMessage.h"
+#include "QiroCore/Assistant/TalkPending.h"
+#include "QiroCore/Assistant/TalkToolContext.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qiro {
+
+class AppModel;
+class CalendarIntegration;
+class TalkEntityTools;
+class TalkHandoffRoute;
+class TalkLocalActions;
+class TalkTaskTools;
+
+class TalkTools final : public TalkToolCalls {
+public:
+    using Sink = std::function<void(const TalkMessage& message)>;
+
+    // `handoffs`: none uses the model's own hand-off layer.
+    explicit TalkTools(AppModel& model, std::shared_ptr<TalkHandoffRoute> handoffs = nullptr);
+    ~TalkTools() override;
+
+    // Hooks the shell sets (data dialogs, login item, activity, archive zone).
+    TalkAppServices& services() { return *m_services; }
+    CalendarIntegration& calendar() { return *m_calendar; }
+    TalkHandoffRoute& handoffs() { return *m_handoffs; }
+    // Edit and Reset of the assistant's voice file.
+    TalkVoicePreferences& voicePreferences() { return *m_voicePreferences; }
+
+    // Applies one step. Never throws; every outcome is a message, handed to
+    // `sink` when given, else appended to the transcript.
+    void applyToolCalls(TalkIntent intent, const QString& request, bool confirmed,
+                        const std::optional<QList<QUuid>>& confirmedIDs, bool picked, const Sink& sink,
+                        const std::optional<QUuid>& taskID);
+
+    // The owner's yes to the waiting change of the conversation (no task id)
+    // or of a task chat: re-checked, settled, then applied.
+    void confirmPending(const std::optional<QUuid>& taskID, const Sink& sink);
+    // "Which task do you mean?": whether the reply answers the waiting pick
+    // (and, when it does, carries it out or says the choice changed).
+    bool resolveChoiceReply(const TalkIntent& intent, const QString& reply);
+    // A listed row chosen in the sheet: as if its number had been typed.
+    void chooseCandidate(const QUuid& taskID);
+
+    // Undo of a reply (its effect, created tasks or local change).
+    bool canUndo(const TalkMessage& message) const;
+    bool undoMessage(const QUuid& messageID);
+
+    // The seam of the conversation and its agent loop.
+    void applyToolCalls(AppModel& owner, const TalkIntent& intent, const QString& words, bool confirmed,
+                        const std::optional<QString>& value, bool fromPending, const Report& report,
+                        const std::optional<QUuid>& taskID) override;
+    void runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) override;
+    TalkReadTools::ReadResult runReadTool(AppModel& owner, const TalkIntent& intent) override;
+
+    // Fixed replies.
+    static constexpr const char16_t* kSeparately = u"Please request confirmation-required changes or Undo separately.";
+    static constexpr const char16_t* kValueUnusable = u"That value could not be used; please give a more specific value.";
+    static constexpr const char16_t* kSetChanged = u"That set has changed; please ask again.";
+    static constexpr const char16_t* kNoMatch = u"No matching tasks. Give a task title or show a list first.";
+    static constexpr const char16_t* kListSeparately =
+        u"Please request changes to that list separately so you can confirm them.";
+    static constexpr const char16_t* kShowOnTask = u"I'll show that change on the task first.";
+    static constexpr const char16_t* kNotSaved = u"Kiv couldn't save that change. Please retry after checking storage.";
+    static constexpr const char16_t* kNothingToConfirm = u"There is no change awaiting confirmation.";
+    static constexpr const char16_t* kWordsChanged = u"Those words changed, so I didn't change them.";
+    static constexpr const char16_t* kRequestAgain = u"That set has changed; please request the change again.";
+    static constexpr const char16_t* kNoUndo = u"There is no Talk change to undo.";
+    static constexpr const char16_t* kNoRedo = u"There is no unchanged Talk edit to redo.";
+    static constexpr const char16_t* kFindBeforePlacing = u"Find the tasks before placing them.";
+
+private:
+    struct Step;
+    struct Planned;
+
+    // applyToolCalls; `proposal` is the confirmed proposal whose text is written as shown.
+    void run(TalkIntent intent, const QString& request, bool confirmed, const std::optional<QList<QUuid>>& confirmedIDs,
+             bool picked, const Sink& sink, const std::optional<QUuid>& taskID,
+             const std::optional<InstructionEdit>& proposal);
+    TalkToolContext context(const std::optional<QUuid>& taskID) const;
+    TalkUndoContext undoContext() const;
+    void deliver(const TalkMessage& message, const Sink& sink);
+    void storePending(std::optional<TalkPending> pending, const std::optional<QUuid>& taskID);
+    std::optional<TalkPending> pendingFor(const std::optional<QUuid>& taskID) const;
+    void settlePending(const QString& word, const std::optional<QUuid>& taskID);
+    void setLastResult(const QList<QUuid>& ids);
+
+    // Planning (TalkTools.cpp).
+    TalkOperation normalised(TalkOperation operation, const Step& step) const;
+    bool plan(TalkIntent& intent, Step& step);
+    // Apply pass (TalkTools+Apply.cpp).
+    enum class Next { next, stop, ended };
+    void applyPass(TalkIntent& intent, Step& step);
+    Next applyOne(TalkIntent& intent, int index, Step& step);
+    // A question after the operations before it: alone when nothing changed, else after their reply.
+    Next ask(const TalkMessage& question, Step& step);
+    // Recording (TalkTools+Record.cpp).
+    void record(const TalkIntent& intent, Step& step);
+    // History and control actions (TalkTools+Record.cpp); each ends the call.
+    void runHistoryAction(const TalkOperation& operation, Step& step);
+
+    AppModel& m_model;
+    std::shared_ptr<TalkHandoffRoute> m_handoffs;
+    std::unique_ptr<TalkAppServices> m_services;
+    std::unique_ptr<CalendarIntegration> m_calendar;
+    std::unique_ptr<TalkTaskTools> m_taskTools;
+    std::unique_ptr<TalkEntityTools> m_entityTools;
+    std::unique_ptr<TalkLocalActions> m_localActions;
+    std::unique_ptr<TalkVoicePreferences> m_voicePreferences;
+    mutable QHash<QUuid, TalkAgentRestore> m_agentRestores;
+};
+
+// The conversation's dispatcher; none when the model was given other tools
+// (tests that record the calls).
+TalkTools* talkDispatcher(const AppModel& model);
+
+}  // namespace qiro
