@@ -43,7 +43,7 @@ bool AppModel::viewPreferencesIdle() const {
     return !m_viewPreferenceJob || m_viewPreferenceJob->idle();
 }
 
-void AppModel::setStartProgress(const std::optional<Json>& progress) {
+void AppModel::setStartProgress(const std::optional<StartProgress>& progress) {
     assign(m_startProgress, progress, &AppModel::startProgressChanged);
 }
 
@@ -65,7 +65,8 @@ ViewPreferences AppModel::viewPreferencesSnapshot() const {
     // An older file's transcript stays in the file until the conversation
     // moves it into the transcript file; dropping it would lose it.
     record.talk = m_talkArchive;
-    record.start = m_startProgress;
+    if (m_startProgress)
+        record.start = m_startProgress->toJson();
     record.localModel = m_localModelName;
     if (m_hasHandedTaskToKiv)
         record.handedTask = true;
