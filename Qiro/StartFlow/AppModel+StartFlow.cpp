@@ -12,6 +12,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
+#include <span>
+
 namespace qiro {
 
 using Step = StartFlow::Step;

@@ -6,6 +6,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/StartFlow/StartDetector.h"
 #include "Qiro/StartFlow/StartWaits.h"
+#include "QiroCore/Foundation/MainThread.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/KeyProvider.h"
 
@@ -68,7 +69,14 @@ QCoro::Task<> runSignIn(QPointer<AppModel> model, QPointer<StartFlow> flow, Open
                         std::shared_ptr<StartDetector> detector, CancelToken cancel) {
     QString key;
     try {
-        key = co_await client.signIn(kSignInSeconds, [detector](const QUrl& page) { detector->open(page); }, cancel);
+        // The page opens on the next turn, and only while this sign-in still waits.
+        OpenRouterClient::PageOpener open = [detector, cancel](const QUrl& page) {
+            postTo(QCoreApplication::instance(), [detector, cancel, page] {
+                if (!cancel.isCancelled())
+                    detector->open(page);
+            });
+        };
+        key = co_await client.signIn(kSignInSeconds, std::move(open), cancel);
     } catch (const Cancelled&) {
         co_return;  // whoever cancelled has set the state
     } catch (const OpenRouterSignInError& error) {

@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include <pwd.h>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,8 @@ const QUrl& StartDetector::libraryPage() {
 std::shared_ptr<StartDetector> StartDetector::createDefault() {
     return std::make_shared<StandardStartDetector>();
 }
+
+StandardStartDetector::StandardStartDetector() : StandardStartDetector(Options{}) {}
 
 StandardStartDetector::StandardStartDetector(Options options) : m_options(std::move(options)) {
     if (m_options.base.isEmpty())

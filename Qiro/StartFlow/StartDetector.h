@@ -76,7 +76,8 @@ public:
         OllamaWait wait;
         ClientServices services;                     // the query's timers
     };
-    explicit StandardStartDetector(Options options = {});
+    StandardStartDetector();
+    explicit StandardStartDetector(Options options);
 
     QCoro::Task<LocalState> local() override;
     QCoro::Task<> startLocal() override;

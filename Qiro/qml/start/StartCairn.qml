@@ -14,11 +14,17 @@ Item {
     property real cairnScale: 1
 
     readonly property int shown: Math.max(0, Math.min(count, 3))
-    readonly property real topEdge: StartStoneMark.topEdge(shown)
+    readonly property real topEdge: edges.topEdge(shown)
     readonly property real side: StartStyle.cairnSquare * cairnScale
 
     implicitWidth: side
     implicitHeight: (StartStyle.cairnBottom - topEdge) * cairnScale
+
+    // Reads the stones' outlines (the kit's design data) for the top edge.
+    StartStoneMark {
+        id: edges
+        visible: false
+    }
 
     Item {
         id: stack

@@ -50,7 +50,6 @@ FocusScope {
     }
 
     Accessible.role: Accessible.Pane
-    Accessible.onCancelAction: AppModel.escapeStartStep()
 
     Component {
         id: taskStep

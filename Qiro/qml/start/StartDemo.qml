@@ -30,8 +30,10 @@ Item {
     Accessible.ignored: true
     opacity: playing ? 1 - fade : 0
 
-    NumberAnimation on t {
+    NumberAnimation {
         id: play
+        target: demo
+        property: "t"
         from: 0
         to: StartStyle.demoMs / 1000
         duration: StartStyle.demoMs
@@ -50,7 +52,6 @@ Item {
         height: StartStyle.demoGlow
         radius: width / 2
         opacity: demo.eased
-        gradient: null
         color: "transparent"
         Canvas {
             id: glow

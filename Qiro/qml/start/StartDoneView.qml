@@ -29,7 +29,6 @@ Column {
         signal edited()
         signal submitted()
         signal finished()
-        width: done.width
         height: input.implicitHeight + 2 * StartStyle.fieldInsetV
         radius: StartStyle.fieldRadius
         color: Tokens.surface
@@ -90,6 +89,7 @@ Column {
     }
     EntryField {
         objectName: "startAboutField"
+        width: done.width
         placeholder: "A few lines about you, for every task"
         name: "About me"
         text: about.text
@@ -122,6 +122,7 @@ Column {
     EntryField {
         id: project
         objectName: "startProjectField"
+        width: done.width
         visible: done.flow.madeProject.length === 0
         placeholder: "Name a first project"
         name: "First project"

@@ -15,10 +15,11 @@ Column {
 
     spacing: StartStyle.doorsSpacing
 
+    // Inline components do not see the file's ids: the grid gets the choice.
     component DoorGrid: Grid {
         id: grid
         property var names: []
-        width: doors.width
+        property string choice
         columns: 2
         columnSpacing: StartStyle.chipSpacing
         rowSpacing: StartStyle.chipSpacing
@@ -30,14 +31,16 @@ Column {
                 width: (grid.width - grid.columnSpacing) / 2
                 title: modelData
                 wide: true
-                kind: modelData === doors.flow.doorChoice ? "recommended" : "plain"
+                kind: modelData === grid.choice ? "recommended" : "plain"
                 onTriggered: AppModel.chooseStartDoor(modelData)
             }
         }
     }
 
     DoorGrid {
+        width: doors.width
         names: doors.flow.mainDoors
+        choice: doors.flow.doorChoice
     }
 
     Rectangle {
@@ -75,8 +78,10 @@ Column {
     }
 
     DoorGrid {
+        width: doors.width
         visible: doors.flow.connectionsOpen
         names: doors.flow.connectionDoors
+        choice: doors.flow.doorChoice
     }
 
     Text {

@@ -8,7 +8,7 @@ import Qiro
 // cubic); with reduce motion it only fades in where it rests. The state it
 // is made in shows without a fall.
 Item {
-    id: stone
+    id: stoneItem
 
     property int stone: 0
     property bool solid: false
@@ -16,7 +16,7 @@ Item {
 
     StartStoneMark {
         anchors.fill: parent
-        stone: stone.stone
+        stone: stoneItem.stone
         filled: false
     }
 
@@ -25,8 +25,8 @@ Item {
         objectName: "startStoneFill"
         width: parent.width
         height: parent.height
-        visible: stone.solid
-        stone: stone.stone
+        visible: stoneItem.solid
+        stone: stoneItem.stone
         filled: true
     }
 
@@ -41,13 +41,13 @@ Item {
     ParallelAnimation {
         id: fall
         SequentialAnimation {
-            PropertyAction { target: fill; property: "y"; value: stone.reduced ? 0 : -StartStyle.fallDrop }
+            PropertyAction { target: fill; property: "y"; value: stoneItem.reduced ? 0 : -StartStyle.fallDrop }
             PauseAnimation { duration: StartStyle.fallFadeMs }
             NumberAnimation {
                 target: fill
                 property: "y"
                 to: 0
-                duration: stone.reduced ? 0 : StartStyle.fallDropMs
+                duration: stoneItem.reduced ? 0 : StartStyle.fallDropMs
                 easing.type: Easing.OutCubic
             }
         }

@@ -90,10 +90,15 @@ TEST_F(StartConnect, RefusedKeysMapToTheirStates) {
         {FakeHttpReply::json(500, "{}"), KeyKind::unreachable},
     };
     toKeyStep();
+    int asked = 0;
     for (const auto& c : cases) {
         server.script(kKeyPath, c.reply);
         s.model().checkStartKey(kRouterKey);
-        EXPECT_TRUE(settlesTo(c.kind)) << int(c.kind);
+        ++asked;
+        EXPECT_TRUE(s.waitFor([&] {
+            return server.requestCount(kKeyPath) == asked && s.flow().keyState().kind != KeyKind::checking;
+        }));
+        EXPECT_EQ(s.flow().keyState().kind, c.kind) << asked;
         EXPECT_EQ(s.flow().step(), Step::key);
     }
     EXPECT_FALSE(s.model().routerConnection()->hasRouterKey());

@@ -248,8 +248,8 @@ TEST_F(StandardDetection, TheSearchTakesOnlyASafeExecutableAndKeepsIt) {
     auto none = detector({plain});
     runTask(none->startLocal());
     EXPECT_EQ(launcher->launched.size(), 1) << "nothing found, nothing started";
-    EXPECT_TRUE(StandardStartDetector::ollamaBinaryFolders().startsWith(
-        QStringList({QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin")})));
+    EXPECT_EQ(StandardStartDetector::ollamaBinaryFolders().mid(0, 2),
+              QStringList({QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin")}));
 }
 
 TEST_F(StandardDetection, TheRealLaunchRunsServeWithTheNullDevice) {

@@ -39,8 +39,8 @@ TEST(StartProgressJson, ReadsOnlyGoodValues) {
 TEST(StartProgressJson, WritesOnlyPresentKeysWithAnUpperCaseTask) {
     const QUuid id(QStringLiteral("6f1e7c2a-0b6d-4b7b-9e2a-3c4d5e6f7a8b"));
     EXPECT_EQ(StartProgress{}.toJson().dump(), "{}");
-    EXPECT_EQ((StartProgress{id, std::nullopt, true}.toJson().dump()),
-              R"({"finished":true,"task":"6F1E7C2A-0B6D-4B7B-9E2A-3C4D5E6F7A8B"})");
+    EXPECT_EQ((StartProgress{id, std::nullopt, true}.toJson()),
+              Json::parse(R"({"task":"6F1E7C2A-0B6D-4B7B-9E2A-3C4D5E6F7A8B","finished":true})"));
     const StartProgress full{id, false, true};
     EXPECT_EQ(StartProgress::fromJson(full.toJson()), full);
 }
@@ -55,6 +55,8 @@ TEST(StartProgressJson, ABadValueIsLogged) {
 
 TEST(StartProgressWriters, SaveOnlyOnAChangeAndNeverTakeAFlagBack) {
     StartRig s;
+    // The first save also reads the file in and writes it back once; settle that first.
+    s.model().restoreViewPreferences();
     const int before = s.viewSaves();
     s.model().finishStartProgress();  // no progress: nothing
     EXPECT_EQ(s.model().startProgress(), std::nullopt);
@@ -108,6 +110,7 @@ TEST(StartAtLaunch, OnlyABrandNewUserGetsTheStartPage) {
 
 TEST(StartAtLaunch, AStoredCommentKeepsTheOwnerOffTheStartPage) {
     Snapshot document;
+    document.projects = {Project(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false)};
     document.comments = {Comment(QUuid::createUuid(), QUuid::createUuid(), QStringLiteral("hi"),
                                  Comment::Author::user, Instant{1})};
     StartRig s(true, document);

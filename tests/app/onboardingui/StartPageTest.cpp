@@ -99,7 +99,7 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
 
     page.type(QStringLiteral("sk-ant-api03-abc"));
     page.key(Qt::Key_Return);
-    EXPECT_EQ(s.flow().keyMessage(), QStringLiteral("That looks like an Anthropic key."));
+    EXPECT_EQ(s.flow().property("keyMessage").toString(), QStringLiteral("That looks like an Anthropic key."));
     EXPECT_TRUE(find("startKeyMessage")->isVisible());
     page.shootBoth(QStringLiteral("start-2-key-other"));
     page.type(QStringLiteral("x"));
@@ -111,7 +111,7 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
     page.click(find("startConnect"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.flow().keyState().kind == StartFlow::KeyState::Kind::rejected; }));
     page.settle();
-    EXPECT_EQ(s.flow().keyMessage(), QStringLiteral("OpenRouter didn't accept this key."));
+    EXPECT_EQ(s.flow().property("keyMessage").toString(), QStringLiteral("OpenRouter didn't accept this key."));
     page.shootBoth(QStringLiteral("start-2-key-rejected"));
 
     // Escape: back to the doors; the local door finds two models.
