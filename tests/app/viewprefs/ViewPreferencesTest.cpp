@@ -176,14 +176,16 @@ TEST_F(ViewPreferencesFiles, ASaveWritesTheCurrentFormAndLeavesDefaultsOut) {
     EXPECT_FALSE(QFile::exists(transcriptFileFor(file()))) << "the transcript file is left alone";
 }
 
-TEST_F(ViewPreferencesFiles, OnboardingProgressAndAnOlderTranscriptAreWrittenBackUnchanged) {
+// The onboarding progress is read as a record: a key with a bad value (a null
+// task) is left out when it is written back; the transcript stays as it was.
+TEST_F(ViewPreferencesFiles, OnboardingProgressIsWrittenBackAsReadAndAnOlderTranscriptUnchanged) {
     writeFile(R"({"options":{},"filters":[],"talk":{"messages":[1]},"start":{"task":null,"finished":true}})");
     start();
     firstFrame();
     model().togglePlanHidden();
     drain();
     const ViewPreferences r = onDisk();
-    EXPECT_EQ(r.start, Json::parse(R"({"task":null,"finished":true})"));
+    EXPECT_EQ(r.start, Json::parse(R"({"finished":true})"));
     EXPECT_EQ(r.talk, Json::parse(R"({"messages":[1]})"));
 }
 
