@@ -141,7 +141,7 @@ std::optional<TaskItem> AppModel::addFromPalette(bool reduceMotion) {
         setSelectedTask(std::nullopt);
     setEditingTask(std::nullopt);
     showLanding(*task, reduceMotion);
-    noteStartTaskAdded(*task);
+    startTaskAdded(*task);
     const std::optional<Project> project = m_store.project(task->projectID());
     QString message = QStringLiteral("Added to ") + (project ? project->name : QStringLiteral("Inbox"));
     if (reminderNote)
@@ -162,10 +162,6 @@ void AppModel::showLanding(const TaskItem& task, bool reduceMotion) {
         showLandingTask(task.id());
     else
         showLandingProject(task.projectID());
-}
-
-void AppModel::noteStartTaskAdded(const TaskItem& /*task*/) {
-    // The start page's flow takes its first task here once onboarding is built.
 }
 
 // MARK: Presentations

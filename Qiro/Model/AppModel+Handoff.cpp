@@ -162,6 +162,7 @@ void AppModel::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWak
         setPendingConnectionTask(taskID);
         setConnectionError(std::nullopt);
         setChatGPTComingSoon(false);
+        startFlowNeedsConnection();
         return;
     }
 
@@ -193,6 +194,7 @@ void AppModel::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWak
         dropHandoffResult(t);
     });
     m_runs->startDirectRun(taskID, std::nullopt);
+    startFlowHandedOff(taskID, reduceMotion);
 }
 
 void AppModel::handOffTask(const QString& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip) {

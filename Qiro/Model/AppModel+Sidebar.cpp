@@ -297,23 +297,6 @@ int AppModel::todaySidebarCount() const {
     return m_store.todayCountIncluding(extra);
 }
 
-bool AppModel::showsStartInSidebar() const {
-    if (m_destination.kind() == Destination::Kind::start)
-        return true;
-    if (!m_startProgress || !m_startProgress->is_object())
-        return false;
-    const Json& progress = *m_startProgress;
-    const auto flag = [&](const char* key) {
-        const auto it = progress.find(key);
-        return it != progress.end() && it->is_boolean() && it->get<bool>();
-    };
-    if (flag("finished"))
-        return false;
-    const bool hasTask = !m_store.snapshot().tasks.isEmpty();
-    const bool gave = flag("gave");
-    return !(hasTask && hasHandoffConnection() && gave);
-}
-
 void AppModel::setActivityScope(const QString& scope) {
     assign(m_activityScope, scope, &AppModel::activityScopeChanged);
 }

@@ -44,7 +44,7 @@ bool AppModel::viewPreferencesIdle() const {
     return !m_viewPreferenceJob || m_viewPreferenceJob->idle();
 }
 
-void AppModel::setStartProgress(const std::optional<Json>& progress) {
+void AppModel::setStartProgress(const std::optional<StartProgress>& progress) {
     assign(m_startProgress, progress, &AppModel::startProgressChanged);
 }
 
@@ -64,7 +64,8 @@ ViewPreferences AppModel::viewPreferencesSnapshot() const {
     if (!m_recentTaskIDs.isEmpty())
         record.recentTasks = m_recentTaskIDs;
     // The transcript goes to its own file (ViewPreferenceJobs::Model::transcript).
-    record.start = m_startProgress;
+    if (m_startProgress)
+        record.start = m_startProgress->toJson();
     record.localModel = m_localModelName;
     if (m_hasHandedTaskToKiv)
         record.handedTask = true;

@@ -4,6 +4,7 @@
 // +Deletion.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/StartFlow/StartDetector.h"
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
@@ -116,7 +117,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         setAppearance(prefs.appearance);
         setTextSizeStep(prefs.textSizeStep);
         setFirstDayOfWeek(prefs.firstDayOfWeek);
-        setStartProgress(prefs.startProgress);
+        setStartProgress(StartProgress::fromJson(prefs.startProgress));
         setLocalModelName(prefs.localModelName);
         setHasHandedTaskToKiv(prefs.hasHandedTaskToKiv);
     }
@@ -139,6 +140,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     for (auto signal : {&RouterConnection::hasRouterKeyChanged, &RouterConnection::cloudHandoffsChanged,
                         &RouterConnection::openRouterConnectedChanged})
         connect(m_routerConnection, signal, this, &AppModel::noteConnectionRouteChanged);
+
+    m_startDetector = StartDetector::createDefault();
+    for (auto signal : {&AppModel::connectionRouteChanged, &AppModel::localModelNameChanged})
+        connect(this, signal, this, &AppModel::connectionNameChanged);
 
     // 6. Whether the owner ever handed a task over, when the file does not say so.
     decideHandedTask();
@@ -224,7 +229,14 @@ std::optional<QUuid> AppModel::idFromText(const QString& text) {
 // MARK: Page fields
 
 void AppModel::setDestination(const Destination& destination) {
-    if (!assign(m_destination, destination, &AppModel::destinationChanged))
+    const bool leavesStart = m_destination.kind() == Destination::Kind::start;
+    const bool changed = assign(m_destination, destination, &AppModel::destinationChanged);
+    // Every assignment, also one that keeps the page, runs the start page's hooks.
+    if (leavesStart)
+        leaveStartFlow();
+    if (destination.kind() == Destination::Kind::start)
+        openStartFlow();
+    if (!changed)
         return;
     // A new page starts without a mark and keeps no rows of the last one.
     setPageMark(PageViewOptions::Mark::any);

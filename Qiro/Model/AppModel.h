@@ -46,9 +46,13 @@
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Rows/TaskRowInput.h"
+#include "Qiro/StartFlow/StartDoor.h"
+#include "Qiro/StartFlow/StartFlow.h"
+#include "Qiro/StartFlow/StartProgress.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/ModelClients/OpenRouterClient.h"
 #include "QiroCore/QuickAdd/TextRange.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Rules/PageViewOptions.h"
@@ -69,6 +73,7 @@
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,6 +81,7 @@
 #include <type_traits>
 
 class QJSEngine;
+class QKeyEvent;
 class QQmlEngine;
 
 namespace qiro {
@@ -98,6 +104,7 @@ class BackgroundExecutor;
 class CommandPaletteModel;
 class SearchLibrary;
 class ViewPreferenceJobs;
+class StartDetector;
 struct ViewPreferences;
 
 class AppModel final : public QObject {
@@ -200,6 +207,12 @@ class AppModel final : public QObject {
     Q_PROPERTY(qiro::CommandPaletteModel* palette READ palette NOTIFY paletteChanged)
     Q_PROPERTY(bool palettePresented READ palettePresented NOTIFY palettePresentedChanged)
     Q_PROPERTY(bool capturePanelPresented READ capturePanelPresented NOTIFY capturePanelPresentedChanged)
+    // The start page's flow; none until the start page was first opened.
+    Q_PROPERTY(qiro::StartFlow* startFlow READ startFlow NOTIFY startFlowChanged)
+    Q_PROPERTY(bool accountMenuPresented READ accountMenuPresented WRITE setAccountMenuPresented NOTIFY
+                   accountMenuPresentedChanged)
+    // The tray's line for the connection Kiv uses; "" for none.
+    Q_PROPERTY(QString connectionName READ connectionNameText NOTIFY connectionNameChanged)
     // The project of the page shown when it is a project page, else "".
     Q_PROPERTY(QString captureProjectID READ captureProjectText NOTIFY destinationChanged)
     // MARK: Conversation
@@ -1119,8 +1132,6 @@ public:
     // The Today row's count: open tasks due today or overdue, plus those that
     // need the owner or are planned on today, each once.
     int todaySidebarCount() const;
-    // Whether the Start row shows.
-    bool showsStartInSidebar() const;
     const QString& activityScope() const { return m_activityScope; }
     void setActivityScope(const QString& scope);
     // Opens the filters panel on the saved filter's page.
@@ -1193,10 +1204,72 @@ public:
     // Merges a restored record into the live state.
     void applyRestoredPreferences(const ViewPreferences& record);
     void mergeRestoredTranscript(TalkArchive restored);
-    // The onboarding progress and an older file's transcript, kept as stored
-    // until their subsystems read them.
-    const std::optional<Json>& startProgress() const { return m_startProgress; }
-    void setStartProgress(const std::optional<Json>& progress);
+
+    // MARK: Onboarding (Qiro/StartFlow/AppModel+Start*.cpp)
+
+    // The progress saved under "start"; none for a user who never saw the start page.
+    const std::optional<StartProgress>& startProgress() const { return m_startProgress; }
+    void setStartProgress(const std::optional<StartProgress>& progress);
+    StartFlow* startFlow() const { return m_startFlow; }
+    const std::optional<QUuid>& startPickedTask() const { return m_startPickedTask; }
+    StartDetector& startDetector() const { return *m_startDetector; }
+    std::shared_ptr<StartDetector> startDetectorShared() const { return m_startDetector; }
+    void setStartDetector(std::shared_ptr<StartDetector> detector);
+    // The OpenRouter client the start flow's key check and sign-in use; none:
+    // a standard one with a 30-second time-out.
+    const std::optional<OpenRouterClient>& routerClient() const { return m_routerClient; }
+    void setRouterClient(std::optional<OpenRouterClient> client) { m_routerClient = std::move(client); }
+    bool accountMenuPresented() const { return m_accountMenuPresented; }
+    void setAccountMenuPresented(bool presented);
+
+    // A first launch on an empty store without a view-preferences file opens the start page.
+    void checkStartAtLaunch(bool viewPreferencesFileExists);
+    // Run by every assignment of the destination (to or from the start page).
+    Q_INVOKABLE void openStartFlow();
+    void leaveStartFlow();
+    // A task was added (capture palette, the start page's first task row).
+    void startTaskAdded(const TaskItem& task);
+    // From the hand-off entry: a hold found no connection / a hand-off started.
+    void startFlowNeedsConnection();
+    void startFlowHandedOff(const QUuid& taskID, bool reduced);
+    // A key was saved or a local model chosen.
+    void refreshStartFlowAfterConnection();
+    bool showsStartInSidebar() const;
+    Q_INVOKABLE bool startPageHasFocus() const;
+    std::optional<QString> connectionName() const;
+    // The three writers of the progress; each saves only on a change.
+    void finishStartProgress();
+    void recordStartTask(const TaskItem& task);
+    void updateStartProgress(const std::function<void(StartProgress&)>& change);
+
+    std::optional<TaskItem> startTask() const;
+    bool isCompletedOrPending(const TaskItem& task) const;
+    // A task stored; a hand-off connection; a task given on the start page.
+    std::array<bool, 3> startSolidStones() const;
+    StartFlow::Step stepAfterTask() const;
+
+    void chooseStartDoor(StartDoor door);
+    Q_INVOKABLE void chooseStartDoor(const QString& doorName);
+    Q_INVOKABLE void escapeStartStep();
+    Q_INVOKABLE void useKeyInstead();
+    Q_INVOKABLE void useStartLocalModel(const QString& modelName);
+    Q_INVOKABLE void nameFirstProject(const QString& name);
+    Q_INVOKABLE void leaveStartForInbox();
+    // The first task row's Return: quick add without defaults; false (nothing
+    // added, the words stay) when the line holds no title.
+    Q_INVOKABLE bool addStartTask(const QString& words);
+    // The start page's key filter on the main window while the page is on screen.
+    Q_INVOKABLE void installStartKeyMonitor();
+    Q_INVOKABLE void removeStartKeyMonitor();
+    bool startKeyMonitorInstalled() const { return m_startKeyFilter != nullptr; }
+    // True when the start flow took the key; `window` is the event's window (or none).
+    bool handleStartKey(QWindow* window, const QKeyEvent& event);
+    Q_INVOKABLE void checkStartKey(const QString& typed);
+    void startRouterSignIn(StartFlow& flow);
+    void lookForLocal(StartFlow& flow);
+    void showLocal(const LocalState& state, StartFlow& flow);
+    void watchOllama(StartFlow& flow);
+    Q_INVOKABLE void refreshLocal();
 
     // MARK: Capture palette (Qiro/CommandPaletteModel/AppModel+Palette.cpp)
     // One palette model shared by the command bar and the capture panel; the
@@ -1228,8 +1301,6 @@ public:
     Q_INVOKABLE void openSettingsPane(int step);
     // Acts on the settings card at `index` (0 OpenRouter, 1 ChatGPT).
     Q_INVOKABLE void activateSettingsCard(int index);
-    // Hands a task added on the start page to the start flow (none yet).
-    void noteStartTaskAdded(const TaskItem& task);
     // The landing mark after an add: the row when the page lists the task,
     // else its project; nothing with reduce motion.
     void showLanding(const TaskItem& task, bool reduceMotion);
@@ -1383,6 +1454,9 @@ Q_SIGNALS:
     void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
     void startProgressChanged();
     void revealingTalkTaskChanged();
+    void startFlowChanged();
+    void accountMenuPresentedChanged();
+    void connectionNameChanged();
     void draggedProjectChanged();
     void activityScopeChanged();
     void paletteChanged();
@@ -1593,10 +1667,18 @@ private:
     bool m_isInteractive = false;
     bool m_firstFrameShown = false;
     bool m_reduceMotion = false;
-    std::optional<Json> m_startProgress;
     TalkState* m_talk = nullptr;  // a child of the model
     TalkServices m_talkServices;
     bool m_revealingTalkTask = false;
+    std::optional<StartProgress> m_startProgress;
+    QPointer<StartFlow> m_startFlow;  // a child of the model
+    std::optional<QUuid> m_startPickedTask;
+    ScheduledJob m_startEndJob;
+    QObject* m_startKeyFilter = nullptr;  // a child of the model while installed
+    std::shared_ptr<StartDetector> m_startDetector;
+    std::optional<OpenRouterClient> m_routerClient;
+    bool m_accountMenuPresented = false;
+    QString connectionNameText() const { return connectionName().value_or(QString()); }
     std::shared_ptr<PageProjection> m_projectionCache;
     QList<std::shared_ptr<PageProjection>> m_recentProjections;
     ViewPreferenceJobs* m_viewPreferenceJob = nullptr;  // a child of the model; none without a file

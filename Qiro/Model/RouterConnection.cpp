@@ -220,6 +220,13 @@ void RouterConnection::applySaved(bool saved, const QString& key) {
     if (m_handoffs.standDownServerRoute) m_handoffs.standDownServerRoute();
     dropLocalModel();
     if (m_handoffs.continuePending) m_handoffs.continuePending();
+    m_model.refreshStartFlowAfterConnection();
+}
+
+void RouterConnection::useLocalModel() {
+    setRouterKey(std::nullopt);
+    setOpenRouterConnected(true);
+    setCloudHandoffs(false);
 }
 
 void RouterConnection::forgetRouterKey() {

@@ -99,6 +99,9 @@ public:
     // Stops using the key at once and deletes the stored one; a failed removal
     // puts the key back.
     Q_INVOKABLE void forgetRouterKey();
+    // A local model was chosen: no key in use (the stored one stays), connected,
+    // hand-offs run here.
+    void useLocalModel();
 
     static const QString& pasteKeySentence();
     static const QString& readFailedSentence();

@@ -28,6 +28,7 @@
 
 #include <QCloseEvent>
 #include <QDBusConnection>
+#include <QFileInfo>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -246,6 +247,9 @@ void AppShell::buildModel() {
     }
     model.setAfterFirstFrame([this] { afterFirstFrame(); });
     model.setShowSettings([this] { showSettings(); });
+    // A brand-new user (no view preferences, an empty store) starts on the start page.
+    if (const std::optional<QString> views = model.viewPreferencesFile())
+        model.checkStartAtLaunch(QFileInfo::exists(*views));
 }
 
 void AppShell::buildMenus() {
@@ -489,6 +493,13 @@ void AppShell::showTray() {
     connect(&tray, &TrayIcon::showChosen, this, [this] { showWindow(true); });
     connect(&tray, &TrayIcon::quickAddChosen, this, [this] { m_hooks.presentCapturePanel(); });
     connect(&tray, &TrayIcon::quitChosen, this, [this] { quit(QuitSource::tray); });
+    const auto showConnection = [this, &tray] {
+        if (m_model)
+            tray.setConnectionName(m_model->connectionName().value_or(QString()));
+    };
+    if (m_model)
+        connect(m_model.get(), &AppModel::connectionNameChanged, &tray, showConnection);
+    showConnection();
     tray.show(*m_engine);
 }
 

@@ -23,9 +23,9 @@ void openSettingsSection(AppModel& model, AppModel::SettingsSection section) {
 }
 
 void openStartFlow(AppModel& model) {
-    // The start flow keeps its own progress; opening it anew starts at its first step.
-    model.setStartProgress(std::nullopt);
+    // The progress stays: the owner's finished onboarding is not undone by a visit.
     model.setDestination(Destination::fixed(Destination::Kind::start));
+    model.openStartFlow();
 }
 
 bool rescheduleTask(Store& store, const QUuid& taskID, const std::optional<Due>& due, const QString& words) {

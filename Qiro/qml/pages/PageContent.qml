@@ -33,6 +33,8 @@ FocusScope {
         anchors.fill: parent
         focus: true
         sourceComponent: {
+            if (AppModel.destination.kind === "start")
+                return startPage
             if (AppModel.destination.kind === "search")
                 return searchPage
             if (headerState.listPage !== "labels" && headerState.listPage !== "completed") {
@@ -49,6 +51,11 @@ FocusScope {
             default: return listPage
             }
         }
+    }
+
+    Component {
+        id: startPage
+        StartPage { focus: true }
     }
 
     Component {

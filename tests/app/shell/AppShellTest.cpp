@@ -52,9 +52,19 @@ protected:
     }
 
     std::shared_ptr<std::vector<bool>>& presented = fakes.presented;
+
+    // A view-preferences file beside the store: a returning user, who does not
+    // get the start page of a first launch.
+    void returningUser() {
+        QDir().mkpath(storeFolder);
+        QFile views(storeFolder + QStringLiteral("/store.views.json"));
+        ASSERT_TRUE(views.open(QIODevice::WriteOnly));
+        views.write("{}");
+    }
 };
 
 TEST_F(AppShellTest, OpensTheMainWindowTitledQiro) {
+    returningUser();
     auto shell = startShell();
 
     QQuickWindow* window = shell->mainWindow();
@@ -67,7 +77,14 @@ TEST_F(AppShellTest, OpensTheMainWindowTitledQiro) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return pageTitle(*window) == expected; })) << pageTitle(*window).toStdString();
 }
 
+TEST_F(AppShellTest, AFirstLaunchOnAnEmptyStoreOpensTheStartPage) {
+    auto shell = startShell();
+    EXPECT_EQ(shell->model()->destination().kind(), Destination::Kind::start);
+    ASSERT_TRUE(shell->model()->startProgress().has_value());
+}
+
 TEST_F(AppShellTest, SidebarListsTheFixedDestinationsInOrder) {
+    returningUser();
     auto shell = startShell();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shell->mainWindow()));
 

@@ -279,11 +279,11 @@ TEST_F(SidebarActionsTest, TodayCountsNeedsYouAndPlannedTasksOnce) {
 
 TEST_F(SidebarActionsTest, StartRowFollowsTheStartProgress) {
     EXPECT_FALSE(model().showsStartInSidebar());
-    model().setStartProgress(Json::parse(R"({"gave": false})"));
+    model().setStartProgress(StartProgress::fromJson(Json::parse(R"({"gave": false})")));
     EXPECT_TRUE(model().showsStartInSidebar());
-    model().setStartProgress(Json::parse(R"({"finished": true})"));
+    model().setStartProgress(StartProgress::fromJson(Json::parse(R"({"finished": true})")));
     EXPECT_FALSE(model().showsStartInSidebar());
-    model().setStartProgress(Json::parse(R"({"finished": "yes"})"));  // a bad value counts as not finished
+    model().setStartProgress(StartProgress::fromJson(Json::parse(R"({"finished": "yes"})")));  // a bad value counts as not finished
     EXPECT_TRUE(model().showsStartInSidebar());
     model().setStartProgress(std::nullopt);
     model().setDestination(Destination::fixed(Kind::start));

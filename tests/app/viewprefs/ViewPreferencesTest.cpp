@@ -176,7 +176,10 @@ TEST_F(ViewPreferencesFiles, ASaveWritesTheCurrentFormAndLeavesDefaultsOut) {
     EXPECT_TRUE(QFile::exists(transcriptFileFor(file()))) << "the transcript has its own file";
 }
 
-TEST_F(ViewPreferencesFiles, OnboardingProgressIsWrittenBackAndAnOlderTranscriptMovesToItsFile) {
+// The onboarding progress is read as a record: a key with a bad value (a null
+// task) is left out when it is written back; an older file's transcript moves
+// to its own file.
+TEST_F(ViewPreferencesFiles, OnboardingProgressIsWrittenBackAsReadAndAnOlderTranscriptMovesToItsFile) {
     writeFile(R"({"options":{},"filters":[],"talk":{"messages":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF",)"
               R"("owner":true,"text":"old words","tasks":[],"chips":[],"created":[]}],"commands":[],)"
               R"("firstUse":1,"usedAdd":false},"start":{"task":null,"finished":true}})");
@@ -185,7 +188,7 @@ TEST_F(ViewPreferencesFiles, OnboardingProgressIsWrittenBackAndAnOlderTranscript
     model().togglePlanHidden();
     drain();
     const ViewPreferences r = onDisk();
-    EXPECT_EQ(r.start, Json::parse(R"({"task":null,"finished":true})"));
+    EXPECT_EQ(r.start, Json::parse(R"({"finished":true})"));
     EXPECT_FALSE(r.talk);
     ASSERT_EQ(model().talkArchive().messages.size(), 1);
     EXPECT_EQ(model().talkArchive().messages[0].text, QStringLiteral("old words"));

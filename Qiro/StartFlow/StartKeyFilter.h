@@ -1,0 +1,29 @@
+#pragma once
+// The start page's key handling: an event filter on the main window (or, with
+// no main window, on the application, taking only events sent to a window)
+// that hands key presses to AppModel::handleStartKey and swallows the ones the
+// start flow took. Installed while the start page is on screen.
+
+#include <QObject>
+#include <QPointer>
+
+namespace qiro {
+
+class AppModel;
+
+class StartKeyFilter final : public QObject {
+    Q_OBJECT
+
+public:
+    StartKeyFilter(AppModel& model, QObject* watched);
+    ~StartKeyFilter() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    AppModel& m_model;
+    QPointer<QObject> m_watched;
+};
+
+}  // namespace qiro

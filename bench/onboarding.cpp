@@ -1,0 +1,129 @@
+// The onboarding's hot paths: the Ollama program search without a cached
+// path (a few stat calls, no process), one key press through the start
+// page's filter, the sidebar's Start row and the three stones at 10,000
+// tasks, and the start page's first frame offscreen.
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/StartFlow/StartDetector.h"
+#include "QiroCore/Store/InMemoryPersistence.h"
+#include "QiroCore/Store/Store.h"
+#include "QiroDesign/Design.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace qiro;
+
+const QString kFile = QStringLiteral("/bench/Qiro/store.json");
+
+struct Fixture {
+    std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    Instant now{800'000'000};
+    std::unique_ptr<Store> store;
+    std::unique_ptr<AppModel> model;
+
+    explicit Fixture(int tasks) {
+        Snapshot s;
+        s.projects.append(Project(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false));
+        for (int i = 0; i < tasks; ++i)
+            s.tasks.append(TaskItem(QUuid::createUuid(), QStringLiteral("Task %1").arg(i), QString(), Priority::p4,
+                                    Project::inboxID(), std::nullopt, {}, std::nullopt, Instant{790'000'000}, i, i));
+        disk->put(kFile, s);
+        store = std::make_unique<Store>(kFile, CivilCalendar(QStringLiteral("Europe/Berlin")),
+                                        std::make_shared<InMemoryOpener>(disk), nullptr, [this] { return now; });
+        AppModel::Services services;
+        services.scheduler = scheduler;
+        services.readSetting = [](const QString&) { return QVariant(); };
+        model = std::make_unique<AppModel>(*store, std::nullopt, services);
+        model->setStartProgress(StartProgress{{}, true, {}});
+    }
+};
+
+void BM_OllamaSearchUncached(benchmark::State& state) {
+    const QStringList folders = StandardStartDetector::ollamaBinaryFolders();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StandardStartDetector::searchOllamaBinary(folders));
+}
+BENCHMARK(BM_OllamaSearchUncached)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyThroughTheFilter(benchmark::State& state) {
+    Fixture f(0);
+    QWindow window;
+    f.model->setMainWindow(&window);
+    f.model->setDestination(Destination::fixed(Destination::Kind::start));
+    f.model->startFlow()->setStep(StartFlow::Step::doors);
+    f.model->installStartKeyMonitor();
+    int i = 0;
+    for (auto _ : state) {
+        QKeyEvent key(QEvent::KeyPress, (++i % 2) ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &key);
+    }
+    f.model->removeStartKeyMonitor();
+    f.model->setMainWindow(nullptr);
+}
+BENCHMARK(BM_KeyThroughTheFilter)->Unit(benchmark::kMicrosecond);
+
+void BM_StartRowAndStones(benchmark::State& state) {
+    static Fixture f(10'000);
+    f.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f.model->showsStartInSidebar());
+        benchmark::DoNotOptimize(f.model->startSolidStones());
+    }
+}
+BENCHMARK(BM_StartRowAndStones)->Unit(benchmark::kMicrosecond);
+
+void BM_StartPageFirstFrame(benchmark::State& state) {
+    Fixture f(0);
+    f.model->setDestination(Destination::fixed(Destination::Kind::start));
+    for (auto _ : state) {
+        QQmlEngine engine;
+        installDesign(engine);
+        AppModel::attach(engine, *f.model);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import QiroDesign
+            import Qiro
+            Window { width: 900; height: 800; visible: true; StartPage { anchors.fill: parent } })",
+                          QUrl(QStringLiteral("qrc:/bench/StartPage.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        auto* window = qobject_cast<QQuickWindow*>(root.get());
+        if (!window) {
+            state.SkipWithError(qPrintable(component.errorString()));
+            return;
+        }
+        window->grabWindow();
+        state.PauseTiming();
+        root.reset();
+        f.model->removeStartKeyMonitor();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartPageFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
