@@ -85,6 +85,8 @@ public:
         bool listPage = false;  // the model's own page order (the list pages') instead of `page`
         RouterSettings::Services router;                      // the connection card's services
         std::shared_ptr<BackgroundExecutor> searchExecutor;   // none: Qt's global thread pool
+        std::optional<QUrl> routerChatURL;                    // brief edits' OpenRouter endpoint
+        std::function<QCoro::Task<BriefEdit>(QString, QString, QString, CancelToken)> linkBriefEdit;
     };
 
     ModelRig();
