@@ -49,14 +49,15 @@ Item {
         acceptedButtons: Qt.AllButtons
     }
 
+    // (Inline components do not see this file's ids: they take what they need.)
     component Section: Column {
-        width: column.width
+        width: parent ? parent.width : 0
         topPadding: AccountStyle.sectionPadV
         bottomPadding: AccountStyle.sectionPadV
     }
     component EntryRow: AccountMenuRow {
-        property var facts: panel.entry(name)
-        width: column.width
+        property var facts: null
+        width: parent ? parent.width : 0
         title: facts ? facts.title : ""
         symbol: facts ? facts.symbol : ""
         trailing: facts ? facts.trailing : ""
@@ -128,7 +129,7 @@ Item {
         }
 
         AccountMenuDivider { width: column.width }
-        Section { EntryRow { name: "settings" } }
+        Section { EntryRow { name: "settings"; facts: panel.entry("settings") } }
         AccountMenuDivider { width: column.width }
         Section {
             // The connection row.
@@ -248,20 +249,20 @@ Item {
             }
         }
         AccountMenuDivider { width: column.width }
-        Section { EntryRow { name: "activity" } }
+        Section { EntryRow { name: "activity"; facts: panel.entry("activity") } }
         AccountMenuDivider { width: column.width }
         Section {
-            EntryRow { name: "importFile" }
-            EntryRow { name: "export" }
-            EntryRow { name: "backups" }
+            EntryRow { name: "importFile"; facts: panel.entry("importFile") }
+            EntryRow { name: "export"; facts: panel.entry("export") }
+            EntryRow { name: "backups"; facts: panel.entry("backups") }
         }
         AccountMenuDivider { width: column.width }
         Section {
-            EntryRow { name: "shortcuts" }
-            EntryRow { name: "whatsNew" }
-            EntryRow { name: "restartToUpdate"; visible: panel.entry("restartToUpdate") !== null }
+            EntryRow { name: "shortcuts"; facts: panel.entry("shortcuts") }
+            EntryRow { name: "whatsNew"; facts: panel.entry("whatsNew") }
+            EntryRow { name: "restartToUpdate"; facts: panel.entry("restartToUpdate"); visible: facts !== null }
         }
         AccountMenuDivider { width: column.width }
-        Section { EntryRow { name: "quit" } }
+        Section { EntryRow { name: "quit"; facts: panel.entry("quit") } }
     }
 }

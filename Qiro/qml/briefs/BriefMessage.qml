@@ -15,7 +15,7 @@ Column {
 
     component MessageRow: Item {
         property string text
-        width: message.width
+        width: parent ? parent.width : 0
         implicitHeight: rowText.implicitHeight + 2 * AccountStyle.briefMessagePadV
         Rectangle {
             width: parent.width
@@ -30,7 +30,7 @@ Column {
             text: parent.text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: AccountStyle.briefMessageSize * message.scale
+            font.pixelSize: AccountStyle.briefMessageSize * Tokens.textScale
             color: Tokens.secondaryInk
         }
     }

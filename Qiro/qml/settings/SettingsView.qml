@@ -45,7 +45,7 @@ Flickable {
     component Labelled: Item {
         property string label
         property string value
-        width: column.width
+        width: parent ? parent.width : 0
         implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight)
         Text {
             id: labelText
@@ -68,7 +68,7 @@ Flickable {
     }
     component Chooser: Column {
         property string title
-        width: column.width
+        width: parent ? parent.width : 0
         spacing: AccountStyle.buttonSpacing
         Text {
             text: parent.title

@@ -22,6 +22,7 @@ Rectangle {
         width: card.width - 2 * AccountStyle.cardPadding
         spacing: AccountStyle.cardPadding
         Glyph {
+            id: glyph
             anchors.verticalCenter: parent.verticalCenter
             name: "text.document"
             size: AccountStyle.rowSize
@@ -29,7 +30,7 @@ Rectangle {
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            width: row.width - x - editButton.width - resetButton.width - 2 * row.spacing
+            width: Math.max(0, row.width - glyph.width - editButton.width - resetButton.width - 3 * row.spacing)
             spacing: AccountStyle.kivLineSpacing
             Text {
                 width: parent.width

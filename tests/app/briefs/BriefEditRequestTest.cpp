@@ -84,7 +84,7 @@ TEST_F(BriefEditRequestTest, WithoutAKeyNothingIsSent) {
 }
 
 TEST_F(BriefEditRequestTest, RepliesAreReadStrictly) {
-    const QString limit = QString(7997, u'x');
+    const QString limit = QString(7998, u'x');  // with "w" and "o": 8,000 in all
     struct Case {
         QByteArray content;
         std::optional<OpenRouterFailure> failure;

@@ -79,7 +79,8 @@ TEST(BriefTexts, CornerNoteAndCounter) {
     ASSERT_TRUE(cut);
     EXPECT_TRUE(cut->startsWith(QStringLiteral("Kiv reads the first "))) << cut->toStdString();
     EXPECT_EQ(BriefTexts::aboutMeCounter(QStringLiteral("Hello")), QStringLiteral("5 of 500"));
-    EXPECT_TRUE(BriefTexts::aboutMeCounter(QString(500, u'a').replace(0, 2, QStringLiteral("\U0001F600")))
+    // 500 characters outside the basic plane are 1,000 UTF-16 units: more than About me's layer takes.
+    EXPECT_TRUE(BriefTexts::aboutMeCounter(QStringLiteral("\U0001F600").repeated(500))
                     .startsWith(QStringLiteral("Kiv reads the first ")));
 }
 
