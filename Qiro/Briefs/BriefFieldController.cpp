@@ -171,12 +171,14 @@ void BriefFieldController::contentsChanged(int position, int removed, int added)
             const QString inserted = all.mid(position, added);
             const int keep = std::max(0, text::graphemeCount(inserted) - excess);
             const int keptUnits = static_cast<int>(text::graphemePrefix(inserted, keep).size());
+            // The document's count includes its last paragraph separator.
+            const int end = std::min(position + added, doc->characterCount() - 1);
             QTextCursor cursor(doc);
             m_quiet = true;
             // Part of the insertion's own undo step: the cut text never existed.
             cursor.joinPreviousEditBlock();
-            cursor.setPosition(position + keptUnits);
-            cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+            cursor.setPosition(std::min(position + keptUnits, end));
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
             cursor.endEditBlock();
             m_quiet = false;

@@ -18,6 +18,13 @@
 namespace qiro {
 namespace {
 
+// QTest::keyClicks takes widgets only: one key click per character.
+void typeInto(QWindow* window, const QString& text) {
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+
 class SettingsViewTest : public test::ShellFixture {
 protected:
     std::unique_ptr<AppShell> shell;
@@ -53,17 +60,17 @@ TEST_F(SettingsViewTest, MinutesFieldTogglesAndTheirStoredValues) {
     EXPECT_EQ(minutes->property("text").toString(), QStringLiteral("30"));
     click(minutes);
     QTest::keyClick(settings, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(settings, QStringLiteral("-5"));
+    typeInto(settings, QStringLiteral("-5"));
     QTest::keyClick(settings, Qt::Key_Return);
     EXPECT_EQ(reminders().minutesBefore, 0);
     EXPECT_EQ(minutes->property("text").toString(), QStringLiteral("0"));
 
     QTest::keyClick(settings, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(settings, QStringLiteral("45"));
+    typeInto(settings, QStringLiteral("45"));
     QTest::keyClick(settings, Qt::Key_Return);
     EXPECT_EQ(reminders().minutesBefore, 45);
     QTest::keyClick(settings, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(settings, QStringLiteral("abc"));
+    typeInto(settings, QStringLiteral("abc"));
     QQuickItem* reset = item(QStringLiteral("settings.resetSubtasks"));
     click(reset);  // focus leaves the field: its letters give way to the stored number
     EXPECT_EQ(minutes->property("text").toString(), QStringLiteral("45"));

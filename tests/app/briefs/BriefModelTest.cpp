@@ -220,10 +220,10 @@ TEST_F(BriefAskTest, AcceptingAppliesOrSaysWhyNot) {
 }
 
 TEST_F(BriefAskTest, TheBriefSentIsCutToSixteenThousandBytes) {
-    rig->store->setBrief(QString(7999, QChar(0x00E9)) + QStringLiteral("z"), home);  // 16,000 bytes, then one more
+    rig->store->setBrief(QString(6000, QChar(0x20AC)), home);  // 18,000 bytes of three-byte characters
     model().askAboutBrief(QStringLiteral("x"), homeText());
     ASSERT_EQ(script->calls, 1);
-    EXPECT_EQ(script->briefs.first().toUtf8().size(), 15998);
+    EXPECT_EQ(script->briefs.first(), QString(5333, QChar(0x20AC))) << "cut between characters";
 }
 
 // MARK: Learned lines

@@ -18,11 +18,21 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
 namespace qiro {
 namespace {
+
+// QTest::keyClicks takes widgets only: one key click per character.
+void typeInto(QWindow* window, const QString& text) {
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
 
 class BriefFieldTest : public ::testing::Test {
 protected:
@@ -50,7 +60,7 @@ Window {
     height: 500
     color: Tokens.background
     BriefField { objectName: "field"; anchors.fill: parent; anchors.bottomMargin: 60; projectID: "%1" }
-    TextInput { objectName: "other"; y: 460; width: 200; height: 30 }
+    TextInput { objectName: "other"; y: 460; width: 200; height: 30; activeFocusOnTab: true }
     %2
 })")
                               .arg(AppModel::idText(id), extra)
@@ -62,13 +72,15 @@ Window {
         window->show();
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return edit() && edit()->hasActiveFocus(); }));
+        // A project's field takes the focus when shown; the Inbox's (read-only) does not.
+        if (id != Project::inboxID())
+            ASSERT_TRUE(QTest::qWaitFor([&] { return edit() && edit()->hasActiveFocus(); }));
         writes = 0;
     }
     QQuickItem* edit() const { return window ? test::findItem(window->contentItem(), QStringLiteral("briefTextEdit")) : nullptr; }
     QString shown() const { return edit()->property("text").toString(); }
     std::optional<QString> stored() const { return rig.store->project(project)->brief; }
-    void type(const QString& text) { QTest::keyClicks(window.get(), text); }
+    void type(const QString& text) { typeInto(window.get(), text); }
 };
 
 TEST_F(BriefFieldTest, OneWriteAfterABurstAndTheTrailingSpaceStays) {
