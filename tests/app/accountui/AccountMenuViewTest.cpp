@@ -121,7 +121,7 @@ TEST_F(AccountMenuViewTest, AccessOpensTheSettingsPageAtItsSection) {
     // About me while the page shows: it scrolls at once.
     model->openSettingsSection(QStringLiteral("aboutMe"));
     QQuickItem* about = test::findItem(settings->contentItem(), QStringLiteral("aboutMeSection"));
-    EXPECT_NEAR(about->mapToItem(page, QPointF(0, 0)).y(), 24, 2);
+    EXPECT_NEAR(about->mapToItem(page, QPointF(0, 0)).y(), 0, 2);  // its top at the top of the visible area
     for (const bool dark : {false, true}) {
         shell->tokens()->setDark(dark);
         const QString folder = qEnvironmentVariable("QIRO_SHOTS_DIR");
