@@ -141,6 +141,13 @@ void AppModel::performHandoffFollowUp(const QUuid& taskID) {
 }
 
 std::optional<Comment> AppModel::learnedLineComment(const QUuid& taskID) const {
+    // A ready, question or suggest outcome is the owner's follow-up first.
+    if (const std::optional<AgentHandoff> shown = shownResult(taskID)) {
+        if (const AgentHandoff::Outcome* outcome = shown->outcome();
+            outcome && (outcome->as<AgentHandoff::Outcome::Ready>() || outcome->as<AgentHandoff::Question>() ||
+                        outcome->as<AgentHandoff::Outcome::Suggest>()))
+            return std::nullopt;
+    }
     const QList<Comment> comments = m_store.comments(taskID);
     for (auto it = comments.crbegin(); it != comments.crend(); ++it)
         if (it->learned && it->learned->state == LearnedLine::State::asked)
@@ -156,7 +163,7 @@ void AppModel::keepLearnedLine(const Comment& comment, const QUuid& taskID, Lear
     recordHandoffResult(home == LearnedLine::Home::about
                             ? QStringLiteral("About me is full, so I didn't add that. Make room in Settings.")
                             : QStringLiteral("This brief is full, so I didn't add that."),
-                        taskID, std::nullopt, std::nullopt, true, true);
+                        taskID, std::nullopt, std::nullopt, true, false);
 }
 
 // MARK: Suggestions

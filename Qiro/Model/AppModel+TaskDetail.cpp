@@ -271,10 +271,11 @@ void AppModel::openBrief(const QString& projectID, const QString& templateName) 
     const std::optional<QUuid> id = idFromText(projectID);
     if (!id)
         return;
-    assign(m_briefTemplate, templateName.isEmpty() ? std::nullopt : std::optional<QString>(templateName),
-           &AppModel::briefTemplateChanged);
+    // The project's page with its brief in the pane, landing on the template.
     setOpenTask(std::nullopt);
+    setDestination(Destination::project(*id));
     setBriefOpen(id);
+    setBriefTemplate(templateName.isEmpty() ? std::nullopt : std::optional<QString>(templateName));
 }
 
 // MARK: Task chat seams of the record

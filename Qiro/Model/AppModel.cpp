@@ -162,6 +162,14 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     for (auto signal : {&RouterConnection::hasRouterKeyChanged, &RouterConnection::cloudHandoffsChanged,
                         &RouterConnection::openRouterConnectedChanged})
         connect(m_routerConnection, signal, this, &AppModel::noteConnectionRouteChanged);
+    m_routerChatURL = services.routerChatURL;
+    m_linkBriefEdit = std::move(services.linkBriefEdit);
+    // What the account panel shows.
+    for (auto signal : {&RouterConnection::hasRouterKeyChanged, &RouterConnection::openRouterConnectedChanged})
+        connect(m_routerConnection, signal, this, &AppModel::accountPanelChanged);
+    connect(m_routerSettings, &RouterSettings::routerOnlineChanged, this, &AppModel::accountPanelChanged);
+    connect(this, &AppModel::localModelNameChanged, this, &AppModel::accountPanelChanged);
+    connect(&m_store, &Store::snapshotChanged, this, &AppModel::accountPanelChanged);
 
     m_startDetector = StartDetector::createDefault();
     for (auto signal : {&AppModel::connectionRouteChanged, &AppModel::localModelNameChanged})
@@ -383,9 +391,7 @@ void AppModel::setBriefReading(bool reading) {
 }
 
 void AppModel::endBriefSession() {
-    // The brief's running request and proposed edit join here with the briefs.
-    setBriefReply(std::nullopt);
-    setBriefReading(false);
+    clearBriefMessage();
 }
 
 void AppModel::setFiltersAnchor(const QRectF& anchor) {

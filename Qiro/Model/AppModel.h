@@ -41,6 +41,12 @@
 #include "Qiro/Model/TaskReveal.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Model/UndoToast.h"
+#include "Qiro/Account/AccountMenuItem.h"
+#include "Qiro/Account/AccountTexts.h"
+#include "Qiro/Account/ActivityRows.h"
+#include "QiroCore/Foundation/CancelToken.h"
+#include "QiroCore/Handoff/AgentReply.h"
+#include "QiroCore/Store/BriefDocument.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
 #include "Qiro/Pages/PageProjection.h"
 #include "Qiro/Talk/TalkServices.h"
@@ -70,6 +76,8 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVariant>
+#include <QVariantMap>
+#include <qcoro/qcorotask.h>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
@@ -218,6 +226,19 @@ class AppModel final : public QObject {
     // MARK: Conversation
     Q_PROPERTY(qiro::TalkState* talk READ talk CONSTANT)
     Q_PROPERTY(bool revealingTalkTask READ revealingTalkTask NOTIFY revealingTalkTaskChanged)
+    // MARK: Account menu, briefs and settings (AppModel+Account.cpp, +Briefs, +Settings)
+    // The highlighted entry's case name ("settings", "briefs", ...) or "".
+    Q_PROPERTY(QString accountMenuHighlight READ accountMenuHighlightName WRITE setAccountMenuHighlightName NOTIFY
+                   accountMenuHighlightChanged)
+    Q_PROPERTY(QRectF accountMenuAnchor READ accountMenuAnchor WRITE setAccountMenuAnchor NOTIFY
+                   accountMenuAnchorChanged)
+    Q_PROPERTY(QString accountUserName READ accountUserName CONSTANT)
+    Q_PROPERTY(bool shortcutsPresented READ shortcutsPresented WRITE setShortcutsPresented NOTIFY
+                   shortcutsPresentedChanged)
+    // The proposed brief edit as {why, old, add, section}; empty without one.
+    Q_PROPERTY(QVariantMap briefEdit READ briefEditValue NOTIFY briefEditChanged)
+    // "Couldn't change the autostart entry." after a refused change; "" otherwise.
+    Q_PROPERTY(QString openAtLoginError READ openAtLoginError NOTIFY openAtLoginErrorChanged)
 
 public:
     enum class SlashPane { settings, commands };
@@ -238,6 +259,11 @@ public:
         RouterSettings::Services router;                      // each none: the real one
         std::shared_ptr<BackgroundExecutor> searchExecutor;   // none: Qt's global thread pool
         TalkServices talk;                                    // the conversation's
+        // The OpenRouter endpoint of brief edits; none: the real one.
+        std::optional<QUrl> routerChatURL;
+        // The hand-off link's brief edit; none until a link exists.
+        std::function<QCoro::Task<BriefEdit>(QString said, QString project, QString brief, CancelToken cancel)>
+            linkBriefEdit;
     };
 
     // MARK: Creation (5.201)
@@ -1219,8 +1245,6 @@ public:
     // a standard one with a 30-second time-out.
     const std::optional<OpenRouterClient>& routerClient() const { return m_routerClient; }
     void setRouterClient(std::optional<OpenRouterClient> client) { m_routerClient = std::move(client); }
-    bool accountMenuPresented() const { return m_accountMenuPresented; }
-    void setAccountMenuPresented(bool presented);
 
     // A first launch on an empty store without a view-preferences file opens the start page.
     void checkStartAtLaunch(bool viewPreferencesFileExists);
@@ -1314,6 +1338,126 @@ public:
     // A project result shows its page; a task result opens in the side pane.
     void openSearchResult(const QUuid& id, bool isProject);
     static QString resultCountText(int count);
+
+    // MARK: Account menu (AppModel+Account.cpp)
+    bool accountMenuPresented() const { return m_accountMenuPresented; }
+    void setAccountMenuPresented(bool presented);
+    const std::optional<AccountMenuItem>& accountMenuHighlight() const { return m_accountMenuHighlight; }
+    void setAccountMenuHighlight(const std::optional<AccountMenuItem>& item);
+    bool accountMenuPeeked() const { return m_accountMenuPeeked; }
+    QRectF accountMenuAnchor() const { return m_accountMenuAnchor; }
+    void setAccountMenuAnchor(const QRectF& anchor);
+    const QString& accountUserName() const;
+    bool shortcutsPresented() const { return m_shortcutsPresented; }
+    void setShortcutsPresented(bool presented);
+    // Opens the menu, or closes it when open.
+    Q_INVOKABLE void toggleAccountMenu();
+    // Closes it; a sidebar peek the menu started ends with it.
+    Q_INVOKABLE void closeAccountMenu();
+    // Closes the menu, then performs the entry on a later turn of the event loop.
+    void chooseAccountMenuItem(AccountMenuItem item);
+    Q_INVOKABLE void chooseAccountMenuItem(const QString& name);
+    void performAccountMenuItem(AccountMenuItem item);
+    // The entry's action, set by the shell for the entries it carries out
+    // (import, export, backups, What's new, quit); none does nothing.
+    void setAccountMenuAction(AccountMenuItem item, std::function<void()> action);
+    // A key of the main window while the menu is open: true when consumed.
+    // `window` is the key's window; keys of other windows and keys while a
+    // modal window shows are passed on.
+    bool handleAccountMenuKey(int key, Qt::KeyboardModifiers modifiers, QWindow* window);
+    void moveAccountMenuHighlight(int step, const QList<AccountMenuItem>& visible);
+    QList<AccountMenuItem> accountMenuVisibleItems() const;
+    // Hovering an entry's row or chip (`entered`) and leaving it.
+    Q_INVOKABLE void hoverAccountMenuItem(const QString& name, bool entered);
+    // The entries the panel shows: [{name, title, symbol, shortcut}].
+    Q_INVOKABLE QVariantList accountMenuEntries() const;
+    // The panel's texts: {userName, initial, progressText, done, total,
+    // connectionLine, connectionState, monthText, spendText, version}.
+    Q_INVOKABLE QVariantMap accountPanel() const;
+    AccountConnection accountConnection() const;
+    // Opens the settings window, at a section when given ("aboutMe", "access").
+    void openSettingsSection(const std::optional<SettingsSection>& section);
+    Q_INVOKABLE void openSettingsSection(const QString& name);
+    // The project page's brief, else the Inbox page with the Inbox's brief.
+    Q_INVOKABLE void openBriefs();
+    // MARK: Activity log (AppModel+Account.cpp)
+    QList<ActivityRow> activityRows(const ActivityScope& scope) const;
+    // A title of the log: opens the task and closes the log; false (log left
+    // open) when the store no longer holds the task.
+    Q_INVOKABLE bool openActivityTask(const QString& taskID);
+    // MARK: Briefs (AppModel+Briefs.cpp)
+    const std::optional<BriefEdit>& briefEdit() const { return m_briefEdit; }
+    void setBriefEdit(const std::optional<BriefEdit>& edit);
+    // Saves the brief being typed (the last updated brief field installs it).
+    void setFlushBrief(std::function<void()> flush) { m_flushBrief = std::move(flush); }
+    Q_INVOKABLE void flushBrief();
+    // The brief line's click: opens or closes the brief, nothing else.
+    Q_INVOKABLE void toggleBriefLine(const QString& projectID);
+    // The stored brief ("" for none), its summary line, its corner note and
+    // its About me conflict hint; "" where there is none.
+    Q_INVOKABLE QString briefText(const QString& projectID) const;
+    Q_INVOKABLE QString briefSummary(const QString& projectID) const;
+    Q_INVOKABLE QString briefCornerNote(const QString& projectID) const;
+    Q_INVOKABLE QString briefHint(const QString& projectID) const;
+    // The access block: [{header, rows: [{text, secondary, spaced}]}].
+    Q_INVOKABLE QVariantList briefAccessGroups() const;
+    // Sends the owner's words about the brief to the connected route.
+    Q_INVOKABLE void askAboutBrief(const QString& message, const QString& projectID);
+    // The composer's Return: an empty message accepts the proposal shown.
+    Q_INVOKABLE void submitBriefMessage(const QString& text, const QString& projectID);
+    Q_INVOKABLE void acceptBriefEdit();
+    Q_INVOKABLE void declineBriefEdit();
+    Q_INVOKABLE void clearBriefMessage();
+    void takeBriefProposal(const std::optional<BriefEdit>& result);
+    // The OpenRouter route of a brief edit (throws on any failure).
+    QCoro::Task<BriefEdit> proposeBriefEdit(QString said, QString project, QString brief, CancelToken cancel);
+    // A hand-off reply with a line worth keeping becomes an assistant comment
+    // offering it; without a line the reply's text is the task's result.
+    void proposeLearnedLine(const AgentReply& reply, const QUuid& taskID);
+    // The learned line block of a comment: {line, state, choices: [{title,
+    // kind, action}], note}; empty when it carries none.
+    Q_INVOKABLE QVariantMap learnedLineBlock(const QString& commentID, const QString& taskID) const;
+    // "about", "brief", "decline" or "undo" on the comment's line.
+    Q_INVOKABLE void chooseLearnedLine(const QString& commentID, const QString& taskID, const QString& action);
+    // MARK: Settings page (AppModel+Settings.cpp)
+    // The owner's instruction file: created with the default voice when
+    // missing, then opened in the desktop's editor for it.
+    Q_INVOKABLE void editTalkInstructions();
+    Q_INVOKABLE void resetTalkInstructions();
+    // How the shell opens a local file and shows a file failure.
+    void setLocalFileOpener(std::function<bool(const QString& path)> open) { m_openLocalFile = std::move(open); }
+    void setFileErrorPresenter(std::function<void(const QString& detail)> show) { m_showFileError = std::move(show); }
+    // The login toggle: the model, the stored choice and the autostart entry;
+    // a refused change puts both back to the real state with a message.
+    Q_INVOKABLE void changeOpenAtLogin(bool on);
+    // Registers or removes the entry; answers the real state after it.
+    void setLoginItemHandler(std::function<bool(bool on)> apply) { m_applyLoginItem = std::move(apply); }
+    // Writes one stored default ("openAtLogin"); none: the application's QSettings.
+    void setStoredSetting(std::function<void(const QString& key, const QVariant& value)> write) {
+        m_writeSetting = std::move(write);
+    }
+    const QString& openAtLoginError() const { return m_openAtLoginError; }
+    Q_INVOKABLE void setResetSubtasks(bool on);
+    Q_INVOKABLE void setRemindersEnabled(bool on);
+    // The minutes field's commit: a whole number in the locale's digits; a
+    // negative one stores 0, anything else changes nothing. The text to show.
+    Q_INVOKABLE QString commitReminderMinutes(const QString& text);
+    Q_INVOKABLE QString reminderMinutesText() const;
+    // The Access section: [{id, name, color}] of the active projects, and
+    // its footer lines.
+    Q_INVOKABLE QVariantList accessProjects() const;
+    Q_INVOKABLE QStringList accessFooterLines() const;
+    // The Quick Add row's text: the shell's real binding.
+    Q_INVOKABLE QString quickAddKeyText() const { return m_quickAddKeyText; }
+    void setQuickAddKeyText(const QString& text) { m_quickAddKeyText = text; }
+    Q_INVOKABLE QString appVersionText() const;
+    Q_INVOKABLE QString inboxProjectID() const { return idText(Project::inboxID()); }
+    // First day of week: 0 follows the system, 1 to 7 are Sunday to Saturday.
+    Q_INVOKABLE void setFirstDayPreference(int day) { setDisplayPreferences(std::nullopt, std::nullopt, day); }
+    // The full weekday names in the owner's language, Sunday first.
+    Q_INVOKABLE QStringList weekdayNames() const;
+    Q_INVOKABLE bool resetSubtasks() const { return m_store.snapshot().resetSubtasks; }
+    Q_INVOKABLE bool remindersEnabled() const { return m_store.snapshot().reminderSettings.isEnabled; }
 
     // MARK: QML text of ids
 
@@ -1455,10 +1599,17 @@ Q_SIGNALS:
     void startProgressChanged();
     void revealingTalkTaskChanged();
     void startFlowChanged();
-    void accountMenuPresentedChanged();
     void connectionNameChanged();
     void draggedProjectChanged();
     void activityScopeChanged();
+    void accountMenuPresentedChanged();
+    void accountMenuHighlightChanged();
+    void accountMenuAnchorChanged();
+    void shortcutsPresentedChanged();
+    // Something the account panel shows may have changed.
+    void accountPanelChanged();
+    void briefEditChanged();
+    void openAtLoginErrorChanged();
     void paletteChanged();
     void palettePresentedChanged();
     void capturePanelPresentedChanged();
@@ -1677,7 +1828,6 @@ private:
     QObject* m_startKeyFilter = nullptr;  // a child of the model while installed
     std::shared_ptr<StartDetector> m_startDetector;
     std::optional<OpenRouterClient> m_routerClient;
-    bool m_accountMenuPresented = false;
     QString connectionNameText() const { return connectionName().value_or(QString()); }
     std::shared_ptr<PageProjection> m_projectionCache;
     QList<std::shared_ptr<PageProjection>> m_recentProjections;
@@ -1727,6 +1877,30 @@ private:
     std::optional<QUuid> m_draggedProject;
     QUuid m_projectDragSession = QUuid::createUuid();  // not observed
     QString m_activityScope;
+    // Account menu, briefs and settings.
+    bool m_accountMenuPresented = false;
+    std::optional<AccountMenuItem> m_accountMenuHighlight;
+    bool m_accountMenuPeeked = false;
+    QRectF m_accountMenuAnchor;
+    bool m_shortcutsPresented = false;
+    QHash<int, std::function<void()>> m_accountMenuActions;  // by AccountMenuItem
+    std::optional<BriefEdit> m_briefEdit;
+    std::optional<CancelToken> m_briefJob;
+    std::function<void()> m_flushBrief;
+    std::function<bool(const QString&)> m_openLocalFile;
+    std::function<void(const QString&)> m_showFileError;
+    std::function<bool(bool)> m_applyLoginItem;
+    std::function<void(const QString&, const QVariant&)> m_writeSetting;
+    QString m_openAtLoginError;
+    QString m_quickAddKeyText = QStringLiteral("Alt+Space");
+    std::optional<QUrl> m_routerChatURL;
+    std::function<QCoro::Task<BriefEdit>(QString, QString, QString, CancelToken)> m_linkBriefEdit;
+    QString accountMenuHighlightName() const;
+    void setAccountMenuHighlightName(const QString& name);
+    QVariantMap briefEditValue() const;
+    static QCoro::Task<> runBriefRequest(QPointer<AppModel> self, QUuid projectID, QString said, QString name,
+                                         QString brief, CancelToken cancel);
+    void showFileError(const QString& detail);
     QString draggedProjectText() const { return idText(m_draggedProject); }
     // Capture palette and search (children of the model).
     CommandPaletteModel* m_palette = nullptr;

@@ -15,6 +15,7 @@
 #include "Qiro/Shell/StoreFolder.h"
 #include "Qiro/Shell/TaskLink.h"
 #include "Qiro/Shell/TerminationSignals.h"
+#include "Qiro/Shell/AccountMenuKeys.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
@@ -104,6 +105,7 @@ void AppShell::configureApplication() {
     QGuiApplication::setApplicationName(QStringLiteral("Qiro"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Qiro"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("fernwick.com"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(QIRO_VERSION));
     // Wayland's app id and the X11 class hint; matches the .desktop file name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.fernwick.qiro"));
     // The shell decides what closing the window means (hide with a tray icon).
@@ -250,6 +252,27 @@ void AppShell::buildModel() {
     // A brand-new user (no view preferences, an empty store) starts on the start page.
     if (const std::optional<QString> views = model.viewPreferencesFile())
         model.checkStartAtLaunch(QFileInfo::exists(*views));
+    // The account menu's entries the shell carries out.
+    model.setAccountMenuAction(AccountMenuItem::importFile, [this] { if (m_dataFiles) m_dataFiles->importData(); });
+    model.setAccountMenuAction(AccountMenuItem::exportData, [this] { if (m_dataFiles) m_dataFiles->exportData(); });
+    model.setAccountMenuAction(AccountMenuItem::backups, [this] { if (m_dataFiles) m_dataFiles->restoreBackup(); });
+    model.setAccountMenuAction(AccountMenuItem::quit, [this] { quit(QuitSource::command); });
+    model.setAccountMenuAction(AccountMenuItem::whatsNew, [this] {
+        const QString version = QCoreApplication::applicationVersion();
+        ask(QStringLiteral("Qiro"), version.isEmpty() ? QString() : QStringLiteral("Version ") + version,
+            {QStringLiteral("Close")});
+    });
+    model.setFileErrorPresenter([this](const QString& detail) {
+        ask(DataFiles::kErrorTitle, detail, {QStringLiteral("Close")});
+    });
+    model.setLoginItemHandler([this](bool on) {
+        // Under test isolation (a store of its own) the desktop's entry is left alone.
+        if (m_environment.ownStore)
+            return on;
+        if (!m_platform.loginItem)
+            m_platform.loginItem = LoginItem::createDefault();
+        return setOpenAtLogin(*m_platform.loginItem, on) ? on : m_platform.loginItem->isRegistered();
+    });
 }
 
 void AppShell::buildMenus() {
@@ -327,15 +350,9 @@ void AppShell::setPreference(const QString& key, const QVariant& value) {
     } else if (key == QLatin1String("textSize")) {
         model.setTextSizePreference(std::clamp(value.toInt(), 0, 3));
     } else if (key == QLatin1String("openAtLogin")) {
-        // The model, then the stored choice, then the login item.
-        const bool on = value.toBool();
-        model.setOpenAtLogin(on);
-        QSettings().setValue(QStringLiteral("openAtLogin"), on);
-        if (!m_environment.ownStore) {
-            if (!m_platform.loginItem)
-                m_platform.loginItem = LoginItem::createDefault();
-            setOpenAtLogin(*m_platform.loginItem, on);
-        }
+        // The model, then the stored choice, then the login item; a refusal
+        // puts both back to what is in place.
+        model.changeOpenAtLogin(value.toBool());
     } else {
         qCWarning(lcLaunch) << "Ignored an unknown setting" << key;
     }
@@ -413,6 +430,7 @@ void AppShell::loadWindow() {
         }
     }
     m_undoKeys = std::make_unique<UndoKeyRouter>(*window, *m_model->undoManager());
+    m_accountKeys = std::make_unique<AccountMenuKeys>(*window, *m_model);
     if (!m_firstFrameNoted) {
         connect(m_window.get(), &QQuickWindow::frameSwapped, this, &AppShell::noteFirstFrame,
                 Qt::SingleShotConnection);
@@ -508,6 +526,8 @@ void AppShell::registerHotKey() {
         m_platform.hotKey = GlobalHotKey::createDefault();
     connect(m_platform.hotKey.get(), &GlobalHotKey::activated, this, [this] { m_hooks.toggleCapturePalette(); });
     m_hotKey = m_platform.hotKey->registerKey();
+    m_model->setQuickAddKeyText(m_hotKey.isEmpty() ? QStringLiteral("Set in your desktop's keyboard settings")
+                                                   : m_hotKey);
 }
 
 void AppShell::startReminders() {

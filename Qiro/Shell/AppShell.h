@@ -60,6 +60,7 @@ class StoreOpener;
 class TerminationSignals;
 class Tokens;
 class UndoKeyRouter;
+class AccountMenuKeys;
 
 class AppShell : public QObject {
     Q_OBJECT
@@ -245,6 +246,7 @@ private:
     std::unique_ptr<QQuickWindow> m_settingsWindow;
     std::unique_ptr<QQuickWindow> m_window;  // declared after the engine: goes first
     std::unique_ptr<UndoKeyRouter> m_undoKeys;  // lives with the window
+    std::unique_ptr<AccountMenuKeys> m_accountKeys;  // lives with the window
 
     QTimer m_releaseTimer;
     QString m_hotKey;

@@ -122,10 +122,6 @@ std::optional<QString> AppModel::connectionName() const {
     return QStringLiteral("OpenRouter");
 }
 
-void AppModel::setAccountMenuPresented(bool presented) {
-    assign(m_accountMenuPresented, presented, &AppModel::accountMenuPresentedChanged);
-}
-
 void AppModel::setStartDetector(std::shared_ptr<StartDetector> detector) {
     if (detector)
         m_startDetector = std::move(detector);

@@ -175,6 +175,7 @@ void TaskDetailModel::refresh() {
         entry.insert(QStringLiteral("hasBody"), !bodyIsDraft);
         entry.insert(QStringLiteral("body"), bodyIsDraft ? QString() : cachedRichText(comment.body));
         entry.insert(QStringLiteral("hasDraft"), bool(comment.draft));
+        entry.insert(QStringLiteral("hasLearned"), bool(comment.learned));
         entry.insert(QStringLiteral("draft"), comment.draft ? *comment.draft : QString());
         entry.insert(QStringLiteral("draftTo"), comment.draftTo ? *comment.draftTo : QString());
         entry.insert(QStringLiteral("confirms"), confirmUnder && *confirmUnder == comment.id);

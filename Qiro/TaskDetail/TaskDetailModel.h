@@ -40,7 +40,7 @@ class TaskDetailModel : public QObject {
     Q_PROPERTY(QVariantList subtasks READ subtasks NOTIFY changed)
     // "Subtasks", or "Subtasks", two spaces and completed/total.
     Q_PROPERTY(QString subtaskHeader READ subtaskHeader NOTIFY changed)
-    // [{id, author, header, body, hasBody, draft, hasDraft, draftTo, confirms, hasUndo, canUndo}].
+    // [{id, author, header, body, hasBody, draft, hasDraft, hasLearned, draftTo, confirms, hasUndo, canUndo}].
     Q_PROPERTY(QVariantList comments READ comments NOTIFY changed)
     Q_PROPERTY(bool recordHeadingShown READ recordHeadingShown NOTIFY changed)
     Q_PROPERTY(QStringList templates READ templates NOTIFY changed)

@@ -35,6 +35,10 @@ ApplicationWindow {
         onActivated: ShellState.run(ShellState.Settings)
     }
     Shortcut {
+        sequence: "Ctrl+Shift+A"
+        onActivated: AppModel.toggleAccountMenu()
+    }
+    Shortcut {
         sequence: "Ctrl+K"
         enabled: ShellState.offers(ShellState.CommandBar)
         onActivated: ShellState.run(ShellState.CommandBar)
@@ -80,7 +84,11 @@ ApplicationWindow {
             PageContent { focus: true }
         }
         pane: Component {
-            TaskPane {}
+            TaskPane {
+                briefSheet: Component { BriefSheet {} }
+                briefComposer: Component { BriefComposer {} }
+                barSettingsCards: Component { BarSettingsCards {} }
+            }
         }
     }
 
@@ -119,6 +127,19 @@ ApplicationWindow {
         objectName: "commandBarOverlaySlot"
         anchors.fill: parent
         sourceComponent: null
+    }
+
+    Loader {
+        objectName: "activitySheetSlot"
+        anchors.fill: parent
+        active: AppModel.activityScope !== ""
+        sourceComponent: ActivitySheet {}
+    }
+    Loader {
+        objectName: "accountMenuSlot"
+        anchors.fill: parent
+        active: AppModel.accountMenuPresented
+        sourceComponent: AccountMenuOverlay {}
     }
 
     UndoToastOverlay {

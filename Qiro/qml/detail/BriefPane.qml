@@ -2,9 +2,9 @@ import QtQuick
 import QiroDesign
 import Qiro
 
-// A project's brief in the pane: its title line, then the brief sheet and
-// its composer, which the briefs issue provides (`sheet`, `composer`:
-// components with a `projectID`).
+// A project's brief in the pane: its title line, then the brief sheet (which
+// takes the room left) and its composer (`sheet`, `composer`: components
+// with a `projectID`).
 Item {
     id: brief
 
@@ -13,25 +13,29 @@ Item {
     property Component composer: null
     readonly property var project: AppModel.projectSummary(projectID)
 
-    Column {
-        anchors.fill: parent
-        PaneTopLine {
-            objectName: "briefTopLine"
-            width: parent.width
-            hasDot: true
-            dot: Tokens.forProject(brief.project.color)
-            title: brief.project.name + " · Brief"
-            onClose: AppModel.closePane()
-        }
-        Loader {
-            width: parent.width
-            sourceComponent: brief.sheet
-            onLoaded: item.projectID = Qt.binding(() => brief.projectID)
-        }
-        Loader {
-            width: parent.width
-            sourceComponent: brief.composer
-            onLoaded: item.projectID = Qt.binding(() => brief.projectID)
-        }
+    PaneTopLine {
+        id: topLine
+        objectName: "briefTopLine"
+        width: parent.width
+        hasDot: true
+        dot: Tokens.forProject(brief.project.color)
+        title: brief.project.name + " · Brief"
+        onClose: AppModel.closePane()
+    }
+    Loader {
+        id: sheetSlot
+        anchors.top: topLine.bottom
+        anchors.bottom: composerSlot.top
+        width: parent.width
+        sourceComponent: brief.sheet
+        onLoaded: item.projectID = Qt.binding(() => brief.projectID)
+    }
+    Loader {
+        id: composerSlot
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: item ? item.implicitHeight : 0
+        sourceComponent: brief.composer
+        onLoaded: item.projectID = Qt.binding(() => brief.projectID)
     }
 }

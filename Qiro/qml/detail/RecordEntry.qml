@@ -128,5 +128,15 @@ Row {
                 onClicked: AppModel.undoTaskChatChange(entry.entry.id)
             }
         }
+        Loader {
+            objectName: "recordLearnedLine"
+            width: parent.width
+            active: entry.learnedLine !== null && entry.entry.hasLearned === true
+            sourceComponent: entry.learnedLine
+            onLoaded: {
+                item.commentID = Qt.binding(() => entry.entry.id)
+                item.taskID = Qt.binding(() => entry.taskID)
+            }
+        }
     }
 }

@@ -64,6 +64,7 @@ Rectangle {
                         width: parent.width
                         height: parent.height
                         taskID: modelData
+                        learnedLine: Component { LearnedLineBlock {} }
                         opacity: AppModel.reduceMotion ? 1 : 0
                         NumberAnimation on opacity {
                             running: !AppModel.reduceMotion

@@ -89,6 +89,14 @@ FocusScope {
                 title: page.title
             }
 
+            // A project page's brief line.
+            BriefLine {
+                width: parent.width
+                projectID: page.projectID
+                visible: projectID !== ""
+                height: visible ? implicitHeight : 0
+            }
+
             Loader {
                 width: parent.width
                 active: page.kind === "upcoming"

@@ -20,6 +20,7 @@ FocusScope {
     readonly property var connection: AppModel.routerConnection
 
     implicitWidth: 440
+    property Component between: null
     implicitHeight: column.implicitHeight
     activeFocusOnTab: true
 
@@ -32,6 +33,13 @@ FocusScope {
     onVisibleChanged: updateWatching()
     Component.onCompleted: updateWatching()
     Component.onDestruction: settings.unwatchRouter("settingsCards")
+
+    // The check, only while a key is saved.
+    Shortcut {
+        sequence: "Ctrl+R"
+        enabled: cards.visible && cards.connection.hasRouterKey && !cards.settings.routerChecking
+        onActivated: cards.settings.checkRouterConnection()
+    }
 
     Keys.onUpPressed: settings.moveSettingsSelection(-1)
     Keys.onDownPressed: settings.moveSettingsSelection(1)
@@ -174,6 +182,12 @@ FocusScope {
             checking: cards.settings.routerChecking
             onPressed: cards.settings.performRouterAction(0)
             onCheckPressed: cards.settings.checkRouterConnection()
+        }
+        // A card placed between the two (the settings pane's instructions card).
+        Loader {
+            width: parent.width
+            active: cards.between !== null
+            sourceComponent: cards.between
         }
         Card {
             index: 1

@@ -3,9 +3,8 @@ import QtQuick.Window
 import QiroDesign
 import Qiro
 
-// The settings window (480 x 600, at least 480 x 360). Its content is a
-// slot: the settings page fills it; until then it holds the display
-// settings the shell itself applies.
+// The settings window (480 x 600, at least 480 x 360); the settings page
+// fills it.
 Window {
     id: settingsWindow
 
@@ -17,7 +16,7 @@ Window {
     minimumHeight: 360
     color: Tokens.background
 
-    property Component content: Component { SettingsBasics {} }
+    property Component content: Component { SettingsView {} }
 
     Shortcut {
         sequences: [StandardKey.Close, "Escape"]

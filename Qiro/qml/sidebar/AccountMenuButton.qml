@@ -3,26 +3,51 @@ import QtQuick.Templates as T
 import QiroDesign
 import Qiro
 
-// The account button at the top of the sidebar. Until the account menu is
-// built it is the least button: the avatar, the owner's name and a chevron,
-// and a click opens settings.
+// The account button at the top of the sidebar: the avatar, the owner's name
+// and a chevron. A click (or Ctrl+Shift+A) opens the account menu; its frame
+// in the window is the anchor the menu's panel hangs from.
 T.AbstractButton {
     id: button
 
-    property string userName
+    readonly property string userName: AppModel.accountUserName
+    readonly property bool open: AppModel.accountMenuPresented
+    // The widest the button may be (the sidebar's width); the name elides.
+    property real maxWidth: 100000
 
     objectName: "accountMenuButton"
-    implicitWidth: label.implicitWidth + 2 * NavigationStyle.accountPadH
-    implicitHeight: label.implicitHeight + 2 * NavigationStyle.accountPadV
+    implicitWidth: label.implicitWidth + 2 * AccountStyle.buttonPadH
+    implicitHeight: label.implicitHeight + 2 * AccountStyle.buttonPadV
     focusPolicy: Qt.TabFocus
+    hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: userName.length > 0 ? userName : "Account"
-    Accessible.description: "Opens settings"
-    onClicked: AppModel.showSettings()
+    Accessible.description: "Opens the account menu"
+    onClicked: AppModel.toggleAccountMenu()
+
+    function reportAnchor() {
+        if (!button.Window.window)
+            return
+        const p = button.mapToItem(null, 0, 0)
+        AppModel.accountMenuAnchor = Qt.rect(p.x, p.y, button.width, button.height)
+    }
+    onXChanged: reportAnchor()
+    onYChanged: reportAnchor()
+    onWidthChanged: reportAnchor()
+    onHeightChanged: reportAnchor()
+    Component.onCompleted: Qt.callLater(reportAnchor)
+    Connections {
+        target: AppModel
+        function onAccountMenuPresentedChanged() { button.reportAnchor() }
+    }
+
+    KivToolTip {
+        visible: button.hovered && !button.open
+        text: "Account menu (Ctrl+Shift+A)"
+    }
 
     background: Rectangle {
-        radius: NavigationStyle.rowRadius
-        color: button.down ? Tokens.surface : "transparent"
+        radius: AccountStyle.rowRadius
+        color: button.open || button.down ? Tokens.surface : "transparent"
         border.width: button.visualFocus ? Tokens.hairlineWidth : 0
         border.color: Tokens.accent
     }
@@ -32,39 +57,30 @@ T.AbstractButton {
         implicitHeight: label.implicitHeight
         Row {
             id: label
-            x: NavigationStyle.accountPadH
+            x: AccountStyle.buttonPadH
             anchors.verticalCenter: parent.verticalCenter
-            spacing: NavigationStyle.projectSpacing
+            spacing: AccountStyle.buttonSpacing
 
-            Rectangle {
-                width: NavigationStyle.accountAvatar
-                height: NavigationStyle.accountAvatar
-                radius: width / 2
-                color: Tokens.accent
+            AccountAvatar {
                 anchors.verticalCenter: parent.verticalCenter
-                Accessible.ignored: true
-                Text {
-                    anchors.centerIn: parent
-                    text: button.userName.length > 0 ? button.userName.charAt(0).toUpperCase() : "?"
-                    textFormat: Text.PlainText
-                    font.pixelSize: NavigationStyle.accountAvatar * 0.46
-                    font.weight: Font.DemiBold
-                    color: Tokens.background
-                }
+                name: button.userName
+                size: AccountStyle.buttonAvatar
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, button.maxWidth - 2 * AccountStyle.buttonPadH - AccountStyle.buttonAvatar
+                                - 2 * AccountStyle.buttonSpacing - AccountStyle.buttonChevronSize)
                 text: button.userName.length > 0 ? button.userName : "Account"
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: NavigationStyle.accountFont * Tokens.textScale
+                font.pixelSize: AccountStyle.buttonNameSize * Tokens.textScale
                 font.weight: Font.DemiBold
                 color: Tokens.ink
             }
             Glyph {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "chevron.down"
-                size: NavigationStyle.disclosureGlyph
+                size: AccountStyle.buttonChevronSize
                 color: Tokens.secondaryInk
                 Accessible.ignored: true
             }

@@ -113,7 +113,7 @@ Rectangle {
                 width: parent.width
                 spacing: NavigationStyle.sidebarAccountGap
 
-                AccountMenuButton {}
+                AccountMenuButton { maxWidth: parent.width }
 
                 Column {
                     objectName: "sidebarDestinations"

@@ -83,6 +83,8 @@ void ModelRig::start(Options options) {
     services.router = options.router;
     services.talk = options.talk;
     services.searchExecutor = options.searchExecutor;
+    services.routerChatURL = options.routerChatURL;
+    services.linkBriefEdit = options.linkBriefEdit;
     services.readSetting = options.readSetting ? options.readSetting : [](const QString&) { return QVariant(); };
     model = std::make_unique<AppModel>(*store, options.viewsFile, services);
 }

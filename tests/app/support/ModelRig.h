@@ -86,6 +86,8 @@ public:
         RouterSettings::Services router;                      // the connection card's services
         TalkServices talk;                                    // the conversation's services
         std::shared_ptr<BackgroundExecutor> searchExecutor;   // none: Qt's global thread pool
+        std::optional<QUrl> routerChatURL;                    // brief edits' OpenRouter endpoint
+        std::function<QCoro::Task<BriefEdit>(QString, QString, QString, CancelToken)> linkBriefEdit;
     };
 
     ModelRig();

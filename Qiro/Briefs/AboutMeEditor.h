@@ -1,0 +1,68 @@
+#pragma once
+// The About me text being edited, shared by the settings page and the
+// onboarding's done view. It writes only the owner's own edits: 0.4 seconds
+// after a change, and at once when the view hides. It reloads from the store
+// each time it is shown and follows the store while nothing typed is unsaved,
+// so a line kept from a task meanwhile is never overwritten by a stale copy.
+//
+// Main thread. The delayed save runs on the model's scheduler.
+
+#include "Qiro/Platform/DelayScheduler.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace qiro {
+
+class AppModel;
+
+class AboutMeEditor : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QString counterText READ counterText NOTIFY textChanged)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
+
+public:
+    static constexpr int kLimit = 500;
+    static constexpr double kSaveDelay = 0.4;
+
+    explicit AboutMeEditor(QObject* parent = nullptr);
+    ~AboutMeEditor() override;
+
+    AppModel* model() const { return m_model; }
+    void setModel(AppModel* model);
+    const QString& text() const { return m_text; }
+    // The owner's edit: kept to its first 500 characters; saved 0.4 s later.
+    void setText(const QString& text);
+    QString counterText() const;
+    bool dirty() const { return m_dirty; }
+
+    // The view shows: the text is read again from the store (unless unsaved).
+    Q_INVOKABLE void shown();
+    // The view hides: an unsaved edit is written now.
+    Q_INVOKABLE void hidden();
+    Q_INVOKABLE void saveNow();
+
+Q_SIGNALS:
+    void modelChanged();
+    void textChanged();
+    void dirtyChanged();
+
+private:
+    void reload();
+    void setDirty(bool dirty);
+
+    QPointer<AppModel> m_model;
+    QString m_text;
+    bool m_dirty = false;
+    bool m_saving = false;
+    ScheduledJob m_waiting;
+    QMetaObject::Connection m_storeConnection;
+};
+
+}  // namespace qiro

@@ -1,0 +1,249 @@
+#include "Qiro/Briefs/BriefFieldController.h"
+
+#include "Qiro/Briefs/BriefHighlighter.h"
+#include "Qiro/Model/AppModel.h"
+#include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Store/BriefDocument.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace qiro {
+
+namespace {
+
+bool isBlank(const QString& text) {
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+}  // namespace
+
+BriefFieldController::BriefFieldController(QObject* parent) : QObject(parent) {}
+
+BriefFieldController::~BriefFieldController() {
+    // The field goes: what was typed is kept.
+    saveNow();
+}
+
+void BriefFieldController::setModel(AppModel* model) {
+    if (m_model == model)
+        return;
+    m_model = model;
+    Q_EMIT modelChanged();
+    Q_EMIT readOnlyChanged();
+    attach();
+}
+
+void BriefFieldController::setDocument(QQuickTextDocument* document) {
+    if (m_document == document)
+        return;
+    m_document = document;
+    Q_EMIT documentChanged();
+    attach();
+}
+
+QString BriefFieldController::projectIDText() const {
+    return AppModel::idText(m_projectID);
+}
+
+void BriefFieldController::setProjectIDText(const QString& text) {
+    const std::optional<QUuid> id = AppModel::idFromText(text);
+    if (m_projectID == id)
+        return;
+    // One field edits one project's brief; the view makes a new field for another.
+    saveNow();
+    m_projectID = id;
+    m_attached = false;
+    Q_EMIT projectIDChanged();
+    Q_EMIT readOnlyChanged();
+    attach();
+}
+
+void BriefFieldController::setTemplateName(const QString& name) {
+    if (m_templateName == name)
+        return;
+    m_templateName = name;
+    Q_EMIT templateNameChanged();
+    if (!m_attached)
+        return;
+    const std::optional<QString> wanted = name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+    if (wanted == m_landed)
+        return;
+    m_landed = wanted;
+    if (wanted) {
+        QPointer<BriefFieldController> self(this);
+        QMetaObject::invokeMethod(
+            this, [self, name] { if (self) self->landOnTemplate(name); }, Qt::QueuedConnection);
+    }
+}
+
+void BriefFieldController::setComposing(bool composing) {
+    if (m_composing == composing)
+        return;
+    m_composing = composing;
+    Q_EMIT composingChanged();
+}
+
+void BriefFieldController::setMarkColor(const QColor& color) {
+    if (m_markColor == color)
+        return;
+    m_markColor = color;
+    if (m_highlighter)
+        m_highlighter->setMarkColor(color);
+    Q_EMIT markColorChanged();
+}
+
+bool BriefFieldController::readOnly() const {
+    return m_projectID && *m_projectID == Project::inboxID();
+}
+
+QTextDocument* BriefFieldController::textDocument() const {
+    return m_document ? m_document->textDocument() : nullptr;
+}
+
+QString BriefFieldController::storedBrief() const {
+    if (!m_model || !m_projectID)
+        return {};
+    const std::optional<Project> project = m_model->store().project(*m_projectID);
+    return project && project->brief ? *project->brief : QString();
+}
+
+void BriefFieldController::attach() {
+    QTextDocument* doc = textDocument();
+    if (m_attached || !m_model || !doc || !m_projectID)
+        return;
+    m_attached = true;
+    if (!m_highlighter) {
+        m_highlighter = new BriefHighlighter(doc);
+        m_highlighter->setMarkColor(m_markColor);
+    }
+    m_saved = storedBrief();
+    m_quiet = true;
+    doc->setPlainText(m_saved);  // a fresh history
+    m_quiet = false;
+    disconnect(m_documentConnection);
+    m_documentConnection = connect(doc, &QTextDocument::contentsChange, this, &BriefFieldController::contentsChanged);
+    disconnect(m_storeConnection);
+    m_storeConnection = connect(&m_model->store(), &Store::snapshotChanged, this, &BriefFieldController::followStore);
+    installFlush();
+    if (!m_templateName.isEmpty()) {
+        m_landed = m_templateName;
+        QPointer<BriefFieldController> self(this);
+        const QString name = m_templateName;
+        QMetaObject::invokeMethod(
+            this, [self, name] { if (self) self->landOnTemplate(name); }, Qt::QueuedConnection);
+    }
+}
+
+void BriefFieldController::installFlush() {
+    if (!m_model)
+        return;
+    QPointer<BriefFieldController> self(this);
+    m_model->setFlushBrief([self] {
+        if (self)
+            self->saveNow();
+    });
+}
+
+void BriefFieldController::followStore() {
+    if (m_quiet || !m_attached)
+        return;
+    const QString stored = storedBrief();
+    if (stored != m_saved)
+        adoptText(stored);
+}
+
+void BriefFieldController::contentsChanged(int position, int removed, int added) {
+    Q_UNUSED(removed)
+    if (m_quiet)
+        return;
+    QTextDocument* doc = textDocument();
+    if (!doc)
+        return;
+    // Fewer UTF-16 units than the limit cannot hold more characters than it.
+    if (doc->characterCount() - 1 > kLimit && added > 0) {
+        const QString all = doc->toPlainText();
+        const int excess = text::graphemeCount(all) - kLimit;
+        if (excess > 0) {
+            const QString inserted = all.mid(position, added);
+            const int keep = std::max(0, text::graphemeCount(inserted) - excess);
+            const int keptUnits = static_cast<int>(text::graphemePrefix(inserted, keep).size());
+            // The document's count includes its last paragraph separator.
+            const int end = std::min(position + added, doc->characterCount() - 1);
+            QTextCursor cursor(doc);
+            m_quiet = true;
+            // Part of the insertion's own undo step: the cut text never existed.
+            cursor.joinPreviousEditBlock();
+            cursor.setPosition(std::min(position + keptUnits, end));
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            cursor.endEditBlock();
+            m_quiet = false;
+        }
+    }
+    scheduleSave();
+}
+
+void BriefFieldController::scheduleSave() {
+    m_waiting.cancel();
+    if (!m_model || readOnly())
+        return;
+    QPointer<BriefFieldController> self(this);
+    m_waiting = m_model->scheduler().schedule(kSaveDelay, this, [self] {
+        if (self)
+            self->saveNow();
+    });
+}
+
+void BriefFieldController::saveNow() {
+    m_waiting.cancel();
+    QTextDocument* doc = textDocument();
+    if (!m_attached || !doc || !m_model || !m_projectID || readOnly())
+        return;
+    // The end of the composition changes the text and schedules a new save.
+    if (m_composing)
+        return;
+    const QString text = doc->toPlainText();
+    m_quiet = true;
+    m_model->store().setBrief(text, *m_projectID);
+    m_quiet = false;
+    // What the store now holds (it trims and cuts); a blank text keeps no brief.
+    m_saved = isBlank(text) ? QString() : storedBrief();
+}
+
+void BriefFieldController::adoptText(const QString& text) {
+    m_waiting.cancel();
+    m_saved = text;
+    QTextDocument* doc = textDocument();
+    if (!doc || doc->toPlainText() == text)
+        return;
+    QTextCursor cursor(doc);
+    m_quiet = true;
+    // One step of the field's own history (never by setting the text, which
+    // would clear it).
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    m_quiet = false;
+    m_waiting.cancel();
+}
+
+void BriefFieldController::landOnTemplate(const QString& name) {
+    QTextDocument* doc = textDocument();
+    if (!doc)
+        return;
+    const QString text = doc->toPlainText();
+    const std::optional<BriefRange> range = Brief::templateRange(name, text);
+    if (!range)
+        return;
+    qsizetype end = text.indexOf(u'\n', range->start);
+    if (end < 0 || end > range->end)
+        end = range->end;
+    Q_EMIT landRequested(static_cast<int>(end));
+}
+
+}  // namespace qiro

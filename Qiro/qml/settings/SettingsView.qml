@@ -1,0 +1,293 @@
+import QtQuick
+import QtQuick.Templates as T
+import QiroDesign
+import Qiro
+
+// The settings page: where data lives, About me, the assistant's connection
+// and instruction cards, the display preferences, opening at login, calendar
+// events, the Quick Add key, subtasks, reminders, backups and, last, Access.
+// It scrolls to the section the account menu asks for: once when shown (on
+// the next turn) and again on each request. Every change goes through the
+// application model.
+Flickable {
+    id: page
+
+    objectName: "settingsView"
+    contentHeight: column.implicitHeight + 2 * AccountStyle.settingsPadding
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    T.ScrollBar.vertical: KivScrollBar {}
+
+    function scrollToSection() {
+        const target = AppModel.settingsSection === "aboutMe" ? aboutMe
+                     : AppModel.settingsSection === "access" ? access : null
+        if (!target)
+            return
+        const y = target.mapToItem(column, 0, 0).y + AccountStyle.settingsPadding
+        page.contentY = Math.max(0, Math.min(y, page.contentHeight - page.height))
+    }
+    Component.onCompleted: Qt.callLater(scrollToSection)
+    Connections {
+        target: AppModel
+        function onSettingsSectionRequestChanged() { page.scrollToSection() }
+    }
+    Connections {
+        target: page.Window.window
+        function onVisibleChanged() { if (page.Window.window.visible) Qt.callLater(page.scrollToSection) }
+    }
+
+    component Caption: Text {
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: AccountStyle.settingsCaptionSize
+        color: Tokens.secondaryInk
+    }
+    component Labelled: Item {
+        property string label
+        property string value
+        width: parent ? parent.width : 0
+        implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight)
+        Text {
+            id: labelText
+            text: parent.label
+            textFormat: Text.PlainText
+            font.pixelSize: AccountStyle.settingsCaptionSize
+            color: Tokens.secondaryInk
+        }
+        Text {
+            id: valueText
+            anchors.right: parent.right
+            width: Math.min(implicitWidth, parent.width - labelText.implicitWidth - AccountStyle.rowSpacing)
+            horizontalAlignment: Text.AlignRight
+            text: parent.value
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: AccountStyle.settingsCaptionSize
+            color: Tokens.secondaryInk
+        }
+    }
+    component Chooser: Column {
+        property string title
+        width: parent ? parent.width : 0
+        spacing: AccountStyle.buttonSpacing
+        Text {
+            text: parent.title
+            textFormat: Text.PlainText
+            font.pixelSize: AccountStyle.settingsCaptionSize
+            color: Tokens.secondaryInk
+        }
+    }
+
+    Rectangle {
+        // The page's ground under everything.
+        parent: page
+        z: -1
+        anchors.fill: parent
+        color: Tokens.deepBackground
+    }
+
+    Column {
+        id: column
+        x: AccountStyle.settingsPadding
+        y: AccountStyle.settingsPadding
+        width: page.width - 2 * AccountStyle.settingsPadding
+        spacing: AccountStyle.settingsSpacing
+
+        Labelled { label: "Data"; value: "Stored locally on this computer" }
+
+        AboutMeSection {
+            id: aboutMe
+            width: column.width
+        }
+
+        ConnectionCards {
+            objectName: "settingsConnectionCards"
+            width: column.width
+            between: Component { TalkInstructionsCard {} }
+        }
+
+        Chooser {
+            title: "Appearance"
+            KivSegmented {
+                width: parent.width
+                title: "Appearance"
+                selection: AppModel.appearance
+                choices: [
+                    { value: "System", title: "System" },
+                    { value: "Light", title: "Light" },
+                    { value: "Dark", title: "Dark" }
+                ]
+                onChosen: (value) => AppModel.setAppearancePreference(value)
+            }
+        }
+        Chooser {
+            title: "Text size"
+            KivSegmented {
+                width: parent.width
+                title: "Text size"
+                selection: AppModel.textSizeStep
+                choices: [
+                    { value: 0, title: "Standard" },
+                    { value: 1, title: "Larger" },
+                    { value: 2, title: "Extra large" },
+                    { value: 3, title: "Largest" }
+                ]
+                onChosen: (value) => AppModel.setTextSizePreference(value)
+            }
+        }
+        Chooser {
+            title: "First day of week"
+            KivSelect {
+                objectName: "settings.firstDay"
+                title: "First day of week"
+                selection: AppModel.firstDayOfWeek
+                choices: {
+                    const names = AppModel.weekdayNames()
+                    const list = [{ value: 0, title: "System" }]
+                    for (let i = 0; i < names.length; ++i)
+                        list.push({ value: i + 1, title: names[i] })
+                    return list
+                }
+                onChosen: (value) => AppModel.setFirstDayPreference(value)
+            }
+        }
+
+        Column {
+            width: column.width
+            spacing: AccountStyle.chipTop
+            KivToggle {
+                objectName: "settings.openAtLogin"
+                width: parent.width
+                text: "Open at login"
+                checked: AppModel.openAtLogin
+                onToggled: AppModel.changeOpenAtLogin(checked)
+            }
+            Caption {
+                objectName: "settings.openAtLoginError"
+                visible: AppModel.openAtLoginError.length > 0
+                width: parent.width
+                text: AppModel.openAtLoginError
+            }
+        }
+
+        Column {
+            width: column.width
+            spacing: AccountStyle.chipTop
+            // Calendar events: read-only, from the .ics files of a chosen folder.
+            KivToggle {
+                objectName: "settings.calendar"
+                width: parent.width
+                text: "Show calendar events"
+                checked: DayPlanner.calendar.enabled
+                onToggled: DayPlanner.calendar.setEnabledToday(checked)
+            }
+            Caption {
+                objectName: "settings.calendarStatus"
+                width: parent.width
+                text: DayPlanner.calendar.message
+            }
+            Row {
+                spacing: AccountStyle.buttonSpacing
+                KivButton {
+                    objectName: "settings.calendarFolder"
+                    text: "Choose calendar folder…"
+                    enabled: !DayPlanner.calendar.requesting
+                    onClicked: DayPlanner.calendar.chooseFolderToday()
+                }
+                KivButton {
+                    objectName: "settings.calendarRefresh"
+                    text: "Refresh calendars"
+                    enabled: DayPlanner.calendar.enabled
+                    onClicked: DayPlanner.calendar.refreshToday()
+                }
+            }
+        }
+
+        Labelled { label: "Quick Add"; value: AppModel.quickAddKeyText() }
+
+        KivToggle {
+            objectName: "settings.resetSubtasks"
+            width: column.width
+            text: "Reset subtasks when completing recurring tasks"
+            checked: { AppModel.rowRevision; return AppModel.resetSubtasks() }
+            onToggled: AppModel.setResetSubtasks(checked)
+        }
+
+        Column {
+            id: reminders
+            readonly property bool on: { AppModel.rowRevision; return AppModel.remindersEnabled() }
+            width: column.width
+            spacing: AccountStyle.buttonSpacing
+            Text {
+                text: "Reminders"
+                textFormat: Text.PlainText
+                font.pixelSize: AccountStyle.settingsHeaderSize
+                font.weight: Font.DemiBold
+                color: Tokens.ink
+            }
+            KivToggle {
+                objectName: "settings.reminders"
+                width: parent.width
+                text: "Automatically remind me of timed tasks"
+                checked: reminders.on
+                onToggled: AppModel.setRemindersEnabled(checked)
+            }
+            Item {
+                width: parent.width
+                height: minutes.implicitHeight
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Minutes before task"
+                    textFormat: Text.PlainText
+                    font.pixelSize: AccountStyle.settingsBodySize
+                    color: Tokens.ink
+                    opacity: reminders.on ? 1 : Tokens.disabledOpacity
+                }
+                KivTextField {
+                    id: minutes
+                    objectName: "settings.minutes"
+                    anchors.right: parent.right
+                    width: AccountStyle.minutesFieldWidth
+                    implicitWidth: AccountStyle.minutesFieldWidth
+                    enabled: reminders.on
+                    inputMethodHints: Qt.ImhDigitsOnly
+                    Accessible.name: "Minutes before task"
+                    text: { AppModel.rowRevision; return AppModel.reminderMinutesText() }
+                    function commit() { text = AppModel.commitReminderMinutes(text) }
+                    onAccepted: commit()
+                    onActiveFocusChanged: if (!activeFocus) commit()
+                }
+            }
+            Caption {
+                width: parent.width
+                text: "Applies to all timed tasks. Use 0 to remind at the task time. Custom reminders stay as chosen."
+            }
+        }
+
+        Labelled { label: "Backups"; value: "Daily · 30 local snapshots" }
+
+        Text {
+            width: column.width
+            text: "Import, export and restore are in the main menu and under your name in the sidebar."
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: AccountStyle.settingsBodySize
+            color: Tokens.secondaryInk
+        }
+        Text {
+            objectName: "settings.storageError"
+            visible: ShellState.storageError.length > 0
+            width: column.width
+            text: ShellState.storageError
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: AccountStyle.settingsBodySize
+            color: Tokens.secondaryInk
+        }
+
+        AccessSection {
+            id: access
+            width: column.width
+        }
+    }
+}

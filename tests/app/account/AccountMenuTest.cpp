@@ -1,0 +1,283 @@
+// The account menu's model: the highlight and its keys, opening and closing
+// with the sidebar peek, what choosing an entry does, and the panel's texts.
+
+#include "app/support/AppTestSupport.h"
+#include "app/support/ModelRig.h"
+
+#include "Qiro/Account/AccountMenuItem.h"
+#include "Qiro/Account/AccountTexts.h"
+
+#include <QCoreApplication>
+#include <clocale>
+#include <QLocale>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qiro {
+namespace {
+
+using Item = AccountMenuItem;
+using test::ModelRig;
+
+std::optional<Item> named(const char* name) {
+    return name ? AccountMenu::itemNamed(QString::fromLatin1(name)) : std::nullopt;
+}
+
+TEST(AccountMenuItems, HighlightMovesWrapOverTheVisibleEntries) {
+    const QList<Item> withoutUpdate = AccountMenu::visibleItems(false);
+    const QList<Item> withUpdate = AccountMenu::visibleItems(true);
+    ASSERT_EQ(withoutUpdate.size(), 12);
+    ASSERT_EQ(withUpdate.size(), 13);
+    struct Case {
+        const char* from;
+        int step;
+        bool update;
+        const char* to;
+    };
+    const Case cases[] = {
+        {nullptr, 1, false, "settings"},      {nullptr, -1, false, "quit"},
+        {"quit", 1, false, "settings"},       {"settings", -1, false, "quit"},
+        {"quit", -1, false, "whatsNew"},      {"quit", -1, true, "restartToUpdate"},
+        {"restartToUpdate", 1, false, "settings"},  // hidden: starts over
+        {"briefs", 1, false, "activity"},
+    };
+    for (const Case& c : cases) {
+        const auto moved = AccountMenu::movedHighlight(named(c.from), c.step, c.update ? withUpdate : withoutUpdate);
+        EXPECT_EQ(moved, named(c.to)) << (c.from ? c.from : "none") << " " << c.step;
+    }
+    EXPECT_EQ(AccountMenu::movedHighlight(std::nullopt, 1, {}), std::nullopt);
+}
+
+TEST(AccountMenuItems, TitlesSymbolsAndShortcuts) {
+    EXPECT_EQ(AccountMenu::title(Item::quit), QStringLiteral("Quit Kiv"));
+    EXPECT_EQ(AccountMenu::shortcut(Item::settings), QStringLiteral("Ctrl+,"));
+    EXPECT_EQ(AccountMenu::shortcut(Item::shortcuts), QStringLiteral("Ctrl+/"));
+    EXPECT_EQ(AccountMenu::shortcut(Item::quit), QStringLiteral("Ctrl+Q"));
+    EXPECT_EQ(AccountMenu::shortcut(Item::activity), std::nullopt);
+    EXPECT_EQ(AccountMenu::symbolName(Item::connection), QString());
+    EXPECT_EQ(AccountMenu::symbolName(Item::activity), QStringLiteral("clock"));
+    for (const Item item : AccountMenu::allItems())
+        EXPECT_EQ(AccountMenu::itemNamed(AccountMenu::name(item)), item);
+}
+
+class AccountMenuModelTest : public ::testing::Test {
+protected:
+    ModelRig rig;
+    AppModel& model = *rig.model;
+    int settingsShown = 0;
+
+    void SetUp() override { model.setShowSettings([this] { ++settingsShown; }); }
+    bool key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return model.handleAccountMenuKey(key, modifiers, nullptr);
+    }
+};
+
+TEST_F(AccountMenuModelTest, KeysMoveTheHighlightAndPassOnWhatTheyDoNotTake) {
+    struct Case {
+        const char* from;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool consumed;
+        const char* to;
+        bool open;
+    };
+    const Case cases[] = {
+        {nullptr, Qt::Key_Down, Qt::NoModifier, true, "settings", true},
+        {nullptr, Qt::Key_Tab, Qt::NoModifier, true, "settings", true},
+        {nullptr, Qt::Key_Up, Qt::NoModifier, true, "quit", true},
+        {nullptr, Qt::Key_Backtab, Qt::ShiftModifier, true, "quit", true},
+        {"quit", Qt::Key_Down, Qt::KeypadModifier, true, "settings", true},  // arrows carry the keypad flag
+        {"access", Qt::Key_Right, Qt::NoModifier, true, "aboutMe", true},
+        {"briefs", Qt::Key_Right, Qt::NoModifier, true, "access", true},
+        {"access", Qt::Key_Left, Qt::NoModifier, true, "briefs", true},
+        {"settings", Qt::Key_Left, Qt::NoModifier, true, "settings", true},  // consumed, nothing moves
+        {nullptr, Qt::Key_Right, Qt::NoModifier, true, nullptr, true},
+        {nullptr, Qt::Key_Return, Qt::NoModifier, true, nullptr, true},
+        {"settings", Qt::Key_Tab, Qt::ControlModifier, false, "settings", true},
+        {"settings", Qt::Key_Tab, Qt::AltModifier, false, "settings", true},
+        {"settings", Qt::Key_Escape, Qt::ShiftModifier, false, "settings", true},
+        {"settings", Qt::Key_A, Qt::NoModifier, false, "settings", true},
+        {"settings", Qt::Key_Escape, Qt::NoModifier, true, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        model.closeAccountMenu();
+        model.toggleAccountMenu();
+        model.setAccountMenuHighlight(named(c.from));
+        EXPECT_EQ(key(c.key, c.modifiers), c.consumed) << c.key;
+        EXPECT_EQ(model.accountMenuHighlight(), named(c.to)) << c.key;
+        EXPECT_EQ(model.accountMenuPresented(), c.open) << c.key;
+    }
+    model.closeAccountMenu();
+    EXPECT_FALSE(key(Qt::Key_Down)) << "a closed menu takes no key";
+}
+
+TEST_F(AccountMenuModelTest, KeysOfAnotherWindowArePassedOn) {
+    QWindow main;
+    QWindow other;
+    model.setMainWindow(&main);
+    model.toggleAccountMenu();
+    EXPECT_FALSE(model.handleAccountMenuKey(Qt::Key_Down, Qt::NoModifier, &other));
+    EXPECT_FALSE(model.handleAccountMenuKey(Qt::Key_Down, Qt::NoModifier, nullptr));
+    EXPECT_TRUE(model.handleAccountMenuKey(Qt::Key_Down, Qt::NoModifier, &main));
+    model.setMainWindow(nullptr);
+}
+
+TEST_F(AccountMenuModelTest, OpeningPeeksTheSidebarOnlyWhenItStartsThePeek) {
+    // The pane shows: opening starts the peek, closing ends it.
+    const QUuid task = rig.addTask(QStringLiteral("Open"));
+    model.openTaskInPane(task);
+    ASSERT_TRUE(model.paneShown());
+    model.setFiltersPresented(true);
+    model.toggleAccountMenu();
+    EXPECT_TRUE(model.sidebarPeek());
+    EXPECT_FALSE(model.filtersPresented());
+    EXPECT_EQ(model.accountMenuHighlight(), std::nullopt);
+    model.toggleAccountMenu();
+    EXPECT_FALSE(model.accountMenuPresented());
+    EXPECT_FALSE(model.sidebarPeek());
+    // A peek started some other way is left alone.
+    model.setSidebarPeek(true);
+    model.toggleAccountMenu();
+    model.closeAccountMenu();
+    EXPECT_TRUE(model.sidebarPeek());
+}
+
+TEST_F(AccountMenuModelTest, ChoosingClosesFirstAndActsOnALaterTurn) {
+    model.toggleAccountMenu();
+    model.setAccountMenuHighlight(Item::settings);
+    EXPECT_TRUE(key(Qt::Key_Return));
+    EXPECT_FALSE(model.accountMenuPresented());
+    EXPECT_EQ(settingsShown, 0) << "the entry runs after the closing";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settingsShown, 1);
+    EXPECT_EQ(model.settingsSection(), std::nullopt);
+
+    // Access raises the request even when the section already is Access.
+    model.chooseAccountMenuItem(Item::access);
+    QCoreApplication::processEvents();
+    const qint64 before = model.settingsSectionRequest();
+    model.chooseAccountMenuItem(Item::access);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.settingsSectionRequest(), before + 1);
+    EXPECT_EQ(model.settingsSection(), AppModel::SettingsSection::access);
+
+    model.chooseAccountMenuItem(Item::activity);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.activityScope(), QStringLiteral("all"));
+
+    int quits = 0;
+    model.setAccountMenuAction(Item::quit, [&] { ++quits; });
+    model.chooseAccountMenuItem(Item::quit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quits, 1);
+    // Nothing here ever installs an update.
+    model.performAccountMenuItem(Item::restartToUpdate);
+}
+
+TEST_F(AccountMenuModelTest, BriefsOpenThePageProjectElseTheInbox) {
+    const QUuid project = rig.addProject(QStringLiteral("Home"));
+    const QUuid task = rig.addTask(QStringLiteral("Call"), std::nullopt, project);
+    model.setDestination(Destination::project(project));
+    model.openTaskInPane(task);
+    model.openBriefs();
+    EXPECT_EQ(model.briefOpen(), project);
+    EXPECT_EQ(model.openTask(), std::nullopt);
+    EXPECT_EQ(model.destination(), Destination::project(project));
+
+    model.closePane();
+    model.setDestination(Destination::fixed(Destination::Kind::today));
+    model.openBriefs();
+    EXPECT_EQ(model.destination(), Destination::fixed(Destination::Kind::inbox));
+    EXPECT_EQ(model.briefOpen(), Project::inboxID());
+    EXPECT_EQ(model.briefTemplate(), std::nullopt);
+}
+
+TEST_F(AccountMenuModelTest, HoverSetsAndClearsOnlyItsOwnHighlight) {
+    model.toggleAccountMenu();
+    model.hoverAccountMenuItem(QStringLiteral("export"), true);
+    EXPECT_EQ(model.accountMenuHighlight(), Item::exportData);
+    model.hoverAccountMenuItem(QStringLiteral("export"), false);
+    EXPECT_EQ(model.accountMenuHighlight(), std::nullopt);
+    model.hoverAccountMenuItem(QStringLiteral("export"), true);
+    key(Qt::Key_Down);  // the keyboard moves it on
+    model.hoverAccountMenuItem(QStringLiteral("export"), false);
+    EXPECT_EQ(model.accountMenuHighlight(), Item::backups);
+}
+
+TEST(AccountTexts, Tables) {
+    struct Progress {
+        std::int64_t done, total;
+        const char* text;
+    };
+    for (const Progress& p : {Progress{0, 0, "Nothing due today"}, Progress{2, 5, "2 of 5 done today"},
+                              Progress{0, 1, "0 of 1 done today"}})
+        EXPECT_EQ(AccountTexts::todayProgressText(p.done, p.total), QString::fromUtf8(p.text));
+
+    struct Name {
+        const char* id;
+        const char* name;
+    };
+    for (const Name& n : {Name{"anthropic/claude-haiku-5.5", "Haiku"}, Name{"anthropic/claude-sonnet-5.5", "Sonnet"},
+                          Name{"llama3.2", "llama3.2"}, Name{"llama3.2:latest", "llama3.2"},
+                          Name{"openai/gpt-5-mini", "gpt-5-mini"}, Name{"", ""}, Name{"claude-", "claude-"},
+                          Name{"a//b/", "b"}})
+        EXPECT_EQ(AccountTexts::shortModelName(QString::fromUtf8(n.id)), QString::fromUtf8(n.name)) << n.id;
+
+    struct Spend {
+        std::int64_t micros;
+        const char* text;
+    };
+    for (const Spend& s : {Spend{0, "$0.00"}, Spend{1, "Under $0.01"}, Spend{4999, "Under $0.01"},
+                           Spend{5000, "$0.01"}, Spend{1234567, "$1.23"}, Spend{500000, "$0.50"}})
+        EXPECT_EQ(AccountTexts::spendText(s.micros), QString::fromUtf8(s.text)) << s.micros;
+
+    EXPECT_EQ(AccountTexts::userNameFrom(QStringLiteral(" Ada Lovelace ,Room 1,,"), QStringLiteral("ada")),
+              QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(AccountTexts::userNameFrom(QStringLiteral(",,,"), QStringLiteral("ada")), QStringLiteral("ada"));
+    EXPECT_EQ(AccountTexts::avatarInitial(QString()), QStringLiteral("?"));
+    EXPECT_EQ(AccountTexts::avatarInitial(QStringLiteral("émile")), QStringLiteral("É"));
+}
+
+TEST(AccountTexts, MoneyIgnoresTheLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    EXPECT_EQ(AccountTexts::spendText(1234567), QStringLiteral("$1.23"));
+    EXPECT_EQ(AccountTexts::spendText(500000), QStringLiteral("$0.50"));
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    QLocale::setDefault(before);
+}
+
+TEST(AccountTexts, ConnectionLines) {
+    struct Case {
+        AccountConnection connection;
+        const char* line;
+        const char* state;
+    };
+    const Case cases[] = {
+        {{}, "Not connected", "none"},
+        {{QStringLiteral("OpenRouter"), QStringLiteral("Haiku"), true}, "OpenRouter · Haiku · offline", "offline"},
+        {{QStringLiteral("Ollama"), QStringLiteral("llama3.2"), false}, "Ollama · llama3.2 · connected", "connected"},
+        {{QStringLiteral("Kiv server"), std::nullopt, false}, "Kiv server · connected", "connected"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.connection.line(), QString::fromUtf8(c.line));
+        EXPECT_EQ(c.connection.stateName(), QString::fromUtf8(c.state));
+    }
+}
+
+TEST_F(AccountMenuModelTest, PanelNamesTheConnectionInUse) {
+    EXPECT_EQ(model.accountConnection().line(), QStringLiteral("Not connected"));
+    model.setLocalModelName(QStringLiteral("llama3.2:latest"));
+    EXPECT_EQ(model.accountConnection().line(), QStringLiteral("Ollama · llama3.2 · connected"));
+    const QVariantMap panel = model.accountPanel();
+    EXPECT_EQ(panel.value(QStringLiteral("progressText")).toString(), QStringLiteral("Nothing due today"));
+    EXPECT_EQ(panel.value(QStringLiteral("spendText")).toString(), QStringLiteral("$0.00"));
+    EXPECT_TRUE(panel.value(QStringLiteral("monthText")).toString().startsWith(QStringLiteral("Spent in ")));
+}
+
+}  // namespace
+}  // namespace qiro

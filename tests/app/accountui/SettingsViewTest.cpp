@@ -1,0 +1,125 @@
+// The settings page in the shell's settings window: the toggles and the
+// minutes field write through the model; the brief pane with a proposal and
+// the connection cards in pictures.
+
+#include "app/support/ShellFixture.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Shell/AppShell.h"
+#include "QiroCore/Store/Store.h"
+#include "QiroDesign/Tokens.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qiro {
+namespace {
+
+// QTest::keyClicks takes widgets only: one key click per character.
+void typeInto(QWindow* window, const QString& text) {
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+
+class SettingsViewTest : public test::ShellFixture {
+protected:
+    std::unique_ptr<AppShell> shell;
+    QQuickWindow* settings = nullptr;
+
+    void SetUp() override {
+        shell = makeShell();
+        shell->start();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell->mainWindow()));
+        shell->showSettings();
+        settings = shell->settingsWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+        settings->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    }
+    QQuickItem* item(const QString& name) { return test::findItem(settings->contentItem(), name); }
+    void click(QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        QQuickItem* page = item(QStringLiteral("settingsView"));
+        // Bring it into view first.
+        const QPointF inPage = target->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+        page->setProperty("contentY", std::max(0.0, inPage.y() - 40));
+        QCoreApplication::processEvents();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(settings, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    const ReminderSettings& reminders() { return shell->store()->snapshot().reminderSettings; }
+};
+
+TEST_F(SettingsViewTest, MinutesFieldTogglesAndTheirStoredValues) {
+    QQuickItem* minutes = item(QStringLiteral("settings.minutes"));
+    ASSERT_NE(minutes, nullptr);
+    EXPECT_EQ(minutes->property("text").toString(), QStringLiteral("30"));
+    click(minutes);
+    QTest::keyClick(settings, Qt::Key_A, Qt::ControlModifier);
+    typeInto(settings, QStringLiteral("-5"));
+    QTest::keyClick(settings, Qt::Key_Return);
+    EXPECT_EQ(reminders().minutesBefore, 0);
+    EXPECT_EQ(minutes->property("text").toString(), QStringLiteral("0"));
+
+    QTest::keyClick(settings, Qt::Key_A, Qt::ControlModifier);
+    typeInto(settings, QStringLiteral("45"));
+    QTest::keyClick(settings, Qt::Key_Return);
+    EXPECT_EQ(reminders().minutesBefore, 45);
+    QTest::keyClick(settings, Qt::Key_A, Qt::ControlModifier);
+    typeInto(settings, QStringLiteral("abc"));
+    QQuickItem* reset = item(QStringLiteral("settings.resetSubtasks"));
+    click(reset);  // focus leaves the field: its letters give way to the stored number
+    EXPECT_EQ(minutes->property("text").toString(), QStringLiteral("45"));
+    EXPECT_EQ(reminders().minutesBefore, 45);
+    EXPECT_FALSE(shell->store()->snapshot().resetSubtasks);
+
+    click(item(QStringLiteral("settings.reminders")));
+    EXPECT_FALSE(reminders().isEnabled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !minutes->isEnabled(); }));
+    EXPECT_EQ(minutes->property("text").toString(), QStringLiteral("45"));
+}
+
+TEST_F(SettingsViewTest, TheCardsAndTheAccessSectionArePlaced) {
+    QQuickItem* cards = item(QStringLiteral("settingsConnectionCards"));
+    ASSERT_NE(cards, nullptr);
+    EXPECT_TRUE(cards->isVisible());
+    EXPECT_NE(item(QStringLiteral("talkInstructionsCard")), nullptr);
+    EXPECT_NE(item(QStringLiteral("accessSection")), nullptr);
+}
+
+TEST_F(SettingsViewTest, TheBriefPaneWithAProposalInPictures) {
+    AppModel& model = *shell->model();
+    const Project project = shell->store()->addProject(QStringLiteral("Garden"), ProjectColor::sage);
+    shell->store()->setBrief(QStringLiteral("## How to work\nWater in the morning.\n- Use the rain barrel\n"), project.id);
+    model.openBrief(AppModel::idText(project.id));
+    model.takeBriefProposal(BriefEdit{QStringLiteral("You said evenings suit you better."),
+                                      QStringLiteral("Water in the morning."), QStringLiteral("Water in the evening."),
+                                      {}});
+    QQuickWindow* window = shell->mainWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("briefEditCard")) != nullptr; }));
+    QQuickItem* card = findItem(*window, QStringLiteral("briefEditCard"));
+    EXPECT_TRUE(card->isVisible());
+    shoot(*shell, QStringLiteral("brief-pane"));
+    QQuickItem* accept = findItem(*window, QStringLiteral("briefEditAccept"));
+    ASSERT_NE(accept, nullptr);
+    EXPECT_EQ(accept->property("title").toString(), QStringLiteral("Change"));
+    const QPointF centre = accept->mapToScene(QPointF(accept->width() / 2, accept->height() / 2));
+    window->requestActivate();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return shell->store()->project(project.id)->brief->contains(QStringLiteral("evening"));
+    }));
+    QQuickItem* text = findItem(*window, QStringLiteral("briefTextEdit"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->property("text").toString().contains(QStringLiteral("Water in the evening.")));
+    // Undo in the field returns the text before the accepted edit.
+    QMetaObject::invokeMethod(text, "undo");
+    EXPECT_TRUE(text->property("text").toString().contains(QStringLiteral("Water in the morning.")));
+}
+
+}  // namespace
+}  // namespace qiro
