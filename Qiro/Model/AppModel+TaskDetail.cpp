@@ -52,12 +52,6 @@ bool AppModel::isAgentEditing(const QString& taskID) const {
     return id && m_agentEditingTasks.contains(*id);
 }
 
-void AppModel::sendHandoffEdit(const std::optional<QUuid>& taskID) {
-    Q_UNUSED(taskID);
-    // The hand-off server's edit command joins with its connection; until
-    // then no running hand-off listens, so a pass sends nothing.
-    ++m_handoffEditPasses;
-}
 
 // MARK: Composer
 

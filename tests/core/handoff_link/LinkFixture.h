@@ -23,24 +23,6 @@ inline AgentRun runOf(int n, const QString& status, const QString& task = kTask)
     return AgentRun{runID(n), task, status, std::nullopt, std::nullopt};
 }
 
-// Runs a task to its end while the event loop turns; rethrows its failure.
-// (QCoro's waitFor never returns when the task throws.)
-inline QCoro::Task<void> settleTask(QCoro::Task<void> task, bool& done, std::exception_ptr& failure) {
-    try {
-        co_await task;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    done = true;
-}
-inline void runTask(QCoro::Task<void> task) {
-    bool done = false;
-    std::exception_ptr failure;
-    QCoro::Task<void> settling = settleTask(std::move(task), done, failure);
-    if (!waitUntil([&] { return done; })) throw std::runtime_error("the task did not finish");
-    if (failure) std::rethrow_exception(failure);
-}
-
 class LinkTest : public ::testing::Test {
 protected:
     void TearDown() override {

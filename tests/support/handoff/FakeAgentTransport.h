@@ -6,6 +6,10 @@
 #include "QiroCore/Foundation/Wakeup.h"
 #include "QiroCore/Handoff/AgentError.h"
 #include "QiroCore/Handoff/AgentTransport.h"
+#include "support/EventLoopWait.h"
+
+#include <exception>
+#include <stdexcept>
 
 #include <deque>
 #include <variant>
@@ -84,6 +88,24 @@ private:
     Wakeup m_release;
     AgentPushAction m_action;
 };
+
+// Runs a task to its end while the event loop turns; rethrows its failure.
+// (QCoro's waitFor never returns when the task throws.)
+inline QCoro::Task<void> settleTask(QCoro::Task<void> task, bool& done, std::exception_ptr& failure) {
+    try {
+        co_await task;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    done = true;
+}
+inline void runTask(QCoro::Task<void> task) {
+    bool done = false;
+    std::exception_ptr failure;
+    QCoro::Task<void> settling = settleTask(std::move(task), done, failure);
+    if (!waitUntil([&] { return done; })) throw std::runtime_error("the task did not finish");
+    if (failure) std::rethrow_exception(failure);
+}
 
 // Events numbered from `first`, one per run.
 inline QList<AgentEvent> eventPage(std::int64_t first, const QList<AgentRun>& runs) {
