@@ -6,6 +6,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Handoff/HandoffRuns.h"
+
 #include "Qiro/Rows/HandoffState.h"
 #include "QiroCore/Store/BriefDocument.h"
 #include "QiroCore/Store/Store.h"
@@ -52,6 +54,10 @@ bool AppModel::isAgentEditing(const QString& taskID) const {
     return id && m_agentEditingTasks.contains(*id);
 }
 
+void AppModel::sendHandoffEdit(const std::optional<QUuid>& taskID) {
+    ++m_handoffEditPasses;
+    m_runs->sendHandoffEdits(taskID);
+}
 
 // MARK: Composer
 

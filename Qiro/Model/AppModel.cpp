@@ -9,7 +9,6 @@
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
 #include "Qiro/Model/TalkState.h"
 
-#include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/Platform/LinkOpener.h"
@@ -73,7 +72,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     if (!m_handoffInputs)
         m_handoffInputs = m_handoffState;
     connect(m_handoffState.get(), &HandoffState::changed, this, &AppModel::handoffDraftsChanged);
-    m_agentJob = std::make_shared<AgentJobChain>();
     followRowInputs();
     for (auto signal : {&AppModel::slashPaneChanged, &AppModel::briefOpenChanged, &AppModel::openTaskChanged})
         connect(this, signal, this, &AppModel::paneContentChanged);

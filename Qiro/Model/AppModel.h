@@ -46,11 +46,7 @@
 #include "Qiro/Pages/PageProjection.h"
 #include "Qiro/Rows/TaskRowInput.h"
 #include "Qiro/Platform/DelayScheduler.h"
-#include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
-#include "QiroCore/Handoff/AgentCommand.h"
-#include "QiroCore/Handoff/AgentRun.h"
-#include "QiroCore/Model/KivContext.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/QuickAdd/TextRange.h"
 #include "QiroCore/Rules/PageSelection.h"
@@ -87,8 +83,6 @@ class CompletionHandoffs;
 class CurrentPageTasks;
 class HandoffInputs;
 class HandoffRuns;
-class AgentLink;
-class AgentJobChain;
 class HandoffState;
 class LinkOpener;
 class TaskClipboard;
@@ -643,66 +637,6 @@ public:
     void sendHandoffEdit(const std::optional<QUuid>& taskID);
     Q_INVOKABLE void sendHandoffEditFor(const QString& taskID) { sendHandoffEdit(idFromText(taskID)); }
     int handoffEditPasses() const { return m_handoffEditPasses; }
-    // MARK: Server hand-offs (AppModel+AgentRuns.cpp, +AgentEnvelope.cpp, +AgentCommands.cpp)
-
-    // The hand-off link; none while the application has none.
-    const std::shared_ptr<AgentLink>& agentLink() const { return m_agentLink; }
-    void setAgentLink(std::shared_ptr<AgentLink> link);
-    // The server run that belongs to each task, and the task's words as last seen.
-    const QHash<QUuid, QString>& agentRuns() const { return m_agentRuns; }
-    const QHash<QUuid, QString>& agentWords() const { return m_agentWords; }
-    // The serial path of every command to the link (runs on this thread).
-    AgentJobChain& agentJob() const { return *m_agentJob; }
-    // A model key is set: hand-offs run directly and server runs are not applied.
-    bool hasRouterKey() const;
-
-    // Turns server runs into drafts, results and comments (main thread).
-    void applyAgentRuns(const QList<AgentRun>& runs);
-    // Where every hand-off ends: comment, result, draft flow, direct run, transcript.
-    // `always` false keeps the comment from repeating the last one (server runs).
-    void applyHandoffUpdate(const QUuid& taskID, const AgentHandoff::Outcome& outcome,
-                            const std::optional<QString>& text, const std::optional<OpenRouterFailure>& failure,
-                            const std::optional<QString>& recipient, bool looked, bool system,
-                            const std::optional<OpenRouterSources>& sources, bool always = true);
-    // The owner answered this reply already (its comment is the latest assistant
-    // one and an owner comment follows it): a replayed open run must not ask again.
-    bool ownerAnsweredReply(const QUuid& taskID, const AgentReply& reply) const;
-    // A direct run's key was refused; the key and the local model are kept.
-    bool routerSignInRefused() const { return m_routerSignInRefused; }
-    // The line the conversation gets for a hand-off's outcome (title · outcome).
-    QString handoffTalkLineText(const TaskItem& task, const AgentHandoff::Outcome& outcome) const;
-    void postHandoffTalkLine(const QUuid& taskID, const AgentHandoff::Outcome& outcome);
-    // "start on <title>": an intent to hand that one open task to Kiv, or none.
-    std::optional<TalkIntent> startOnCommand(const QString& text) const;
-    void continuePausedDirectRun(const QUuid& taskID);
-
-    // The envelope of a new server hand-off and the context it carries.
-    KivContext compileTaskContext(const TaskItem& task) const;
-    std::pair<AgentEnvelope, KivContext> makeAgentEnvelope(const TaskItem& task, const QString& runID) const;
-    QList<AgentNote> agentNotes(const QUuid& taskID) const;
-    std::optional<QString> agentDueText(const TaskItem& task) const;
-    QString agentDueString(const Due& due) const;
-    void fitEnvelopeContext(AgentEnvelope& envelope, KivContext& context) const;
-    static qint64 remainingBytes(const AgentEnvelope& envelope);
-    QString handoffWords(const TaskItem& task) const;
-
-    // Commands to the link, all through the job chain.
-    void startServerHandoff(const QUuid& taskID);
-    void enqueueAgentCommand(const AgentCommand& command, std::shared_ptr<AgentLink> link, const QUuid& taskID);
-    void handoffSendFailed(const QUuid& taskID, std::exception_ptr error, std::shared_ptr<AgentLink> link);
-    void withdrawServerHandoffs();
-    void answerHandoff(const QUuid& taskID, qint64 index);
-    void answerHandoff(const QUuid& taskID, const QString& text);
-    void commentOnHandoff(const QUuid& taskID, const QString& text);
-    void sendHandoffText(const QUuid& taskID, const QString& text,
-                         AgentCommand (*build)(const QString& runId, const QString& text));
-    void stopServerHandoff(const QUuid& taskID);
-
-    // Interrupted hand-offs (the link lost its journal): each goes back to the owner.
-    static inline const QString interruptedText = QStringLiteral("This hand-off was interrupted. It's back with you.");
-    bool holdsInterruptedHandoff(const TaskItem& task) const;
-    std::optional<QStringList> returnInterruptedHandoffs();
-
     // The composer's unsent text per task, in memory only; not observed.
     Q_INVOKABLE QString composerWords(const QString& taskID) const;
     Q_INVOKABLE void setComposerWords(const QString& taskID, const QString& text);
@@ -1634,11 +1568,6 @@ private:
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;
     QSet<QUuid> m_agentEditingTasks;
-    std::shared_ptr<AgentLink> m_agentLink;
-    QHash<QUuid, QString> m_agentRuns;
-    QHash<QUuid, QString> m_agentWords;
-    std::shared_ptr<AgentJobChain> m_agentJob;
-    bool m_routerSignInRefused = false;
     QHash<QUuid, QString> m_composerWords;
     int m_handoffEditPasses = 0;
     QHash<QUuid, QUuid> m_recordCommentIDs;

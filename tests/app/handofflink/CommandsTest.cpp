@@ -12,13 +12,13 @@ using CommandsTest = LinkRigTest;
 
 TEST_F(CommandsTest, StartRecordsTheRunThenQueuesTheEnvelope) {
     const QUuid id = handedOff();
-    ASSERT_TRUE(model.agentRuns().contains(id));
-    EXPECT_EQ(model.agentWords().value(id), QStringLiteral("Book the flights\n\n\n4"));
+    ASSERT_TRUE(server.agentRuns().contains(id));
+    EXPECT_EQ(server.agentWords().value(id), QStringLiteral("Book the flights\n\n\n4"));
     const QList<AgentCommand> out = env.outbox();
     ASSERT_EQ(out.size(), 1);
     EXPECT_EQ(out[0].path, AgentCommand::runsPath);
-    EXPECT_EQ(out[0].runId, model.agentRuns().value(id));
-    EXPECT_EQ(out[0].taskId, id.toString(QUuid::WithoutBraces).toLower());
+    EXPECT_EQ(out[0].runId, server.agentRuns().value(id));
+    EXPECT_EQ(out[0].taskId.value_or(QString()), id.toString(QUuid::WithoutBraces).toLower());
     ASSERT_TRUE(model.handoffDraft(id)->used.has_value());
     EXPECT_EQ(model.handoffDraft(id)->used->route, ContextReceipt::Route::hosted);
 
@@ -27,24 +27,24 @@ TEST_F(CommandsTest, StartRecordsTheRunThenQueuesTheEnvelope) {
     const QUuid b = rig.addTask(QStringLiteral("B"));
     model.handOffTask(a, false, false, nullptr);
     model.handOffTask(b, false, false, nullptr);
-    model.answerHandoff(a, qint64(0));
+    server.answerHandoff(a, qint64(0));
     const QList<AgentCommand> all = env.outbox();
     ASSERT_EQ(all.size(), 4);
-    EXPECT_EQ(all[1].taskId, a.toString(QUuid::WithoutBraces).toLower());
-    EXPECT_EQ(all[2].taskId, b.toString(QUuid::WithoutBraces).toLower());
+    EXPECT_EQ(all[1].taskId.value_or(QString()), a.toString(QUuid::WithoutBraces).toLower());
+    EXPECT_EQ(all[2].taskId.value_or(QString()), b.toString(QUuid::WithoutBraces).toLower());
     EXPECT_EQ(all[3].path, AgentCommand::answerPath);
 }
 
 TEST_F(CommandsTest, NothingStartsWithAKeyOrWithoutALink) {
     env.direct->routeState.hasRouterKey = true;
     const QUuid id = rig.addTask(QStringLiteral("Keyed"));
-    model.startServerHandoff(id);
-    EXPECT_TRUE(model.agentRuns().isEmpty());
+    server.startServerHandoff(id);
+    EXPECT_TRUE(server.agentRuns().isEmpty());
     env.direct->routeState.hasRouterKey = false;
-    model.setAgentLink(nullptr);
-    model.startServerHandoff(id);
-    EXPECT_TRUE(model.agentRuns().isEmpty());
-    EXPECT_TRUE(model.agentWords().isEmpty());
+    server.setAgentLink(nullptr);
+    server.startServerHandoff(id);
+    EXPECT_TRUE(server.agentRuns().isEmpty());
+    EXPECT_TRUE(server.agentWords().isEmpty());
 }
 
 TEST_F(CommandsTest, OwnerTextIsCutToWholeCharactersWithinTheLimit) {
@@ -64,7 +64,7 @@ TEST_F(CommandsTest, OwnerTextIsCutToWholeCharactersWithinTheLimit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.commentOnHandoff(id, c.text);
+        server.commentOnHandoff(id, c.text);
         const AgentCommand last = env.outbox().last();
         ASSERT_EQ(last.path, AgentCommand::commentPath);
         EXPECT_EQ(last.text->size(), c.units);
@@ -76,18 +76,18 @@ TEST_F(CommandsTest, OwnerTextIsCutToWholeCharactersWithinTheLimit) {
 
 TEST_F(CommandsTest, CommandsForTasksWithoutARunQueueNothing) {
     const QUuid id = rig.addTask(QStringLiteral("Direct"));
-    model.answerHandoff(id, qint64(1));
-    model.commentOnHandoff(id, QStringLiteral("hi"));
-    model.stopServerHandoff(id);
+    server.answerHandoff(id, qint64(1));
+    server.commentOnHandoff(id, QStringLiteral("hi"));
+    server.stopServerHandoff(id);
     EXPECT_TRUE(env.outbox().isEmpty());
 }
 
 TEST_F(CommandsTest, StopClearsBookkeepingAndQueuesOneStop) {
     const QUuid id = handedOff();
-    model.applyAgentRuns({runFor(id, QStringLiteral("waiting"))});
-    model.stopServerHandoff(id);
-    EXPECT_FALSE(model.agentRuns().contains(id));
-    EXPECT_FALSE(model.agentWords().contains(id));
+    server.applyAgentRuns({runFor(id, QStringLiteral("waiting"))});
+    server.stopServerHandoff(id);
+    EXPECT_FALSE(server.agentRuns().contains(id));
+    EXPECT_FALSE(server.agentWords().contains(id));
     EXPECT_FALSE(model.asleepTaskIDs().contains(id));
     // The start command was dropped by the stop: only the stop is left.
     EXPECT_EQ(env.paths(), QStringList{AgentCommand::stopPath});
@@ -110,7 +110,7 @@ TEST_F(CommandsTest, EditPassSendsChangedWordsOnce) {
     const QList<AgentCommand> out = env.outbox();
     ASSERT_EQ(out.size(), 2);
     EXPECT_EQ(out[1].path, AgentCommand::editPath);
-    EXPECT_EQ(out[1].title, QStringLiteral("Book the train"));
+    EXPECT_EQ(out[1].title.value_or(QString()), QStringLiteral("Book the train"));
     EXPECT_FALSE(out[1].project.has_value());
     EXPECT_FALSE(out[1].taskId.has_value());
 
@@ -122,7 +122,7 @@ TEST_F(CommandsTest, EditPassSendsChangedWordsOnce) {
     env.direct->routeState.hasRouterKey = false;
     rig.store->deleteTasks(id);
     model.sendHandoffEdit(std::nullopt);
-    EXPECT_FALSE(model.agentRuns().contains(id));
+    EXPECT_FALSE(server.agentRuns().contains(id));
     EXPECT_EQ(env.paths(), QStringList{AgentCommand::stopPath});
 }
 
@@ -130,7 +130,7 @@ TEST_F(CommandsTest, ATooLongTaskGoesBackWithTheReason) {
     const QUuid id = handedOff(QString(2001, QLatin1Char('t')));
     env.settle();
     EXPECT_FALSE(model.handoffDraft(id).has_value());
-    EXPECT_FALSE(model.agentRuns().contains(id));
+    EXPECT_FALSE(server.agentRuns().contains(id));
     const TaskItem task = rig.task(id);
     ASSERT_TRUE(task.result().has_value());
     const auto* yours = task.result()->handoff->as<AgentHandoff::Outcome::Yours>();
@@ -139,14 +139,14 @@ TEST_F(CommandsTest, ATooLongTaskGoesBackWithTheReason) {
     EXPECT_EQ(env.paths(), QStringList{AgentCommand::stopPath});
 
     // A refusal when the draft is no longer working only sets the connection error.
-    model.handoffSendFailed(id, std::make_exception_ptr(AgentError(AgentError::Code::fileWriteUnknown)), env.link);
+    server.handoffSendFailed(id, std::make_exception_ptr(AgentError(AgentError::Code::fileWriteUnknown)), env.link);
     EXPECT_EQ(model.connectionError(), QStringLiteral("Couldn't save this hand-off. Please try again."));
 }
 
 TEST_F(CommandsTest, InterruptedHandoffsGoBackOnceWithUpperCaseIds) {
     const QUuid working = handedOff();
     const QUuid runOnly = rig.addTask(QStringLiteral("Run only"));
-    model.applyAgentRuns({runFor(runOnly, QStringLiteral("waiting"))});
+    server.applyAgentRuns({runFor(runOnly, QStringLiteral("waiting"))});
     model.storeHandoffDraft(runOnly, std::nullopt);
     const QUuid done = rig.addTask(QStringLiteral("Done"), [](TaskItem& t) {
         t.setStatus(TaskStatus::working);
@@ -154,7 +154,7 @@ TEST_F(CommandsTest, InterruptedHandoffsGoBackOnceWithUpperCaseIds) {
     });
     const QUuid plain = rig.addTask(QStringLiteral("Plain"));
 
-    const std::optional<QStringList> ids = model.returnInterruptedHandoffs();
+    const std::optional<QStringList> ids = server.returnInterruptedHandoffs();
     ASSERT_TRUE(ids.has_value());
     EXPECT_TRUE(ids->contains(working.toString(QUuid::WithoutBraces).toUpper()));
     EXPECT_TRUE(ids->contains(runOnly.toString(QUuid::WithoutBraces).toUpper()));
@@ -164,10 +164,10 @@ TEST_F(CommandsTest, InterruptedHandoffsGoBackOnceWithUpperCaseIds) {
     EXPECT_EQ(rig.task(working).status(), TaskStatus::open);
 
     // Again: the same tasks, found by their comment, no second comment.
-    const std::optional<QStringList> again = model.returnInterruptedHandoffs();
+    const std::optional<QStringList> again = server.returnInterruptedHandoffs();
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->size(), ids->size());
-    EXPECT_EQ(comments(working).count(AppModel::interruptedText), 1);
+    EXPECT_EQ(comments(working).count(ServerHandoffs::interruptedText), 1);
 }
 
 TEST_F(CommandsTest, StartOnNamesOneOpenTask) {
@@ -190,7 +190,7 @@ TEST_F(CommandsTest, StartOnNamesOneOpenTask) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<TalkIntent> intent = model.startOnCommand(QString::fromUtf8(c.text));
+        const std::optional<TalkIntent> intent = server.startOnCommand(QString::fromUtf8(c.text));
         ASSERT_EQ(intent.has_value(), c.target.has_value());
         if (!intent) continue;
         EXPECT_EQ(intent->kind, TalkIntent::Kind::tools);

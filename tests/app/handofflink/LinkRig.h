@@ -23,26 +23,27 @@ inline std::shared_ptr<FakeRuns> directWithoutKey() {
     return direct;
 }
 
-inline ModelRig::Options linkRigOptions(std::shared_ptr<HandoffRuns> runs, const QString& zone) {
+inline ModelRig::Options linkRigOptions(std::shared_ptr<HandoffRuns> runs) {
     ModelRig::Options options;
     options.runs = std::move(runs);
-    options.calendarZone = zone;
     return options;
 }
 
 class LinkRig {
 public:
-    explicit LinkRig(const QString& zone = QStringLiteral("UTC")) : rig(linkRigOptions(runs, zone)) {
-        runs->setModel(rig.model.get());
+    LinkRig() : rig(linkRigOptions(runs)) {
+        runs->attach(*rig.model);
+        server = runs->server();
+        runs->setServerConnected(true);
         link = AgentLink::create(folder.file("runs-v2.json"), std::nullopt, std::nullopt, transport,
                                  [](QList<AgentRun>) -> QCoro::Task<void> { co_return; });
         runTask(link->restore());
-        rig.model->setAgentLink(link);
+        server->setAgentLink(link);
     }
 
     // Lets the job chain run to its end.
     void settle() {
-        waitUntil([this] { return rig.model->agentJob().isIdle(); });
+        waitUntil([this] { return server->agentJob().isIdle(); });
         for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     }
     QList<AgentCommand> outbox() {
@@ -58,6 +59,7 @@ public:
     std::shared_ptr<FakeRuns> direct = directWithoutKey();
     std::shared_ptr<ServerHandoffRuns> runs = std::make_shared<ServerHandoffRuns>(direct);
     ModelRig rig;
+    ServerHandoffs* server = nullptr;
     ScratchFolder folder;
     std::shared_ptr<FakeAgentTransport> transport = std::make_shared<FakeAgentTransport>();
     std::shared_ptr<AgentLink> link;
@@ -68,6 +70,7 @@ protected:
     LinkRig env;
     ModelRig& rig = env.rig;
     AppModel& model = *env.rig.model;
+    ServerHandoffs& server = *env.server;
 
     // A task handed to the server: a working draft and a run id.
     QUuid handedOff(const QString& title = QStringLiteral("Book the flights")) {
@@ -77,7 +80,7 @@ protected:
         return id;
     }
     AgentRun runFor(const QUuid& id, const QString& status, std::optional<AgentReply> reply = std::nullopt) {
-        return AgentRun{model.agentRuns().value(id, QStringLiteral("00000000-0000-4000-8000-000000000001")),
+        return AgentRun{server.agentRuns().value(id, QStringLiteral("00000000-0000-4000-8000-000000000001")),
                         id.toString(QUuid::WithoutBraces), status, std::move(reply), std::nullopt};
     }
     static AgentReply reply(const QString& kind, const QString& text) {

@@ -10,7 +10,7 @@ using Outcome = AgentHandoff::Outcome;
 
 TEST_F(UpdateTest, NothingHappensWithoutAWorkingDraft) {
     const QUuid id = rig.addTask(QStringLiteral("No draft"));
-    model.applyHandoffUpdate(id, Outcome::done(), QStringLiteral("x"), std::nullopt, std::nullopt, false, false,
+    server.applyHandoffUpdate(id, Outcome::done(), QStringLiteral("x"), std::nullopt, std::nullopt, false, false,
                              std::nullopt);
     EXPECT_TRUE(comments(id).isEmpty());
     EXPECT_FALSE(rig.task(id).result().has_value());
@@ -20,9 +20,9 @@ TEST_F(UpdateTest, RevealWaitDelaysAndDropsAReplacedDraft) {
     const QUuid id = handedOff();
     const double at = model.uptime() + 0.5;
     model.modifyHandoffDraft(id, [at](HandoffDraft& d) { d.revealAfter = at; });
-    model.applyHandoffUpdate(id, Outcome::yours(QStringLiteral("over to you")), std::nullopt, std::nullopt,
+    server.applyHandoffUpdate(id, Outcome::yours(QStringLiteral("over to you")), std::nullopt, std::nullopt,
                              std::nullopt, false, false, std::nullopt);
-    model.applyHandoffUpdate(id, Outcome::done(), QStringLiteral("second"), std::nullopt, std::nullopt, false, false,
+    server.applyHandoffUpdate(id, Outcome::done(), QStringLiteral("second"), std::nullopt, std::nullopt, false, false,
                              std::nullopt);
     EXPECT_FALSE(rig.task(id).result().has_value());
     rig.advance(0.5);
@@ -35,7 +35,7 @@ TEST_F(UpdateTest, RevealWaitDelaysAndDropsAReplacedDraft) {
     const QUuid other = handedOff(QStringLiteral("Other"));
     const double later = model.uptime() + 0.5;
     model.modifyHandoffDraft(other, [later](HandoffDraft& d) { d.revealAfter = later; });
-    model.applyHandoffUpdate(other, Outcome::done(), QStringLiteral("late"), std::nullopt, std::nullopt, false, false,
+    server.applyHandoffUpdate(other, Outcome::done(), QStringLiteral("late"), std::nullopt, std::nullopt, false, false,
                              std::nullopt);
     model.storeHandoffDraft(other, HandoffDraft(QString(), QString(), model.uptime()));
     rig.advance(0.5);
@@ -62,11 +62,11 @@ TEST_F(UpdateTest, OutcomesTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QUuid id = handedOff(QString::fromLatin1(c.name));
-        model.applyHandoffUpdate(id, c.outcome, QStringLiteral("words"), std::nullopt, std::nullopt, c.looked, false,
+        server.applyHandoffUpdate(id, c.outcome, QStringLiteral("words"), std::nullopt, std::nullopt, c.looked, false,
                                  std::nullopt);
         const TaskItem task = rig.task(id);
         ASSERT_TRUE(task.result().has_value());
-        EXPECT_EQ(task.result()->primaryAction, c.action);
+        EXPECT_EQ(task.result()->primaryAction.value_or(QString()), c.action.value_or(QString()));
         EXPECT_EQ(model.handoffDraft(id).has_value(), c.draftStays);
         EXPECT_EQ(task.status(), c.status);
         EXPECT_EQ(comments(id).last(), QStringLiteral("words"));
@@ -76,16 +76,16 @@ TEST_F(UpdateTest, OutcomesTable) {
 
 TEST_F(UpdateTest, EmptySourcesStillCleanLinks) {
     const QUuid id = handedOff();
-    model.applyHandoffUpdate(id, Outcome::done(), QStringLiteral("See [the site](https://example.com)."),
+    server.applyHandoffUpdate(id, Outcome::done(), QStringLiteral("See [the site](https://example.com)."),
                              std::nullopt, std::nullopt, false, false, OpenRouterSources{});
     EXPECT_EQ(rig.task(id).result()->body, QStringLiteral("See the site."));
 }
 
 TEST_F(UpdateTest, AuthenticationFailureKeepsTheKeyAndMarksItRefused) {
     const QUuid id = handedOff();
-    model.applyHandoffUpdate(id, Outcome::yours(QStringLiteral("key refused")), std::nullopt,
+    server.applyHandoffUpdate(id, Outcome::yours(QStringLiteral("key refused")), std::nullopt,
                              OpenRouterFailure::authentication, std::nullopt, false, false, std::nullopt);
-    EXPECT_TRUE(model.routerSignInRefused());
+    EXPECT_TRUE(server.routerSignInRefused());
     EXPECT_TRUE(env.direct->savedKeys.isEmpty());
     const Comment last = rig.store->comments(id).last();
     EXPECT_TRUE(last.system.value_or(false));

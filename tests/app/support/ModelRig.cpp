@@ -64,7 +64,7 @@ ModelRig::ModelRig(Options options) {
 void ModelRig::start(Options options) {
     if (!options.document.projects.isEmpty())
         disk->put(kRigStoreFile, options.document);
-    store = std::make_unique<Store>(kRigStoreFile, CivilCalendar(options.calendarZone),
+    store = std::make_unique<Store>(kRigStoreFile, CivilCalendar(QStringLiteral("UTC")),
                                     std::make_shared<InMemoryOpener>(disk), nullptr, [this] { return clock; });
     store->setCompletionJournal(journal);
     AppModel::Services services;

@@ -85,7 +85,6 @@ public:
         bool listPage = false;  // the model's own page order (the list pages') instead of `page`
         RouterSettings::Services router;                      // the connection card's services
         std::shared_ptr<BackgroundExecutor> searchExecutor;   // none: Qt's global thread pool
-        QString calendarZone = QStringLiteral("UTC");         // the store calendar's time zone
     };
 
     ModelRig();

@@ -2,6 +2,8 @@
 // stops and edits, all queued on the link through the one job chain; what a
 // refused command does; and giving back hand-offs the link lost track of.
 
+#include "Qiro/Handoff/ServerHandoffs.h"
+
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Handoff/AgentJobChain.h"
@@ -23,6 +25,11 @@ const QString kTooLong = QStringLiteral("This task is too long for Kiv to read. 
 const QString kCouldNotSave = QStringLiteral("Couldn't save this hand-off. Please try again.");
 constexpr qsizetype kOwnerTextUnits = 2000;
 
+// What the link said to a command: nothing, or why it refused it.
+struct Refusal {
+    std::exception_ptr error;
+};
+
 // The longest prefix of whole characters within the link's 2,000 UTF-16 units.
 QString ownerTextForServer(const QString& text) {
     if (text.size() <= kOwnerTextUnits)
@@ -36,16 +43,12 @@ QString ownerTextForServer(const QString& text) {
 
 }  // namespace
 
-void AppModel::setAgentLink(std::shared_ptr<AgentLink> link) {
-    m_agentLink = std::move(link);
-}
-
 // MARK: Starting
 
-void AppModel::startServerHandoff(const QUuid& taskID) {
+void ServerHandoffs::startServerHandoff(const QUuid& taskID) {
     if (hasRouterKey())
         return;
-    const std::optional<TaskItem> task = m_store.task(taskID);
+    const std::optional<TaskItem> task = store().task(taskID);
     if (!task || !m_agentLink)
         return;
     const QString runID = AgentCommand::newIdentifier();
@@ -53,46 +56,47 @@ void AppModel::startServerHandoff(const QUuid& taskID) {
     m_agentRuns.insert(taskID, runID);
     m_agentWords.insert(taskID, handoffWords(*task));
     auto [envelope, context] = makeAgentEnvelope(*task, runID);
-    if (handoffDraft(taskID)) {
+    if (m_model.handoffDraft(taskID)) {
         const ContextReceipt receipt(context, ContextReceipt::Route::hosted, task->projectID(), taskID, std::nullopt,
-                                     m_store.now());
-        modifyHandoffDraft(taskID, [&receipt](HandoffDraft& d) { d.used = receipt; });
+                                     store().now());
+        m_model.modifyHandoffDraft(taskID, [&receipt](HandoffDraft& d) { d.used = receipt; });
     }
     enqueueAgentCommand(AgentCommand::run(envelope), m_agentLink, taskID);
 }
 
-void AppModel::enqueueAgentCommand(const AgentCommand& command, std::shared_ptr<AgentLink> link,
+void ServerHandoffs::enqueueAgentCommand(const AgentCommand& command, std::shared_ptr<AgentLink> link,
                                    const QUuid& taskID) {
     if (hasRouterKey() || !link)
         return;
-    QPointer<AppModel> self(this);
-    m_agentJob->append([self, link, command, taskID]() -> QCoro::Task<void> {
-        QFuture<void> queued = startOn<void>(link.get(), [link, command]() -> QCoro::Task<void> {
-            link->enqueue(command);
-            co_return;
+    std::weak_ptr<ServerHandoffs> self = weak_from_this();
+    m_agentJob.append([self, link, command, taskID]() -> QCoro::Task<void> {
+        // The refusal comes back as a value: a QFuture<void> does not hand its exception over.
+        QFuture<Refusal> queued = startOn<Refusal>(link.get(), [link, command]() -> QCoro::Task<Refusal> {
+            Refusal refusal;
+            try {
+                link->enqueue(command);
+            } catch (...) {
+                refusal.error = std::current_exception();
+            }
+            co_return refusal;
         });
         co_await qCoro(queued).waitForFinished();
-        std::exception_ptr failure;
-        try {
-            queued.waitForFinished();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure && self)
-            self->handoffSendFailed(taskID, failure, link);
+        const std::exception_ptr failure = queued.isCanceled() ? nullptr : queued.result().error;
+        if (const std::shared_ptr<ServerHandoffs> handoffs = self.lock(); failure && handoffs)
+            handoffs->handoffSendFailed(taskID, failure, link);
     });
 }
 
-void AppModel::handoffSendFailed(const QUuid& taskID, std::exception_ptr error, std::shared_ptr<AgentLink> link) {
-    handoffState().setAsleep(taskID, false);
-    const std::optional<HandoffDraft> draft = handoffDraft(taskID);
+void ServerHandoffs::handoffSendFailed(const QUuid& taskID, std::exception_ptr error, std::shared_ptr<AgentLink> link) {
+    m_model.handoffState().setAsleep(taskID, false);
+    const std::optional<HandoffDraft> draft = m_model.handoffDraft(taskID);
     if (!draft || !std::holds_alternative<AgentHandoff::Working>(draft->flow.state())) {
-        setConnectionError(kCouldNotSave);
+        m_model.setConnectionError(kCouldNotSave);
         return;
     }
     const auto run = m_agentRuns.constFind(taskID);
     if (run == m_agentRuns.cend()) {
-        setConnectionError(kCouldNotSave);
+        m_model.setConnectionError(kCouldNotSave);
         return;
     }
     const QString runID = *run;
@@ -110,23 +114,23 @@ void AppModel::handoffSendFailed(const QUuid& taskID, std::exception_ptr error, 
                        true, std::nullopt);
 }
 
-void AppModel::withdrawServerHandoffs() {
+void ServerHandoffs::withdrawServerHandoffs() {
     const QList<QUuid> tasks = m_agentRuns.keys();
     for (const QUuid& id : tasks)
-        takeBackHandoff(id, false);
-    setConnectionKeyDraft(QString());
+        m_model.takeBackHandoff(id, false);
+    m_model.setConnectionKeyDraft(QString());
 }
 
 // MARK: Answers, comments, stops
 
-void AppModel::answerHandoff(const QUuid& taskID, qint64 index) {
+void ServerHandoffs::answerHandoff(const QUuid& taskID, qint64 index) {
     const auto run = m_agentRuns.constFind(taskID);
     if (run == m_agentRuns.cend() || !m_agentLink)
         return;
     enqueueAgentCommand(AgentCommand::answerChoice(*run, index), m_agentLink, taskID);
 }
 
-void AppModel::sendHandoffText(const QUuid& taskID, const QString& text,
+void ServerHandoffs::sendHandoffText(const QUuid& taskID, const QString& text,
                                AgentCommand (*build)(const QString& runId, const QString& text)) {
     const auto run = m_agentRuns.constFind(taskID);
     if (run == m_agentRuns.cend() || !m_agentLink)
@@ -134,16 +138,16 @@ void AppModel::sendHandoffText(const QUuid& taskID, const QString& text,
     enqueueAgentCommand(build(*run, ownerTextForServer(text)), m_agentLink, taskID);
 }
 
-void AppModel::answerHandoff(const QUuid& taskID, const QString& text) {
+void ServerHandoffs::answerHandoff(const QUuid& taskID, const QString& text) {
     sendHandoffText(taskID, text, &AgentCommand::answerText);
 }
 
-void AppModel::commentOnHandoff(const QUuid& taskID, const QString& text) {
+void ServerHandoffs::commentOnHandoff(const QUuid& taskID, const QString& text) {
     sendHandoffText(taskID, text, &AgentCommand::comment);
 }
 
-void AppModel::stopServerHandoff(const QUuid& taskID) {
-    handoffState().setAsleep(taskID, false);
+void ServerHandoffs::stopServerHandoff(const QUuid& taskID) {
+    m_model.handoffState().setAsleep(taskID, false);
     m_agentWords.remove(taskID);
     const std::optional<QString> runID = m_agentRuns.contains(taskID) ? std::optional(m_agentRuns.take(taskID))
                                                                       : std::nullopt;
@@ -153,19 +157,18 @@ void AppModel::stopServerHandoff(const QUuid& taskID) {
 
 // MARK: Edits
 
-void AppModel::sendHandoffEdit(const std::optional<QUuid>& exempt) {
-    ++m_handoffEditPasses;
-    if (!sendsHandoffsToServer() || !m_agentLink)
+void ServerHandoffs::sendHandoffEdit(bool toServer, const std::optional<QUuid>& exempt) {
+    if (!toServer || !m_agentLink)
         return;
-    const QHash<QUuid, QString> runs = m_agentRuns;
+    const QHash<QUuid, QString> runs = m_agentRuns;  // changes during the pass do not change the walk
     for (auto it = runs.cbegin(); it != runs.cend(); ++it) {
         const QUuid& taskID = it.key();
-        const std::optional<TaskItem> task = m_store.task(taskID);
+        const std::optional<TaskItem> task = store().task(taskID);
         if (!task) {
             stopServerHandoff(taskID);
             continue;
         }
-        if (m_agentEditingTasks.contains(taskID) && exempt != taskID)
+        if (m_model.agentEditingTasks().contains(taskID) && exempt != taskID)
             continue;
         const QString words = handoffWords(*task);
         if (m_agentWords.value(taskID) == words)
@@ -175,8 +178,8 @@ void AppModel::sendHandoffEdit(const std::optional<QUuid>& exempt) {
         enqueueAgentCommand(AgentCommand::edit(it.value(), task->content(), context.text(KivContext::Kind::notes),
                                                std::int64_t(task->priority()), agentDueText(*task)),
                             m_agentLink, taskID);
-        if (const std::optional<HandoffDraft> draft = handoffDraft(taskID); draft && draft->used)
-            modifyHandoffDraft(taskID, [&context, &taskID](HandoffDraft& d) {
+        if (const std::optional<HandoffDraft> draft = m_model.handoffDraft(taskID); draft && draft->used)
+            m_model.modifyHandoffDraft(taskID, [&context, &taskID](HandoffDraft& d) {
                 d.used->refresh(KivContext::Kind::notes, context, taskID);
             });
     }
@@ -184,43 +187,43 @@ void AppModel::sendHandoffEdit(const std::optional<QUuid>& exempt) {
 
 // MARK: Interrupted hand-offs
 
-bool AppModel::holdsInterruptedHandoff(const TaskItem& task) const {
+bool ServerHandoffs::holdsInterruptedHandoff(const TaskItem& task) const {
     if (task.isCompleted())
         return false;
     const TaskStatus status = task.status();
     if (status == TaskStatus::working || status == TaskStatus::needsApproval || status == TaskStatus::blocked)
         return true;
-    if (const std::optional<HandoffDraft> draft = handoffDraft(task.id()); draft && draft->isOpen())
+    if (const std::optional<HandoffDraft> draft = m_model.handoffDraft(task.id()); draft && draft->isOpen())
         return true;
     if (m_agentRuns.contains(task.id()))
         return true;
-    for (const Comment& comment : m_store.comments(task.id()))
+    for (const Comment& comment : store().comments(task.id()))
         if (SystemWords::isLimitStop(comment) && comment.body == interruptedText)
             return true;
     return false;
 }
 
-std::optional<QStringList> AppModel::returnInterruptedHandoffs() {
+std::optional<QStringList> ServerHandoffs::returnInterruptedHandoffs() {
     QList<QUuid> kept;
-    for (const TaskItem& task : m_store.snapshot().tasks)
+    for (const TaskItem& task : store().snapshot().tasks)
         if (holdsInterruptedHandoff(task))
             kept.append(task.id());
     for (const QUuid& id : kept) {
-        if (m_runs->hasJob(id))
-            m_runs->cancelJob(id, true);
-        storeHandoffDraft(id, std::nullopt);
+        if (m_model.handoffRuns().hasJob(id))
+            m_model.handoffRuns().cancelJob(id, true);
+        m_model.storeHandoffDraft(id, std::nullopt);
         m_agentRuns.remove(id);
         m_agentWords.remove(id);
-        handoffState().setAsleep(id, false);
-        m_store.update(id, [](TaskItem& t) {
+        m_model.handoffState().setAsleep(id, false);
+        store().update(id, [](TaskItem& t) {
             t.setStatus(TaskStatus::open);
             if (t.result() && t.result()->handoff)
                 t.setResult(std::nullopt);
         });
-        recordHandoffResult(interruptedText, id, std::nullopt, std::nullopt, true, false);
+        m_model.recordHandoffResult(interruptedText, id, std::nullopt, std::nullopt, true, false);
     }
-    m_store.save();
-    if (m_store.storageError())
+    store().save();
+    if (store().storageError())
         return std::nullopt;
     QStringList ids;
     for (const QUuid& id : kept)

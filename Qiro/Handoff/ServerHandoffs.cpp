@@ -3,11 +3,12 @@
 // one place (applyHandoffUpdate), and the small bookkeeping around it: the
 // conversation's outcome line, "start on <title>", continuing a paused run.
 
+#include "Qiro/Handoff/ServerHandoffs.h"
+
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/HandoffRuns.h"
-#include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "QiroCore/Assistant/HandoffText.h"
 #include "QiroCore/Foundation/Text.h"
@@ -56,43 +57,49 @@ std::optional<AgentHandoff::Outcome> outcomeOf(const AgentReply& reply) {
 
 }  // namespace
 
-bool AppModel::hasRouterKey() const {
-    return m_runs->route().hasRouterKey;
+ServerHandoffs::ServerHandoffs(AppModel& model) : m_model(model) {}
+
+Store& ServerHandoffs::store() const {
+    return m_model.store();
+}
+
+bool ServerHandoffs::hasRouterKey() const {
+    return m_model.handoffRuns().route().hasRouterKey;
 }
 
 // MARK: Server runs
 
-void AppModel::applyAgentRuns(const QList<AgentRun>& runs) {
+void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
     if (hasRouterKey())
         return;
     for (const AgentRun& run : runs) {
         const QUuid taskID = QUuid::fromString(run.taskId);
         if (taskID.isNull())
             continue;
-        const std::optional<TaskItem> task = m_store.task(taskID);
+        const std::optional<TaskItem> task = store().task(taskID);
         if (!task || task->isCompleted())
             continue;
         if (const auto known = m_agentRuns.constFind(taskID); known != m_agentRuns.cend() && *known != run.runId)
             continue;  // a stale run
         if (task->result() && task->result()->handoffStopped.value_or(false))
             continue;
-        std::optional<HandoffDraft> draft = handoffDraft(taskID);
+        std::optional<HandoffDraft> draft = m_model.handoffDraft(taskID);
         if (draft && std::holds_alternative<AgentHandoff::TakenBack>(draft->flow.state()))
             continue;
-        if (m_pendingCompletions.contains(taskID))
+        if (m_model.pendingCompletions().contains(taskID))
             continue;
         if (!draft) {
-            storeHandoffDraft(taskID, freshDraft(*task, uptime()));
-            draft = handoffDraft(taskID);
+            m_model.storeHandoffDraft(taskID, freshDraft(*task, m_model.uptime()));
+            draft = m_model.handoffDraft(taskID);
         }
 
         // Bookkeeping: sleep, words, the run that belongs to the task.
         if (run.status == QLatin1String("waiting")) {
             const double looked = run.looked.value_or(0);
-            if (!handoffState().asleep().contains(taskID) || handoffState().lookedAt(taskID) != looked)
-                handoffState().setAsleep(taskID, true, looked);
-        } else if (handoffState().asleep().contains(taskID)) {
-            handoffState().setAsleep(taskID, false);
+            if (!m_model.handoffState().asleep().contains(taskID) || m_model.handoffState().lookedAt(taskID) != looked)
+                m_model.handoffState().setAsleep(taskID, true, looked);
+        } else if (m_model.handoffState().asleep().contains(taskID)) {
+            m_model.handoffState().setAsleep(taskID, false);
         }
         m_agentWords.insert(taskID, handoffWords(*task));
         if (isOpenStatus(run.status))
@@ -101,8 +108,8 @@ void AppModel::applyAgentRuns(const QList<AgentRun>& runs) {
             m_agentRuns.remove(taskID);
 
         if (run.status == QLatin1String("taken_back")) {
-            modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.flow.takeBack(); });
-            m_store.update(taskID, [](TaskItem& t) {
+            m_model.modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.flow.takeBack(); });
+            store().update(taskID, [](TaskItem& t) {
                 if (t.result() && t.result()->handoff)
                     t.setResult(std::nullopt);
             });
@@ -114,7 +121,7 @@ void AppModel::applyAgentRuns(const QList<AgentRun>& runs) {
         const bool working = std::holds_alternative<AgentHandoff::Working>(draft->flow.state());
         if (reply.kind == QLatin1String("plan")) {
             if (working)
-                recordHandoffResult(reply.text, taskID, std::nullopt, std::nullopt, false, false);
+                m_model.recordHandoffResult(reply.text, taskID, std::nullopt, std::nullopt, false, false);
             continue;
         }
         if (reply.kind == QLatin1String("propose"))
@@ -126,7 +133,7 @@ void AppModel::applyAgentRuns(const QList<AgentRun>& runs) {
             continue;
         if (const auto* suggest = outcome->as<AgentHandoff::Outcome::Suggest>(); suggest && task->parentID()) {
             // A subtask gets no subtasks of its own: the titles become a comment.
-            recordHandoffResult(reply.text + QStringLiteral("\n\n") + suggest->titles.join(QLatin1Char('\n')), taskID,
+            m_model.recordHandoffResult(reply.text + QStringLiteral("\n\n") + suggest->titles.join(QLatin1Char('\n')), taskID,
                                 std::nullopt, std::nullopt, false, false);
             answerHandoff(taskID, qint64(1));
             continue;
@@ -138,9 +145,9 @@ void AppModel::applyAgentRuns(const QList<AgentRun>& runs) {
         const std::optional<TaskResult>& stored = task->result();
         if (stored && stored->handoff && *stored->handoff == *outcome && stored->body == reply.text) {
             if (isOpenStatus(run.status))
-                modifyHandoffDraft(taskID, [&outcome](HandoffDraft& d) { d.flow.finish(*outcome); });
+                m_model.modifyHandoffDraft(taskID, [&outcome](HandoffDraft& d) { d.flow.finish(*outcome); });
             else
-                storeHandoffDraft(taskID, std::nullopt);
+                m_model.storeHandoffDraft(taskID, std::nullopt);
             continue;
         }
         if (isOpenStatus(run.status) && ownerAnsweredReply(taskID, reply))
@@ -151,7 +158,7 @@ void AppModel::applyAgentRuns(const QList<AgentRun>& runs) {
         if (reply.kind == QLatin1String("done") && m_agentLink) {
             std::shared_ptr<AgentLink> link = m_agentLink;
             const QString runId = run.runId;
-            m_agentJob->append([link, runId]() -> QCoro::Task<void> {
+            m_agentJob.append([link, runId]() -> QCoro::Task<void> {
                 QFuture<void> marked = startOn<void>(link.get(), [link, runId]() -> QCoro::Task<void> {
                     try {
                         link->markObserved(runId);
@@ -166,8 +173,8 @@ void AppModel::applyAgentRuns(const QList<AgentRun>& runs) {
     }
 }
 
-bool AppModel::ownerAnsweredReply(const QUuid& taskID, const AgentReply& reply) const {
-    const QList<Comment> comments = m_store.comments(taskID);
+bool ServerHandoffs::ownerAnsweredReply(const QUuid& taskID, const AgentReply& reply) const {
+    const QList<Comment> comments = store().comments(taskID);
     const std::optional<QString> to = reply.to && !reply.to->isEmpty() ? reply.to : std::nullopt;
     const std::optional<QString> draft =
         reply.kind == QLatin1String("ready") ? std::optional<QString>(reply.draft.value_or(reply.text)) : std::nullopt;
@@ -185,30 +192,31 @@ bool AppModel::ownerAnsweredReply(const QUuid& taskID, const AgentReply& reply) 
 
 // MARK: Applying an outcome
 
-void AppModel::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff::Outcome& outcome,
+void ServerHandoffs::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff::Outcome& outcome,
                                   const std::optional<QString>& text, const std::optional<OpenRouterFailure>& failure,
                                   const std::optional<QString>& recipient, bool looked, bool system,
                                   const std::optional<OpenRouterSources>& sources, bool always) {
-    const std::optional<HandoffDraft> draft = handoffDraft(taskID);
+    const std::optional<HandoffDraft> draft = m_model.handoffDraft(taskID);
     if (!draft || !std::holds_alternative<AgentHandoff::Working>(draft->flow.state()))
         return;
-    if (const double wait = draft->revealAfter - uptime(); wait > 0) {
+    if (const double wait = draft->revealAfter - m_model.uptime(); wait > 0) {
         // The wake still plays: apply once it has ended, unless the draft was replaced meanwhile.
-        QPointer<AppModel> self(this);
+        std::weak_ptr<ServerHandoffs> self = weak_from_this();
         const QUuid token = draft->token;
-        m_scheduler->schedule(wait, this, [=] {
-            if (!self)
+        m_model.schedulerShared()->schedule(wait, &m_model, [=] {
+            const std::shared_ptr<ServerHandoffs> handoffs = self.lock();
+            if (!handoffs)
                 return;
-            const std::optional<HandoffDraft> now = self->handoffDraft(taskID);
+            const std::optional<HandoffDraft> now = handoffs->m_model.handoffDraft(taskID);
             if (!now || now->token != token)
                 return;
-            self->applyHandoffUpdate(taskID, outcome, text, failure, recipient, looked, system, sources, always);
+            handoffs->applyHandoffUpdate(taskID, outcome, text, failure, recipient, looked, system, sources, always);
         });
         return;
     }
 
     const std::int64_t localTurns = draft->localTurns;
-    const std::optional<TaskItem> task = m_store.task(taskID);
+    const std::optional<TaskItem> task = store().task(taskID);
     const std::optional<DirectRun> run = task && task->directRun() ? std::optional<DirectRun>(*task->directRun())
                                                                    : std::nullopt;
     const bool runWorking = run && run->state == DirectRun::State::working;
@@ -222,14 +230,14 @@ void AppModel::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff::Outco
     const QString body = shownSources ? handoffTextWithSources(words, *shownSources) : words;
 
     const AgentHandoff::Outcome::Ready* ready = outcome.as<AgentHandoff::Outcome::Ready>();
-    recordHandoffResult(body, taskID, ready ? std::optional<QString>(ready->detail) : std::nullopt, recipient,
+    m_model.recordHandoffResult(body, taskID, ready ? std::optional<QString>(ready->detail) : std::nullopt, recipient,
                         systemLine, always);
 
     const bool done = outcome.as<AgentHandoff::Outcome::Done>() != nullptr;
     const bool ends = done || outcome.as<AgentHandoff::Outcome::Yours>() != nullptr;
     TaskResult result(TaskResult::Kind::summary, outcome.summaryLine().value_or(outcome.title()), body,
                       looked && done ? std::optional<QString>(QStringLiteral("Keep watching")) : std::nullopt,
-                      std::nullopt, m_store.now(), outcome, failure);
+                      std::nullopt, store().now(), outcome, failure);
     result.sources = shownSources;
     if (!systemLine) {
         result.used = draft->used;
@@ -238,29 +246,27 @@ void AppModel::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff::Outco
     }
     // Stored as an update does; the status says whether the owner is awaited.
     const bool awaits = !ends;
-    m_store.update(taskID, [&result, awaits](TaskItem& t) {
+    store().update(taskID, [&result, awaits](TaskItem& t) {
         t.setResult(result);
         if (awaits)
             t.setStatus(TaskStatus::needsApproval);
         else if (t.status() == TaskStatus::working || t.status() == TaskStatus::needsApproval)
             t.setStatus(TaskStatus::open);
     });
-    if (m_page)
-        m_page->updatePageMark(taskID);
 
     if (!ends) {
-        modifyHandoffDraft(taskID, [&outcome](HandoffDraft& d) { d.flow.finish(outcome); });
-        m_store.update(taskID, [&result](TaskItem& t) { t.setResult(result); });
+        m_model.modifyHandoffDraft(taskID, [&outcome](HandoffDraft& d) { d.flow.finish(outcome); });
+        store().update(taskID, [&result](TaskItem& t) { t.setResult(result); });
     } else {
-        storeHandoffDraft(taskID, std::nullopt);
-        const bool open = m_openTask == taskID;
-        m_store.update(taskID, [&result, open](TaskItem& t) {
+        m_model.storeHandoffDraft(taskID, std::nullopt);
+        const bool open = m_model.openTask() == taskID;
+        store().update(taskID, [&result, open](TaskItem& t) {
             t.setUnread(open ? std::nullopt : std::optional<bool>(true));
             t.setResult(result);
         });
     }
     if (runWorking) {
-        m_store.update(taskID, [ends, localTurns](TaskItem& t) {
+        store().update(taskID, [ends, localTurns](TaskItem& t) {
             DirectRun next = *t.directRun();
             next.state = ends ? DirectRun::State::finished : DirectRun::State::waiting;
             next.pendingOwnerWords.reset();
@@ -272,7 +278,7 @@ void AppModel::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff::Outco
         });
     }
     if (task && task->kivNoteBlock() && !systemLine && (done || ready))
-        m_store.keepAnswerInNotes(result, taskID);
+        store().keepAnswerInNotes(result, taskID);
     postHandoffTalkLine(taskID, outcome);
     // A refused key is shown as refused; the key and the local model stay until the owner signs out.
     if (failure == OpenRouterFailure::authentication)
@@ -281,7 +287,7 @@ void AppModel::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff::Outco
 
 // MARK: The conversation and typed commands
 
-QString AppModel::handoffTalkLineText(const TaskItem& task, const AgentHandoff::Outcome& outcome) const {
+QString ServerHandoffs::handoffTalkLineText(const TaskItem& task, const AgentHandoff::Outcome& outcome) const {
     QString line;
     const qsizetype n = task.result() && task.result()->sources ? task.result()->sources->size() : 0;
     const bool done = outcome.as<AgentHandoff::Outcome::Done>() != nullptr;
@@ -295,8 +301,8 @@ QString AppModel::handoffTalkLineText(const TaskItem& task, const AgentHandoff::
     return task.content() + QStringLiteral(" · ") + line;
 }
 
-void AppModel::postHandoffTalkLine(const QUuid& taskID, const AgentHandoff::Outcome& outcome) {
-    const std::optional<TaskItem> task = m_store.task(taskID);
+void ServerHandoffs::postHandoffTalkLine(const QUuid& taskID, const AgentHandoff::Outcome& outcome) {
+    const std::optional<TaskItem> task = store().task(taskID);
     if (!task)
         return;
     // The conversation's archive joins the talk state with the conversation
@@ -304,14 +310,14 @@ void AppModel::postHandoffTalkLine(const QUuid& taskID, const AgentHandoff::Outc
     Q_UNUSED(outcome)
 }
 
-std::optional<TalkIntent> AppModel::startOnCommand(const QString& text) const {
+std::optional<TalkIntent> ServerHandoffs::startOnCommand(const QString& text) const {
     const QString trimmed = text.trimmed();
     if (!trimmed.toLower().startsWith(QStringLiteral("start on ")))
         return std::nullopt;
     const QString name = trimmed.mid(9);
     const TaskItem* match = nullptr;
-    for (const TaskItem& task : m_store.snapshot().tasks) {
-        if (task.isCompleted() || m_store.isProjectArchived(task.projectID()))
+    for (const TaskItem& task : store().snapshot().tasks) {
+        if (task.isCompleted() || store().isProjectArchived(task.projectID()))
             continue;
         if (text::localizedCompare(task.content().toLower(), name.toLower()) != 0)
             continue;
@@ -331,24 +337,24 @@ std::optional<TalkIntent> AppModel::startOnCommand(const QString& text) const {
     return intent;
 }
 
-void AppModel::continuePausedDirectRun(const QUuid& taskID) {
-    const std::optional<TaskItem> task = m_store.task(taskID);
-    const std::optional<HandoffDraft> draft = handoffDraft(taskID);
+void ServerHandoffs::continuePausedDirectRun(const QUuid& taskID) {
+    const std::optional<TaskItem> task = store().task(taskID);
+    const std::optional<HandoffDraft> draft = m_model.handoffDraft(taskID);
     if (!task || task->isCompleted() || !task->directRun() || !draft || !draft->isPaused)
         return;
     const DirectRun run = *task->directRun();
-    const bool available = run.mode == DirectRun::Mode::localModel ? m_localModelName == run.model : hasRouterKey();
+    const bool available = run.mode == DirectRun::Mode::localModel ? m_model.localModelName() == run.model : hasRouterKey();
     if (!available) {
-        setPendingConnectionTask(taskID);
-        setConnectionError(std::nullopt);
+        m_model.setPendingConnectionTask(taskID);
+        m_model.setConnectionError(std::nullopt);
         return;
     }
-    HandoffDraft fresh = freshDraft(*task, uptime());
+    HandoffDraft fresh = freshDraft(*task, m_model.uptime());
     fresh.localTurns = run.turns;
-    storeHandoffDraft(taskID, fresh);
+    m_model.storeHandoffDraft(taskID, fresh);
     if (run.mode == DirectRun::Mode::localModel && !run.model)
         return;
-    m_runs->startDirectRun(taskID, run.pendingOwnerWords);
+    m_model.handoffRuns().startDirectRun(taskID, run.pendingOwnerWords);
 }
 
 }  // namespace qiro

@@ -2,11 +2,14 @@
 // the standing context (About me, the project brief), fitted under the size the
 // link accepts; and the task's "words" the edit check compares.
 
+#include "Qiro/Handoff/ServerHandoffs.h"
+
 #include "Qiro/Model/AppModel.h"
 
 #include "QiroCore/Assistant/ContextCompiler.h"
 #include "QiroCore/Assistant/SystemWords.h"
 #include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Handoff/AgentDueText.h"
 
 #include <QDateTime>
 
@@ -23,13 +26,13 @@ constexpr qint64 kCutMargin = 64;
 
 }  // namespace
 
-KivContext AppModel::compileTaskContext(const TaskItem& task) const {
-    return ContextCompiler::compile(m_store.aboutMe(), m_store.project(task.projectID()), task.description());
+KivContext ServerHandoffs::compileTaskContext(const TaskItem& task) const {
+    return ContextCompiler::compile(store().aboutMe(), store().project(task.projectID()), task.description());
 }
 
-QList<AgentNote> AppModel::agentNotes(const QUuid& taskID) const {
+QList<AgentNote> ServerHandoffs::agentNotes(const QUuid& taskID) const {
     QList<Comment> kept;
-    for (const Comment& comment : m_store.comments(taskID))
+    for (const Comment& comment : store().comments(taskID))
         if (!SystemWords::isLimitStop(comment))
             kept.append(comment);
     if (kept.size() > kCommentsConsidered)
@@ -48,20 +51,13 @@ QList<AgentNote> AppModel::agentNotes(const QUuid& taskID) const {
     return notes;
 }
 
-QString AppModel::agentDueString(const Due& due) const {
-    if (due.hasTime)
-        return due.date.toDateTime().toUTC().toString(Qt::ISODate);
-    // A day without a time is the owner's calendar day, not the UTC one.
-    return m_store.calendar().date(due.date).isoString();
-}
-
-std::optional<QString> AppModel::agentDueText(const TaskItem& task) const {
+std::optional<QString> ServerHandoffs::agentDueText(const TaskItem& task) const {
     if (!task.due())
         return std::nullopt;
-    return agentDueString(*task.due());
+    return agentDueString(*task.due(), store().calendar());
 }
 
-qint64 AppModel::remainingBytes(const AgentEnvelope& envelope) {
+qint64 ServerHandoffs::remainingBytes(const AgentEnvelope& envelope) {
     try {
         return kCommandBudget - AgentCommand::run(envelope).encoded().size();
     } catch (...) {
@@ -69,7 +65,7 @@ qint64 AppModel::remainingBytes(const AgentEnvelope& envelope) {
     }
 }
 
-void AppModel::fitEnvelopeContext(AgentEnvelope& envelope, KivContext& context) const {
+void ServerHandoffs::fitEnvelopeContext(AgentEnvelope& envelope, KivContext& context) const {
     if (const std::optional<KivContext::Layer> about = context.layer(KivContext::Kind::about))
         envelope.about = about->text;
     if (const std::optional<KivContext::Layer> brief = context.layer(KivContext::Kind::brief)) {
@@ -89,7 +85,7 @@ void AppModel::fitEnvelopeContext(AgentEnvelope& envelope, KivContext& context) 
     context.replaceText(KivContext::Kind::about, envelope.about.value_or(QString()));
 }
 
-std::pair<AgentEnvelope, KivContext> AppModel::makeAgentEnvelope(const TaskItem& task, const QString& runID) const {
+std::pair<AgentEnvelope, KivContext> ServerHandoffs::makeAgentEnvelope(const TaskItem& task, const QString& runID) const {
     KivContext context = compileTaskContext(task);
     AgentEnvelope envelope;
     envelope.runId = runID;
@@ -97,7 +93,7 @@ std::pair<AgentEnvelope, KivContext> AppModel::makeAgentEnvelope(const TaskItem&
     envelope.title = task.content();
     envelope.notes = context.text(KivContext::Kind::notes);
     envelope.due = agentDueText(task);
-    if (const std::optional<Project> project = m_store.project(task.projectID()))
+    if (const std::optional<Project> project = store().project(task.projectID()))
         envelope.project = project->name;
     envelope.priority = std::int64_t(task.priority());
     envelope.comments = agentNotes(task.id());
@@ -105,7 +101,7 @@ std::pair<AgentEnvelope, KivContext> AppModel::makeAgentEnvelope(const TaskItem&
     return {envelope, context};
 }
 
-QString AppModel::handoffWords(const TaskItem& task) const {
+QString ServerHandoffs::handoffWords(const TaskItem& task) const {
     return QStringList{task.content(), task.description(), agentDueText(task).value_or(QString()),
                        QString::number(int(task.priority()))}
         .join(QLatin1Char('\n'));
