@@ -63,6 +63,9 @@ public:
         Q_UNUSED(taskID)
         Q_UNUSED(words)
     }
+    // The edit pass: running server hand-offs learn of changed task words;
+    // `exempt` may go out while it is being edited.
+    virtual void sendHandoffEdits(const std::optional<QUuid>& exempt) { Q_UNUSED(exempt) }
     // Saves and checks a model key (already trimmed and shaped), then ends the
     // attempt with `AppModel::finishConnectionAttempt`. Here: nowhere to keep it.
     virtual void saveRouterKey(AppModel& model, const QString& key);

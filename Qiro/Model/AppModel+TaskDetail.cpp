@@ -6,6 +6,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Handoff/HandoffRuns.h"
+
 #include "Qiro/Rows/HandoffState.h"
 #include "QiroCore/Store/BriefDocument.h"
 #include "QiroCore/Store/Store.h"
@@ -53,10 +55,8 @@ bool AppModel::isAgentEditing(const QString& taskID) const {
 }
 
 void AppModel::sendHandoffEdit(const std::optional<QUuid>& taskID) {
-    Q_UNUSED(taskID);
-    // The hand-off server's edit command joins with its connection; until
-    // then no running hand-off listens, so a pass sends nothing.
     ++m_handoffEditPasses;
+    m_runs->sendHandoffEdits(taskID);
 }
 
 // MARK: Composer

@@ -1,0 +1,131 @@
+// Event intake: reading the server's numbered events page by page from the
+// cursor, folding them into the journal and handing the runs to the
+// application; what a WebSocket push does; the replay at first load; and
+// marking finished runs as shown.
+
+#include "QiroCore/Handoff/AgentLink.h"
+
+#include "QiroCore/Handoff/AgentError.h"
+
+#include <QHash>
+
+namespace qiro {
+
+namespace {
+
+struct CatchingUp {
+    bool& flag;
+    ~CatchingUp() { flag = false; }
+};
+
+AgentError badPage() {
+    return AgentError(AgentError::Code::cannotParseResponse, QStringLiteral("events out of sequence"));
+}
+
+}  // namespace
+
+QCoro::Task<void> AgentLink::catchUp(CancelToken cancel) {
+    if (m_catchingUp)
+        co_return;  // another catch-up is under way
+    m_catchingUp = true;
+    CatchingUp reset{m_catchingUp};
+    co_await catchUpPages(cancel);
+}
+
+QCoro::Task<void> AgentLink::catchUpPages(CancelToken cancel) {
+    auto self = shared_from_this();
+    for (;;) {
+        const QList<AgentEvent> events = co_await m_transport->events(state().cursor, cancel);
+        if (events.isEmpty())
+            co_return;
+        if (events.size() > kPageSize)
+            throw badPage();
+        std::int64_t expected = state().cursor + 1;
+        for (const AgentEvent& event : events) {
+            if (event.sequence != expected)
+                throw badPage();
+            ++expected;
+        }
+
+        const double due = m_lastBatch + kPageGap;
+        if (due > m_scheduler->now() && !co_await qiro::sleep(m_scheduler, due - m_scheduler->now(), cancel))
+            throw Cancelled();
+
+        QList<AgentRun> plans;
+        QList<QString> taskOrder;
+        QHash<QString, AgentRun> latest;
+        AgentJournal& j = state();
+        for (const AgentEvent& event : events) {
+            const AgentRun& run = event.run;
+            if (j.stopped.contains(run.runId))
+                continue;
+            if (j.interruptedTasks && j.interruptedTasks->contains(run.taskId.toLower()) &&
+                !j.runs.contains(run.runId)) {
+                j.stopped.insert(run.runId);
+                continue;
+            }
+            j.queuedAt.remove(run.runId);
+            j.runs.insert(run.runId, run);
+            if (!latest.contains(run.taskId))
+                taskOrder.append(run.taskId);
+            latest.insert(run.taskId, run);
+            if (run.reply && run.reply->kind == QLatin1String("plan"))
+                plans.append(run);
+        }
+        QList<AgentRun> batch = plans;
+        for (const QString& taskId : taskOrder)
+            batch.append(latest.value(taskId));
+        co_await m_apply(batch);
+
+        m_lastBatch = m_scheduler->now();
+        state().cursor = events.last().sequence;
+        save();
+        if (events.size() != kPageSize)
+            co_return;
+    }
+}
+
+QCoro::Task<void> AgentLink::pushed(std::int64_t generation) {
+    auto self = shared_from_this();
+    bool failed = false;
+    try {
+        co_await catchUp(CancelToken());
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) {
+        if (m_generation == generation)
+            restart();
+        co_return;
+    }
+    if (m_generation != generation)
+        co_return;
+    if (state().hasOpenRun() || !state().outbox.isEmpty())
+        co_return;
+    // Nothing left to watch: the listening job ends.
+    ++m_generation;
+    if (m_job) {
+        m_job->cancel();
+        m_job.reset();
+    }
+}
+
+QCoro::Task<void> AgentLink::replay() {
+    QList<AgentRun> runs;
+    const AgentJournal& j = state();
+    for (const AgentRun& run : j.runs) {
+        if (j.stopped.contains(run.runId))
+            continue;
+        const bool unseenDone = run.status == QLatin1String("done") && !j.observed.contains(run.runId);
+        if (AgentJournal::isOpen(run) || unseenDone)
+            runs.append(run);
+    }
+    co_await m_apply(runs);
+}
+
+void AgentLink::markObserved(const QString& runId) {
+    state().observed.insert(runId);
+    save();
+}
+
+}  // namespace qiro
