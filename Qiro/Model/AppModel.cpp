@@ -5,6 +5,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Pages/DayBlockReply.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/StartFlow/StartDetector.h"
 

@@ -4,7 +4,7 @@
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayBlockReply.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/TalkState.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/Platform/IcsCalendarSource.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Parsing/Regex.h"

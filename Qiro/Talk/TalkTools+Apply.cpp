@@ -247,7 +247,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
         request.includeAgentTasks = includesAgentTasksStrict(step.request);
         request.day = TalkFreeTime::resolveToolDay(operation.value, store);
         const TalkDayPlacement::Placement placement =
-            TalkDayPlacement::placeDayTasks(m_model, *m_handoffs, *m_calendar, request, true);
+            TalkDayPlacement::placeDayTasks(m_model, *m_handoffs, calendar(), request, true);
         step.placement = placement.message;
         step.touched += placement.placed;
     } else {

@@ -7,6 +7,7 @@
 #include "Qiro/Talk/TalkLocalActions.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools+Step.h"
+#include "QiroCore/Assistant/TalkFreeTime.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkInstructionEdits.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
@@ -176,8 +177,12 @@ void TalkTools::runActionIntent(AppModel& owner, const TalkIntent& intent, const
 
 TalkReadTools::ReadResult TalkTools::runReadTool(AppModel&, const TalkIntent& intent) {
     TalkReadTools::Calendar calendar;
-    calendar.enabled = m_calendar->isOn();
-    calendar.entries = m_calendar->entries();
+    CalendarIntegration& events = this->calendar();
+    calendar.enabled = events.enabled();
+    // Only free time reads events: those of the day it names, read without
+    // moving the day the Today page has loaded.
+    if (calendar.enabled && intent.read == AppCommandRegistry::Read::free_time)
+        calendar.entries = events.entriesOn(TalkFreeTime::resolveToolDay(intent.date, m_model.store()));
     return TalkReadTools::runReadTool(intent, context(std::nullopt), calendar);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "Qiro/Talk/TalkDayPlacement.h"
 #include "Qiro/Talk/TalkEntityTools.h"
@@ -85,11 +86,14 @@ QString failureText(const std::exception_ptr& error, const QString& otherwise) {
 
 }  // namespace TalkToolsDetail
 
+CalendarIntegration& TalkTools::calendar() {
+    return *DayPlanner::of(m_model).calendar();
+}
+
 TalkTools::TalkTools(AppModel& model, std::shared_ptr<TalkHandoffRoute> handoffs)
     : m_model(model),
       m_handoffs(handoffs ? std::move(handoffs) : std::make_shared<ModelHandoffRoute>(model)),
       m_services(std::make_unique<TalkAppServices>()),
-      m_calendar(std::make_unique<CalendarIntegration>()),
       m_taskTools(std::make_unique<TalkTaskTools>(model, *m_handoffs)),
       m_entityTools(std::make_unique<TalkEntityTools>(model, *m_taskTools, *m_handoffs, *m_services)),
       m_localActions(std::make_unique<TalkLocalActions>(model, *m_handoffs)),
@@ -304,7 +308,7 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
                 }
                 request.includeAgentTasks = includesAgentTasks(step.request);
                 request.day = TalkFreeTime::resolveToolDay(operation.value, store);
-                ids = TalkDayPlacement::placeDayTasks(m_model, *m_handoffs, *m_calendar, request, false).considered;
+                ids = TalkDayPlacement::placeDayTasks(m_model, *m_handoffs, calendar(), request, false).considered;
             }
             switch (action) {
             case Action::taskCreate:

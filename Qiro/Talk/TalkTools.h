@@ -59,7 +59,8 @@ public:
 
     // Hooks the shell sets (data dialogs, login item, activity, archive zone).
     TalkAppServices& services() { return *m_services; }
-    CalendarIntegration& calendar() { return *m_calendar; }
+    // The day planner's calendar events.
+    CalendarIntegration& calendar();
     TalkHandoffRoute& handoffs() { return *m_handoffs; }
     // Edit and Reset of the assistant's voice file.
     TalkVoicePreferences& voicePreferences() { return *m_voicePreferences; }
@@ -139,7 +140,6 @@ private:
     AppModel& m_model;
     std::shared_ptr<TalkHandoffRoute> m_handoffs;
     std::unique_ptr<TalkAppServices> m_services;
-    std::unique_ptr<CalendarIntegration> m_calendar;
     std::unique_ptr<TalkTaskTools> m_taskTools;
     std::unique_ptr<TalkEntityTools> m_entityTools;
     std::unique_ptr<TalkLocalActions> m_localActions;
