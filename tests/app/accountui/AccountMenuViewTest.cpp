@@ -26,6 +26,7 @@ protected:
     AppModel* model = nullptr;
 
     void SetUp() override {
+        returningUser();
         shell = makeShell();
         shell->start();
         window = shell->mainWindow();

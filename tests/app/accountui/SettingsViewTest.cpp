@@ -31,6 +31,7 @@ protected:
     QQuickWindow* settings = nullptr;
 
     void SetUp() override {
+        returningUser();
         shell = makeShell();
         shell->start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(shell->mainWindow()));

@@ -57,12 +57,12 @@ TEST_F(GridTest, ClicksAndDrawsGiveTheDrawnSpans) {
 
 TEST_F(GridTest, ResizeStopsAtTheNextBlockAndAtFifteenMinutes) {
     const DayBlock block = placeholder(540, 600);
-    placeholder(620, 660, QStringLiteral("Next"));  // 10:20
+    placeholder(630, 660, QStringLiteral("Next"));  // 10:30
     show();
     grid.press({200, y(600) - 3}, Qt::NoModifier);
     ASSERT_EQ(grid.interaction()->gesture, DayGridView::Gesture::resize);
     grid.dragTo({200, y(700)});
-    EXPECT_EQ(grid.preview()->span, (DaySpan{540, 615}));
+    EXPECT_EQ(grid.preview()->span, (DaySpan{540, 630}));
     EXPECT_TRUE(grid.resizeStopped());
     grid.dragTo({200, y(500)});
     EXPECT_EQ(grid.preview()->span, (DaySpan{540, 555}));

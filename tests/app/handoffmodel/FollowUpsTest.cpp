@@ -266,15 +266,24 @@ TEST_F(FollowUpsTest, TheMainFollowUpAndKeepWatching) {
     model.performHandoffFollowUp(ready);
     EXPECT_EQ(comments(ready).size(), before);
     EXPECT_EQ(model.handoffStateName(AppModel::idText(ready)), QStringLiteral("ready"));
-    // A proposed learned line wins; in the Inbox it goes to About me.
-    rig.store->addComment(QStringLiteral("I'll remember that"), ready, std::nullopt, Comment::Author::agent,
-                          std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                          LearnedLine(QStringLiteral("Prefers the sea"), QStringLiteral("What Kiv learned"),
-                                      LearnedLine::Home::brief, LearnedLine::State::asked, std::nullopt));
-    ASSERT_TRUE(model.learnedLineComment(ready));
-    model.performHandoffFollowUp(ready);
+    // While a ready result waits it is the follow-up: a proposed learned line is not offered.
+    const auto proposeLine = [&](const QUuid& id) {
+        rig.store->addComment(QStringLiteral("I'll remember that"), id, std::nullopt, Comment::Author::agent,
+                              std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                              LearnedLine(QStringLiteral("Prefers the sea"), QStringLiteral("What Kiv learned"),
+                                          LearnedLine::Home::brief, LearnedLine::State::asked, std::nullopt));
+    };
+    proposeLine(ready);
+    EXPECT_FALSE(model.learnedLineComment(ready)) << "the ready result comes first";
+    // Otherwise a proposed learned line wins; in the Inbox it goes to About me.
+    const QUuid learned = rig.addTask(QStringLiteral("learned"));
+    model.handOffTask(learned, false, false, nullptr);
+    finishWith(learned, Outcome::done());
+    proposeLine(learned);
+    ASSERT_TRUE(model.learnedLineComment(learned));
+    model.performHandoffFollowUp(learned);
     EXPECT_TRUE(rig.store->aboutMe().contains(QStringLiteral("Prefers the sea")));
-    EXPECT_FALSE(model.learnedLineComment(ready)) << "no longer asked";
+    EXPECT_FALSE(model.learnedLineComment(learned)) << "no longer asked";
     // Keep watching: the owner's comment, then a new hand-off.
     const QUuid watched = rig.addTask(QStringLiteral("watched"));
     runs->started.clear();

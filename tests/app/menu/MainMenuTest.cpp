@@ -32,6 +32,7 @@ constexpr int kPatience = DialogDriver::kPatience;
 class MainMenuTest : public test::ShellFixture {
 protected:
     std::unique_ptr<AppShell> startActive(const std::function<void(AppShell&)>& prepare = {}) {
+        returningUser();
         auto shell = makeShell();
         if (prepare)
             prepare(*shell);
@@ -264,6 +265,13 @@ TEST_F(MainMenuTest, DisplaySettingsReachTheTokensAndTheLoginItem) {
     const bool before = shell->model()->openAtLogin();
     QQuickItem* toggle = test::findItem(settings->contentItem(), QStringLiteral("settings.openAtLogin"));
     ASSERT_NE(toggle, nullptr);
+    // The settings page scrolls: bring the toggle into view first.
+    if (QQuickItem* page = test::findItem(settings->contentItem(), QStringLiteral("settingsView"))) {
+        auto* content = page->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(content, nullptr);
+        page->setProperty("contentY", std::max(0.0, toggle->mapToItem(content, QPointF()).y() - 24));
+        QTest::qWait(50);
+    }
     const QPointF centre = toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2));
     QTest::mouseClick(settings, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     EXPECT_EQ(shell->model()->openAtLogin(), !before);

@@ -52,15 +52,6 @@ protected:
     }
 
     std::shared_ptr<std::vector<bool>>& presented = fakes.presented;
-
-    // A view-preferences file beside the store: a returning user, who does not
-    // get the start page of a first launch.
-    void returningUser() {
-        QDir().mkpath(storeFolder);
-        QFile views(storeFolder + QStringLiteral("/store.views.json"));
-        ASSERT_TRUE(views.open(QIODevice::WriteOnly));
-        views.write("{}");
-    }
 };
 
 TEST_F(AppShellTest, OpensTheMainWindowTitledQiro) {

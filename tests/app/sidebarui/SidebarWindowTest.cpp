@@ -20,6 +20,7 @@ using Kind = Destination::Kind;
 class SidebarWindowTest : public test::ShellFixture {
 protected:
     void SetUp() override {
+        returningUser();
         shell = startShell();
         window = shell->mainWindow();
         ASSERT_NE(window, nullptr);

@@ -32,6 +32,13 @@ std::unique_ptr<AppShell> ShellFixture::startShell(const QStringList& arguments,
     return shell;
 }
 
+void ShellFixture::returningUser() {
+    QDir().mkpath(storeFolder);
+    QFile views(storeFolder + QStringLiteral("/store.views.json"));
+    ASSERT_TRUE(views.open(QIODevice::WriteOnly));
+    views.write("{}");
+}
+
 QQuickItem* ShellFixture::findItem(QQuickWindow& window, const QString& objectName) {
     // Popups (dialogs) live in the overlay, which hangs below the content item's parent.
     QQuickItem* root = window.contentItem()->parentItem() ? window.contentItem()->parentItem() : window.contentItem();

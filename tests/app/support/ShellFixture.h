@@ -29,6 +29,10 @@ protected:
     // makeShell + start().
     std::unique_ptr<AppShell> startShell(const QStringList& arguments = {}, bool trayAvailable = false);
 
+    // A view-preferences file beside the store: a returning user, who does not
+    // get the start page of a first launch.
+    void returningUser();
+
     // The first item of that objectName in the window's visual tree, popups included.
     static QQuickItem* findItem(QQuickWindow& window, const QString& objectName);
 
