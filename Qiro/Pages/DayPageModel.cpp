@@ -53,6 +53,8 @@ void DayPageModel::setModel(AppModel* model) {
     }
     Q_EMIT modelChanged();
     Q_EMIT dayChanged();
+    // The calendar line read "" while there was no model.
+    Q_EMIT calendarChanged();
     refresh();
 }
 

@@ -14,6 +14,12 @@ FocusScope {
     readonly property bool planShown: !AppModel.planHidden && !AppModel.paneShown
     property bool planBuilt: planShown
     readonly property real planInset: planShown ? dayModel.planWidth : 0
+    // The inset as drawn: only the plan's own toggle animates; a window
+    // resize (and the first layout) applies at once.
+    property real shownInset: planInset
+    Behavior on shownInset {
+        NumberAnimation { duration: page.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0, 0, 1, 1, 1] }
+    }
     readonly property alias dayModel: dayModel
 
     objectName: "dayPage"
@@ -37,15 +43,12 @@ FocusScope {
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        width: page.width - page.planInset
+        width: page.width - page.shownInset
         contentWidth: width
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         T.ScrollBar.vertical: KivScrollBar {}
-        Behavior on width {
-            NumberAnimation { duration: page.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0, 0, 1, 1, 1] }
-        }
 
         Column {
             id: column
@@ -177,12 +180,9 @@ FocusScope {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: dayModel.planWidth
-        x: page.width - (page.planShown ? width : 0)
+        x: page.width - page.shownInset
         enabled: page.planShown
         Accessible.ignored: !page.planShown
-        Behavior on x {
-            NumberAnimation { duration: page.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0, 0, 1, 1, 1] }
-        }
         sourceComponent: ToPlaceList {
             pageModel: dayModel
         }
