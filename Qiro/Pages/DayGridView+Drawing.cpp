@@ -106,8 +106,10 @@ void DayGridView::draw(DayGridCanvas& canvas) const {
     if (now >= 480 && now <= 1080) {
         const double yy = DayGridGeometry::y(now);
         canvas.line(QLineF(gutter, yy, w, yy), Tokens::withAlpha(colour(T::Ink), 0.7), 1);
-        canvas.fillRect(QRectF(0, yy - 8, 46, 16), colour(T::DeepBackground));
-        canvas.text(QRectF(0, yy - 8, 48, 18), timeText(now), 11, colour(T::Ink));
+        // The label may run a little past the gutter over the line's start:
+        // "10:30 AM" is wider than the hour labels' column.
+        canvas.fillRect(QRectF(0, yy - 8, 58, 16), colour(T::DeepBackground));
+        canvas.text(QRectF(0, yy - 8, 58, 18), timeText(now), 11, colour(T::Ink));
     }
     // 8. Keyboard cursor, only while the grid has the keys and no input is open.
     if (m_keyboardCursor && !m_editor && hasKeyFocus()) {

@@ -95,7 +95,8 @@ Rectangle {
                 objectName: "toPlaceEmpty"
                 x: DayPlanStyle.inset
                 visible: plan.rows.empty
-                height: visible ? implicitHeight : 0
+                // Room below before a calendar group that may follow.
+                height: visible ? implicitHeight + DayPlanStyle.listPadV * 2 : 0
                 text: "Nothing to place."
                 color: Tokens.secondaryInk
                 font.pixelSize: DayPlanStyle.bodyFont

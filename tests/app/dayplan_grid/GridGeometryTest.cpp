@@ -83,11 +83,11 @@ TEST_F(GridTest, HourLinesLabelsAndTheCurrentTime) {
     EXPECT_EQ(texts.at(10).rect, QRectF(0, 721, 40, 18));
     const std::optional<Drawn> now = canvas.textAt(grid.timeText(630));
     ASSERT_TRUE(now);
-    EXPECT_EQ(now->rect, QRectF(0, 180, 48, 18));
+    EXPECT_EQ(now->rect, QRectF(0, 180, 58, 18));
     EXPECT_EQ(now->color, token(T::Ink));
     const QList<Drawn> fills = canvas.of(Drawn::Kind::fill);
     ASSERT_EQ(fills.size(), 2);
-    EXPECT_EQ(fills.last().rect, QRectF(0, 180, 46, 16));
+    EXPECT_EQ(fills.last().rect, QRectF(0, 180, 58, 16));
     EXPECT_EQ(fills.last().color, token(T::DeepBackground));
 
     for (const auto& [minute, shown] : {std::pair{479, false}, {480, true}, {1080, true}, {1081, false}}) {
