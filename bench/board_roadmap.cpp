@@ -13,6 +13,7 @@
 //                           into a QImage at device pixel ratio 2.
 //   BM_RoadmapDragStep      one drag step without the paint.
 
+#include "GuiBenchmarkMain.h"
 #include "Qiro/Boards/BoardColumnModel.h"
 #include "Qiro/Boards/BoardDrop.h"
 #include "Qiro/Boards/CollectionBoardModel.h"
@@ -236,13 +237,4 @@ BENCHMARK(BM_RoadmapDragStep)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 // The timeline paints text, which needs a GUI application (offscreen).
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QIRO_GUI_BENCHMARK_MAIN()

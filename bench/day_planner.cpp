@@ -14,6 +14,7 @@
 //   BM_IcsWarmDay          a day query on the warm folder (target 2 ms).
 //   BM_DayBlockCommand     the block command without its saves (target 5 ms).
 
+#include "GuiBenchmarkMain.h"
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayBlockReply.h"
 #include "Qiro/Pages/DayGridCanvas.h"
@@ -241,13 +242,4 @@ BENCHMARK(BM_DayBlockCommand)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // The grid paints text, which needs a GUI application (offscreen).
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QIRO_GUI_BENCHMARK_MAIN()

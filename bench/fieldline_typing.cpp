@@ -11,6 +11,7 @@
 //   BM_ChoiceRows         the suggestion rows and the default highlight alone,
 //                         for a date being typed at the end of the line.
 
+#include "GuiBenchmarkMain.h"
 #include "Qiro/FieldLine/FieldChoice.h"
 #include "Qiro/FieldLine/FieldLineCoordinator.h"
 #include "Qiro/FieldLine/FieldLineEditor.h"
@@ -117,13 +118,4 @@ BENCHMARK(BM_ChoiceRows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QIRO_GUI_BENCHMARK_MAIN()

@@ -3,6 +3,7 @@
 // page's filter, the sidebar's Start row and the three stones at 10,000
 // tasks, and the start page's first frame offscreen.
 
+#include "GuiBenchmarkMain.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/StartFlow/StartDetector.h"
@@ -117,13 +118,4 @@ BENCHMARK(BM_StartPageFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QIRO_GUI_BENCHMARK_MAIN()
