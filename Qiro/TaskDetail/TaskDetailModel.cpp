@@ -100,8 +100,20 @@ void TaskDetailModel::refresh() {
     Q_ASSERT(QThread::currentThread() == thread());
     const std::optional<TaskItem> task = m_appModel && m_taskID ? m_appModel->store().task(*m_taskID) : std::nullopt;
     m_exists = task.has_value();
-    m_subtasks.clear();
-    m_comments.clear();
+    QVariantList subtasks;
+    QVariantList comments;
+    // The lists are published at the end, each only when it changed.
+    const auto publish = [&] {
+        if (subtasks != m_subtasks) {
+            m_subtasks = std::move(subtasks);
+            Q_EMIT subtasksChanged();
+        }
+        if (comments != m_comments) {
+            m_comments = std::move(comments);
+            Q_EMIT commentsChanged();
+        }
+        Q_EMIT changed();
+    };
     m_templates.clear();
     m_suggestions.clear();
     m_sectionName.clear();
@@ -109,7 +121,7 @@ void TaskDetailModel::refresh() {
     m_parentTitle.clear();
     m_reading = false;
     if (!task) {
-        Q_EMIT changed();
+        publish();
         return;
     }
     const Store& store = m_appModel->store();
@@ -152,7 +164,7 @@ void TaskDetailModel::refresh() {
         } else {
             row.insert(QStringLiteral("dueText"), QString());
         }
-        m_subtasks << row;
+        subtasks << row;
     }
     m_subtaskHeader = children.isEmpty()
                           ? QStringLiteral("Subtasks")
@@ -181,12 +193,12 @@ void TaskDetailModel::refresh() {
         entry.insert(QStringLiteral("confirms"), confirmUnder && *confirmUnder == comment.id);
         entry.insert(QStringLiteral("hasUndo"), m_appModel->hasTaskChatUndo(id));
         entry.insert(QStringLiteral("canUndo"), m_appModel->canUndoTaskChatChange(id));
-        m_comments << entry;
+        comments << entry;
     }
     m_templates = m_appModel->briefTemplates(*m_taskID);
     m_suggestions = m_appModel->suggestedSubtasks(idString(*m_taskID));
     m_reading = m_appModel->isTaskChatReading(idString(*m_taskID));
-    Q_EMIT changed();
+    publish();
 }
 
 // MARK: Drafts and subtasks

@@ -37,11 +37,11 @@ class TaskDetailModel : public QObject {
     Q_PROPERTY(QString parentTitle READ parentTitle NOTIFY changed)
     Q_PROPERTY(bool hasNoteBlock READ hasNoteBlock NOTIFY changed)
     // [{id, title, done, dueText}] in child order.
-    Q_PROPERTY(QVariantList subtasks READ subtasks NOTIFY changed)
+    Q_PROPERTY(QVariantList subtasks READ subtasks NOTIFY subtasksChanged)
     // "Subtasks", or "Subtasks", two spaces and completed/total.
     Q_PROPERTY(QString subtaskHeader READ subtaskHeader NOTIFY changed)
     // [{id, author, header, body, hasBody, draft, hasDraft, hasLearned, draftTo, confirms, hasUndo, canUndo}].
-    Q_PROPERTY(QVariantList comments READ comments NOTIFY changed)
+    Q_PROPERTY(QVariantList comments READ comments NOTIFY commentsChanged)
     Q_PROPERTY(bool recordHeadingShown READ recordHeadingShown NOTIFY changed)
     Q_PROPERTY(QStringList templates READ templates NOTIFY changed)
     Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY changed)
@@ -108,6 +108,9 @@ Q_SIGNALS:
     void appModelChanged();
     void taskIDChanged();
     void changed();
+    // Only when the rows differ: a new list rebuilds every row view.
+    void subtasksChanged();
+    void commentsChanged();
     void newSubtaskChanged();
     void addingSubtaskChanged();
 
