@@ -5,7 +5,6 @@
 
 #include "Qiro/Model/AppModel.h"
 
-#include "Qiro/Pages/DayBlockReply.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/StartFlow/StartDetector.h"
 
@@ -86,25 +85,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     if (!m_talkServices.tools)
         m_talkServices.tools = std::make_shared<TalkTools>(*this);
     // "block 2-3pm for …" places time on the day plan before any model hears it.
-    if (!m_talkServices.dayBlockCommand) {
-        m_talkServices.dayBlockCommand = [this](const QString& words) {
-            DayBlockReply reply;
-            if (!DayPlanner::of(*this).dayBlockCommand(words, &reply))
-                return false;
-            m_talk->setFailure(std::nullopt);
-            m_talk->modifyArchive([&](TalkArchive& archive) {
-                archive.messages.append(TalkMessage::fromOwner(words));
-                TalkMessage answer = TalkMessage::reply(reply.text);
-                answer.tasks = reply.tasks;
-                answer.effect = reply.effect;
-                archive.messages.append(std::move(answer));
-                if (!reply.tasks.isEmpty())
-                    archive.lastResult = reply.tasks;
-            });
-            saveViewPreferences();
-            return true;
-        };
-    }
+    if (!m_talkServices.dayBlockCommand)
+        m_talkServices.dayBlockCommand = [this](const QString& words) { return DayPlanner::of(*this).dayBlockCommand(words); };
     for (auto signal : {&AppModel::slashPaneChanged, &AppModel::briefOpenChanged, &AppModel::openTaskChanged})
         connect(this, signal, this, &AppModel::paneContentChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true

@@ -271,8 +271,18 @@ bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
     m_model.talk()->setExpanded(true);
     if (CommandPaletteModel* capture = m_model.palette())
         capture->setText(QString());
-    if (m_transcript)
-        m_transcript(words, reply);
+    // The owner's line and the reply go to the conversation, with the Undo
+    // effect and the placed task as its last result.
+    m_model.talk()->setFailure(std::nullopt);
+    m_model.talk()->modifyArchive([&](TalkArchive& archive) {
+        archive.messages.append(TalkMessage::fromOwner(words));
+        TalkMessage answer = TalkMessage::reply(reply.text);
+        answer.tasks = reply.tasks;
+        answer.effect = reply.effect;
+        archive.messages.append(std::move(answer));
+        if (!reply.tasks.isEmpty())
+            archive.lastResult = reply.tasks;
+    });
     // Both saves start now; a line that changed nothing has nothing to write.
     if (reply.effect) {
         store.scheduleSave();

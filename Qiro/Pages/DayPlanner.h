@@ -58,13 +58,8 @@ public:
     QList<TaskItem> undatedToPlace(Instant day);
     // The conversation's block command ("block 9am-10:30am for write report
     // task"): false when the words are not the command; otherwise the store,
-    // the reply and, through the transcript hook, the conversation show the
-    // result and the saves have started.
+    // the reply and the conversation show the result and the saves have started.
     bool dayBlockCommand(const QString& words, DayBlockReply* reply = nullptr);
-    // Where the command's two messages go (the conversation, once it is built).
-    void setDayBlockTranscript(std::function<void(const QString& words, const DayBlockReply& reply)> hook) {
-        m_transcript = std::move(hook);
-    }
 
 Q_SIGNALS:
     void planShowsUndatedChanged();
@@ -77,7 +72,6 @@ private:
     CalendarIntegration* m_calendar = nullptr;
     bool m_planShowsUndated = false;
     std::optional<DayBlock> m_draggedDayBlock;
-    std::function<void(const QString&, const DayBlockReply&)> m_transcript;
 };
 
 }  // namespace qiro

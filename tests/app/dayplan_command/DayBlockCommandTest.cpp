@@ -1,11 +1,12 @@
 // The conversation's block command: every example line, the task match, the
 // moved block, the busy calendar of today only, Undo "Block time", and the
-// reply, effect and transcript hook.
+// reply, effect and the conversation.
 
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Pages/DayBlockReply.h"
 #include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/Model/UndoManager.h"
 #include "QiroCore/Store/Store.h"
 
@@ -30,9 +31,6 @@ protected:
                  false}}));
         });
         calendar.setEnabled(true, today);
-        planner().setDayBlockTranscript([this](const QString& words, const DayBlockReply& reply) {
-            transcript << words << reply.text;
-        });
     }
     DayBlockReply run(const QString& line, bool handled = true) {
         DayBlockReply reply;
@@ -44,7 +42,13 @@ protected:
 
     ModelRig rig;
     Instant today, tomorrow;
-    QStringList transcript;
+    // The conversation's texts, oldest first.
+    QStringList transcript() const {
+        QStringList texts;
+        for (const TalkMessage& message : rig.model->talk()->archive().messages)
+            texts << message.text;
+        return texts;
+    }
 };
 
 TEST_F(BlockCommand, APlaceholderWithUndo) {
@@ -56,7 +60,7 @@ TEST_F(BlockCommand, APlaceholderWithUndo) {
     ASSERT_TRUE(reply.effect);
     EXPECT_FALSE(reply.effect->delta.isEmpty());
     EXPECT_EQ(reply.effect->zoneBefore, QStringLiteral("UTC"));
-    EXPECT_EQ(transcript, (QStringList{"block 9am-10am for lunch", "Placeholder added to your day."}));
+    EXPECT_EQ(transcript(), (QStringList{"block 9am-10am for lunch", "Placeholder added to your day."}));
     EXPECT_TRUE(rig.model->talk()->expanded());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Block time"));
     rig.model->undo();
