@@ -4,7 +4,12 @@
 //
 //   BM_Entries             TaskList::entries of the page's visible tasks with
 //                          the projection's match and display sets (the
-//                          projection itself is built outside the timing).
+//                          projection itself is built outside the timing),
+//                          after a change of one title outside the timing, so
+//                          every iteration walks the whole outline.
+//   BM_EntriesUnchanged    the same question again with the store unchanged
+//                          (what a selection or focus change asks): the
+//                          outline cached for the store revision.
 //   BM_RowsAfterOneChange  one Store::update of a title, then the list model's
 //                          rebuild: projection, entries and the difference.
 //   BM_DifferenceOnly      the difference alone: the rows after one title
@@ -73,13 +78,31 @@ void BM_Entries(benchmark::State& state) {
     Fixture& f = Fixture::shared();
     const std::shared_ptr<PageProjection> projection = f.model->currentProjection();
     qsizetype rows = 0;
+    int n = 0;
     for (auto _ : state) {
+        // A new store revision each time: the whole walk, never the cached outline.
+        state.PauseTiming();
+        const QUuid id = f.tasks.at(n++ % kTasks);
+        f.store->update(id, [&](TaskItem& t) { t.setContent(QStringLiteral("Walked %1").arg(n)); });
+        state.ResumeTiming();
         rows = TaskList::entries(*f.model, projection->visible(), projection->matches(), projection->display()).size();
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_Entries)->Unit(benchmark::kMillisecond);
+
+void BM_EntriesUnchanged(benchmark::State& state) {
+    Fixture& f = Fixture::shared();
+    const std::shared_ptr<PageProjection> projection = f.model->currentProjection();
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        rows = TaskList::entries(*f.model, projection->visible(), projection->matches(), projection->display()).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_EntriesUnchanged)->Unit(benchmark::kMillisecond);
 
 void BM_RowsAfterOneChange(benchmark::State& state) {
     Fixture& f = Fixture::shared();

@@ -18,9 +18,9 @@ using Kind = Destination::Kind;
 constexpr double kGapEmptyDay = 14;
 constexpr double kGapSection = 24;
 
-void appendEntries(QList<PageRow>& rows, const QList<TaskListEntry>& entries, const QSet<QUuid>& matches,
+void appendEntries(QList<PageRow>& rows, QList<TaskListEntry> entries, const QSet<QUuid>& matches,
                    double slot, const QString& group = {}) {
-    for (const TaskListEntry& entry : entries) {
+    for (TaskListEntry& entry : entries) {
         PageRow row;
         row.kind = matches.contains(entry.task.id()) ? PageRow::Kind::task : PageRow::Kind::context;
         row.id = entry.task.id();
@@ -29,7 +29,7 @@ void appendEntries(QList<PageRow>& rows, const QList<TaskListEntry>& entries, co
         row.depth = entry.depth;
         if (row.kind == PageRow::Kind::context)
             row.title = entry.task.content();
-        row.task = entry.task;
+        row.task = std::move(entry.task);
         rows.append(std::move(row));
     }
 }

@@ -156,20 +156,21 @@ QList<TaskItem> AppModel::rootTasks(const QList<TaskItem>& tasks) const {
             }
             continue;
         }
-        TaskItem root = task;
+        // Climbs through the store's own list: no task is copied on the way.
+        const TaskItem* root = &task;
         visited.assign(1, task.id());
-        while (const std::optional<QUuid> parent = root.parentID()) {
+        while (const std::optional<QUuid> parent = root->parentID()) {
             if (std::find(visited.cbegin(), visited.cend(), *parent) != visited.cend())
                 break;  // a cycle: stop at the last task before the repeat
-            std::optional<TaskItem> up = m_store.task(*parent);
+            const std::optional<qsizetype> up = m_store.index().positionOf(*parent);
             if (!up)
                 break;
             visited.push_back(*parent);
-            root = std::move(*up);
+            root = &m_store.snapshot().tasks.at(*up);
         }
-        if (!seen.contains(root.id())) {
-            seen.insert(root.id());
-            roots.append(std::move(root));
+        if (!seen.contains(root->id())) {
+            seen.insert(root->id());
+            roots.append(*root);
         }
     }
     return roots;

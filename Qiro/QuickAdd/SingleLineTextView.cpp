@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qiro {
 
@@ -23,6 +24,10 @@ namespace {
 // The visible gap beside a pill: between two pills, and beside one.
 constexpr double kGapBetweenPills = 18;
 constexpr double kGapBesidePill = 12;
+// A wrapping view's text sits this far below its top; its reported height
+// adds this to the text's own.
+constexpr qreal kWrappedTopInset = 3;
+constexpr qreal kWrappedHeightExtra = 6;
 
 const char* const kKindNames[] = {"project", "label", "priority", "date", "section", "reminder", "start", "duration"};
 
@@ -41,6 +46,7 @@ void SingleLineTextView::setTarget(QQuickItem* target) {
     if (m_target)
         m_target->removeEventFilter(this);
     disconnect(m_contentsWatch);
+    disconnect(m_layoutWatch);
     delete m_highlighter;
     m_highlighter = nullptr;
     m_document = nullptr;
@@ -56,7 +62,62 @@ void SingleLineTextView::setTarget(QQuickItem* target) {
         m_contentsWatch = connect(m_document, &QTextDocument::contentsChange, this,
                                   &SingleLineTextView::onContentsChange);
     }
+    if (target) {
+        // A new width or text changes a wrapping view's height.
+        m_layoutWatch = connect(target, SIGNAL(contentSizeChanged()), this, SLOT(scheduleHeightReport()));
+        updateTextInset();
+        scheduleHeightReport();
+    }
     Q_EMIT targetChanged();
+}
+
+// MARK: Layout
+
+void SingleLineTextView::setWrapsLines(bool wraps) {
+    if (wraps == m_wrapsLines)
+        return;
+    m_wrapsLines = wraps;
+    updateTextInset();
+    scheduleHeightReport();
+    Q_EMIT flagsChanged();
+}
+
+void SingleLineTextView::tile(qreal height) {
+    m_boundsHeight = height;
+    updateTextInset();
+}
+
+void SingleLineTextView::updateTextInset() {
+    if (!m_target)
+        return;
+    qreal inset = kWrappedTopInset;
+    if (!m_wrapsLines) {
+        // Half the spare height, floored; none when the line does not fit.
+        const qreal line = QFontMetricsF(m_target->property("font").value<QFont>()).height();
+        inset = std::max<qreal>(0, std::floor((m_boundsHeight - line) * 0.5));
+    }
+    if (inset == m_textInset)
+        return;
+    m_textInset = inset;
+    Q_EMIT textInsetChanged();
+}
+
+qreal SingleLineTextView::measuredHeight() const {
+    if (!m_target)
+        return 0;
+    return std::ceil(m_target->property("contentHeight").toReal()) + kWrappedHeightExtra;
+}
+
+void SingleLineTextView::scheduleHeightReport() {
+    if (!m_wrapsLines || m_heightReportPending)
+        return;
+    m_heightReportPending = true;
+    // After the turn's layout; dropped with the view.
+    QTimer::singleShot(0, this, [this] {
+        m_heightReportPending = false;
+        if (m_wrapsLines && m_target)
+            Q_EMIT heightReported(measuredHeight());
+    });
 }
 
 void SingleLineTextView::setPlaceholder(const QString& text) {
@@ -420,6 +481,7 @@ void SingleLineTextView::styleTokens(const QList<QuickAddToken>& tokens, const Q
         setPills(pills);
     if (spansChanged)
         bumpLayout();
+    scheduleHeightReport();
 }
 
 void SingleLineTextView::styleTokenList(const QVariantList& tokens, const QString& text, int priority,

@@ -20,6 +20,11 @@
 //   program's: it is not reported and it starts a fresh typing history.
 // - Focus requests are deferred to the next turn of the event loop and
 //   dropped when the view is gone.
+// - Layout (`tile`, `updateTextInset`): one line is centred in the visible
+//   area; a view that wraps keeps its text 3 points from the top instead and
+//   reports the height its text needs (`heightReported`: the laid-out height
+//   raised to a whole point, plus 6) one turn after every update, changed or
+//   not.
 //
 // Positions are UTF-16 offsets. Main thread only.
 
@@ -59,6 +64,10 @@ class SingleLineTextView : public QObject {
     Q_PROPERTY(bool handlesAddSubtask MEMBER m_handlesAddSubtask NOTIFY flagsChanged)
     Q_PROPERTY(bool handlesCalendar MEMBER m_handlesCalendar NOTIFY flagsChanged)
     Q_PROPERTY(bool dark MEMBER m_dark NOTIFY flagsChanged)
+    // The text breaks at the width: a fixed top inset and height reports.
+    Q_PROPERTY(bool wrapsLines READ wrapsLines WRITE setWrapsLines NOTIFY flagsChanged)
+    // How far the text sits below the top of the visible area.
+    Q_PROPERTY(qreal textInset READ textInset NOTIFY textInsetChanged)
     // [{start, end, color}], drawn behind the text.
     Q_PROPERTY(QVariantList pills READ pillList NOTIFY pillsChanged)
     Q_PROPERTY(qreal pillHeight MEMBER m_pillHeight NOTIFY pillHeightChanged)
@@ -91,6 +100,16 @@ public:
     const QList<TextRange>& literal() const { return m_literal; }
     void setTokenRanges(const QList<TextRange>& ranges) { m_tokenRanges = ranges; }
     int layoutRevision() const { return m_layoutRevision; }
+    bool wrapsLines() const { return m_wrapsLines; }
+    void setWrapsLines(bool wraps);
+    qreal textInset() const { return m_textInset; }
+    // The visible area is now `height` high: the inset follows it.
+    Q_INVOKABLE void tile(qreal height);
+    // Works the inset out again (after a change of area, font or wrapping).
+    Q_INVOKABLE void updateTextInset();
+    // The height a wrapping view's text needs: its laid-out height raised to
+    // a whole point, plus 6.
+    qreal measuredHeight() const;
     // How often `pills` was reassigned (each redraws every pill).
     int pillAssignments() const { return m_pillAssignments; }
 
@@ -124,6 +143,9 @@ Q_SIGNALS:
     void pillsChanged();
     void pillHeightChanged();
     void layoutRevisionChanged();
+    void textInsetChanged();
+    // Only from a view that wraps.
+    void heightReported(qreal height);
     void submit();
     void cancel();
     void move(int step);
@@ -134,6 +156,10 @@ Q_SIGNALS:
     void calendar();
     void edited(int position, int removed, int added);
     void literalChanged();
+
+private Q_SLOTS:
+    // One report a turn, from a view that wraps.
+    void scheduleHeightReport();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -170,6 +196,11 @@ private:
     QList<Pill> m_pills;
     QList<TextRange> m_tokenRanges;
     int m_layoutRevision = 0;
+    bool m_wrapsLines = false;
+    qreal m_textInset = 0;
+    qreal m_boundsHeight = 0;
+    bool m_heightReportPending = false;
+    QMetaObject::Connection m_layoutWatch;
     int m_pillAssignments = 0;
 };
 

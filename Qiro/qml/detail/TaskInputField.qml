@@ -54,11 +54,6 @@ Item {
 
     function requestFocus(selectAll) { textField.requestFocus(selectAll) }
 
-    onHeightChanged: {
-        inputModel.reportHeight(height)
-        root.heightReported(height)
-    }
-
     TaskInputModel {
         id: inputModel
         appModel: AppModel
@@ -89,6 +84,10 @@ Item {
         addsSubtasks: false
         overridesMove: root.overridesMove
         wraps: root.wraps
+        onHeightReported: (height) => {
+            inputModel.reportHeight(height)
+            root.heightReported(height)
+        }
         takesChoices: inputModel.suggestionsShown
         onHasFocusChanged: {
             inputModel.focused = hasFocus

@@ -6,7 +6,8 @@ import Qiro
 // pane. The title's own words stay title words; only added words can become
 // fields. Focus begins the edit, losing it or Return commits one "Edit title"
 // step, Escape restores the title it began with and is final for this view.
-// A hidden copy of the title sizes the editor; the input lies over it.
+// A hidden copy of the title sizes the editor, at least as tall as the
+// input last reported for its wrapped text; the input lies over it.
 Item {
     id: editor
 
@@ -17,11 +18,13 @@ Item {
     readonly property real lineHeight: Math.ceil(editor.fontSize * DetailStyle.titleLineFactor)
     readonly property alias session: session
     readonly property alias input: input
+    // The last height the input reported; changes of half a point or less are ignored.
+    property real reportedHeight: 0
 
     signal committed()
     signal cancelled()
 
-    implicitHeight: Math.max(sizer.implicitHeight + 2 * DetailStyle.titlePadding, input.implicitHeight)
+    implicitHeight: Math.max(sizer.implicitHeight + 2 * DetailStyle.titlePadding, reportedHeight)
     implicitWidth: 240
 
     TaskTitleSession {
@@ -50,9 +53,9 @@ Item {
         anchors.right: parent.right
         anchors.leftMargin: -DetailStyle.titleInputShift
         anchors.verticalCenter: parent.verticalCenter
-        // The pane's title wraps and grows; a row's stays one line.
-        wraps: editor.pane
-        height: Math.max(editor.lineHeight, editor.pane ? implicitHeight : 0)
+        // A long title wraps in both forms and the editor grows with it.
+        wraps: true
+        height: Math.max(editor.lineHeight, implicitHeight)
         text: session.text
         literal: session.literal
         projectID: session.projectID
@@ -65,6 +68,10 @@ Item {
         onTextEdited: (text) => session.edit(text)
         onLiteralEdited: (literal) => session.literal = literal
         onFocusReported: (focused) => session.focusChanged(focused)
+        onHeightReported: (height) => {
+            if (Math.abs(height - editor.reportedHeight) > 0.5)
+                editor.reportedHeight = height
+        }
         onSubmitted: {
             session.commit()
             editor.committed()

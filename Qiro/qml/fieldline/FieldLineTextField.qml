@@ -27,7 +27,8 @@ Item {
     property int honouredFocusRequest: 0
     // Set to route Up and Down to `moveOverridden` whatever `takesChoices` says.
     property bool overridesMove: false
-    // Breaks the line at the width; the height follows the text.
+    // Breaks the line at the width; the height follows the text and is
+    // reported through `heightReported` after every update. Set once.
     property bool wraps: false
     readonly property alias edit: field.edit
     readonly property alias view: field.view
@@ -41,6 +42,8 @@ Item {
     signal subtaskRequested()
     signal calendarRequested()
     signal textEdited(string text)
+    // A wrapping field's measured text height (whole points plus 6).
+    signal heightReported(real height)
 
     implicitHeight: field.implicitHeight
     implicitWidth: field.implicitWidth
@@ -65,6 +68,7 @@ Item {
         placeholder: root.placeholder
         takesFocus: root.focusEnabled
         wraps: root.wraps
+        onHeightReported: (height) => root.heightReported(height)
         accessibleName: root.placeholder === "Date, priority, labels… just type" ? "Fields" : root.placeholder
         view.tokenView: true
         view.unchips: true

@@ -5,8 +5,10 @@ import Qiro
 // One typed input: a one-line TextEdit with its SingleLineTextView helper
 // (key map, unchipping, token styling, focus requests), the pills drawn
 // behind the text and a placeholder while it is empty. It scrolls
-// sideways to keep the caret in view, or with `wraps` breaks its line at
-// the width and grows to the text's height. Every typed input is built on it.
+// sideways to keep the caret in view, its one line centred; or with `wraps`
+// it breaks its line at the width, keeps the text 3 points from the top and
+// grows to the height the view measures for the text (`heightReported`
+// after every update). Every typed input is built on it.
 Item {
     id: field
 
@@ -19,10 +21,15 @@ Item {
     readonly property alias view: view
     readonly property alias text: edit.text
     property alias takesFocus: view.takesFocus
+    // Set once, before the field is shown.
     property bool wraps: false
     readonly property real lineHeight: Math.ceil(fontSize * 1.6)
+    // The last height the view measured for the wrapped text.
+    property real measuredHeight: 0
 
-    implicitHeight: wraps ? Math.max(lineHeight, Math.ceil(edit.contentHeight + fontSize * 0.4)) : lineHeight
+    signal heightReported(real height)
+
+    implicitHeight: wraps ? Math.max(lineHeight, measuredHeight) : lineHeight
     implicitWidth: 320
 
     function requestFocus(selectAll) { view.requestFocus(selectAll) }
@@ -32,7 +39,12 @@ Item {
         target: edit
         placeholder: field.placeholder
         dark: Tokens.dark
+        wrapsLines: field.wraps
         pillHeight: Math.round(field.fontSize + FieldLineStyle.pillHeightExtra)
+        onHeightReported: (height) => {
+            field.measuredHeight = height
+            field.heightReported(height)
+        }
     }
 
     Flickable {
@@ -45,6 +57,9 @@ Item {
                                   : Math.max(width, edit.contentWidth + 2 * field.horizontalPadding + FieldLineStyle.pillInset)
         contentHeight: height
         boundsBehavior: Flickable.StopAtBounds
+        // The text keeps to the visible area; the inset follows its height.
+        onHeightChanged: view.tile(height)
+        Component.onCompleted: view.tile(height)
 
         function keepCaretVisible() {
             const r = edit.cursorRectangle
@@ -84,7 +99,7 @@ Item {
             id: edit
             objectName: "singleLineEdit"
             x: field.horizontalPadding
-            y: Math.max(0, Math.floor((flick.height - contentHeight) / 2))
+            y: view.textInset
             width: field.wraps ? flick.width - 2 * field.horizontalPadding
                                : Math.max(contentWidth, flick.width - 2 * field.horizontalPadding)
             textFormat: TextEdit.PlainText

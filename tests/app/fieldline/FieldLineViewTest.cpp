@@ -15,6 +15,7 @@
 #include "QiroDesign/Tokens.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 namespace qiro {
 namespace {
@@ -111,7 +114,7 @@ Window {
         return field ? findItem(field, QStringLiteral("singleLineEdit")) : nullptr;
     }
     bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 3000); }
-    void saveShot(const QString& name) {
+    void saveShot(const QString& name, QQuickWindow* shown = nullptr) {
         const QString folder = qEnvironmentVariable("QIRO_SHOTS_DIR");
         if (folder.isEmpty())
             return;
@@ -119,7 +122,7 @@ Window {
         for (bool dark : {false, true}) {
             tokens(*engine)->setDark(dark);
             QTest::qWait(50);
-            window->grabWindow().save(
+            (shown ? shown : window.get())->grabWindow().save(
                 QDir(folder).filePath(name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
         }
         tokens(*engine)->setDark(false);
@@ -353,6 +356,87 @@ TEST_F(FieldLineViewTest, PillsAndWidenedSpacesOfTheHighlightingField) {
     QQuickItem* empty = item(QStringLiteral("emptyPreview"));
     EXPECT_TRUE(findItem(empty, QStringLiteral("quickAddHint"))->isVisible());
     EXPECT_DOUBLE_EQ(empty->height(), 26.0);
+}
+
+
+TEST_F(FieldLineViewTest, AWrappingFieldGrowsWithItsTextAndReportsItsHeight) {
+    QQmlComponent component(engine.get());
+    component.setData(QStringLiteral(R"(import QtQuick
+import QiroDesign
+import Qiro
+Window {
+    width: 420; height: 400
+    color: Tokens.pageBg
+    property alias editor: wrapping.editor
+    property real lastReport: 0
+    property int reports: 0
+    property int singleReports: 0
+    Column {
+        x: 16; y: 16; spacing: 12
+        FieldLineTextField {
+            id: wrapping; objectName: "wrapping"; width: 220; wraps: true
+            placeholder: "Task name"; takesChoices: false; autofocus: false
+            onHeightReported: (height) => { lastReport = height; reports += 1 }
+        }
+        FieldLineTextField {
+            objectName: "single"; width: 220; height: 40
+            placeholder: "Task name"; takesChoices: false; autofocus: false
+            onHeightReported: singleReports += 1
+        }
+        FieldLineTextField {
+            objectName: "short"; width: 220; height: 6
+            takesChoices: false; autofocus: false
+        }
+    }
+})")
+                          .toUtf8(),
+                      QUrl(QStringLiteral("qrc:/test/WrappingWindow.qml")));
+    std::unique_ptr<QQuickWindow> win(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(win) << component.errorString().toStdString();
+    auto editor = std::make_unique<FieldLineEditor>(
+        QUuid::createUuid(), QString(), rig.store->fieldContext(), rig.store->labels(),
+        [this](const QString& t, const QList<TextRange>& literal) {
+            return rig.store->parseTaskLine(t, std::nullopt, literal);
+        });
+    editor->setTaskInput(true);
+    win->setProperty("editor", QVariant::fromValue(editor.get()));
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    QQuickItem* wrapping = findItem(win->contentItem(), QStringLiteral("wrapping"));
+    QQuickItem* edit = findItem(wrapping, QStringLiteral("singleLineEdit"));
+    ASSERT_NE(edit, nullptr);
+    const double oneLine = wrapping->height();
+
+    QTest::mouseClick(win.get(), Qt::LeftButton, Qt::NoModifier,
+                      edit->mapToScene(QPointF(10, edit->height() / 2)).toPoint());
+    ASSERT_TRUE(waitFor([&] { return edit->hasActiveFocus(); }));
+    for (const char* c = "Water the tomatoes, then call the plumber about the kitchen tap tomorrow"; *c; ++c)
+        QTest::keyClick(win.get(), *c);
+    const auto needed = [&] { return std::ceil(edit->property("contentHeight").toDouble()) + 6; };
+    ASSERT_TRUE(waitFor([&] { return win->property("lastReport").toDouble() == needed() && needed() > 2 * oneLine; }))
+        << win->property("lastReport").toDouble() << " vs " << needed();
+    // The field grows to the report; the text keeps 3 points from the top.
+    EXPECT_DOUBLE_EQ(wrapping->height(), needed());
+    EXPECT_DOUBLE_EQ(edit->y(), 3.0);
+    EXPECT_LE(edit->property("contentWidth").toDouble(), edit->width() + 0.5);
+    // Every update reports, also when the height stays.
+    const int before = win->property("reports").toInt();
+    QTest::keyClick(win.get(), Qt::Key_Backspace);
+    ASSERT_TRUE(waitFor([&] { return win->property("reports").toInt() > before; }));
+    EXPECT_EQ(win->property("lastReport").toDouble(), needed());
+
+    // A one-line field never reports; its line is centred (floored), and a
+    // field shorter than its line keeps the text at the top.
+    for (const char* name : {"single", "short"}) {
+        QQuickItem* field = findItem(win->contentItem(), QString::fromLatin1(name));
+        QQuickItem* line = findItem(field, QStringLiteral("singleLineEdit"));
+        ASSERT_NE(line, nullptr);
+        const double lineHeight = QFontMetricsF(line->property("font").value<QFont>()).height();
+        EXPECT_DOUBLE_EQ(line->y(), std::max(0.0, std::floor((field->height() - lineHeight) / 2))) << name;
+    }
+    EXPECT_EQ(win->property("singleReports").toInt(), 0);
+    saveShot(QStringLiteral("taskinput-wrapping"), win.get());
+    win->setProperty("editor", QVariant());
 }
 
 }  // namespace

@@ -91,6 +91,65 @@ TEST_F(TaskListEntriesTest, EachTaskIsListedOnceAtItsFirstPlace) {
     EXPECT_EQ(outline(entries), QStringList({"Parent", "  Child", "B"}));
 }
 
+TEST_F(TaskListEntriesTest, ChildrenFollowChildOrderWithTiesInStoredOrderAndACycleListsEachOnce) {
+    const QUuid parent = rig.addTask("Parent");
+    const QUuid late = rig.addTask("Late", [&](TaskItem& t) { t.setParentID(parent); t.setChildOrder(9); });
+    const QUuid tieA = rig.addTask("Tie A", [&](TaskItem& t) { t.setParentID(parent); t.setChildOrder(1); });
+    const QUuid tieB = rig.addTask("Tie B", [&](TaskItem& t) { t.setParentID(parent); t.setChildOrder(1); });
+    const QSet<QUuid> family{parent, late, tieA, tieB};
+    EXPECT_EQ(outline(TaskList::entries(model, tasks({parent}), family, family)),
+              QStringList({"Parent", "  Tie A", "  Tie B", "  Late"}));
+
+    // Two tasks that name each other as parent: each is listed once.
+    const QUuid a = rig.addTask("Loop A");
+    const QUuid b = rig.addTask("Loop B", a);
+    store.update(a, [&](TaskItem& t) { t.setParentID(b); });
+    const QSet<QUuid> loop{a, b};
+    const QStringList lines = outline(TaskList::entries(model, tasks({a, b}), loop, loop));
+    EXPECT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+    EXPECT_EQ(QSet<QString>(lines.begin(), lines.end()).size(), 2);
+}
+
+TEST_F(TaskListEntriesTest, AnOutlineAskedAgainFollowsEveryChangeItDependsOn) {
+    const QUuid b = rig.addTask("Bravo");
+    const QUuid a = rig.addTask("Alpha");
+    const QUuid child = rig.addTask("Child", b);
+    const auto ask = [&](ModelRig& r, const QList<QUuid>& ids) {
+        QList<TaskItem> given;
+        for (const QUuid& id : ids)
+            given << r.task(id);
+        const QSet<QUuid> all(ids.begin(), ids.end());
+        return outline(TaskList::entries(*r.model, given, all, all));
+    };
+    EXPECT_EQ(ask(rig, {b, a, child}), QStringList({"Bravo", "  Child", "Alpha"}));
+    EXPECT_EQ(ask(rig, {b, a, child}), QStringList({"Bravo", "  Child", "Alpha"}));
+
+    // A hand-off draft changes nothing in the store, yet closes the parent.
+    rig.handoffs->drafts.insert(b, AgentHandoff{});
+    EXPECT_EQ(ask(rig, {b, a, child}), QStringList({"Bravo", "Alpha"}));
+    rig.handoffs->drafts.remove(b);
+    EXPECT_EQ(ask(rig, {b, a, child}), QStringList({"Bravo", "  Child", "Alpha"}));
+
+    // A new subtask is found through the store, not through the tasks given.
+    const QUuid second = rig.addTask("Second child", b);
+    EXPECT_EQ(ask(rig, {b, a, child, second}), QStringList({"Bravo", "  Child", "  Second child", "Alpha"}));
+    // A changed title comes through at once.
+    store.update(child, [](TaskItem& t) { t.setContent(QStringLiteral("Renamed")); });
+    EXPECT_EQ(ask(rig, {b, a, child, second}), QStringList({"Bravo", "  Renamed", "  Second child", "Alpha"}));
+    // So does the page's sort.
+    model.setPageSort(PageViewOptions::Sort::name);
+    ASSERT_TRUE(model.pageAllowsSorting());
+    EXPECT_EQ(ask(rig, {b, a, child, second}), QStringList({"Alpha", "Bravo", "  Renamed", "  Second child"}));
+
+    // Another store of the same shape gives its own outline.
+    ModelRig other{test::listPageOptions()};
+    other.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    const QUuid ob = other.addTask("Other B");
+    const QUuid oa = other.addTask("Other A");
+    const QUuid oc = other.addTask("Other child", ob);
+    EXPECT_EQ(ask(other, {ob, oa, oc}), QStringList({"Other B", "  Other child", "Other A"}));
+}
+
 TEST_F(TaskListEntriesTest, OnlyTheTopLevelFollowsThePageSort) {
     const QUuid z = rig.addTask("Zulu");
     const QUuid a = rig.addTask("Alpha");

@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace qiro {
 namespace {
 
@@ -99,6 +101,13 @@ TEST_F(DetailHeaderTest, ALongTitleWrapsAndTheFieldLineMovesDown) {
     QQuickItem* edit = findItem(title, QStringLiteral("singleLineEdit"));
     ASSERT_NE(edit, nullptr);
     EXPECT_LE(edit->property("contentWidth").toDouble(), edit->width() + 0.5) << "broken at the width, not cut";
+    // The input reports what its wrapped text needs (whole points plus 6), the
+    // editor is at least that tall, and the text keeps 3 points from the top.
+    const auto needed = [&] { return std::ceil(edit->property("contentHeight").toDouble()) + 6; };
+    ASSERT_TRUE(waitFor([&] { return std::abs(title->property("reportedHeight").toDouble() - needed()) < 0.01; }))
+        << title->property("reportedHeight").toDouble() << " vs " << needed();
+    EXPECT_GE(title->height() + 0.5, needed());
+    EXPECT_DOUBLE_EQ(edit->y(), 3.0);
     QQuickItem* fieldLine = find(QStringLiteral("detailFieldLine"));
     EXPECT_GE(fieldLine->mapToScene(QPointF(0, 0)).y(), title->mapToScene(QPointF(0, title->height())).y() - 0.5);
     shoot(QStringLiteral("pane-long-title"));
