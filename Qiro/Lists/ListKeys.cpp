@@ -176,9 +176,13 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             if (key == Qt::Key_T || key == Qt::Key_V || key == Qt::Key_L) {
                 if (!focusedID)
                     return false;
-                // Opens the task; the field editor joins when it exists.
-                if (perform)
+                // Opens the task and its field line at the key's field.
+                if (perform) {
                     model->openTaskInPane(*focusedID);
+                    model->editFieldsCommand(key == Qt::Key_T   ? QStringLiteral("date")
+                                             : key == Qt::Key_V ? QStringLiteral("project")
+                                                                : QStringLiteral("label"));
+                }
                 return true;
             }
             if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {

@@ -111,6 +111,14 @@ struct Scene {
     }
 };
 
+// T, V and L open the task in the pane with its field line asked for at one field.
+void expectFieldEdit(ModelRig& r, const QUuid& id, const char* kind) {
+    EXPECT_EQ(r.model->openTask(), id);
+    ASSERT_TRUE(r.model->fieldEditRequest().has_value());
+    EXPECT_EQ(r.model->fieldEditRequest()->taskID, id);
+    EXPECT_EQ(r.model->fieldEditRequest()->kindName(), QString::fromLatin1(kind));
+}
+
 class ListKeysTest : public ::testing::Test {
 protected:
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();
@@ -152,8 +160,13 @@ TEST_F(ListKeysTest, TheKeyMap) {
          }},
         {"Backspace too", {{}, 3, std::nullopt}, Qt::Key_Backspace, {}, true,
          [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->bulkDeleteRequest(), QSet<QUuid>{ids.at(3)}); }},
-        {"T opens the task", {{}, 2, std::nullopt}, Qt::Key_T, {}, true,
-         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->openTask(), ids.at(2)); }},
+        {"T opens the task at its date field", {{}, 2, std::nullopt}, Qt::Key_T, {}, true,
+         [](ModelRig& r, const QList<QUuid>& ids) { expectFieldEdit(r, ids.at(2), "date"); }},
+        {"V opens the task at its project", {{}, 1, std::nullopt}, Qt::Key_V, {}, true,
+         [](ModelRig& r, const QList<QUuid>& ids) { expectFieldEdit(r, ids.at(1), "project"); }},
+        {"L opens the task at its labels", {{}, 3, std::nullopt}, Qt::Key_L, {}, true,
+         [](ModelRig& r, const QList<QUuid>& ids) { expectFieldEdit(r, ids.at(3), "label"); }},
+        {"Shift+T passes", {{}, 2, std::nullopt}, Qt::Key_T, M::ShiftModifier, false, nothing},
         {"Down selects the first", {}, Qt::Key_Down, {}, true,
          [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selectedTask(), ids.at(0)); }},
         {"Up selects the last", {}, Qt::Key_Up, {}, true,
