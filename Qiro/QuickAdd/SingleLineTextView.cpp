@@ -187,11 +187,14 @@ QString SingleLineTextView::preeditText() const {
 }
 
 void SingleLineTextView::setText(const QString& text) {
-    if (!m_target || text == this->text())
+    if (!m_target || text == m_pendingText.value_or(this->text()))
         return;
     m_settingText = true;
     m_target->setProperty("text", text);
     m_settingText = false;
+    // A TextEdit still being made keeps the text and puts it in its document
+    // only once it is complete: that later change is the program's too.
+    m_pendingText = this->text() == text ? std::nullopt : std::optional<QString>(text);
     m_lastText = this->text();
     if (m_document)
         m_document->clearUndoRedoStacks();
@@ -203,6 +206,13 @@ void SingleLineTextView::onContentsChange(int position, int, int) {
     if (m_settingText || (m_highlighter && m_highlighter->isStyling()))
         return;
     const QString now = m_document->toPlainText();
+    if (m_pendingText && now == *m_pendingText) {
+        m_pendingText.reset();
+        m_lastText = now;
+        m_document->clearUndoRedoStacks();
+        bumpLayout();
+        return;
+    }
     if (now == m_lastText)
         return;  // a format pass, not an edit
     // The exact stretch that changed, anchored at the reported position so a

@@ -180,6 +180,8 @@ private:
     QMetaObject::Connection m_contentsWatch;
     QString m_placeholder;
     QString m_lastText;
+    // Text written before the TextEdit was complete, not yet in its document.
+    std::optional<QString> m_pendingText;
     bool m_settingText = false;
     bool m_takesFocus = true;
     bool m_handlesMove = false;

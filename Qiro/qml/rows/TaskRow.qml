@@ -55,15 +55,28 @@ Item {
     // has the keyboard when its surface (or the surface's box keys) has it.
     objectName: "taskRow"
     z: input.editing ? 1 : 0
+    // While the title is edited in place, the editor's height stands for the title's.
+    readonly property real titleHeight: titleEditor.item ? Math.max(titleText.implicitHeight,
+                                                                    titleEditor.item.height - 2 * DetailStyle.titlePadding)
+                                                         : titleText.implicitHeight
     implicitHeight: row.boardCard
-                    ? 13 + Math.max(box.height, titleText.implicitHeight + cardDetails.shownHeight) + 13
-                    : Math.max(input.child ? 32 : 40, titleText.implicitHeight + (input.child ? 8 : 16))
+                    ? 13 + Math.max(box.height, titleHeight + cardDetails.shownHeight) + 13
+                    : Math.max(input.child ? 32 : 40, titleHeight + (input.child ? 8 : 16))
     height: implicitHeight
 
     // The row is one element named with its summary; its named actions
     // (only while accessibility is in use) follow the row's state.
     readonly property string ownershipAction: input.done ? "Undo completion"
                                               : input.withOrlo ? "Take back from Kiv" : "Give to Kiv"
+
+    // Leaves the title editing ("Edit title"); after Return or Escape the
+    // keyboard goes back to the row, after a click elsewhere it stays there.
+    function endTitleEdit(refocus) {
+        if (AppModel.editingTask === row.taskID)
+            AppModel.editingTask = ""
+        if (refocus)
+            surface.focusRow()
+    }
 
     function runOwnership() {
         if (row.input.done)
@@ -202,9 +215,35 @@ Item {
         lineHeight: Math.ceil(fontInfo.pixelSize * 1.2 + 3 * row.scale_)
         font.pixelSize: 14 * row.scale_
         font.weight: row.boardCard ? Font.Medium : Font.Normal
+        // The editor takes its place while the title is edited.
+        opacity: titleEditor.item ? 0 : 1
         color: row.input.done ? Tokens.secondaryInk : Tokens.ink
         linkColor: Tokens.accent
         onLinkActivated: (link) => AppModel.openLink(link)
+    }
+
+    // "Edit title": the title edited in place, its words kept as title words
+    // and added words read as fields; Return or leaving commits, Escape
+    // restores. A long title wraps and the row grows with the editor.
+    Loader {
+        id: titleEditor
+        objectName: "rowTitleEditorLoader"
+        active: row.input.editing && !row.isSnapshot
+        x: titleText.x
+        y: titleText.y - DetailStyle.titlePadding
+        width: titleText.width
+        sourceComponent: TaskTitleEditor {
+            objectName: "rowTitleEditor"
+            taskID: row.taskID
+            pane: false
+            fontSize: 14 * row.scale_
+            onCommitted: row.endTitleEdit(true)
+            onCancelled: row.endTitleEdit(true)
+        }
+    }
+    Connections {
+        target: titleEditor.item ? titleEditor.item.input : null
+        function onFocusReported(focused) { if (!focused) row.endTitleEdit(false) }
     }
 
     Row {

@@ -15,9 +15,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace qiro {
 namespace {
 
+using test::findItem;
 using test::ModelRig;
 using test::PageWindow;
 
@@ -304,6 +307,62 @@ TEST_F(ListPageWindowTest, ContextLinesAndIndentedSubtasks) {
     const QList<QQuickItem*> rows = page.findAll("taskRow");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first()->x(), 20) << "one level in";
+}
+
+TEST_F(ListPageWindowTest, EditTitleEditsTheRowInPlaceAndALongTitleGrowsTheRow) {
+    const QUuid call = rig.addTask("Call about the 3pm meeting");
+    rig.addTask("Other");
+    show(Destination::fixed(Destination::Kind::inbox));
+    QQuickItem* row = test::findTaskRow(page.root(), call.toString(QUuid::WithoutBraces).toUpper());
+    ASSERT_NE(row, nullptr);
+    const double oneLine = row->height();
+
+    model.editTaskTitle(call.toString(QUuid::WithoutBraces).toUpper());
+    QQuickItem* editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        editor = findItem(row, QStringLiteral("rowTitleEditor"));
+        QQuickItem* edit = editor ? findItem(editor, QStringLiteral("singleLineEdit")) : nullptr;
+        return edit && edit->hasActiveFocus();
+    }));
+    // The title's own words stay title words; an added word becomes a field.
+    page.key(Qt::Key_End);
+    page.type(QStringLiteral(" tomorrow"));
+    page.key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.editingTask() == std::nullopt; }));
+    const TaskItem edited = rig.task(call);
+    EXPECT_EQ(edited.content(), QStringLiteral("Call about the 3pm meeting"));
+    EXPECT_TRUE(edited.due().has_value());
+    EXPECT_EQ(model.undoManager()->undoActionName(), QStringLiteral("Edit title"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(row, QStringLiteral("rowTitleEditor")) == nullptr; }));
+
+    // A long title wraps in the editor and the row grows with it; Escape
+    // leaves it as it was.
+    store.update(call, [](TaskItem& t) {
+        t.setContent(QStringLiteral("Call about the 3pm meeting and ask whether the delivery windows for the "
+                                    "warehouse can move to the mornings from next month on"));
+    });
+    page.settle();
+    model.editTaskTitle(call.toString(QUuid::WithoutBraces).toUpper());
+    QQuickItem* edit = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        editor = findItem(row, QStringLiteral("rowTitleEditor"));
+        edit = editor ? findItem(editor, QStringLiteral("singleLineEdit")) : nullptr;
+        return edit && edit->property("lineCount").toInt() > 1 &&
+               editor->property("reportedHeight").toDouble() ==
+                   std::ceil(edit->property("contentHeight").toDouble()) + 6;
+    }));
+    // Words of a title changed elsewhere stay title words in the editor.
+    const QVariantList literal = editor->property("session").value<QObject*>()->property("literal").toList();
+    ASSERT_EQ(literal.size(), 1);
+    EXPECT_EQ(literal.first().toList(), (QVariantList{0, int(rig.task(call).content().size())}));
+    EXPECT_GE(editor->height() + 0.5, editor->property("reportedHeight").toDouble());
+    EXPECT_GT(row->height(), oneLine);
+    EXPECT_GE(row->height() + 0.5, editor->height());
+    EXPECT_LE(edit->property("contentWidth").toDouble(), edit->width() + 0.5) << "broken at the width, not cut";
+    page.shootBoth(QStringLiteral("row-title-editing"));
+    page.key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.editingTask() == std::nullopt; }));
+    EXPECT_TRUE(rig.task(call).content().startsWith(QStringLiteral("Call about the 3pm meeting and ask")));
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(DetailHeaderTest, RecordTextLinesUpUnderTheTitleWithoutAnAvatar) {
 
 TEST_F(DetailHeaderTest, ALongTitleWrapsAndTheFieldLineMovesDown) {
     const QString longTitle =
-        QStringLiteral("Write the quarterly letter to every supplier about the new delivery windows and prices");
+        QStringLiteral("Write the quarterly letter to every supplier about the new delivery windows from next month");
     const QUuid shortTask = rig.addTask(QStringLiteral("Call Dad"));
     const QUuid longTask = rig.addTask(longTitle);
     open();
@@ -108,6 +108,11 @@ TEST_F(DetailHeaderTest, ALongTitleWrapsAndTheFieldLineMovesDown) {
         << title->property("reportedHeight").toDouble() << " vs " << needed();
     EXPECT_GE(title->height() + 0.5, needed());
     EXPECT_DOUBLE_EQ(edit->y(), 3.0);
+    // The title the input was made with is the program's text, not typing:
+    // its words stay title words ("next month" is not read as a date).
+    const QVariantList literal = title->property("session").value<QObject*>()->property("literal").toList();
+    ASSERT_EQ(literal.size(), 1);
+    EXPECT_EQ(literal.first().toList(), (QVariantList{0, int(longTitle.size())}));
     QQuickItem* fieldLine = find(QStringLiteral("detailFieldLine"));
     EXPECT_GE(fieldLine->mapToScene(QPointF(0, 0)).y(), title->mapToScene(QPointF(0, title->height())).y() - 0.5);
     shoot(QStringLiteral("pane-long-title"));
