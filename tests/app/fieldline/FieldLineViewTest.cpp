@@ -127,6 +127,16 @@ Window {
         }
         tokens(*engine)->setDark(false);
     }
+    // An editor in task-input mode over the rig's store, as a task input makes one.
+    std::unique_ptr<FieldLineEditor> taskInputEditor() {
+        auto editor = std::make_unique<FieldLineEditor>(
+            QUuid::createUuid(), QString(), rig.store->fieldContext(), rig.store->labels(),
+            [this](const QString& t, const QList<TextRange>& literal) {
+                return rig.store->parseTaskLine(t, std::nullopt, literal);
+            });
+        editor->setTaskInput(true);
+        return editor;
+    }
     void openByCommand() {
         rig.model->setOpenTask(task);
         rig.model->editFieldsCommand();
@@ -238,12 +248,7 @@ TEST_F(FieldLineViewTest, CtrlDownOpensTheCalendarAndUseDateWritesTheDay) {
 }
 
 TEST_F(FieldLineViewTest, BackspaceAtAPillMakesItsWordsPlainForGood) {
-    auto editor = std::make_unique<FieldLineEditor>(
-        QUuid::createUuid(), QString(), rig.store->fieldContext(), rig.store->labels(),
-        [this](const QString& t, const QList<TextRange>& literal) {
-            return rig.store->parseTaskLine(t, std::nullopt, literal);
-        });
-    editor->setTaskInput(true);
+    std::unique_ptr<FieldLineEditor> editor = taskInputEditor();
     window->setProperty("editor", QVariant::fromValue(editor.get()));
     QQuickItem* input = findItem(item(QStringLiteral("taskInput")), QStringLiteral("singleLineEdit"));
     ASSERT_NE(input, nullptr);
@@ -393,12 +398,7 @@ Window {
                       QUrl(QStringLiteral("qrc:/test/WrappingWindow.qml")));
     std::unique_ptr<QQuickWindow> win(qobject_cast<QQuickWindow*>(component.create()));
     ASSERT_TRUE(win) << component.errorString().toStdString();
-    auto editor = std::make_unique<FieldLineEditor>(
-        QUuid::createUuid(), QString(), rig.store->fieldContext(), rig.store->labels(),
-        [this](const QString& t, const QList<TextRange>& literal) {
-            return rig.store->parseTaskLine(t, std::nullopt, literal);
-        });
-    editor->setTaskInput(true);
+    std::unique_ptr<FieldLineEditor> editor = taskInputEditor();
     win->setProperty("editor", QVariant::fromValue(editor.get()));
     win->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
