@@ -334,6 +334,11 @@ TEST_F(ListPageWindowTest, EditTitleEditsTheRowInPlaceAndALongTitleGrowsTheRow) 
     EXPECT_TRUE(edited.due().has_value());
     EXPECT_EQ(model.undoManager()->undoActionName(), QStringLiteral("Edit title"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(row, QStringLiteral("rowTitleEditor")) == nullptr; }));
+    // The keyboard is back on the row.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* focused = page.window->activeFocusItem();
+        return focused && row->isAncestorOf(focused);
+    }));
 
     // A long title wraps in the editor and the row grows with it; Escape
     // leaves it as it was.
