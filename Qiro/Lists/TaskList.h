@@ -23,7 +23,9 @@ namespace TaskList {
 
 // The entries of `tasks` in display order. Only tasks in `display` are listed
 // (none when it is empty); a matching collapsed parent and a task with a
-// hand-off draft keep their subtasks closed; every task at most once.
+// hand-off draft keep their subtasks closed; every task at most once. The
+// same question asked again while nothing it depends on changed (store
+// revision, records, sets, order, drafts) gets the last outline back.
 QList<TaskListEntry> entries(AppModel& model, const QList<TaskItem>& tasks, const QSet<QUuid>& matches,
                              const QSet<QUuid>& display);
 
