@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTimer>
 
 namespace qiro {
@@ -46,6 +47,20 @@ RowSurface* findSurfaceIn(QQuickItem* item, const QUuid& taskID) {
     for (QQuickItem* child : item->childItems()) {
         if (RowSurface* found = findSurfaceIn(child, taskID))
             return found;
+    }
+    return nullptr;
+}
+
+// The next item of the Tab chain after `start` that is not a task row (nor
+// its box's key item); none when the chain comes back round.
+QQuickItem* nextOutsideRows(QQuickItem* start) {
+    QSet<QQuickItem*> visited;
+    for (QQuickItem* candidate = start->nextItemInFocusChain(true);
+         candidate && candidate != start && !visited.contains(candidate);
+         candidate = candidate->nextItemInFocusChain(true)) {
+        visited.insert(candidate);
+        if (!surfaceOf(candidate))
+            return candidate;
     }
     return nullptr;
 }
@@ -133,6 +148,19 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     // 2. The gates.
     if (!window || model->pressedTask())
         return false;
+    // 3. Tab in the task chat's composer, the pane shown: on to the next
+    // control, past the rows (Qt's chain would step through every row).
+    if (key == Qt::Key_Tab && flags == Qt::NoModifier && model->paneShown()) {
+        QQuickItem* focused = m_window->activeFocusItem();
+        if (focused && focused->property("listKeysComposer").toBool()) {
+            QQuickItem* next = nextOutsideRows(focused);
+            if (!next)
+                return false;
+            if (perform)
+                next->forceActiveFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     // 4. Another control has the keyboard.
     QUuid rowID;
     const Focus focus = focusedRow(&rowID);

@@ -104,6 +104,8 @@ Item {
             id: edit
             objectName: "composerField"
             readonly property string placeholder: composer.placeholder
+            // The list keys move Tab from here past the rows.
+            readonly property bool listKeysComposer: true
             width: scroller.width
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap

@@ -11,6 +11,8 @@
 #include "QiroCore/Store/Store.h"
 
 #include <QClipboard>
+#include <QQmlEngine>
+#include <QQmlComponent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -231,6 +233,41 @@ TEST_F(ListKeysTest, TheKeyMap) {
         fresh.page.key(c.key, c.modifiers);
         c.effect(fresh.rig, fresh.ids);
     }
+}
+
+TEST_F(ListKeysTest, TabFromTheComposerMovesPastTheRows) {
+    // A composer placed just before the rows in the Tab chain.
+    QQmlComponent component(page.engine.get());
+    component.setData("import QtQuick\nTextEdit { width: 100; height: 20; activeFocusOnTab: true; "
+                      "readonly property bool listKeysComposer: true }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> composer(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(composer, nullptr) << component.errorString().toStdString();
+    QQuickItem* firstRow = scene->row(0);
+    ASSERT_NE(firstRow, nullptr);
+    composer->setParentItem(firstRow->parentItem());
+    composer->stackBefore(firstRow);
+    const auto isRow = [](QQuickItem* item) {
+        return qobject_cast<RowSurface*>(item) || qobject_cast<RowSurface*>(item->parentItem());
+    };
+    ASSERT_TRUE(isRow(composer->nextItemInFocusChain(true))) << "the plain chain goes to a row";
+
+    model.setOpenTask(ids.at(3));
+    ASSERT_TRUE(model.paneShown());
+    composer->forceActiveFocus();
+    page.key(Qt::Key_Tab);
+    QQuickItem* focused = page.window->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused, composer.get());
+    EXPECT_FALSE(isRow(focused)) << focused->metaObject()->className();
+
+    // Without the pane the map leaves Tab to the composer.
+    model.setOpenTask(std::nullopt);
+    ASSERT_FALSE(model.paneShown());
+    composer->forceActiveFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_FALSE(keys()->handleKey(&tab, false));
+    composer->setParentItem(nullptr);
 }
 
 TEST_F(ListKeysTest, EscapeClearsTheSelectionThenClosesThePaneThenPasses) {
