@@ -3,7 +3,8 @@
 // with the owner's hand-off server added), with the connection's outside world
 // replaced: scripted transports that record the address each link was made
 // for, desktop events the test emits, a manual link scheduler and an agent
-// folder beside the rig's store. Links stay on the test's thread.
+// folder beside the rig's store. Links stay on the test's thread unless a test
+// asks for the agent thread.
 
 #include "FakeAgentTransport.h"
 #include "HandoffTestSupport.h"
@@ -40,10 +41,11 @@ inline ModelRig::Options connectionRigOptions(std::shared_ptr<HandoffRuns> runs)
 
 class ConnectionRig {
 public:
-    explicit ConnectionRig(AgentConnection::Services services = {}) : rig(connectionRigOptions(runs)) {
+    explicit ConnectionRig(AgentConnection::Services services = {}, bool agentThread = false)
+        : rig(connectionRigOptions(runs)) {
         rig.model->routerConnection()->placeConnectionFilesBesideStore(folder.file("store.json"));
         agentFolder = folder.file("Agent");
-        services.agentThread = false;
+        services.agentThread = agentThread;
         services.pathMonitor = false;
         services.link.scheduler = linkScheduler;
         if (!services.transport)
