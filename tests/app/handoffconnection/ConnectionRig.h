@@ -8,6 +8,7 @@
 
 #include "FakeAgentTransport.h"
 #include "HandoffTestSupport.h"
+#include "app/handofflink/LinkRig.h"
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Handoff/AgentConnection.h"
@@ -33,16 +34,10 @@ inline const QString kServerA = QStringLiteral("https://kiv-a.example") + agentD
 inline const QString kServerB = QStringLiteral("https://kiv-b.example") + agentDomainSuffix();
 inline const QString kTicketCode = QStringLiteral("owner-ticket-0123456789abcdefghijkl");
 
-inline ModelRig::Options connectionRigOptions(std::shared_ptr<HandoffRuns> runs) {
-    ModelRig::Options options;
-    options.runs = std::move(runs);
-    return options;
-}
-
 class ConnectionRig {
 public:
     explicit ConnectionRig(AgentConnection::Services services = {}, bool agentThread = false)
-        : rig(connectionRigOptions(runs)) {
+        : rig(linkRigOptions(runs)) {
         rig.model->routerConnection()->placeConnectionFilesBesideStore(folder.file("store.json"));
         agentFolder = folder.file("Agent");
         services.agentThread = agentThread;

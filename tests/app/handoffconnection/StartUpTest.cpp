@@ -174,7 +174,7 @@ TEST(StartUp, TheLinksCallbacksDoNothingOnceTheModelIsGone) {
     std::shared_ptr<AgentLink> link;
     ScratchFolder folder;
     {
-        ModelRig rig(connectionRigOptions(runs));
+        ModelRig rig(linkRigOptions(runs));
         rig.model->routerConnection()->placeConnectionFilesBesideStore(folder.file("store.json"));
         AgentConnection::Services services;
         services.agentThread = false;
