@@ -4,6 +4,11 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
 
+#include "QiroCore/Foundation/ThreadTask.h"
+#include "QiroCore/Handoff/AgentError.h"
+#include "QiroCore/Handoff/AgentLink.h"
+
+#include <QCoroFuture>
 #include <QPointer>
 
 namespace qiro {
@@ -49,6 +54,23 @@ void ServerHandoffRuns::connectServer(AppModel& model, AgentConnection::Services
             c->standDown();
     };
     router.setHandoffs(std::move(handoffs));
+}
+
+ServerHandoffRuns::BriefEditRoute ServerHandoffRuns::briefEditThroughLink(std::weak_ptr<ServerHandoffRuns> runs) {
+    return [runs](QString said, QString project, QString brief, CancelToken) -> QCoro::Task<BriefEdit> {
+        const std::shared_ptr<ServerHandoffRuns> owned = runs.lock();
+        std::shared_ptr<AgentLink> link = owned && owned->server() ? owned->server()->agentLink() : nullptr;
+        if (!link)
+            throw AgentError(AgentError::Code::userAuthenticationRequired);
+        QFuture<BriefEdit> asked = startOn<BriefEdit>(link.get(), [link, said, project, brief]() -> QCoro::Task<BriefEdit> {
+            co_return co_await link->briefEdit(said, project, brief);
+        });
+        co_await qCoro(asked).waitForFinished();
+        // A failure leaves no result (the future keeps the exception).
+        if (asked.isCanceled() || asked.resultCount() == 0)
+            throw AgentError(AgentError::Code::badServerResponse);
+        co_return asked.result();
+    };
 }
 
 bool ServerHandoffRuns::cloudHandoffs() const {

@@ -9,6 +9,12 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
 
+#include "QiroCore/Foundation/CancelToken.h"
+#include "QiroCore/Store/BriefDocument.h"
+
+#include <qcorotask.h>
+
+#include <functional>
 #include <memory>
 
 namespace qiro {
@@ -26,6 +32,11 @@ public:
     // and the connection to the owner's hand-off server starts when the model
     // connection finds no key (and stands down once a key is used).
     void connectServer(AppModel& model, AgentConnection::Services services = {});
+    // The brief views' question through the hand-off link (for the model's
+    // `linkBriefEdit`): runs on the link's thread and is awaited here; throws
+    // when there is no link or the server fails.
+    using BriefEditRoute = std::function<QCoro::Task<BriefEdit>(QString, QString, QString, CancelToken)>;
+    static BriefEditRoute briefEditThroughLink(std::weak_ptr<ServerHandoffRuns> runs);
     ServerHandoffs* server() const { return m_server.get(); }
     std::weak_ptr<ServerHandoffs> serverShared() const { return m_server; }
     AgentConnection* agentConnection() const { return m_connection.get(); }

@@ -204,6 +204,7 @@ void AppShell::buildModel() {
         auto runs = std::make_shared<ServerHandoffRuns>(nullptr);
         AppModel::Services services;
         services.runs = runs;
+        services.linkBriefEdit = ServerHandoffRuns::briefEditThroughLink(runs);
         m_model = std::make_unique<AppModel>(*m_store, viewPreferencesFile(), std::move(services));
         runs->connectServer(*m_model);
         if (!m_hooks.startAgentPerformanceFixture)

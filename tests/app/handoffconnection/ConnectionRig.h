@@ -34,10 +34,17 @@ inline const QString kServerA = QStringLiteral("https://kiv-a.example") + agentD
 inline const QString kServerB = QStringLiteral("https://kiv-b.example") + agentDomainSuffix();
 inline const QString kTicketCode = QStringLiteral("owner-ticket-0123456789abcdefghijkl");
 
+// The link rig's model options, with the brief views' questions going through the link.
+inline ModelRig::Options connectionRigOptions(const std::shared_ptr<ServerHandoffRuns>& runs) {
+    ModelRig::Options options = linkRigOptions(runs);
+    options.linkBriefEdit = ServerHandoffRuns::briefEditThroughLink(runs);
+    return options;
+}
+
 class ConnectionRig {
 public:
     explicit ConnectionRig(AgentConnection::Services services = {}, bool agentThread = false)
-        : rig(linkRigOptions(runs)) {
+        : rig(connectionRigOptions(runs)) {
         rig.model->routerConnection()->placeConnectionFilesBesideStore(folder.file("store.json"));
         agentFolder = folder.file("Agent");
         services.agentThread = agentThread;

@@ -73,6 +73,20 @@ TEST_F(EnrolmentTest, ATypedEnrolmentConnectsSavesTheAddressAndResumes) {
     EXPECT_EQ(env.transport().sent.first().path, QStringLiteral("/v1/runs"));
 }
 
+TEST_F(EnrolmentTest, BriefQuestionsGoThroughTheEnrolledLink) {
+    env.enrol(kServerA, QStringLiteral("code"));
+    env.settle();
+    const QUuid project = env.rig.addProject(QStringLiteral("Garden"));
+    env.model().setBriefOpen(project);
+    env.transport().briefAnswer = BriefEdit{QStringLiteral("You prefer mornings."), QString(),
+                                            QStringLiteral("- Calls in the morning"), QString()};
+    env.model().askAboutBrief(QStringLiteral("I like mornings"), project.toString(QUuid::WithoutBraces));
+    ASSERT_TRUE(waitUntil([&] { return !env.model().briefReading(); }));
+    EXPECT_EQ(env.transport().briefQuestions, QStringList{QStringLiteral("I like mornings @ Garden")});
+    ASSERT_TRUE(env.model().briefEdit().has_value());
+    EXPECT_EQ(env.model().briefEdit()->add, QStringLiteral("- Calls in the morning"));
+}
+
 TEST_F(EnrolmentTest, AFailedEnrolmentSaysSoAndKeepsTheLink) {
     env.nextEnrollFailure = AgentError(AgentError::Code::userAuthenticationRequired);
     env.enrol(kServerA, QStringLiteral("wrong"));
