@@ -16,7 +16,10 @@
 
 #include <QCoreApplication>
 #include <QCoroFuture>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QTimer>
 #include <QUuid>
 
 #include <cstdio>
@@ -26,6 +29,9 @@ namespace qiro {
 namespace {
 
 // What work on another thread gave: its value, or why it failed.
+// How long quitting waits for the link to write its journal.
+constexpr int kQuitWaitMilliseconds = 5000;
+
 template <typename T>
 struct Attempt {
     std::optional<T> value;
@@ -425,6 +431,29 @@ void AgentConnection::serverRouteWanted() {
         m_agentStarted = false;
     }
     observeAgentEnrollment();
+}
+
+std::optional<QString> AgentConnection::suspendBeforeQuit() {
+    ServerHandoffs* handoffs = server();
+    const std::shared_ptr<AgentLink> link = handoffs ? handoffs->agentLink() : nullptr;
+    if (!link)
+        return std::nullopt;
+    m_retry.cancel();
+    QFuture<bool> suspended = startOn<bool>(link.get(), [link]() -> QCoro::Task<bool> {
+        link->suspend();
+        co_return true;
+    });
+    // Not a blocking call: the link may be waiting for this thread (runs it applies here).
+    QEventLoop loop;
+    QFutureWatcher<bool> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(suspended);
+    QTimer::singleShot(kQuitWaitMilliseconds, &loop, &QEventLoop::quit);
+    if (!suspended.isFinished())
+        loop.exec();
+    if (!suspended.isFinished() || suspended.isCanceled() || suspended.resultCount() == 0)
+        return quitSaveFailedText;
+    return std::nullopt;
 }
 
 // MARK: Enrolment

@@ -104,6 +104,13 @@ public:
     // the default file there); retries every 30 s while enrolment fails.
     void checkOwnerEnrollment(std::optional<AgentOwnerEnrollmentFile> file = std::nullopt);
 
+    // Before quitting: the link stops its job and writes its journal. This
+    // thread's loop runs while the link's thread works (at most a few seconds).
+    // The sentence when the journal could not be written.
+    static inline const QString quitSaveFailedText =
+        QStringLiteral("Couldn't save the hand-offs. Please try quitting again.");
+    std::optional<QString> suspendBeforeQuit();
+
     // The route's hooks in the model connection: a model key came into use; no key is in use any more.
     void standDown();
     void serverRouteWanted();

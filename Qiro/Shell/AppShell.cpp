@@ -207,6 +207,12 @@ void AppShell::buildModel() {
         services.linkBriefEdit = ServerHandoffRuns::briefEditThroughLink(runs);
         m_model = std::make_unique<AppModel>(*m_store, viewPreferencesFile(), std::move(services));
         runs->connectServer(*m_model);
+        // Quitting writes the hand-off journal first (the link stops its job).
+        if (!m_hooks.flushHandoffs)
+            m_hooks.flushHandoffs = [weak = std::weak_ptr<ServerHandoffRuns>(runs)]() -> std::optional<QString> {
+                const std::shared_ptr<ServerHandoffRuns> owned = weak.lock();
+                return owned && owned->agentConnection() ? owned->agentConnection()->suspendBeforeQuit() : std::nullopt;
+            };
         if (!m_hooks.startAgentPerformanceFixture)
             m_hooks.startAgentPerformanceFixture = [weak = std::weak_ptr<ServerHandoffRuns>(runs),
                                                     measuring = m_options.measureLaunch] {

@@ -169,6 +169,29 @@ TEST(StartUp, AModelKeyStandsTheRouteDownAndForgettingItStartsItAgain) {
     EXPECT_TRUE(env.model().openRouterConnected());
 }
 
+TEST(StartUp, QuittingSuspendsTheLinkAndSaysSoWhenItsJournalCannotBeWritten) {
+    ConnectionRig none;
+    none.launch();
+    EXPECT_EQ(none.connection().suspendBeforeQuit(), std::nullopt);  // no server: nothing to write
+
+    ConnectionRig env;
+    env.saveAddress(kServerA);
+    env.saveEnrolledJournal();
+    env.launch();
+    std::shared_ptr<AgentLink> link = env.link();
+    ASSERT_NE(link, nullptr);
+    ASSERT_FALSE(link->isSuspended());
+    EXPECT_EQ(env.connection().suspendBeforeQuit(), std::nullopt);
+    EXPECT_TRUE(link->isSuspended());
+
+    // The journal's folder is gone and a file stands in its place: the write fails.
+    QDir(env.agentFolder).removeRecursively();
+    QFile blocker(env.agentFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(env.connection().suspendBeforeQuit(), AgentConnection::quitSaveFailedText);
+}
+
 TEST(StartUp, TheLinksCallbacksDoNothingOnceTheModelIsGone) {
     auto runs = std::make_shared<ServerHandoffRuns>(nullptr);
     std::shared_ptr<AgentLink> link;
