@@ -85,6 +85,13 @@ public:
         router().loadRouterKey();
         settle();
     }
+    // A launch with a saved address whose journal already knows this device; the link made.
+    std::shared_ptr<AgentLink> launchEnrolled() {
+        saveAddress(kServerA);
+        saveEnrolledJournal();
+        launch();
+        return link();
+    }
     void saveAddress(const QString& address) { AgentFolder::writeServerAddress(address, agentFolder); }
     // A journal that already knows this device.
     void saveEnrolledJournal() {

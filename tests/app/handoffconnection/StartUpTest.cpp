@@ -118,11 +118,8 @@ TEST(StartUp, RestoreFailuresShowOneSentenceAndLeaveOneRetry) {
 
 TEST(StartUp, WakesRestartTheLinkOrCheckForATicket) {
     ConnectionRig env;
-    env.saveAddress(kServerA);
-    env.saveEnrolledJournal();
-    env.launch();
-    ASSERT_NE(env.link(), nullptr);
-    std::shared_ptr<AgentLink> link = env.link();
+    std::shared_ptr<AgentLink> link = env.launchEnrolled();
+    ASSERT_NE(link, nullptr);
     const std::int64_t generation = link->generation();
     Q_EMIT env.connection().systemEvents()->woke();
     env.settle();
@@ -143,10 +140,7 @@ TEST(StartUp, WakesRestartTheLinkOrCheckForATicket) {
 
 TEST(StartUp, AModelKeyStandsTheRouteDownAndForgettingItStartsItAgain) {
     ConnectionRig env;
-    env.saveAddress(kServerA);
-    env.saveEnrolledJournal();
-    env.launch();
-    std::shared_ptr<AgentLink> link = env.link();
+    std::shared_ptr<AgentLink> link = env.launchEnrolled();
     ASSERT_NE(link, nullptr);
 
     env.router().connectRouterKey(QStringLiteral("sk-or-v1-abc"));
@@ -175,10 +169,7 @@ TEST(StartUp, QuittingSuspendsTheLinkAndSaysSoWhenItsJournalCannotBeWritten) {
     EXPECT_EQ(none.connection().suspendBeforeQuit(), std::nullopt);  // no server: nothing to write
 
     ConnectionRig env;
-    env.saveAddress(kServerA);
-    env.saveEnrolledJournal();
-    env.launch();
-    std::shared_ptr<AgentLink> link = env.link();
+    std::shared_ptr<AgentLink> link = env.launchEnrolled();
     ASSERT_NE(link, nullptr);
     ASSERT_FALSE(link->isSuspended());
     EXPECT_EQ(env.connection().suspendBeforeQuit(), std::nullopt);
