@@ -1,24 +1,99 @@
 #include "Qiro/Handoff/ServerHandoffRuns.h"
 
+#include "Qiro/Handoff/RouterHandoffRuns.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/RouterConnection.h"
+
+#include "QiroCore/Foundation/ThreadTask.h"
+#include "QiroCore/Handoff/AgentError.h"
+#include "QiroCore/Handoff/AgentLink.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+
 namespace qiro {
 
 ServerHandoffRuns::ServerHandoffRuns(std::shared_ptr<HandoffRuns> direct)
     : m_direct(direct ? std::move(direct) : std::make_shared<HandoffRuns>()) {}
 
+ServerHandoffRuns::~ServerHandoffRuns() {
+    // The link goes before its thread (which the connection owns) stops.
+    if (m_server)
+        m_server->setAgentLink(nullptr);
+    m_connection.reset();
+}
+
 void ServerHandoffRuns::attach(AppModel& model) {
     m_server = std::make_shared<ServerHandoffs>(model);
 }
 
+void ServerHandoffRuns::connectServer(AppModel& model, AgentConnection::Services services) {
+    RouterConnection& router = *model.routerConnection();
+    m_direct = std::make_shared<RouterHandoffRuns>(router);
+    m_followsConnection = true;
+    attach(model);
+    m_connection = std::make_shared<AgentConnection>(model, *this, std::move(services));
+    // The model's own hooks (as it set them), with the server route's added.
+    RouterConnection::Handoffs handoffs;
+    QPointer<AppModel> owner(&model);
+    handoffs.continuePending = [owner] {
+        if (owner)
+            owner->routerKeyChanged();
+    };
+    handoffs.takeBackOpenDirect = [owner] {
+        if (owner)
+            owner->takeBackOpenDirectHandoffs();
+    };
+    std::weak_ptr<AgentConnection> connection = m_connection;
+    handoffs.startServerRoute = [connection] {
+        if (const std::shared_ptr<AgentConnection> c = connection.lock())
+            c->serverRouteWanted();
+    };
+    handoffs.standDownServerRoute = [connection] {
+        if (const std::shared_ptr<AgentConnection> c = connection.lock())
+            c->standDown();
+    };
+    router.setHandoffs(std::move(handoffs));
+}
+
+ServerHandoffRuns::BriefEditRoute ServerHandoffRuns::briefEditThroughLink(std::weak_ptr<ServerHandoffRuns> runs) {
+    return [runs](QString said, QString project, QString brief, CancelToken) -> QCoro::Task<BriefEdit> {
+        const std::shared_ptr<ServerHandoffRuns> owned = runs.lock();
+        std::shared_ptr<AgentLink> link = owned && owned->server() ? owned->server()->agentLink() : nullptr;
+        if (!link)
+            throw AgentError(AgentError::Code::userAuthenticationRequired);
+        QFuture<BriefEdit> asked = startOn<BriefEdit>(link.get(), [link, said, project, brief]() -> QCoro::Task<BriefEdit> {
+            co_return co_await link->briefEdit(said, project, brief);
+        });
+        co_await qCoro(asked).waitForFinished();
+        // A failure leaves no result (the future keeps the exception).
+        if (asked.isCanceled() || asked.resultCount() == 0)
+            throw AgentError(AgentError::Code::badServerResponse);
+        co_return asked.result();
+    };
+}
+
+bool ServerHandoffRuns::cloudHandoffs() const {
+    return m_followsConnection ? m_direct->route().cloudHandoffs : m_cloudHandoffs;
+}
+
+void ServerHandoffRuns::enrollWithServer(AppModel& model, const QString& address, const QString& code) {
+    if (m_connection)
+        m_connection->enrollWithServer(address, code);
+    else
+        m_direct->enrollWithServer(model, address, code);
+}
+
 HandoffRoute ServerHandoffRuns::route() const {
     HandoffRoute route = m_direct->route();
-    route.cloudHandoffs = m_cloudHandoffs;
+    route.cloudHandoffs = cloudHandoffs();
     route.openRouterConnected = route.openRouterConnected || m_serverConnected;
     route.hasAgentLink = m_server && m_server->agentLink();
     return route;
 }
 
 bool ServerHandoffRuns::sendsHandoffsToServer() const {
-    return m_cloudHandoffs && !m_direct->route().hasRouterKey;
+    return cloudHandoffs() && !m_direct->route().hasRouterKey;
 }
 
 void ServerHandoffRuns::startDirectRun(const QUuid& taskID, const std::optional<QString>& ownerWords) {

@@ -5,23 +5,45 @@
 // hand-off link by the server hand-offs (ServerHandoffs) this object owns;
 // otherwise everything goes to the direct routes it wraps. Main thread only.
 
+#include "Qiro/Handoff/AgentConnection.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
 
+#include "QiroCore/Foundation/CancelToken.h"
+#include "QiroCore/Store/BriefDocument.h"
+
+#include <qcorotask.h>
+
+#include <functional>
 #include <memory>
 
 namespace qiro {
 
 class ServerHandoffRuns final : public HandoffRuns {
 public:
+    // None: the model's own connection (see `connectServer`).
     explicit ServerHandoffRuns(std::shared_ptr<HandoffRuns> direct);
+    ~ServerHandoffRuns() override;
 
     // Makes the server hand-offs of this model (once the model exists).
     void attach(AppModel& model);
+    // The application's wiring: the direct routes are the model connection's
+    // (whose "cloud hand-offs" this follows), the server hand-offs are made,
+    // and the connection to the owner's hand-off server starts when the model
+    // connection finds no key (and stands down once a key is used).
+    void connectServer(AppModel& model, AgentConnection::Services services = {});
+    // The brief views' question through the hand-off link (for the model's
+    // `linkBriefEdit`): runs on the link's thread and is awaited here; throws
+    // when there is no link or the server fails.
+    using BriefEditRoute = std::function<QCoro::Task<BriefEdit>(QString, QString, QString, CancelToken)>;
+    static BriefEditRoute briefEditThroughLink(std::weak_ptr<ServerHandoffRuns> runs);
     ServerHandoffs* server() const { return m_server.get(); }
+    std::weak_ptr<ServerHandoffs> serverShared() const { return m_server; }
+    AgentConnection* agentConnection() const { return m_connection.get(); }
     void setCloudHandoffs(bool on) { m_cloudHandoffs = on; }
     // The link reported this device enrolled (the connection's start-up sets it).
     void setServerConnected(bool connected) { m_serverConnected = connected; }
+    bool serverConnected() const { return m_serverConnected; }
 
     HandoffRoute route() const override;
     bool sendsHandoffsToServer() const override;
@@ -35,14 +57,17 @@ public:
     void commentOnHandoff(const QUuid& taskID, const QString& words) override;
     void sendHandoffEdits(const std::optional<QUuid>& exempt) override;
     void saveRouterKey(AppModel& model, const QString& key) override { m_direct->saveRouterKey(model, key); }
-    void enrollWithServer(AppModel& model, const QString& address, const QString& code) override {
-        m_direct->enrollWithServer(model, address, code);
-    }
+    void enrollWithServer(AppModel& model, const QString& address, const QString& code) override;
 
 private:
+    bool cloudHandoffs() const;
+
     std::shared_ptr<HandoffRuns> m_direct;
     std::shared_ptr<ServerHandoffs> m_server;
+    std::shared_ptr<AgentConnection> m_connection;
     bool m_cloudHandoffs = true;
+    // The connection's own "cloud hand-offs" holds, not `m_cloudHandoffs`.
+    bool m_followsConnection = false;
     bool m_serverConnected = false;
 };
 

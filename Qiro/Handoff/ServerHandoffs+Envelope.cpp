@@ -40,7 +40,9 @@ QList<AgentNote> ServerHandoffs::agentNotes(const QUuid& taskID) const {
     QList<AgentNote> notes;
     qsizetype budget = kCommentBudget;
     for (auto it = kept.crbegin(); it != kept.crend(); ++it) {
-        const QString text = text::graphemePrefix(it->body, kCommentCharacters);
+        // A body of at most 2,000 units has at most 2,000 characters: no cut to look for.
+        const QString text =
+            it->body.size() <= kCommentCharacters ? it->body : text::graphemePrefix(it->body, kCommentCharacters);
         // The first comment that does not fit ends the walk: older ones never jump the queue.
         if (text.size() > budget)
             break;

@@ -10,6 +10,8 @@
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Model/SpendLines.h"
 #include "QiroCore/Assistant/HandoffText.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Handoff/AgentJournal.h"
@@ -124,8 +126,11 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
                 m_model.recordHandoffResult(reply.text, taskID, std::nullopt, std::nullopt, false, false);
             continue;
         }
-        if (reply.kind == QLatin1String("propose"))
-            continue;  // learned lines are proposed by the briefs and settings surfaces
+        if (reply.kind == QLatin1String("propose")) {
+            if (working)
+                m_model.proposeLearnedLine(reply, taskID);
+            continue;
+        }
         if (reply.kind != run.status)
             continue;
         const std::optional<AgentHandoff::Outcome> outcome = outcomeOf(reply);
@@ -244,6 +249,9 @@ void ServerHandoffs::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff:
         if (result.used && run && run->mode == DirectRun::Mode::openRouter && run->searches)
             result.used->searches = run->searches;
     }
+    // A run that stopped at its spending limit says so instead of the outcome's summary.
+    if (task && run && run->atLimit.value_or(false))
+        result.note = handBackSpendLine(*task);
     // Stored as an update does; the status says whether the owner is awaited.
     const bool awaits = !ends;
     store().update(taskID, [&result, awaits](TaskItem& t) {
@@ -305,9 +313,21 @@ void ServerHandoffs::postHandoffTalkLine(const QUuid& taskID, const AgentHandoff
     const std::optional<TaskItem> task = store().task(taskID);
     if (!task)
         return;
-    // The conversation's archive joins the talk state with the conversation
-    // loop; until then no assistant message mentions the task, so no line is added.
-    Q_UNUSED(outcome)
+    TalkState& talk = *m_model.talk();
+    // Only a conversation that already spoke of the task hears how it ended.
+    bool mentioned = false;
+    for (const TalkMessage& message : talk.archive().messages)
+        if (!message.owner && message.tasks.contains(taskID)) {
+            mentioned = true;
+            break;
+        }
+    if (!mentioned)
+        return;
+    TalkMessage line = TalkMessage::reply(handoffTalkLineText(*task, outcome));
+    line.tasks = {taskID};
+    line.resultKind = QStringLiteral("outcome");
+    talk.modifyArchive([&line](TalkArchive& archive) { archive.messages.append(std::move(line)); });
+    m_model.saveViewPreferences();
 }
 
 std::optional<TalkIntent> ServerHandoffs::startOnCommand(const QString& text) const {

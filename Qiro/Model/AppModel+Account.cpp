@@ -3,6 +3,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Handoff/HandoffRuns.h"
+
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Platform/AppUpdates.h"
@@ -227,7 +229,7 @@ AccountConnection AppModel::accountConnection() const {
                 !m_routerSettings->routerOnline()};
     if (m_localModelName)
         return {QStringLiteral("Ollama"), AccountTexts::shortModelName(*m_localModelName), false};
-    if (sendsHandoffsToServer() && m_routerConnection->openRouterConnected())
+    if (sendsHandoffsToServer() && openRouterConnected())
         return {QStringLiteral("Kiv server"), std::nullopt, !m_routerSettings->routerOnline()};
     return {};
 }

@@ -4,6 +4,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Handoff/AgentConnection.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 
 namespace qiro {
@@ -37,6 +38,11 @@ void AppModel::connectRouterKey(const QString& key) {
 }
 
 void AppModel::enrollWithServer(const QString& code) {
+    // One enrolment at a time: a second one only asks again, and the first goes on.
+    if (m_connectionSaving) {
+        setConnectionError(AgentConnection::enrollmentPrompt());
+        return;
+    }
     assign(m_connectionSaving, true, &AppModel::connectionSavingChanged);
     setConnectionError(std::nullopt);
     m_runs->enrollWithServer(*this, m_connectionServerDraft, code);

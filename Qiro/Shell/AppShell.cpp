@@ -3,6 +3,7 @@
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Handoff/ServerHandoffRuns.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Platform/AppUpdates.h"
@@ -198,7 +199,26 @@ void AppShell::buildModel() {
         // The one application model, over the opened store, with the view
         // preferences beside it (none in a launch measurement run).
         LaunchTimer::Scope interval("model");
-        m_model = std::make_unique<AppModel>(*m_store, viewPreferencesFile());
+        // Hand-offs go through the model key, or to the owner's hand-off
+        // server once one is set up (nothing is contacted without one).
+        auto runs = std::make_shared<ServerHandoffRuns>(nullptr);
+        AppModel::Services services;
+        services.runs = runs;
+        services.linkBriefEdit = ServerHandoffRuns::briefEditThroughLink(runs);
+        m_model = std::make_unique<AppModel>(*m_store, viewPreferencesFile(), std::move(services));
+        runs->connectServer(*m_model);
+        // Quitting writes the hand-off journal first (the link stops its job).
+        if (!m_hooks.flushHandoffs)
+            m_hooks.flushHandoffs = [weak = std::weak_ptr<ServerHandoffRuns>(runs)]() -> std::optional<QString> {
+                const std::shared_ptr<ServerHandoffRuns> owned = weak.lock();
+                return owned && owned->agentConnection() ? owned->agentConnection()->suspendBeforeQuit() : std::nullopt;
+            };
+        if (!m_hooks.startAgentPerformanceFixture)
+            m_hooks.startAgentPerformanceFixture = [weak = std::weak_ptr<ServerHandoffRuns>(runs),
+                                                    measuring = m_options.measureLaunch] {
+                if (const std::shared_ptr<ServerHandoffRuns> owned = weak.lock(); owned && owned->agentConnection())
+                    owned->agentConnection()->startAgentPerformanceFixture(measuring);
+            };
     }
     // What the model takes over from the shell.
     AppModel& model = *m_model;

@@ -4,6 +4,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Handoff/HandoffRuns.h"
+
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Model/HandoffInputs.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
@@ -38,7 +40,8 @@ bool AppModel::routerOnline() const {
 }
 
 bool AppModel::openRouterConnected() const {
-    return m_routerConnection->openRouterConnected();
+    // The key route's connection, or the hand-off server's enrolment.
+    return m_routerConnection->openRouterConnected() || m_runs->route().openRouterConnected;
 }
 
 QStringList AppModel::talkFilterNames() const {

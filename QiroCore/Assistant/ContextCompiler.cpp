@@ -67,10 +67,18 @@ void forEachCharacter(const QString& s, F&& f) {
 }
 
 // Below U+0300 nothing joins a character but a line feed after a carriage
-// return: in such a text without carriage returns every unit is one character.
+// return, and in General Punctuation (dashes, quotes, ellipsis) only the two
+// joiners U+200C and U+200D do: in a text of such units without carriage
+// returns every unit is one character.
 bool isOneUnitPerCharacter(QStringView s) {
-    for (const QChar c : s)
-        if (c.unicode() >= 0x300 || c.unicode() == u'\r') return false;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x300) {
+            if (u == u'\r') return false;
+            continue;
+        }
+        if (u < 0x2000 || u > 0x206F || u == 0x200C || u == 0x200D) return false;
+    }
     return true;
 }
 
@@ -154,7 +162,7 @@ QString clip(const QString& text, KivContext::Kind kind) {
     qsizetype kept = 0;
     if (isOneUnitPerCharacter(text)) {
         for (const QChar c : text) {
-            bytes += c.unicode() < 0x80 ? 1 : 2;
+            bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
             if (bytes > b.bytes || ++units > b.units) break;
             ++kept;
         }

@@ -97,6 +97,30 @@ QCoro::Task<void> AgentLink::enroll(QString code) {
     restart();
 }
 
+void AgentLink::forgetServer() {
+    ++m_generation;
+    if (m_job) {
+        m_job->cancel();
+        m_job.reset();
+    }
+    AgentJournal& journal = state();
+    const AgentJournal before = journal;
+    // The new server's events start at 1: a kept cursor would skip them.
+    journal.cursor = 0;
+    journal.enrolled = false;
+    journal.outbox.clear();
+    journal.runs.clear();
+    journal.queuedAt.clear();
+    journal.stopped = RunIdSet();
+    journal.observed = RunIdSet();
+    try {
+        save();
+    } catch (...) {
+        journal = before;
+        throw;
+    }
+}
+
 // MARK: Lifecycle
 
 void AgentLink::resume() {

@@ -79,6 +79,11 @@ public:
     void enqueue(const AgentCommand& command);
     // Remembers that a finished run was shown, so it is not replayed. Throws the write's error.
     void markObserved(const QString& runId);
+    // Another server takes over: the journal keeps no trace of the old one
+    // (cursor 0, not enrolled, no outbox, runs, queued times, stopped or
+    // observed ids) and no job runs. After `restore`. Throws the write's error
+    // (the journal is then as it was).
+    void forgetServer();
     void resume();
     void restart();
     // Stops the job and the monitor and writes the journal (when it was loaded).

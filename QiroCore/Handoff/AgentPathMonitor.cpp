@@ -18,6 +18,11 @@ NetworkPathMonitor::NetworkPathMonitor(std::function<void()> reachable) {
             });
 }
 
+void NetworkPathMonitor::prepare() {
+    if (!QNetworkInformation::instance())
+        QNetworkInformation::loadDefaultBackend();
+}
+
 AgentPathMonitor::Factory NetworkPathMonitor::factory() {
     return [](std::function<void()> reachable) -> std::unique_ptr<AgentPathMonitor> {
         return std::make_unique<NetworkPathMonitor>(std::move(reachable));

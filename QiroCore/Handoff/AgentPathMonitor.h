@@ -21,6 +21,9 @@ class NetworkPathMonitor final : public AgentPathMonitor {
 public:
     explicit NetworkPathMonitor(std::function<void()> reachable);
     static AgentPathMonitor::Factory factory();
+    // Loads Qt's network information backend on the calling thread (the main
+    // one), so monitors made on the link's thread only connect to it.
+    static void prepare();
 };
 
 }  // namespace qiro

@@ -3,6 +3,8 @@
 
 #include "LinkRig.h"
 
+#include "QiroCore/Store/BriefDocument.h"
+
 namespace qiro::test {
 namespace {
 
@@ -63,6 +65,29 @@ TEST_F(RunsTest, WaitingRunsAreAsleepOnceAndPlansComment) {
     server.applyAgentRuns({runFor(id, QStringLiteral("working"), reply(QStringLiteral("plan"), QStringLiteral("Step one")))});
     EXPECT_FALSE(model.asleepTaskIDs().contains(id));
     EXPECT_EQ(comments(id).last(), QStringLiteral("Step one"));
+}
+
+TEST_F(RunsTest, ProposedLinesComeOnlyWhileWorkingAndLeaveTheFlow) {
+    const QUuid id = handedOff();
+    AgentReply proposal = reply(QStringLiteral("propose"), QStringLiteral("Shall I remember this?"));
+    proposal.line = QStringLiteral("Prefers aisle seats");
+    proposal.section = QStringLiteral("Nowhere");  // not a brief section: the learned section
+    server.applyAgentRuns({runFor(id, QStringLiteral("working"), proposal)});
+    const QList<Comment> after = rig.store->comments(id);
+    ASSERT_EQ(after.size(), 1);
+    ASSERT_TRUE(after.last().learned.has_value());
+    EXPECT_EQ(after.last().learned->line, QStringLiteral("Prefers aisle seats"));
+    EXPECT_EQ(after.last().learned->section, Brief::learnedHeading);
+    EXPECT_EQ(flow(id), QStringLiteral("working"));
+    EXPECT_TRUE(server.agentRuns().contains(id));
+
+    // Once the hand-off waits for the owner, a proposal is not shown.
+    server.applyAgentRuns({runFor(id, QStringLiteral("question"),
+                                  question(QStringLiteral("Which?"), {QStringLiteral("A"), QStringLiteral("B")}, 0))});
+    const qsizetype count = rig.store->comments(id).size();
+    proposal.line = QStringLiteral("Flies on Tuesdays");
+    server.applyAgentRuns({runFor(id, QStringLiteral("question"), proposal)});
+    EXPECT_EQ(rig.store->comments(id).size(), count);
 }
 
 TEST_F(RunsTest, SuggestionsForASubtaskBecomeACommentAndAnswerOne) {

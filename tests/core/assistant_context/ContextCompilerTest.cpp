@@ -53,6 +53,8 @@ TEST(ContextCompiler, ClippingWalksCharactersAgainstBothBudgets) {
         {"3,000 three-byte letters", Kind::brief, QString(3000, QChar(0x20AC)), 2666},
         {"clusters never split", Kind::brief, family.repeated(445), 444},
         {"decomposed accents", Kind::brief, QStringLiteral("e\u0301").repeated(2700), 2666},
+        {"3,000 three-byte dashes", Kind::brief, QString(3000, QChar(0x2014)), 2666},
+        {"dashes held by joiners", Kind::brief, QStringLiteral("\u2014\u200D").repeated(1400), 1333},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -76,6 +78,9 @@ TEST(ContextCompiler, ClippingWalksCharactersAgainstBothBudgets) {
     EXPECT_EQ(CC::clip(QString(3000, QChar(0x20AC)), Kind::brief).toUtf8().size(), 7998);
     EXPECT_EQ(CC::clippedCount(Kind::brief, QString(9000, QLatin1Char('a'))), 8000);
     EXPECT_EQ(CC::clippedCount(Kind::brief, QString(7999, QLatin1Char('a'))), std::nullopt);
+    // Punctuation counts one character per unit unless a joiner holds it to the next.
+    EXPECT_EQ(CC::makeLayer(Kind::brief, QStringLiteral("n"), QStringLiteral("a — b… “c”"))->characters, 10);
+    EXPECT_EQ(CC::makeLayer(Kind::brief, QStringLiteral("n"), QStringLiteral("\u2014\u200D").repeated(3))->characters, 3);
     EXPECT_EQ(CC::limit(Kind::about), 2000);
     EXPECT_EQ(CC::limit(Kind::notes), 8000);
 }

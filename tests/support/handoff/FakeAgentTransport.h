@@ -32,6 +32,8 @@ public:
     QList<std::int64_t> cursors;
     QStringList enrolled;
     int listening = 0;          // sockets open now
+    QStringList briefQuestions; // "<said> @ <project>" of each brief edit
+    BriefEdit briefAnswer;
     int listenCalls = 0;
 
     // Lets a held send go on (as success).
@@ -55,7 +57,10 @@ public:
     }
     QCoro::Task<QByteArray> talk(QString json, CancelToken) override { co_return json.toUtf8(); }
     QCoro::Task<QList<AgentListItem>> list(AgentListRequest, CancelToken) override { co_return {}; }
-    QCoro::Task<BriefEdit> briefEdit(QString, QString, QString, CancelToken) override { co_return BriefEdit{}; }
+    QCoro::Task<BriefEdit> briefEdit(QString said, QString project, QString, CancelToken) override {
+        briefQuestions << said + QStringLiteral(" @ ") + project;
+        co_return briefAnswer;
+    }
     QCoro::Task<QList<AgentEvent>> events(std::int64_t after, CancelToken) override {
         cursors.append(after);
         Page page = pages.empty() ? Page(QList<AgentEvent>{}) : pages.front();
