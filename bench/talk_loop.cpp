@@ -19,6 +19,7 @@
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkArchive.h"
+#include "QiroCore/Assistant/TalkArchiveText.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
@@ -173,7 +174,7 @@ void BM_TranscriptWriteRead(benchmark::State& state) {
     for (auto _ : state) {
         const QByteArray text = archive.encode();
         bytes = text.size();
-        benchmark::DoNotOptimize(TalkArchive::fromJson(parseJson(text.toStdString())));
+        benchmark::DoNotOptimize(TalkArchiveText::read(std::string_view(text.constData(), std::size_t(text.size()))));
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }

@@ -6,6 +6,7 @@
 
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/StoppedRun.h"
+#include "Qiro/Rows/HandoffState.h"
 
 namespace qiro {
 
@@ -20,32 +21,44 @@ CompletionHolds AppModel::holdsByTask(const QUuid& taskID, bool forever) const {
     const std::optional<TaskItem> root = m_store.task(taskID);
     if (!root)
         return holds;
-    QList<TaskItem> candidates{*root};
-    // A repeating task completed for one occurrence holds only itself: its
-    // subtasks stay with the next occurrence.
-    if (!(root->due() && root->due()->isRecurring && !forever)) {
-        QSet<QUuid> seen{taskID};
-        for (qsizetype i = 0; i < candidates.size(); ++i) {
-            for (const TaskItem& child : m_store.children(candidates[i].id())) {
-                if (child.isCompleted() || seen.contains(child.id()))
-                    continue;
-                seen.insert(child.id());
-                candidates.append(child);
-            }
-        }
-    }
-    for (const TaskItem& task : std::as_const(candidates)) {
+    // Drafts are looked up in place: most tasks have none, and a held one is copied once.
+    const QHash<QUuid, HandoffDraft>& drafts = m_handoffState->drafts();
+    const auto consider = [&](const TaskItem& task) {
         const QUuid id = task.id();
-        const std::optional<HandoffDraft> draft = handoffDraft(id);
+        const auto found = drafts.constFind(id);
+        const HandoffDraft* draft = found == drafts.cend() ? nullptr : &*found;
         const bool serverRun = m_runs->hasServerRun(id);
         const bool directWorking = task.directRun() && task.directRun()->state == DirectRun::State::working;
         const bool held = draft || serverRun || m_runs->hasJob(id) || task.status() == TaskStatus::working ||
                           directWorking;
         if (!held)
-            continue;
+            return;
         const bool working = draft && std::holds_alternative<AgentHandoff::Working>(draft->flow.state()) &&
                              !draft->isPaused && (!draft->isSample || serverRun);
-        holds.insert(id, CompletionHold{task, draft, draft && !working && !serverRun});
+        holds.insert(id, CompletionHold{task, draft ? std::optional<HandoffDraft>(*draft) : std::nullopt,
+                                        draft && !working && !serverRun});
+    };
+    consider(*root);
+    // A repeating task completed for one occurrence holds only itself: its
+    // subtasks stay with the next occurrence.
+    if (root->due() && root->due()->isRecurring && !forever)
+        return holds;
+    // Open subtasks at any depth, breadth first; `seen` guards against a
+    // damaged file whose parent links loop.
+    QList<QUuid> level{taskID};
+    QSet<QUuid> seen{taskID};
+    while (!level.isEmpty()) {
+        QList<QUuid> next;
+        for (const QUuid& parent : std::as_const(level)) {
+            for (const TaskItem& child : m_store.children(parent)) {
+                if (child.isCompleted() || seen.contains(child.id()))
+                    continue;
+                seen.insert(child.id());
+                consider(child);
+                next.append(child.id());
+            }
+        }
+        level = std::move(next);
     }
     return holds;
 }

@@ -1,5 +1,5 @@
 // The apply pass: each operation checked once more, its questions asked, its
-// handler run, its change detected and saved.
+// handler run and its change detected; the step's changes saved once at the end.
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CalendarIntegration.h"
@@ -55,6 +55,15 @@ TalkIntent withOnly(const TalkIntent& intent, const TalkOperation& operation) {
 }  // namespace
 
 void TalkTools::applyPass(TalkIntent& intent, Step& step) {
+    const quint64 revisionBefore = m_model.store().revision();
+    // The step's changes are written once, when its operations are done.
+    const auto save = [&] {
+        Store& store = m_model.store();
+        if (store.revision() == revisionBefore)
+            return;
+        store.save();
+        step.notSaved = store.saveFailed();
+    };
     for (int index = 0; index < intent.operations.size(); ++index) {
         Next next = Next::next;
         try {
@@ -63,11 +72,14 @@ void TalkTools::applyPass(TalkIntent& intent, Step& step) {
             step.failure = failureText(std::current_exception(), QString::fromUtf16(kValueUnusable));
             break;
         }
-        if (next == Next::ended)
+        if (next == Next::ended) {
+            save();
             return;
+        }
         if (next == Next::stop)
             break;
     }
+    save();
     record(intent, step);
 }
 
@@ -294,10 +306,6 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
         }
     }
 
-    // 12. Saved after each operation.
-    store.save();
-    if (store.saveFailed())
-        talkToolFailure(QString::fromUtf16(kNotSaved));
     return Next::next;
 }
 
