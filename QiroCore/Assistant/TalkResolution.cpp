@@ -50,7 +50,7 @@ std::size_t titleKeyHash(const QString& title) {
 }
 
 // The store's tasks by the hash of their title's name key, in stored order
-// within a hash; rebuilt when the store changes. A named operation finds its
+// within a hash; rebuilt when a title moves or changes. A named operation finds its
 // exact-title tasks here instead of testing every title.
 class TitleIndex {
 public:
@@ -68,13 +68,19 @@ public:
 private:
     void refresh(const Store& store) {
         const QList<TaskItem>& tasks = store.snapshot().tasks;
-        if (m_store == &store && m_revision == store.revision() && m_data == tasks.constData() &&
-            m_size == tasks.size())
+        if (m_tasks.constData() == tasks.constData() && m_tasks.size() == tasks.size())
             return;
-        m_store = &store;
-        m_revision = store.revision();
-        m_data = tasks.constData();
-        m_size = tasks.size();
+        // An edit that left every title where it was (the same shared text)
+        // leaves the index as it is.
+        bool sameTitles = m_tasks.size() == tasks.size();
+        for (qsizetype i = 0; sameTitles && i < tasks.size(); ++i) {
+            const QString& was = m_tasks[i].content();
+            const QString& now = tasks[i].content();
+            sameTitles = was.constData() == now.constData() && was.size() == now.size();
+        }
+        m_tasks = tasks;
+        if (sameTitles)
+            return;
         m_entries.clear();
         m_entries.reserve(static_cast<std::size_t>(tasks.size()));
         for (qsizetype i = 0; i < tasks.size(); ++i)
@@ -82,10 +88,8 @@ private:
         std::sort(m_entries.begin(), m_entries.end());
     }
 
-    const Store* m_store = nullptr;
-    quint64 m_revision = 0;
-    const TaskItem* m_data = nullptr;
-    qsizetype m_size = -1;
+    // Held: while it is, its array and its titles cannot be another list's.
+    QList<TaskItem> m_tasks;
     std::vector<std::pair<std::size_t, qsizetype>> m_entries;
 };
 
