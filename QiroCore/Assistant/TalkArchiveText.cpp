@@ -1,9 +1,12 @@
 #include "QiroCore/Assistant/TalkArchiveText.h"
 
 #include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Model/TaskArrayCoding.h"
 #include "QiroCore/Model/RecordJson.h"
 
 #include <charconv>
+#include <span>
+#include <vector>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -620,13 +623,69 @@ private:
     std::string m_buffer;
 };
 
+// The waiting change as a tree for its reader, but its whole store's task
+// list decoded by the task coder (left empty in the tree).
+Json pendingTree(Reader& in, std::optional<std::vector<TaskItem>>& storeTasks) {
+    Json pending = Json::object();
+    std::string key;
+    std::string inner;
+    in.expect('{');
+    if (in.empty('}'))
+        return pending;
+    do {
+        in.string(key);
+        in.expect(':');
+        if (key != "expectedStore" || in.peek() != '{') {
+            pending[key] = parseJson(in.skip());
+            continue;
+        }
+        Json store = Json::object();
+        storeTasks.reset();
+        in.expect('{');
+        if (!in.empty('}')) {
+            do {
+                in.string(inner);
+                in.expect(':');
+                if (inner == "tasks" && in.peek() == '[') {
+                    storeTasks = decodeTaskArray(in.skip(), "pending.expectedStore.tasks");
+                    store[inner] = Json::array();
+                } else {
+                    if (inner == "tasks")
+                        storeTasks.reset();
+                    store[inner] = parseJson(in.skip());
+                }
+            } while (in.more('}'));
+        }
+        pending[key] = std::move(store);
+    } while (in.more('}'));
+    return pending;
+}
+
 }  // namespace
 
 QByteArray write(const TalkArchive& archive) {
-    // Everything but the messages through the records' own writers.
+    // Everything but the messages through the records' own writers, except the
+    // task list of a waiting change's whole store, written by the task coder.
     TalkArchive rest = archive;
     rest.messages.clear();
-    const std::string tail = writeJson(rest.toJson());
+    std::optional<std::string> storeTasks;
+    if (const std::optional<TalkPending>& pending = archive.pending(); pending && pending->expectedStore &&
+                                                                        !pending->expectedStore->tasks.isEmpty()) {
+        const QList<TaskItem>& tasks = pending->expectedStore->tasks;
+        storeTasks = encodeTaskArray(std::span<const TaskItem>(tasks.constData(), std::size_t(tasks.size())));
+        TalkPending shell = *pending;
+        shell.expectedStore->tasks.clear();
+        rest.setPending(std::move(shell));  // the same id: nothing is marked
+    }
+    std::string tail = writeJson(rest.toJson());
+    if (storeTasks) {
+        // Quotes inside texts are escaped, so this is the store's own key.
+        const std::size_t store = tail.find("\"expectedStore\":{");
+        const std::size_t at = store == std::string::npos ? store : tail.find(",\"tasks\":[]", store);
+        if (at == std::string::npos)
+            throw JsonError("pending.expectedStore", "the task list has no place");
+        tail.replace(at + 9, 2, *storeTasks);
+    }
     static constexpr std::string_view kEmpty = "{\"messages\":[]";
     std::string out;
     out.reserve(static_cast<std::size_t>(archive.messages.size()) * 320 + tail.size());
@@ -648,6 +707,7 @@ TalkArchive read(std::string_view text) {
     Reader in(text);
     Json rest = Json::object();
     QList<TalkMessage> messages;
+    std::optional<std::vector<TaskItem>> storeTasks;
     std::string key;
     if (in.peek() != '{')
         throw JsonError({}, "expected an object");
@@ -665,6 +725,8 @@ TalkArchive read(std::string_view text) {
                 do
                     messages.append(MessageReader(in, static_cast<std::size_t>(messages.size())).read());
                 while (in.more(']'));
+            } else if (key == "pending" && in.peek() == '{') {
+                rest[key] = pendingTree(in, storeTasks);
             } else {
                 if (key == "messages")
                     messages.clear();
@@ -677,6 +739,11 @@ TalkArchive read(std::string_view text) {
         in.syntax();
     TalkArchive archive = TalkArchive::fromJson(rest);
     archive.messages = std::move(messages);
+    if (storeTasks && archive.pending() && archive.pending()->expectedStore) {
+        TalkPending pending = *archive.pending();
+        pending.expectedStore->tasks = QList<TaskItem>(storeTasks->begin(), storeTasks->end());
+        archive.setPending(std::move(pending));  // the same id: nothing is marked
+    }
     return archive;
 }
 

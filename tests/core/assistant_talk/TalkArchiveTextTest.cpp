@@ -184,6 +184,26 @@ TEST(TalkArchiveText, ReadsAndRefusesWhatTheJsonReaderDoes) {
         SCOPED_TRACE(text);
         EXPECT_EQ(direct(text), reference(text));
     }
+
+    // A waiting change's whole store: its task list has its own coder.
+    TalkPending pending;
+    Snapshot store;
+    store.tasks = {someTask(QStringLiteral("One")), someTask(QStringLiteral("Two"))};
+    pending.expectedStore = store;
+    const std::string tree = writeJson(pending.toJson());
+    const std::string taskID = uuidString(store.tasks[1].id()).toStdString();
+    std::string badTask = tree;
+    badTask.replace(badTask.find(taskID), taskID.size(), "nope");
+    std::string noTasks = tree;
+    noTasks.replace(noTasks.find("\"tasks\":["), 9, "\"tasks\":null,\"x\":[");
+    for (const std::string& value : {tree, badTask, noTasks, std::string("{}"), std::string("{\"expectedStore\":[]}")}) {
+        const std::string text =
+            "{\"messages\":[],\"commands\":[],\"firstUse\":1,\"usedAdd\":false,\"pending\":" + value + "}";
+        SCOPED_TRACE(text.substr(0, 200));
+        EXPECT_EQ(direct(text), reference(text));
+    }
+    EXPECT_NE(direct("{\"messages\":[],\"commands\":[],\"firstUse\":1,\"usedAdd\":false,\"pending\":" + tree + "}"),
+              "refused");
 }
 
 }  // namespace
