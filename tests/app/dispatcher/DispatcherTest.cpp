@@ -206,6 +206,23 @@ TEST_F(DispatcherTest, AStepIsSavedOnceAndAFailedWriteIsSaid) {
     EXPECT_EQ(rig.task(mom).priority(), Priority::p1);
 }
 
+TEST_F(DispatcherTest, AnOperationThatLeavesItsTaskAsItWasChangesNothing) {
+    const QUuid task = rig.addTask("Call mom");
+    ASSERT_EQ(rig.task(task).priority(), Priority::p4);
+    TalkOperation same = op(Action::taskPriority, "Call mom");
+    same.number = 4;
+    apply(step({same}), "make call mom p4");
+    EXPECT_EQ(last().text, "No changes needed.") << "written, but as it was";
+    EXPECT_FALSE(last().effect);
+
+    TalkOperation higher = same;
+    higher.number = 1;
+    apply(step({higher}), "make call mom p1");
+    EXPECT_NE(last().text, "No changes needed.");
+    EXPECT_TRUE(last().effect);
+    EXPECT_EQ(rig.task(task).priority(), Priority::p1);
+}
+
 TEST_F(DispatcherTest, UndoRedoThenANewChangeEndsTheRedo) {
     const QUuid task = rig.addTask("Call mom");
     apply(step({op(Action::taskRename, "Call mom", "Call mum")}), "rename Call mom to Call mum");
