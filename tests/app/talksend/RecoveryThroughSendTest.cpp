@@ -160,7 +160,8 @@ TEST_F(RecoveryThroughSend, ADayPlanCancelsTheWaitingChangeFirst) {
     send(QStringLiteral("plan my day"));
     EXPECT_EQ(outcomeOf(waiting), QStringLiteral("Cancelled"));
     EXPECT_FALSE(archive().pending() && archive().pending()->id == waiting);
-    EXPECT_NE(last().text, QStringLiteral("Hi")) << "the schedule answers, not the model";
+    // The schedule answers (nothing is open today), not the model.
+    EXPECT_EQ(last().text, QStringLiteral("No open tasks left to place today."));
 }
 
 TEST_F(RecoveryThroughSend, ANewRequestDropsAWaitingChangeAndCancelEndsIt) {
