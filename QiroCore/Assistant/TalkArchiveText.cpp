@@ -1,5 +1,6 @@
 #include "QiroCore/Assistant/TalkArchiveText.h"
 
+#include "QiroCore/Foundation/JsonScan.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Model/TaskArrayCoding.h"
 #include "QiroCore/Model/RecordJson.h"
@@ -296,40 +297,11 @@ private:
     }
 
     unsigned hex4() {
-        if (m_end - m_p < 4)
-            syntax();
         unsigned value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = *m_p++;
-            value <<= 4;
-            if (c >= '0' && c <= '9')
-                value |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                value |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                value |= static_cast<unsigned>(c - 'A' + 10);
-            else
-                syntax();
-        }
+        if (!jsonscan::hex4(m_p, m_end, value))
+            syntax();
+        m_p += 4;
         return value;
-    }
-
-    static void appendUtf8(std::string& out, unsigned code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
     }
 
     // After the backslash.
@@ -362,39 +334,15 @@ private:
         } else if (code >= 0xDC00 && code <= 0xDFFF) {
             syntax();
         }
-        appendUtf8(out, code);
+        jsonscan::appendUtf8(out, code);
     }
 
     // One well-formed multi-byte UTF-8 sequence (RFC 3629), at its lead byte.
     void utf8Sequence() {
-        const auto at = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(m_p[i]); };
-        const auto tail = [](unsigned char b) { return b >= 0x80 && b <= 0xBF; };
-        const unsigned char lead = at(0);
-        std::ptrdiff_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
+        const int length = jsonscan::utf8Sequence(reinterpret_cast<const unsigned char*>(m_p),
+                                                  reinterpret_cast<const unsigned char*>(m_end));
+        if (length == 0)
             syntax();
-        }
-        if (m_end - m_p < length || at(1) < low || at(1) > high)
-            syntax();
-        for (std::ptrdiff_t i = 2; i < length; ++i)
-            if (!tail(at(i)))
-                syntax();
         m_p += length;
     }
 
@@ -530,7 +478,23 @@ public:
         required(hasCreated, "created");
 
         // A message made here keeps its stored id (no new one is drawn).
-        TalkMessage m{.id = *id};
+        TalkMessage m{.id = *id,
+                      .owner = owner,
+                      .text = {},
+                      .tasks = {},
+                      .chips = {},
+                      .created = {},
+                      .resultKind = {},
+                      .displayLimit = {},
+                      .change = {},
+                      .effect = {},
+                      .entities = {},
+                      .deleted = {},
+                      .confirmation = {},
+                      .pick = {},
+                      .proposal = {},
+                      .outcome = {},
+                      .field = {}};
         if (!others.empty()) {
             // The rarer records through the message's own reader.
             others["id"] = uuidToJson(*id);
