@@ -20,6 +20,10 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
+void put(std::string& out, const std::string& text) {
+    out += text;
+}
+
 void writeHex(std::string& out, std::uint64_t value, int digits) {
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
         out += kHex[(value >> shift) & 0xF];
@@ -95,30 +99,30 @@ void writeMessage(std::string& out, const TalkMessage& m) {
     out += ",\"chips\":";
     writeUuids(out, m.chips);
     out += ",\"created\":";
-    out += m.created.isEmpty() ? std::string("[]") : writeJson(recordjson::recordList(m.created));
+    put(out, m.created.isEmpty() ? std::string("[]") : writeJson(recordjson::recordList(m.created)));
     if (m.resultKind) {
         out += ",\"resultKind\":";
         writeString(out, *m.resultKind);
     }
     if (m.displayLimit) {
         out += ",\"displayLimit\":";
-        out += std::to_string(*m.displayLimit);
+        put(out, std::to_string(*m.displayLimit));
     }
     if (m.change) {
         out += ",\"change\":";
-        out += writeJson(m.change->toJson());
+        put(out, writeJson(m.change->toJson()));
     }
     if (m.effect) {
         out += ",\"effect\":";
-        out += writeJson(m.effect->toJson());
+        put(out, writeJson(m.effect->toJson()));
     }
     if (m.entities) {
         out += ",\"entities\":";
-        out += writeJson(recordjson::recordList(*m.entities));
+        put(out, writeJson(recordjson::recordList(*m.entities)));
     }
     if (m.deleted) {
         out += ",\"deleted\":";
-        out += writeJson(recordjson::recordList(*m.deleted));
+        put(out, writeJson(recordjson::recordList(*m.deleted)));
     }
     if (m.confirmation) {
         out += ",\"confirmation\":";
@@ -130,7 +134,7 @@ void writeMessage(std::string& out, const TalkMessage& m) {
     }
     if (m.proposal) {
         out += ",\"proposal\":";
-        out += writeJson(m.proposal->toJson());
+        put(out, writeJson(m.proposal->toJson()));
     }
     if (m.outcome) {
         out += ",\"outcome\":";
@@ -138,7 +142,7 @@ void writeMessage(std::string& out, const TalkMessage& m) {
     }
     if (m.field) {
         out += ",\"field\":";
-        out += writeJson(recordjson::rawJson(rawValue(*m.field)));
+        put(out, writeJson(recordjson::rawJson(rawValue(*m.field))));
     }
     out += '}';
 }
@@ -641,27 +645,40 @@ QByteArray write(const TalkArchive& archive) {
         shell.expectedStore->tasks.clear();
         rest.setPending(std::move(shell));  // the same id: nothing is marked
     }
-    std::string tail = writeJson(rest.toJson());
+    const std::string tail = writeJson(rest.toJson());
+    // Quotes inside texts are escaped, so this is the store's own key.
+    std::size_t tasksAt = std::string::npos;
     if (storeTasks) {
-        // Quotes inside texts are escaped, so this is the store's own key.
         const std::size_t store = tail.find("\"expectedStore\":{");
         const std::size_t at = store == std::string::npos ? store : tail.find(",\"tasks\":[]", store);
         if (at == std::string::npos)
             throw JsonError("pending.expectedStore", "the task list has no place");
-        tail.replace(at + 9, 2, *storeTasks);
+        tasksAt = at + 9;
     }
     static constexpr std::string_view kEmpty = "{\"messages\":[]";
-    std::string out;
-    out.reserve(static_cast<std::size_t>(archive.messages.size()) * 320 + tail.size());
-    out += "{\"messages\":[";
+    // The messages in a string of their own (appending there is cheap), then
+    // everything copied once into the result, made at its final size.
+    std::string messages;
+    messages.reserve(static_cast<std::size_t>(archive.messages.size()) * 320);
+    messages += "{\"messages\":[";
     for (qsizetype i = 0; i < archive.messages.size(); ++i) {
         if (i)
-            out += ',';
-        writeMessage(out, archive.messages[i]);
+            messages += ',';
+        writeMessage(messages, archive.messages[i]);
     }
-    out += ']';
-    out.append(tail, kEmpty.size(), std::string::npos);
-    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+    messages += ']';
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(messages.size() + tail.size() + (storeTasks ? storeTasks->size() : 0)));
+    out.append(messages.data(), static_cast<qsizetype>(messages.size()));
+    // The rest, with the store's task list in place of its empty one.
+    if (tasksAt == std::string::npos) {
+        out.append(tail.data() + kEmpty.size(), static_cast<qsizetype>(tail.size() - kEmpty.size()));
+    } else {
+        out.append(tail.data() + kEmpty.size(), static_cast<qsizetype>(tasksAt - kEmpty.size()));
+        out.append(storeTasks->data(), static_cast<qsizetype>(storeTasks->size()));
+        out.append(tail.data() + tasksAt + 2, static_cast<qsizetype>(tail.size() - tasksAt - 2));
+    }
+    return out;
 }
 
 TalkArchive read(std::string_view text) {
