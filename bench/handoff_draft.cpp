@@ -74,10 +74,12 @@ void BM_HoldsByTask(benchmark::State& state) {
     AppModel model(store, std::nullopt, services);
     for (int i = 1; i < ids.size(); i += 4)
         model.storeHandoffDraft(ids.at(i), HandoffDraft({}, {}, 0));
-    qsizetype held = 0;
+    // The holds are kept, as a completion keeps them until it is committed or
+    // undone: the previous call's table is freed once the next one is made.
+    CompletionHolds kept;
     for (auto _ : state)
-        held = model.holdsByTask(root.id(), false).size();
-    state.counters["held"] = double(held);
+        kept = model.holdsByTask(root.id(), false);
+    state.counters["held"] = double(kept.size());
 }
 BENCHMARK(BM_HoldsByTask)->Unit(benchmark::kMicrosecond);
 

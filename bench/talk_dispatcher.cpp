@@ -7,7 +7,9 @@
 //   BM_RestoreTenRowEffect      canRestore + restore of an effect of ten task
 //                               rows, back and forth.
 //   BM_PendingWholeStore        encode and decode a waiting change whose
-//                               expectedStore is the whole store.
+//                               expectedStore is the whole store, as the
+//                               transcript file holds it (…JsonTree: the same
+//                               record through the general JSON tree).
 //
 // Named task sets and the owner-word tests are measured in
 // bench_assistant_tools (BM_ResolveNamedTaskSet, BM_WordsAskForAnyAction).
@@ -21,6 +23,7 @@
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Talk/TalkToolUndo.h"
+#include "QiroCore/Assistant/TalkArchiveText.h"
 #include "QiroCore/Assistant/TalkPending.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -134,23 +137,41 @@ void BM_RestoreTenRowEffect(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreTenRowEffect)->Unit(benchmark::kMillisecond);
 
-void BM_PendingWholeStore(benchmark::State& state) {
-    Fixture& f = fixture();
+TalkPending wholeStorePending(Fixture& f) {
     TalkPending pending;
     pending.intent = priorities(1);
     pending.ids = f.tasks.mid(0, 10);
     for (const QUuid& id : pending.ids)
         pending.expected.append(*f.store->task(id));
     pending.expectedStore = f.store->snapshot();
+    return pending;
+}
+
+// As it is stored: the waiting change of the conversation's transcript file.
+void BM_PendingWholeStore(benchmark::State& state) {
+    Fixture& f = fixture();
+    TalkArchive archive(Instant{790'000'000});
+    archive.setPending(wholeStorePending(f));
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const std::string text = pending.toJson().dump();
-        bytes = static_cast<qsizetype>(text.size());
-        benchmark::DoNotOptimize(TalkPending::fromJson(parseJson(text)));
+        const QByteArray text = TalkArchiveText::write(archive);
+        bytes = text.size();
+        benchmark::DoNotOptimize(TalkArchiveText::read(std::string_view(text.constData(), std::size_t(text.size()))));
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_PendingWholeStore)->Unit(benchmark::kMillisecond);
+
+// The same record through the general JSON tree both ways, for comparison.
+void BM_PendingWholeStoreJsonTree(benchmark::State& state) {
+    Fixture& f = fixture();
+    const TalkPending pending = wholeStorePending(f);
+    for (auto _ : state) {
+        const std::string text = pending.toJson().dump();
+        benchmark::DoNotOptimize(TalkPending::fromJson(parseJson(text)));
+    }
+}
+BENCHMARK(BM_PendingWholeStoreJsonTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

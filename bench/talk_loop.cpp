@@ -9,7 +9,10 @@
 //                             turn at once, as a cancellation).
 //   BM_FinishSixDeltas        finishAgentTurn merging six change messages, each
 //                             with a store delta of one task.
-//   BM_TranscriptWriteRead    encoding and decoding the 2,000-message transcript.
+//   BM_TranscriptWriteRead    encoding and decoding the 2,000-message transcript
+//                             (the file's direct writer and reader; target < 30 ms);
+//                             BM_TranscriptWriteReadJsonTree the same through the
+//                             general JSON tree, for comparison.
 
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
@@ -19,6 +22,7 @@
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkArchive.h"
+#include "QiroCore/Assistant/TalkArchiveText.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
@@ -173,11 +177,23 @@ void BM_TranscriptWriteRead(benchmark::State& state) {
     for (auto _ : state) {
         const QByteArray text = archive.encode();
         bytes = text.size();
-        benchmark::DoNotOptimize(TalkArchive::fromJson(parseJson(text.toStdString())));
+        benchmark::DoNotOptimize(TalkArchiveText::read(std::string_view(text.constData(), std::size_t(text.size()))));
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TranscriptWriteRead)->Unit(benchmark::kMillisecond);
+
+// The same transcript through the general JSON tree both ways (the form the
+// direct writer and reader must match), for comparison.
+void BM_TranscriptWriteReadJsonTree(benchmark::State& state) {
+    Fixture& f = fixture();
+    const TalkArchive& archive = f.model->talkArchive();
+    for (auto _ : state) {
+        const std::string text = writeJson(archive.toJson());
+        benchmark::DoNotOptimize(TalkArchive::fromJson(parseJson(text)));
+    }
+}
+BENCHMARK(BM_TranscriptWriteReadJsonTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

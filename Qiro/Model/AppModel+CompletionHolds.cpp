@@ -6,6 +6,9 @@
 
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/StoppedRun.h"
+#include "Qiro/Rows/HandoffState.h"
+
+#include <vector>
 
 namespace qiro {
 
@@ -16,37 +19,58 @@ const QString kCannotResume = QStringLiteral("Task reopened. Kiv can\u2019t resu
 }  // namespace
 
 CompletionHolds AppModel::holdsByTask(const QUuid& taskID, bool forever) const {
-    CompletionHolds holds;
     const std::optional<TaskItem> root = m_store.task(taskID);
     if (!root)
-        return holds;
-    QList<TaskItem> candidates{*root};
+        return {};
+    // The held tasks are gathered first and the holds made once their number
+    // is known: a hold carries a whole draft, so growing the table is dear.
+    struct Held {
+        TaskItem task;
+        const HandoffDraft* draft;
+        bool restorable;
+    };
+    std::vector<Held> held;
+    // Drafts are looked up in place: most tasks have none.
+    const QHash<QUuid, HandoffDraft>& drafts = m_handoffState->drafts();
+    const auto consider = [&](const TaskItem& task) {
+        const QUuid id = task.id();
+        const auto found = drafts.constFind(id);
+        const HandoffDraft* draft = found == drafts.cend() ? nullptr : &*found;
+        const bool serverRun = m_runs->hasServerRun(id);
+        const bool directWorking = task.directRun() && task.directRun()->state == DirectRun::State::working;
+        if (!draft && !serverRun && !m_runs->hasJob(id) && task.status() != TaskStatus::working && !directWorking)
+            return;
+        const bool working = draft && std::holds_alternative<AgentHandoff::Working>(draft->flow.state()) &&
+                             !draft->isPaused && (!draft->isSample || serverRun);
+        held.push_back(Held{task, draft, draft && !working && !serverRun});
+    };
+    consider(*root);
     // A repeating task completed for one occurrence holds only itself: its
     // subtasks stay with the next occurrence.
     if (!(root->due() && root->due()->isRecurring && !forever)) {
+        // Open subtasks at any depth, breadth first; `seen` guards against a
+        // damaged file whose parent links loop.
+        QList<QUuid> level{taskID};
         QSet<QUuid> seen{taskID};
-        for (qsizetype i = 0; i < candidates.size(); ++i) {
-            for (const TaskItem& child : m_store.children(candidates[i].id())) {
-                if (child.isCompleted() || seen.contains(child.id()))
-                    continue;
-                seen.insert(child.id());
-                candidates.append(child);
+        while (!level.isEmpty()) {
+            QList<QUuid> next;
+            for (const QUuid& parent : std::as_const(level)) {
+                for (const TaskItem& child : m_store.children(parent)) {
+                    if (child.isCompleted() || seen.contains(child.id()))
+                        continue;
+                    seen.insert(child.id());
+                    consider(child);
+                    next.append(child.id());
+                }
             }
+            level = std::move(next);
         }
     }
-    for (const TaskItem& task : std::as_const(candidates)) {
-        const QUuid id = task.id();
-        const std::optional<HandoffDraft> draft = handoffDraft(id);
-        const bool serverRun = m_runs->hasServerRun(id);
-        const bool directWorking = task.directRun() && task.directRun()->state == DirectRun::State::working;
-        const bool held = draft || serverRun || m_runs->hasJob(id) || task.status() == TaskStatus::working ||
-                          directWorking;
-        if (!held)
-            continue;
-        const bool working = draft && std::holds_alternative<AgentHandoff::Working>(draft->flow.state()) &&
-                             !draft->isPaused && (!draft->isSample || serverRun);
-        holds.insert(id, CompletionHold{task, draft, draft && !working && !serverRun});
-    }
+    CompletionHolds holds;
+    holds.reserve(static_cast<qsizetype>(held.size()));
+    for (const Held& h : held)
+        holds.emplace(h.task.id(), CompletionHold{h.task, h.draft ? std::optional<HandoffDraft>(*h.draft) : std::nullopt,
+                                                  h.restorable});
     return holds;
 }
 

@@ -10,6 +10,7 @@
 #include "QiroCore/Foundation/Error.h"
 
 #include <QDesktopServices>
+#include <exception>
 #include <QLocale>
 #include <QSettings>
 #include <QUrl>
@@ -20,6 +21,21 @@ namespace qiro {
 namespace {
 
 const QString kLoginRefused = QStringLiteral("Couldn't change the autostart entry.");
+
+// One sentence for the owner of what went wrong with the voice file.
+QString voiceFileProblem(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& e) {
+        return e.userMessage();
+    } catch (const TalkIntent::Failure&) {
+        return QStringLiteral("The file talk-instructions.md is larger than 32,000 bytes or isn't UTF-8 text.");
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("The file talk-instructions.md couldn't be opened.");
+    }
+}
 
 }  // namespace
 
@@ -35,13 +51,10 @@ void AppModel::editTalkInstructions() {
         return;
     const QString file = TalkInstructions::voiceFileFor(*m_viewPreferencesFile);
     try {
-        // Creates the file when missing; refuses one too large or not UTF-8.
+        // Creates the file when missing; refuses one a request would refuse.
         TalkInstructions::readVoicePreferences(file);
-    } catch (const Error& error) {
-        showFileError(error.userMessage());
-        return;
-    } catch (const TalkIntent::Failure&) {
-        showFileError(QStringLiteral("The file talk-instructions.md is larger than 32,000 bytes or isn't UTF-8 text."));
+    } catch (...) {
+        showFileError(voiceFileProblem(std::current_exception()));
         return;
     }
     // A file this program made, opened by path: never a link from text.
@@ -55,8 +68,8 @@ void AppModel::resetTalkInstructions() {
         return;
     try {
         TalkInstructions::writeDefaultVoicePreferences(TalkInstructions::voiceFileFor(*m_viewPreferencesFile));
-    } catch (const Error& error) {
-        showFileError(error.userMessage());
+    } catch (...) {
+        showFileError(voiceFileProblem(std::current_exception()));
     }
 }
 

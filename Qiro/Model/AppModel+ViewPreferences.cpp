@@ -125,7 +125,9 @@ void AppModel::applyRestoredPreferences(const ViewPreferences& record) {
     // 1. The transcript (the transcript file's, else an older main file's):
     //    merged into the live one, message by message.
     std::optional<TalkArchive> restored;
-    if (record.talk) {
+    if (record.transcript) {
+        restored = *record.transcript;
+    } else if (record.talk) {
         try {
             restored = TalkArchive::fromJson(*record.talk);
         } catch (const std::exception& e) {

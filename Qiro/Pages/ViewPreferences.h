@@ -36,9 +36,12 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace qiro {
+
+class TalkArchive;
 
 struct ViewPreferences {
     QHash<QString, PageViewOptions> options;
@@ -49,6 +52,9 @@ struct ViewPreferences {
     std::optional<std::int64_t> firstDay;
     std::optional<QList<QUuid>> recentTasks;
     std::optional<Json> talk;
+    // The transcript file beside it, read and decoded with the file (none when
+    // missing or unreadable); it wins over "talk". Never written by `encode`.
+    std::shared_ptr<const TalkArchive> transcript;
     std::optional<Json> start;
     std::optional<QString> localModel;
     std::optional<bool> handedTask;

@@ -2,6 +2,7 @@
 
 #include "Qiro/Pages/ViewsLogging.h"
 #include "QiroCore/Assistant/TalkArchive.h"
+#include "QiroCore/Assistant/TalkArchiveText.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Store/StoreFileSystem.h"
 
@@ -59,9 +60,8 @@ ViewPreferences readViewPreferences(const QString& mainFile, StoreFileSystem& fi
     if (transcript.open(QIODevice::ReadOnly)) {
         const QByteArray text = transcript.readAll();
         try {
-            Json value = parseJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-            (void)TalkArchive::fromJson(value);
-            record.talk = std::move(value);
+            record.transcript = std::make_shared<const TalkArchive>(
+                TalkArchiveText::read(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
         } catch (const std::exception& e) {
             qCWarning(lcViews) << "Couldn't read the transcript" << transcript.fileName() << ":" << e.what();
         }

@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
+#include "Qiro/Talk/TalkState.h"
 
 namespace qiro {
 
@@ -17,6 +18,9 @@ TalkToolContext talkToolContext(const AppModel& model, const TalkHandoffRoute& h
     for (auto it = context.handoffDrafts.cbegin(); it != context.handoffDrafts.cend(); ++it)
         context.agentTaskIDs.insert(it.key());
     context.savedFilters = model.savedFilters();
+    // The words "yes", "no" and "cancel" read against the change that waits.
+    if (const std::optional<TalkPending>& pending = model.talk()->archive().pending())
+        context.pendingConfirmation = pending->confirmation;
     const AppModel* owner = &model;
     context.needsYou = [owner](const TaskItem& task) { return owner->taskNeedsYou(task); };
     return context;

@@ -2,10 +2,6 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
-#include "QiroCore/Persistence/TestDataIsolation.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace qiro {
 
@@ -43,6 +39,10 @@ TalkHandoffs ModelHandoffRoute::drafts() const {
     return out;
 }
 
+bool ModelHandoffRoute::hasConnection() const {
+    return m_model.hasHandoffConnection();
+}
+
 void ModelHandoffRoute::handOffTask(const QUuid& taskID, bool reducedWake) {
     m_model.handOffTask(taskID, reducedWake, false, nullptr);
 }
@@ -60,49 +60,40 @@ void ModelHandoffRoute::removeDraft(const QUuid& taskID) {
 }
 
 void ModelHandoffRoute::sendOwnerWords(const QString& words, const QUuid& taskID, bool relayedByKiv) {
-    // The words join the task's conversation under the author who said them.
-    m_model.store().addComment(words, taskID, std::nullopt,
-                               relayedByKiv ? Comment::Author::agent : Comment::Author::user);
+    if (!relayedByKiv) {
+        m_model.sendOwnerWords(words, taskID);
+        return;
+    }
+    // Kiv's words stay Kiv's: its comment, and marked as relayed for the agent.
+    m_model.store().addComment(words, taskID, std::nullopt, Comment::Author::agent);
+    m_model.routeOwnerWords(QStringLiteral("Relayed by Kiv: ") + words, taskID);
 }
 
 void ModelHandoffRoute::answerHandoffQuestion(const QUuid& taskID, std::int64_t index) {
-    auto draft = m_model.handoffState().draft(taskID);
-    if (!draft || !draft->flow.choose(index))
-        return;
-    m_model.handoffState().setDraft(taskID, draft);
-    handOffOrWait(taskID, true);
+    m_model.answerHandoffQuestion(taskID, index);
 }
 
 void ModelHandoffRoute::keepWatching(const QUuid& taskID) {
-    m_model.store().addComment(QStringLiteral("Keep watching"), taskID, std::nullopt, Comment::Author::user);
-    handOffOrWait(taskID, true);
+    m_model.keepWatching(taskID);
 }
 
 void ModelHandoffRoute::addSuggestedSubtasks(const QUuid& taskID) {
-    const auto draft = m_model.handoffState().draft(taskID);
-    const auto* suggest = finishedWith<AgentHandoff::Outcome::Suggest>(draft);
-    if (!suggest)
-        return;
-    m_model.store().addSubtasks(suggest->titles, taskID);
-    closeFinished(taskID);
+    m_model.addSuggestedSubtasks(taskID);
 }
 
 void ModelHandoffRoute::holdSuggestedSubtasks(const QUuid& taskID) {
-    closeFinished(taskID);
+    m_model.declineHandoffSuggestions(taskID);
 }
 
 void ModelHandoffRoute::copyHandoffDraft(const QUuid& taskID) {
-    const auto draft = m_model.handoffState().draft(taskID);
-    const auto* ready = finishedWith<AgentHandoff::Outcome::Ready>(draft);
-    if (!ready)
-        return;
-    if (!TestDataIsolation::isolation())
-        if (auto* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(ready->detail);
-    finishHandoff(taskID, QStringLiteral("Copied"));
+    m_model.copyReadyDraft(taskID);
 }
 
 void ModelHandoffRoute::finishHandoff(const QUuid& taskID, const QString& closingWords) {
+    if (finishedWith<AgentHandoff::Outcome::Ready>(m_model.handoffState().draft(taskID))) {
+        m_model.closeReadyHandoff(taskID, closingWords);
+        return;
+    }
     m_model.store().addComment(closingWords, taskID, std::nullopt, Comment::Author::user);
     closeFinished(taskID);
 }

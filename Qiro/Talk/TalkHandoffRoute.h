@@ -5,11 +5,11 @@
 // application gives them its hand-off layer through this seam, and tests a fake
 // that records the calls.
 //
-// `ModelHandoffRoute` is the application's side over what the model offers
-// today: its drafts, the hand-off and take-back requests (signals the hand-off
-// layer answers), and the draft edits that close a finished hand-off. Until a
-// connection layer reports a route, `hasConnection` is false, so starting a
-// hand-off is refused with the owner's sentence instead of failing silently.
+// `ModelHandoffRoute` is the application's side: the model's drafts, its
+// connection, hand-off and take-back, and its follow-ups (the owner's words,
+// answers, keep watching, suggestions, ready drafts). Words Kiv relays keep
+// Kiv as their author and reach the agent marked as relayed. Without a
+// connection, starting a hand-off is refused with the owner's sentence.
 //
 // Main thread only.
 
@@ -65,7 +65,7 @@ public:
     explicit ModelHandoffRoute(AppModel& model) : m_model(model) {}
 
     TalkHandoffs drafts() const override;
-    bool hasConnection() const override { return false; }
+    bool hasConnection() const override;
     void handOffTask(const QUuid& taskID, bool reducedWake) override;
     void handOffOrWait(const QUuid& taskID, bool reducedWake) override;
     void takeBack(const QUuid& taskID, bool quiet) override;

@@ -95,14 +95,21 @@ Store& TalkLocalActions::store() const {
     return m_model.store();
 }
 
+std::optional<TalkIntent> TalkLocalActions::plainRequest(const TalkIntent& given, const QString& words,
+                                                         const State& state) const {
+    // Plain requests the app reads itself win over a model's query or chat.
+    if (given.kind != TalkIntent::Kind::query && given.kind != TalkIntent::Kind::chat)
+        return std::nullopt;
+    return TalkLocalIntents::localIntent(words, talkToolContext(m_model, m_handoffs, state.lastResultIDs));
+}
+
 TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, const QString& words,
                                                     const State& state) {
     Q_ASSERT(QThread::currentThread() == m_model.thread());
     const TalkToolContext context = talkToolContext(m_model, m_handoffs, state.lastResultIDs);
 
-    // Plain requests the app reads itself win over a model's query or chat.
-    if (given.kind == TalkIntent::Kind::query || given.kind == TalkIntent::Kind::chat)
-        if (auto local = TalkLocalIntents::localIntent(words, context))
+    if (!state.plainRequestRead)
+        if (auto local = plainRequest(given, words, state))
             return handOn(std::move(*local));
     if (given.kind == TalkIntent::Kind::action && !given.operations.isEmpty()) {
         TalkIntent tools = given;

@@ -6,9 +6,10 @@
 // to the tool-call dispatcher. A local change is recorded as a TalkChange in
 // the reply so that it can be undone.
 //
-// The conversation runs the steps that need its archive first (request
-// recovery, a pending pick, cancelling and dropping a waiting change); then it
-// calls `runActionIntent` and appends the reply, or hands the intent on.
+// The conversation runs the steps that need its archive around it: request
+// recovery and a pending pick first, then `plainRequest`, then cancelling or
+// dropping a waiting change; then it calls `runActionIntent` and appends the
+// reply, or hands the intent on.
 //
 // Main thread only.
 
@@ -54,7 +55,12 @@ public:
     struct State {
         std::optional<QList<QUuid>> lastResultIDs;  // none without a current list
         bool hostedModelKey = false;                // a hosted model key is set
+        bool plainRequestRead = false;              // the caller asked `plainRequest` already
     };
+
+    // A query or chat whose words the app reads itself: the intent to hand to
+    // the dispatcher instead; none otherwise.
+    std::optional<TalkIntent> plainRequest(const TalkIntent& given, const QString& words, const State& state) const;
 
     // Runs the intent. Throws OpenRouterError(malformed), with nothing changed,
     // for an intent the owner's words do not ask for, an action of kind none, a

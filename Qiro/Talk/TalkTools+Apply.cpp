@@ -1,5 +1,5 @@
 // The apply pass: each operation checked once more, its questions asked, its
-// handler run, its change detected and saved.
+// handler run and its change detected; the step's changes saved once at the end.
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CalendarIntegration.h"
@@ -46,6 +46,28 @@ bool includesAgentTasksStrict(const QString& request) {
     return pattern.hasMatch(request);
 }
 
+// Whether the store differs from `before`. With only the operation's own tasks
+// kept, the other tasks are seen only as tasks that came or went (a task tool
+// changes its own task whenever it touches others); everything else is compared.
+bool storeChanged(const Snapshot& before, bool ownTasksOnly, quint64 revisionBefore, qsizetype countBefore,
+                  const Store& store) {
+    const Snapshot& now = store.snapshot();
+    if (!ownTasksOnly)
+        return !(now == before);
+    if (store.revision() == revisionBefore)
+        return false;
+    if (now.tasks.size() != countBefore)
+        return true;
+    for (const TaskItem& was : before.tasks) {
+        const std::optional<TaskItem> is = store.task(was.id());
+        if (!is || !(*is == was))
+            return true;
+    }
+    Snapshot rest = now;
+    rest.tasks = before.tasks;
+    return !(rest == before);
+}
+
 TalkIntent withOnly(const TalkIntent& intent, const TalkOperation& operation) {
     TalkIntent one = intent;
     one.operations = {operation};
@@ -55,6 +77,15 @@ TalkIntent withOnly(const TalkIntent& intent, const TalkOperation& operation) {
 }  // namespace
 
 void TalkTools::applyPass(TalkIntent& intent, Step& step) {
+    const quint64 revisionBefore = m_model.store().revision();
+    // The step's changes are written once, when its operations are done.
+    const auto save = [&] {
+        Store& store = m_model.store();
+        if (store.revision() == revisionBefore)
+            return;
+        store.save();
+        step.notSaved = store.saveFailed();
+    };
     for (int index = 0; index < intent.operations.size(); ++index) {
         Next next = Next::next;
         try {
@@ -63,11 +94,14 @@ void TalkTools::applyPass(TalkIntent& intent, Step& step) {
             step.failure = failureText(std::current_exception(), QString::fromUtf16(kValueUnusable));
             break;
         }
-        if (next == Next::ended)
+        if (next == Next::ended) {
+            save();
             return;
+        }
         if (next == Next::stop)
             break;
     }
+    save();
     record(intent, step);
 }
 
@@ -225,8 +259,15 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
         }
     }
 
-    // 7. Before this operation.
-    const Snapshot before = store.snapshot();
+    // 7. Before this operation. A task set's operation keeps only its own
+    // tasks of the store before it (all the reply's wording reads): holding
+    // the whole task list would make the store's next write copy all of it.
+    const bool ownTasksOnly = taskSet && !isPlacement(action);
+    const quint64 revisionBefore = store.revision();
+    const qsizetype tasksBefore = store.snapshot().tasks.size();
+    Snapshot before = store.snapshot();
+    if (ownTasksOnly)
+        before.tasks = currentTasks(ids, store);
     const TalkViewState viewsBefore = TalkToolUndo::currentViewState(m_model);
     const TalkDisplayState displayBefore = TalkToolUndo::currentDisplayState(m_model);
     const qsizetype touchedBefore = step.touched.size();
@@ -282,7 +323,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
         }
 
         // 11. Did it change anything?
-        const bool changed = !(store.snapshot() == before) ||
+        const bool changed = storeChanged(before, ownTasksOnly, revisionBefore, tasksBefore, store) ||
                              !(TalkToolUndo::currentViewState(m_model) == viewsBefore) ||
                              !(TalkToolUndo::currentDisplayState(m_model) == displayBefore) ||
                              step.started.size() != startedBefore || step.stopped.size() != stoppedBefore;
@@ -294,10 +335,6 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
         }
     }
 
-    // 12. Saved after each operation.
-    store.save();
-    if (store.saveFailed())
-        talkToolFailure(QString::fromUtf16(kNotSaved));
     return Next::next;
 }
 

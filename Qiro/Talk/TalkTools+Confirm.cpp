@@ -5,11 +5,14 @@
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkLocalActions.h"
+#include "Qiro/Talk/TalkRecovery.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools+Step.h"
 #include "QiroCore/Assistant/TalkFreeTime.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkInstructionEdits.h"
+#include "QiroCore/Assistant/TalkLocalIntents.h"
+#include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
 #include "QiroCore/Store/Store.h"
 
@@ -142,21 +145,39 @@ void TalkTools::applyToolCalls(AppModel&, const TalkIntent& intent, const QStrin
     applyToolCalls(intent, words, confirmed, std::nullopt, false, report, taskID);
 }
 
-void TalkTools::runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) {
-    // An answer to "Which task do you mean?" settles the pick first.
-    if (resolveChoiceReply(TalkIntent(), words))
-        return;
-    TalkLocalActions::State state;
-    state.lastResultIDs = owner.talk()->lastResultTaskIDs();
-    state.hostedModelKey = owner.routerKey().has_value();
-    const TalkActionOutcome outcome = m_localActions->runActionIntent(intent, words, state);
-    if (outcome.handOn) {
-        applyToolCalls(*outcome.handOn, words, false, outcome.handOnIDs, false, nullptr, std::nullopt);
-        return;
+// The conversation's side of the local recovery answers.
+struct TalkTools::RecoveryHost final : TalkRecoveryHost {
+    TalkTools& tools;
+    explicit RecoveryHost(TalkTools& tools) : tools(tools) {}
+
+    bool confirmationWaits() const override {
+        const std::optional<TalkPending>& pending = tools.m_model.talk()->archive().pending();
+        return pending && pending->confirmation;
     }
-    if (!outcome.reply)
-        return;
-    const TalkActionReply& answer = *outcome.reply;
+    void confirmPending() override { tools.confirmPending(std::nullopt, nullptr); }
+    void cancelPending() override { tools.settlePending(QStringLiteral("Cancelled"), std::nullopt); }
+    void discardPending() override {
+        if (tools.pendingFor(std::nullopt))
+            tools.storePending(std::nullopt, std::nullopt);
+    }
+    void applyToolCalls(const TalkIntent& intent, const QString& words) override {
+        tools.applyToolCalls(intent, words, false, std::nullopt, false, nullptr, std::nullopt);
+    }
+    void append(const TalkActionReply& reply) override { tools.appendActionReply(reply); }
+    bool lastRestorableReplyDeleted() const override {
+        const QList<TalkMessage>& messages = tools.m_model.talk()->archive().messages;
+        for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+            if (!it->owner && tools.canUndo(*it))
+                return it->deleted && !it->deleted->isEmpty();
+        }
+        return false;
+    }
+    std::optional<QList<QUuid>> lastListedTaskIDs() const override {
+        return tools.m_model.talk()->lastResultTaskIDs();
+    }
+};
+
+void TalkTools::appendActionReply(const TalkActionReply& answer) {
     TalkMessage message = TalkMessage::reply(answer.text);
     message.tasks = answer.tasks;
     if (!answer.resultKind.isEmpty())
@@ -168,11 +189,51 @@ void TalkTools::runActionIntent(AppModel& owner, const TalkIntent& intent, const
         storePending(*answer.pick, std::nullopt);
         message.pick = answer.pick->id;
     }
-    owner.store().save();
-    deliver(message, nullptr);
-    if (answer.lastResult)
-        setLastResult(*answer.lastResult);
-    owner.scheduleViewPreferencesSave();
+    m_model.store().save();
+    // The answer and its list in one observed change.
+    m_model.talk()->modifyArchive([&](TalkArchive& archive) {
+        archive.messages.append(message);
+        if (answer.lastResult)
+            archive.lastResult = *answer.lastResult;
+    });
+    m_model.scheduleViewPreferencesSave();
+}
+
+void TalkTools::runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) {
+    // 1. Requests answered here without looking at the intent.
+    RecoveryHost host(*this);
+    if (TalkRecovery::answerLocally(words, host, owner.store()))
+        return;
+    // 2. An answer to "Which task do you mean?" settles the pick.
+    if (resolveChoiceReply(TalkIntent(), words))
+        return;
+    TalkLocalActions::State state;
+    state.lastResultIDs = owner.talk()->lastResultTaskIDs();
+    state.hostedModelKey = owner.routerKey().has_value();
+    // 3. Plain requests the app reads itself win over a model's query or chat.
+    if (std::optional<TalkIntent> plain = m_localActions->plainRequest(intent, words, state)) {
+        applyToolCalls(*plain, words, false, std::nullopt, false, nullptr, std::nullopt);
+        return;
+    }
+    state.plainRequestRead = true;
+    if (pendingFor(std::nullopt)) {
+        // 4. A waiting change the owner cancels in words.
+        const std::optional<TalkIntent> local = TalkLocalIntents::localIntent(words, context(std::nullopt));
+        if (local && local->operations.size() == 1 && local->operations.first().action == Action::cancel) {
+            applyToolCalls(*local, words, false, std::nullopt, false, nullptr, std::nullopt);
+            return;
+        }
+        // 5. Any other request that does not confirm it drops it.
+        if (!TalkPermissions::ownerAsked(Action::confirm, words))
+            storePending(std::nullopt, std::nullopt);
+    }
+    const TalkActionOutcome outcome = m_localActions->runActionIntent(intent, words, state);
+    if (outcome.handOn) {
+        applyToolCalls(*outcome.handOn, words, false, outcome.handOnIDs, false, nullptr, std::nullopt);
+        return;
+    }
+    if (outcome.reply)
+        appendActionReply(*outcome.reply);
 }
 
 TalkReadTools::ReadResult TalkTools::runReadTool(AppModel&, const TalkIntent& intent) {

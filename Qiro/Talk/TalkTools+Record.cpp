@@ -140,7 +140,10 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
 
     // 9. The wording.
     QString text;
-    if (step.failure) {
+    if (step.notSaved) {
+        // Nothing of the step reached the file; the changes stay in the app.
+        text = QString::fromUtf16(kNotSaved);
+    } else if (step.failure) {
         text = changed ? QStringLiteral("Earlier changes saved. ") + *step.failure : *step.failure;
     } else {
         text = !changed ? QStringLiteral("No changes needed.")

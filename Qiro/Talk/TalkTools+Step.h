@@ -40,6 +40,7 @@ struct TalkTools::Step {
     QList<TalkEntityRow> rows;
     QList<TalkApplied> applied;
     std::optional<QString> failure;
+    bool notSaved = false;  // the step's one save failed
     std::optional<QString> placement;
     std::optional<TalkMessage> followUp;
     std::optional<TalkOperation> localReading;

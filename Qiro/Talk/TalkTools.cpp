@@ -96,8 +96,7 @@ TalkTools::TalkTools(AppModel& model, std::shared_ptr<TalkHandoffRoute> handoffs
       m_services(std::make_unique<TalkAppServices>()),
       m_taskTools(std::make_unique<TalkTaskTools>(model, *m_handoffs)),
       m_entityTools(std::make_unique<TalkEntityTools>(model, *m_taskTools, *m_handoffs, *m_services)),
-      m_localActions(std::make_unique<TalkLocalActions>(model, *m_handoffs)),
-      m_voicePreferences(std::make_unique<TalkVoicePreferences>([&model] { return model.viewPreferencesFile(); })) {
+      m_localActions(std::make_unique<TalkLocalActions>(model, *m_handoffs)) {
     m_services->setArchiveTimeZone = [&model](const QString& zone) {
         model.talk()->modifyArchive([&](TalkArchive& archive) { archive.timeZone = zone; });
     };
@@ -109,8 +108,15 @@ TalkTools* talkDispatcher(const AppModel& model) {
     return dynamic_cast<TalkTools*>(&model.talkTools());
 }
 
-TalkToolContext TalkTools::context(const std::optional<QUuid>&) const {
-    return talkToolContext(m_model, *m_handoffs, m_model.talk()->lastResultTaskIDs(), m_model.talk()->resolvedToolIDs);
+TalkToolContext TalkTools::context(const std::optional<QUuid>& taskID) const {
+    TalkToolContext context =
+        talkToolContext(m_model, *m_handoffs, m_model.talk()->lastResultTaskIDs(), m_model.talk()->resolvedToolIDs);
+    // A task chat reads its own waiting change.
+    if (taskID) {
+        const std::optional<TalkPending> pending = pendingFor(taskID);
+        context.pendingConfirmation = pending ? std::optional<bool>(pending->confirmation) : std::nullopt;
+    }
+    return context;
 }
 
 TalkUndoContext TalkTools::undoContext() const {

@@ -20,7 +20,6 @@
 
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkToolUndo.h"
-#include "Qiro/Talk/TalkVoicePreferences.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkApplied.h"
 #include "QiroCore/Assistant/InstructionEdit.h"
@@ -48,6 +47,7 @@ class TalkEntityTools;
 class TalkHandoffRoute;
 class TalkLocalActions;
 class TalkTaskTools;
+struct TalkActionReply;
 
 class TalkTools final : public TalkToolCalls {
 public:
@@ -62,8 +62,6 @@ public:
     // The day planner's calendar events.
     CalendarIntegration& calendar();
     TalkHandoffRoute& handoffs() { return *m_handoffs; }
-    // Edit and Reset of the assistant's voice file.
-    TalkVoicePreferences& voicePreferences() { return *m_voicePreferences; }
 
     // Applies one step. Never throws; every outcome is a message, handed to
     // `sink` when given, else appended to the transcript.
@@ -110,6 +108,7 @@ public:
 private:
     struct Step;
     struct Planned;
+    struct RecoveryHost;
 
     // applyToolCalls; `proposal` is the confirmed proposal whose text is written as shown.
     void run(TalkIntent intent, const QString& request, bool confirmed, const std::optional<QList<QUuid>>& confirmedIDs,
@@ -122,6 +121,8 @@ private:
     std::optional<TalkPending> pendingFor(const std::optional<QUuid>& taskID) const;
     void settlePending(const QString& word, const std::optional<QUuid>& taskID);
     void setLastResult(const QList<QUuid>& ids);
+    // Saves the store, then appends the local answer (and its pick and last list).
+    void appendActionReply(const TalkActionReply& answer);
 
     // Planning (TalkTools.cpp).
     TalkOperation normalised(TalkOperation operation, const Step& step) const;
@@ -143,7 +144,6 @@ private:
     std::unique_ptr<TalkTaskTools> m_taskTools;
     std::unique_ptr<TalkEntityTools> m_entityTools;
     std::unique_ptr<TalkLocalActions> m_localActions;
-    std::unique_ptr<TalkVoicePreferences> m_voicePreferences;
     mutable QHash<QUuid, TalkAgentRestore> m_agentRestores;
 };
 

@@ -1,5 +1,6 @@
 #include "QiroCore/Assistant/TalkArchive.h"
 
+#include "QiroCore/Assistant/TalkArchiveText.h"
 #include "QiroCore/Model/RecordJson.h"
 
 namespace qiro {
@@ -66,7 +67,7 @@ Json TalkArchive::toJson() const {
 }
 
 QByteArray TalkArchive::encode() const {
-    return QByteArray::fromStdString(writeJson(toJson()));
+    return TalkArchiveText::write(*this);
 }
 
 TalkArchive TalkArchive::fromJson(const Json& value, const std::string& path) {

@@ -313,11 +313,7 @@ bool ownerNamedPlace(const QString& name, const QString& request) {
 }
 
 bool mentionsExistingTask(const QString& request, const Store& store) {
-    const QString folded = TalkMatch::folded(request);
-    for (const QString& title : TalkQueries::foldedTitles(store))
-        if (TalkQueries::containsWholePhrase(folded, title))
-            return true;
-    return false;
+    return TalkQueries::holdsAnyTitle(TalkMatch::folded(request), store);
 }
 
 TalkIntent completePayload(const TalkIntent& proposed, const QString& request, const TalkToolContext& context) {

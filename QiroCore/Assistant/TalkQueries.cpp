@@ -46,21 +46,98 @@ bool containsWholePhrase(QStringView text, QStringView phrase) {
     return false;
 }
 
-const QStringList& foldedTitles(const Store& store) {
-    struct Kept {
-        QList<TaskItem> tasks;  // held: while it is, its array cannot be another list's
-        QStringList titles;
-    };
-    thread_local Kept kept;
+namespace {
+
+struct KeptTitles {
+    QList<TaskItem> tasks;  // held: while it is, its array cannot be another list's
+    QStringList titles;
+    quint64 version = 0;    // up by one whenever a title came or went
+};
+
+KeptTitles& keptTitles(const Store& store) {
+    thread_local KeptTitles kept;
     const QList<TaskItem>& tasks = store.snapshot().tasks;
-    if (kept.tasks.constData() != tasks.constData() || kept.tasks.size() != tasks.size() || kept.titles.size() != tasks.size()) {
-        kept.tasks = tasks;
-        kept.titles.clear();
-        kept.titles.reserve(tasks.size());
-        for (const TaskItem& t : tasks)
-            kept.titles.append(TalkMatch::folded(t.content()));
+    if (kept.tasks.constData() == tasks.constData() && kept.tasks.size() == tasks.size() &&
+        kept.titles.size() == tasks.size())
+        return kept;
+    // After an edit the list is new but nearly every title is the same shared
+    // text as before, at the same place: only the others are folded again.
+    const bool samePlaces = kept.tasks.size() == tasks.size() && kept.titles.size() == tasks.size();
+    const auto sameText = [&](qsizetype i) {
+        const QString& was = kept.tasks[i].content();
+        const QString& now = tasks[i].content();
+        return was.constData() == now.constData() && was.size() == now.size();
+    };
+    if (samePlaces) {
+        qsizetype i = 0;
+        while (i < tasks.size() && sameText(i))
+            ++i;
+        if (i == tasks.size()) {
+            kept.tasks = tasks;  // every title as it was: the folded list stands
+            return kept;
+        }
     }
-    return kept.titles;
+    bool titlesChanged = !samePlaces;
+    QStringList titles;
+    titles.reserve(tasks.size());
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const QString& content = tasks[i].content();
+        if (samePlaces && sameText(i)) {
+            titles.append(kept.titles[i]);
+        } else {
+            titles.append(TalkMatch::folded(content));
+            titlesChanged = true;
+        }
+    }
+    kept.tasks = tasks;
+    kept.titles = std::move(titles);
+    if (titlesChanged)
+        ++kept.version;
+    return kept;
+}
+
+}  // namespace
+
+const QStringList& foldedTitles(const Store& store) {
+    return keptTitles(store).titles;
+}
+
+bool holdsAnyTitle(QStringView foldedText, const Store& store) {
+    const KeptTitles& kept = keptTitles(store);
+    // Where a whole phrase may start (no word character before) and end (none after).
+    QList<qsizetype> starts;
+    QList<qsizetype> ends;
+    for (qsizetype at = 0; at <= foldedText.size(); ++at) {
+        if (at < foldedText.size() && !isWordChar(codePointBefore(foldedText, at)))
+            starts.append(at);
+        if (at > 0 && !isWordChar(codePointAt(foldedText, at)))
+            ends.append(at);
+    }
+    if (starts.size() * ends.size() > 4096) {
+        // A long text: every title tested in it.
+        for (const QString& title : kept.titles)
+            if (containsWholePhrase(foldedText, title))
+                return true;
+        return false;
+    }
+    // The titles as a set, made again only when a title came or went.
+    struct TitleSet {
+        quint64 version = 0;
+        bool made = false;
+        QSet<QString> titles;
+    };
+    thread_local TitleSet set;
+    if (!set.made || set.version != kept.version) {
+        set.titles = QSet<QString>(kept.titles.cbegin(), kept.titles.cend());
+        set.titles.remove(QString());
+        set.version = kept.version;
+        set.made = true;
+    }
+    for (const qsizetype start : std::as_const(starts))
+        for (const qsizetype end : std::as_const(ends))
+            if (end > start && set.titles.contains(foldedText.mid(start, end - start).toString()))
+                return true;
+    return false;
 }
 
 QList<TaskItem> matchingTasks(const TalkIntent& intent, const TalkToolContext& context) {

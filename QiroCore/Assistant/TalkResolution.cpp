@@ -7,7 +7,10 @@
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <vector>
 
 namespace qiro::TalkResolution {
 
@@ -24,6 +27,102 @@ void requireLive(const QList<QUuid>& ids, const TalkToolContext& context) {
         if (!task || context.store.isProjectArchived(task->projectID()) || context.pendingCompletions.contains(id))
             fail(kSetChanged);
     }
+}
+
+bool asciiOnly(QStringView s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The hash of a title's name key (nameKey), without building the key for the
+// common ASCII title.
+std::size_t titleKeyHash(const QString& title) {
+    if (!asciiOnly(title))
+        return qHash(nameKey(title));
+    QVarLengthArray<char16_t, 128> lower(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        const char16_t c = title[i].unicode();
+        lower[i] = c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c;
+    }
+    return qHash(QStringView(lower.constData(), lower.size()));
+}
+
+// The store's tasks by the hash of their title's name key, in stored order
+// within a hash; rebuilt when a title moves or changes. A named operation finds its
+// exact-title tasks here instead of testing every title.
+class TitleIndex {
+public:
+    // Positions in the store's task list whose title may equal the name.
+    std::pair<const std::pair<std::size_t, qsizetype>*, const std::pair<std::size_t, qsizetype>*>
+    candidates(const QString& name, const Store& store) {
+        refresh(store);
+        const std::size_t hash = qHash(nameKey(name));
+        const auto range = std::equal_range(m_entries.cbegin(), m_entries.cend(), std::pair(hash, qsizetype(0)),
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+        return {m_entries.data() + (range.first - m_entries.cbegin()),
+                m_entries.data() + (range.second - m_entries.cbegin())};
+    }
+
+private:
+    void refresh(const Store& store) {
+        const QList<TaskItem>& tasks = store.snapshot().tasks;
+        if (m_tasks.constData() == tasks.constData() && m_tasks.size() == tasks.size())
+            return;
+        // An edit that left every title where it was (the same shared text)
+        // leaves the index as it is.
+        bool sameTitles = m_tasks.size() == tasks.size();
+        for (qsizetype i = 0; sameTitles && i < tasks.size(); ++i) {
+            const QString& was = m_tasks[i].content();
+            const QString& now = tasks[i].content();
+            sameTitles = was.constData() == now.constData() && was.size() == now.size();
+        }
+        m_tasks = tasks;
+        if (sameTitles)
+            return;
+        m_entries.clear();
+        m_entries.reserve(static_cast<std::size_t>(tasks.size()));
+        for (qsizetype i = 0; i < tasks.size(); ++i)
+            m_entries.emplace_back(titleKeyHash(tasks[i].content()), i);
+        std::sort(m_entries.begin(), m_entries.end());
+    }
+
+    // Held: while it is, its array and its titles cannot be another list's.
+    QList<TaskItem> m_tasks;
+    std::vector<std::pair<std::size_t, qsizetype>> m_entries;
+};
+
+// Two words or more: the exact titles decide when any fits (the first pass of
+// TalkMatch::tasks over the state pool), found through the index. None when
+// the slower passes must decide.
+std::optional<QList<TaskItem>> exactTitleMatches(const QString& name, bool wantCompleted,
+                                                 const std::optional<QSet<QUuid>>& projects, const Store& store) {
+    qsizetype words = 0;
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (!name[i].isSpace() && (i == 0 || name[i - 1].isSpace()))
+            ++words;
+    if (words < 2)
+        return std::nullopt;
+    static thread_local TitleIndex index;
+    const bool asciiName = asciiOnly(name);
+    const QString keyOfName = nameKey(name);
+    const QList<TaskItem>& tasks = store.snapshot().tasks;
+    const auto [begin, end] = index.candidates(name, store);
+    QList<TaskItem> exact;
+    for (auto it = begin; it != end; ++it) {
+        const TaskItem& t = tasks[it->second];
+        const bool same = asciiName && asciiOnly(t.content()) ? t.content().compare(name, Qt::CaseInsensitive) == 0
+                                                               : hasNameKey(t.content(), keyOfName);
+        if (!same || t.isCompleted() != wantCompleted)
+            continue;
+        if (store.isProjectArchived(t.projectID()) || (projects && !projects->contains(t.projectID())))
+            continue;
+        exact.append(t);
+    }
+    if (exact.isEmpty())
+        return std::nullopt;
+    return exact;
 }
 
 QList<QUuid> namedBase(const TalkOperation& operation, const Store& store) {
@@ -50,6 +149,8 @@ QList<QUuid> namedBase(const TalkOperation& operation, const Store& store) {
     QList<TaskItem> matches;
     if (name.isEmpty()) {
         matches = poolOf(true);
+    } else if (std::optional<QList<TaskItem>> exact = exactTitleMatches(name, wantCompleted, projects, store)) {
+        matches = std::move(*exact);
     } else {
         matches = TalkMatch::tasks(name, poolOf(true), store);
         if (matches.isEmpty())

@@ -270,12 +270,45 @@ const Json& JsonObject::at(std::string_view key) const {
     return *it;
 }
 
-QString JsonObject::string(std::string_view key) const { return jsonString(at(key), pathOf(key)); }
-bool JsonObject::boolean(std::string_view key) const { return jsonBoolean(at(key), pathOf(key)); }
-std::int64_t JsonObject::integer(std::string_view key) const { return jsonInteger(at(key), pathOf(key)); }
-double JsonObject::number(std::string_view key) const { return jsonNumber(at(key), pathOf(key)); }
-QUuid JsonObject::uuid(std::string_view key) const { return jsonUuid(at(key), pathOf(key)); }
-Instant JsonObject::date(std::string_view key) const { return jsonDate(at(key), pathOf(key)); }
+// The readers below test the common, well-typed case first and build the
+// key's path only for an error: a record of many fields is read without one
+// path string per field.
+QString JsonObject::string(std::string_view key) const {
+    const Json& v = at(key);
+    if (v.is_string()) return text::fromUtf8(v.get_ref<const std::string&>());
+    return jsonString(v, pathOf(key));
+}
+bool JsonObject::boolean(std::string_view key) const {
+    const Json& v = at(key);
+    if (v.is_boolean()) return v.get<bool>();
+    return jsonBoolean(v, pathOf(key));
+}
+std::int64_t JsonObject::integer(std::string_view key) const {
+    const Json& v = at(key);
+    if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
+    return jsonInteger(v, pathOf(key));
+}
+double JsonObject::number(std::string_view key) const {
+    const Json& v = at(key);
+    if (v.is_number()) return v.get<double>();
+    return jsonNumber(v, pathOf(key));
+}
+QUuid JsonObject::uuid(std::string_view key) const {
+    const Json& v = at(key);
+    if (v.is_string()) {
+        const QUuid id = parseUuid(std::string_view(v.get_ref<const std::string&>()));
+        if (!id.isNull()) return id;
+    }
+    return jsonUuid(v, pathOf(key));
+}
+Instant JsonObject::date(std::string_view key) const {
+    const Json& v = at(key);
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d)) return {d};
+    }
+    return jsonDate(v, pathOf(key));
+}
 JsonObject JsonObject::object(std::string_view key) const { return JsonObject(at(key), pathOf(key)); }
 
 const Json& JsonObject::array(std::string_view key) const {
@@ -286,27 +319,45 @@ const Json& JsonObject::array(std::string_view key) const {
 
 std::optional<QString> JsonObject::optString(std::string_view key) const {
     const Json* v = find(key);
-    return v ? std::optional(jsonString(*v, pathOf(key))) : std::nullopt;
+    if (!v) return std::nullopt;
+    if (v->is_string()) return text::fromUtf8(v->get_ref<const std::string&>());
+    return jsonString(*v, pathOf(key));
 }
 std::optional<bool> JsonObject::optBoolean(std::string_view key) const {
     const Json* v = find(key);
-    return v ? std::optional(jsonBoolean(*v, pathOf(key))) : std::nullopt;
+    if (!v) return std::nullopt;
+    if (v->is_boolean()) return v->get<bool>();
+    return jsonBoolean(*v, pathOf(key));
 }
 std::optional<std::int64_t> JsonObject::optInteger(std::string_view key) const {
     const Json* v = find(key);
-    return v ? std::optional(jsonInteger(*v, pathOf(key))) : std::nullopt;
+    if (!v) return std::nullopt;
+    if (v->is_number_integer() && !v->is_number_unsigned()) return v->get<std::int64_t>();
+    return jsonInteger(*v, pathOf(key));
 }
 std::optional<double> JsonObject::optNumber(std::string_view key) const {
     const Json* v = find(key);
-    return v ? std::optional(jsonNumber(*v, pathOf(key))) : std::nullopt;
+    if (!v) return std::nullopt;
+    if (v->is_number()) return v->get<double>();
+    return jsonNumber(*v, pathOf(key));
 }
 std::optional<QUuid> JsonObject::optUuid(std::string_view key) const {
     const Json* v = find(key);
-    return v ? std::optional(jsonUuid(*v, pathOf(key))) : std::nullopt;
+    if (!v) return std::nullopt;
+    if (v->is_string()) {
+        const QUuid id = parseUuid(std::string_view(v->get_ref<const std::string&>()));
+        if (!id.isNull()) return id;
+    }
+    return jsonUuid(*v, pathOf(key));
 }
 std::optional<Instant> JsonObject::optDate(std::string_view key) const {
     const Json* v = find(key);
-    return v ? std::optional(jsonDate(*v, pathOf(key))) : std::nullopt;
+    if (!v) return std::nullopt;
+    if (v->is_number()) {
+        const double d = v->get<double>();
+        if (std::isfinite(d)) return Instant{d};
+    }
+    return jsonDate(*v, pathOf(key));
 }
 std::optional<JsonObject> JsonObject::optObject(std::string_view key) const {
     const Json* v = find(key);

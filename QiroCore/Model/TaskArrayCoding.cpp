@@ -1,5 +1,6 @@
 #include "QiroCore/Model/TaskArrayCoding.h"
 
+#include "QiroCore/Foundation/JsonScan.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Model/TaskKeys.h"
 
@@ -43,58 +44,9 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Hex digit values by byte, -1 for every other byte.
-constexpr std::array<std::int8_t, 256> kHexValues = [] {
-    std::array<std::int8_t, 256> table{};
-    table.fill(-1);
-    for (int c = '0'; c <= '9'; ++c)
-        table[c] = static_cast<std::int8_t>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c)
-        table[c] = static_cast<std::int8_t>(c - 'a' + 10);
-    for (int c = 'A'; c <= 'F'; ++c)
-        table[c] = static_cast<std::int8_t>(c - 'A' + 10);
-    return table;
-}();
-
-int hexValue(char c) {
-    return kHexValues[static_cast<unsigned char>(c)];
-}
-
-bool hex4(const char* p, const char* end, unsigned& out) {
-    if (end - p < 4)
-        return false;
-    out = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int v = hexValue(p[i]);
-        if (v < 0)
-            return false;
-        out = out * 16 + static_cast<unsigned>(v);
-    }
-    return true;
-}
-
-// Length of the well-formed UTF-8 sequence at p (lead byte >= 0x80), or 0.
-int utf8Sequence(const unsigned char* p, const unsigned char* end) {
-    const unsigned char c = p[0];
-    auto cont = [&](int i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-        return end - p > i && p[i] >= lo && p[i] <= hi;
-    };
-    if (c >= 0xC2 && c <= 0xDF)
-        return cont(1) ? 2 : 0;
-    if (c == 0xE0)
-        return cont(1, 0xA0) && cont(2) ? 3 : 0;
-    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-        return cont(1) && cont(2) ? 3 : 0;
-    if (c == 0xED)
-        return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-    if (c == 0xF0)
-        return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-    if (c >= 0xF1 && c <= 0xF3)
-        return cont(1) && cont(2) && cont(3) ? 4 : 0;
-    if (c == 0xF4)
-        return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-    return 0;
-}
+using jsonscan::hex4;
+using jsonscan::hexValue;
+using jsonscan::utf8Sequence;
 
 class Scanner {
 public:
@@ -362,21 +314,7 @@ std::string unescaped(const Token& t) {
                 p += 6;
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
             }
-            if (cp < 0x80) {
-                out += static_cast<char>(cp);
-            } else if (cp < 0x800) {
-                out += static_cast<char>(0xC0 | (cp >> 6));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            } else if (cp < 0x10000) {
-                out += static_cast<char>(0xE0 | (cp >> 12));
-                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            } else {
-                out += static_cast<char>(0xF0 | (cp >> 18));
-                out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            }
+            jsonscan::appendUtf8(out, cp);
         }
         }
     }

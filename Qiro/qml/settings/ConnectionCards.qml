@@ -47,121 +47,47 @@ FocusScope {
     Keys.onEnterPressed: settings.performRouterAction(settings.settingsSelection)
     Keys.onSpacePressed: settings.performRouterAction(settings.settingsSelection)
 
-    component Card: Rectangle {
+    component Card: SettingsCard {
         id: card
 
         property int index
         property int provider
-        property string title
-        property string status
         property string buttonTitle
         property bool buttonDisabled
-        property string resultLine
         property bool showsCheck: false
         property bool checking: false
-        readonly property bool selected: cards.activeFocus && cards.settings.settingsSelection === index
 
         signal pressed()
         signal checkPressed()
 
-        width: parent ? parent.width : implicitWidth
-        implicitHeight: body.implicitHeight + 2 * Tokens.pageInset * 0.6
-        radius: Tokens.radiusCard
-        color: Tokens.surface
-        border.width: selected ? 2 * Tokens.hairlineWidth : Tokens.hairlineWidth
-        border.color: selected ? Tokens.accent : Tokens.hairline
+        selected: cards.activeFocus && cards.settings.settingsSelection === index
+        statusName: "connectionStatus" + index
+        resultName: "connectionResult" + index
 
-        Column {
-            id: body
-
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.leftMargin: Tokens.pageInset * 0.6
-            anchors.rightMargin: Tokens.pageInset * 0.6
-            spacing: Tokens.spacingTight * 2
-
-            Item {
-                width: parent.width
-                height: Math.max(logo.height, texts.implicitHeight, action.implicitHeight)
-
-                ProviderLogo {
-                    id: logo
-
-                    provider: card.provider
-                    width: 28
-                    height: 28
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Column {
-                    id: texts
-
-                    anchors.left: logo.right
-                    anchors.leftMargin: Tokens.spacingGroup
-                    anchors.right: buttons.left
-                    anchors.rightMargin: Tokens.spacingGroup
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: Tokens.spacingTight
-
-                    Text {
-                        width: parent.width
-                        text: card.title
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: Tokens.ink
-                        font.pixelSize: Tokens.fontSizeRow * Tokens.textScale
-                        font.weight: Font.DemiBold
-                    }
-                    Text {
-                        objectName: "connectionStatus" + card.index
-                        width: parent.width
-                        text: card.status
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: Tokens.secondaryInk
-                        font.pixelSize: Tokens.fontSizeBody * Tokens.textScale
-                    }
-                }
-                Row {
-                    id: buttons
-
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: Tokens.spacingLabel
-
-                    KivButton {
-                        objectName: "connectionCheck" + card.index
-                        visible: card.showsCheck
-                        enabled: !card.checking
-                        kind: KivButton.Quiet
-                        text: card.checking ? qsTr("Checking…") : qsTr("Check")
-                        focusPolicy: Qt.NoFocus
-                        onClicked: card.checkPressed()
-                    }
-                    KivButton {
-                        id: action
-
-                        objectName: "connectionButton" + card.index
-                        enabled: !card.buttonDisabled
-                        kind: KivButton.Filled
-                        text: card.buttonTitle
-                        focusPolicy: Qt.NoFocus
-                        onClicked: card.pressed()
-                    }
-                }
-            }
-            Text {
-                objectName: "connectionResult" + card.index
-                visible: text.length > 0
-                width: parent.width
-                leftPadding: logo.width + Tokens.spacingGroup
-                text: card.resultLine
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Tokens.secondaryInk
-                font.pixelSize: Tokens.fontSizeSmall * Tokens.textScale
-            }
+        mark: ProviderLogo {
+            provider: card.provider
+            width: 28
+            height: 28
         }
+        buttons: [
+            KivButton {
+                objectName: "connectionCheck" + card.index
+                visible: card.showsCheck
+                enabled: !card.checking
+                kind: KivButton.Quiet
+                text: card.checking ? qsTr("Checking…") : qsTr("Check")
+                focusPolicy: Qt.NoFocus
+                onClicked: card.checkPressed()
+            },
+            KivButton {
+                objectName: "connectionButton" + card.index
+                enabled: !card.buttonDisabled
+                kind: KivButton.Filled
+                text: card.buttonTitle
+                focusPolicy: Qt.NoFocus
+                onClicked: card.pressed()
+            }
+        ]
     }
 
     Column {

@@ -2,66 +2,44 @@ import QtQuick
 import QiroDesign
 import Qiro
 
-// The assistant's instruction file: "Edit" opens talk-instructions.md (made
-// with the default voice when missing) in the desktop's editor; "Reset to
-// default" writes the default voice over it.
-Rectangle {
+// The assistant's instruction file, as a card of the connection group:
+// "Edit" opens talk-instructions.md (made with the default voice when
+// missing) in the desktop's editor; "Reset to default" writes the default
+// voice over it. A file that cannot be made, read or used shows the
+// file-error dialog.
+SettingsCard {
     id: card
 
     objectName: "talkInstructionsCard"
-    implicitHeight: row.implicitHeight + 2 * AccountStyle.cardPadding
-    radius: AccountStyle.cardRadius
-    color: "transparent"
-    border.width: Tokens.hairlineWidth
-    border.color: Tokens.hairline
+    title: qsTr("Kiv instructions")
+    status: qsTr("Your voice and preferences")
 
-    Row {
-        id: row
-        x: AccountStyle.cardPadding
-        y: AccountStyle.cardPadding
-        width: card.width - 2 * AccountStyle.cardPadding
-        spacing: AccountStyle.cardPadding
+    mark: Rectangle {
+        width: 28
+        height: 28
+        radius: Tokens.radiusControl
+        color: Tokens.accentWash
         Glyph {
-            id: glyph
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.centerIn: parent
             name: "text.document"
-            size: AccountStyle.rowSize
-            color: Tokens.secondaryInk
-        }
-        Column {
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, row.width - glyph.width - editButton.width - resetButton.width - 3 * row.spacing)
-            spacing: AccountStyle.kivLineSpacing
-            Text {
-                width: parent.width
-                text: "Kiv instructions"
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.pixelSize: AccountStyle.rowSize
-                color: Tokens.ink
-            }
-            Text {
-                width: parent.width
-                text: "Your voice and preferences"
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.pixelSize: AccountStyle.detailSize
-                color: Tokens.secondaryInk
-            }
-        }
-        KivButton {
-            id: editButton
-            objectName: "talkInstructionsEdit"
-            anchors.verticalCenter: parent.verticalCenter
-            text: "Edit"
-            onClicked: AppModel.editTalkInstructions()
-        }
-        KivButton {
-            id: resetButton
-            objectName: "talkInstructionsReset"
-            anchors.verticalCenter: parent.verticalCenter
-            text: "Reset to default"
-            onClicked: AppModel.resetTalkInstructions()
+            size: 16
+            color: Tokens.accent
         }
     }
+    buttons: [
+        KivButton {
+            objectName: "talkInstructionsReset"
+            kind: KivButton.Quiet
+            text: qsTr("Reset to default")
+            focusPolicy: Qt.NoFocus
+            onClicked: AppModel.resetTalkInstructions()
+        },
+        KivButton {
+            objectName: "talkInstructionsEdit"
+            kind: KivButton.Filled
+            text: qsTr("Edit")
+            focusPolicy: Qt.NoFocus
+            onClicked: AppModel.editTalkInstructions()
+        }
+    ]
 }

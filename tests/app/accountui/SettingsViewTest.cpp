@@ -2,13 +2,16 @@
 // minutes field write through the model; the brief pane with a proposal and
 // the connection cards in pictures.
 
+#include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/AppShell.h"
+#include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -90,6 +93,64 @@ TEST_F(SettingsViewTest, TheCardsAndTheAccessSectionArePlaced) {
     EXPECT_TRUE(cards->isVisible());
     EXPECT_NE(item(QStringLiteral("talkInstructionsCard")), nullptr);
     EXPECT_NE(item(QStringLiteral("accessSection")), nullptr);
+}
+
+TEST_F(SettingsViewTest, TheInstructionCardEditsAndReportsTheVoiceFile) {
+    AppModel& model = *shell->model();
+    QStringList opened;
+    model.setLocalFileOpener([&](const QString& path) {
+        opened << path;
+        return true;
+    });
+    const std::optional<QString> views = model.viewPreferencesFile();
+    ASSERT_TRUE(views);
+    const QString voice = TalkInstructions::voiceFileFor(*views);
+
+    // It is one of the connection group's cards: the same width and shape.
+    QQuickItem* card = item(QStringLiteral("talkInstructionsCard"));
+    QQuickItem* router = item(QStringLiteral("connectionStatus0"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(router, nullptr);
+    QQuickItem* routerCard = router;
+    while (routerCard && routerCard->property("radius").isNull())
+        routerCard = routerCard->parentItem();
+    ASSERT_NE(routerCard, nullptr);
+    EXPECT_EQ(card->width(), routerCard->width());
+    EXPECT_EQ(card->property("radius"), routerCard->property("radius"));
+    EXPECT_EQ(card->property("color"), routerCard->property("color"));
+    for (const bool dark : {false, true}) {
+        tokens(*shell->engine())->setDark(dark);
+        QCoreApplication::processEvents();
+        click(card);  // scrolls it into view; a click on the card itself does nothing
+        test::saveWindowShot(*settings, dark ? QStringLiteral("settings-cards-dark") : QStringLiteral("settings-cards-light"));
+    }
+    tokens(*shell->engine())->setDark(false);
+    EXPECT_TRUE(opened.isEmpty());
+
+    click(item(QStringLiteral("talkInstructionsEdit")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList{voice});
+    EXPECT_TRUE(QFile::exists(voice)) << "made with the default voice first";
+
+    // A file no request would accept is not opened: the file-error dialog says why.
+    {
+        QFile file(voice);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(32'001, 'a'));
+    }
+    test::DialogDriver dialogs(*shell->engine());
+    dialogs.answers.push_back(0);
+    click(item(QStringLiteral("talkInstructionsEdit")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }));
+    EXPECT_EQ(dialogs.shown.first().title, QStringLiteral("Couldn't complete the file operation"));
+    EXPECT_EQ(dialogs.shown.first().buttons, QStringList{QStringLiteral("Close")});
+    EXPECT_EQ(opened.size(), 1);
+
+    click(item(QStringLiteral("talkInstructionsReset")));
+    QFile file(voice);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), TalkInstructions::defaultVoiceText());
+    EXPECT_EQ(dialogs.unexpected, 0);
 }
 
 TEST_F(SettingsViewTest, TheBriefPaneWithAProposalInPictures) {

@@ -177,6 +177,52 @@ TEST_F(DispatcherTest, AFailureAfterOneChangeKeepsItAndOneUndoRevertsIt) {
     EXPECT_EQ(last().text, "Undone.");
 }
 
+TEST_F(DispatcherTest, AStepIsSavedOnceAndAFailedWriteIsSaid) {
+    const QUuid mom = rig.addTask("Call mom");
+    const QUuid dad = rig.addTask("Call dad");
+    rig.settle();
+    TalkOperation first = op(Action::taskPriority, "Call mom");
+    first.number = 1;
+    TalkOperation second = op(Action::taskPriority, "Call dad");
+    second.number = 1;
+    const int writes = rig.disk->saveCount();
+    apply(step({first, second}), "make call mom and call dad p1");
+    EXPECT_EQ(rig.disk->saveCount() - writes, 1) << "two operations, one write";
+    EXPECT_TRUE(last().effect) << last().text.toStdString();
+    EXPECT_FALSE(store().saveFailed());
+
+    // The one write fails: the reply says so (not "Earlier changes saved"), the
+    // changes stay in the app for the next write, and Undo still takes them back.
+    first.number = 2;
+    second.number = 2;
+    rig.disk->failNextSaves(1);
+    apply(step({first, second}), "make call mom and call dad p2");
+    EXPECT_EQ(last().text, QString::fromUtf16(TalkTools::kNotSaved));
+    EXPECT_TRUE(store().saveFailed());
+    EXPECT_EQ(rig.task(mom).priority(), Priority::p2);
+    EXPECT_EQ(rig.task(dad).priority(), Priority::p2);
+    ASSERT_TRUE(last().effect);
+    ASSERT_TRUE(tools.undoMessage(last().id));
+    EXPECT_EQ(rig.task(mom).priority(), Priority::p1);
+}
+
+TEST_F(DispatcherTest, AnOperationThatLeavesItsTaskAsItWasChangesNothing) {
+    const QUuid task = rig.addTask("Call mom");
+    ASSERT_EQ(rig.task(task).priority(), Priority::p4);
+    TalkOperation same = op(Action::taskPriority, "Call mom");
+    same.number = 4;
+    apply(step({same}), "make call mom p4");
+    EXPECT_EQ(last().text, "No changes needed.") << "written, but as it was";
+    EXPECT_FALSE(last().effect);
+
+    TalkOperation higher = same;
+    higher.number = 1;
+    apply(step({higher}), "make call mom p1");
+    EXPECT_NE(last().text, "No changes needed.");
+    EXPECT_TRUE(last().effect);
+    EXPECT_EQ(rig.task(task).priority(), Priority::p1);
+}
+
 TEST_F(DispatcherTest, UndoRedoThenANewChangeEndsTheRedo) {
     const QUuid task = rig.addTask("Call mom");
     apply(step({op(Action::taskRename, "Call mom", "Call mum")}), "rename Call mom to Call mum");

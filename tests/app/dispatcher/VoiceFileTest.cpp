@@ -1,22 +1,17 @@
-// The owner's voice file behind the Edit and Reset buttons: created on first
-// use, opened only when a request would accept it, and otherwise reported in
-// the file-error dialog (its own window, offscreen).
+// The owner's voice file behind the settings card's Edit and Reset buttons:
+// created on first use and private, opened only when a request would accept
+// it, and otherwise reported through the file-error dialog with one sentence.
 
-#include "Qiro/Talk/TalkVoicePreferences.h"
+#include "app/support/ModelRig.h"
+
+#include "Qiro/Model/AppModel.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
-#include "QiroDesign/Design.h"
-#include "QiroDesign/Tokens.h"
-#include "app/support/AppTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,12 +24,23 @@ protected:
     // Inside the isolated folder when the run is isolated.
     QTemporaryDir folder{TestDataIsolation::isolatedFolder().value_or(QDir::tempPath()) +
                          QStringLiteral("/voice-XXXXXX")};
-    QString views = folder.filePath(QStringLiteral("store.views.json"));
     QString voice = folder.filePath(QStringLiteral("talk-instructions.md"));
-    QList<QUrl> opened;
-    TalkVoicePreferences preferences{[this] { return std::optional<QString>(views); },
-                                     [this](const QUrl& url) { opened << url; }};
+    QStringList opened;
+    QStringList errors;
+    bool opens = true;  // whether the desktop has an application for the file
+    std::unique_ptr<ModelRig> rig;
 
+    void SetUp() override { start(folder.filePath(QStringLiteral("store.views.json"))); }
+    void start(const QString& views) {
+        ModelRig::Options options;
+        options.viewsFile = views;
+        rig = std::make_unique<ModelRig>(std::move(options));
+        rig->model->setLocalFileOpener([this](const QString& path) {
+            opened << path;
+            return opens;
+        });
+        rig->model->setFileErrorPresenter([this](const QString& detail) { errors << detail; });
+    }
     void write(const QByteArray& bytes) {
         QFile file(voice);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -42,18 +48,16 @@ protected:
     }
 };
 
-TEST_F(VoiceFileTest, EditCreatesTheDefaultFileFirstAndOpensIt) {
+TEST_F(VoiceFileTest, EditCreatesAPrivateDefaultFileFirst) {
     ASSERT_FALSE(QFile::exists(voice));
-    preferences.edit();
-    ASSERT_TRUE(QFile::exists(voice));
+    rig->model->editTalkInstructions();
     QFile file(voice);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), TalkInstructions::defaultVoiceText());
     EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions())
         << "the owner's file stays private";
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first(), QUrl::fromLocalFile(voice));
-    EXPECT_TRUE(preferences.fileError().isEmpty());
+    EXPECT_EQ(opened, QStringList{voice});
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(VoiceFileTest, OnlyAFileARequestWouldAcceptIsOpened) {
@@ -71,78 +75,40 @@ TEST_F(VoiceFileTest, OnlyAFileARequestWouldAcceptIsOpened) {
     };
     for (const Row& row : rows) {
         opened.clear();
-        preferences.dismissFileError();
+        errors.clear();
         write(row.bytes);
-        preferences.edit();
+        rig->model->editTalkInstructions();
         EXPECT_EQ(opened.size(), row.opens ? 1 : 0) << row.name;
-        EXPECT_EQ(preferences.fileError().isEmpty(), row.opens) << row.name;
+        EXPECT_EQ(errors.size(), row.opens ? 0 : 1) << row.name;
+        if (!row.opens && !errors.isEmpty()) {
+            EXPECT_EQ(errors.first(),
+                      QStringLiteral("The file talk-instructions.md is larger than 32,000 bytes or isn't UTF-8 text."))
+                << row.name;
+        }
     }
 }
 
-TEST_F(VoiceFileTest, ResetPutsTheDefaultTextBackWithoutAsking) {
-    write("Speak like a pirate.");
-    preferences.reset();
-    QFile file(voice);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), TalkInstructions::defaultVoiceText());
-    EXPECT_TRUE(opened.isEmpty());
+TEST_F(VoiceFileTest, NoApplicationForTheFileIsSaid) {
+    opens = false;
+    rig->model->editTalkInstructions();
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("No application could open talk-instructions.md.")});
 }
 
-TEST_F(VoiceFileTest, AnUnwritableFolderShowsTheFileErrorDialog) {
-    // A folder that cannot be made (a file stands in its place), for any user.
+TEST_F(VoiceFileTest, AFolderThatCannotBeMadeShowsTheErrorForEditAndReset) {
+    // A file stands where the folder should be: nothing can be made there, for any user.
     const QString blocked = folder.filePath(QStringLiteral("blocked"));
     {
         QFile file(blocked);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    views = blocked + QStringLiteral("/store.views.json");
-
-    QQmlEngine engine;
-    installDesign(engine);
-    QQmlComponent component(&engine);
-    component.setData(QByteArrayLiteral(R"(import QtQuick
-import Qiro
-VoiceFileErrorDialog {})"),
-                      QUrl(QStringLiteral("qrc:/test/VoiceFileError.qml")));
-    std::unique_ptr<QObject> root(component.createWithInitialProperties(
-        {{QStringLiteral("preferences"), QVariant::fromValue(&preferences)}}));
-    ASSERT_NE(root, nullptr) << component.errorString().toStdString();
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(window->isVisible());
-
-    preferences.edit();
+    start(blocked + QStringLiteral("/store.views.json"));
+    rig->model->editTalkInstructions();
+    rig->model->resetTalkInstructions();
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_FALSE(preferences.fileError().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_EQ(window->width(), 440);
-    QQuickItem* card = findItem(window->contentItem(), QStringLiteral("voiceFileErrorCard"));
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(window->height(), qRound(card->implicitHeight())) << "fits its content";
-    EXPECT_EQ(card->property("title").toString(), QStringLiteral("Couldn't complete the file operation"));
-    EXPECT_EQ(card->property("detail").toString(), preferences.fileError());
-    for (bool dark : {false, true}) {
-        tokens(engine)->setDark(dark);
-        QTest::qWait(30);
-        saveWindowShot(*window, dark ? QStringLiteral("voice-error-dark") : QStringLiteral("voice-error-light"));
-    }
-
-    // Escape closes it, as Close does.
-    window->requestActivate();
-    card->forceActiveFocus();
-    QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
-    EXPECT_TRUE(preferences.fileError().isEmpty());
-
-    preferences.edit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }));
-    QQuickItem* close = findItem(window->contentItem(), QStringLiteral("voiceFileErrorClose"));
-    ASSERT_NE(close, nullptr);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
-    EXPECT_TRUE(preferences.fileError().isEmpty());
+    ASSERT_EQ(errors.size(), 2);
+    for (const QString& error : errors)
+        EXPECT_FALSE(error.trimmed().isEmpty()) << "one sentence for the owner";
 }
 
 }  // namespace

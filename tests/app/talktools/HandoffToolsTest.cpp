@@ -4,6 +4,7 @@
 
 #include "TalkToolsRig.h"
 
+#include "Qiro/Handoff/HandoffDraft.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro::test {
@@ -162,6 +163,50 @@ TEST_F(TalkToolsTest, ProposedLinesActOnTheLatestAndNeedAnExactHome) {
 
     EXPECT_EQ(runTask(op(Action::agentLearnUndo), task), QString());
     EXPECT_FALSE(store().aboutMe().contains(QStringLiteral("British English")));
+}
+
+}  // namespace
+}  // namespace qiro::test
+
+namespace qiro::test {
+namespace {
+
+// The application's route forwards to the model's hand-off follow-ups.
+TEST(ModelRouteTest, FollowUpsGoThroughTheModel) {
+    ModelRig rig;
+    ModelHandoffRoute route(*rig.model);
+    EXPECT_EQ(route.hasConnection(), rig.model->hasHandoffConnection());
+
+    // The owner's words are the owner's comment; words Kiv relays stay Kiv's.
+    const QUuid task = rig.addTask(QStringLiteral("Plan the trip"));
+    route.sendOwnerWords(QStringLiteral("Prefer trains"), task, false);
+    route.sendOwnerWords(QStringLiteral("The owner prefers trains"), task, true);
+    QList<Comment> comments;
+    for (const Comment& comment : rig.store->snapshot().comments)
+        if (comment.taskID == task)
+            comments << comment;
+    ASSERT_EQ(comments.size(), 2);
+    EXPECT_EQ(comments[0].author, Comment::Author::user);
+    EXPECT_EQ(comments[1].author, Comment::Author::agent);
+
+    // A ready draft is copied through the model's clipboard and closed.
+    const QUuid ready = rig.addTask(QStringLiteral("Draft the letter"));
+    HandoffDraft draft({}, {}, 0);
+    draft.flow = AgentHandoff(AgentHandoff::Finished{AgentHandoff::Outcome::ready(QStringLiteral("Send"),
+                                                                                   QStringLiteral("Dear Sam"))});
+    rig.model->storeHandoffDraft(ready, draft);
+    route.copyHandoffDraft(ready);
+    EXPECT_EQ(rig.clipboard->texts, QStringList{QStringLiteral("Dear Sam")});
+    EXPECT_FALSE(route.awaitsOwner(ready));
+
+    // Suggested subtasks are added as the model adds them.
+    const QUuid suggest = rig.addTask(QStringLiteral("Move house"));
+    draft.flow = AgentHandoff(AgentHandoff::Finished{
+        AgentHandoff::Outcome::suggest({QStringLiteral("Book van"), QStringLiteral("Pack books")})});
+    rig.model->storeHandoffDraft(suggest, draft);
+    route.addSuggestedSubtasks(suggest);
+    EXPECT_EQ(rig.store->children(suggest).size(), 2);
+    EXPECT_FALSE(route.awaitsOwner(suggest));
 }
 
 }  // namespace

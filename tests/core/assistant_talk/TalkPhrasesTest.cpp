@@ -3,6 +3,8 @@
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkLimits.h"
 #include "QiroCore/Assistant/TalkLocalPhrases.h"
+#include "QiroCore/Assistant/TalkMatch.h"
+#include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "support/TalkStoreFixture.h"
@@ -169,6 +171,48 @@ TEST(TalkAgentStepsPure, ParseFailuresAreTheDecodingOnes) {
     EXPECT_FALSE(classify(TalkToolFailure(QStringLiteral("no"))));
     EXPECT_TRUE(TalkAgentSteps::wordsCoverEverything(QStringLiteral("complete all of them")));
     EXPECT_FALSE(TalkAgentSteps::wordsCoverEverything(QStringLiteral("complete them, ball")));
+}
+
+}  // namespace
+}  // namespace qiro
+
+namespace qiro {
+namespace {
+
+// The title lookup from the text's phrases gives the answer of testing every
+// title, also after titles change and for texts too long for the lookup.
+class TitlesInText : public talktest::TalkStore {};
+
+TEST_F(TitlesInText, AnswersAsTestingEveryTitle) {
+    addTask(QStringLiteral("Call mom"));
+    addTask(QStringLiteral("Errand number 12"));
+    addTask(QStringLiteral("Caf\u00E9 order!"));
+    addTask(QStringLiteral("\U0001F600 party"));
+    addTask(QString());
+    open();
+    const auto everyTitle = [&](const QString& text) {
+        const QString folded = TalkMatch::folded(text);
+        for (const QString& title : TalkQueries::foldedTitles(*store))
+            if (TalkQueries::containsWholePhrase(folded, title))
+                return true;
+        return false;
+    };
+    const QStringList texts{
+        QStringLiteral("please call mom today"),  QStringLiteral("recall mom"),
+        QStringLiteral("call mommy"),             QStringLiteral("Errand number 12, then more"),
+        QStringLiteral("errand number 123"),      QStringLiteral("the cafe order! now"),
+        QStringLiteral("\U0001F600 party time"),  QStringLiteral(""),
+        QStringLiteral("call_mom"),               QStringLiteral("x call mom") + QString(3000, u' ') + u'y',
+    };
+    for (const QString& text : texts)
+        EXPECT_EQ(TalkQueries::holdsAnyTitle(TalkMatch::folded(text), *store), everyTitle(text)) << text.left(40).toStdString();
+    EXPECT_TRUE(TalkQueries::holdsAnyTitle(TalkMatch::folded(QStringLiteral("please call mom")), *store));
+
+    // A renamed task: the old title is gone, the new one found.
+    store->update(store->snapshot().tasks.last().id(), [](TaskItem& t) { t.setContent(QStringLiteral("Buy milk")); });
+    for (const QString& text : texts + QStringList{QStringLiteral("buy milk now")})
+        EXPECT_EQ(TalkQueries::holdsAnyTitle(TalkMatch::folded(text), *store), everyTitle(text)) << text.left(40).toStdString();
+    EXPECT_TRUE(TalkQueries::holdsAnyTitle(TalkMatch::folded(QStringLiteral("buy milk now")), *store));
 }
 
 }  // namespace
