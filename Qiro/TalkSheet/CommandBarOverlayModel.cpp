@@ -18,7 +18,7 @@ qreal CommandBarOverlayModel::barWidthFor(bool besidePlan, bool flag, qreal widt
     return w;
 }
 
-qreal CommandBarOverlayModel::fadeHeight(qreal textScale) {
+qreal CommandBarOverlayModel::fadeHeightFor(qreal textScale) {
     return std::max<qreal>(textScale, 1) * 44 + 16 + kFadeRamp;
 }
 

@@ -38,9 +38,11 @@ public:
     // at least 0; with `flag`, at least the smaller of W and 592.
     static qreal barWidthFor(bool besidePlan, bool flag, qreal width);
     // 44 x scale (scale at least 1) + 16 + 40.
-    Q_INVOKABLE static qreal fadeHeight(qreal textScale);
+    static qreal fadeHeightFor(qreal textScale);
     // Where the fade turns solid, as a fraction of its height.
-    Q_INVOKABLE static qreal fadeSolidStop(qreal textScale) { return kFadeRamp / fadeHeight(textScale); }
+    static qreal fadeSolidStopFor(qreal textScale) { return kFadeRamp / fadeHeightFor(textScale); }
+    Q_INVOKABLE qreal fadeHeight(qreal textScale) const { return fadeHeightFor(textScale); }
+    Q_INVOKABLE qreal fadeSolidStop(qreal textScale) const { return fadeSolidStopFor(textScale); }
 
     AppModel* appModel() const { return m_model; }
     void setAppModel(AppModel* model);

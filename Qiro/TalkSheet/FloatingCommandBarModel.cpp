@@ -4,6 +4,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkState.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qiro {
@@ -260,7 +261,10 @@ void FloatingCommandBarModel::runSlashEntry(const QString& name) {
 }
 
 void FloatingCommandBarModel::textChanged() {
-    if (!m_model || m_model->capturePanelPresented())
+    // The capture panel's words are not the bar's, also while it takes the
+    // palette over or gives it back.
+    const CommandPaletteModel* p = palette();
+    if (!m_model || m_model->capturePanelPresented() || (p && p->addMode()))
         return;
     setSelection(0);
     TalkState& talk = *m_model->talk();

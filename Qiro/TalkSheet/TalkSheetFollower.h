@@ -9,6 +9,8 @@
 // Main thread only.
 
 #include <QObject>
+
+#include <algorithm>
 #include <QtQml/qqmlregistration.h>
 
 namespace qiro {
@@ -31,7 +33,8 @@ public:
         return visibleBottom >= contentHeight - kBottomSlack;
     }
     // The bottom spacer: the inset laid over the sheet's foot, never 0.
-    Q_INVOKABLE static qreal bottomSpacer(qreal bottomInset) { return std::max<qreal>(bottomInset, 1); }
+    static qreal bottomSpacerFor(qreal bottomInset) { return std::max<qreal>(bottomInset, 1); }
+    Q_INVOKABLE qreal bottomSpacer(qreal bottomInset) const { return bottomSpacerFor(bottomInset); }
 
     // A change of the scroll geometry; true when the list should scroll to
     // its bottom now.

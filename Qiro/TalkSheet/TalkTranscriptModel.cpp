@@ -8,6 +8,8 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Marks/RobotGlyph.h"
 
+#include <algorithm>
+
 namespace qiro {
 
 namespace {
@@ -37,6 +39,7 @@ void TalkTranscriptModel::setAppModel(AppModel* model) {
     if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
         disconnect(m_model->talk(), nullptr, this, nullptr);
+        disconnect(&m_model->store(), nullptr, this, nullptr);
     }
     m_model = model;
     m_ids.clear();
@@ -49,6 +52,7 @@ void TalkTranscriptModel::setAppModel(AppModel* model) {
         connect(m_model->talk(), &TalkState::showAllChanged, this, &TalkTranscriptModel::invalidateAll);
         // Rows read the store now: any change of it re-presents them.
         connect(m_model, &AppModel::rowRevisionChanged, this, &TalkTranscriptModel::invalidateAll);
+        connect(&m_model->store(), &Store::snapshotChanged, this, &TalkTranscriptModel::invalidateAll);
     }
     endResetModel();
     Q_EMIT appModelChanged();

@@ -7,13 +7,15 @@ import Qiro
 Rectangle {
     id: fade
 
+    // Where the ramp ends, as a fraction of the height.
+    property real solidStop: 0.4
+
     objectName: "commandBarFade"
-    implicitHeight: CommandBarOverlayModel.fadeHeight(Tokens.textScale)
     enabled: false
     Accessible.ignored: true
     gradient: Gradient {
         GradientStop { position: 0; color: Tokens.alpha(Tokens.deepBackground, 0) }
-        GradientStop { position: CommandBarOverlayModel.fadeSolidStop(Tokens.textScale); color: Tokens.deepBackground }
+        GradientStop { position: fade.solidStop; color: Tokens.deepBackground }
         GradientStop { position: 1; color: Tokens.deepBackground }
     }
 }

@@ -34,7 +34,8 @@ Item {
             anchors.left: parent.left
             anchors.bottom: parent.bottom
             width: model.barWidth(false, overlay.width)
-            height: implicitHeight
+            height: model.fadeHeight(Tokens.textScale)
+            solidStop: model.fadeSolidStop(Tokens.textScale)
         }
         // A fresh bar each time the overlay comes back.
         Loader {

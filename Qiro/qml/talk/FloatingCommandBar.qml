@@ -13,15 +13,17 @@ Item {
     id: bar
 
     property real availableHeight: 0
-    readonly property alias barModel: model
+    readonly property alias barModel: barState
     readonly property real scale: Tokens.textScale
-    readonly property bool open: model.open
+    readonly property bool open: barState.open
 
     objectName: "floatingCommandBar"
+    // The field is shown only once the bar is open: ask for the focus then.
+    onOpenChanged: if (open && !AppModel.capturePanelPresented) Qt.callLater(field.askFocus)
     implicitHeight: open ? openForm.implicitHeight : closedForm.implicitHeight
 
     FloatingCommandBarModel {
-        id: model
+        id: barState
         appModel: AppModel
         availableHeight: bar.availableHeight
     }
@@ -53,7 +55,7 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: "Talk to Kiv. Control K"
-        onClicked: model.openBar()
+        onClicked: barState.openBar()
         background: null
         contentItem: Item {
             Row {
@@ -103,10 +105,10 @@ Item {
         Item {
             id: topArea
             width: parent.width
-            visible: model.showsTopArea
+            visible: barState.showsTopArea
             height: !visible ? 0
-                    : model.showsSheet ? model.sheetHeight
-                    : model.startsWithSlash ? slashAlone.implicitHeight
+                    : barState.showsSheet ? barState.sheetHeight
+                    : barState.startsWithSlash ? slashAlone.implicitHeight
                     : failureAlone.implicitHeight
             clip: true
 
@@ -114,17 +116,17 @@ Item {
                 id: sheetSlot
                 objectName: "talkSheetSlot"
                 width: parent.width
-                height: model.sheetHeight
-                active: bar.open && model.showsSheet
+                height: barState.sheetHeight
+                active: bar.open && barState.showsSheet
                 opacity: active ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Tokens.motionShort } }
                 sourceComponent: TalkSheet {
-                    bottomInset: model.sheetBottomInset
+                    bottomInset: barState.sheetBottomInset
                 }
             }
             // Laid over the sheet's foot: the slash list, else the failure line.
             Column {
-                visible: model.showsSheet && (model.startsWithSlash || model.showsFailure)
+                visible: barState.showsSheet && (barState.startsWithSlash || barState.showsFailure)
                 anchors.bottom: parent.bottom
                 width: parent.width
                 Rectangle { width: parent.width; height: Tokens.hairlineWidth; color: Tokens.hairline }
@@ -135,22 +137,22 @@ Item {
                     Loader {
                         id: overSheet
                         width: parent.width
-                        active: model.showsSheet && (model.startsWithSlash || model.showsFailure)
-                        sourceComponent: model.startsWithSlash ? slashComponent : failureComponent
+                        active: barState.showsSheet && (barState.startsWithSlash || barState.showsFailure)
+                        sourceComponent: barState.startsWithSlash ? slashComponent : failureComponent
                     }
                 }
             }
             Loader {
                 id: slashAlone
                 width: parent.width
-                active: !model.showsSheet && model.startsWithSlash
+                active: !barState.showsSheet && barState.startsWithSlash
                 implicitHeight: item ? item.implicitHeight : 0
                 sourceComponent: slashComponent
             }
             Loader {
                 id: failureAlone
                 width: parent.width
-                active: !model.showsSheet && !model.startsWithSlash && model.showsFailure
+                active: !barState.showsSheet && !barState.startsWithSlash && barState.showsFailure
                 implicitHeight: item ? item.implicitHeight : 0
                 sourceComponent: failureComponent
             }
@@ -159,18 +161,18 @@ Item {
         Rectangle {
             width: parent.width
             height: Tokens.hairlineWidth
-            visible: model.showsTopArea
+            visible: barState.showsTopArea
             color: Tokens.hairline
         }
 
         Item {
             id: inputRow
             width: parent.width
-            implicitHeight: Math.max(model.showsSheet ? TalkStyle.barOpenHeight : TalkStyle.barClosedHeight,
+            implicitHeight: Math.max(barState.showsSheet ? TalkStyle.barOpenHeight : TalkStyle.barClosedHeight,
                                      field.height)
             height: implicitHeight
-            onHeightChanged: model.recordInputHeight(height)
-            Component.onCompleted: model.recordInputHeight(height)
+            onHeightChanged: barState.recordInputHeight(height)
+            Component.onCompleted: barState.recordInputHeight(height)
 
             RobotGlyph {
                 id: glyph
@@ -194,7 +196,7 @@ Item {
                 anchors.rightMargin: TalkStyle.barSpacing
                 anchors.verticalCenter: parent.verticalCenter
                 height: TalkStyle.barFieldHeight * bar.scale
-                text: model.text
+                text: barState.text
                 tokens: []
                 pills: false
                 placeholder: "Talk to Kiv"
@@ -203,24 +205,24 @@ Item {
                 focusEnabled: !AppModel.capturePanelPresented && bar.open
                 focusRequest: AppModel.palette && bar.open ? AppModel.palette.focusRequest : 0
                 handlesMove: true
-                onTextEdited: (text) => model.setTypedText(text)
-                onSubmitted: model.submit()
-                onCancelled: model.cancel()
-                onMoved: (step) => model.move(step)
+                onTextEdited: (text) => barState.setTypedText(text)
+                onSubmitted: barState.submit()
+                onCancelled: barState.cancel()
+                onMoved: (step) => barState.move(step)
             }
             Item {
                 id: trailing
                 anchors.right: parent.right
                 anchors.rightMargin: TalkStyle.barTrailing
                 anchors.verticalCenter: parent.verticalCenter
-                width: model.showsSend ? send.implicitWidth : escHint.implicitWidth
+                width: barState.showsSend ? send.implicitWidth : escHint.implicitWidth
                 height: Math.max(send.implicitHeight, escHint.implicitHeight)
 
                 T.AbstractButton {
                     id: send
                     objectName: "talkSend"
-                    visible: model.showsSend
-                    enabled: model.sendEnabled
+                    visible: barState.showsSend
+                    enabled: barState.sendEnabled
                     anchors.centerIn: parent
                     implicitWidth: TalkStyle.barGlyph
                     implicitHeight: TalkStyle.barGlyph
@@ -243,7 +245,7 @@ Item {
                 }
                 Text {
                     id: escHint
-                    visible: !model.showsSend
+                    visible: !barState.showsSend
                     anchors.centerIn: parent
                     text: "Esc"
                     textFormat: Text.PlainText
@@ -266,10 +268,10 @@ Item {
 
     Component {
         id: slashComponent
-        SlashCommandList { barModel: model }
+        SlashCommandList { barModel: barState }
     }
     Component {
         id: failureComponent
-        FailureLine { barModel: model }
+        FailureLine { barModel: barState }
     }
 }

@@ -12,7 +12,7 @@ T.AbstractButton {
     id: chip
 
     required property string taskID
-    readonly property var look: AppModel.rowRevision >= 0 ? transcript.chipLook(taskID) : ({})
+    readonly property var look: AppModel.rowRevision >= 0 && transcript ? transcript.chipLook(taskID) : ({})
     property TalkTranscriptModel transcript
 
     objectName: "talk-chip-" + taskID
@@ -20,7 +20,8 @@ T.AbstractButton {
     implicitHeight: row.implicitHeight
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
-    Accessible.name: "Jump to " + (look.title || "")
+    readonly property string accessibleName: "Jump to " + (look.title || "")
+    Accessible.name: accessibleName
     ToolTip.visible: hoverHandler.hovered && !hover.shown
     ToolTip.delay: 600
     ToolTip.text: "Click to jump"

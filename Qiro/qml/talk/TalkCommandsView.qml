@@ -13,7 +13,6 @@ KivScrollView {
 
     objectName: "talkCommandsView"
     implicitHeight: column.implicitHeight
-    contentWidth: availableWidth
 
     TalkCommandsModel {
         id: commands

@@ -15,14 +15,14 @@ Item {
 
     property real bottomInset: 0
     readonly property alias list: list
-    readonly property alias transcript: transcript
+    readonly property alias transcript: transcriptModel
     readonly property alias follower: follower
 
     objectName: "talkSheet"
     clip: true
 
     TalkTranscriptModel {
-        id: transcript
+        id: transcriptModel
         appModel: AppModel
     }
     TalkSheetFollower { id: follower }
@@ -85,7 +85,7 @@ Item {
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        model: transcript
+        model: transcriptModel
         spacing: TalkStyle.sheetListSpacing
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 400
@@ -107,11 +107,11 @@ Item {
         delegate: TalkMessageView {
             x: TalkStyle.sheetPaddingX
             width: ListView.view.width - 2 * TalkStyle.sheetPaddingX
-            transcript: transcript
+            transcript: transcriptModel
         }
         footer: Column {
             x: TalkStyle.sheetPaddingX
-            width: ListView.view.width - 2 * TalkStyle.sheetPaddingX
+            width: list.width - 2 * TalkStyle.sheetPaddingX
             topPadding: list.count > 0 && (reading.visible || hint.visible) ? TalkStyle.sheetListSpacing : 0
             Text {
                 id: reading
@@ -137,7 +137,7 @@ Item {
             Item {
                 objectName: "talkBottom"
                 width: 1
-                height: TalkSheetFollower.bottomSpacer(sheet.bottomInset) + TalkStyle.sheetListBottom
+                height: follower.bottomSpacer(sheet.bottomInset) + TalkStyle.sheetListBottom
             }
         }
 
@@ -157,7 +157,7 @@ Item {
         onCountChanged: {
             const old = lastCount
             lastCount = count
-            if (follower.messagesChanged(old, count, transcript.ownerWordsSince(old)))
+            if (follower.messagesChanged(old, count, transcriptModel.ownerWordsSince(old)))
                 Qt.callLater(toBottom)
         }
         Component.onCompleted: lastCount = count
@@ -169,7 +169,7 @@ Item {
             const id = AppModel.talk.selected
             if (id.length === 0)
                 return
-            const index = transcript.rowShowingTask(id)
+            const index = transcriptModel.rowShowingTask(id)
             if (index >= 0)
                 list.positionViewAtIndex(index, ListView.Center)
         }
@@ -179,6 +179,6 @@ Item {
         anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.bottomMargin: sheet.bottomInset
-        transcript: transcript
+        transcript: transcriptModel
     }
 }
