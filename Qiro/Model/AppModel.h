@@ -1489,29 +1489,6 @@ public:
     Q_INVOKABLE void jumpToTask(const QString& taskID);
     void jumpToTask(const QUuid& taskID);
     Q_INVOKABLE void openConnectionsFromBar();
-    // The Talk views' actions (Talk/AppModel+TalkSheet.cpp): thin forwarders
-    // to the dispatcher and the conversation state; each change to the archive
-    // is followed by the view-preferences save.
-    // The owner's yes to the waiting change (Confirm, or Add on a proposal).
-    Q_INVOKABLE void confirmPending();
-    // Cancel: the waiting change is dropped and its messages read "Cancelled".
-    Q_INVOKABLE void cancelPending();
-    // No on a proposal card: dropped with the proposal's own words.
-    Q_INVOKABLE void declinePendingProposal();
-    // Choose on a candidate row of the waiting pick.
-    Q_INVOKABLE void choosePendingTask(const QString& taskID);
-    // Whether the message's change can still be undone, and Undo of it.
-    Q_INVOKABLE bool canUndo(const QString& messageID) const;
-    Q_INVOKABLE void undoTalkMessage(const QString& messageID);
-    // The arrow keys' walk over the conversation's task rows and chips.
-    Q_INVOKABLE void moveTalkSelection(int delta);
-    // Ctrl+K: closes the bar when asked and it is open, else opens it.
-    Q_INVOKABLE void toggleCommandBar(bool close);
-    // "Show all N" of one message (memory only).
-    Q_INVOKABLE void showAllTalkTasks(const QString& messageID);
-    // The saved-commands editor's row actions.
-    Q_INVOKABLE void editTalkCommand(const QString& commandID);
-    Q_INVOKABLE void deleteTalkCommand(const QString& commandID);
     // Records the words and runs the intent at once (no model).
     void runLocalIntent(const TalkIntent& intent, const QString& words);
     // The saved filters' names for the local phrases: the built-in one first.

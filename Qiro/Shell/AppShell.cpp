@@ -235,7 +235,7 @@ void AppShell::buildModel() {
     // anywhere else. The field is known by the item that has the focus (or
     // one it lies in), never by its words.
     if (!m_hooks.showCommandBar)
-        m_hooks.showCommandBar = [this, &model] { model.toggleCommandBar(commandBarFieldFocused()); };
+        m_hooks.showCommandBar = [this, &model] { model.togglePalette(commandBarFieldFocused()); };
     if (!m_hooks.attachCalendar) {
         m_hooks.attachCalendar = [this, &model] {
             CalendarIntegration& calendar = *DayPlanner::of(model).calendar();

@@ -2,6 +2,7 @@
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
 
 #include <algorithm>
@@ -181,7 +182,7 @@ void FloatingCommandBarModel::move(int delta) {
         if (n > 0)
             setSelection(((m_selection + delta) % n + n) % n);
     } else if (p->text().isEmpty()) {
-        m_model->moveTalkSelection(delta);
+        TalkSheetActions::moveTalkSelection(*m_model, delta);
     }
 }
 

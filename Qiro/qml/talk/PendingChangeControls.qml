@@ -22,12 +22,12 @@ Item {
         TalkTextButton {
             objectName: "talkConfirm"
             text: "Confirm"
-            onClicked: AppModel.confirmPending()
+            onClicked: TalkSheetActions.confirmPending()
         }
         TalkTextButton {
             objectName: "talkCancel"
             text: "Cancel"
-            onClicked: AppModel.cancelPending()
+            onClicked: TalkSheetActions.cancelPending()
         }
     }
 
@@ -76,12 +76,12 @@ Item {
                 TalkTextButton {
                     objectName: "talkProposalAccept"
                     text: controls.proposal.accept || ""
-                    onClicked: AppModel.confirmPending()
+                    onClicked: TalkSheetActions.confirmPending()
                 }
                 TalkTextButton {
                     objectName: "talkProposalNo"
                     text: "No"
-                    onClicked: AppModel.declinePendingProposal()
+                    onClicked: TalkSheetActions.declinePendingProposal()
                 }
             }
         }

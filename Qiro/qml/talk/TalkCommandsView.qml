@@ -72,12 +72,12 @@ KivScrollView {
                     KivButton {
                         objectName: "talkCommandEdit"
                         text: "Edit"
-                        onClicked: AppModel.editTalkCommand(commandRow.modelData.id)
+                        onClicked: TalkSheetActions.editTalkCommand(commandRow.modelData.id)
                     }
                     KivButton {
                         objectName: "talkCommandDelete"
                         text: "Delete"
-                        onClicked: AppModel.deleteTalkCommand(commandRow.modelData.id)
+                        onClicked: TalkSheetActions.deleteTalkCommand(commandRow.modelData.id)
                     }
                 }
             }

@@ -86,6 +86,10 @@ Column {
             color: Tokens.ink
             selectionColor: Tokens.alpha(Tokens.accent, 0.3)
             selectedTextColor: Tokens.ink
+            TextLineSpacing {
+                document: reply.textDocument
+                spacing: TalkStyle.replyLineSpacing
+            }
         }
     }
 
@@ -136,7 +140,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Choose"
                 Accessible.name: "Choose " + (message.transcript ? message.transcript.chipLook(taskLine.modelData).title || "" : "")
-                onClicked: AppModel.choosePendingTask(taskLine.modelData)
+                onClicked: TalkSheetActions.choosePendingTask(taskLine.modelData)
             }
             Rectangle {
                 anchors.bottom: parent.bottom
@@ -271,14 +275,14 @@ Column {
             objectName: "talkShowAll"
             visible: message.showAllCount > 0
             text: "Show all " + message.showAllCount
-            onClicked: AppModel.showAllTalkTasks(message.messageId)
+            onClicked: TalkSheetActions.showAllTalkTasks(message.messageId)
         }
         TalkTextButton {
             objectName: "talkUndo"
             visible: message.showsUndo
             enabled: message.canUndo
             text: "Undo"
-            onClicked: AppModel.undoTalkMessage(message.messageId)
+            onClicked: TalkSheetActions.undoTalkMessage(message.messageId)
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Talk/TalkSelectionWalk.h"
+#include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/TalkSheet/CommandBarOverlayModel.h"
@@ -290,24 +291,24 @@ TEST_F(BarRig, TheWalkSkipsDeletedTasksPreviewsOnlyChipsAndTheOpenPaneFollows) {
     reply({rowOnly, gone});
     reply({}, {chip});
     rig.store->removeTasks(QSet<QUuid>{gone});
-    rig.model->moveTalkSelection(1);
+    TalkSheetActions::moveTalkSelection(*rig.model, 1);
     EXPECT_EQ(talk().selected(), rowOnly);
     EXPECT_FALSE(talk().preview()) << "a row-only task gets no card";
     EXPECT_TRUE(rig.model->openTask() == std::nullopt) << "no pane open: it stays closed";
-    rig.model->moveTalkSelection(1);
+    TalkSheetActions::moveTalkSelection(*rig.model, 1);
     EXPECT_EQ(talk().selected(), chip) << "the deleted task is skipped";
     EXPECT_EQ(talk().preview(), chip);
 
     rig.model->openTaskInPane(rowOnly);
-    rig.model->moveTalkSelection(1);
+    TalkSheetActions::moveTalkSelection(*rig.model, 1);
     EXPECT_EQ(talk().selected(), rowOnly);
     EXPECT_EQ(rig.model->openTask(), rowOnly) << "the pane follows the walk";
-    rig.model->moveTalkSelection(-1);
+    TalkSheetActions::moveTalkSelection(*rig.model, -1);
     EXPECT_EQ(rig.model->openTask(), chip);
 
     rig.store->removeTasks(QSet<QUuid>{rowOnly, chip});
     talk().setSelected(std::nullopt);
-    rig.model->moveTalkSelection(1);
+    TalkSheetActions::moveTalkSelection(*rig.model, 1);
     EXPECT_FALSE(talk().selected()) << "no task left: nothing changes";
 }
 
@@ -477,7 +478,7 @@ TEST_F(TranscriptRig, ShowAllCountsTheTasksThatStillExist) {
     EXPECT_EQ(role(0, TalkTranscriptModel::ShowAllCountRole).toInt(), 12);
     EXPECT_EQ(role(1, TalkTranscriptModel::RowIdsRole).toStringList().size(), 3);
     EXPECT_EQ(role(1, TalkTranscriptModel::ShowAllCountRole).toInt(), 12);
-    rig.model->showAllTalkTasks(idOf(twelve.id));
+    TalkSheetActions::showAllTalkTasks(*rig.model, idOf(twelve.id));
     EXPECT_EQ(role(0, TalkTranscriptModel::RowIdsRole).toStringList().size(), 12);
     EXPECT_EQ(role(0, TalkTranscriptModel::ShowAllCountRole).toInt(), 0);
 
@@ -528,9 +529,9 @@ TEST_F(TranscriptRig, ControlsShowOnlyOnTheCurrentQuestion) {
     });
     EXPECT_TRUE(role(3, TalkTranscriptModel::ShowsConfirmRole).toBool());
     EXPECT_FALSE(role(2, TalkTranscriptModel::ChoosesRole).toBool()) << "the pick was replaced";
-    rig.model->choosePendingTask(idOf(a));
+    TalkSheetActions::choosePendingTask(*rig.model, idOf(a));
     EXPECT_TRUE(talk().archive().pending()) << "Choose on a yes-or-no question changes nothing";
-    rig.model->cancelPending();
+    TalkSheetActions::cancelPending(*rig.model);
     EXPECT_FALSE(talk().archive().pending());
     EXPECT_FALSE(role(3, TalkTranscriptModel::ShowsConfirmRole).toBool());
     EXPECT_EQ(role(3, TalkTranscriptModel::OutcomeRole).toString(), "Cancelled");
@@ -559,7 +560,7 @@ TEST_F(TranscriptRig, AProposalShowsItsCardAndNoRecordsItsOwnWords) {
         const int last = transcript.rowCount() - 1;
         EXPECT_FALSE(role(last, TalkTranscriptModel::ShowsConfirmRole).toBool()) << "the card replaces Confirm";
         EXPECT_EQ(role(last, TalkTranscriptModel::ProposalRole).toMap().value("question").toString(), edit.question());
-        rig.model->declinePendingProposal();
+        TalkSheetActions::declinePendingProposal(*rig.model);
         EXPECT_EQ(role(last, TalkTranscriptModel::OutcomeRole).toString(), r.outcome);
         EXPECT_TRUE(role(last, TalkTranscriptModel::ProposalRole).toMap().isEmpty());
     }
@@ -584,9 +585,9 @@ TEST_F(TranscriptRig, ChooseAnswersTheCurrentPick) {
     ASSERT_TRUE(talk().archive().pending());
     const int pickRow = transcript.rowCount() - 1;
     EXPECT_TRUE(role(pickRow, TalkTranscriptModel::ChoosesRole).toBool());
-    rig.model->choosePendingTask(idOf(other));
+    TalkSheetActions::choosePendingTask(*rig.model, idOf(other));
     EXPECT_TRUE(talk().archive().pending()) << "a task that is no candidate changes nothing";
-    rig.model->choosePendingTask(idOf(dad));
+    TalkSheetActions::choosePendingTask(*rig.model, idOf(dad));
     EXPECT_FALSE(talk().archive().pending());
     EXPECT_TRUE(rig.task(dad).isCompleted());
     EXPECT_FALSE(rig.task(mom).isCompleted());
@@ -618,7 +619,7 @@ TEST_F(TranscriptRig, EntityRowsDeletedRowsAndUndo) {
     EXPECT_EQ(deleted[0].toMap().value("title").toString(), "Old task");
     EXPECT_TRUE(role(0, TalkTranscriptModel::ShowsUndoRole).toBool());
     EXPECT_FALSE(role(0, TalkTranscriptModel::CanUndoRole).toBool()) << "the created task no longer exists";
-    EXPECT_EQ(role(0, TalkTranscriptModel::CanUndoRole).toBool(), rig.model->canUndo(idOf(m.id)));
+    EXPECT_EQ(role(0, TalkTranscriptModel::CanUndoRole).toBool(), TalkSheetActions::canUndo(*rig.model, idOf(m.id)));
 }
 
 TEST_F(TranscriptRig, AppendedMessagesInsertRowsAndStoreChangesRepresent) {
@@ -657,7 +658,7 @@ TEST_F(BarRig, EditAndDeleteSavedCommands) {
     EXPECT_GE(changes, 2);
 
     const QString first = commands.commands()[0].toMap().value("id").toString();
-    rig.model->editTalkCommand(first);
+    TalkSheetActions::editTalkCommand(*rig.model, first);
     EXPECT_EQ(talk().commandName(), "mycmd") << "the fields show the stored name";
     EXPECT_EQ(talk().commandSentence(), "plan my day");
     EXPECT_EQ(AppModel::idText(talk().editingCommand()), first);
@@ -668,7 +669,7 @@ TEST_F(BarRig, EditAndDeleteSavedCommands) {
     // Deleting the command being edited keeps the fields and the mode;
     // saving then puts it back at the end under its old id.
     talk().setCommandName("mycmd");
-    rig.model->deleteTalkCommand(first);
+    TalkSheetActions::deleteTalkCommand(*rig.model, first);
     ASSERT_EQ(commands.commands().size(), 1);
     EXPECT_EQ(talk().commandName(), "mycmd");
     EXPECT_TRUE(talk().editingCommand());

@@ -9,6 +9,7 @@
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Shell/AppShell.h"
+#include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Foundation/Text.h"
@@ -219,17 +220,48 @@ TEST_F(TalkUiTest, AFailedSendShowsItsLineAndConnectOpensTheSettings) {
     connected = false;
     start();
     openBar();
-    type("plan my week");
+    type("blorp the zorp");
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkFailureLine"); }, kPatience));
     QQuickItem* offer = find(QStringLiteral("talkFailureOffer"));
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->property("text").toString(), "Connect");
-    EXPECT_EQ(model().palette()->text(), "plan my week") << "the words stay";
+    EXPECT_EQ(model().palette()->text(), "blorp the zorp") << "the words stay";
     shootBoth("talkbar-failure");
     click(offer);
     EXPECT_EQ(model().palette()->text(), "/settings");
-    EXPECT_EQ(talk().settingsDraft(), QStringLiteral("plan my week"));
+    EXPECT_EQ(talk().settingsDraft(), QStringLiteral("blorp the zorp"));
+}
+
+TEST_F(TalkUiTest, ALongTranscriptOpensAtItsEndAndFollowsUnlessScrolledUp) {
+    start();
+    TalkArchive archive;
+    for (int i = 0; i < 60; ++i)
+        archive.messages.append(i % 2 ? TalkMessage::reply(QStringLiteral("Reply number %1 with a few words.").arg(i))
+                                      : TalkMessage::fromOwner(QStringLiteral("Question %1").arg(i)));
+    talk().setArchive(archive);
+    openBar();
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = find(QStringLiteral("talkList"))); }, kPatience));
+    const auto atEnd = [&] {
+        const qreal end = list->property("originY").toReal() + list->property("contentHeight").toReal();
+        return list->property("contentY").toReal() + list->height() >= end - 24;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(atEnd, kPatience)) << "a long transcript opens scrolled to its end";
+    shootBoth("talkbar-long");
+
+    // Scrolled up: a reply does not move the list.
+    list->setProperty("contentY", list->property("contentY").toReal() - 400);
+    settle();
+    const qreal readingAt = list->property("contentY").toReal();
+    append(TalkMessage::reply(QStringLiteral("A late reply.")));
+    QTest::qWait(50);
+    settle();
+    EXPECT_DOUBLE_EQ(list->property("contentY").toReal(), readingAt);
+    EXPECT_FALSE(atEnd());
+    // The owner's own words bring it back to the end.
+    append(TalkMessage::fromOwner(QStringLiteral("and now?")));
+    EXPECT_TRUE(QTest::qWaitFor(atEnd, kPatience));
 }
 
 // MARK: Waiting changes
@@ -383,7 +415,7 @@ TEST_F(TalkUiTest, ShowAllListsEveryRowAndUndoFollowsCanUndo) {
     ASSERT_NE(undo, nullptr);
     EXPECT_TRUE(undo->isVisible());
     EXPECT_FALSE(undo->isEnabled()) << "canUndo is false";
-    EXPECT_FALSE(model().canUndo(AppModel::idText(m.id)));
+    EXPECT_FALSE(TalkSheetActions::canUndo(model(), AppModel::idText(m.id)));
     click(showAll);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkRow-" + AppModel::idText(ids[11])); }, kPatience));
     EXPECT_FALSE(shows("talkShowAll"));
