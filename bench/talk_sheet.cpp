@@ -72,6 +72,7 @@ struct Fixture {
             TalkMessage m = TalkMessage::reply(QStringLiteral("Here are the errands I found for you, %1.").arg(i));
             m.chips = {ids[i % kTasks], ids[(i + 1) % kTasks]};
             m.tasks = {ids[(i + 2) % kTasks], ids[(i + 3) % kTasks], ids[(i + 4) % kTasks]};
+            m.resultKind = QStringLiteral("action");
             m.entities = QList<TalkEntityRow>{TalkEntityRow::fresh("Section", "Later", "In Inbox")};
             archive.messages.append(m);
         }

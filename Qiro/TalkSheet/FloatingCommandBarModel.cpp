@@ -16,7 +16,9 @@ const QString kCommandsWord = QStringLiteral("/commands");
 
 }  // namespace
 
-FloatingCommandBarModel::FloatingCommandBarModel(QObject* parent) : QObject(parent) {}
+FloatingCommandBarModel::FloatingCommandBarModel(QObject* parent) : QObject(parent) {
+    connect(this, &FloatingCommandBarModel::stateChanged, this, &FloatingCommandBarModel::geometryChanged);
+}
 
 qreal FloatingCommandBarModel::sheetHeightFor(qreal availableHeight, qreal inputHeight) {
     // std::round goes half away from zero.
@@ -80,7 +82,6 @@ void FloatingCommandBarModel::setAvailableHeight(qreal height) {
         return;
     m_availableHeight = height;
     Q_EMIT geometryChanged();
-    Q_EMIT stateChanged();
 }
 
 void FloatingCommandBarModel::recordInputHeight(qreal height) {
@@ -88,7 +89,6 @@ void FloatingCommandBarModel::recordInputHeight(qreal height) {
         return;
     m_inputHeight = height;
     Q_EMIT geometryChanged();
-    Q_EMIT stateChanged();
 }
 
 void FloatingCommandBarModel::recordFailureHeight(qreal height) {
@@ -96,7 +96,6 @@ void FloatingCommandBarModel::recordFailureHeight(qreal height) {
         return;
     m_failureHeight = height;
     Q_EMIT geometryChanged();
-    Q_EMIT stateChanged();
 }
 
 void FloatingCommandBarModel::setSelection(int selection) {

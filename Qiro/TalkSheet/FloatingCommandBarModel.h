@@ -26,6 +26,7 @@ class FloatingCommandBarModel : public QObject {
 
     Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
     // The page area's height, from the overlay.
+    // Heights: `geometryChanged` also follows every change of the state.
     Q_PROPERTY(qreal availableHeight READ availableHeight WRITE setAvailableHeight NOTIFY geometryChanged)
     Q_PROPERTY(qreal inputHeight READ inputHeight NOTIFY geometryChanged)
     Q_PROPERTY(qreal failureHeight READ failureHeight NOTIFY geometryChanged)
@@ -45,10 +46,10 @@ class FloatingCommandBarModel : public QObject {
     Q_PROPERTY(bool showsSend READ showsSend NOTIFY stateChanged)
     Q_PROPERTY(bool sendEnabled READ sendEnabled NOTIFY stateChanged)
     // What the sheet keeps clear at its foot: the failure line laid over it.
-    Q_PROPERTY(qreal sheetBottomInset READ sheetBottomInset NOTIFY stateChanged)
+    Q_PROPERTY(qreal sheetBottomInset READ sheetBottomInset NOTIFY geometryChanged)
     // [{name, sentence}] for the palette text.
     Q_PROPERTY(QVariantList slashEntries READ slashEntries NOTIFY stateChanged)
-    Q_PROPERTY(qreal slashListHeight READ slashListHeight NOTIFY stateChanged)
+    Q_PROPERTY(qreal slashListHeight READ slashListHeight NOTIFY geometryChanged)
 
 public:
     static constexpr qreal kInitialInputHeight = 46;

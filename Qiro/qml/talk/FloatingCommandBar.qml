@@ -146,14 +146,12 @@ Item {
                 id: slashAlone
                 width: parent.width
                 active: !barState.showsSheet && barState.startsWithSlash
-                implicitHeight: item ? item.implicitHeight : 0
                 sourceComponent: slashComponent
             }
             Loader {
                 id: failureAlone
                 width: parent.width
                 active: !barState.showsSheet && !barState.startsWithSlash && barState.showsFailure
-                implicitHeight: item ? item.implicitHeight : 0
                 sourceComponent: failureComponent
             }
         }

@@ -57,7 +57,7 @@ Column {
             color: Tokens.raisedFill
             TextEdit {
                 id: ownerWords
-                objectName: "talkOwnerText"
+                objectName: message.owner ? "talkOwnerText" : ""
                 x: TalkStyle.bubblePaddingX
                 y: TalkStyle.bubblePaddingY
                 width: bubble.width - 2 * TalkStyle.bubblePaddingX
@@ -74,7 +74,7 @@ Column {
         }
         TextEdit {
             id: reply
-            objectName: "talkReplyText"
+            objectName: message.owner ? "" : "talkReplyText"
             visible: !message.owner
             width: message.width
             text: message.owner ? "" : message.text

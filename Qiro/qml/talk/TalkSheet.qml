@@ -86,6 +86,7 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         model: transcriptModel
+        clip: true
         spacing: TalkStyle.sheetListSpacing
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 400
@@ -149,6 +150,12 @@ Item {
             lastY = contentY
         }
         function resized() {
+            // The list's content height is an estimate that changes while it
+            // scrolls: an offset that moved meanwhile counts as a scroll first.
+            if (Math.abs(contentY - lastY) > 0.5) {
+                follower.geometryChanged(lastY, contentY, visibleBottom, contentEnd, false)
+                lastY = contentY
+            }
             if (follower.geometryChanged(contentY, contentY, visibleBottom, contentEnd, true))
                 Qt.callLater(toBottom)
         }

@@ -40,6 +40,10 @@ protected:
         bar.setAvailableHeight(800);
     }
     TalkState& talk() { return *rig.model->talk(); }
+    void removeTasks(const QList<QUuid>& ids) {
+        for (const QUuid& id : ids)
+            rig.store->deleteTasks(id);
+    }
     CommandPaletteModel& palette() { return *rig.model->palette(); }
     void open() { rig.model->openPalette(); }
     void type(const QString& text) { bar.setTypedText(text); }
@@ -57,6 +61,7 @@ protected:
         TalkMessage m = TalkMessage::reply(QStringLiteral("Here."));
         m.tasks = tasks;
         m.chips = chips;
+        m.resultKind = QStringLiteral("action");  // shown as recorded
         talk().modifyArchive([&](TalkArchive& a) { a.messages.append(m); });
     }
 };
@@ -290,7 +295,7 @@ TEST_F(BarRig, TheWalkSkipsDeletedTasksPreviewsOnlyChipsAndTheOpenPaneFollows) {
     const QUuid chip = rig.addTask("Chip");
     reply({rowOnly, gone});
     reply({}, {chip});
-    rig.store->removeTasks(QSet<QUuid>{gone});
+    removeTasks({gone});
     TalkSheetActions::moveTalkSelection(*rig.model, 1);
     EXPECT_EQ(talk().selected(), rowOnly);
     EXPECT_FALSE(talk().preview()) << "a row-only task gets no card";
@@ -306,7 +311,7 @@ TEST_F(BarRig, TheWalkSkipsDeletedTasksPreviewsOnlyChipsAndTheOpenPaneFollows) {
     TalkSheetActions::moveTalkSelection(*rig.model, -1);
     EXPECT_EQ(rig.model->openTask(), chip);
 
-    rig.store->removeTasks(QSet<QUuid>{rowOnly, chip});
+    removeTasks({rowOnly, chip});
     talk().setSelected(std::nullopt);
     TalkSheetActions::moveTalkSelection(*rig.model, 1);
     EXPECT_FALSE(talk().selected()) << "no task left: nothing changes";
@@ -444,7 +449,7 @@ TEST_F(BarRig, PreviewCardLinesAndChipFaces) {
     EXPECT_EQ(transcript.previewCard(idOf(finished)).value("state").toString(), "Finished");
     EXPECT_EQ(transcript.chipLook(idOf(finished)).value("done").toBool(), true);
     EXPECT_EQ(transcript.chipLook(idOf(plain)).value("face").toInt(), -1) << "no assistant state: the resting box";
-    rig.store->removeTasks(QSet<QUuid>{plain});
+    removeTasks({plain});
     EXPECT_TRUE(transcript.previewCard(idOf(plain)).isEmpty());
 }
 
@@ -484,7 +489,7 @@ TEST_F(TranscriptRig, ShowAllCountsTheTasksThatStillExist) {
 
     // Nine listed, two deleted: seven rows and no button.
     talk().modifyArchive([&](TalkArchive& a) { a.messages << nine; });
-    rig.store->removeTasks(QSet<QUuid>{ids[1], ids[4]});
+    removeTasks({ids[1], ids[4]});
     EXPECT_EQ(role(2, TalkTranscriptModel::RowIdsRole).toStringList().size(), 7);
     EXPECT_EQ(role(2, TalkTranscriptModel::ShowAllCountRole).toInt(), 0);
 }
@@ -632,7 +637,7 @@ TEST_F(TranscriptRig, AppendedMessagesInsertRowsAndStoreChangesRepresent) {
     EXPECT_EQ(inserted, 2);
     EXPECT_EQ(resets, 0) << "the list keeps its place";
     EXPECT_EQ(role(0, TalkTranscriptModel::ChipIdsRole).toStringList(), QStringList{idOf(task)});
-    rig.store->removeTasks(QSet<QUuid>{task});
+    removeTasks({task});
     EXPECT_TRUE(role(0, TalkTranscriptModel::ChipIdsRole).toStringList().isEmpty()) << "a deleted chip task goes";
     EXPECT_EQ(transcript.rowShowingTask(idOf(task)), -1);
     talk().setArchive(TalkArchive());

@@ -82,10 +82,17 @@ Window {
         }
     }
     QQuickItem* find(const QString& name) const { return findItem(window->contentItem(), name); }
-    bool shows(const QString& name) const {
-        QQuickItem* item = find(name);
-        return item && item->isVisible() && item->opacity() > 0;
+    // The first item of that name that is shown (rows of several messages share names).
+    static QQuickItem* shown(QQuickItem* item, const QString& name) {
+        if (item->objectName() == name && item->isVisible() && item->opacity() > 0)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = shown(child, name))
+                return found;
+        return nullptr;
     }
+    QQuickItem* findShown(const QString& name) const { return shown(window->contentItem(), name); }
+    bool shows(const QString& name) const { return findShown(name) != nullptr; }
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window.get(), Qt::Key(k), modifiers);
         settle();
@@ -151,7 +158,7 @@ Window {
 // MARK: The bar
 
 TEST_F(TalkUiTest, TypingAndReturnSendsAndTheSheetShowsTheConversation) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(shows("commandBarClosed"));
     EXPECT_FALSE(shows("talkSheet"));
     shootBoth("talkbar-closed");
@@ -184,7 +191,7 @@ TEST_F(TalkUiTest, TypingAndReturnSendsAndTheSheetShowsTheConversation) {
 }
 
 TEST_F(TalkUiTest, SlashListWalksWithTheArrowsAndRunsOnReturn) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     talk().modifyArchive([](TalkArchive& a) {
         a.commands.append(TalkCommand{QUuid::createUuid(), "standup", "what did I finish yesterday"});
     });
@@ -218,7 +225,7 @@ TEST_F(TalkUiTest, SlashListWalksWithTheArrowsAndRunsOnReturn) {
 
 TEST_F(TalkUiTest, AFailedSendShowsItsLineAndConnectOpensTheSettings) {
     connected = false;
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     openBar();
     type("blorp the zorp");
     key(Qt::Key_Return);
@@ -234,7 +241,7 @@ TEST_F(TalkUiTest, AFailedSendShowsItsLineAndConnectOpensTheSettings) {
 }
 
 TEST_F(TalkUiTest, ALongTranscriptOpensAtItsEndAndFollowsUnlessScrolledUp) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     TalkArchive archive;
     for (int i = 0; i < 60; ++i)
         archive.messages.append(i % 2 ? TalkMessage::reply(QStringLiteral("Reply number %1 with a few words.").arg(i))
@@ -267,7 +274,7 @@ TEST_F(TalkUiTest, ALongTranscriptOpensAtItsEndAndFollowsUnlessScrolledUp) {
 // MARK: Waiting changes
 
 TEST_F(TalkUiTest, ConfirmCancelAndChooseShowOnlyOnTheCurrentQuestion) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     apply(step({TalkOperation(Action::taskCreate, TalkOperation::Scope::named, {}, "Milk"),
                 TalkOperation(Action::taskCreate, TalkOperation::Scope::named, {}, "Eggs"),
                 TalkOperation(Action::taskCreate, TalkOperation::Scope::named, {}, "Bread"),
@@ -302,14 +309,14 @@ TEST_F(TalkUiTest, ConfirmCancelAndChooseShowOnlyOnTheCurrentQuestion) {
     const QString dadChoose = "talkChoose-" + AppModel::idText(dad);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows(dadChoose); }, kPatience));
     shootBoth("talkbar-choice");
-    click(find(dadChoose));
+    click(findShown(dadChoose));
     EXPECT_TRUE(rig().task(dad).isCompleted());
     EXPECT_FALSE(rig().task(mom).isCompleted());
     EXPECT_FALSE(shows(dadChoose)) << "the settled pick's buttons go";
 }
 
 TEST_F(TalkUiTest, AProposalShowsItsCardInsteadOfConfirm) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     InstructionEdit edit;
     edit.name = QStringLiteral("About me");
     edit.old = QString();
@@ -335,10 +342,10 @@ TEST_F(TalkUiTest, AProposalShowsItsCardInsteadOfConfirm) {
 // MARK: Chips
 
 TEST_F(TalkUiTest, ArrowsWalkTheChipsAndRestingShowsTheCard) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const QUuid a = rig().addTask("Water the plants");
     const QUuid b = rig().addTask("Book the dentist");
-    TalkMessage m = TalkMessage::reply(QStringLiteral("I found two tasks."));
+    TalkMessage m = TalkMessage::reply(QStringLiteral("Water the plants first, then book the dentist."));
     m.chips = {a, b};
     append(m);
     openBar();
@@ -394,7 +401,7 @@ TEST_F(TalkUiTest, ArrowsWalkTheChipsAndRestingShowsTheCard) {
 // MARK: Message parts
 
 TEST_F(TalkUiTest, ShowAllListsEveryRowAndUndoFollowsCanUndo) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     QList<QUuid> ids;
     for (int i = 0; i < 12; ++i)
         ids << rig().addTask(QStringLiteral("Errand %1").arg(i + 1));
@@ -422,12 +429,13 @@ TEST_F(TalkUiTest, ShowAllListsEveryRowAndUndoFollowsCanUndo) {
 }
 
 TEST_F(TalkUiTest, ModelAndTaskTextIsShownAsPlainText) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const QString hostile = QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\"> <b>bold</b>");
     const QUuid task = rig().addTask(hostile);
     TalkMessage owner = TalkMessage::fromOwner(QStringLiteral("<i>mine</i>"));
     TalkMessage m = TalkMessage::reply(QStringLiteral("<a href=\"http://127.0.0.1:9\">link</a>"));
     m.chips = {task};
+    m.resultKind = QStringLiteral("action");
     m.outcome = QStringLiteral("<u>done</u>");
     m.entities = QList<TalkEntityRow>{TalkEntityRow::fresh("Label", "<b>x</b>", "<i>y</i>")};
     append(owner);
@@ -476,7 +484,7 @@ Window {
 };
 
 TEST_F(TalkCommandsUiTest, TheEditorAddsEditsAndDeletes) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     QQuickItem* commit = find(QStringLiteral("talkCommandCommit"));
     ASSERT_NE(commit, nullptr);
     EXPECT_EQ(commit->property("text").toString(), "Add");
@@ -501,6 +509,7 @@ TEST_F(TalkCommandsUiTest, TheEditorAddsEditsAndDeletes) {
     EXPECT_EQ(commit->property("text").toString(), "Save");
     EXPECT_EQ(find(QStringLiteral("talkCommandName"))->property("text").toString(), "standup");
     click(find(QStringLiteral("talkCommandSentence")));
+    key(Qt::Key_End);
     type(" and today");
     click(commit);
     ASSERT_EQ(talk().archive().commands.size(), 2);
@@ -541,7 +550,7 @@ TEST_F(CommandBarKeyTest, CtrlKOpensAndClosesFromTheField) {
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.palettePresented() && fieldFocused(); }, kPatience));
     // Focus elsewhere: Ctrl+K keeps the bar open and brings the focus back.
-    window->contentItem()->forceActiveFocus();
+    findItem(*window, QStringLiteral("pageSlot"))->forceActiveFocus();
     ASSERT_FALSE(fieldFocused());
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.palettePresented() && fieldFocused(); }, kPatience));
