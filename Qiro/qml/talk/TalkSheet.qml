@@ -96,9 +96,9 @@ Item {
 
         property real lastY: 0
         property int lastCount: 0
-        readonly property real endY: originY + contentHeight - height
-        readonly property real visibleBottom: contentY + height
-        readonly property real contentEnd: originY + contentHeight
+        // Read afresh in the handlers: a binding may not have followed yet.
+        function visibleBottom() { return contentY + height }
+        function contentEnd() { return originY + contentHeight }
 
         function toBottom() {
             positionViewAtEnd()
@@ -145,7 +145,7 @@ Item {
         T.ScrollBar.vertical: KivScrollBar {}
 
         onContentYChanged: {
-            if (follower.geometryChanged(lastY, contentY, visibleBottom, contentEnd, false))
+            if (follower.geometryChanged(lastY, contentY, visibleBottom(), contentEnd(), false))
                 Qt.callLater(toBottom)
             lastY = contentY
         }
@@ -153,10 +153,10 @@ Item {
             // The list's content height is an estimate that changes while it
             // scrolls: an offset that moved meanwhile counts as a scroll first.
             if (Math.abs(contentY - lastY) > 0.5) {
-                follower.geometryChanged(lastY, contentY, visibleBottom, contentEnd, false)
+                follower.geometryChanged(lastY, contentY, visibleBottom(), contentEnd(), false)
                 lastY = contentY
             }
-            if (follower.geometryChanged(contentY, contentY, visibleBottom, contentEnd, true))
+            if (follower.geometryChanged(contentY, contentY, visibleBottom(), contentEnd(), true))
                 Qt.callLater(toBottom)
         }
         onContentHeightChanged: resized()

@@ -196,8 +196,11 @@ TEST_F(TalkUiTest, SlashListWalksWithTheArrowsAndRunsOnReturn) {
         a.commands.append(TalkCommand{QUuid::createUuid(), "standup", "what did I finish yesterday"});
     });
     openBar();
-    type("/");
-    ASSERT_TRUE(shows("slashCommandList"));
+    type("a/");
+    const std::string typed = model().palette()->text().toStdString();
+    key(Qt::Key_Home);
+    key(Qt::Key_Delete);
+    ASSERT_TRUE(shows("slashCommandList")) << typed << " | " << model().palette()->text().toStdString() << " sheet " << shows("talkSheet") << " list " << (find("slashCommandList") != nullptr);
     for (const char* row : {"slashRow-settings", "slashRow-commands", "slashRow-standup"})
         EXPECT_TRUE(shows(QString::fromLatin1(row))) << row;
     EXPECT_FALSE(shows("talkSend"));
@@ -261,6 +264,9 @@ TEST_F(TalkUiTest, ALongTranscriptOpensAtItsEndAndFollowsUnlessScrolledUp) {
     list->setProperty("contentY", list->property("contentY").toReal() - 400);
     settle();
     const qreal readingAt = list->property("contentY").toReal();
+    QObject* follower = find(QStringLiteral("talkSheet"))->property("follower").value<QObject*>();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_FALSE(follower->property("pinned").toBool()) << "scrolled up: no longer pinned";
     append(TalkMessage::reply(QStringLiteral("A late reply.")));
     QTest::qWait(50);
     settle();
