@@ -10,6 +10,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TalkSheet/TalkTranscriptModel.h"
 #include "QiroCore/Assistant/TalkEntityRow.h"
@@ -173,7 +174,7 @@ BENCHMARK(BM_ScrollSheetEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_MoveTalkSelection(benchmark::State& state) {
     Fixture f(true);
     for (auto _ : state)
-        f.model->moveTalkSelection(1);
+        TalkSheetActions::moveTalkSelection(*f.model, 1);
 }
 BENCHMARK(BM_MoveTalkSelection)->Unit(benchmark::kMillisecond);
 

@@ -22,7 +22,7 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     readonly property string accessibleName: "Jump to " + (look.title || "")
     Accessible.name: accessibleName
-    ToolTip.visible: hoverHandler.hovered && !hover.shown
+    ToolTip.visible: hoverHandler.hovered && !hover.shown && AppModel.talk.preview !== chip.taskID
     ToolTip.delay: 600
     ToolTip.text: "Click to jump"
 

@@ -27,7 +27,7 @@ Item {
     Rectangle {
         id: box
         x: TalkStyle.previewLeading
-        width: Math.min(lines.implicitWidth, TalkStyle.previewWidth * Tokens.textScale) + 2 * TalkStyle.previewPadding
+        width: TalkStyle.previewWidth * Tokens.textScale + 2 * TalkStyle.previewPadding
         height: lines.implicitHeight + 2 * TalkStyle.previewPadding
         radius: TalkStyle.previewRadius
         color: Tokens.surface
