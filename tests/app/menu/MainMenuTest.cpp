@@ -148,8 +148,9 @@ TEST_F(MainMenuTest, ShortcutsReachTheirCommands) {
 TEST_F(MainMenuTest, CommandsOfMissingPartsDoNothingFromTheirKeys) {
     auto shell = startActive();
     QTest::keyClick(shell->mainWindow(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(shell->shellState()->offers(ShellState::CommandBar));
+    EXPECT_TRUE(shell->model()->palettePresented()) << "Ctrl+K opens the command bar";
     QTest::keyClick(shell->mainWindow(), Qt::Key_F, Qt::ControlModifier);
-    EXPECT_FALSE(shell->shellState()->offers(ShellState::CommandBar));
     EXPECT_TRUE(shell->shellState()->offers(ShellState::Search));
     EXPECT_EQ(shell->model()->destination(), Destination::fixed(Destination::Kind::search)) << "Ctrl+F searches";
     EXPECT_TRUE(shell->shellState()->offers(ShellState::Settings));
