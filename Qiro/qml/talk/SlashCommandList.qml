@@ -32,6 +32,10 @@ Item {
             objectName: "slashRow-" + modelData.name
             width: ListView.view.width
             implicitHeight: lines.implicitHeight + 2 * TalkStyle.slashRowPaddingY
+            leftPadding: TalkStyle.slashRowPaddingX
+            rightPadding: TalkStyle.slashRowPaddingX
+            topPadding: TalkStyle.slashRowPaddingY
+            bottomPadding: TalkStyle.slashRowPaddingY
             focusPolicy: Qt.NoFocus
             Accessible.role: Accessible.Button
             Accessible.name: "/" + modelData.name
@@ -42,12 +46,9 @@ Item {
             }
             contentItem: Column {
                 id: lines
-                x: TalkStyle.slashRowPaddingX
-                y: TalkStyle.slashRowPaddingY
-                width: entry.width - 2 * TalkStyle.slashRowPaddingX
                 spacing: TalkStyle.slashLineSpacing
                 Text {
-                    width: parent.width
+                    width: entry.availableWidth
                     text: "/" + entry.modelData.name
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -55,7 +56,7 @@ Item {
                     color: Tokens.ink
                 }
                 Text {
-                    width: parent.width
+                    width: entry.availableWidth
                     text: entry.modelData.sentence
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
