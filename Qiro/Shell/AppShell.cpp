@@ -35,6 +35,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
 #if QT_CONFIG(sessionmanager)
@@ -250,6 +251,11 @@ void AppShell::buildModel() {
         m_hooks.makePaletteModel = [&model] { model.makeCapturePalette(); };
     if (!m_hooks.showSearch)
         m_hooks.showSearch = [&model] { model.focusSearch(); };
+    // Ctrl+K closes the command bar from its own field and opens it from
+    // anywhere else. The field is known by the item that has the focus (or
+    // one it lies in), never by its words.
+    if (!m_hooks.showCommandBar)
+        m_hooks.showCommandBar = [this, &model] { model.togglePalette(commandBarFieldFocused()); };
     if (!m_hooks.attachCalendar) {
         m_hooks.attachCalendar = [this, &model] {
             CalendarIntegration& calendar = *DayPlanner::of(model).calendar();
@@ -330,6 +336,16 @@ void AppShell::runCommand(ShellState::Command command) {
         ask(QStringLiteral("Check for Updates"), AppUpdates::shared().checkForUpdates(), {QStringLiteral("Close")});
         break;
     }
+}
+
+bool AppShell::commandBarFieldFocused() const {
+    if (!m_window)
+        return false;
+    for (QQuickItem* item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+        if (item->objectName() == QLatin1String("commandBarField"))
+            return true;
+    }
+    return false;
 }
 
 bool AppShell::offersCommand(ShellState::Command command) const {

@@ -153,6 +153,8 @@ public:
     // The window's commands (main menu, shortcuts).
     void runCommand(ShellState::Command command);
     bool offersCommand(ShellState::Command command) const;
+    // The command bar's own field has the keyboard focus.
+    bool commandBarFieldFocused() const;
     // A modal dialog over the main window; the index of the button that ended it.
     int ask(const QString& title, const QString& detail, const QStringList& buttons);
 

@@ -8,6 +8,7 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Talk/TalkCommandBar.h"
+#include "Qiro/Talk/TalkShownMessage.h"
 #include "Qiro/Talk/TalkTurn.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
@@ -65,19 +66,6 @@ QStringList shownProjectNames(const Store& store) {
             names.append(project.name);
     }
     return names;
-}
-
-TalkPresentation::Outcome outcomeOf(const TalkMessage& message) {
-    TalkPresentation::Outcome outcome;
-    outcome.owner = message.owner;
-    outcome.text = message.text;
-    outcome.tasks = message.tasks;
-    outcome.chips = message.chips;
-    outcome.resultKind = message.resultKind;
-    outcome.entities = message.entities;
-    outcome.asksSomething = message.confirmation || message.pick || message.proposal;
-    outcome.field = message.field;
-    return outcome;
 }
 
 }  // namespace
@@ -181,7 +169,7 @@ void AppModel::sendTalk() {
     const TalkToolContext context = talkToolContext();
     for (qsizetype i = std::max<qsizetype>(0, messages.size() - TalkLimits::kHistoryMessages); i < messages.size();
          ++i) {
-        const TalkPresentation::Outcome shown = TalkPresentation::presentOutcome(outcomeOf(messages[i]), context);
+        const TalkPresentation::Outcome shown = TalkPresentation::presentOutcome(TalkShownMessage::outcomeOf(messages[i]), context);
         inputs.history.append({messages[i].owner ? QStringLiteral("user") : QStringLiteral("assistant"),
                                text::graphemePrefix(shown.text, TalkLimits::kHistoryCharacters)});
     }

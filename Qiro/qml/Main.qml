@@ -6,7 +6,7 @@ import Qiro
 // The main window, top to bottom: a notice while saving has a problem, the
 // columns (sidebar, page, side pane) above the bulk-edit bar's inset; then the
 // overlays in this order, each a slot its part of the program fills: the
-// filters panel, the capture overlay, the connection overlay, the command bar
+// command bar overlay, the filters panel, the capture overlay, the connection
 // overlay and, on top, the undo toast. The shell shows the window once loaded,
 // so that it decides whether the window takes the focus.
 ApplicationWindow {
@@ -88,6 +88,7 @@ ApplicationWindow {
                 briefSheet: Component { BriefSheet {} }
                 briefComposer: Component { BriefComposer {} }
                 barSettingsCards: Component { BarSettingsCards {} }
+                commandsView: Component { TalkCommandsView {} }
             }
         }
     }
@@ -103,6 +104,18 @@ ApplicationWindow {
     }
 
     // The overlays, bottom to top. An empty slot costs nothing.
+    // The command bar floats over the foot of the page area (the page
+    // column, with the day plan beside it on Today), under every panel and
+    // scrim that covers the window.
+    Loader {
+        objectName: "commandBarOverlaySlot"
+        readonly property Item area: columns.pageArea
+        x: area ? columns.x + area.x : 0
+        y: area ? columns.y + area.y : 0
+        width: area ? area.width : 0
+        height: area ? area.height : 0
+        sourceComponent: CommandBarOverlay {}
+    }
     Loader {
         objectName: "filtersPanelSlot"
         anchors.fill: parent
@@ -122,11 +135,6 @@ ApplicationWindow {
         anchors.fill: parent
         // A task waiting for a connection: the connection panel over a scrim.
         sourceComponent: ConnectionOverlay {}
-    }
-    Loader {
-        objectName: "commandBarOverlaySlot"
-        anchors.fill: parent
-        sourceComponent: null
     }
 
     Loader {

@@ -20,6 +20,7 @@ Item {
     property bool unchips: false
     property alias literal: field.view.literal
     property string placeholder
+    property alias accessibleName: field.accessibleName
     property real fontSize: Tokens.fontSizeRow * Tokens.textScale
     property int focusRequest: 0
     property bool focusEnabled: true

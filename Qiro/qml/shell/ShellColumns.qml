@@ -18,6 +18,8 @@ Item {
 
     readonly property alias sidebarItem: sidebarSlot.item
     readonly property alias pageItem: pageSlot.item
+    // The page column's slot, where the command bar floats.
+    readonly property alias pageArea: pageSlot
     readonly property alias paneItem: paneSlot.item
     readonly property bool paneOpen: pane !== null && AppModel.paneShown
 

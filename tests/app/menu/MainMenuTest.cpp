@@ -69,14 +69,13 @@ TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
         std::function<void(AppShell::Hooks&)> fill;  // makes the command available
     };
     const QList<Case> cases{
-        {"menu.commandBar", [](AppShell::Hooks& h) { h.showCommandBar = [] {}; }},
         {"menu.activity", [](AppShell::Hooks& h) { h.showActivity = [] {}; }},
         {"menu.keyboardShortcuts", [](AppShell::Hooks& h) { h.showKeyboardShortcuts = [] {}; }},
     };
     {
         auto shell = startActive();
         openMenu(*shell->mainWindow());
-        for (const char* always : {"menu.settings", "menu.search", "menu.undo", "menu.redo", "menu.largerText", "menu.smallerText",
+        for (const char* always : {"menu.settings", "menu.commandBar", "menu.search", "menu.undo", "menu.redo", "menu.largerText", "menu.smallerText",
                                    "menu.actualSize", "menu.editFields", "menu.import", "menu.export",
                                    "menu.restoreBackup", "menu.checkForUpdates", "menu.quit"}) {
             QQuickItem* item = menuItem(*shell->mainWindow(), always);
@@ -149,8 +148,9 @@ TEST_F(MainMenuTest, ShortcutsReachTheirCommands) {
 TEST_F(MainMenuTest, CommandsOfMissingPartsDoNothingFromTheirKeys) {
     auto shell = startActive();
     QTest::keyClick(shell->mainWindow(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(shell->shellState()->offers(ShellState::CommandBar));
+    EXPECT_TRUE(shell->model()->palettePresented()) << "Ctrl+K opens the command bar";
     QTest::keyClick(shell->mainWindow(), Qt::Key_F, Qt::ControlModifier);
-    EXPECT_FALSE(shell->shellState()->offers(ShellState::CommandBar));
     EXPECT_TRUE(shell->shellState()->offers(ShellState::Search));
     EXPECT_EQ(shell->model()->destination(), Destination::fixed(Destination::Kind::search)) << "Ctrl+F searches";
     EXPECT_TRUE(shell->shellState()->offers(ShellState::Settings));
@@ -229,8 +229,8 @@ TEST_F(MainMenuTest, TheWindowHoldsItsSlotsInOrder) {
     EXPECT_FALSE(findItem(*window, QStringLiteral("paneSlot"))->isVisible()) << "no pane while nothing is open";
 
     // The overlays stack bottom to top in this order, the toast last.
-    const QStringList order{QStringLiteral("filtersPanelSlot"), QStringLiteral("captureOverlaySlot"),
-                            QStringLiteral("connectionOverlaySlot"), QStringLiteral("commandBarOverlaySlot"),
+    const QStringList order{QStringLiteral("commandBarOverlaySlot"), QStringLiteral("filtersPanelSlot"),
+                            QStringLiteral("captureOverlaySlot"), QStringLiteral("connectionOverlaySlot"),
                             QStringLiteral("undoToastOverlay")};
     const QList<QQuickItem*> layers = findItem(*window, QStringLiteral("filtersPanelSlot"))->parentItem()->childItems();
     int previous = -1;

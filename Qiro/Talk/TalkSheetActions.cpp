@@ -1,0 +1,157 @@
+#include "Qiro/Talk/TalkSheetActions.h"
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Talk/TalkSelectionWalk.h"
+#include "Qiro/Talk/TalkShownMessage.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTools.h"
+#include "QiroCore/Store/Store.h"
+
+#include <algorithm>
+
+namespace qiro {
+
+namespace {
+
+const QString kCancelled = QStringLiteral("Cancelled");
+
+const TalkMessage* messageWithID(const TalkArchive& archive, const std::optional<QUuid>& id) {
+    if (!id)
+        return nullptr;
+    for (const TalkMessage& message : archive.messages) {
+        if (message.id == *id)
+            return &message;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TalkSheetActions::TalkSheetActions(AppModel* model, QObject* parent) : QObject(parent), m_model(model) {}
+
+TalkSheetActions* TalkSheetActions::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
+    return new TalkSheetActions(AppModel::create(qmlEngine, jsEngine));
+}
+
+// MARK: The waiting change
+
+void TalkSheetActions::confirmPending(AppModel& model) {
+    if (TalkTools* tools = talkDispatcher(model))
+        tools->confirmPending(std::nullopt, {});
+    model.saveViewPreferences();
+}
+
+void TalkSheetActions::cancelPending(AppModel& model) {
+    TalkState& talk = *model.talk();
+    if (!talk.archive().pending())
+        return;
+    talk.modifyArchive([](TalkArchive& archive) { archive.settlePending(kCancelled); });
+    model.saveViewPreferences();
+}
+
+void TalkSheetActions::declinePendingProposal(AppModel& model) {
+    TalkState& talk = *model.talk();
+    const std::optional<TalkPending>& pending = talk.archive().pending();
+    if (!pending)
+        return;
+    const QString words = pending->proposal ? pending->proposal->declinedWord() : kCancelled;
+    talk.modifyArchive([&](TalkArchive& archive) { archive.settlePending(words); });
+    model.saveViewPreferences();
+}
+
+void TalkSheetActions::choosePendingTask(AppModel& model, const QString& taskID) {
+    const std::optional<QUuid> id = AppModel::idFromText(taskID);
+    TalkTools* tools = talkDispatcher(model);
+    if (!id || !tools)
+        return;
+    tools->chooseCandidate(*id);
+    model.saveViewPreferences();
+}
+
+// MARK: Undo of a message
+
+bool TalkSheetActions::canUndo(const AppModel& model, const QString& messageID) {
+    TalkState& talk = *model.talk();
+    const TalkTools* tools = talkDispatcher(model);
+    const TalkMessage* message = messageWithID(talk.archive(), AppModel::idFromText(messageID));
+    return tools && message && tools->canUndo(*message);
+}
+
+void TalkSheetActions::undoTalkMessage(AppModel& model, const QString& messageID) {
+    const std::optional<QUuid> id = AppModel::idFromText(messageID);
+    TalkTools* tools = talkDispatcher(model);
+    if (!id || !tools)
+        return;
+    tools->undoMessage(*id);
+    model.saveViewPreferences();
+}
+
+// MARK: The chip walk
+
+void TalkSheetActions::moveTalkSelection(AppModel& model, int delta) {
+    TalkState& talk = *model.talk();
+    const TalkArchive& archive = talk.archive();
+    const TalkToolContext context = model.talkToolContext();
+    QList<QUuid> candidates;
+    for (const TalkMessage& message : archive.messages) {
+        const TalkPresentation::Outcome shown =
+            TalkPresentation::presentOutcome(TalkShownMessage::outcomeOf(message), context);
+        for (const QList<QUuid>* ids : {&shown.tasks, &shown.chips}) {
+            for (const QUuid& id : *ids) {
+                if (model.store().task(id))
+                    candidates.append(id);
+            }
+        }
+    }
+    const std::optional<QUuid> next = TalkSelectionWalk::step(candidates, talk.selected(), delta);
+    if (!next)
+        return;
+    talk.setSelected(next);
+    // Only chip tasks get the preview card; the stored chips decide.
+    const bool chip = std::any_of(archive.messages.cbegin(), archive.messages.cend(),
+                                  [&](const TalkMessage& message) { return message.chips.contains(*next); });
+    talk.setPreview(chip ? next : std::nullopt);
+    if (model.openTask())
+        model.openTaskInPane(*next);
+}
+
+// MARK: Show all
+
+void TalkSheetActions::showAllTalkTasks(AppModel& model, const QString& messageID) {
+    TalkState& talk = *model.talk();
+    const std::optional<QUuid> id = AppModel::idFromText(messageID);
+    if (!id)
+        return;
+    QSet<QUuid> all = talk.showAll();
+    all.insert(*id);
+    talk.setShowAll(all);
+}
+
+// MARK: Saved commands
+
+void TalkSheetActions::editTalkCommand(AppModel& model, const QString& commandID) {
+    TalkState& talk = *model.talk();
+    const std::optional<QUuid> id = AppModel::idFromText(commandID);
+    for (const TalkCommand& command : talk.archive().commands) {
+        if (id && command.id == *id) {
+            talk.setEditingCommand(command.id);
+            talk.setCommandName(command.name);
+            talk.setCommandSentence(command.sentence);
+            return;
+        }
+    }
+}
+
+void TalkSheetActions::deleteTalkCommand(AppModel& model, const QString& commandID) {
+    TalkState& talk = *model.talk();
+    const std::optional<QUuid> id = AppModel::idFromText(commandID);
+    if (!id)
+        return;
+    talk.modifyArchive([&](TalkArchive& archive) {
+        archive.commands.removeIf([&](const TalkCommand& command) { return command.id == *id; });
+    });
+    model.saveViewPreferences();
+}
+
+}  // namespace qiro

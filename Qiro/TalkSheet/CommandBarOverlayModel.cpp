@@ -1,0 +1,69 @@
+#include "Qiro/TalkSheet/CommandBarOverlayModel.h"
+
+#include "Qiro/Model/AppModel.h"
+
+#include <algorithm>
+
+namespace qiro {
+
+CommandBarOverlayModel::CommandBarOverlayModel(QObject* parent) : QObject(parent) {}
+
+qreal CommandBarOverlayModel::barWidthFor(bool besidePlan, bool flag, qreal width) {
+    qreal w = width;
+    if (besidePlan)
+        w = width >= 733 ? width - 381 : width - 281;
+    w = std::max<qreal>(w, 0);
+    if (flag)
+        w = std::max(w, std::min<qreal>(width, 592));
+    return w;
+}
+
+qreal CommandBarOverlayModel::fadeHeightFor(qreal textScale) {
+    return std::max<qreal>(textScale, 1) * 44 + 16 + kFadeRamp;
+}
+
+void CommandBarOverlayModel::setAppModel(AppModel* model) {
+    if (m_model == model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (m_model) {
+        const auto changed = [this] { Q_EMIT stateChanged(); };
+        for (auto signal : {&AppModel::isInteractiveChanged, &AppModel::palettePresentedChanged,
+                            &AppModel::capturePanelPresentedChanged, &AppModel::checkTaskChanged,
+                            &AppModel::destinationChanged, &AppModel::planHiddenChanged, &AppModel::paneShownChanged,
+                            &AppModel::viewOptionsChanged, &AppModel::openTaskChanged})
+            connect(m_model, signal, this, changed);
+    }
+    Q_EMIT appModelChanged();
+    Q_EMIT stateChanged();
+}
+
+void CommandBarOverlayModel::setSnapshot(bool snapshot) {
+    if (m_snapshot == snapshot)
+        return;
+    m_snapshot = snapshot;
+    Q_EMIT stateChanged();
+}
+
+bool CommandBarOverlayModel::exists() const {
+    if (!m_model)
+        return false;
+    return (m_model->isInteractive() || m_model->palettePresented() || m_snapshot) && !m_model->startPageHasFocus();
+}
+
+bool CommandBarOverlayModel::hidden() const {
+    return m_model && m_model->capturePanelPresented() && m_model->palettePresented();
+}
+
+bool CommandBarOverlayModel::checkOpen() const {
+    return m_model && m_model->checkTask() && !m_model->palettePresented();
+}
+
+bool CommandBarOverlayModel::besidePlan() const {
+    return m_model && m_model->destination().kind() == Destination::Kind::today && !m_model->isGroupedList() &&
+           !m_model->planHidden() && !m_model->paneShown();
+}
+
+}  // namespace qiro

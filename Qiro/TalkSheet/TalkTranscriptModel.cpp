@@ -1,0 +1,253 @@
+#include "Qiro/TalkSheet/TalkTranscriptModel.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkShownMessage.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTools.h"
+#include "QiroCore/Assistant/TalkActions.h"
+#include "QiroCore/Store/Store.h"
+#include "QiroDesign/Marks/RobotGlyph.h"
+
+#include <algorithm>
+
+namespace qiro {
+
+namespace {
+
+constexpr std::int64_t kDisplayLimit = 8;
+
+QString idString(const QUuid& id) {
+    return AppModel::idText(id);
+}
+
+}  // namespace
+
+TalkTranscriptModel::TalkTranscriptModel(QObject* parent) : QAbstractListModel(parent) {}
+
+QString TalkTranscriptModel::entitySymbol(const QString& kind) {
+    if (kind == QLatin1String("Project"))
+        return QStringLiteral("folder");
+    if (kind == QLatin1String("Section"))
+        return QStringLiteral("rectangle.split.3x1");
+    return QStringLiteral("slider.horizontal.3");
+}
+
+void TalkTranscriptModel::setAppModel(AppModel* model) {
+    if (m_model == model)
+        return;
+    beginResetModel();
+    if (m_model) {
+        disconnect(m_model, nullptr, this, nullptr);
+        disconnect(m_model->talk(), nullptr, this, nullptr);
+        disconnect(&m_model->store(), nullptr, this, nullptr);
+    }
+    m_model = model;
+    m_ids.clear();
+    m_cache.clear();
+    if (m_model) {
+        for (const TalkMessage& message : m_model->talk()->archive().messages)
+            m_ids.append(message.id);
+        m_cache.resize(m_ids.size());
+        connect(m_model->talk(), &TalkState::archiveChanged, this, &TalkTranscriptModel::archiveChanged);
+        connect(m_model->talk(), &TalkState::showAllChanged, this, &TalkTranscriptModel::invalidateAll);
+        // Rows read the store now: any change of it re-presents them.
+        connect(m_model, &AppModel::rowRevisionChanged, this, &TalkTranscriptModel::invalidateAll);
+        connect(&m_model->store(), &Store::snapshotChanged, this, &TalkTranscriptModel::invalidateAll);
+    }
+    endResetModel();
+    Q_EMIT appModelChanged();
+    Q_EMIT countChanged();
+}
+
+void TalkTranscriptModel::archiveChanged() {
+    const QList<TalkMessage>& messages = m_model->talk()->archive().messages;
+    QVector<QUuid> ids;
+    ids.reserve(messages.size());
+    for (const TalkMessage& message : messages)
+        ids.append(message.id);
+    const qsizetype old = m_ids.size();
+    const bool extends = ids.size() >= old && std::equal(m_ids.cbegin(), m_ids.cend(), ids.cbegin());
+    if (!extends) {
+        beginResetModel();
+        m_ids = ids;
+        m_cache.clear();
+        m_cache.resize(m_ids.size());
+        endResetModel();
+        Q_EMIT countChanged();
+        return;
+    }
+    // A change in place (a settled question, Undo) may touch any earlier row.
+    invalidateAll();
+    if (ids.size() > old) {
+        beginInsertRows({}, int(old), int(ids.size() - 1));
+        m_ids = ids;
+        m_cache.resize(m_ids.size());
+        endInsertRows();
+        Q_EMIT countChanged();
+    }
+}
+
+void TalkTranscriptModel::invalidateAll() {
+    if (m_ids.isEmpty())
+        return;
+    for (std::optional<Row>& row : m_cache)
+        row.reset();
+    Q_EMIT dataChanged(index(0), index(int(m_ids.size() - 1)));
+}
+
+int TalkTranscriptModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_ids.size());
+}
+
+const TalkTranscriptModel::Row& TalkTranscriptModel::row(int i) const {
+    std::optional<Row>& cached = m_cache[i];
+    if (!cached)
+        cached = build(m_model->talk()->archive().messages.at(i));
+    return *cached;
+}
+
+QVariant TalkTranscriptModel::data(const QModelIndex& index, int role) const {
+    if (!m_model || !index.isValid() || index.row() >= m_ids.size())
+        return {};
+    const Row& r = row(index.row());
+    switch (role) {
+    case MessageIdRole: return idString(r.id);
+    case OwnerRole: return r.owner;
+    case TextRole: return r.text;
+    case ChipIdsRole: return r.chipIDs;
+    case RowIdsRole: return r.rowIDs;
+    case DeletedRowsRole: return r.deleted;
+    case EntitiesRole: return r.entities;
+    case ShowsConfirmRole: return r.showsConfirm;
+    case ProposalRole: return r.proposal;
+    case ChoosesRole: return r.chooses;
+    case OutcomeRole: return r.outcome;
+    case ShowAllCountRole: return r.showAllCount;
+    case ShowsUndoRole: return r.showsUndo;
+    case CanUndoRole: return r.canUndo;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> TalkTranscriptModel::roleNames() const {
+    return {{MessageIdRole, "messageId"},   {OwnerRole, "owner"},
+            {TextRole, "text"},             {ChipIdsRole, "chipIds"},
+            {RowIdsRole, "rowIds"},         {DeletedRowsRole, "deletedRows"},
+            {EntitiesRole, "entities"},     {ShowsConfirmRole, "showsConfirm"},
+            {ProposalRole, "proposal"},     {ChoosesRole, "chooses"},
+            {OutcomeRole, "outcome"},       {ShowAllCountRole, "showAllCount"},
+            {ShowsUndoRole, "showsUndo"},   {CanUndoRole, "canUndo"}};
+}
+
+TalkTranscriptModel::Row TalkTranscriptModel::build(const TalkMessage& stored) const {
+    const Store& store = m_model->store();
+    const TalkState& talk = *m_model->talk();
+    const TalkMessage message = TalkShownMessage::present(stored, m_model->talkToolContext());
+    Row r;
+    r.id = message.id;
+    r.owner = message.owner;
+    r.text = message.text;
+    for (const QUuid& id : message.chips) {
+        if (store.task(id))
+            r.chipIDs.append(idString(id));
+    }
+    const bool showAll = talk.showAll().contains(message.id);
+    const QList<TaskItem> shown =
+        TalkActions::visibleTasks(message.tasks, message.displayLimit.value_or(kDisplayLimit), showAll, store);
+    for (const TaskItem& task : shown)
+        r.rowIDs.append(idString(task.id()));
+    int existing = 0;
+    for (const QUuid& id : message.tasks) {
+        if (store.task(id))
+            ++existing;
+    }
+    r.showAllCount = shown.size() < existing ? existing : 0;
+    for (const TaskItem& task : message.deleted.value_or(QList<TaskItem>()))
+        r.deleted.append(QVariantMap{{QStringLiteral("id"), idString(task.id())},
+                                     {QStringLiteral("title"), task.content()},
+                                     {QStringLiteral("done"), task.isCompleted()},
+                                     {QStringLiteral("priority"), int(task.priority())}});
+    for (const TalkEntityRow& entity : message.entities.value_or(QList<TalkEntityRow>())) {
+        const bool opens = entity.kind == QLatin1String("Project") && store.project(entity.id).has_value();
+        r.entities.append(QVariantMap{{QStringLiteral("id"), idString(entity.id)},
+                                      {QStringLiteral("kind"), entity.kind},
+                                      {QStringLiteral("title"), entity.title},
+                                      {QStringLiteral("detail"), entity.detail},
+                                      {QStringLiteral("symbol"), entitySymbol(entity.kind)},
+                                      {QStringLiteral("opens"), opens}});
+    }
+    const std::optional<TalkPending>& pending = talk.archive().pending();
+    const bool asks = pending && message.confirmation && *message.confirmation == pending->id;
+    if (asks && message.proposal) {
+        r.proposal = QVariantMap{{QStringLiteral("question"), message.proposal->question()},
+                                 {QStringLiteral("text"), message.proposal->addedText().value_or(message.proposal->new_)},
+                                 {QStringLiteral("accept"), message.proposal->verb()}};
+    } else if (asks) {
+        r.showsConfirm = true;
+    } else if (message.outcome) {
+        r.outcome = *message.outcome;
+    }
+    r.chooses = pending && message.pick && *message.pick == pending->id;
+    r.showsUndo = !message.created.isEmpty() || message.change || message.effect;
+    if (r.showsUndo) {
+        const TalkTools* tools = talkDispatcher(*m_model);
+        r.canUndo = tools && tools->canUndo(stored);
+    }
+    return r;
+}
+
+bool TalkTranscriptModel::ownerWordsSince(int from) const {
+    if (!m_model)
+        return false;
+    const QList<TalkMessage>& messages = m_model->talk()->archive().messages;
+    for (qsizetype i = std::max(0, from); i < messages.size(); ++i) {
+        if (messages[i].owner)
+            return true;
+    }
+    return false;
+}
+
+int TalkTranscriptModel::rowShowingTask(const QString& taskID) const {
+    for (int i = 0; i < m_ids.size(); ++i) {
+        const Row& r = row(i);
+        if (r.rowIDs.contains(taskID) || r.chipIDs.contains(taskID))
+            return i;
+    }
+    return -1;
+}
+
+QVariantMap TalkTranscriptModel::chipLook(const QString& taskID) const {
+    const std::optional<QUuid> id = AppModel::idFromText(taskID);
+    const std::optional<TaskItem> task = m_model && id ? m_model->store().task(*id) : std::nullopt;
+    if (!task)
+        return {};
+    const std::optional<RobotFace> face = m_model->rowState(*task);
+    return {{QStringLiteral("title"), task->content()},
+            {QStringLiteral("face"), face ? int(*face) : -1},
+            {QStringLiteral("done"), task->isCompleted()},
+            {QStringLiteral("priority"), int(task->priority())}};
+}
+
+QVariantMap TalkTranscriptModel::previewCard(const QString& taskID) const {
+    const std::optional<QUuid> id = AppModel::idFromText(taskID);
+    const std::optional<TaskItem> task = m_model && id ? m_model->store().task(*id) : std::nullopt;
+    if (!task)
+        return {};
+    const std::optional<Project> project = m_model->store().project(task->projectID());
+    const QString place = (project ? project->name : QStringLiteral("Inbox")) + QStringLiteral(" · ") +
+                          (task->due() ? task->due()->string : QStringLiteral("No date"));
+    QString state;
+    if (task->isCompleted())
+        state = QStringLiteral("Finished");
+    else if (task->status() == TaskStatus::working)
+        state = QStringLiteral("Working");
+    else if (m_model->taskNeedsYou(*task))
+        state = QStringLiteral("Needs you");
+    else
+        state = QStringLiteral("Yours");
+    return {{QStringLiteral("title"), task->content()},
+            {QStringLiteral("place"), place},
+            {QStringLiteral("state"), state}};
+}
+
+}  // namespace qiro

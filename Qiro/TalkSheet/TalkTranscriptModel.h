@@ -1,0 +1,112 @@
+#pragma once
+// The Talk sheet's rows: one per transcript message, oldest first, each the
+// message as presented against the live store, with what its block draws:
+// chips and task rows of tasks that still exist ("Show all N" past the
+// display limit), the deleted tasks' copies, entity rows, the controls of the
+// waiting change (only while the message names the current one), else its
+// outcome line, and Undo. A row is worked out when first read and kept until
+// the store, the archive or "Show all" changes; appended messages insert rows
+// so the list keeps its place.
+//
+// Also the chip faces and the chip preview card's lines.
+//
+// Main thread only.
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QUuid>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QVector>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace qiro {
+
+class AppModel;
+struct TalkMessage;
+
+class TalkTranscriptModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        MessageIdRole = Qt::UserRole + 1,
+        OwnerRole,
+        TextRole,
+        ChipIdsRole,       // QStringList: chips whose task exists
+        RowIdsRole,        // QStringList: the task rows shown
+        DeletedRowsRole,   // [{id, title, done, priority}]
+        EntitiesRole,      // [{id, kind, title, detail, symbol, opens}]
+        ShowsConfirmRole,  // Confirm and Cancel
+        ProposalRole,      // {} or {question, text, accept}: the card instead of Confirm
+        ChoosesRole,       // Choose on each task row
+        OutcomeRole,       // "" when none shows
+        ShowAllCountRole,  // the existing count when rows are cut, else 0
+        ShowsUndoRole,
+        CanUndoRole,
+    };
+    Q_ENUM(Role)
+
+    // Everything a row shows.
+    struct Row {
+        QUuid id;
+        bool owner = false;
+        QString text;
+        QStringList chipIDs;
+        QStringList rowIDs;
+        QVariantList deleted;
+        QVariantList entities;
+        bool showsConfirm = false;
+        QVariantMap proposal;
+        bool chooses = false;
+        QString outcome;
+        int showAllCount = 0;
+        bool showsUndo = false;
+        bool canUndo = false;
+    };
+
+    explicit TalkTranscriptModel(QObject* parent = nullptr);
+
+    AppModel* appModel() const { return m_model; }
+    void setAppModel(AppModel* model);
+    int count() const { return int(m_ids.size()); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The row as shown (worked out now when not cached).
+    const Row& row(int index) const;
+    // Whether any of the messages from `from` on is the owner's.
+    Q_INVOKABLE bool ownerWordsSince(int from) const;
+    // The first row whose task rows or chips show the task; -1 for none.
+    Q_INVOKABLE int rowShowingTask(const QString& taskID) const;
+    // A chip: {title, face (-1: the resting box), done, priority}; {} when gone.
+    Q_INVOKABLE QVariantMap chipLook(const QString& taskID) const;
+    // The preview card's lines: {title, place, state}; {} when the task is gone.
+    Q_INVOKABLE QVariantMap previewCard(const QString& taskID) const;
+
+    // The symbol of an entity row's kind.
+    static QString entitySymbol(const QString& kind);
+
+Q_SIGNALS:
+    void appModelChanged();
+    void countChanged();
+
+private:
+    Row build(const TalkMessage& message) const;
+    void archiveChanged();
+    void invalidateAll();
+
+    QPointer<AppModel> m_model;
+    QVector<QUuid> m_ids;
+    mutable QVector<std::optional<Row>> m_cache;
+};
+
+}  // namespace qiro

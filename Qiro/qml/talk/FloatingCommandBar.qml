@@ -1,0 +1,275 @@
+import QtQuick
+import QtQuick.Templates as T
+import QiroDesign
+import Qiro
+
+// The one place the owner types to Kiv, floating at the foot of the page
+// area. Closed: a button reading "Talk to Kiv" with "Ctrl+K". Open: the input
+// row (glyph, the field bound to the palette's words, the send button or the
+// "Esc" hint) and above it the Talk sheet, the slash-command list or the
+// failure line. The rules (heights, which part shows, what each key does)
+// are the bar model's; this file lays them out.
+Item {
+    id: bar
+
+    property real availableHeight: 0
+    readonly property alias barModel: barState
+    readonly property real scale: Tokens.textScale
+    readonly property bool open: barState.open
+
+    objectName: "floatingCommandBar"
+    // The field is shown only once the bar is open: ask for the focus then.
+    onOpenChanged: if (open && !AppModel.capturePanelPresented) Qt.callLater(field.askFocus)
+    implicitHeight: open ? openForm.implicitHeight : closedForm.implicitHeight
+
+    FloatingCommandBarModel {
+        id: barState
+        appModel: AppModel
+        availableHeight: bar.availableHeight
+    }
+
+    KivShadow {
+        anchors.fill: ground
+        source: ground
+        z: -1
+        radius: TalkStyle.barShadowRadius
+        samples: 2 * TalkStyle.barShadowRadius + 1
+        verticalOffset: TalkStyle.barShadowOffset
+        color: Tokens.alpha(Tokens.constant("black", true),
+                            AppModel.palettePresented ? TalkStyle.barShadowOpacityOpen : TalkStyle.barShadowOpacity)
+    }
+    Rectangle {
+        id: ground
+        anchors.fill: parent
+        radius: TalkStyle.barRadius
+        color: Tokens.surfaceAlt
+    }
+
+    // Closed: one button over the whole bar.
+    T.AbstractButton {
+        id: closedForm
+        objectName: "commandBarClosed"
+        visible: !bar.open
+        width: bar.width
+        implicitHeight: Math.max(TalkStyle.barClosedHeight, closedRow.implicitHeight)
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: "Talk to Kiv. Control K"
+        onClicked: barState.openBar()
+        background: null
+        contentItem: Item {
+            Row {
+                id: closedRow
+                x: TalkStyle.barLeading
+                width: parent.width - TalkStyle.barLeading - TalkStyle.barTrailing
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: TalkStyle.barSpacing
+                RobotGlyph {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: TalkStyle.barGlyph
+                    height: TalkStyle.barGlyph
+                    face: RobotGlyph.Awake
+                    priority: 4
+                    size: TalkStyle.barGlyph
+                    ink: Tokens.secondaryInk
+                    dotGround: Tokens.deepBackground
+                    Accessible.ignored: true
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: closedRow.width - 2 * closedRow.spacing - TalkStyle.barGlyph - keyHint.width
+                    text: "Talk to Kiv"
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: TalkStyle.barFontSize * bar.scale
+                    color: Tokens.secondaryInk
+                }
+                Text {
+                    id: keyHint
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Ctrl+K"
+                    textFormat: Text.PlainText
+                    font.pixelSize: TalkStyle.barHintFontSize * bar.scale
+                    color: Tokens.secondaryInk
+                }
+            }
+        }
+    }
+
+    // Open: the top area, its hairline and the input row.
+    Column {
+        id: openForm
+        visible: bar.open
+        width: bar.width
+
+        Item {
+            id: topArea
+            width: parent.width
+            visible: barState.showsTopArea
+            height: !visible ? 0
+                    : barState.showsSheet ? barState.sheetHeight
+                    : barState.startsWithSlash ? slashAlone.implicitHeight
+                    : failureAlone.implicitHeight
+            clip: true
+
+            Loader {
+                id: sheetSlot
+                objectName: "talkSheetSlot"
+                width: parent.width
+                height: barState.sheetHeight
+                active: bar.open && barState.showsSheet
+                opacity: active ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: Tokens.motionShort } }
+                sourceComponent: TalkSheet {
+                    bottomInset: barState.sheetBottomInset
+                }
+            }
+            // Laid over the sheet's foot: the slash list, else the failure line.
+            Column {
+                visible: barState.showsSheet && (barState.startsWithSlash || barState.showsFailure)
+                anchors.bottom: parent.bottom
+                width: parent.width
+                Rectangle { width: parent.width; height: Tokens.hairlineWidth; color: Tokens.hairline }
+                Rectangle {
+                    width: parent.width
+                    height: overSheet.item ? overSheet.item.implicitHeight : 0
+                    color: Tokens.surfaceAlt
+                    Loader {
+                        id: overSheet
+                        width: parent.width
+                        active: barState.showsSheet && (barState.startsWithSlash || barState.showsFailure)
+                        sourceComponent: barState.startsWithSlash ? slashComponent : failureComponent
+                    }
+                }
+            }
+            Loader {
+                id: slashAlone
+                width: parent.width
+                active: !barState.showsSheet && barState.startsWithSlash
+                sourceComponent: slashComponent
+            }
+            Loader {
+                id: failureAlone
+                width: parent.width
+                active: !barState.showsSheet && !barState.startsWithSlash && barState.showsFailure
+                sourceComponent: failureComponent
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: Tokens.hairlineWidth
+            visible: barState.showsTopArea
+            color: Tokens.hairline
+        }
+
+        Item {
+            id: inputRow
+            width: parent.width
+            implicitHeight: Math.max(barState.showsSheet ? TalkStyle.barOpenHeight : TalkStyle.barClosedHeight,
+                                     field.height)
+            height: implicitHeight
+            onHeightChanged: barState.recordInputHeight(height)
+            Component.onCompleted: barState.recordInputHeight(height)
+
+            RobotGlyph {
+                id: glyph
+                x: TalkStyle.barLeading
+                anchors.verticalCenter: parent.verticalCenter
+                width: TalkStyle.barGlyph
+                height: TalkStyle.barGlyph
+                face: RobotGlyph.Awake
+                priority: 4
+                size: TalkStyle.barGlyph
+                ink: Tokens.accent
+                dotGround: Tokens.deepBackground
+                Accessible.ignored: true
+            }
+            HighlightingField {
+                id: field
+                objectName: "commandBarField"
+                anchors.left: glyph.right
+                anchors.leftMargin: TalkStyle.barSpacing
+                anchors.right: trailing.left
+                anchors.rightMargin: TalkStyle.barSpacing
+                anchors.verticalCenter: parent.verticalCenter
+                height: TalkStyle.barFieldHeight * bar.scale
+                text: barState.text
+                tokens: []
+                pills: false
+                placeholder: "Talk to Kiv"
+                accessibleName: "Talk to Kiv input"
+                fontSize: TalkStyle.barFontSize * bar.scale
+                focusEnabled: !AppModel.capturePanelPresented && bar.open
+                focusRequest: AppModel.palette && bar.open ? AppModel.palette.focusRequest : 0
+                handlesMove: true
+                onTextEdited: (text) => barState.setTypedText(text)
+                onSubmitted: barState.submit()
+                onCancelled: barState.cancel()
+                onMoved: (step) => barState.move(step)
+            }
+            Item {
+                id: trailing
+                anchors.right: parent.right
+                anchors.rightMargin: TalkStyle.barTrailing
+                anchors.verticalCenter: parent.verticalCenter
+                width: barState.showsSend ? send.implicitWidth : escHint.implicitWidth
+                height: Math.max(send.implicitHeight, escHint.implicitHeight)
+
+                T.AbstractButton {
+                    id: send
+                    objectName: "talkSend"
+                    visible: barState.showsSend
+                    enabled: barState.sendEnabled
+                    anchors.centerIn: parent
+                    implicitWidth: TalkStyle.barGlyph
+                    implicitHeight: TalkStyle.barGlyph
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Send to Kiv"
+                    onClicked: AppModel.sendTalk()
+                    contentItem: Glyph {
+                        name: "return"
+                        size: TalkStyle.barSendGlyph * bar.scale
+                        color: Tokens.accent
+                        opacity: !send.enabled ? Tokens.disabledOpacity : send.down ? 0.6 : 1
+                    }
+                    background: Rectangle {
+                        radius: Tokens.radiusRow
+                        color: "transparent"
+                        border.width: Tokens.hairlineWidth
+                        border.color: send.visualFocus ? Tokens.accent : "transparent"
+                    }
+                }
+                Text {
+                    id: escHint
+                    visible: !barState.showsSend
+                    anchors.centerIn: parent
+                    text: "Esc"
+                    textFormat: Text.PlainText
+                    font.pixelSize: TalkStyle.barHintFontSize * bar.scale
+                    color: Tokens.secondaryInk
+                    Accessible.ignored: true
+                }
+            }
+        }
+    }
+
+    // The bar's border, over everything inside it.
+    Rectangle {
+        anchors.fill: parent
+        radius: TalkStyle.barRadius
+        color: "transparent"
+        border.width: Tokens.hairlineWidth
+        border.color: AppModel.palettePresented ? Tokens.accent : Tokens.hairline
+    }
+
+    Component {
+        id: slashComponent
+        SlashCommandList { barModel: barState }
+    }
+    Component {
+        id: failureComponent
+        FailureLine { barModel: barState }
+    }
+}

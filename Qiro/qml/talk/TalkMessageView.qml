@@ -1,0 +1,288 @@
+import QtQuick
+import QiroDesign
+import Qiro
+
+// One message of the transcript, as presented against the live store: the
+// owner's words in a bubble at the trailing edge, Kiv's as plain text at the
+// leading edge; then its chips, its task rows (with Choose while the message's
+// pick is waiting), the deleted tasks dimmed, the entity rows, the waiting
+// change's controls or the outcome line, "Show all N" and Undo. Every text is
+// plain, selectable where it is the message's own, and never cut.
+Column {
+    id: message
+
+    required property string messageId
+    required property bool owner
+    required property string text
+    required property var chipIds
+    required property var rowIds
+    required property var deletedRows
+    required property var entities
+    required property bool showsConfirm
+    required property var proposal
+    required property bool chooses
+    required property string outcome
+    required property int showAllCount
+    required property bool showsUndo
+    required property bool canUndo
+    property TalkTranscriptModel transcript
+
+    readonly property real scale: Tokens.textScale
+    readonly property real fontSize: TalkStyle.barFontSize * scale
+
+    objectName: "talkMessage-" + messageId
+    spacing: TalkStyle.messageSpacing
+
+    // 1. The words.
+    Item {
+        width: message.width
+        height: message.text.length > 0 ? (message.owner ? bubble.height : reply.height) : 0
+        visible: message.text.length > 0
+
+        Text {
+            id: measure
+            visible: false
+            text: message.text
+            textFormat: Text.PlainText
+            font.pixelSize: message.fontSize
+        }
+        Rectangle {
+            id: bubble
+            visible: message.owner
+            anchors.right: parent.right
+            width: Math.min(measure.implicitWidth + 1, message.width - 2 * TalkStyle.bubblePaddingX)
+                   + 2 * TalkStyle.bubblePaddingX
+            height: ownerWords.contentHeight + 2 * TalkStyle.bubblePaddingY
+            radius: TalkStyle.bubbleRadius
+            color: Tokens.raisedFill
+            TextEdit {
+                id: ownerWords
+                objectName: message.owner ? "talkOwnerText" : ""
+                x: TalkStyle.bubblePaddingX
+                y: TalkStyle.bubblePaddingY
+                width: bubble.width - 2 * TalkStyle.bubblePaddingX
+                text: message.owner ? message.text : ""
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.Wrap
+                font.pixelSize: message.fontSize
+                color: Tokens.secondaryInk
+                selectionColor: Tokens.alpha(Tokens.accent, 0.3)
+                selectedTextColor: Tokens.ink
+            }
+        }
+        TextEdit {
+            id: reply
+            objectName: message.owner ? "" : "talkReplyText"
+            visible: !message.owner
+            width: message.width
+            text: message.owner ? "" : message.text
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            font.pixelSize: message.fontSize
+            color: Tokens.ink
+            selectionColor: Tokens.alpha(Tokens.accent, 0.3)
+            selectedTextColor: Tokens.ink
+            TextLineSpacing {
+                document: reply.textDocument
+                spacing: TalkStyle.replyLineSpacing
+            }
+        }
+    }
+
+    // 2. The chips.
+    FlowLayout {
+        width: message.width
+        visible: message.chipIds.length > 0
+        height: visible ? implicitHeight : 0
+        spacing: TalkStyle.chipSpacing
+        Repeater {
+            model: message.chipIds
+            TalkChip {
+                required property string modelData
+                taskID: modelData
+                transcript: message.transcript
+            }
+        }
+    }
+
+    // 3. The task rows.
+    Repeater {
+        model: message.rowIds
+        Item {
+            id: taskLine
+            required property string modelData
+            objectName: "talkRow-" + modelData
+            width: message.width
+            height: row.height
+
+            Rectangle {
+                anchors.fill: parent
+                color: AppModel.talk.selected === taskLine.modelData
+                       ? Tokens.alpha(Tokens.accent, TalkStyle.selectionOpacity) : "transparent"
+            }
+            TaskRow {
+                id: row
+                taskID: taskLine.modelData
+                showProject: true
+                width: parent.width - (choose.visible ? choose.width + TalkStyle.taskRowSpacing
+                                                        + TalkStyle.chooseTrailing : 0)
+            }
+            TalkTextButton {
+                id: choose
+                objectName: "talkChoose-" + taskLine.modelData
+                visible: message.chooses
+                anchors.right: parent.right
+                anchors.rightMargin: TalkStyle.chooseTrailing
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Choose"
+                Accessible.name: "Choose " + (message.transcript ? message.transcript.chipLook(taskLine.modelData).title || "" : "")
+                onClicked: TalkSheetActions.choosePendingTask(taskLine.modelData)
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: Tokens.hairlineWidth
+                color: Tokens.hairline
+            }
+        }
+    }
+
+    // 4. The deleted tasks, from their copies; they take no input.
+    Repeater {
+        model: message.deletedRows
+        Item {
+            required property var modelData
+            objectName: "talkDeleted-" + modelData.id
+            width: message.width
+            height: Math.max(TalkStyle.deletedRowHeight, deletedTitle.implicitHeight)
+            opacity: TalkStyle.deletedOpacity
+            enabled: false
+            RestingBoxGlyph {
+                id: deletedBox
+                x: TalkStyle.chooseTrailing
+                anchors.verticalCenter: parent.verticalCenter
+                width: TalkStyle.barGlyph
+                height: TalkStyle.barGlyph
+                checked: modelData.done
+                priority: modelData.priority
+                size: TalkStyle.barGlyph - 1
+            }
+            Text {
+                id: deletedTitle
+                anchors.left: deletedBox.right
+                anchors.leftMargin: TalkStyle.taskRowSpacing
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: modelData.title
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: message.fontSize
+                font.strikeout: true
+                color: Tokens.ink
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: Tokens.hairlineWidth
+                color: Tokens.hairline
+            }
+        }
+    }
+
+    // 5. The projects, sections and other things the message touched.
+    Repeater {
+        model: message.entities
+        Item {
+            id: entity
+            required property var modelData
+            width: message.width
+            height: Math.max(entityTexts.implicitHeight, openButton.implicitHeight) + 2 * TalkStyle.entityPaddingY
+
+            Glyph {
+                id: entityGlyph
+                anchors.verticalCenter: parent.verticalCenter
+                name: entity.modelData.symbol
+                size: TalkStyle.entityGlyph * message.scale
+                color: Tokens.secondaryInk
+            }
+            Column {
+                id: entityTexts
+                anchors.left: entityGlyph.right
+                anchors.leftMargin: TalkStyle.entitySpacing
+                anchors.right: openButton.visible ? openButton.left : parent.right
+                anchors.rightMargin: openButton.visible ? TalkStyle.entitySpacing : 0
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: TalkStyle.commandLineSpacing
+                Text {
+                    width: parent.width
+                    text: entity.modelData.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: message.fontSize
+                    color: Tokens.ink
+                }
+                Text {
+                    width: parent.width
+                    visible: text.length > 0
+                    text: entity.modelData.detail
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: TalkStyle.smallFontSize * message.scale
+                    color: Tokens.secondaryInk
+                }
+            }
+            TalkTextButton {
+                id: openButton
+                objectName: "talkOpenProject-" + entity.modelData.id
+                visible: entity.modelData.opens
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Open"
+                onClicked: AppModel.showProject(entity.modelData.id)
+            }
+        }
+    }
+
+    // 6. The waiting change's controls, else the outcome.
+    PendingChangeControls {
+        width: message.width
+        visible: message.showsConfirm || message.proposal.question !== undefined
+        height: visible ? implicitHeight : 0
+        proposal: message.proposal
+    }
+    Text {
+        objectName: "talkOutcome"
+        width: message.width
+        visible: text.length > 0
+        text: message.outcome
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: TalkStyle.smallFontSize * message.scale
+        color: Tokens.secondaryInk
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "Outcome: " + text
+    }
+
+    // 7. "Show all N" and 8. Undo.
+    Row {
+        spacing: TalkStyle.barSpacing * 2
+        visible: message.showAllCount > 0 || message.showsUndo
+        TalkTextButton {
+            objectName: "talkShowAll"
+            visible: message.showAllCount > 0
+            text: "Show all " + message.showAllCount
+            onClicked: TalkSheetActions.showAllTalkTasks(message.messageId)
+        }
+        TalkTextButton {
+            objectName: "talkUndo"
+            visible: message.showsUndo
+            enabled: message.canUndo
+            text: "Undo"
+            onClicked: TalkSheetActions.undoTalkMessage(message.messageId)
+        }
+    }
+}

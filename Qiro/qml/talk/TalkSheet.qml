@@ -1,0 +1,191 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import QiroDesign
+import Qiro
+
+// The conversation above the command bar's input: the header ("Talk" and the
+// close chevron) and the transcript, oldest first, built lazily; "Reading…"
+// while a turn runs, the hint while the transcript is empty. The list stays on
+// the newest message unless the owner scrolled up (the follower keeps the
+// rule); the selected task's message is centred; the chip preview card lies
+// over the bottom-leading corner. The sheet reports its height to the model.
+Item {
+    id: sheet
+
+    property real bottomInset: 0
+    readonly property alias list: list
+    readonly property alias transcript: transcriptModel
+    readonly property alias follower: follower
+
+    objectName: "talkSheet"
+    clip: true
+
+    TalkTranscriptModel {
+        id: transcriptModel
+        appModel: AppModel
+    }
+    TalkSheetFollower { id: follower }
+
+    onHeightChanged: AppModel.setSheetHeight(height)
+    Component.onCompleted: {
+        AppModel.setSheetHeight(height)
+        Qt.callLater(list.toBottom)
+    }
+
+    Item {
+        id: header
+        width: parent.width
+        height: title.implicitHeight + TalkStyle.sheetHeaderTop + TalkStyle.sheetHeaderBottom
+
+        Text {
+            id: title
+            x: TalkStyle.sheetPaddingX
+            y: TalkStyle.sheetHeaderTop
+            text: "Talk"
+            textFormat: Text.PlainText
+            font.pixelSize: TalkStyle.sheetTitleFontSize
+            font.bold: true
+            color: Tokens.ink
+        }
+        T.AbstractButton {
+            id: close
+            objectName: "talkClose"
+            anchors.right: parent.right
+            anchors.rightMargin: TalkStyle.sheetPaddingX
+            anchors.verticalCenter: title.verticalCenter
+            width: TalkStyle.sheetCloseFrame
+            height: TalkStyle.sheetCloseFrame
+            focusPolicy: Qt.StrongFocus
+            Accessible.role: Accessible.Button
+            Accessible.name: "Close Talk"
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Close Talk · Esc"
+            hoverEnabled: true
+            onClicked: AppModel.closePalette()
+            contentItem: Glyph {
+                name: "chevron.down"
+                size: TalkStyle.sheetCloseFontSize
+                color: Tokens.secondaryInk
+                opacity: close.down ? 0.6 : 1
+            }
+            background: Rectangle {
+                radius: Tokens.radiusRow
+                color: "transparent"
+                border.width: Tokens.hairlineWidth
+                border.color: close.visualFocus ? Tokens.accent : "transparent"
+            }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "talkList"
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        model: transcriptModel
+        clip: true
+        spacing: TalkStyle.sheetListSpacing
+        boundsBehavior: Flickable.StopAtBounds
+        cacheBuffer: 400
+        // A short transcript sits at the foot of the sheet.
+        topMargin: Math.max(0, height - contentHeight)
+        reuseItems: false
+
+        property real lastY: 0
+        property int lastCount: 0
+        // Read afresh in the handlers: a binding may not have followed yet.
+        function visibleBottom() { return contentY + height }
+        function contentEnd() { return originY + contentHeight }
+
+        function toBottom() {
+            positionViewAtEnd()
+            lastY = contentY
+        }
+
+        delegate: TalkMessageView {
+            x: TalkStyle.sheetPaddingX
+            width: ListView.view.width - 2 * TalkStyle.sheetPaddingX
+            transcript: transcriptModel
+        }
+        footer: Column {
+            x: TalkStyle.sheetPaddingX
+            width: list.width - 2 * TalkStyle.sheetPaddingX
+            topPadding: list.count > 0 && (reading.visible || hint.visible) ? TalkStyle.sheetListSpacing : 0
+            Text {
+                id: reading
+                objectName: "talkReading"
+                visible: AppModel.talk.reading
+                text: "Reading…"
+                textFormat: Text.PlainText
+                font.pixelSize: TalkStyle.barFontSize * Tokens.textScale
+                color: Tokens.secondaryInk
+            }
+            Text {
+                id: hint
+                objectName: "talkEmptyHint"
+                width: parent.width
+                visible: list.count === 0 && !AppModel.talk.reading
+                text: "Ask Kiv about your tasks, or type / for commands."
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: TalkStyle.barFontSize * Tokens.textScale
+                color: Tokens.secondaryInk
+            }
+            // The bottom anchor: what the bar lays over the sheet's foot stays clear.
+            Item {
+                objectName: "talkBottom"
+                width: 1
+                height: follower.bottomSpacer(sheet.bottomInset) + TalkStyle.sheetListBottom
+            }
+        }
+
+        T.ScrollBar.vertical: KivScrollBar {}
+
+        onContentYChanged: {
+            if (follower.geometryChanged(lastY, contentY, visibleBottom(), contentEnd(), false))
+                Qt.callLater(toBottom)
+            lastY = contentY
+        }
+        function resized() {
+            // The list's content height is an estimate that changes while it
+            // scrolls: an offset that moved meanwhile counts as a scroll first.
+            if (Math.abs(contentY - lastY) > 0.5) {
+                follower.geometryChanged(lastY, contentY, visibleBottom(), contentEnd(), false)
+                lastY = contentY
+            }
+            if (follower.geometryChanged(contentY, contentY, visibleBottom(), contentEnd(), true))
+                Qt.callLater(toBottom)
+        }
+        onContentHeightChanged: resized()
+        onHeightChanged: resized()
+        onCountChanged: {
+            const old = lastCount
+            lastCount = count
+            if (follower.messagesChanged(old, count, transcriptModel.ownerWordsSince(old)))
+                Qt.callLater(toBottom)
+        }
+        Component.onCompleted: lastCount = count
+    }
+
+    Connections {
+        target: AppModel.talk
+        function onSelectedChanged() {
+            const id = AppModel.talk.selected
+            if (id.length === 0)
+                return
+            const index = transcriptModel.rowShowingTask(id)
+            if (index >= 0)
+                list.positionViewAtIndex(index, ListView.Center)
+        }
+    }
+
+    TalkChipPreview {
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: sheet.bottomInset
+        transcript: transcriptModel
+    }
+}

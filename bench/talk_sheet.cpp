@@ -1,0 +1,199 @@
+// The Talk sheet over a transcript of 1,000 messages (chips, task rows and
+// entity rows) on a store of 2,000 tasks, offscreen:
+//  - opening the command bar to its first frame, with and without the
+//    transcript (the target: within 50 ms of the bar without one);
+//  - scrolling the sheet from its end to its top and back, one step a frame
+//    (counters: the slowest frame and the 95th percentile; target 16 ms);
+//  - the arrow keys' walk over every chip and row (target 2 ms);
+//  - presenting the rows in view again after a store change (target 5 ms).
+
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Talk/TalkSheetActions.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/TalkSheet/TalkTranscriptModel.h"
+#include "QiroCore/Assistant/TalkEntityRow.h"
+#include "QiroCore/Store/InMemoryPersistence.h"
+#include "QiroCore/Store/Store.h"
+#include "QiroDesign/Design.h"
+
+#include "GuiBenchmarkMain.h"
+
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace qiro;
+
+constexpr int kTasks = 2'000;
+constexpr int kMessages = 1'000;
+
+struct Fixture {
+    std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
+    std::unique_ptr<Store> store;
+    std::unique_ptr<AppModel> model;
+    QList<QUuid> ids;
+
+    explicit Fixture(bool transcript) {
+        Snapshot s;
+        s.projects.append(Project(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false));
+        for (int i = 0; i < kTasks; ++i) {
+            s.tasks.append(TaskItem(QUuid::createUuid(), QStringLiteral("Errand number %1 for the week").arg(i),
+                                    QString(), Priority::p4, Project::inboxID(), std::nullopt, {}, std::nullopt,
+                                    Instant{790'000'000}, i, i));
+            ids.append(s.tasks.last().id());
+        }
+        const QString file = QStringLiteral("/bench/Qiro/store.json");
+        disk->put(file, s);
+        store = std::make_unique<Store>(file, CivilCalendar(QStringLiteral("UTC")),
+                                        std::make_shared<InMemoryOpener>(disk), nullptr,
+                                        [] { return Instant{800'000'000}; });
+        AppModel::Services services;
+        services.scheduler = std::make_shared<ManualScheduler>();
+        services.readSetting = [](const QString&) { return QVariant(); };
+        model = std::make_unique<AppModel>(*store, std::nullopt, services);
+        model->setDestination(Destination::fixed(Destination::Kind::inbox));
+        model->makeCapturePalette();
+        if (!transcript)
+            return;
+        TalkArchive archive;
+        for (int i = 0; i < kMessages; ++i) {
+            if (i % 2 == 0) {
+                archive.messages.append(TalkMessage::fromOwner(QStringLiteral("what about the errands %1").arg(i)));
+                continue;
+            }
+            TalkMessage m = TalkMessage::reply(QStringLiteral("Here are the errands I found for you, %1.").arg(i));
+            m.chips = {ids[i % kTasks], ids[(i + 1) % kTasks]};
+            m.tasks = {ids[(i + 2) % kTasks], ids[(i + 3) % kTasks], ids[(i + 4) % kTasks]};
+            m.resultKind = QStringLiteral("action");
+            m.entities = QList<TalkEntityRow>{TalkEntityRow::fresh("Section", "Later", "In Inbox")};
+            archive.messages.append(m);
+        }
+        model->talk()->setArchive(archive);
+    }
+};
+
+std::unique_ptr<QQuickWindow> makeWindow(QQmlEngine& engine, AppModel& model) {
+    installDesign(engine);
+    AppModel::attach(engine, model);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QiroDesign\nimport Qiro\n"
+                      "Window { width: 1000; height: 900; color: Tokens.pageBg\n"
+                      "  CommandBarOverlay { anchors.fill: parent; snapshot: true } }",
+                      QUrl(QStringLiteral("qrc:/bench/TalkWindow.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    if (window) {
+        window->show();
+        window->grabWindow();
+    }
+    return window;
+}
+
+QQuickItem* findNamed(QQuickWindow& window, const char* name) {
+    for (QQuickItem* item : window.findChildren<QQuickItem*>())
+        if (item->objectName() == QLatin1String(name))
+            return item;
+    return nullptr;
+}
+
+void openToFirstFrame(benchmark::State& state, bool transcript) {
+    Fixture f(transcript);
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window = makeWindow(engine, *f.model);
+    if (!window) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state) {
+        f.model->openPalette();
+        QCoreApplication::processEvents();
+        window->grabWindow();  // lays out and renders the frame
+        state.PauseTiming();
+        f.model->closePalette();
+        QCoreApplication::processEvents();
+        window->grabWindow();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenBarWithoutTranscript(benchmark::State& state) { openToFirstFrame(state, false); }
+void BM_OpenBarWithThousandMessages(benchmark::State& state) { openToFirstFrame(state, true); }
+BENCHMARK(BM_OpenBarWithoutTranscript)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenBarWithThousandMessages)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ScrollSheetEndToEnd(benchmark::State& state) {
+    Fixture f(true);
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window = makeWindow(engine, *f.model);
+    f.model->openPalette();
+    QCoreApplication::processEvents();
+    window->grabWindow();
+    QQuickItem* list = window ? findNamed(*window, "talkList") : nullptr;
+    if (!list) {
+        state.SkipWithError("the sheet did not come up");
+        return;
+    }
+    QList<double> frames;
+    for (auto _ : state) {
+        // Up from the end to the top, then down again, a screen's third a frame.
+        for (int direction : {-1, 1}) {
+            for (int i = 0; i < 4000; ++i) {
+                const qreal before = list->property("contentY").toReal();
+                const qreal step = list->height() / 3 * direction;
+                QElapsedTimer clock;
+                clock.start();
+                list->setProperty("contentY", before + step);
+                QCoreApplication::processEvents();
+                window->grabWindow();
+                frames.append(clock.nsecsElapsed() / 1e6);
+                const bool stuck = direction < 0 ? list->property("atYBeginning").toBool()
+                                                 : list->property("atYEnd").toBool();
+                if (stuck)
+                    break;
+            }
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    if (!frames.isEmpty()) {
+        state.counters["frames"] = double(frames.size());
+        state.counters["median_ms"] = frames.at(frames.size() / 2);
+        state.counters["p95_ms"] = frames.at(std::min<qsizetype>(frames.size() - 1, frames.size() * 95 / 100));
+        state.counters["max_ms"] = frames.last();
+    }
+}
+BENCHMARK(BM_ScrollSheetEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MoveTalkSelection(benchmark::State& state) {
+    Fixture f(true);
+    for (auto _ : state)
+        TalkSheetActions::moveTalkSelection(*f.model, 1);
+}
+BENCHMARK(BM_MoveTalkSelection)->Unit(benchmark::kMillisecond);
+
+void BM_PresentVisibleRowsAfterStoreChange(benchmark::State& state) {
+    Fixture f(true);
+    TalkTranscriptModel transcript;
+    transcript.setAppModel(f.model.get());
+    int flip = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.store->update(f.ids[flip++ % kTasks], [](TaskItem& t) { t.setPriority(Priority::p2); });
+        state.ResumeTiming();
+        // The dozen rows a sheet shows at its end.
+        for (int row = kMessages - 12; row < kMessages; ++row)
+            benchmark::DoNotOptimize(transcript.row(row).rowIDs.size());
+    }
+}
+BENCHMARK(BM_PresentVisibleRowsAfterStoreChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+QIRO_GUI_BENCHMARK_MAIN()
