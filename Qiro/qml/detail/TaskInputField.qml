@@ -115,8 +115,8 @@ Item {
         onPicked: (row) => inputModel.perform(row)
     }
 
-    FieldCalendarPopover {
+    FieldCalendarSlot {
         lineModel: inputModel
-        y: root.height + FieldLineStyle.panelOffset
+        popoverY: root.height + FieldLineStyle.panelOffset
     }
 }

@@ -85,11 +85,19 @@ Column {
             }
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                onTapped: (point) => rowMenu.openAt(point.position.x, point.position.y)
+                onTapped: (point) => {
+                    rowMenu.active = true
+                    rowMenu.item.openAt(point.position.x, point.position.y)
+                }
             }
-            TaskRowMenu {
+            // Made on the first right click: a menu per row would cost more
+            // than the rows themselves.
+            Loader {
                 id: rowMenu
-                taskID: row.modelData.id
+                active: false
+                sourceComponent: TaskRowMenu {
+                    taskID: row.modelData.id
+                }
             }
         }
     }

@@ -103,9 +103,9 @@ Item {
                         onCalendarRequested: lineModel.openCalendar()
                     }
 
-                    FieldCalendarPopover {
+                    FieldCalendarSlot {
                         lineModel: line.model
-                        y: box.height + FieldLineStyle.panelOffset
+                        popoverY: box.height + FieldLineStyle.panelOffset
                     }
                 }
                 Text {
