@@ -90,7 +90,96 @@ void PainterDayGridCanvas::fillRect(const QRectF& rect, const QColor& color) {
     m_painter.fillRect(rect, color);
 }
 
+// The rounded frames are drawn as nine pieces in whole device pixels: the
+// four antialiased corners from a small cached image, the straight parts as
+// plain rectangles. A path per block would be rasterised (and, large enough,
+// split across threads) on every paint.
+namespace {
+
+// A rounded rectangle of 2 * corner device pixels square, filled (lineWidth
+// 0) or as the ring of an outline `lineWidth` pixels wide.
+const QImage& cornerImage(int corner, double radius, double lineWidth, const QColor& color) {
+    struct Key {
+        int corner;
+        double radius;
+        double lineWidth;
+        QRgb color;
+        bool operator==(const Key&) const = default;
+    };
+    static QList<QPair<Key, QImage>> images;
+    const Key key{corner, radius, lineWidth, color.rgba()};
+    for (const auto& [k, image] : images)
+        if (k == key)
+            return image;
+    QImage image(2 * corner, 2 * corner, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const QRectF bounds(0, 0, 2 * corner, 2 * corner);
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    if (lineWidth <= 0) {
+        path.addRoundedRect(bounds, radius, radius);
+    } else {
+        const double half = lineWidth / 2;
+        path.addRoundedRect(bounds, radius + half, radius + half);
+        const double inner = std::max(0.0, radius - half);
+        path.addRoundedRect(bounds.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth), inner, inner);
+    }
+    painter.drawPath(path);
+    painter.end();
+    if (images.size() >= 32)
+        images.removeFirst();
+    images.append({key, image});
+    return images.last().second;
+}
+
+}  // namespace
+
+bool PainterDayGridCanvas::drawNinePatch(const QRectF& rect, const QColor& color, double lineWidth) {
+    const QTransform device = m_painter.deviceTransform();
+    const double scale = device.m11();
+    if (device.type() > QTransform::TxScale || device.m22() != scale || scale <= 0)
+        return false;
+    const double radius = kRadius * scale;
+    const double line = lineWidth * scale;
+    const int corner = int(std::ceil(radius + line / 2));
+    const QRectF d = device.mapRect(rect);
+    const QRect px(QPoint(int(std::round(d.left())), int(std::round(d.top()))),
+                   QPoint(int(std::round(d.right())) - 1, int(std::round(d.bottom())) - 1));
+    if (px.width() < 2 * corner || px.height() < 2 * corner)
+        return false;
+    const QImage& image = cornerImage(corner, radius, line, color);
+    const QTransform logical = device.inverted();
+    const auto toLogical = [&](const QRectF& r) { return logical.mapRect(r); };
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, lineWidth > 0);
+    const int l = px.left(), t = px.top(), r = px.left() + px.width(), b = px.top() + px.height();
+    // Corners, one to one in device pixels.
+    m_painter.drawImage(toLogical(QRectF(l, t, corner, corner)), image, QRectF(0, 0, corner, corner));
+    m_painter.drawImage(toLogical(QRectF(r - corner, t, corner, corner)), image, QRectF(corner, 0, corner, corner));
+    m_painter.drawImage(toLogical(QRectF(l, b - corner, corner, corner)), image, QRectF(0, corner, corner, corner));
+    m_painter.drawImage(toLogical(QRectF(r - corner, b - corner, corner, corner)), image,
+                        QRectF(corner, corner, corner, corner));
+    if (lineWidth <= 0) {
+        m_painter.fillRect(toLogical(QRectF(l + corner, t, r - l - 2 * corner, b - t)), color);
+        m_painter.fillRect(toLogical(QRectF(l, t + corner, corner, b - t - 2 * corner)), color);
+        m_painter.fillRect(toLogical(QRectF(r - corner, t + corner, corner, b - t - 2 * corner)), color);
+    } else {
+        m_painter.fillRect(toLogical(QRectF(l + corner, t, r - l - 2 * corner, line)), color);
+        m_painter.fillRect(toLogical(QRectF(l + corner, b - line, r - l - 2 * corner, line)), color);
+        m_painter.fillRect(toLogical(QRectF(l, t + corner, line, b - t - 2 * corner)), color);
+        m_painter.fillRect(toLogical(QRectF(r - line, t + corner, line, b - t - 2 * corner)), color);
+    }
+    m_painter.restore();
+    return true;
+}
+
 void PainterDayGridCanvas::fillRounded(const QRectF& rect, const QColor& color) {
+    if (drawNinePatch(rect, color, 0))
+        return;
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing);
     m_painter.setPen(Qt::NoPen);
@@ -100,20 +189,14 @@ void PainterDayGridCanvas::fillRounded(const QRectF& rect, const QColor& color) 
 }
 
 void PainterDayGridCanvas::strokeOutline(const QRectF& rect, const QColor& color, double lineWidth) {
-    // The stroke's area filled as a ring (outer edge on `rect`, the inner one
-    // `lineWidth` in): the same pixels as stroking the rounded rectangle
-    // inset by half the width, without running the stroker.
-    const double half = lineWidth / 2;
-    QPainterPath ring;
-    ring.setFillRule(Qt::OddEvenFill);
-    ring.addRoundedRect(rect, kRadius + half, kRadius + half);
-    ring.addRoundedRect(rect.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth), std::max(0.0, kRadius - half),
-                        std::max(0.0, kRadius - half));
+    if (drawNinePatch(rect, color, lineWidth))
+        return;
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing);
-    m_painter.setPen(Qt::NoPen);
-    m_painter.setBrush(color);
-    m_painter.drawPath(ring);
+    m_painter.setPen(QPen(color, lineWidth));
+    m_painter.setBrush(Qt::NoBrush);
+    const double half = lineWidth / 2;
+    m_painter.drawRoundedRect(rect.adjusted(half, half, -half, -half), kRadius, kRadius);
     m_painter.restore();
 }
 

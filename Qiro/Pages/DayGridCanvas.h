@@ -47,6 +47,10 @@ public:
     void text(const QRectF& rect, const QString& text, double pointSize, const QColor& color) override;
 
 private:
+    // A rounded frame (filled, or its outline with `lineWidth` > 0) from
+    // cached corners and plain rectangles; false when it cannot be done so.
+    bool drawNinePatch(const QRectF& rect, const QColor& color, double lineWidth);
+
     QPainter& m_painter;
 };
 
