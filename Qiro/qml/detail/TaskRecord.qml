@@ -59,8 +59,6 @@ ListView {
     currentIndex: -1
     keyNavigationEnabled: false
     spacing: DetailStyle.recordSpacing
-    // A screen's worth above and below, so short scrolls find entries made.
-    cacheBuffer: Math.max(0, height)
     ScrollBar.vertical: KivScrollBar { visible: !record.isSnapshot }
 
     model: record.details ? record.details.comments : []
