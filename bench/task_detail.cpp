@@ -79,8 +79,10 @@ void BM_DescriptionKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_DescriptionKeystroke)->Unit(benchmark::kMicrosecond);
 
+// Arguments: subtasks, comments (the target is 50 and 200; the others show
+// which part costs what).
 void BM_OpenTaskFirstFrame(benchmark::State& state) {
-    Bench bench(50, 200, QStringLiteral("A short description."));
+    Bench bench(int(state.range(0)), int(state.range(1)), QStringLiteral("A short description."));
     QQmlEngine engine;
     installDesign(engine);
     AppModel::attach(engine, *bench.model);
@@ -118,7 +120,14 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
         bench.model->setOpenTask(std::nullopt);
     }
 }
-BENCHMARK(BM_OpenTaskFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTaskFirstFrame)
+    ->Args({50, 200})
+    ->Args({0, 200})
+    ->Args({50, 0})
+    ->Args({0, 0})
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include "app/taskdetailui/PaneWindow.h"
 
+#include <functional>
+
 #include "Qiro/Rows/HandoffState.h"
 
 namespace qiro {
@@ -147,6 +149,50 @@ TEST_F(ComposerAndRecordTest, ConfirmShowsOnlyUnderTheNamedCommentAndUndoFollows
     EXPECT_EQ(comments(a).last().body, QStringLiteral("Undone."));
     EXPECT_EQ(find(QStringLiteral("recordUndo")), nullptr);
     shoot(QStringLiteral("pane-record"));
+}
+
+// A long record opens at its end and makes only the entries in view; a body
+// becomes selectable text once the pointer is over it.
+TEST_F(ComposerAndRecordTest, ALongRecordOpensAtItsEndWithOnlyTheEntriesInView) {
+    const QUuid a = rig.addTask(QStringLiteral("Plan the trip"));
+    for (int i = 0; i < 200; ++i)
+        rig.store->addComment(i % 3 ? QStringLiteral("Note %1 about the trip").arg(i)
+                                    : QStringLiteral("Note %1 with **bold** words").arg(i),
+                              a, std::nullopt, i % 2 ? Comment::Author::agent : Comment::Author::user);
+    open();
+    openTask(a);
+    QQuickItem* lower = find(QStringLiteral("detailLower"));
+    ASSERT_NE(lower, nullptr);
+    int made = 0;
+    std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+        if (item->objectName().startsWith(QStringLiteral("recordEntry_")))
+            ++made;
+        for (QQuickItem* child : item->childItems())
+            count(child);
+    };
+    count(lower);
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 60) << "only the entries in view (and the list's cache) are made";
+    QQuickItem* last = nullptr;
+    QRectF shown;
+    // The view starts at the end and settles there as the entries take their heights.
+    ASSERT_TRUE(waitFor([&] {
+        last = find(QStringLiteral("recordEntry_") + id(comments(a).last().id));
+        if (!last)
+            return false;
+        shown = last->mapRectToItem(lower, QRectF(0, 0, last->width(), last->height()));
+        return shown.top() > 0 && shown.bottom() <= lower->height();
+    })) << shown.top() << " " << shown.bottom() << " in " << lower->height();
+    shoot(QStringLiteral("pane-long-record"));
+
+    QQuickItem* body = findItem(last, QStringLiteral("recordBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(findItem(last, QStringLiteral("recordBodyEditor")), nullptr) << "no editor until the pointer comes";
+    QTest::mouseMove(window.get(), body->mapToScene(QPointF(4, body->height() / 2)).toPoint());
+    ASSERT_TRUE(waitFor([&] { return findItem(last, QStringLiteral("recordBodyEditor")) != nullptr; }));
+    QQuickItem* editor = findItem(last, QStringLiteral("recordBodyEditor"));
+    EXPECT_EQ(editor->property("text").toString(), comments(a).last().body);
+    EXPECT_TRUE(editor->property("selectByMouse").toBool());
 }
 
 TEST_F(ComposerAndRecordTest, SuggestedSubtasksAreAcceptedAllTogether) {
