@@ -208,6 +208,7 @@ FocusScope {
                     width: lower.innerWidth - detail.indent
                     model: detailModel
                     taskID: detail.taskID
+                    view: lower
                 }
                 SuggestedSubtasks {
                     x: detail.indent

@@ -155,6 +155,9 @@ TEST_F(ComposerAndRecordTest, ConfirmShowsOnlyUnderTheNamedCommentAndUndoFollows
 // becomes selectable text once the pointer is over it.
 TEST_F(ComposerAndRecordTest, ALongRecordOpensAtItsEndWithOnlyTheEntriesInView) {
     const QUuid a = rig.addTask(QStringLiteral("Plan the trip"));
+    QList<QUuid> subtasks;
+    for (int i = 0; i < 50; ++i)
+        subtasks << rig.addTask(QStringLiteral("Step %1").arg(i), a);
     for (int i = 0; i < 200; ++i)
         rig.store->addComment(i % 3 ? QStringLiteral("Note %1 about the trip").arg(i)
                                     : QStringLiteral("Note %1 with **bold** words").arg(i),
@@ -193,6 +196,21 @@ TEST_F(ComposerAndRecordTest, ALongRecordOpensAtItsEndWithOnlyTheEntriesInView) 
     QQuickItem* editor = findItem(last, QStringLiteral("recordBodyEditor"));
     EXPECT_EQ(editor->property("text").toString(), comments(a).last().body);
     EXPECT_TRUE(editor->property("selectByMouse").toBool());
+
+    // At the top the subtasks in view are made, in order, one row apart.
+    EXPECT_EQ(find(QStringLiteral("subtaskRow_") + id(subtasks[0])), nullptr) << "out of view, not made";
+    lower->setProperty("contentY", lower->property("originY").toDouble());
+    QQuickItem* first = nullptr;
+    QQuickItem* second = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        first = find(QStringLiteral("subtaskRow_") + id(subtasks[0]));
+        second = find(QStringLiteral("subtaskRow_") + id(subtasks[1]));
+        return first && second;
+    }));
+    EXPECT_DOUBLE_EQ(second->mapToScene(QPointF()).y() - first->mapToScene(QPointF()).y(), first->height());
+    EXPECT_EQ(find(QStringLiteral("subtaskRow_") + id(subtasks[49])), nullptr) << "the last rows are out of view";
+    EXPECT_GT(first->mapToScene(QPointF()).y(), lower->mapToScene(QPointF()).y());
+    shoot(QStringLiteral("pane-long-record-top"));
 }
 
 TEST_F(ComposerAndRecordTest, SuggestedSubtasksAreAcceptedAllTogether) {
