@@ -196,6 +196,7 @@ TEST_F(ComposerAndRecordTest, ALongRecordOpensAtItsEndWithOnlyTheEntriesInView) 
     QQuickItem* editor = findItem(last, QStringLiteral("recordBodyEditor"));
     EXPECT_EQ(editor->property("text").toString(), comments(a).last().body);
     EXPECT_TRUE(editor->property("selectByMouse").toBool());
+    EXPECT_NEAR(editor->height(), body->height(), 1) << "the entry does not jump when the editor takes over";
 
     // At the top the subtasks in view are made, in order, one row apart.
     EXPECT_EQ(find(QStringLiteral("subtaskRow_") + id(subtasks[0])), nullptr) << "out of view, not made";
