@@ -1,7 +1,8 @@
 // The onboarding's hot paths: the Ollama program search without a cached
 // path (a few stat calls, no process), one key press through the start
 // page's filter, the sidebar's Start row and the three stones at 10,000
-// tasks, and the start page's first frame offscreen.
+// tasks, and the start page's first frame offscreen: cold (a fresh engine
+// importing the modules, then the page) and in a running window.
 
 #include "GuiBenchmarkMain.h"
 #include "Qiro/Model/AppModel.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -91,30 +93,78 @@ void BM_StartPageFirstFrame(benchmark::State& state) {
     Fixture f(0);
     f.model->setDestination(Destination::fixed(Destination::Kind::start));
     for (auto _ : state) {
-        QQmlEngine engine;
-        installDesign(engine);
-        AppModel::attach(engine, *f.model);
-        QQmlComponent component(&engine);
-        component.setData(R"(
+        // The engine is made inside the timing (a cold start of the page) but
+        // torn down outside it: its teardown comes after the frame.
+        auto engine = std::make_unique<QQmlEngine>();
+        installDesign(*engine);
+        AppModel::attach(*engine, *f.model);
+        auto component = std::make_unique<QQmlComponent>(engine.get());
+        component->setData(R"(
             import QtQuick
             import QiroDesign
             import Qiro
             Window { width: 900; height: 800; visible: true; StartPage { anchors.fill: parent } })",
                           QUrl(QStringLiteral("qrc:/bench/StartPage.qml")));
-        std::unique_ptr<QObject> root(component.create());
+        std::unique_ptr<QObject> root(component->create());
         auto* window = qobject_cast<QQuickWindow*>(root.get());
         if (!window) {
-            state.SkipWithError(qPrintable(component.errorString()));
+            state.SkipWithError(qPrintable(component->errorString()));
             return;
         }
         window->grabWindow();
         state.PauseTiming();
         root.reset();
         f.model->removeStartKeyMonitor();
+        component.reset();
+        engine.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_StartPageFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The start page as the running application shows it: the engine, its modules
+// and the window already exist; from making the page to its first frame.
+void BM_StartPageFirstFrameInWindow(benchmark::State& state) {
+    Fixture f(0);
+    f.model->setDestination(Destination::fixed(Destination::Kind::start));
+    QQmlEngine engine;
+    installDesign(engine);
+    AppModel::attach(engine, *f.model);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import QiroDesign
+        import Qiro
+        Window {
+            id: window
+            width: 900; height: 800; visible: true
+            property bool shown: false
+            Loader { objectName: "slot"; anchors.fill: parent; active: window.shown; sourceComponent: StartPage {} }
+        })",
+                      QUrl(QStringLiteral("qrc:/bench/StartWindow.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return;
+    }
+    window->grabWindow();
+    auto* slot = window->findChild<QQuickItem*>(QStringLiteral("slot"));
+    for (auto _ : state) {
+        window->setProperty("shown", true);
+        if (!slot || !slot->property("item").value<QQuickItem*>()) {
+            state.SkipWithError("the start page was not made");
+            return;
+        }
+        window->grabWindow();
+        state.PauseTiming();
+        window->setProperty("shown", false);
+        f.model->removeStartKeyMonitor();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartPageFirstFrameInWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

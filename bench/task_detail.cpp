@@ -3,7 +3,8 @@
 //   store write until the idle pause; counter `storeRevisions` must stay 0);
 // - opening a task with 50 subtasks and 200 comments in the side pane, from
 //   setting `openTask` to the next frame swap (offscreen, software scene
-//   graph: QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software).
+//   graph: QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software);
+// - what each piece of an empty task's detail costs (made in a running window).
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -79,8 +80,10 @@ void BM_DescriptionKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_DescriptionKeystroke)->Unit(benchmark::kMicrosecond);
 
+// Arguments: subtasks, comments (the target is 50 and 200; the others show
+// which part costs what).
 void BM_OpenTaskFirstFrame(benchmark::State& state) {
-    Bench bench(50, 200, QStringLiteral("A short description."));
+    Bench bench(int(state.range(0)), int(state.range(1)), QStringLiteral("A short description."));
     QQmlEngine engine;
     installDesign(engine);
     AppModel::attach(engine, *bench.model);
@@ -118,7 +121,109 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
         bench.model->setOpenTask(std::nullopt);
     }
 }
-BENCHMARK(BM_OpenTaskFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTaskFirstFrame)
+    ->Args({50, 200})
+    ->Args({0, 200})
+    ->Args({50, 0})
+    ->Args({0, 0})
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// What each piece of an empty task's detail costs to make and draw, in a
+// window that exists already (argument: the piece, see `kPieces`).
+const char* const kPieces[] = {"detail",    "topLine",   "title", "fieldLine", "description",
+                               "ownership", "composer", "lower", "holdBox"};
+
+void BM_DetailPieceFirstFrame(benchmark::State& state) {
+    Bench bench(0, 0, QStringLiteral("A short description."));
+    QQmlEngine engine;
+    installDesign(engine);
+    AppModel::attach(engine, *bench.model);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import QiroDesign
+        import Qiro
+        Window {
+            id: window
+            width: 440; height: 900; visible: true; color: Tokens.pageBg
+            property string piece: ""
+            property string taskID
+            TaskDetailModel { id: detailsModel; appModel: AppModel; taskID: window.taskID }
+            Loader {
+                objectName: "slot"
+                width: 440
+                active: window.piece !== ""
+                sourceComponent: ({ detail: detail, topLine: topLine, title: title, fieldLine: fieldLine,
+                                    description: description, ownership: ownership, composer: composer,
+                                    lower: lower, holdBox: holdBox })[window.piece]
+            }
+            Component { id: detail; TaskDetailView { width: 440; height: 900; taskID: window.taskID } }
+            Component { id: topLine; TaskDetailTopLine { width: 400; model: detailsModel } }
+            Component { id: title; TaskTitleEditor { width: 400; taskID: window.taskID; pane: true } }
+            Component { id: fieldLine; FieldLine { width: 400; taskID: window.taskID } }
+            Component {
+                id: description
+                TaskDescriptionSection {
+                    width: 400
+                    model: detailsModel
+                    session: DescriptionSession { appModel: AppModel; taskID: window.taskID }
+                }
+            }
+            Component { id: ownership; OwnershipLine { width: 400; taskID: window.taskID } }
+            Component { id: composer; TaskComposer { width: 440; taskID: window.taskID } }
+            Component {
+                id: lower
+                TaskRecord {
+                    id: record
+                    width: 440; height: 600
+                    details: detailsModel
+                    taskID: window.taskID
+                    above: Column {
+                        TaskSubtaskList { width: 380; model: detailsModel; taskID: window.taskID; view: record }
+                        SuggestedSubtasks { width: 380; model: detailsModel; taskID: window.taskID }
+                    }
+                }
+            }
+            Component {
+                id: holdBox
+                HoldCompletionControl {
+                    readonly property var input: AppModel.rowInputFor(window.taskID)
+                    taskId: window.taskID
+                    title: input.content
+                    priority: input.priority
+                    done: input.done
+                    face: input.face
+                }
+            }
+        })",
+                      QUrl(QStringLiteral("qrc:/bench/DetailPieces.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window) {
+        state.SkipWithError(component.errorString().toStdString().c_str());
+        return;
+    }
+    window->setProperty("taskID", bench.task.toString(QUuid::WithoutBraces));
+    window->grabWindow();
+    auto* slot = window->findChild<QQuickItem*>(QStringLiteral("slot"));
+    const QString piece = QString::fromLatin1(kPieces[state.range(0)]);
+    state.SetLabel(kPieces[state.range(0)]);
+    for (auto _ : state) {
+        window->setProperty("piece", piece);
+        if (!slot || !slot->property("item").value<QQuickItem*>()) {
+            state.SkipWithError("the piece was not made");
+            return;
+        }
+        window->grabWindow();
+        state.PauseTiming();
+        window->setProperty("piece", QString());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DetailPieceFirstFrame)->DenseRange(0, 8)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

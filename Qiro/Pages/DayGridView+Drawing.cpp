@@ -142,11 +142,7 @@ void DayGridView::drawBlock(DayGridCanvas& canvas, const DayBlock& b, std::int64
         canvas.strokeOutline(r, colour(T::Accent), 1.4);
     }
     if (const std::optional<QString> label = b.ghostText()) {
-        QList<QLineF> segments;
-        const double h = r.height();
-        for (double x = -h; x <= r.width(); x += 8)
-            segments.append(QLineF(r.left() + x, r.bottom(), r.left() + x + h, r.top()));
-        canvas.hatch(r, segments, Tokens::withAlpha(colour(T::SecondaryInk), past ? 0.1 : 0.2));
+        canvas.diagonalHatch(r, 8, Tokens::withAlpha(colour(T::SecondaryInk), past ? 0.1 : 0.2));
         if (isHovered || isPreview || named)
             canvas.strokeOutline(r, colour(T::SecondaryInk), 1);
         if (!named)

@@ -139,6 +139,10 @@ QString renderInlineMarkdown(const QString& text) {
     return Renderer(text).run(0, text.size());
 }
 
+bool hasInlineMarkup(const QString& text, const QString& rendered) {
+    return rendered != escaped(text);
+}
+
 QString cachedRichText(const QString& text) {
     QHash<QString, QString>& entries = cache();
     if (const auto hit = entries.constFind(text); hit != entries.cend())

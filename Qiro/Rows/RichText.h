@@ -15,6 +15,10 @@ namespace qiro {
 
 QString renderInlineMarkdown(const QString& text);
 QString cachedRichText(const QString& text);
+// Whether `rendered` (the rendering of `text`) holds more than the escaped
+// text: emphasis, code, a link or an escape. Without it the text can be shown
+// as plain text.
+bool hasInlineMarkup(const QString& text, const QString& rendered);
 // Entries in the cache now (tests).
 int richTextCacheSize();
 

@@ -185,7 +185,11 @@ void TaskDetailModel::refresh() {
                                                    QStringLiteral(" · ") +
                                                    recordTimeText(comment.at.unixSeconds(), now, store.calendar()));
         entry.insert(QStringLiteral("hasBody"), !bodyIsDraft);
-        entry.insert(QStringLiteral("body"), bodyIsDraft ? QString() : cachedRichText(comment.body));
+        // Markup only where the comment has some: a plain body is drawn as plain text.
+        const QString body = bodyIsDraft ? QString() : cachedRichText(comment.body);
+        entry.insert(QStringLiteral("body"), body);
+        entry.insert(QStringLiteral("plain"), bodyIsDraft ? QString() : comment.body);
+        entry.insert(QStringLiteral("rich"), !bodyIsDraft && hasInlineMarkup(comment.body, body));
         entry.insert(QStringLiteral("hasDraft"), bool(comment.draft));
         entry.insert(QStringLiteral("hasLearned"), bool(comment.learned));
         entry.insert(QStringLiteral("draft"), comment.draft ? *comment.draft : QString());

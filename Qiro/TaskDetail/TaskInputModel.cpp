@@ -164,9 +164,18 @@ QuickAddResult TaskInputModel::read(const QString& text, const QList<TextRange>&
                                         QuickAddMode::task, ranges, m_fixedSchedule);
 }
 
+void TaskInputModel::classBegin() {
+    m_building = true;
+}
+
+void TaskInputModel::componentComplete() {
+    m_building = false;
+    makeEditor();
+}
+
 void TaskInputModel::makeEditor() {
     Q_ASSERT(QThread::currentThread() == thread());
-    if (!m_appModel)
+    if (!m_appModel || m_building)
         return;
     Store& store = m_appModel->store();
     auto reader = [this](const QString& text, const QList<TextRange>& literal) { return read(text, literal); };

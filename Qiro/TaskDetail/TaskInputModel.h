@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,8 +26,9 @@ namespace qiro {
 
 class AppModel;
 
-class TaskInputModel : public QObject {
+class TaskInputModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
     Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
@@ -109,6 +111,11 @@ public:
     QString calendarActionTitle() const { return QStringLiteral("Use date"); }
     bool calendarCanUse() const { return true; }
 
+    // Made from QML, the editor is made once all first values are set, not
+    // again for each of them.
+    void classBegin() override;
+    void componentComplete() override;
+
 Q_SIGNALS:
     void appModelChanged();
     void textChanged();
@@ -136,6 +143,7 @@ private:
     QDateTime nowDateTime() const;
 
     QPointer<AppModel> m_appModel;
+    bool m_building = false;
     QString m_text;
     QList<TextRange> m_literal;
     QString m_projectID;

@@ -11,6 +11,8 @@ Item {
     required property string taskID
     required property string blockID
     property bool compact: false
+    // Drawn in a still image of the grid: no animation.
+    property bool snapshot: false
     readonly property var input: {
         AppModel.rowRevision
         return AppModel.rowInputFor(box.taskID)
@@ -29,6 +31,7 @@ Item {
         face: box.input.face
         attention: box.input.attention
         awaitingConnection: AppModel.pendingConnectionTask === box.taskID
+        snapshot: box.snapshot
         select: function () { AppModel.selectedTask = box.taskID }
     }
 }

@@ -5,12 +5,16 @@ import Qiro
 
 // The hour grid of the day page: the one live DayGridView, fed by the page
 // on every update, and its companions (the resize lip, the drag proxy of a
-// task block, the checkbox and input components, the context menu).
+// task block, the checkbox and input components, the context menu). While
+// the page is drawn as a still image (`snapshot`) a fresh grid that takes no
+// input stands in for the live one.
 Item {
     id: canvas
 
     required property DayPageModel pageModel
+    property bool snapshot: false
     readonly property alias grid: grid
+    readonly property Item stillGrid: still.item
 
     objectName: "dayCanvas"
     implicitHeight: DayPlanStyle.canvasHeight
@@ -26,6 +30,8 @@ Item {
         id: grid
         objectName: "dayGrid"
         anchors.fill: parent
+        visible: !canvas.snapshot
+        enabled: !canvas.snapshot
         dark: Tokens.dark
         focus: true
         lip: lipItem
@@ -42,6 +48,27 @@ Item {
     }
 
     signal revealRequested(real y, real height)
+
+    // The still grid: made afresh for the snapshot, the page's values and
+    // the blocks' boxes only, no input.
+    Loader {
+        id: still
+        anchors.fill: parent
+        active: canvas.snapshot
+        sourceComponent: DayGridView {
+            objectName: "dayGridStill"
+            dark: Tokens.dark
+            checkboxComponent: DayBlockCheckbox { snapshot: true }
+            enabled: false
+            activeFocusOnTab: false
+            Accessible.ignored: true
+            Component.onCompleted: canvas.pageModel.updateGrid(this)
+            Connections {
+                target: canvas.pageModel
+                function onPlanChanged() { canvas.pageModel.updateGrid(parent) }
+            }
+        }
+    }
 
     Connections {
         target: canvas.pageModel

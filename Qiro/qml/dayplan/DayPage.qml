@@ -11,6 +11,9 @@ FocusScope {
     id: page
 
     required property PageHeaderState pageState
+    // Drawn as a still image: no scrolling (the column from its top, at its
+    // full height, clipped), a still grid and a list without a drop target.
+    property bool isSnapshot: false
     readonly property bool planShown: !AppModel.planHidden && !AppModel.paneShown
     property bool planBuilt: planShown
     readonly property real planInset: planShown ? dayModel.planWidth : 0
@@ -48,7 +51,12 @@ FocusScope {
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        T.ScrollBar.vertical: KivScrollBar {}
+        interactive: !page.isSnapshot
+        T.ScrollBar.vertical: KivScrollBar { visible: !page.isSnapshot }
+        Binding on contentY {
+            when: page.isSnapshot
+            value: 0
+        }
 
         Column {
             id: column
@@ -159,6 +167,7 @@ FocusScope {
                 width: column.width - 2 * DayPlanStyle.inset
                 height: DayPlanStyle.canvasHeight
                 pageModel: dayModel
+                snapshot: page.isSnapshot
                 focus: true
                 onRevealRequested: (y, h) => {
                     const top = canvas.y + y
@@ -185,6 +194,7 @@ FocusScope {
         Accessible.ignored: !page.planShown
         sourceComponent: ToPlaceList {
             pageModel: dayModel
+            isSnapshot: page.isSnapshot
         }
     }
 }

@@ -11,6 +11,8 @@ Rectangle {
     id: plan
 
     required property DayPageModel pageModel
+    // Drawn as a still image: the rows from the top, no scrolling, no drop target.
+    property bool isSnapshot: false
     readonly property ToPlaceListModel rows: pageModel.toPlace
 
     objectName: "toPlaceList"
@@ -88,6 +90,7 @@ Rectangle {
             topMargin: DayPlanStyle.listPadV
             bottomMargin: DayPlanStyle.listPadV
             boundsBehavior: Flickable.StopAtBounds
+            interactive: !plan.isSnapshot
             model: plan.rows
             reuseItems: true
 
@@ -136,6 +139,7 @@ Rectangle {
                         taskID: cell.taskID
                         showProject: true
                         calendarRail: true
+                        isSnapshot: plan.isSnapshot
                     }
                 }
                 SectionHeader {
@@ -193,6 +197,7 @@ Rectangle {
     DropArea {
         objectName: "toPlaceDrop"
         anchors.fill: parent
+        enabled: !plan.isSnapshot
         keys: ["com.fernwick.qiro.day-block"]
         onDropped: (drop) => {
             if (plan.pageModel.dropOnList(DayPlanner.draggedDayBlock))

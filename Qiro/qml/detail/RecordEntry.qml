@@ -7,12 +7,18 @@ import Qiro
 // block shown verbatim, then the task chat's pieces: Confirm and Cancel under
 // the comment its waiting change names, and Undo of Kiv's change. Receipts,
 // learned lines and proposals are slots of the task chat issue.
+//
+// The body is drawn by a plain Text (rich only where the comment has markup);
+// the selectable editor takes its place once the pointer comes over it, so a
+// long record does not build a text editor per comment.
 Row {
     id: entry
 
     property var entry
     property string taskID
     property Component avatar: null
+    // The record's own margin on the left; the entry ends that far from the right.
+    property real leading: 0
     // Without an avatar the text still starts in the detail's text column.
     property real indent: 0
     property Component answerReceipt: null
@@ -22,7 +28,7 @@ Row {
 
     objectName: "recordEntry_" + entry.entry.id
     spacing: avatarSlot.item ? DetailStyle.recordAvatarSpacing : 0
-    leftPadding: avatarSlot.item ? 0 : indent
+    leftPadding: leading + (avatarSlot.item ? 0 : indent)
 
     Loader {
         id: avatarSlot
@@ -32,7 +38,7 @@ Row {
     }
 
     Column {
-        width: entry.width - (avatarSlot.item ? avatarSlot.width + entry.spacing : entry.leftPadding)
+        width: entry.width - entry.leftPadding - (avatarSlot.item ? avatarSlot.width + entry.spacing : 0)
         spacing: DetailStyle.recordEntrySpacing
 
         Text {
@@ -42,18 +48,49 @@ Row {
             color: Tokens.secondaryInk
             font.pixelSize: DetailStyle.smallFontSize * Tokens.textScale
         }
-        TextEdit {
-            objectName: "recordBody"
+        Item {
+            id: body
             visible: entry.entry.hasBody
             width: parent.width
-            readOnly: true
-            selectByMouse: true
-            text: entry.entry.body
-            textFormat: TextEdit.RichText
-            wrapMode: TextEdit.Wrap
-            color: Tokens.ink
-            font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
-            onLinkActivated: (link) => AppModel.openLink(link)
+            height: bodyEditor.item ? bodyEditor.item.height : bodyText.height
+            // Once the pointer has been over the body the editor stays, so a
+            // selection outlives the hover.
+            property bool selectable: false
+
+            Text {
+                id: bodyText
+                objectName: "recordBody"
+                visible: !bodyEditor.item
+                width: parent.width
+                text: entry.entry.rich ? entry.entry.body : entry.entry.plain
+                textFormat: entry.entry.rich ? Text.RichText : Text.PlainText
+                wrapMode: Text.Wrap
+                color: Tokens.ink
+                font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
+                Accessible.name: entry.entry.plain
+                onLinkActivated: (link) => AppModel.openLink(link)
+            }
+            Loader {
+                id: bodyEditor
+                width: parent.width
+                active: body.selectable
+                sourceComponent: TextEdit {
+                    objectName: "recordBodyEditor"
+                    width: body.width
+                    readOnly: true
+                    selectByMouse: true
+                    text: bodyText.text
+                    textFormat: entry.entry.rich ? TextEdit.RichText : TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    color: Tokens.ink
+                    font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
+                    Accessible.name: entry.entry.plain
+                    onLinkActivated: (link) => AppModel.openLink(link)
+                }
+            }
+            HoverHandler {
+                onHoveredChanged: if (hovered) body.selectable = true
+            }
         }
         Item {
             objectName: "recordDraft"

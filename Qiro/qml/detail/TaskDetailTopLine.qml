@@ -108,7 +108,12 @@ Item {
             size: DetailStyle.moreGlyph * line.scale
             color: Tokens.secondaryInk
         }
-        TapHandler { onTapped: taskMenu.openAt(more.x, more.y + more.height) }
+        TapHandler {
+            onTapped: {
+                taskMenu.active = true
+                taskMenu.item.openAt(more.x, more.y + more.height)
+            }
+        }
     }
 
     CloseButton {
@@ -119,9 +124,13 @@ Item {
         onClicked: AppModel.closePane()
     }
 
-    TaskRowMenu {
+    // Made on first use: most openings of a task never show it.
+    Loader {
         id: taskMenu
-        taskID: line.model.taskID
-        showsActivity: true
+        active: false
+        sourceComponent: TaskRowMenu {
+            taskID: line.model.taskID
+            showsActivity: true
+        }
     }
 }

@@ -39,13 +39,21 @@ FocusScope {
     readonly property alias lower: lower
     readonly property real indent: DetailStyle.sectionIndent
 
+    readonly property Item subtasks: lower.aboveItem ? lower.aboveItem.subtaskList : null
+
+    function focusAddSubtask() {
+        if (!subtasks)
+            return
+        subtasks.focusAddField()
+        Qt.callLater(() => { if (detail.subtasks) lower.showItem(detail.subtasks.addField) })
+    }
     function startAddingSubtask() {
         detailModel.addingSubtask = true
-        subtasks.focusAddField()
+        focusAddSubtask()
     }
     function takeSubtaskEditRequest() {
         if (detailModel.takeSubtaskEditRequest())
-            Qt.callLater(subtasks.focusAddField)
+            Qt.callLater(focusAddSubtask)
     }
 
     Accessible.role: Accessible.Pane
@@ -175,40 +183,36 @@ FocusScope {
             color: Tokens.hairline
         }
 
-        Flickable {
+        // The subtasks, Kiv's suggestions and result, then the record; only
+        // the record entries in view are made.
+        TaskRecord {
             id: lower
             objectName: "detailLower"
-            clip: true
-            interactive: !detail.isSnapshot
-            contentWidth: width
-            contentHeight: lowerColumn.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: KivScrollBar { visible: !detail.isSnapshot }
-            // Starts at the bottom and stays there as the content grows.
-            function toBottom() { contentY = Math.max(0, contentHeight - height) }
-            onContentHeightChanged: toBottom()
-            onHeightChanged: toBottom()
-
-            Column {
-                id: lowerColumn
-                width: lower.width
-                leftPadding: DetailStyle.lowerSide
-                rightPadding: DetailStyle.lowerSide
-                topPadding: DetailStyle.lowerTop
-                bottomPadding: DetailStyle.lowerBottom
+            details: detailModel
+            taskID: detail.taskID
+            indent: detail.indent
+            isSnapshot: detail.isSnapshot
+            avatar: detail.recordAvatar
+            conversation: detail.conversation
+            answerReceipt: detail.answerReceipt
+            usedReceipt: detail.usedReceipt
+            learnedLine: detail.learnedLine
+            proposalCard: detail.proposalCard
+            above: Column {
+                readonly property alias subtaskList: subtasks
                 spacing: DetailStyle.lowerSpacing
-                readonly property real innerWidth: width - leftPadding - rightPadding
 
                 TaskSubtaskList {
                     id: subtasks
                     x: detail.indent
-                    width: lowerColumn.innerWidth - detail.indent
+                    width: lower.innerWidth - detail.indent
                     model: detailModel
                     taskID: detail.taskID
+                    view: lower
                 }
                 SuggestedSubtasks {
                     x: detail.indent
-                    width: lowerColumn.innerWidth - detail.indent
+                    width: lower.innerWidth - detail.indent
                     model: detailModel
                     taskID: detail.taskID
                 }
@@ -217,7 +221,7 @@ FocusScope {
                 Loader {
                     objectName: "detailResult"
                     x: detail.indent
-                    width: lowerColumn.innerWidth - detail.indent
+                    width: lower.innerWidth - detail.indent
                     readonly property var result: { AppModel.rowRevision; AppModel.agentRevision; return AppModel.resultCard(detail.taskID) }
                     active: result.kind !== undefined && !result.hasHandoff && !result.stopped
                     visible: active
@@ -225,18 +229,6 @@ FocusScope {
                         taskId: detail.taskID
                         result: parent ? parent.result : ({})
                     }
-                }
-                TaskRecord {
-                    width: lowerColumn.innerWidth
-                    model: detailModel
-                    taskID: detail.taskID
-                    indent: detail.indent
-                    avatar: detail.recordAvatar
-                    conversation: detail.conversation
-                    answerReceipt: detail.answerReceipt
-                    usedReceipt: detail.usedReceipt
-                    learnedLine: detail.learnedLine
-                    proposalCard: detail.proposalCard
                 }
             }
         }

@@ -105,17 +105,26 @@ Item {
         onCalendarRequested: inputModel.openCalendar()
     }
 
-    FieldChoicesList {
-        objectName: "taskInputChoices"
+    // Made the first time it shows (its shadow costs more than the rest of
+    // the field), then kept.
+    Loader {
+        readonly property bool wanted: inputModel.suggestionsShown && inputModel.editor !== null
+                                       && inputModel.editor.calendar === ""
         z: 10
-        choices: inputModel.choices
-        visible: inputModel.suggestionsShown && inputModel.editor !== null && inputModel.editor.calendar === ""
         y: Math.max(root.fontSize + 6, inputModel.fieldHeight) + 6
-        onPicked: (row) => inputModel.perform(row)
+        active: false
+        onWantedChanged: if (wanted) active = true
+        Component.onCompleted: if (wanted) active = true
+        sourceComponent: FieldChoicesList {
+            objectName: "taskInputChoices"
+            choices: inputModel.choices
+            visible: inputModel.suggestionsShown && inputModel.editor !== null && inputModel.editor.calendar === ""
+            onPicked: (row) => inputModel.perform(row)
+        }
     }
 
-    FieldCalendarPopover {
+    FieldCalendarSlot {
         lineModel: inputModel
-        y: root.height + FieldLineStyle.panelOffset
+        popoverY: root.height + FieldLineStyle.panelOffset
     }
 }

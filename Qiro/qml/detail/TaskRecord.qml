@@ -1,16 +1,23 @@
 import QtQuick
+import QtQuick.Controls
 import QiroDesign
 import Qiro
 
-// The record of the task: "Record" (only with comments or conversation
-// content), one entry per comment, "Kiv is reading…" while the task's chat
-// reads, then the task conversation (a slot of the task chat issue).
-Column {
+// The detail's lower area as one list: what comes above the record (the
+// subtasks, Kiv's suggestions and result, handed in as `above`), "Record"
+// (only with comments or conversation content), one entry per comment,
+// "Kiv is reading…" while the task's chat reads, then the task conversation
+// (a slot of the task chat issue). Only the entries in view exist, so a long
+// record opens as fast as a short one. It starts at the bottom and follows
+// it while the owner has not scrolled away; new entries bring it back.
+ListView {
     id: record
 
-    property TaskDetailModel model
+    property TaskDetailModel details
     property string taskID
     property real indent
+    property bool isSnapshot: false
+    property Component above: null
     property Component avatar: null
     property Component conversation: null
     property Component answerReceipt: null
@@ -18,45 +25,113 @@ Column {
     property Component learnedLine: null
     property Component proposalCard: null
 
-    spacing: DetailStyle.recordSpacing
+    readonly property real innerWidth: width - 2 * DetailStyle.lowerSide
+    // The item made from `above`.
+    readonly property Item aboveItem: headerItem ? headerItem.aboveItem : null
 
-    Text {
-        objectName: "recordHeading"
-        visible: record.model.recordHeadingShown
-        x: record.indent
-        text: "Record"
-        color: Tokens.secondaryInk
-        font.pixelSize: DetailStyle.smallFontSize * Tokens.textScale
-        font.weight: Font.DemiBold
+    // Whether the view sits at its end and should stay there.
+    property bool followsEnd: true
+    property bool positioning: false
+    function toBottom() {
+        if (positioning)
+            return
+        positioning = true
+        positionViewAtEnd()
+        positioning = false
+        followsEnd = true
     }
-    Repeater {
-        model: record.model.comments
-        delegate: RecordEntry {
-            required property var modelData
-            width: record.width
-            entry: modelData
-            taskID: record.taskID
-            avatar: record.avatar
-            indent: record.indent
-            answerReceipt: record.answerReceipt
-            usedReceipt: record.usedReceipt
-            learnedLine: record.learnedLine
-            proposalCard: record.proposalCard
+
+    // Scrolls just enough to show `item` (in the part above the record).
+    function showItem(item) {
+        if (!item)
+            return
+        forceLayout()
+        const top = item.mapToItem(contentItem, 0, 0).y
+        if (top < contentY)
+            contentY = top
+        else if (top + item.height > contentY + height)
+            contentY = Math.min(top + item.height - height, originY + contentHeight - height)
+    }
+
+    clip: true
+    interactive: !isSnapshot
+    boundsBehavior: Flickable.StopAtBounds
+    currentIndex: -1
+    keyNavigationEnabled: false
+    spacing: DetailStyle.recordSpacing
+    ScrollBar.vertical: KivScrollBar { visible: !record.isSnapshot }
+
+    model: record.details ? record.details.comments : []
+
+    onContentYChanged: if (!positioning) followsEnd = atYEnd
+    onContentHeightChanged: if (followsEnd) toBottom()
+    onHeightChanged: if (followsEnd) toBottom()
+    onCountChanged: toBottom()
+    Component.onCompleted: toBottom()
+
+    header: Column {
+        readonly property alias aboveItem: aboveLoader.item
+        width: record.width
+        leftPadding: DetailStyle.lowerSide
+        rightPadding: DetailStyle.lowerSide
+        topPadding: DetailStyle.lowerTop
+        bottomPadding: record.count > 0 ? record.spacing : 0
+        spacing: DetailStyle.lowerSpacing
+
+        Loader {
+            id: aboveLoader
+            width: record.innerWidth
+            sourceComponent: record.above
+        }
+        Text {
+            objectName: "recordHeading"
+            visible: record.details.recordHeadingShown
+            x: record.indent
+            text: "Record"
+            color: Tokens.secondaryInk
+            font.pixelSize: DetailStyle.smallFontSize * Tokens.textScale
+            font.weight: Font.DemiBold
         }
     }
-    Text {
-        objectName: "kivReading"
-        visible: record.model.reading
-        x: record.indent
-        text: "Kiv is reading…"
-        color: Tokens.secondaryInk
-        font.pixelSize: DetailStyle.readingFontSize * Tokens.textScale
+
+    delegate: RecordEntry {
+        required property var modelData
+        width: record.width - DetailStyle.lowerSide
+        leading: DetailStyle.lowerSide
+        entry: modelData
+        taskID: record.taskID
+        avatar: record.avatar
+        indent: record.indent
+        answerReceipt: record.answerReceipt
+        usedReceipt: record.usedReceipt
+        learnedLine: record.learnedLine
+        proposalCard: record.proposalCard
     }
-    Loader {
-        x: record.indent
-        width: record.width - record.indent
-        active: record.conversation !== null
-        sourceComponent: record.conversation
-        onLoaded: item.taskID = Qt.binding(() => record.taskID)
+
+    footer: Column {
+        width: record.width
+        leftPadding: DetailStyle.lowerSide
+        rightPadding: DetailStyle.lowerSide
+        topPadding: record.count > 0 && (reading.visible || conversationSlot.item) ? record.spacing : 0
+        bottomPadding: DetailStyle.lowerBottom
+        spacing: DetailStyle.recordSpacing
+
+        Text {
+            id: reading
+            objectName: "kivReading"
+            visible: record.details.reading
+            x: record.indent
+            text: "Kiv is reading…"
+            color: Tokens.secondaryInk
+            font.pixelSize: DetailStyle.readingFontSize * Tokens.textScale
+        }
+        Loader {
+            id: conversationSlot
+            x: record.indent
+            width: record.innerWidth - record.indent
+            active: record.conversation !== null
+            sourceComponent: record.conversation
+            onLoaded: item.taskID = Qt.binding(() => record.taskID)
+        }
     }
 }

@@ -6,12 +6,27 @@ import Qiro
 // (completion ring, title, day) and the add field last. Return in the add
 // field adds one "Add subtask" step through the store's quick add, empties
 // the field and keeps the focus.
+//
+// Rows are one line, all the same height, so only those inside `view` (the
+// flickable the list scrolls in) are made: a list view as tall as the part
+// in view moves along with it.
 Column {
     id: list
 
     property TaskDetailModel model
     property string taskID
+    property Flickable view: null
     readonly property alias addField: addField
+    readonly property real rowHeight: Math.max(DetailStyle.rowRingBox, titleProbe.implicitHeight, dueProbe.implicitHeight)
+                                      + 2 * DetailStyle.rowVertical
+    // The part of the list in view, in its own coordinates.
+    readonly property real shownTop: {
+        if (!view)
+            return -Infinity
+        view.contentY; view.originY; view.contentHeight; view.height; y
+        return mapFromItem(view, 0, 0).y
+    }
+    readonly property real shownBottom: view ? shownTop + view.height : Infinity
 
     function focusAddField() { addField.forceActiveFocus() }
 
@@ -27,69 +42,112 @@ Column {
         font.weight: Font.DemiBold
     }
 
-    Repeater {
-        model: list.model.subtasks
-        delegate: Item {
-            id: row
-            required property var modelData
-            objectName: "subtaskRow_" + modelData.id
-            width: list.width
-            height: rowContent.implicitHeight + 2 * DetailStyle.rowVertical
-            Accessible.role: Accessible.ListItem
-            Accessible.name: modelData.title
+    // Size a row: the ring's box and a line of each text.
+    Text {
+        id: titleProbe
+        visible: false
+        text: "Mg"
+        font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
+    }
+    Text {
+        id: dueProbe
+        visible: false
+        text: "Mg"
+        font.pixelSize: DetailStyle.smallFontSize * Tokens.textScale
+    }
 
-            Row {
-                id: rowContent
-                y: DetailStyle.rowVertical
-                width: parent.width
-                spacing: DetailStyle.rowSpacing
-                CompletionRing {
-                    anchors.verticalCenter: parent.verticalCenter
-                    priority: row.modelData.priority
-                    done: row.modelData.done
-                    size: DetailStyle.subtaskRing
-                    scale: DetailStyle.subtaskRingScale
-                    onActivated: AppModel.completeTask(row.modelData.id)
+    Item {
+        id: rows
+        width: list.width
+        height: rowsView.count * list.rowHeight
+        // The rows in view, a row more each way.
+        readonly property real shownFrom: Math.max(0, Math.min(height, list.shownTop - y - list.rowHeight))
+        readonly property real shownTo: Math.max(shownFrom, Math.min(height, list.shownBottom - y + list.rowHeight))
+        onShownFromChanged: rowsView.contentY = shownFrom
+
+        ListView {
+            id: rowsView
+            y: rows.shownFrom
+            width: rows.width
+            height: rows.shownTo - rows.shownFrom
+            interactive: false
+            cacheBuffer: 0
+            currentIndex: -1
+            keyNavigationEnabled: false
+            model: list.model.subtasks
+            // Row i sits at i rows down, whatever part is made.
+            onContentYChanged: if (contentY !== rows.shownFrom) contentY = rows.shownFrom
+            Component.onCompleted: contentY = rows.shownFrom
+            delegate: Item {
+                id: row
+                required property var modelData
+                objectName: "subtaskRow_" + modelData.id
+                width: list.width
+                height: list.rowHeight
+                Accessible.role: Accessible.ListItem
+                Accessible.name: modelData.title
+
+                Row {
+                    id: rowContent
+                    y: DetailStyle.rowVertical
+                    width: parent.width
+                    spacing: DetailStyle.rowSpacing
+                    CompletionRing {
+                        anchors.verticalCenter: parent.verticalCenter
+                        priority: row.modelData.priority
+                        done: row.modelData.done
+                        size: DetailStyle.subtaskRing
+                        scale: DetailStyle.subtaskRingScale
+                        onActivated: AppModel.completeTask(row.modelData.id)
+                    }
+                    Text {
+                        objectName: "subtaskTitle"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - DetailStyle.rowRingBox - due.width - 2 * parent.spacing
+                        text: row.modelData.title
+                        textFormat: Text.StyledText
+                        elide: Text.ElideRight
+                        color: row.modelData.done ? Tokens.secondaryInk : Tokens.ink
+                        font.strikeout: row.modelData.done
+                        font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
+                        onLinkActivated: (link) => AppModel.openLink(link)
+                    }
+                    Text {
+                        id: due
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.modelData.dueText
+                        textFormat: Text.PlainText
+                        color: Tokens.secondaryInk
+                        font.pixelSize: DetailStyle.smallFontSize * Tokens.textScale
+                    }
                 }
-                Text {
-                    objectName: "subtaskTitle"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - DetailStyle.rowRingBox - due.width - 2 * parent.spacing
-                    text: row.modelData.title
-                    textFormat: Text.StyledText
-                    elide: Text.ElideRight
-                    color: row.modelData.done ? Tokens.secondaryInk : Tokens.ink
-                    font.strikeout: row.modelData.done
-                    font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
-                    onLinkActivated: (link) => AppModel.openLink(link)
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: Tokens.hairlineWidth
+                    color: Tokens.hairline
                 }
-                Text {
-                    id: due
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: row.modelData.dueText
-                    textFormat: Text.PlainText
-                    color: Tokens.secondaryInk
-                    font.pixelSize: DetailStyle.smallFontSize * Tokens.textScale
+                TapHandler {
+                    acceptedButtons: Qt.LeftButton
+                    onTapped: AppModel.openTaskInPane(row.modelData.id)
                 }
-            }
-            Rectangle {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                height: Tokens.hairlineWidth
-                color: Tokens.hairline
-            }
-            TapHandler {
-                acceptedButtons: Qt.LeftButton
-                onTapped: AppModel.openTaskInPane(row.modelData.id)
-            }
-            TapHandler {
-                acceptedButtons: Qt.RightButton
-                onTapped: (point) => rowMenu.openAt(point.position.x, point.position.y)
-            }
-            TaskRowMenu {
-                id: rowMenu
-                taskID: row.modelData.id
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: (point) => {
+                        rowMenu.active = true
+                        rowMenu.item.openAt(point.position.x, point.position.y)
+                    }
+                }
+                // Made on the first right click: a menu per row would cost more
+                // than the rows themselves.
+                Loader {
+                    id: rowMenu
+                    active: false
+                    sourceComponent: TaskRowMenu {
+                        taskID: row.modelData.id
+                    }
+                }
             }
         }
     }

@@ -103,9 +103,9 @@ Item {
                         onCalendarRequested: lineModel.openCalendar()
                     }
 
-                    FieldCalendarPopover {
+                    FieldCalendarSlot {
                         lineModel: line.model
-                        y: box.height + FieldLineStyle.panelOffset
+                        popoverY: box.height + FieldLineStyle.panelOffset
                     }
                 }
                 Text {
@@ -121,14 +121,22 @@ Item {
                 }
             }
 
-            FieldChoicesList {
-                objectName: "fieldChoices"
+            // Made the first time there are choices (its shadow costs more
+            // than the rest of the line), then kept.
+            Loader {
+                readonly property bool wanted: lineModel.choices !== null && lineModel.choices.count > 0
                 z: 10
-                choices: lineModel.choices
-                visible: choices.count > 0 && (!editing.lineEditor || editing.lineEditor.calendar === "")
                 y: FieldLineStyle.lineHeight * line.scale + FieldLineStyle.panelOffset
                    + (editing.lineEditor && editing.lineEditor.hasNote ? FieldLineStyle.noteOffset * line.scale : 0)
-                onPicked: (row) => lineModel.perform(row)
+                active: false
+                onWantedChanged: if (wanted) active = true
+                Component.onCompleted: if (wanted) active = true
+                sourceComponent: FieldChoicesList {
+                    objectName: "fieldChoices"
+                    choices: lineModel.choices
+                    visible: choices.count > 0 && (!editing.lineEditor || editing.lineEditor.calendar === "")
+                    onPicked: (row) => lineModel.perform(row)
+                }
             }
         }
     }

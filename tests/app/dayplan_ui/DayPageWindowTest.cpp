@@ -205,5 +205,53 @@ TEST_F(DayPageWindow, CrowdedDayAndNarrowList) {
     page.shootBoth(QStringLiteral("day-crowded-narrow"));
 }
 
+// A still image of the page: the column from its top without scrolling, a
+// fresh grid that takes no input in place of the live one, and a list that
+// neither scrolls nor takes drops. Back to live, the live grid returns.
+TEST_F(DayPageWindow, SnapshotShowsAStillGridWithoutScrollingOrDrops) {
+    const QUuid task = rig.addTask(QStringLiteral("Write report"));
+    rig.store->placeBlock(DayBlock(QUuid::createUuid(), today, {540, 600}, DayBlock::Kind::task(task)));
+    rig.store->placeBlock(DayBlock(QUuid::createUuid(), today, {660, 690}, DayBlock::Kind::ghost(QStringLiteral("Focus"))));
+    show(Destination::fixed(Destination::Kind::today), 1200);
+    QQuickItem* dayPage = page.find(QStringLiteral("dayPage"));
+    QQuickItem* scroll = page.find(QStringLiteral("dayPageScroll"));
+    ASSERT_NE(dayPage, nullptr);
+    ASSERT_NE(scroll, nullptr);
+    page.window->resize(1200, 600);
+    settle();
+    scroll->setProperty("contentY", 120.0);
+    settle();
+
+    dayPage->setProperty("isSnapshot", true);
+    settle();
+    EXPECT_EQ(scroll->property("contentY").toDouble(), 0) << "the column shows from its top";
+    EXPECT_FALSE(scroll->property("interactive").toBool());
+    EXPECT_FALSE(grid()->isVisible()) << "the live grid steps aside";
+    auto* still = qobject_cast<DayGridView*>(page.find(QStringLiteral("dayGridStill")));
+    ASSERT_NE(still, nullptr);
+    EXPECT_NE(still, grid());
+    EXPECT_TRUE(still->isVisible());
+    EXPECT_FALSE(still->isEnabled());
+    EXPECT_EQ(still->blockCount(), 2);
+    EXPECT_EQ(still->size(), grid()->size());
+    QQuickItem* drop = page.find(QStringLiteral("toPlaceDrop"));
+    ASSERT_NE(drop, nullptr);
+    EXPECT_FALSE(drop->isEnabled()) << "no drop target in a still";
+    EXPECT_FALSE(page.find(QStringLiteral("toPlaceRows"))->property("interactive").toBool());
+    // A drag over the still changes nothing.
+    const QPoint from = still->mapToScene(QPointF(200, y(780) + 2)).toPoint();
+    const QPoint to = still->mapToScene(QPointF(200, y(840) + 2)).toPoint();
+    drag(from, to);
+    EXPECT_EQ(blocks().size(), 2);
+    page.shootBoth(QStringLiteral("day-snapshot"));
+
+    dayPage->setProperty("isSnapshot", false);
+    settle();
+    EXPECT_EQ(page.find(QStringLiteral("dayGridStill")), nullptr);
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_TRUE(drop->isEnabled());
+    EXPECT_TRUE(scroll->property("interactive").toBool());
+}
+
 }  // namespace
 }  // namespace qiro::test

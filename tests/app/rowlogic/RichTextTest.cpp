@@ -46,6 +46,28 @@ TEST(RichText, RendersOnlyInlineMarkdownAndEscapesTheRest) {
         EXPECT_EQ(renderInlineMarkdown(QString::fromUtf8(c.text)), QString::fromUtf8(c.html)) << c.name;
 }
 
+// A comment without markup is shown as plain text: only emphasis, code, a
+// link or an escape need the rendering.
+TEST(RichText, MarkupIsFoundOnlyWhereTheRenderingAddsSome) {
+    const struct {
+        const char* name;
+        QString text;
+        bool markup;
+    } cases[] = {
+        {"plain words", QStringLiteral("Booked the train."), false},
+        {"angle brackets and ampersand", QStringLiteral("a < b & c > d"), false},
+        {"line breaks and runs of spaces", QStringLiteral("one  two\nthree"), false},
+        {"a lone star", QStringLiteral("5 * 3"), false},
+        {"strong", QStringLiteral("Yes **please**"), true},
+        {"code", QStringLiteral("run `make`"), true},
+        {"a link", QStringLiteral("[site](https://example.com)"), true},
+        {"a refused link keeps its words", QStringLiteral("[site](file:///etc/passwd)"), true},
+        {"an escape", QStringLiteral("a \\*b"), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hasInlineMarkup(c.text, renderInlineMarkdown(c.text)), c.markup) << c.name;
+}
+
 TEST(RichText, CacheEmptiesAtTheLimit) {
     const QString first = cachedRichText(QStringLiteral("**first**"));
     EXPECT_EQ(cachedRichText(QStringLiteral("**first**")), first);

@@ -4,6 +4,8 @@
 
 #include "app/taskdetailui/PaneWindow.h"
 
+#include <functional>
+
 #include "Qiro/Rows/HandoffState.h"
 
 namespace qiro {
@@ -147,6 +149,69 @@ TEST_F(ComposerAndRecordTest, ConfirmShowsOnlyUnderTheNamedCommentAndUndoFollows
     EXPECT_EQ(comments(a).last().body, QStringLiteral("Undone."));
     EXPECT_EQ(find(QStringLiteral("recordUndo")), nullptr);
     shoot(QStringLiteral("pane-record"));
+}
+
+// A long record opens at its end and makes only the entries in view; a body
+// becomes selectable text once the pointer is over it.
+TEST_F(ComposerAndRecordTest, ALongRecordOpensAtItsEndWithOnlyTheEntriesInView) {
+    const QUuid a = rig.addTask(QStringLiteral("Plan the trip"));
+    QList<QUuid> subtasks;
+    for (int i = 0; i < 50; ++i)
+        subtasks << rig.addTask(QStringLiteral("Step %1").arg(i), a);
+    for (int i = 0; i < 200; ++i)
+        rig.store->addComment(i % 3 ? QStringLiteral("Note %1 about the trip").arg(i)
+                                    : QStringLiteral("Note %1 with **bold** words").arg(i),
+                              a, std::nullopt, i % 2 ? Comment::Author::agent : Comment::Author::user);
+    open();
+    openTask(a);
+    QQuickItem* lower = find(QStringLiteral("detailLower"));
+    ASSERT_NE(lower, nullptr);
+    int made = 0;
+    std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+        if (item->objectName().startsWith(QStringLiteral("recordEntry_")))
+            ++made;
+        for (QQuickItem* child : item->childItems())
+            count(child);
+    };
+    count(lower);
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 60) << "only the entries in view (and the list's cache) are made";
+    QQuickItem* last = nullptr;
+    QRectF shown;
+    // The view starts at the end and settles there as the entries take their heights.
+    ASSERT_TRUE(waitFor([&] {
+        last = find(QStringLiteral("recordEntry_") + id(comments(a).last().id));
+        if (!last)
+            return false;
+        shown = last->mapRectToItem(lower, QRectF(0, 0, last->width(), last->height()));
+        return shown.top() > 0 && shown.bottom() <= lower->height();
+    })) << shown.top() << " " << shown.bottom() << " in " << lower->height();
+    shoot(QStringLiteral("pane-long-record"));
+
+    QQuickItem* body = findItem(last, QStringLiteral("recordBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(findItem(last, QStringLiteral("recordBodyEditor")), nullptr) << "no editor until the pointer comes";
+    QTest::mouseMove(window.get(), body->mapToScene(QPointF(4, body->height() / 2)).toPoint());
+    ASSERT_TRUE(waitFor([&] { return findItem(last, QStringLiteral("recordBodyEditor")) != nullptr; }));
+    QQuickItem* editor = findItem(last, QStringLiteral("recordBodyEditor"));
+    EXPECT_EQ(editor->property("text").toString(), comments(a).last().body);
+    EXPECT_TRUE(editor->property("selectByMouse").toBool());
+    EXPECT_NEAR(editor->height(), body->height(), 1) << "the entry does not jump when the editor takes over";
+
+    // At the top the subtasks in view are made, in order, one row apart.
+    EXPECT_EQ(find(QStringLiteral("subtaskRow_") + id(subtasks[0])), nullptr) << "out of view, not made";
+    lower->setProperty("contentY", lower->property("originY").toDouble());
+    QQuickItem* first = nullptr;
+    QQuickItem* second = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        first = find(QStringLiteral("subtaskRow_") + id(subtasks[0]));
+        second = find(QStringLiteral("subtaskRow_") + id(subtasks[1]));
+        return first && second;
+    }));
+    EXPECT_DOUBLE_EQ(second->mapToScene(QPointF()).y() - first->mapToScene(QPointF()).y(), first->height());
+    EXPECT_EQ(find(QStringLiteral("subtaskRow_") + id(subtasks[49])), nullptr) << "the last rows are out of view";
+    EXPECT_GT(first->mapToScene(QPointF()).y(), lower->mapToScene(QPointF()).y());
+    shoot(QStringLiteral("pane-long-record-top"));
 }
 
 TEST_F(ComposerAndRecordTest, SuggestedSubtasksAreAcceptedAllTogether) {

@@ -192,7 +192,8 @@ TEST_F(TaskInputFieldTest, TypingShowsSuggestionsAndTabTakesTheHighlightedOne) {
     focusField();
     typeText("Call Dad @fam");
     ASSERT_TRUE(QTest::qWaitFor([&] { return line() == QStringLiteral("Call Dad @fam"); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return choices()->isVisible(); }));
+    // The list is made the first time it shows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return choices() && choices()->isVisible(); }));
     QTest::keyClick(window.get(), Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return line() == QStringLiteral("Call Dad @family "); })) << line().toStdString();
     EXPECT_FALSE(choices()->isVisible());
