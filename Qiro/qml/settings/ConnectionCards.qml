@@ -28,11 +28,16 @@ FocusScope {
         if (visible)
             settings.watchRouter("settingsCards");
         else
-            settings.unwatchRouter("settingsCards");
+            cards.leave();
     }
     onVisibleChanged: updateWatching()
     Component.onCompleted: updateWatching()
-    Component.onDestruction: settings.unwatchRouter("settingsCards")
+    Component.onDestruction: leave()
+    // Leaving the cards drops a pending sign-out question.
+    function leave() {
+        settings.unwatchRouter("settingsCards");
+        settings.routerSignOutConfirmation = false;
+    }
 
     // The check, only while a key is saved.
     Shortcut {
@@ -47,119 +52,70 @@ FocusScope {
     Keys.onEnterPressed: settings.performRouterAction(settings.settingsSelection)
     Keys.onSpacePressed: settings.performRouterAction(settings.settingsSelection)
 
-    component Card: Rectangle {
+    component Card: SettingsCard {
         id: card
 
         property int index
         property int provider
-        property string title
-        property string status
         property string buttonTitle
         property bool buttonDisabled
-        property string resultLine
+        property bool buttonInvites: false
         property bool showsCheck: false
         property bool checking: false
-        readonly property bool selected: cards.activeFocus && cards.settings.settingsSelection === index
+        readonly property bool primary: selected && !buttonDisabled && buttonInvites
 
         signal pressed()
         signal checkPressed()
 
-        width: parent ? parent.width : implicitWidth
-        implicitHeight: body.implicitHeight + 2 * Tokens.pageInset * 0.6
-        radius: Tokens.radiusCard
-        color: Tokens.surface
-        border.width: selected ? 2 * Tokens.hairlineWidth : Tokens.hairlineWidth
-        border.color: selected ? Tokens.accent : Tokens.hairline
-
-        Column {
-            id: body
-
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.leftMargin: Tokens.pageInset * 0.6
-            anchors.rightMargin: Tokens.pageInset * 0.6
-            spacing: Tokens.spacingTight * 2
-
-            Item {
-                width: parent.width
-                height: Math.max(logo.height, texts.implicitHeight, action.implicitHeight)
-
-                ProviderLogo {
-                    id: logo
-
-                    provider: card.provider
-                    width: 28
-                    height: 28
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Column {
-                    id: texts
-
-                    anchors.left: logo.right
-                    anchors.leftMargin: Tokens.spacingGroup
-                    anchors.right: buttons.left
-                    anchors.rightMargin: Tokens.spacingGroup
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: Tokens.spacingTight
-
-                    Text {
-                        width: parent.width
-                        text: card.title
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: Tokens.ink
-                        font.pixelSize: Tokens.fontSizeRow * Tokens.textScale
-                        font.weight: Font.DemiBold
-                    }
-                    Text {
-                        objectName: "connectionStatus" + card.index
-                        width: parent.width
-                        text: card.status
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: Tokens.secondaryInk
-                        font.pixelSize: Tokens.fontSizeBody * Tokens.textScale
-                    }
-                }
-                Row {
-                    id: buttons
-
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: Tokens.spacingLabel
-
-                    KivButton {
-                        objectName: "connectionCheck" + card.index
-                        visible: card.showsCheck
-                        enabled: !card.checking
-                        kind: KivButton.Quiet
-                        text: card.checking ? qsTr("Checking…") : qsTr("Check")
-                        focusPolicy: Qt.NoFocus
-                        onClicked: card.checkPressed()
-                    }
-                    KivButton {
-                        id: action
-
-                        objectName: "connectionButton" + card.index
-                        enabled: !card.buttonDisabled
-                        kind: KivButton.Filled
-                        text: card.buttonTitle
-                        focusPolicy: Qt.NoFocus
-                        onClicked: card.pressed()
-                    }
-                }
+        selected: cards.activeFocus && cards.settings.settingsSelection === index
+        statusName: "connectionStatus" + index
+        resultName: "connectionResult" + index
+        mark: Component {
+            ProviderLogo {
+                provider: card.provider
             }
-            Text {
-                objectName: "connectionResult" + card.index
-                visible: text.length > 0
-                width: parent.width
-                leftPadding: logo.width + Tokens.spacingGroup
-                text: card.resultLine
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Tokens.secondaryInk
-                font.pixelSize: Tokens.fontSizeSmall * Tokens.textScale
+        }
+        Accessible.role: Accessible.Grouping
+        Accessible.name: title
+        Accessible.selected: selected
+
+        // A click anywhere on the card selects it.
+        onTapped: {
+            cards.forceActiveFocus()
+            cards.settings.selectSettingsCard(card.index)
+        }
+
+        KivButton {
+            id: action
+            objectName: "connectionButton" + card.index
+            anchors.right: parent.right
+            enabled: !card.buttonDisabled
+            kind: card.primary ? KivButton.Filled : KivButton.Quiet
+            text: card.buttonTitle
+            // Return presses the selected card's button.
+            trailingGlyph: card.selected && !card.buttonDisabled ? "return" : ""
+            focusPolicy: Qt.NoFocus
+            Accessible.name: card.buttonTitle + " " + card.title
+            onClicked: {
+                cards.forceActiveFocus()
+                cards.settings.selectSettingsCard(card.index)
+                card.pressed()
+            }
+        }
+        KivButton {
+            id: check
+            objectName: "connectionCheck" + card.index
+            anchors.right: parent.right
+            visible: card.showsCheck
+            enabled: !card.checking
+            kind: KivButton.Bare
+            font.pixelSize: AccountStyle.detailSize * Tokens.textScale
+            text: card.checking ? "Checking…" : "Check connection"
+            focusPolicy: Qt.NoFocus
+            onClicked: card.checkPressed()
+            KivToolTip {
+                visible: check.hovered
+                text: "Check connection (Ctrl+R). No task or model request is sent."
             }
         }
     }
@@ -177,6 +133,8 @@ FocusScope {
             status: cards.settings.statusLine
             buttonTitle: cards.settings.buttonTitle
             buttonDisabled: cards.settings.buttonDisabled
+            buttonInvites: cards.settings.buttonInvites
+            problem: cards.settings.cardProblem
             resultLine: cards.connection.routerSettingsLine
             showsCheck: cards.connection.hasRouterKey && !cards.settings.routerSignOutConfirmation
             checking: cards.settings.routerChecking
@@ -193,8 +151,8 @@ FocusScope {
             index: 1
             provider: ProviderLogo.ChatGPT
             title: qsTr("ChatGPT")
-            status: qsTr("Sign-in isn't available yet")
-            buttonTitle: qsTr("Ask for access")
+            status: qsTr("Not available in Kiv. OpenAI limits this to selected apps.")
+            buttonTitle: qsTr("Learn more")
             buttonDisabled: false
             onPressed: cards.settings.performRouterAction(1)
         }
