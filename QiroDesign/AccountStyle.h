@@ -65,6 +65,12 @@ class AccountStyle : public QObject {
     Q_PROPERTY(qreal activityBodySize MEMBER m_activityBodySize CONSTANT)
     Q_PROPERTY(qreal activityDateSize MEMBER m_activityDateSize CONSTANT)
     Q_PROPERTY(qreal activityRowGap MEMBER m_activityRowGap CONSTANT)
+    Q_PROPERTY(qreal activityRowInset MEMBER m_activityRowInset CONSTANT)
+    // The keyboard-shortcut sheet (in the activity sheet's frame).
+    Q_PROPERTY(qreal shortcutKeysWidth MEMBER m_shortcutKeysWidth CONSTANT)
+    Q_PROPERTY(qreal shortcutGroupGap MEMBER m_shortcutGroupGap CONSTANT)
+    Q_PROPERTY(qreal shortcutLineGap MEMBER m_shortcutLineGap CONSTANT)
+    Q_PROPERTY(qreal shortcutLineStep MEMBER m_shortcutLineStep CONSTANT)
     // The brief views.
     Q_PROPERTY(qreal briefLineSize MEMBER m_briefLineSize CONSTANT)       // scaled
     Q_PROPERTY(qreal briefLineMinHeight MEMBER m_briefLineMinHeight CONSTANT)
@@ -95,6 +101,12 @@ class AccountStyle : public QObject {
     Q_PROPERTY(qreal projectDot MEMBER m_projectDot CONSTANT)
     Q_PROPERTY(qreal cardRadius MEMBER m_cardRadius CONSTANT)
     Q_PROPERTY(qreal cardPadding MEMBER m_cardPadding CONSTANT)
+    // The assistant's settings cards (connections, instructions).
+    Q_PROPERTY(qreal cardPadH MEMBER m_cardPadH CONSTANT)
+    Q_PROPERTY(qreal cardPadV MEMBER m_cardPadV CONSTANT)
+    Q_PROPERTY(qreal cardMark MEMBER m_cardMark CONSTANT)
+    Q_PROPERTY(qreal cardMarkGlyph MEMBER m_cardMarkGlyph CONSTANT)
+    Q_PROPERTY(qreal cardButtonGap MEMBER m_cardButtonGap CONSTANT)
 
 public:
     using QObject::QObject;
@@ -148,6 +160,11 @@ private:
     qreal m_activityBodySize = 14;
     qreal m_activityDateSize = 12;
     qreal m_activityRowGap = 14;
+    qreal m_activityRowInset = 6;
+    qreal m_shortcutKeysWidth = 170;
+    qreal m_shortcutGroupGap = 20;
+    qreal m_shortcutLineGap = 6;
+    qreal m_shortcutLineStep = 40;
     qreal m_briefLineSize = 13;
     qreal m_briefLineMinHeight = 36;
     qreal m_briefLineGlyphBox = 22;
@@ -176,6 +193,11 @@ private:
     qreal m_projectDot = 8;
     qreal m_cardRadius = 10;
     qreal m_cardPadding = 12;
+    qreal m_cardPadH = 16;
+    qreal m_cardPadV = 16;
+    qreal m_cardMark = 28;
+    qreal m_cardMarkGlyph = 20;
+    qreal m_cardButtonGap = 3;
 };
 
 }  // namespace qiro

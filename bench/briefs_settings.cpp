@@ -104,7 +104,8 @@ struct Field {
         Fixture& f = fixture();
         f.store->setBrief(longBrief(u'a'), f.project);
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nTextEdit { textFormat: TextEdit.PlainText }", QUrl());
+        // As the brief field makes it: plain text, wrapped at the pane's width.
+        component.setData("import QtQuick\nTextEdit { textFormat: TextEdit.PlainText; wrapMode: TextEdit.Wrap; width: 420 }", QUrl());
         edit.reset(component.create());
         controller.setModel(f.model.get());
         controller.setProjectIDText(AppModel::idText(f.project));

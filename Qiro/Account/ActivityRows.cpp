@@ -8,8 +8,30 @@ namespace qiro {
 
 namespace {
 
-QString upperID(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
+// The prefix and the UUID as upper-case text, made in one allocation (the
+// log makes one for each of its tens of thousands of rows).
+QString prefixedID(QLatin1String prefix, const QUuid& id) {
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    QString text(prefix.size() + 36, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : prefix)
+        *out++ = QLatin1Char(c);
+    const auto put = [&out](quint64 value, int digits) {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            *out++ = QChar(kHex[(value >> shift) & 0xF]);
+    };
+    put(id.data1, 8);
+    *out++ = u'-';
+    put(id.data2, 4);
+    *out++ = u'-';
+    put(id.data3, 4);
+    *out++ = u'-';
+    put(id.data4[0], 2);
+    put(id.data4[1], 2);
+    *out++ = u'-';
+    for (int i = 2; i < 8; ++i)
+        put(id.data4[i], 2);
+    return text;
 }
 
 struct TaskFacts {
@@ -38,8 +60,8 @@ std::optional<ActivityScope> ActivityScope::fromText(const QString& text) {
 
 QString ActivityScope::text() const {
     switch (kind) {
-    case Kind::project: return QStringLiteral("project:") + upperID(id);
-    case Kind::task: return QStringLiteral("task:") + upperID(id);
+    case Kind::project: return prefixedID(QLatin1String("project:"), id);
+    case Kind::task: return prefixedID(QLatin1String("task:"), id);
     case Kind::all: break;
     }
     return QStringLiteral("all");
@@ -65,12 +87,12 @@ QList<ActivityRow> activityRows(const Snapshot& snapshot, const ActivityScope& s
     rows.reserve(snapshot.tasks.size() + snapshot.completions.size() + snapshot.comments.size());
     for (const TaskItem& task : snapshot.tasks) {
         if (kept(task.id(), task.projectID()))
-            rows.append({QStringLiteral("created-") + upperID(task.id()), task.id(), task.projectID(),
+            rows.append({prefixedID(QLatin1String("created-"), task.id()), task.id(), task.projectID(),
                          task.createdAt(), task.content(), QStringLiteral("Task added")});
     }
     for (const CompletionRecord& record : snapshot.completions) {
         if (kept(record.taskID, record.projectID))
-            rows.append({QStringLiteral("completed-") + upperID(record.id), record.taskID, record.projectID,
+            rows.append({prefixedID(QLatin1String("completed-"), record.id), record.taskID, record.projectID,
                          record.at, record.content, QStringLiteral("Task completed")});
     }
     for (const Comment& comment : snapshot.comments) {
@@ -78,7 +100,7 @@ QList<ActivityRow> activityRows(const Snapshot& snapshot, const ActivityScope& s
         if (it == facts.constEnd() || !kept(comment.taskID, it->project))
             continue;
         const QString who = comment.author == Comment::Author::agent ? QStringLiteral("Kiv") : QStringLiteral("You");
-        rows.append({QStringLiteral("comment-") + upperID(comment.id), comment.taskID, it->project, comment.at,
+        rows.append({prefixedID(QLatin1String("comment-"), comment.id), comment.taskID, it->project, comment.at,
                      it->title, who + QStringLiteral(": ") + comment.body});
     }
     std::sort(rows.begin(), rows.end(), [](const ActivityRow& a, const ActivityRow& b) {

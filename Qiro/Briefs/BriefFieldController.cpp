@@ -5,6 +5,8 @@
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/BriefDocument.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -164,36 +166,127 @@ void BriefFieldController::contentsChanged(int position, int removed, int added)
     if (!doc)
         return;
     // Fewer UTF-16 units than the limit cannot hold more characters than it.
-    if (doc->characterCount() - 1 > kLimit && added > 0) {
-        const QString all = doc->toPlainText();
-        const int excess = text::graphemeCount(all) - kLimit;
-        if (excess > 0) {
-            const QString inserted = all.mid(position, added);
-            const int keep = std::max(0, text::graphemeCount(inserted) - excess);
-            const int keptUnits = static_cast<int>(text::graphemePrefix(inserted, keep).size());
-            // The document's count includes its last paragraph separator.
-            const int end = std::min(position + added, doc->characterCount() - 1);
-            QTextCursor cursor(doc);
-            m_quiet = true;
-            // Part of the insertion's own undo step: the cut text never existed.
-            cursor.joinPreviousEditBlock();
-            cursor.setPosition(std::min(position + keptUnits, end));
-            cursor.setPosition(end, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            cursor.endEditBlock();
-            m_quiet = false;
+    // Pastes and typing are cut before they land; what else passes the limit
+    // is cut once the edit that brought it has finished (cutting inside it
+    // leaves the text control's cursor and history out of step).
+    if (added > 0 && doc->characterCount() - 1 > kLimit) {
+        m_insertedAt = position;
+        m_inserted = added;
+        if (!m_cutQueued) {
+            m_cutQueued = true;
+            QPointer<BriefFieldController> self(this);
+            QMetaObject::invokeMethod(
+                this, [self] { if (self) self->cutToLimit(); }, Qt::QueuedConnection);
         }
     }
     scheduleSave();
 }
 
-void BriefFieldController::scheduleSave() {
-    m_waiting.cancel();
-    if (!m_model || readOnly())
+void BriefFieldController::cutToLimit() {
+    m_cutQueued = false;
+    QTextDocument* doc = textDocument();
+    if (!doc)
         return;
+    const QString all = doc->toPlainText();
+    const int excess = text::graphemeCount(all) - kLimit;
+    if (excess <= 0)
+        return;
+    const int size = static_cast<int>(all.size());
+    const int position = std::clamp(m_insertedAt, 0, size);
+    const int added = std::clamp(m_inserted, 0, size - position);
+    const QString inserted = all.mid(position, added);
+    int start = 0;
+    int end = 0;
+    if (text::graphemeCount(inserted) >= excess) {
+        // The end of the insertion goes.
+        start = position + static_cast<int>(text::graphemePrefix(inserted, text::graphemeCount(inserted) - excess).size());
+        end = position + added;
+    } else {
+        start = static_cast<int>(text::graphemePrefix(all, kLimit).size());
+        end = size;
+    }
+    QTextCursor cursor(doc);
+    m_quiet = true;
+    // Part of the insertion's own undo step: the cut text never existed.
+    cursor.joinPreviousEditBlock();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+    m_quiet = false;
+    scheduleSave();
+}
+
+int BriefFieldController::insertFitting(const QString& text, int start, int end) {
+    QTextDocument* doc = textDocument();
+    if (!doc || readOnly())
+        return -1;
+    const QString all = doc->toPlainText();
+    const int size = static_cast<int>(all.size());
+    start = std::clamp(start, 0, size);
+    end = std::clamp(end, start, size);
+    QString incoming = text;
+    incoming.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    // Fewer UTF-16 units than the limit cannot hold more characters than it.
+    if (size - (end - start) + incoming.size() > kLimit) {
+        const int kept = text::graphemeCount(all.left(start) + all.mid(end));
+        incoming = text::graphemePrefix(incoming, std::max(0, kLimit - kept));
+    }
+    QTextCursor cursor(doc);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    if (incoming.isEmpty() && start == end)
+        return start;
+    m_quiet = true;
+    // One step of the field's history.
+    cursor.beginEditBlock();
+    cursor.insertText(incoming);
+    cursor.endEditBlock();
+    m_quiet = false;
+    scheduleSave();
+    return cursor.position();
+}
+
+int BriefFieldController::paste(int start, int end) {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard ? clipboard->text() : QString();
+    if (text.isEmpty())
+        return -1;
+    return insertFitting(text, start, end);
+}
+
+int BriefFieldController::takeTyping(const QString& text, int start, int end) {
+    const QTextDocument* doc = textDocument();
+    if (!doc || text.isEmpty() || readOnly())
+        return -1;
+    // Most keys are far from the limit: a count of UTF-16 units settles them.
+    const int kept = doc->characterCount() - 1 - std::max(0, end - start);
+    if (kept + text.size() <= kLimit)
+        return -1;
+    return insertFitting(text, start, end);
+}
+
+void BriefFieldController::scheduleSave() {
+    if (!m_model || readOnly()) {
+        m_waiting.cancel();
+        return;
+    }
+    // A keystroke only moves the deadline; the one waiting job looks at it
+    // when it runs and waits on for the rest.
+    m_saveDue = m_model->scheduler().now() + kSaveDelay;
+    if (!m_waiting.isPending())
+        waitForSave(kSaveDelay);
+}
+
+void BriefFieldController::waitForSave(double seconds) {
     QPointer<BriefFieldController> self(this);
-    m_waiting = m_model->scheduler().schedule(kSaveDelay, this, [self] {
-        if (self)
+    m_waiting = m_model->scheduler().schedule(seconds, this, [self] {
+        if (!self || !self->m_model)
+            return;
+        const double left = self->m_saveDue - self->m_model->scheduler().now();
+        if (left > 0)
+            self->waitForSave(left);
+        else
             self->saveNow();
     });
 }

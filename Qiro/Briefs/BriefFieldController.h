@@ -4,8 +4,12 @@
 // editing ends (or the field goes), never while an input method composes;
 // takes in a brief changed elsewhere as one step of the field's own undo
 // history; keeps the text within 8,000 characters (an insertion or paste is
-// cut to what fits, as one step); styles headings and marks; and lands the
-// cursor on a named template.
+// cut to what fits, as one step of the field's history that one Undo takes
+// back); styles headings and marks; and lands the cursor on a named template.
+//
+// Pastes and typing that would pass the limit are cut before they reach the
+// document (`paste`, `takeTyping`). Other insertions (an input method's text, a
+// drop) are cut right after they land, joined to their own undo step.
 //
 // `saved` is what the field takes the store to hold: after its own save that
 // is what the store now holds (the store trims), so the owner's trailing space
@@ -74,6 +78,16 @@ public:
     // Puts the cursor at the end of the named template's heading line.
     void landOnTemplate(const QString& name);
 
+    // Ctrl+V: the clipboard's text in place of the selection [start, end),
+    // cut to what fits, as one undo step. Gives the cursor position after it.
+    Q_INVOKABLE int paste(int start, int end);
+    // A typed key's text over [start, end): when it would pass the limit, puts
+    // what fits (maybe nothing) and gives the cursor position after it;
+    // otherwise gives -1 and the field types it as usual.
+    Q_INVOKABLE int takeTyping(const QString& text, int start, int end);
+    // `text` in place of [start, end), cut to what fits; one undo step.
+    int insertFitting(const QString& text, int start, int end);
+
     const QString& saved() const { return m_saved; }
     bool savePending() const { return m_waiting.isPending(); }
     QTextDocument* textDocument() const;
@@ -93,8 +107,10 @@ private:
     void attach();
     void followStore();
     void contentsChanged(int position, int removed, int added);
+    void cutToLimit();
     QString storedBrief() const;
     void installFlush();
+    void waitForSave(double seconds);
 
     QPointer<AppModel> m_model;
     QPointer<QQuickTextDocument> m_document;
@@ -105,9 +121,13 @@ private:
     QColor m_markColor;
     QString m_saved;
     ScheduledJob m_waiting;
+    double m_saveDue = 0;  // on the model's scheduler
     BriefHighlighter* m_highlighter = nullptr;
     bool m_attached = false;
     bool m_quiet = false;  // our own change of the document or the store
+    bool m_cutQueued = false;
+    int m_insertedAt = 0;  // the last insertion that passed the limit
+    int m_inserted = 0;
     QMetaObject::Connection m_storeConnection;
     QMetaObject::Connection m_documentConnection;
 };

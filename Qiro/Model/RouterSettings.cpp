@@ -168,6 +168,24 @@ bool RouterSettings::buttonDisabled() const {
     return !m_routerOnline || m_connection.connectionSaving();
 }
 
+bool RouterSettings::cardProblem() const {
+    if (m_connection.hasRouterKey())
+        return false;
+    switch (m_signInState) {
+    case SignInState::timedOut:
+    case SignInState::failed:
+    case SignInState::unreachable:
+    case SignInState::unsaved:
+    case SignInState::refused: return true;
+    default: return false;
+    }
+}
+
+bool RouterSettings::buttonInvites() const {
+    const QString title = buttonTitle();
+    return title == QLatin1String("Sign in") || title == QLatin1String("Try again");
+}
+
 void RouterSettings::watchRouter(const QString& watcher) {
     if (const auto w = watcherNamed(watcher)) watchRouter(*w);
 }
@@ -327,6 +345,14 @@ void RouterSettings::moveSettingsSelection(int step) {
         Q_EMIT settingsSelectionChanged();
     }
     setRouterSignOutConfirmation(false);
+}
+
+void RouterSettings::selectSettingsCard(int card) {
+    if (card < 0 || card > 1 || card == m_settingsSelection)
+        return;
+    setRouterSignOutConfirmation(false);
+    m_settingsSelection = card;
+    Q_EMIT settingsSelectionChanged();
 }
 
 }  // namespace qiro

@@ -40,6 +40,10 @@ class RouterSettings final : public QObject {
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY cardChanged)
     Q_PROPERTY(QString buttonTitle READ buttonTitle NOTIFY cardChanged)
     Q_PROPERTY(bool buttonDisabled READ buttonDisabled NOTIFY cardChanged)
+    // The sign-in went wrong (a problem dot beside the status, in ink).
+    Q_PROPERTY(bool cardProblem READ cardProblem NOTIFY cardChanged)
+    // The button asks the owner to connect ("Sign in", "Try again"): filled while its card is selected.
+    Q_PROPERTY(bool buttonInvites READ buttonInvites NOTIFY cardChanged)
     // The card the keyboard is on: 0 OpenRouter, 1 ChatGPT.
     Q_PROPERTY(int settingsSelection READ settingsSelection NOTIFY settingsSelectionChanged)
 
@@ -81,6 +85,8 @@ public:
     QString statusLine() const;
     QString buttonTitle() const;
     bool buttonDisabled() const;
+    bool cardProblem() const;
+    bool buttonInvites() const;
 
     // A surface ("settingsCards", "accountMenu") shows or hides the connection
     // state; the network monitor runs while one does.
@@ -94,6 +100,8 @@ public:
     Q_INVOKABLE void cancelRouterSignIn();
     // The arrow keys between the two cards (steps of 1 and -1).
     Q_INVOKABLE void moveSettingsSelection(int step);
+    // A click on a card: choosing the other card drops a pending sign-out question.
+    Q_INVOKABLE void selectSettingsCard(int card);
     // After a direct run failed because OpenRouter refused the key.
     void keyRefused();
     // The settings pane opens: a finished sign-out reads as idle again.

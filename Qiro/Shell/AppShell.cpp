@@ -269,6 +269,14 @@ void AppShell::buildModel() {
                             store.calendar().startOfDay(store.now()));
         };
     }
+    if (!m_hooks.showActivity)
+        m_hooks.showActivity = [&model] { model.setActivityScope(ActivityScope::all().text()); };
+    // The menu closes first: the sheet takes its place.
+    if (!m_hooks.showKeyboardShortcuts)
+        m_hooks.showKeyboardShortcuts = [&model] {
+            model.closeAccountMenu();
+            model.setShortcutsPresented(true);
+        };
     if (!m_hooks.editFields) {
         // The open task's field line, else the selected task's, opened in the pane.
         m_hooks.editFields = [&model] { model.editFieldsCommand(); };
@@ -562,6 +570,7 @@ void AppShell::registerHotKey() {
         m_platform.hotKey = GlobalHotKey::createDefault();
     connect(m_platform.hotKey.get(), &GlobalHotKey::activated, this, [this] { m_hooks.toggleCapturePalette(); });
     m_hotKey = m_platform.hotKey->registerKey();
+    m_shellState->setQuickAddKey(m_hotKey);
     m_model->setQuickAddKeyText(m_hotKey.isEmpty() ? QStringLiteral("Set in your desktop's keyboard settings")
                                                    : m_hotKey);
 }

@@ -1,5 +1,7 @@
 #include "Qiro/Shell/ShellState.h"
 
+#include "Qiro/Shell/KeyboardShortcutSheet.h"
+
 #include <QQmlEngine>
 
 namespace qiro {
@@ -52,6 +54,10 @@ void ShellState::run(Command command) {
 
 bool ShellState::offers(Command command) const {
     return m_handler && (!m_offered || m_offered(command));
+}
+
+QVariantList ShellState::keyboardShortcuts() const {
+    return shortcutGroupsVariant(keyboardShortcutGroups({m_quickAddKey, offers(CommandBar), offers(Search)}));
 }
 
 void ShellState::setPreference(const QString& key, const QVariant& value) {

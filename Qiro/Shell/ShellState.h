@@ -82,6 +82,12 @@ public:
     void setCommandHandler(std::function<void(Command)> handler) { m_handler = std::move(handler); }
     void setOffered(std::function<bool(Command)> offered) { m_offered = std::move(offered); }
 
+    // The keyboard-shortcut sheet's groups: {title, lines: [{keys, action}]},
+    // without the commands not offered.
+    Q_INVOKABLE QVariantList keyboardShortcuts() const;
+    // The registered global Quick Add key ("Alt+Space"); empty when none.
+    void setQuickAddKey(const QString& key) { m_quickAddKey = key; }
+
     // A display setting from the settings window: "appearance" ("System",
     // "Light", "Dark"), "textSize" (0 to 3), "openAtLogin" (Boolean).
     Q_INVOKABLE void setPreference(const QString& key, const QVariant& value);
@@ -112,6 +118,7 @@ private:
     std::function<EditState()> m_editSource;
     std::function<void(const QString&, const QVariant&)> m_preference;
     EditState m_edit;
+    QString m_quickAddKey;
 };
 
 }  // namespace qiro

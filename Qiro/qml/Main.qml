@@ -39,6 +39,11 @@ ApplicationWindow {
         onActivated: AppModel.toggleAccountMenu()
     }
     Shortcut {
+        sequence: "Ctrl+/"
+        enabled: ShellState.offers(ShellState.KeyboardShortcuts)
+        onActivated: ShellState.run(ShellState.KeyboardShortcuts)
+    }
+    Shortcut {
         sequence: "Ctrl+K"
         enabled: ShellState.offers(ShellState.CommandBar)
         onActivated: ShellState.run(ShellState.CommandBar)
@@ -142,6 +147,12 @@ ApplicationWindow {
         anchors.fill: parent
         active: AppModel.activityScope !== ""
         sourceComponent: ActivitySheet {}
+    }
+    Loader {
+        objectName: "shortcutsSheetSlot"
+        anchors.fill: parent
+        active: AppModel.shortcutsPresented
+        sourceComponent: KeyboardShortcutsSheet {}
     }
     Loader {
         objectName: "accountMenuSlot"

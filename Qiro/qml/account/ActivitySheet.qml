@@ -5,130 +5,87 @@ import Qiro
 
 // The activity log over the main window while AppModel.activityScope holds a
 // scope: task additions, completions and comments, newest first. A title
-// opens its task in the pane and closes the log; "Done", Escape or a click on
-// the scrim close it. Every text is plain text.
-FocusScope {
+// opens its task in the pane and closes the log; so does Return on the entry
+// that Up and Down move to. "Done", Escape or a click on the scrim close it.
+// Every text is plain text.
+SheetCard {
     id: sheet
 
     objectName: "activitySheet"
-    focus: true
-    Component.onCompleted: forceActiveFocus()
-    Keys.onEscapePressed: AppModel.activityScope = ""
+    title: "Activity"
+    subtitle: "Task additions, completions and conversation history."
+    card.objectName: "activityCard"
+    doneButton.objectName: "activityDone"
+    onDismissed: AppModel.activityScope = ""
 
-    Rectangle {
+    ListView {
+        id: list
+        objectName: "activityList"
         anchors.fill: parent
-        color: Tokens.scrim
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            onClicked: AppModel.activityScope = ""
-            onWheel: function (wheel) { wheel.accepted = true }
+        // The texts line up with the title; the highlight reaches past them.
+        anchors.leftMargin: -AccountStyle.activityRowInset
+        anchors.rightMargin: -AccountStyle.activityRowInset
+        clip: true
+        reuseItems: true
+        focus: true
+        keyNavigationEnabled: true
+        currentIndex: -1
+        highlightMoveDuration: 0
+        highlightFollowsCurrentItem: true
+        highlight: Rectangle {
+            radius: Tokens.radiusSmall
+            color: Tokens.accentWash
         }
-    }
-
-    KivShadow {
-        anchors.fill: card
-        source: card
-    }
-    Rectangle {
-        id: card
-        objectName: "activityCard"
-        anchors.centerIn: parent
-        width: Math.min(AccountStyle.activityWidth, sheet.width - 2 * AccountStyle.activityPadding)
-        height: Math.min(AccountStyle.activityHeight, sheet.height - 2 * AccountStyle.activityPadding)
-        radius: Tokens.radiusSheet
-        color: Tokens.deepBackground
-        border.width: Tokens.hairlineWidth
-        border.color: Tokens.hairline
-        Accessible.role: Accessible.Dialog
-        Accessible.name: "Activity"
-        MouseArea { anchors.fill: parent }
-
-        Item {
-            id: top
-            x: AccountStyle.activityPadding
-            y: AccountStyle.activityPadding
-            width: card.width - 2 * AccountStyle.activityPadding
-            height: titleText.implicitHeight
+        Keys.onReturnPressed: list.openCurrent()
+        Keys.onEnterPressed: list.openCurrent()
+        function openCurrent() {
+            if (list.currentItem)
+                AppModel.openActivityTask(list.currentItem.taskID)
+        }
+        // A blank line under each entry, as between paragraphs.
+        spacing: AccountStyle.activityRowGap
+        model: ActivityListModel { model: AppModel }
+        T.ScrollBar.vertical: KivScrollBar {}
+        delegate: Column {
+            id: rowItem
+            required property string taskID
+            required property string title
+            required property string detail
+            required property string dateText
+            required property int index
+            objectName: "activityRow_" + index
+            width: list.width
+            // Room around the texts for the keyboard's highlight.
+            padding: AccountStyle.activityRowInset
             Text {
-                id: titleText
-                text: "Activity"
+                objectName: "activityTitle"
+                width: rowItem.width - 2 * rowItem.padding
+                text: rowItem.title
                 textFormat: Text.PlainText
-                font.pixelSize: AccountStyle.activityTitleSize
-                font.weight: Font.Bold
+                wrapMode: Text.Wrap
+                font.pixelSize: AccountStyle.activityBodySize
+                font.weight: Font.DemiBold
+                color: Tokens.accent
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: AppModel.openActivityTask(rowItem.taskID)
+                }
+            }
+            Text {
+                width: rowItem.width - 2 * rowItem.padding
+                text: rowItem.detail
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: AccountStyle.activityBodySize
                 color: Tokens.ink
             }
-            KivButton {
-                objectName: "activityDone"
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Done"
-                onClicked: AppModel.activityScope = ""
-            }
-        }
-        Text {
-            id: subtitle
-            x: AccountStyle.activityPadding
-            anchors.top: top.bottom
-            anchors.topMargin: AccountStyle.activitySpacing
-            text: "Task additions, completions and conversation history."
-            textFormat: Text.PlainText
-            font.pixelSize: AccountStyle.activityDateSize
-            color: Tokens.secondaryInk
-        }
-        ListView {
-            id: list
-            objectName: "activityList"
-            x: AccountStyle.activityPadding
-            anchors.top: subtitle.bottom
-            anchors.topMargin: AccountStyle.activitySpacing
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: AccountStyle.activityPadding
-            width: card.width - 2 * AccountStyle.activityPadding
-            clip: true
-            reuseItems: true
-            spacing: AccountStyle.activityRowGap
-            model: ActivityListModel { model: AppModel }
-            T.ScrollBar.vertical: KivScrollBar {}
-            delegate: Column {
-                id: rowItem
-                required property string taskID
-                required property string title
-                required property string detail
-                required property string dateText
-                required property int index
-                objectName: "activityRow_" + index
-                width: list.width
-                Text {
-                    objectName: "activityTitle"
-                    width: parent.width
-                    text: rowItem.title
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: AccountStyle.activityBodySize
-                    font.weight: Font.DemiBold
-                    color: Tokens.accent
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: AppModel.openActivityTask(rowItem.taskID)
-                    }
-                }
-                Text {
-                    width: parent.width
-                    text: rowItem.detail
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: AccountStyle.activityBodySize
-                    color: Tokens.ink
-                }
-                Text {
-                    width: parent.width
-                    text: rowItem.dateText
-                    textFormat: Text.PlainText
-                    font.pixelSize: AccountStyle.activityDateSize
-                    color: Tokens.secondaryInk
-                }
+            Text {
+                width: rowItem.width - 2 * rowItem.padding
+                text: rowItem.dateText
+                textFormat: Text.PlainText
+                font.pixelSize: AccountStyle.activityDateSize
+                color: Tokens.secondaryInk
             }
         }
     }

@@ -4,7 +4,8 @@ import Qiro
 
 // The project's brief line at the top of its page: the brief's first line, or
 // an invitation to write one. A click opens the brief in the side pane, or
-// closes it when it is the one open; the page and the open task stay.
+// closes it when it is the one open; the page and the open task stay. Tab
+// reaches it; Return or Space does what a click does.
 Item {
     id: line
 
@@ -21,6 +22,20 @@ Item {
     Accessible.name: empty ? "Add a brief" : "Brief. " + summary
     Accessible.description: open ? "Open" : "Closed"
     Accessible.onPressAction: AppModel.toggleBriefLine(projectID)
+    activeFocusOnTab: true
+    Keys.onReturnPressed: AppModel.toggleBriefLine(projectID)
+    Keys.onEnterPressed: AppModel.toggleBriefLine(projectID)
+    Keys.onSpacePressed: AppModel.toggleBriefLine(projectID)
+
+    Rectangle {
+        // The keyboard's focus.
+        anchors.fill: parent
+        visible: line.activeFocus
+        radius: AccountStyle.rowRadius
+        color: "transparent"
+        border.width: Tokens.hairlineWidth
+        border.color: Tokens.accent
+    }
 
     Row {
         id: label

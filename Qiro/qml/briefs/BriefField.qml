@@ -76,6 +76,23 @@ Flickable {
             event.accepted = true
         }
         Keys.onEscapePressed: AppModel.closePane()
+        // A paste, or typing at the limit, is cut to what fits before it
+        // lands: one step of the field's history.
+        Keys.onPressed: function (event) {
+            if (edit.readOnly)
+                return
+            let at = -1
+            if (event.matches(StandardKey.Paste)) {
+                at = controller.paste(edit.selectionStart, edit.selectionEnd)
+                event.accepted = true
+            } else if (event.text.length > 0
+                       && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))) {
+                at = controller.takeTyping(event.text, edit.selectionStart, edit.selectionEnd)
+                event.accepted = at >= 0
+            }
+            if (at >= 0)
+                edit.cursorPosition = at
+        }
 
         Text {
             objectName: "briefPlaceholder"

@@ -28,11 +28,16 @@ FocusScope {
         if (visible)
             settings.watchRouter("settingsCards");
         else
-            settings.unwatchRouter("settingsCards");
+            cards.leave();
     }
     onVisibleChanged: updateWatching()
     Component.onCompleted: updateWatching()
-    Component.onDestruction: settings.unwatchRouter("settingsCards")
+    Component.onDestruction: leave()
+    // Leaving the cards drops a pending sign-out question.
+    function leave() {
+        settings.unwatchRouter("settingsCards");
+        settings.routerSignOutConfirmation = false;
+    }
 
     // The check, only while a key is saved.
     Shortcut {
@@ -54,8 +59,10 @@ FocusScope {
         property int provider
         property string buttonTitle
         property bool buttonDisabled
+        property bool buttonInvites: false
         property bool showsCheck: false
         property bool checking: false
+        readonly property bool primary: selected && !buttonDisabled && buttonInvites
 
         signal pressed()
         signal checkPressed()
@@ -63,31 +70,54 @@ FocusScope {
         selected: cards.activeFocus && cards.settings.settingsSelection === index
         statusName: "connectionStatus" + index
         resultName: "connectionResult" + index
-
-        mark: ProviderLogo {
-            provider: card.provider
-            width: 28
-            height: 28
-        }
-        buttons: [
-            KivButton {
-                objectName: "connectionCheck" + card.index
-                visible: card.showsCheck
-                enabled: !card.checking
-                kind: KivButton.Quiet
-                text: card.checking ? qsTr("Checking…") : qsTr("Check")
-                focusPolicy: Qt.NoFocus
-                onClicked: card.checkPressed()
-            },
-            KivButton {
-                objectName: "connectionButton" + card.index
-                enabled: !card.buttonDisabled
-                kind: KivButton.Filled
-                text: card.buttonTitle
-                focusPolicy: Qt.NoFocus
-                onClicked: card.pressed()
+        mark: Component {
+            ProviderLogo {
+                provider: card.provider
             }
-        ]
+        }
+        Accessible.role: Accessible.Grouping
+        Accessible.name: title
+        Accessible.selected: selected
+
+        // A click anywhere on the card selects it.
+        onTapped: {
+            cards.forceActiveFocus()
+            cards.settings.selectSettingsCard(card.index)
+        }
+
+        KivButton {
+            id: action
+            objectName: "connectionButton" + card.index
+            anchors.right: parent.right
+            enabled: !card.buttonDisabled
+            kind: card.primary ? KivButton.Filled : KivButton.Quiet
+            text: card.buttonTitle
+            // Return presses the selected card's button.
+            trailingGlyph: card.selected && !card.buttonDisabled ? "return" : ""
+            focusPolicy: Qt.NoFocus
+            Accessible.name: card.buttonTitle + " " + card.title
+            onClicked: {
+                cards.forceActiveFocus()
+                cards.settings.selectSettingsCard(card.index)
+                card.pressed()
+            }
+        }
+        KivButton {
+            id: check
+            objectName: "connectionCheck" + card.index
+            anchors.right: parent.right
+            visible: card.showsCheck
+            enabled: !card.checking
+            kind: KivButton.Bare
+            font.pixelSize: AccountStyle.detailSize * Tokens.textScale
+            text: card.checking ? "Checking…" : "Check connection"
+            focusPolicy: Qt.NoFocus
+            onClicked: card.checkPressed()
+            KivToolTip {
+                visible: check.hovered
+                text: "Check connection (Ctrl+R). No task or model request is sent."
+            }
+        }
     }
 
     Column {
@@ -103,6 +133,8 @@ FocusScope {
             status: cards.settings.statusLine
             buttonTitle: cards.settings.buttonTitle
             buttonDisabled: cards.settings.buttonDisabled
+            buttonInvites: cards.settings.buttonInvites
+            problem: cards.settings.cardProblem
             resultLine: cards.connection.routerSettingsLine
             showsCheck: cards.connection.hasRouterKey && !cards.settings.routerSignOutConfirmation
             checking: cards.settings.routerChecking
@@ -119,8 +151,8 @@ FocusScope {
             index: 1
             provider: ProviderLogo.ChatGPT
             title: qsTr("ChatGPT")
-            status: qsTr("Sign-in isn't available yet")
-            buttonTitle: qsTr("Ask for access")
+            status: qsTr("Not available in Kiv. OpenAI limits this to selected apps.")
+            buttonTitle: qsTr("Learn more")
             buttonDisabled: false
             onPressed: cards.settings.performRouterAction(1)
         }

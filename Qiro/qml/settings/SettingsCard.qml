@@ -2,31 +2,40 @@ import QtQuick
 import QiroDesign
 import Qiro
 
-// One card of the assistant's settings: a 28-point mark, a title over a
-// status line, buttons at the trailing edge and an optional line below.
-// The connection cards and the instruction card share it, so the cards of
-// the group read as one set.
+// One card of the assistant's settings (a connection, the instruction file):
+// a mark at the leading edge in a fixed box, the title over its status line,
+// the card's buttons stacked at the trailing edge (its main button, then a
+// small one under it; each anchors itself to the right), and an optional line
+// under it all.
+// The connection cards and the instruction card share it, so they read as one
+// set.
 Rectangle {
     id: card
 
-    // The mark at the leading edge (28 by 28).
-    property alias mark: markSlot.data
-    // The buttons at the trailing edge.
-    property alias buttons: buttonRow.data
     property string title
     property string status
-    property string resultLine
-    property bool selected: false
-    // Names the status and result lines for tests ("connectionStatus0").
     property string statusName
+    property string resultLine
     property string resultName
+    property bool selected: false
+    // Something went wrong: a p1 dot before the status, which turns to ink.
+    property bool problem: false
+    // The leading mark, drawn in a box of the cards' mark size.
+    property Component mark: null
+    // The buttons, top to bottom.
+    default property alias buttons: buttonColumn.data
+    signal tapped()
 
     width: parent ? parent.width : implicitWidth
-    implicitHeight: body.implicitHeight + 2 * Tokens.pageInset * 0.6
+    implicitHeight: body.implicitHeight + 2 * AccountStyle.cardPadV
     radius: Tokens.radiusCard
-    color: Tokens.surface
-    border.width: selected ? 2 * Tokens.hairlineWidth : Tokens.hairlineWidth
+    color: selected ? Tokens.accentWash : Tokens.surface
+    border.width: Tokens.hairlineWidth
     border.color: selected ? Tokens.accent : Tokens.hairline
+
+    TapHandler {
+        onTapped: card.tapped()
+    }
 
     Column {
         id: body
@@ -34,27 +43,27 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        anchors.leftMargin: Tokens.pageInset * 0.6
-        anchors.rightMargin: Tokens.pageInset * 0.6
+        anchors.leftMargin: AccountStyle.cardPadH
+        anchors.rightMargin: AccountStyle.cardPadH
         spacing: Tokens.spacingTight * 2
 
         Item {
             width: parent.width
-            height: Math.max(markSlot.height, texts.implicitHeight, buttonRow.implicitHeight)
+            height: Math.max(markBox.height, texts.implicitHeight, buttonColumn.implicitHeight)
 
-            Item {
-                id: markSlot
-
-                width: 28
-                height: 28
+            Loader {
+                id: markBox
+                width: AccountStyle.cardMark
+                height: AccountStyle.cardMark
                 anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: card.mark
             }
             Column {
                 id: texts
 
-                anchors.left: markSlot.right
+                anchors.left: markBox.right
                 anchors.leftMargin: Tokens.spacingGroup
-                anchors.right: buttonRow.left
+                anchors.right: buttonColumn.left
                 anchors.rightMargin: Tokens.spacingGroup
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Tokens.spacingTight
@@ -68,29 +77,50 @@ Rectangle {
                     font.pixelSize: Tokens.fontSizeRow * Tokens.textScale
                     font.weight: Font.DemiBold
                 }
-                Text {
-                    objectName: card.statusName
+                Item {
                     width: parent.width
-                    text: card.status
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Tokens.secondaryInk
-                    font.pixelSize: Tokens.fontSizeBody * Tokens.textScale
+                    height: statusText.implicitHeight
+                    Rectangle {
+                        id: problemDot
+                        objectName: card.statusName + "Dot"
+                        visible: card.problem
+                        width: AccountStyle.statusDot
+                        height: AccountStyle.statusDot
+                        radius: width / 2
+                        // Centred on the status's first line.
+                        y: (statusMetrics.height - height) / 2
+                        color: Tokens.destructive
+                    }
+                    FontMetrics {
+                        id: statusMetrics
+                        font: statusText.font
+                    }
+                    Text {
+                        id: statusText
+                        objectName: card.statusName
+                        x: card.problem ? problemDot.width + Tokens.spacingTight : 0
+                        width: parent.width - x
+                        text: card.status
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: card.problem ? Tokens.ink : Tokens.secondaryInk
+                        font.pixelSize: Tokens.fontSizeBody * Tokens.textScale
+                    }
                 }
             }
-            Row {
-                id: buttonRow
+            Column {
+                id: buttonColumn
 
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: Tokens.spacingLabel
+                spacing: AccountStyle.cardButtonGap
             }
         }
         Text {
             objectName: card.resultName
             visible: text.length > 0
             width: parent.width
-            leftPadding: markSlot.width + Tokens.spacingGroup
+            leftPadding: markBox.width + Tokens.spacingGroup
             text: card.resultLine
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -2,44 +2,39 @@ import QtQuick
 import QiroDesign
 import Qiro
 
-// The assistant's instruction file, as a card of the connection group:
-// "Edit" opens talk-instructions.md (made with the default voice when
-// missing) in the desktop's editor; "Reset to default" writes the default
-// voice over it. A file that cannot be made, read or used shows the
-// file-error dialog.
+// The assistant's instruction file, in the connection cards' shape: "Edit"
+// opens talk-instructions.md (made with the default voice when missing) in the
+// desktop's editor; "Reset to default" writes the default voice over it.
 SettingsCard {
     id: card
 
     objectName: "talkInstructionsCard"
-    title: qsTr("Kiv instructions")
-    status: qsTr("Your voice and preferences")
-
-    mark: Rectangle {
-        width: 28
-        height: 28
-        radius: Tokens.radiusControl
-        color: Tokens.accentWash
-        Glyph {
-            anchors.centerIn: parent
-            name: "text.document"
-            size: 16
-            color: Tokens.accent
+    title: "Kiv instructions"
+    status: "Your voice and preferences"
+    mark: Component {
+        Item {
+            Glyph {
+                anchors.centerIn: parent
+                name: "text.document"
+                size: AccountStyle.cardMarkGlyph
+                color: Tokens.secondaryInk
+            }
         }
     }
-    buttons: [
-        KivButton {
-            objectName: "talkInstructionsReset"
-            kind: KivButton.Quiet
-            text: qsTr("Reset to default")
-            focusPolicy: Qt.NoFocus
-            onClicked: AppModel.resetTalkInstructions()
-        },
-        KivButton {
-            objectName: "talkInstructionsEdit"
-            kind: KivButton.Filled
-            text: qsTr("Edit")
-            focusPolicy: Qt.NoFocus
-            onClicked: AppModel.editTalkInstructions()
-        }
-    ]
+
+    // As a connection card: the main button, and the small one under it.
+    KivButton {
+        objectName: "talkInstructionsEdit"
+        anchors.right: parent.right
+        text: "Edit"
+        onClicked: AppModel.editTalkInstructions()
+    }
+    KivButton {
+        objectName: "talkInstructionsReset"
+        anchors.right: parent.right
+        kind: KivButton.Bare
+        font.pixelSize: AccountStyle.detailSize * Tokens.textScale
+        text: "Reset to default"
+        onClicked: AppModel.resetTalkInstructions()
+    }
 }

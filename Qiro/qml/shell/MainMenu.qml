@@ -149,9 +149,10 @@ KivMenu {
         visible: ShellState.offers(ShellState.Activity)
         onTriggered: ShellState.run(ShellState.Activity)
     }
-    KivMenuButton {
+    KeyedItem {
         id: shortcutsItem
         objectName: "menu.keyboardShortcuts"
+        keys: "Ctrl+/"
         text: qsTr("Keyboard Shortcuts")
         visible: ShellState.offers(ShellState.KeyboardShortcuts)
         opensDialog: true

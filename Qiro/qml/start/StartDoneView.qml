@@ -14,11 +14,14 @@ Column {
 
     spacing: StartStyle.stepSpacing
 
-    StartAboutMe {
+    // The settings page's About me editor: it writes only the owner's edits
+    // and follows the store while nothing typed is unsaved.
+    AboutMeEditor {
         id: about
         model: AppModel
     }
-    Component.onDestruction: about.flush()
+    Component.onCompleted: about.shown()
+    Component.onDestruction: about.hidden()
 
     component EntryField: Rectangle {
         id: entry
@@ -94,12 +97,12 @@ Column {
         name: "About me"
         text: about.text
         onEdited: {
-            about.edit(input.text)
+            about.text = input.text
             // The kept text is at most 500 characters: typing past it has no effect.
             if (input.text !== about.text)
                 input.text = Qt.binding(() => about.text)
         }
-        onFinished: about.flush()
+        onFinished: about.saveNow()
     }
     Text {
         width: done.width

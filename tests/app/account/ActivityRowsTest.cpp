@@ -58,6 +58,34 @@ TEST_F(ActivityRowsTest, AllRowsNewestFirstWithTiesByID) {
     EXPECT_EQ(rows.at(2).id, QStringLiteral("completed-") + id(50).toString(QUuid::WithoutBraces).toUpper());
 }
 
+TEST(ActivityRowTies, EqualDatesFollowTheIdsTextOrder) {
+    // Random ids of every kind at one instant: the order is the ids' text
+    // order, and each id is its prefix and the upper-case UUID.
+    Snapshot s;
+    const QUuid project = QUuid::createUuid();
+    for (int i = 0; i < 40; ++i) {
+        s.tasks.append(TaskItem(QUuid::createUuid(), QStringLiteral("T%1").arg(i), QString(), Priority::p4, project,
+                                std::nullopt, {}, std::nullopt, Instant{7}, 0, 0));
+        s.completions.append({QUuid::createUuid(), s.tasks.last().id(), QStringLiteral("T"), project, Instant{7}});
+        s.comments.append(Comment(QUuid::createUuid(), s.tasks.last().id(), QStringLiteral("c"),
+                                  Comment::Author::user, Instant{7}));
+    }
+    const QList<ActivityRow> rows = activityRows(s, ActivityScope::all());
+    ASSERT_EQ(rows.size(), 120);
+    QStringList expected;
+    for (const TaskItem& t : s.tasks)
+        expected << QStringLiteral("created-") + t.id().toString(QUuid::WithoutBraces).toUpper();
+    for (const CompletionRecord& c : s.completions)
+        expected << QStringLiteral("completed-") + c.id.toString(QUuid::WithoutBraces).toUpper();
+    for (const Comment& c : s.comments)
+        expected << QStringLiteral("comment-") + c.id.toString(QUuid::WithoutBraces).toUpper();
+    expected.sort();
+    QStringList got;
+    for (const ActivityRow& row : rows)
+        got << row.id;
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(ActivityRowsTest, ScopesFilterByRecordedProjectOrTask) {
     // A completion keeps the project it was recorded with; a comment follows the task's.
     EXPECT_EQ(ids(activityRows(snapshot, ActivityScope::project(home))),

@@ -14,6 +14,9 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace qiro {
@@ -101,6 +104,87 @@ TEST_F(AccountMenuViewTest, ReturnOnActivityOpensTheLogAndATitleOpensItsTask) {
     click(title);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->activityScope().isEmpty(); }));
     EXPECT_EQ(model->openTask(), kept);
+}
+
+// The keys the sheet lists, in its order.
+QStringList sheetKeys(QQuickItem* sheet) {
+    QStringList keys;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->objectName() == QStringLiteral("shortcutKeys"))
+            keys << item->property("text").toString();
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(sheet);
+    return keys;
+}
+
+TEST_F(AccountMenuViewTest, TheShortcutSheetOpensFromTheMenuAndCtrlSlashAndListsTheWindowsKeys) {
+    // From the account menu: Up from nothing is Quit, then What's new, then the sheet's entry.
+    model->toggleAccountMenu();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(window, Qt::Key_Up);
+    ASSERT_EQ(model->accountMenuHighlight(), AccountMenuItem::shortcuts);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(model->accountMenuPresented());
+    QQuickItem* sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = item(QStringLiteral("shortcutsSheet"))) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->hasActiveFocus(); }));
+
+    // Every enabled window shortcut is on the sheet (one of its spellings).
+    const QStringList keys = sheetKeys(sheet);
+    int shortcuts = 0;
+    for (QObject* object : window->findChildren<QObject*>()) {
+        if (qstrcmp(object->metaObject()->className(), "QQuickShortcut") != 0 || !object->property("enabled").toBool())
+            continue;
+        QStringList spellings;
+        for (const QVariant& one : object->property("sequences").toList())
+            spellings << one.toString();
+        if (spellings.isEmpty())
+            spellings << object->property("sequence").toString();
+        ++shortcuts;
+        const bool listed = std::any_of(spellings.begin(), spellings.end(), [&](const QString& k) {
+            return std::any_of(keys.begin(), keys.end(), [&](const QString& shown) {
+                return shown.split(QStringLiteral(", ")).contains(k);
+            });
+        });
+        EXPECT_TRUE(listed) << spellings.join(u' ').toStdString();
+    }
+    EXPECT_GE(shortcuts, 8);
+    EXPECT_FALSE(keys.contains(QStringLiteral("Ctrl+K"))) << "no command bar in this window: not listed";
+    EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+Shift+A")));
+    shoot(*shell, QStringLiteral("shortcut-sheet"));
+
+    // Escape closes it; Ctrl+/ opens it, also over the open account menu; Done closes it.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(model->shortcutsPresented());
+    model->toggleAccountMenu();
+    QTest::keyClick(window, Qt::Key_Slash, Qt::ControlModifier);
+    EXPECT_FALSE(model->accountMenuPresented());
+    ASSERT_TRUE(model->shortcutsPresented());
+    QQuickItem* done = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (done = item(QStringLiteral("shortcutsDone"))) != nullptr; }));
+    click(done);
+    EXPECT_FALSE(model->shortcutsPresented());
+}
+
+TEST_F(AccountMenuViewTest, ActivityEntriesSitAGapApart) {
+    for (const QString& title : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")})
+        shell->store()->quickAdd(title, std::nullopt);
+    model->setActivityScope(QStringLiteral("all"));
+    QQuickItem* first = nullptr;
+    QQuickItem* second = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        first = item(QStringLiteral("activityRow_0"));
+        second = item(QStringLiteral("activityRow_1"));
+        return first && second && first->height() > 0;
+    }));
+    const qreal gap = second->mapToScene(QPointF(0, 0)).y() - first->mapToScene(QPointF(0, first->height())).y();
+    // A blank line of the date's size between entries.
+    EXPECT_GE(gap, 12);
+    QQuickItem* title = test::findItem(first, QStringLiteral("activityTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(first->height(), 3 * title->height()) << "title, detail and date each on their line";
 }
 
 TEST_F(AccountMenuViewTest, AccessOpensTheSettingsPageAtItsSection) {

@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -112,19 +113,48 @@ TEST_F(BriefFieldTest, LeavingTheFieldWritesAtOnce) {
     EXPECT_TRUE(shown() == QStringLiteral("Quick")) << "Tab inserts no tab character";
 }
 
-TEST_F(BriefFieldTest, APasteIsCutToTheLimitAsOneStep) {
-    rig.store->setBrief(QString(7990, u'a'), project);
+TEST_F(BriefFieldTest, APasteIsCutToTheLimitAndOneUndoTakesItBack) {
+    const QString before(7990, u'a');
+    rig.store->setBrief(before, project);
     open(project);
     QTest::keyClick(window.get(), Qt::Key_End, Qt::ControlModifier);
     QGuiApplication::clipboard()->setText(QString(100, u'b'));
     QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(text::graphemeCount(shown()), 8000);
-    EXPECT_TRUE(shown().endsWith(QString(10, u'b')));
+    EXPECT_EQ(shown(), before + QString(10, u'b'));
     type(QStringLiteral("c"));
-    EXPECT_EQ(text::graphemeCount(shown()), 8000) << "no room: nothing is inserted";
-    // Known open fault (see the issue note): the cut made inside the paste's
-    // undo step is not undone as one step by the TextEdit's history yet.
-    GTEST_SKIP() << "Undo of a cut paste: open fault, see the issue note";
+    EXPECT_EQ(text::graphemeCount(shown()), 8000) << "no room: nothing is typed";
+    rig.advance(0.4);
+    EXPECT_EQ(stored(), before + QString(10, u'b'));
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shown(), before) << "one Undo takes the whole cut paste back";
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shown(), before + QString(10, u'b'));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    rig.advance(0.4);
+    EXPECT_EQ(stored(), before) << "the restored text is written like any edit";
+
+    // Over a selection, the selection's room counts: 5 selected + 10 free.
+    QMetaObject::invokeMethod(edit(), "select", Q_ARG(int, 7985), Q_ARG(int, 7990));
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown(), QString(7985, u'a') + QString(15, u'b'));
+    EXPECT_EQ(edit()->property("cursorPosition").toInt(), 8000);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shown(), before);
+}
+
+TEST_F(BriefFieldTest, AnInputMethodsTextPastTheLimitIsCutInsideItsOwnUndoStep) {
+    const QString before(7998, u'a');
+    rig.store->setBrief(before, project);
+    open(project);
+    QTest::keyClick(window.get(), Qt::Key_End, Qt::ControlModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("xyz"));
+    QCoreApplication::sendEvent(edit(), &commit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text::graphemeCount(shown()) == 8000; }));
+    EXPECT_EQ(shown(), before + QStringLiteral("xy"));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shown(), before);
 }
 
 TEST_F(BriefFieldTest, AnEditFromElsewhereIsOneUndoableStepOfTheField) {

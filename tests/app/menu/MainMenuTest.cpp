@@ -69,15 +69,14 @@ TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
         std::function<void(AppShell::Hooks&)> fill;  // makes the command available
     };
     const QList<Case> cases{
-        {"menu.activity", [](AppShell::Hooks& h) { h.showActivity = [] {}; }},
-        {"menu.keyboardShortcuts", [](AppShell::Hooks& h) { h.showKeyboardShortcuts = [] {}; }},
     };
     {
         auto shell = startActive();
         openMenu(*shell->mainWindow());
         for (const char* always : {"menu.settings", "menu.commandBar", "menu.search", "menu.undo", "menu.redo", "menu.largerText", "menu.smallerText",
                                    "menu.actualSize", "menu.editFields", "menu.import", "menu.export",
-                                   "menu.restoreBackup", "menu.checkForUpdates", "menu.quit"}) {
+                                   "menu.restoreBackup", "menu.activity", "menu.keyboardShortcuts",
+                                   "menu.checkForUpdates", "menu.quit"}) {
             QQuickItem* item = menuItem(*shell->mainWindow(), always);
             ASSERT_NE(item, nullptr) << always;
             EXPECT_TRUE(item->isVisible()) << always;
@@ -206,7 +205,12 @@ TEST_F(MainMenuTest, FileItemsStartTheFlowsAndCheckForUpdatesExplains) {
 
     dialogs.answers = {0};
     openMenu(*window);
-    click(*window, menuItem(*window, "menu.checkForUpdates"));
+    // The menu is taller than its surface (480): its last items are reached
+    // from the keyboard, which keeps the focused item in view (Up from the
+    // first wraps to Quit, then Check for Updates).
+    QTest::keyClick(window, Qt::Key_Up);
+    QTest::keyClick(window, Qt::Key_Up);
+    QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() == 1; }, kPatience));
     EXPECT_EQ(dialogs.shown[0].detail, QStringLiteral("Qiro is updated by your system's package manager."));
     EXPECT_EQ(dialogs.shown[0].buttons, QStringList{QStringLiteral("Close")});

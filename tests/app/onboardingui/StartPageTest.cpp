@@ -180,6 +180,10 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
     s.rig->advance(0.2);
     EXPECT_EQ(s.store().aboutMe(), QStringLiteral("I garden"));
     EXPECT_EQ(aboutWrites, 1);
+    // A line kept meanwhile from elsewhere (a task's result, the settings
+    // page): the field follows it and leaving never writes the old text back.
+    s.store().setAboutMe(QStringLiteral("I garden. Mornings are best."));
+    EXPECT_EQ(about->property("text").toString(), QStringLiteral("I garden. Mornings are best."));
 
     // A first project.
     page.click(find("startProjectField"));
@@ -191,6 +195,7 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
 
     page.click(find("startGoToInbox"));
     EXPECT_EQ(s.model().destination().kind(), Destination::Kind::inbox);
+    EXPECT_EQ(s.store().aboutMe(), QStringLiteral("I garden. Mornings are best."));
     EXPECT_TRUE(s.model().startProgress()->isFinished());
     EXPECT_FALSE(s.model().startKeyMonitorInstalled());
 }
