@@ -151,7 +151,7 @@ TEST_F(AccountMenuViewTest, TheShortcutSheetOpensFromTheMenuAndCtrlSlashAndLists
         EXPECT_TRUE(listed) << spellings.join(u' ').toStdString();
     }
     EXPECT_GE(shortcuts, 8);
-    EXPECT_FALSE(keys.contains(QStringLiteral("Ctrl+K"))) << "no command bar in this window: not listed";
+    EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+K"))) << "the command bar is in this window";
     EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+Shift+A")));
     shoot(*shell, QStringLiteral("shortcut-sheet"));
 
