@@ -141,3 +141,5 @@ void BM_ContextAndInstructions(benchmark::State& state) {
 BENCHMARK(BM_ContextAndInstructions);
 
 }  // namespace
+
+QIRO_QT_BENCHMARK_MAIN()

@@ -6,7 +6,7 @@ import Qiro
 // a numbered list of links (title, site, arrow). Addresses open only through
 // the app's link rules (https, http, mailto, kiv); titles are shown as plain
 // text. Nothing without sources. Starts closed each time it is made.
-Column {
+Item {
     id: block
 
     // [{number, title, site, url}] in the answer's order.
@@ -15,11 +15,11 @@ Column {
 
     objectName: "researchSources"
     visible: sources.length > 0
-    topPadding: visible ? TaskChatStyle.sourcesTop : 0
-    spacing: 0
+    implicitHeight: visible ? rows.y + rows.implicitHeight : 0
 
     Item {
         id: button
+        y: TaskChatStyle.sourcesTop
         objectName: "sourcesButton"
         width: block.width
         height: buttonRow.implicitHeight
@@ -65,63 +65,68 @@ Column {
         }
     }
 
-    Repeater {
-        model: block.sourcesExpanded ? block.sources : []
-        delegate: Item {
-            id: row
-            required property var modelData
-            objectName: "sourceRow_" + modelData.number
-            width: block.width
-            height: Math.max(TaskChatStyle.sourceRowHeight, rowContent.implicitHeight)
-            Accessible.role: Accessible.Link
-            Accessible.name: modelData.title
-            Accessible.onPressAction: AppModel.openLink(modelData.url)
-            TapHandler { onTapped: AppModel.openLink(row.modelData.url) }
+    Column {
+        id: rows
+        y: button.y + button.height
+        width: block.width
+            Repeater {
+            model: block.sourcesExpanded ? block.sources : []
+            delegate: Item {
+                id: row
+                required property var modelData
+                objectName: "sourceRow_" + modelData.number
+                width: block.width
+                height: Math.max(TaskChatStyle.sourceRowHeight, rowContent.implicitHeight)
+                Accessible.role: Accessible.Link
+                Accessible.name: modelData.title
+                Accessible.onPressAction: AppModel.openLink(modelData.url)
+                TapHandler { onTapped: AppModel.openLink(row.modelData.url) }
 
-            Rectangle {
-                width: parent.width
-                height: Tokens.hairlineWidth
-                color: Tokens.hairline
-            }
-            Row {
-                id: rowContent
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width
-                spacing: TaskChatStyle.sourceRowSpacing
-                Text {
-                    width: TaskChatStyle.sourceNumberWidth
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: Number(row.modelData.number).toLocaleString(Qt.locale(), "f", 0)
-                    textFormat: Text.PlainText
-                    color: Tokens.secondaryInk
-                    font.pixelSize: TaskChatStyle.sourceSmallFontSize * Tokens.textScale
+                Rectangle {
+                    width: parent.width
+                    height: Tokens.hairlineWidth
+                    color: Tokens.hairline
                 }
-                Text {
-                    objectName: "sourceTitle"
-                    width: rowContent.width - TaskChatStyle.sourceNumberWidth - site.width - arrow.width
-                           - 3 * rowContent.spacing
+                Row {
+                    id: rowContent
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.modelData.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    color: Tokens.ink
-                    font.pixelSize: TaskChatStyle.sourceTitleFontSize * Tokens.textScale
-                }
-                Text {
-                    id: site
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: row.modelData.site
-                    textFormat: Text.PlainText
-                    color: Tokens.secondaryInk
-                    font.pixelSize: TaskChatStyle.sourceSmallFontSize * Tokens.textScale
-                }
-                Glyph {
-                    id: arrow
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "arrow.up.right"
-                    size: TaskChatStyle.sourceSmallFontSize * Tokens.textScale
-                    color: Tokens.secondaryInk
+                    width: parent.width
+                    spacing: TaskChatStyle.sourceRowSpacing
+                    Text {
+                        width: TaskChatStyle.sourceNumberWidth
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Number(row.modelData.number).toLocaleString(Qt.locale(), "f", 0)
+                        textFormat: Text.PlainText
+                        color: Tokens.secondaryInk
+                        font.pixelSize: TaskChatStyle.sourceSmallFontSize * Tokens.textScale
+                    }
+                    Text {
+                        objectName: "sourceTitle"
+                        width: rowContent.width - TaskChatStyle.sourceNumberWidth - site.width - arrow.width
+                               - 3 * rowContent.spacing
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.modelData.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Tokens.ink
+                        font.pixelSize: TaskChatStyle.sourceTitleFontSize * Tokens.textScale
+                    }
+                    Text {
+                        id: site
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.modelData.site
+                        textFormat: Text.PlainText
+                        color: Tokens.secondaryInk
+                        font.pixelSize: TaskChatStyle.sourceSmallFontSize * Tokens.textScale
+                    }
+                    Glyph {
+                        id: arrow
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "arrow.up.right"
+                        size: TaskChatStyle.sourceSmallFontSize * Tokens.textScale
+                        color: Tokens.secondaryInk
+                    }
                 }
             }
         }

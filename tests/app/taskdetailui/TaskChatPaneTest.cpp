@@ -75,10 +75,19 @@ TEST_F(TaskChatPaneTest, AnAnswersSourcesOpenAsNumberedLinks) {
     EXPECT_EQ(accessible(button, QAccessible::Name),
               QStringLiteral("Sources · paint.example · shop.example · "));
     EXPECT_EQ(accessible(button, QAccessible::Description), QStringLiteral("Closed"));
+    shoot(QStringLiteral("taskchat-sources-closed"));
+    settle();
+    button = find(QStringLiteral("sourcesButton"));
+    ASSERT_GT(button->width(), 0) << button->height();
     click(button);
     EXPECT_EQ(accessible(button, QAccessible::Description), QStringLiteral("Open"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("sourceRow_3")) != nullptr; }));
-    EXPECT_NE(find(QStringLiteral("sourceRow_1")), nullptr);
+    // The rows are laid out under the button, in the answer's order.
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* first = find(QStringLiteral("sourceRow_1"));
+        QQuickItem* third = find(QStringLiteral("sourceRow_3"));
+        return first && third && first->mapToItem(button, QPointF()).y() > 0 && third->y() > first->y();
+    }));
     shoot(QStringLiteral("taskchat-sources"));
     click(find(QStringLiteral("sourceRow_1")));
     ASSERT_FALSE(rig.links->opened.isEmpty());
