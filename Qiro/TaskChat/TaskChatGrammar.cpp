@@ -1,5 +1,7 @@
 #include "Qiro/TaskChat/TaskChatGrammar.h"
 
+#include "Qiro/TaskChat/TaskChatTools.h"
+
 #include "QiroCore/Assistant/TalkNamedFields.h"
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Foundation/Text.h"
@@ -37,21 +39,6 @@ std::optional<QStringList> firstWhole(const QStringList& patterns, const QString
         if (std::optional<QStringList> match = wholeMatch(pattern, text))
             return match;
     return std::nullopt;
-}
-
-bool hasWord(const QString& text, const QStringList& words) {
-    QString word;
-    const QString lower = text.toLower();
-    for (qsizetype i = 0; i <= lower.size(); ++i) {
-        if (i < lower.size() && lower.at(i).isLetter()) {
-            word += lower.at(i);
-            continue;
-        }
-        if (words.contains(word))
-            return true;
-        word.clear();
-    }
-    return false;
 }
 
 TalkIntent toolsIntent(TalkOperation operation) {
@@ -269,7 +256,7 @@ std::optional<TalkIntent> localIntent(const QString& message, const Store& store
         return std::nullopt;
     // A label change said of "them" acts on the subtasks the last reply listed.
     const bool labels = op->action == Action::taskLabelsAdd || op->action == Action::taskLabelsRemove;
-    op->scope = labels && hasWord(message, {QStringLiteral("them"), QStringLiteral("those"), QStringLiteral("these")})
+    op->scope = labels && TaskChatTools::hasWholeWord(message, {QStringLiteral("them"), QStringLiteral("those"), QStringLiteral("these")})
                     ? TalkOperation::Scope::last
                     : TalkOperation::Scope::open;
     return toolsIntent(std::move(*op));
