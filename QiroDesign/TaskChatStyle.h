@@ -21,6 +21,10 @@ class TaskChatStyle : public QObject {
     Q_PROPERTY(qreal sourceTitleFontSize MEMBER sourceTitleFontSize CONSTANT)
     Q_PROPERTY(qreal sourceSmallFontSize MEMBER sourceSmallFontSize CONSTANT)
     Q_PROPERTY(qreal receiptSpacing MEMBER receiptSpacing CONSTANT)  // between the sources and the used receipt
+    Q_PROPERTY(qreal recordButtonFontSize MEMBER recordButtonFontSize CONSTANT)      // a plain record button
+    Q_PROPERTY(qreal recordDisclosureFontSize MEMBER recordDisclosureFontSize CONSTANT)  // with its chevron
+    Q_PROPERTY(qreal recordButtonMinHeight MEMBER recordButtonMinHeight CONSTANT)
+    Q_PROPERTY(qreal recordButtonSpacing MEMBER recordButtonSpacing CONSTANT)
 
 public:
     explicit TaskChatStyle(QObject* parent = nullptr) : QObject(parent) {}
@@ -33,6 +37,10 @@ public:
     qreal sourceTitleFontSize = 13;
     qreal sourceSmallFontSize = 12;
     qreal receiptSpacing = 2;
+    qreal recordButtonFontSize = 14;
+    qreal recordDisclosureFontSize = 12;
+    qreal recordButtonMinHeight = 24;
+    qreal recordButtonSpacing = 4;
 };
 
 }  // namespace qiro
