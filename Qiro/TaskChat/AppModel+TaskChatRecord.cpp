@@ -39,7 +39,9 @@ QUuid AppModel::recordTaskChatChange(const QString& text, const QUuid& taskID, c
         setTaskChatUndo(id, std::move(entry));
     }
     m_store.save();
-    recordTaskToolReference(*this, listed, id, taskID, appWide);
+    // A notice is not a reply: the reference of the reply before it stays.
+    if (!system)
+        recordTaskToolReference(*this, listed, id, taskID, appWide);
     return id;
 }
 

@@ -4,7 +4,9 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatContext.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatGrammar.h"
 #include "Qiro/TaskChat/TaskChatReplies.h"
 #include "Qiro/TaskChat/TaskToolReferences.h"
@@ -209,6 +211,51 @@ TEST_F(TaskChatWords, TheTaskChatTextAndTheContextObject) {
     ASSERT_TRUE(payload);
     EXPECT_TRUE(payload->first.startsWith(QStringLiteral("{\"completed\":false,\"due\":\"\",\"labels\":[]")));
     EXPECT_EQ(payload->second, taskChatText());
+}
+
+}  // namespace
+}  // namespace qiro
+
+namespace qiro {
+namespace {
+
+TEST(TaskToolReferences, ValidOnlyWhileTheirReplyIsTheLatest) {
+    test::ModelRig rig;
+    AppModel& model = *rig.model;
+    const QUuid task = rig.addTask(QStringLiteral("Trip"));
+    const QUuid other = rig.addTask(QStringLiteral("Elsewhere"));
+    const QList<QUuid> subtasks{rig.addTask(QStringLiteral("Call Anna"), task), rig.addTask(QStringLiteral("Book"), task),
+                                rig.addTask(QStringLiteral("Pack"), task)};
+    model.recordTaskChatChange(QStringLiteral("Three left."), task, std::nullopt, false, subtasks, false);
+    EXPECT_EQ(referencedTaskIDs(model, task), subtasks);
+    const TaskToolReference stored = model.talk()->archive().taskToolReferences->value(task);
+    EXPECT_FALSE(stored.toJson().contains("appWide")) << "written only when true";
+
+    // Notices after the reply leave it the latest (each comment a second later).
+    rig.advance(1);
+    model.recordTaskChatChange(QStringLiteral("You're offline. Your words are saved here."), task, std::nullopt, true, {},
+                               false);
+    rig.advance(1);
+    rig.store->addComment(QStringLiteral("I've used this task's $0.50 limit."), task, std::nullopt,
+                          Comment::Author::agent);
+    EXPECT_EQ(referencedTaskIDs(model, task), subtasks);
+
+    // A subtask moved away drops out of a subtask reference.
+    ASSERT_TRUE(rig.store->setParent(subtasks.at(1), other));
+    EXPECT_EQ(referencedTaskIDs(model, task), (QList<QUuid>{subtasks.at(0), subtasks.at(2)}));
+
+    // An app-wide reference keeps it.
+    rig.advance(1);
+    model.recordTaskChatChange(QStringLiteral("Found these."), task, std::nullopt, false, subtasks, true);
+    EXPECT_EQ(referencedTaskIDs(model, task), subtasks);
+
+    // Any newer reply makes it stale; a reply that lists nothing removes it.
+    rig.advance(1);
+    rig.store->addComment(QStringLiteral("Something else."), task, std::nullopt, Comment::Author::agent);
+    EXPECT_TRUE(referencedTaskIDs(model, task).isEmpty());
+    rig.advance(1);
+    model.recordTaskChatChange(QStringLiteral("Nothing listed."), task, std::nullopt, false, {}, false);
+    EXPECT_FALSE(model.talk()->archive().taskToolReferences) << "no key once the last reference is gone";
 }
 
 }  // namespace
