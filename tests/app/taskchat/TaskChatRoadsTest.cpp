@@ -334,3 +334,34 @@ TEST_F(TaskChatRoads, AHostedExchangeOfLargeStepsReachesItsSixthStep) {
 
 }  // namespace
 }  // namespace qiro::test
+
+namespace qiro::test {
+namespace {
+
+TEST_F(TaskChatRoads, TheSteeringRoadWhileAHandOffIsOpen) {
+    start();  // not connected
+    HandoffDraft draft(QString(), QString(), 0);  // working
+    model().handoffState().setDraft(task, draft);
+    QList<QString> passed;
+    QObject::connect(&TaskChatSession::of(model()), &TaskChatSession::wordsForHandoff,
+                     [&](const QString& words, const QUuid&) { passed << words; });
+
+    send(QStringLiteral("make it priority 2"));
+    EXPECT_EQ(last().body, QStringLiteral("Changed to priority 2.")) << "a local task edit runs";
+    EXPECT_EQ(rig->task(task).priority(), Priority::p2);
+
+    rig->addTask(QStringLiteral("Sand"), task);
+    send(QStringLiteral("what's left?"));
+    EXPECT_EQ(last().body,
+              QStringLiteral("Connect Kiv first: type /settings in Talk to open the connection cards. Your words are saved here."))
+        << "no quick answers here: the question goes to the model";
+
+    const qsizetype before = comments().size();
+    send(QStringLiteral("called the plumber, waiting"));
+    EXPECT_EQ(comments().size(), before + 1) << "kept as the owner's comment, no answer";
+    EXPECT_EQ(last().author, Comment::Author::user);
+    EXPECT_EQ(passed, QList<QString>{QStringLiteral("called the plumber, waiting")}) << "handed to the hand-off";
+}
+
+}  // namespace
+}  // namespace qiro::test
