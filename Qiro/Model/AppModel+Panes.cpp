@@ -170,27 +170,3 @@ void AppModel::setSheetClearance(double clearance) {
 }
 
 }  // namespace qiro
-
-namespace qiro {
-
-// MARK: Moving the selection with the list keys
-
-std::optional<QUuid> AppModel::moveSelection(int step) {
-    const QList<QUuid> order = pageTaskOrder();
-    if (order.isEmpty())
-        return std::nullopt;
-    qsizetype from = m_selectedTask ? order.indexOf(*m_selectedTask) : -1;
-    if (from < 0 && m_openTask)
-        from = order.indexOf(*m_openTask);
-    const qsizetype to = from < 0 ? (step > 0 ? 0 : order.size() - 1)
-                                  : std::clamp<qsizetype>(from + step, 0, order.size() - 1);
-    const QUuid next = order.at(to);
-    setSelectedTasks({});
-    setSelectionAnchor(next);
-    setSelectedTask(next);
-    if (m_openTask)
-        setOpenTask(next);
-    return next;
-}
-
-}  // namespace qiro

@@ -17,20 +17,6 @@ std::optional<TaskResult::Kind> kindNamed(const QString& name) {
 
 }  // namespace
 
-std::optional<AgentHandoff> AppModel::shownResult(const QUuid& taskID) const {
-    if (const std::optional<HandoffDraft> draft = handoffDraft(taskID))
-        return draft->flow;
-    const std::optional<TaskItem> task = m_store.task(taskID);
-    const std::optional<TaskResult>& result = task ? task->result() : std::nullopt;
-    if (!result)
-        return std::nullopt;
-    if (result->handoffStopped.value_or(false))
-        return AgentHandoff(AgentHandoff::TakenBack{});
-    if (result->handoff)
-        return AgentHandoff(AgentHandoff::Finished{*result->handoff});
-    return std::nullopt;
-}
-
 QVariantMap AppModel::resultCard(const QString& taskID) const {
     const std::optional<QUuid> id = idFromText(taskID);
     const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;

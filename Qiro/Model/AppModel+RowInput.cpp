@@ -9,28 +9,6 @@
 
 namespace qiro {
 
-namespace {
-
-std::optional<RobotFace> draftFace(const HandoffDraft& draft, bool done, bool asleep, const TaskItem& task) {
-    if (const AgentHandoff::Outcome* outcome = draft.flow.outcome()) {
-        if (outcome->as<AgentHandoff::Outcome::Yours>())
-            return std::nullopt;
-        if (outcome->as<AgentHandoff::Outcome::Done>())
-            return done ? std::optional(RobotFace::done) : std::nullopt;
-        return RobotFace::look;
-    }
-    if (std::holds_alternative<AgentHandoff::TakenBack>(draft.flow.state()))
-        return std::nullopt;
-    if (draft.isPaused || asleep)
-        return RobotFace::waiting;
-    const std::optional<DirectRun>& run = task.directRun();
-    if (run && run->mode == DirectRun::Mode::openRouter && run->state == DirectRun::State::working)
-        return RobotFace::look;
-    return RobotFace::working;
-}
-
-}  // namespace
-
 HandoffState& AppModel::handoffState() const {
     return *m_handoffState;
 }
@@ -63,42 +41,6 @@ std::optional<QString> AppModel::statusWords(const TaskItem& task) const {
     return qiro::statusWords(task, m_handoffState->facts());
 }
 
-std::optional<RobotFace> AppModel::rowState(const TaskItem& task) const {
-    const bool done = task.isCompleted() || m_pendingCompletions.contains(task.id());
-    if (const std::optional<HandoffDraft> draft = m_handoffState->draft(task.id()))
-        return draftFace(*draft, done, m_handoffState->asleep().contains(task.id()), task);
-    const std::optional<TaskResult>& result = task.result();
-    if (result && result->handoffStopped.value_or(false))
-        return std::nullopt;
-    if (task.unread().value_or(false))
-        return std::nullopt;
-    if (result && result->handoff)
-        return std::nullopt;
-    if (taskNeedsYou(task) || result)
-        return RobotFace::look;
-    if (task.status() == TaskStatus::working)
-        return RobotFace::working;
-    const auto row = m_handoffState->sampleRows().constFind(task.id());
-    if (row == m_handoffState->sampleRows().cend())
-        return std::nullopt;
-    using K = SampleRowState::Kind;
-    switch (row->kind) {
-    case K::queued:
-    case K::working:
-        return RobotFace::working;
-    case K::done:
-        return RobotFace::done;
-    case K::waiting:
-        return RobotFace::waiting;
-    case K::ready:
-    case K::needsYou:
-    case K::prep:
-    case K::stuck:
-        return RobotFace::look;
-    }
-    return std::nullopt;
-}
-
 TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QString>& title, bool showProject,
                                 RowOrderKey orderKey, bool calendarRail, bool boardCard, bool isSnapshot) {
     TaskRowInput in;
@@ -121,10 +63,7 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
     in.done = task.isCompleted() || m_pendingCompletions.contains(id) ||
               (hasSample && sample->kind == SampleRowState::Kind::done);
     in.attention = taskNeedsYou(task);
-    if (draft)
-        in.face = draftFace(*draft, in.done, m_handoffState->asleep().contains(id), task);
-    else
-        in.face = rowState(task);
+    in.face = rowState(task);
     const bool waiting = in.face == RobotFace::waiting || (hasSample && sample->kind == SampleRowState::Kind::waiting);
     const std::optional<TaskResult>& result = task.result();
     const bool openResult = result && result->handoff && !result->handoffStopped.value_or(false) &&

@@ -231,23 +231,6 @@ void AppModel::rowClicked(const QString& taskID, int modifiers, bool calendarRai
 }
 
 
-void AppModel::openTaskInPane(const QUuid& taskID) {
-    if (!m_store.task(taskID))
-        return;
-    noteRecentTask(taskID);
-    setOpenTask(taskID);
-}
-
-void AppModel::openTaskInPane(const QString& taskID) {
-    if (const std::optional<QUuid> id = idFromText(taskID))
-        openTaskInPane(*id);
-}
-
-void AppModel::closePane() {
-    setOpenTask(std::nullopt);
-    setBriefOpen(std::nullopt);
-}
-
 void AppModel::startSubtaskEntry(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task || task->isCompleted())

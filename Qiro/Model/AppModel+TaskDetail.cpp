@@ -76,15 +76,6 @@ void AppModel::setComposerWords(const QString& taskID, const QString& text) {
         m_composerWords.insert(*id, text);
 }
 
-void AppModel::sendTaskChat(const QString& text, const QString& taskID) {
-    Q_ASSERT(QThread::currentThread() == thread());
-    const std::optional<QUuid> id = idFromText(taskID);
-    const QString message = text.trimmed();
-    if (!id || message.isEmpty() || !m_store.task(*id))
-        return;
-    m_store.addComment(message, *id, std::nullopt, Comment::Author::user);
-}
-
 void AppModel::takePrimaryAction(const QString& taskID) {
     const std::optional<QUuid> id = idFromText(taskID);
     if (!id)
@@ -125,57 +116,6 @@ void AppModel::takePrimaryAction(const QString& taskID) {
         if (const auto* finished = std::get_if<AgentHandoff::Finished>(&draft->flow.state()))
             if (finished->outcome.as<AgentHandoff::Outcome::Done>())
                 completeTask(*id);
-}
-
-// MARK: Ownership line
-
-bool AppModel::isPlainlyYours(const QString& taskID) const {
-    const std::optional<QUuid> id = idFromText(taskID);
-    if (!id)
-        return false;
-    const std::optional<TaskItem> task = m_store.task(*id);
-    if (!task || task->isCompleted() || m_pendingCompletions.contains(*id))
-        return false;
-    if (m_handoffState->sampleRows().contains(*id))
-        return false;
-    if (const std::optional<HandoffDraft> draft = m_handoffState->draft(*id); draft && draft->isOpen())
-        return false;
-    if (task->status() == TaskStatus::working)
-        return false;
-    return !rowState(*task).has_value();
-}
-
-bool AppModel::hasNeverHandedOff() const {
-    if (m_hasHandedTaskToKiv || !m_handoffState->drafts().isEmpty())
-        return false;
-    for (const TaskItem& task : m_store.snapshot().tasks)
-        if (task.directRun() || (task.result() && task.result()->handoff) || task.status() == TaskStatus::working)
-            return false;
-    return true;
-}
-
-QString AppModel::workingLine(const QString& taskID) const {
-    const std::optional<QUuid> id = idFromText(taskID);
-    if (!id)
-        return {};
-    const std::optional<TaskItem> task = m_store.task(*id);
-    const std::optional<HandoffDraft> draft = m_handoffState->draft(*id);
-    if (!task || !draft || draft->isPaused || !std::holds_alternative<AgentHandoff::Working>(draft->flow.state()))
-        return {};
-    QStringList parts;
-    const SharedOptional<DirectRun>& run = task->directRun();
-    if (run && run->mode == DirectRun::Mode::openRouter && run->state == DirectRun::State::working) {
-        parts << QStringLiteral("Looking it up");
-        if (const std::int64_t searches = run->searches.value_or(0); searches > 0)
-            parts << QString::number(searches) + (searches == 1 ? QStringLiteral(" search") : QStringLiteral(" searches"));
-    } else {
-        parts << workStagePhrase(draft->workStage, *task);
-    }
-    if (run && run->startedAt) {
-        const qint64 seconds = std::max<qint64>(0, qint64(m_store.now().secondsSince2001 - run->startedAt->secondsSince2001));
-        parts << QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    }
-    return parts.join(QStringLiteral(" · "));
 }
 
 bool AppModel::handoffAwaitsQuestion(const QString& taskID) const {
@@ -281,6 +221,9 @@ void AppModel::openBrief(const QString& projectID, const QString& templateName) 
 // MARK: Task chat seams of the record
 
 std::optional<QUuid> AppModel::recordCommentID(const QUuid& taskID) const {
+    // The task's waiting change names the comment that asked for it.
+    if (const std::optional<TalkPending> pending = taskToolPending(taskID))
+        return pending->recordCommentID;
     const auto it = m_recordCommentIDs.constFind(taskID);
     return it == m_recordCommentIDs.constEnd() ? std::nullopt : std::optional<QUuid>(*it);
 }
@@ -312,29 +255,6 @@ bool AppModel::canUndoTaskChatChange(const QString& commentID) const {
         return false;
     const auto it = m_taskChatUndo.constFind(*id);
     return it != m_taskChatUndo.constEnd() && it->canUndo && it->canUndo();
-}
-
-void AppModel::undoTaskChatChange(const QString& commentID) {
-    const std::optional<QUuid> id = idFromText(commentID);
-    if (!id || !canUndoTaskChatChange(commentID))
-        return;
-    const TaskChatUndo entry = m_taskChatUndo.take(*id);
-    std::optional<QUuid> taskID;
-    for (const Comment& comment : m_store.snapshot().comments)
-        if (comment.id == *id)
-            taskID = comment.taskID;
-    if (entry.undo)
-        entry.undo();
-    if (taskID)
-        m_store.addComment(QStringLiteral("Undone."), *taskID, std::nullopt, Comment::Author::agent);
-    Q_EMIT taskChatChanged();
-}
-
-void AppModel::answerTaskToolPending(const QString& word, const QString& taskID) {
-    const std::optional<QUuid> id = idFromText(taskID);
-    if (!id || (word != QLatin1String("confirm") && word != QLatin1String("cancel")))
-        return;
-    Q_EMIT taskToolAnswered(word, *id);
 }
 
 bool AppModel::isTaskChatReading(const QString& taskID) const {

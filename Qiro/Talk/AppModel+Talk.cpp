@@ -9,6 +9,7 @@
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Model/HandoffInputs.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/TaskChat/TaskChat.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
 #include "QiroCore/Store/Store.h"
 
@@ -70,6 +71,10 @@ TalkToolContext AppModel::talkToolContext() const {
     context.savedFilters = m_savedFilters;
     if (const std::optional<TalkPending>& pending = m_talk->archive().pending())
         context.pendingConfirmation = pending->confirmation;
+    // What each task chat's latest reply listed (still valid ids only).
+    if (const auto& references = m_talk->archive().taskToolReferences)
+        for (auto it = references->cbegin(); it != references->cend(); ++it)
+            context.taskChatReferences.insert(it.key(), referencedTaskIDs(*this, it.key()));
     return context;
 }
 
@@ -110,18 +115,6 @@ void AppModel::clearTaskToolPending(const QString& result, const std::optional<Q
         return;
     m_talk->modifyArchive([&](TalkArchive& archive) { archive.settlePending(result); });
     saveViewPreferences();
-}
-
-QUuid AppModel::recordTaskChatChange(const QString& text, const QUuid& taskID, const std::optional<TalkEffect>& effect,
-                                     bool ownerWords, const QList<QUuid>& listed, bool fromTools) {
-    // The task chat's record (its Undo on the comment and its references)
-    // comes with the task chat; until then the change is Kiv's comment.
-    Q_UNUSED(effect);
-    Q_UNUSED(listed);
-    Q_UNUSED(fromTools);
-    const QUuid id = QUuid::createUuid();
-    m_store.addComment(text, taskID, id, ownerWords ? Comment::Author::user : Comment::Author::agent);
-    return id;
 }
 
 }  // namespace qiro

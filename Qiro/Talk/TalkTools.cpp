@@ -123,6 +123,14 @@ TalkUndoContext TalkTools::undoContext() const {
     return TalkUndoContext{m_model, *m_handoffs, m_agentRestores, m_services->applyOpenAtLogin};
 }
 
+bool TalkTools::canRestoreEffect(const TalkEffect& effect) const {
+    return TalkToolUndo::canRestore(effect, undoContext());
+}
+
+TalkToolUndo::Restore TalkTools::restoreEffect(const TalkEffect& effect) {
+    return TalkToolUndo::restore(effect, undoContext());
+}
+
 void TalkTools::deliver(const TalkMessage& message, const Sink& sink) {
     if (sink) {
         sink(message);

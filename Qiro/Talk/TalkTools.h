@@ -80,6 +80,9 @@ public:
 
     // Undo of a reply (its effect, created tasks or local change).
     bool canUndo(const TalkMessage& message) const;
+    // One effect against the present store and settings (the task chat's Undo).
+    bool canRestoreEffect(const TalkEffect& effect) const;
+    TalkToolUndo::Restore restoreEffect(const TalkEffect& effect);
     bool undoMessage(const QUuid& messageID);
 
     // The seam of the conversation and its agent loop.

@@ -18,11 +18,13 @@ namespace {
 // A request that got no reply has nothing to settle: its hold goes back.
 QCoro::Task<QByteArray> openRouterStep(OpenRouterClient client, OpenRouterClient::Chat chat,
                                        std::shared_ptr<TalkTurnSpend> spend, std::int64_t reserved,
-                                       CancelToken cancel) {
+                                       CancelToken cancel, TalkStepAccount account) {
     auto settled = std::make_shared<bool>(false);
-    chat.settleCost = [spend, reserved, settled](std::optional<std::int64_t> cost) -> QCoro::Task<> {
+    chat.settleCost = [spend, reserved, settled, account](std::optional<std::int64_t> cost) -> QCoro::Task<> {
         *settled = true;
         spend->settle(cost, reserved);
+        if (account.settle)
+            account.settle(cost, reserved);
         co_return;
     };
     std::exception_ptr failure;
@@ -31,8 +33,11 @@ QCoro::Task<QByteArray> openRouterStep(OpenRouterClient client, OpenRouterClient
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!*settled)
+    if (!*settled) {
         spend->release(reserved);
+        if (account.release)
+            account.release(reserved);
+    }
     std::rethrow_exception(failure);
 }
 
@@ -110,10 +115,10 @@ Json talkContextDocument(const QString& words, const QList<QPair<QString, QStrin
 
 TalkStep talkStepRequest(TalkRoute route, QString instructions, QByteArray schema,
                          std::shared_ptr<TalkTurnSpend> spend, std::shared_ptr<TalkReplyCapture> capture,
-                         QString sessionID, CancelToken cancel) {
+                         QString sessionID, CancelToken cancel, TalkStepAccount account) {
     return [route = std::move(route), instructions = std::move(instructions), schema = std::move(schema),
-            spend = std::move(spend), capture = std::move(capture), sessionID = std::move(sessionID),
-            cancel](QString input, std::optional<QString> note) -> QCoro::Task<QByteArray> {
+            spend = std::move(spend), capture = std::move(capture), sessionID = std::move(sessionID), cancel,
+            account = std::move(account)](QString input, std::optional<QString> note) -> QCoro::Task<QByteArray> {
         // 1. Reserve before anything is sent; the local route costs nothing.
         std::int64_t reserved = 0;
         if (route.kind != TalkRoute::Kind::local && route.kind != TalkRoute::Kind::none) {
@@ -125,6 +130,14 @@ TalkStep talkStepRequest(TalkRoute route, QString instructions, QByteArray schem
             observe = [capture](const QString& text) { capture->record(text); };
         switch (route.kind) {
         case TalkRoute::Kind::openRouter: {
+            if (account.reserve) {
+                try {
+                    account.reserve(reserved);
+                } catch (...) {
+                    spend->release(reserved);
+                    throw;
+                }
+            }
             OpenRouterClient::Chat chat;
             chat.input = std::move(input);
             chat.instructions = instructions;
@@ -135,7 +148,7 @@ TalkStep talkStepRequest(TalkRoute route, QString instructions, QByteArray schem
             chat.sessionID = sessionID;
             chat.note = std::move(note);
             chat.observeReply = std::move(observe);
-            return openRouterStep(route.routerClient, std::move(chat), spend, reserved, cancel);
+            return openRouterStep(route.routerClient, std::move(chat), spend, reserved, cancel, account);
         }
         case TalkRoute::Kind::local: {
             OllamaClient::Chat chat;

@@ -72,13 +72,24 @@ Json talkContextDocument(const QString& words, const QList<QPair<QString, QStrin
                          const CivilCalendar& calendar, bool hasLastResult, const QList<Project>& projects,
                          const QStringList& labels);
 
+// A second account the own-key route holds and settles beside the turn's
+// (a task chat's task). `reserve` throws to refuse; `settle` takes the reported
+// cost (none: the provider may still bill, the hold stays) and the reservation;
+// `release` gives back a reservation whose request got no reply.
+struct TalkStepAccount {
+    std::function<void(std::int64_t amount)> reserve;
+    std::function<void(std::optional<std::int64_t> cost, std::int64_t reserved)> settle;
+    std::function<void(std::int64_t reserved)> release;
+};
+
 // The step function of a route. Remote steps reserve `estimateStepReserve`
 // first (a refusal sends nothing); OpenRouter settles each reply's reported
 // cost and keeps a reply without one held; a hand-off step gives its hold back
 // when its reply or failure arrives; a request without a reply gives it back.
+// The own-key route does the same on `account` when one is given.
 TalkStep talkStepRequest(TalkRoute route, QString instructions, QByteArray schema,
                          std::shared_ptr<TalkTurnSpend> spend, std::shared_ptr<TalkReplyCapture> capture,
-                         QString sessionID, CancelToken cancel);
+                         QString sessionID, CancelToken cancel, TalkStepAccount account = {});
 
 // The turn; started by AppModel::sendTalk, which keeps `job` in TalkState.job.
 QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64 generation);

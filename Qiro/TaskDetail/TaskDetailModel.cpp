@@ -1,9 +1,13 @@
 #include "Qiro/TaskDetail/TaskDetailModel.h"
 
+#include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/TaskChat/TaskConversation.h"
+
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RichText.h"
 #include "Qiro/Rows/RowDueLabel.h"
+#include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Store/BriefDocument.h"
 #include "QiroCore/Store/Store.h"
@@ -38,7 +42,9 @@ void TaskDetailModel::setAppModel(AppModel* model) {
         m_watch << connect(&model->store(), &Store::snapshotChanged, this, &TaskDetailModel::scheduleRefresh)
                 << connect(model, &AppModel::pendingCompletionsChanged, this, &TaskDetailModel::scheduleRefresh)
                 << connect(&model->handoffState(), &HandoffState::changed, this, &TaskDetailModel::scheduleRefresh)
-                << connect(model, &AppModel::taskChatChanged, this, &TaskDetailModel::scheduleRefresh);
+                << connect(model, &AppModel::taskChatChanged, this, &TaskDetailModel::scheduleRefresh)
+                // A waiting change names the comment that asks for it.
+                << connect(model->talk(), &TalkState::archiveChanged, this, &TaskDetailModel::scheduleRefresh);
     }
     Q_EMIT appModelChanged();
     refresh();
@@ -86,14 +92,6 @@ void TaskDetailModel::scheduleRefresh() {
             refresh();
         },
         Qt::QueuedConnection);
-}
-
-QString TaskDetailModel::recordTimeText(double unixSeconds, double nowUnixSeconds, const CivilCalendar& calendar) {
-    const Instant at = Instant::fromUnix(unixSeconds);
-    // Today: the locale's short time ("6:13 AM", "06:13"); earlier: month and day.
-    if (calendar.date(at) == calendar.date(Instant::fromUnix(nowUnixSeconds)))
-        return formatDate(at, calendar, u"jmm", u"h:mm a");
-    return formatDate(at, calendar, u"MMMd", u"MMM d");
 }
 
 void TaskDetailModel::refresh() {
@@ -172,29 +170,43 @@ void TaskDetailModel::refresh() {
 
     // The record.
     const std::optional<QUuid> confirmUnder = m_appModel->recordCommentID(*m_taskID);
-    const double now = store.now().unixSeconds();
+    m_hasRecord = taskHasRecord(*m_appModel, *task);
     for (const Comment& comment : store.comments(*m_taskID)) {
         const bool agent = comment.author == Comment::Author::agent;
         const QString id = idString(comment.id);
         // The body once, not again as its draft.
-        const bool bodyIsDraft = agent && comment.draft && comment.draft->trimmed() == comment.body.trimmed();
+        const std::optional<QString> body = recordEntryText(comment);
+        const bool bodyIsDraft = !body;
         QVariantMap entry;
         entry.insert(QStringLiteral("id"), id);
         entry.insert(QStringLiteral("agent"), agent);
         entry.insert(QStringLiteral("header"), (agent ? QStringLiteral("Kiv") : QStringLiteral("You")) +
                                                    QStringLiteral(" · ") +
-                                                   recordTimeText(comment.at.unixSeconds(), now, store.calendar()));
+                                                   recordTimeText(*m_appModel, comment.at));
         entry.insert(QStringLiteral("hasBody"), !bodyIsDraft);
         // Markup only where the comment has some: a plain body is drawn as plain text.
-        const QString body = bodyIsDraft ? QString() : cachedRichText(comment.body);
-        entry.insert(QStringLiteral("body"), body);
-        entry.insert(QStringLiteral("plain"), bodyIsDraft ? QString() : comment.body);
-        entry.insert(QStringLiteral("rich"), !bodyIsDraft && hasInlineMarkup(comment.body, body));
+        const QString shown = bodyIsDraft ? QString() : *body;
+        const QString rich = bodyIsDraft ? QString() : cachedRichText(shown);
+        entry.insert(QStringLiteral("body"), rich);
+        entry.insert(QStringLiteral("plain"), shown);
+        entry.insert(QStringLiteral("rich"), !bodyIsDraft && hasInlineMarkup(shown, rich));
         entry.insert(QStringLiteral("hasDraft"), bool(comment.draft));
         entry.insert(QStringLiteral("hasLearned"), bool(comment.learned));
         entry.insert(QStringLiteral("draft"), comment.draft ? *comment.draft : QString());
         entry.insert(QStringLiteral("draftTo"), comment.draftTo ? *comment.draftTo : QString());
         entry.insert(QStringLiteral("confirms"), confirmUnder && *confirmUnder == comment.id);
+        // The answer's receipt: the sources of the result kept on the entry.
+        QVariantList sources;
+        if (const std::optional<TaskResult> receipt = recordReceiptResult(comment, *task); receipt && receipt->sources) {
+            int number = 0;
+            for (const OpenRouterSource& source : *receipt->sources)
+                sources << QVariantMap{{QStringLiteral("number"), ++number},
+                                       {QStringLiteral("title"), source.title},
+                                       {QStringLiteral("site"), sourceSiteName(source.url)},
+                                       {QStringLiteral("url"), source.url.toString()}};
+        }
+        entry.insert(QStringLiteral("hasReceipt"), !sources.isEmpty());
+        entry.insert(QStringLiteral("receiptSources"), sources);
         entry.insert(QStringLiteral("hasUndo"), m_appModel->hasTaskChatUndo(id));
         entry.insert(QStringLiteral("canUndo"), m_appModel->canUndoTaskChatChange(id));
         comments << entry;

@@ -40,7 +40,8 @@ class TaskDetailModel : public QObject {
     Q_PROPERTY(QVariantList subtasks READ subtasks NOTIFY subtasksChanged)
     // "Subtasks", or "Subtasks", two spaces and completed/total.
     Q_PROPERTY(QString subtaskHeader READ subtaskHeader NOTIFY changed)
-    // [{id, author, header, body, hasBody, draft, hasDraft, hasLearned, draftTo, confirms, hasUndo, canUndo}].
+    // [{id, author, header, body, hasBody, draft, hasDraft, hasLearned, draftTo, confirms, hasReceipt,
+    //   receiptSources [{number, title, site, url}], hasUndo, canUndo}].
     Q_PROPERTY(QVariantList comments READ comments NOTIFY commentsChanged)
     Q_PROPERTY(bool recordHeadingShown READ recordHeadingShown NOTIFY changed)
     Q_PROPERTY(QStringList templates READ templates NOTIFY changed)
@@ -70,7 +71,7 @@ public:
     const QVariantList& subtasks() const { return m_subtasks; }
     const QString& subtaskHeader() const { return m_subtaskHeader; }
     const QVariantList& comments() const { return m_comments; }
-    bool recordHeadingShown() const { return !m_comments.isEmpty(); }
+    bool recordHeadingShown() const { return !m_comments.isEmpty() || m_hasRecord; }
     const QStringList& templates() const { return m_templates; }
     const QStringList& suggestions() const { return m_suggestions; }
     bool reading() const { return m_reading; }
@@ -100,9 +101,6 @@ public:
     // true when the link was one.
     Q_INVOKABLE bool openTemplateLink(const QString& url);
     static QString templateLink(const QString& title);
-
-    // "9:41 AM" today, else "Mar 5".
-    static QString recordTimeText(double unixSeconds, double nowUnixSeconds, const class CivilCalendar& calendar);
 
 Q_SIGNALS:
     void appModelChanged();
@@ -136,6 +134,7 @@ private:
     QVariantList m_subtasks;
     QString m_subtaskHeader;
     QVariantList m_comments;
+    bool m_hasRecord = false;
     QStringList m_templates;
     QStringList m_suggestions;
     bool m_reading = false;

@@ -131,6 +131,15 @@ Row {
                 }
             }
         }
+        // What the answer kept on this entry was built from: its sources.
+        Loader {
+            objectName: "recordAnswerReceipt"
+            width: parent.width
+            active: entry.answerReceipt !== null && entry.entry.hasReceipt === true
+            visible: active
+            sourceComponent: entry.answerReceipt
+            onLoaded: item.sources = Qt.binding(() => entry.entry.receiptSources)
+        }
         // The task chat's pieces are made only while they show: a long record
         // would otherwise build three hidden buttons per comment.
         Loader {

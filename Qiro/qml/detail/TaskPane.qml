@@ -65,6 +65,7 @@ Rectangle {
                         height: parent.height
                         taskID: modelData
                         learnedLine: Component { LearnedLineBlock {} }
+                        answerReceipt: Component { ResearchSources {} }
                         opacity: AppModel.reduceMotion ? 1 : 0
                         NumberAnimation on opacity {
                             running: !AppModel.reduceMotion

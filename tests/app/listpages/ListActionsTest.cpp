@@ -63,6 +63,8 @@ TEST_F(ListActionsTest, MovingTheSelection) {
         if (c.open)
             model.setOpenTask(ids.at(*c.open));
         model.setSelectedTask(c.selected ? std::optional(ids.at(*c.selected)) : std::nullopt);
+        // A move that stays on the selected task leaves the anchor alone.
+        model.setSelectionAnchor(c.selected ? std::optional(ids.at(*c.selected)) : std::nullopt);
         model.setSelectedTasks({ids.at(0), ids.at(3)});
         EXPECT_EQ(model.moveSelection(c.step), ids.at(c.expected)) << c.name;
         EXPECT_EQ(model.selectedTask(), ids.at(c.expected)) << c.name;

@@ -2,7 +2,7 @@
 // calendar's zone (hours and minutes, never seconds); older ones month and day.
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/TaskDetail/TaskDetailModel.h"
+#include "Qiro/TaskChat/TaskConversation.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Text.h"
 
@@ -34,9 +34,9 @@ TEST(RecordTimeTest, TodayShowsTheShortTimeElseMonthAndDay) {
     for (const Case& c : cases) {
         text::setCollationLocale(QString::fromLatin1(c.locale));
         const CivilCalendar calendar(QString::fromLatin1(c.zone));
-        const double now = calendar.instant(CivilDate{2026, 5, 8}, 15, 0).unixSeconds();
-        const double at = calendar.instant(CivilDate{2026, 5, c.day}, c.hour, c.minute).unixSeconds();
-        EXPECT_EQ(plain(TaskDetailModel::recordTimeText(at, now, calendar)), QString::fromUtf8(c.expected))
+        const Instant now = calendar.instant(CivilDate{2026, 5, 8}, 15, 0);
+        const Instant at = calendar.instant(CivilDate{2026, 5, c.day}, c.hour, c.minute);
+        EXPECT_EQ(plain(recordTimeText(at, now, calendar)), QString::fromUtf8(c.expected))
             << c.locale << " " << c.day << " " << c.hour << ":" << c.minute;
     }
     text::setCollationLocale(QStringLiteral("en_US"));

@@ -249,7 +249,7 @@ TEST_F(ComposerAndRecordTest, TheHintShowsBeforeTheFirstHandOffAndTheWorkingLine
     EXPECT_EQ(find(QStringLiteral("ownershipHint")), nullptr);
     QQuickItem* words = nullptr;
     ASSERT_TRUE(waitFor([&] { return (words = find(QStringLiteral("workingWords"))) != nullptr; }));
-    EXPECT_EQ(words->property("text").toString(), QStringLiteral("Looking it up"));
+    EXPECT_EQ(words->property("text").toString(), QStringLiteral("Working")) << "no run: the plain word";
     draft.isPaused = true;
     rig.model->handoffState().setDraft(a, draft);
     settle();

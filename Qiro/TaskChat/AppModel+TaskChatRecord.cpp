@@ -1,0 +1,228 @@
+// The task chat's record: every answer is one agent comment that keeps the
+// Undo of the change it reports and the tasks it lists; the task-chat Undo;
+// the tool references; the task's own spend account on its direct run.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/TaskChat/TaskChatSession.h"
+#include "Qiro/TaskChat/TaskToolReferences.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTools.h"
+#include "QiroCore/Assistant/SystemWords.h"
+#include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/ModelClients/OpenRouterClient.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QThread>
+
+namespace qiro {
+
+// MARK: Answers
+
+// `system` marks a notice; `appWide` references that are not the task's subtasks.
+QUuid AppModel::recordTaskChatChange(const QString& text, const QUuid& taskID, const std::optional<TalkEffect>& effect,
+                                     bool system, const QList<QUuid>& listed, bool appWide) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    const QUuid id = QUuid::createUuid();
+    m_store.addComment(text, taskID, id, Comment::Author::agent, std::nullopt, std::nullopt, std::nullopt,
+                       system ? std::optional<bool>(true) : std::nullopt);
+    if (effect) {
+        TaskChatSession::of(*this).setEffect(id, effect);
+        QPointer<AppModel> self(this);
+        TaskChatUndo entry;
+        entry.canUndo = [self, effect = *effect] {
+            TalkTools* tools = self ? talkDispatcher(*self) : nullptr;
+            return tools && tools->canRestoreEffect(effect);
+        };
+        entry.undo = [] {};  // undoTaskChatChange restores the kept effect
+        setTaskChatUndo(id, std::move(entry));
+    }
+    m_store.save();
+    // A notice is not a reply: the reference of the reply before it stays.
+    if (!system)
+        recordTaskToolReference(*this, listed, id, taskID, appWide);
+    return id;
+}
+
+// MARK: Undo
+
+void undoLastTaskChatChange(AppModel& model, const QUuid& taskID) {
+    const QList<Comment> comments = model.store().comments(taskID);
+    for (auto it = comments.crbegin(); it != comments.crend(); ++it) {
+        const QString id = it->id.toString(QUuid::WithoutBraces);
+        if (model.canUndoTaskChatChange(id)) {
+            model.undoTaskChatChange(id);
+            return;
+        }
+    }
+    model.recordTaskChatChange(QStringLiteral("There's nothing here to undo."), taskID, std::nullopt, false, {}, false);
+}
+
+void AppModel::undoTaskChatChange(const QString& commentID) {
+    const std::optional<QUuid> id = idFromText(commentID);
+    if (!id || !canUndoTaskChatChange(commentID))
+        return;
+    std::optional<QUuid> taskID;
+    for (const Comment& comment : m_store.snapshot().comments)
+        if (comment.id == *id)
+            taskID = comment.taskID;
+    if (!taskID)
+        return;
+    TaskChatSession& session = TaskChatSession::of(*this);
+    if (const std::optional<TalkEffect> effect = session.effect(*id)) {
+        TalkTools* tools = talkDispatcher(*this);
+        if (!tools || tools->restoreEffect(*effect) == TalkToolUndo::Restore::refused)
+            return;  // refused: the entry stays and nothing is posted
+        // The application's Redo repeats the change.
+        m_talk->redoEffect = effect->reversed();
+        m_talk->redoTask = *taskID;
+        session.setEffect(*id, std::nullopt);
+    } else if (const auto it = m_taskChatUndo.constFind(*id); it != m_taskChatUndo.cend() && it->undo) {
+        it->undo();
+    }
+    setTaskChatUndo(*id, std::nullopt);
+    recordTaskChatChange(QStringLiteral("Undone."), *taskID, std::nullopt, false, {}, false);
+}
+
+// MARK: References
+
+void recordTaskToolReference(AppModel& model, const QList<QUuid>& ids, const QUuid& commentID, const QUuid& taskID,
+                             bool appWide) {
+    TalkState& talk = *model.talk();
+    const bool had = talk.archive().taskToolReferences && talk.archive().taskToolReferences->contains(taskID);
+    if (ids.isEmpty() && !had)
+        return;
+    talk.modifyArchive([&](TalkArchive& archive) {
+        QMap<QUuid, TaskToolReference> map = archive.taskToolReferences.value_or(QMap<QUuid, TaskToolReference>());
+        if (ids.isEmpty())
+            map.remove(taskID);
+        else
+            map.insert(taskID, TaskToolReference{commentID, ids, appWide});
+        archive.taskToolReferences = map.isEmpty() ? std::nullopt : std::optional(map);
+    });
+    model.saveViewPreferences();
+}
+
+std::optional<Comment> latestAssistantReply(const QList<Comment>& comments) {
+    for (auto it = comments.crbegin(); it != comments.crend(); ++it)
+        if (it->author == Comment::Author::agent && !SystemWords::isLimitStop(*it))
+            return *it;
+    return std::nullopt;
+}
+
+QList<QUuid> referencedTaskIDs(const AppModel& model, const QUuid& taskID) {
+    const Store& store = model.store();
+    const TalkArchive& archive = model.talk()->archive();
+    if (!archive.taskToolReferences)
+        return {};
+    const auto it = archive.taskToolReferences->constFind(taskID);
+    if (it == archive.taskToolReferences->cend())
+        return {};
+    // Valid only while its reply is the task's latest.
+    const std::optional<Comment> latest = latestAssistantReply(store.comments(taskID));
+    if (!latest || latest->id != it->commentID)
+        return {};
+    QList<QUuid> kept;
+    for (const QUuid& id : it->ids) {
+        const std::optional<TaskItem> task = store.task(id);
+        if (task && (it->appWide || task->parentID() == taskID))
+            kept << id;
+    }
+    return kept;
+}
+
+QList<QUuid> taskToolReferencesFor(const QString& text, const QUuid& taskID, const Store& store) {
+    QList<std::pair<qsizetype, QUuid>> found;
+    for (const TaskItem& child : store.children(taskID))
+        if (const qsizetype at = text.indexOf(child.content(), 0, Qt::CaseInsensitive);
+            at >= 0 && !child.content().isEmpty())
+            found.append({at, child.id()});
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QUuid> ids;
+    for (const auto& [at, id] : found)
+        ids << id;
+    return ids;
+}
+
+// MARK: The task's own spend account
+
+namespace {
+
+bool hasOwnKeyRun(const std::optional<TaskItem>& task) {
+    return task && task->directRun() && task->directRun()->mode == DirectRun::Mode::openRouter;
+}
+
+}  // namespace
+
+void reserveTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t amount) {
+    Store& store = model.store();
+    const std::optional<TaskItem> task = store.task(taskID);
+    if (!hasOwnKeyRun(task))
+        return;
+    const DirectRun& run = *task->directRun();
+    const std::int64_t spent = run.spentOrZero();
+    const std::int64_t held = run.heldOrZero();
+    const std::int64_t limit = run.limitOrDefault();
+    const bool fits = amount >= 0 && amount <= limit && spent <= limit - amount && held <= limit - amount - spent;
+    if (!fits) {
+        store.update(taskID, [](TaskItem& t) {
+            DirectRun r = *t.directRun();
+            r.atLimit = true;
+            t.setDirectRun(r);
+        });
+        store.save();
+        throw TalkToolFailure(OpenRouterClient::taskLimitText());
+    }
+    const std::optional<std::int64_t> before = run.heldMicros;
+    store.update(taskID, [&](TaskItem& t) {
+        DirectRun r = *t.directRun();
+        r.heldMicros = held + amount;
+        t.setDirectRun(r);
+    });
+    store.save();
+    if (store.saveFailed() || store.savingDisabled()) {
+        // No request goes out on a hold that was not kept; the hold goes back
+        // in memory too, so it cannot pile up across failed saves.
+        store.update(taskID, [&](TaskItem& t) {
+            if (!t.directRun())
+                return;
+            DirectRun r = *t.directRun();
+            r.heldMicros = before;
+            t.setDirectRun(r);
+        });
+        throw Cancelled();
+    }
+}
+
+void settleTaskSpend(AppModel& model, std::optional<std::int64_t> cost, const QUuid& taskID, std::int64_t held) {
+    Store& store = model.store();
+    // No reported cost: the provider may still bill it, so the hold stays.
+    if (!cost || *cost < 0)
+        return;
+    const std::optional<TaskItem> task = store.task(taskID);
+    if (!hasOwnKeyRun(task))
+        return;
+    store.update(taskID, [&](TaskItem& t) {
+        DirectRun r = *t.directRun();
+        r.heldMicros = std::max<std::int64_t>(0, r.heldMicros.value_or(held) - held);
+        r.spentMicros = r.spentOrZero() + *cost;
+        t.setDirectRun(r);
+    });
+    store.save();
+}
+
+void releaseTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t held) {
+    Store& store = model.store();
+    const std::optional<TaskItem> task = store.task(taskID);
+    if (!hasOwnKeyRun(task) || held <= 0)
+        return;
+    store.update(taskID, [&](TaskItem& t) {
+        DirectRun r = *t.directRun();
+        r.heldMicros = std::max<std::int64_t>(0, r.heldOrZero() - held);
+        t.setDirectRun(r);
+    });
+    store.save();
+}
+
+}  // namespace qiro

@@ -1,0 +1,221 @@
+// The task chat's tools: a tools intent (from the model, the local grammar or
+// the owner's confirm/cancel words) scoped to one task and its subtasks,
+// applied through the conversation's dispatcher, and every resulting message
+// posted on the task with its Undo, its references and its waiting change.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/TaskChat/TaskChatSession.h"
+#include "Qiro/TaskChat/TaskChatReplies.h"
+#include "Qiro/TaskChat/TaskChatTools.h"
+#include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Assistant/EqualNames.h"
+#include "QiroCore/Assistant/TalkNames.h"
+#include "QiroCore/Assistant/TalkPayloads.h"
+#include "QiroCore/Assistant/TalkPermissions.h"
+#include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QThread>
+
+namespace qiro {
+
+namespace {
+
+using Action = AppCommandRegistry::Action;
+using Scope = TalkOperation::Scope;
+
+const QString kCouldNot = QStringLiteral("I couldn't make that change. Your words are saved here.");
+
+bool startsWith(Action action, const char* prefix) {
+    return AppCommandRegistry::rawValue(action).starts_with(prefix);
+}
+
+}  // namespace
+
+void markTaskToolWordsHandled(AppModel& model, const QString& words, const QUuid& taskID) {
+    const QString trimmed = words.trimmed();
+    const QList<Comment> comments = model.store().comments(taskID);
+    for (auto it = comments.crbegin(); it != comments.crend(); ++it) {
+        if (it->author == Comment::Author::user && it->body == trimmed) {
+            TaskChatSession::of(model).markHandled(it->id);
+            return;
+        }
+    }
+}
+
+void AppModel::answerTaskToolPending(const QString& words, const QString& taskID) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    if (!id)
+        return;
+    const Action action = TalkPermissions::wordsAskFor(Action::confirm, words) ? Action::confirm : Action::cancel;
+    if (!TalkPermissions::wordsAskFor(action, words))
+        return;
+    Q_EMIT taskToolAnswered(action == Action::confirm ? QStringLiteral("confirm") : QStringLiteral("cancel"), *id);
+    TalkIntent intent;
+    intent.kind = TalkIntent::Kind::tools;
+    TalkOperation operation;
+    operation.action = action;
+    intent.operations = {operation};
+    runTaskChatTools(*this, std::move(intent), words, *id);
+}
+
+void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, const QUuid& taskID) {
+    Q_ASSERT(QThread::currentThread() == model.thread());
+    Store& store = model.store();
+    const auto post = [&](const QString& text, const std::optional<TalkEffect>& effect = std::nullopt,
+                          const QList<QUuid>& ids = {}, bool appWide = false) {
+        return model.recordTaskChatChange(text, taskID, effect, false, ids, appWide);
+    };
+    // 1. These words are dealt with.
+    markTaskToolWordsHandled(model, words, taskID);
+    // 2. Undo alone, only on the owner's own words.
+    if (intent.operations.size() == 1 && intent.operations.front().action == Action::undo) {
+        if (TalkPermissions::wordsAskFor(Action::undo, words)) {
+            model.setTaskToolPending(std::nullopt, taskID);
+            undoLastTaskChatChange(model, taskID);
+        } else {
+            post(QStringLiteral("Please ask explicitly for Undo."));
+        }
+        return;
+    }
+    // 3. The payload completed from the words.
+    TalkIntent completed;
+    try {
+        completed = TalkPayloads::completePayload(intent, words, model.talkToolContext());
+    } catch (const TalkToolFailure& failure) {
+        post(failure.message());
+        return;
+    } catch (const std::exception&) {
+        post(kCouldNot);
+        return;
+    }
+    // 4. Phone calls cannot be placed.
+    if (TaskChatTools::declines(completed.reply) && TaskChatTools::speaksOfCalls(completed.reply) &&
+        TaskChatTools::speaksOfCalls(words)) {
+        post(QStringLiteral("I can't place phone calls."));
+        return;
+    }
+    // 5. What the last reply listed.
+    const QList<QUuid> referenced = referencedTaskIDs(model, taskID);
+    bool appWide = false;
+    if (const auto& refs = model.talk()->archive().taskToolReferences)
+        if (const auto it = refs->constFind(taskID); it != refs->cend())
+            appWide = it->appWide;
+    // 6. Scopes: plain edits stay on this task; picks and sets go to the listed tasks.
+    const QList<TaskItem> children = store.children(taskID);
+    for (TalkOperation& op : completed.operations)
+        if (op.scope == Scope::last && (op.action == Action::taskSubtask || !TaskChatTools::mentionsSubtasks(words)))
+            op.scope = Scope::open;
+    for (TalkOperation& op : completed.operations) {
+        if (op.scope != Scope::named || !(startsWith(op.action, "task") || startsWith(op.action, "agent")))
+            continue;
+        const bool child = std::any_of(children.cbegin(), children.cend(), [&](const TaskItem& c) {
+            return sameNameIgnoringCase(c.content(), op.target);
+        });
+        if (!child) {
+            op.scope = Scope::open;
+            op.target.clear();
+        }
+    }
+    const QString plain = TalkNames::stripCourtesyWords(words).toLower();
+    std::optional<QString> ordinal;
+    for (const char* word : {"first", "second", "third", "fourth", "fifth", "last"})
+        if (TaskChatTools::mentionsOrdinalPick(QString::fromLatin1(word), plain)) {
+            ordinal = QString::fromLatin1(word);
+            break;
+        }
+    static const QRegularExpression subtaskWords(
+        QStringLiteral("\\b(?:sub[ -]?tasks?|children|child|(?:first|second|third|fourth|fifth|last)\\s+one)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const bool set = TaskChatTools::hasWholeWord(plain, {QStringLiteral("them"), QStringLiteral("those"), QStringLiteral("these")}) ||
+                     (TaskChatTools::hasWholeWord(plain, {QStringLiteral("all"), QStringLiteral("every"),
+                                                          QStringLiteral("each"), QStringLiteral("both")}) &&
+                      subtaskWords.match(plain).hasMatch());
+    if (!referenced.isEmpty() && (ordinal || set)) {
+        for (TalkOperation& op : completed.operations)
+            if (startsWith(op.action, "task") && op.action != Action::taskCreate && op.action != Action::taskSubtask) {
+                op.scope = Scope::last;
+                op.target.clear();
+            }
+        completed.index = 0;
+        if (!ordinal) {
+            completed.selection = TalkIntent::Selection::all;
+        } else if (*ordinal == u"first") {
+            completed.selection = TalkIntent::Selection::first;
+        } else if (*ordinal == u"last") {
+            completed.selection = TalkIntent::Selection::last;
+        } else {
+            completed.selection = TalkIntent::Selection::index;
+            completed.index = *ordinal == u"second" ? 2 : *ordinal == u"third" ? 3 : *ordinal == u"fourth" ? 4 : 5;
+        }
+    }
+    // 7. Apply, collecting every message.
+    const Snapshot before = store.snapshot();
+    QList<TalkMessage> messages;
+    try {
+        model.talkTools().applyToolCalls(model, completed, words, false, std::nullopt, false,
+                                   [&](const TalkMessage& message) { messages.append(message); }, taskID);
+    } catch (const TalkToolFailure& failure) {
+        if (messages.isEmpty()) {
+            post(failure.message());
+            return;
+        }
+    } catch (const std::exception&) {
+    }
+    // 8. Nothing came back.
+    if (messages.isEmpty()) {
+        post(kCouldNot);
+        return;
+    }
+    // 9. One reply per message.
+    const bool addsSubtasks = std::any_of(completed.operations.cbegin(), completed.operations.cend(),
+                                          [](const TalkOperation& op) { return op.action == Action::taskSubtask; });
+    const bool ownSentences = std::all_of(completed.operations.cbegin(), completed.operations.cend(),
+                                          [](const TalkOperation& op) { return TaskChatTools::isOpenTaskEdit(op); });
+    for (const TalkMessage& message : messages) {
+        QList<QUuid> subtasks;
+        for (const QUuid& id : message.tasks)
+            if (const std::optional<TaskItem> t = store.task(id); t && t->parentID() == taskID)
+                subtasks << id;
+        QList<QUuid> ids;
+        if (addsSubtasks)
+            ids = subtasks;
+        else if (!subtasks.isEmpty())
+            ids = referenced.isEmpty() ? subtasks : referenced;
+        else if (appWide && !message.tasks.isEmpty())
+            ids = referenced;
+        const bool wide = appWide && !addsSubtasks;
+        if (message.effect) {
+            const bool confirms = ownSentences && !message.text.startsWith(QStringLiteral("Earlier changes saved."));
+            post(confirms ? TaskChatReplies::confirmationText(completed.operations, taskID, store) : message.text,
+                 message.effect, ids, wide);
+            // The chat deleted its own task: the application's Undo brings it back.
+            if (!store.task(taskID))
+                model.registerUndo(QStringLiteral("Delete task"), before, QStringLiteral("Deleted task"));
+            continue;
+        }
+        const QString text = message.text == QStringLiteral("No changes needed.")
+                                 ? QStringLiteral("Nothing to change. It's already that way.")
+                                 : message.text;
+        const QUuid comment = post(text, std::nullopt, ids, wide);
+        if (message.proposal) {
+            model.talk()->modifyArchive([&](TalkArchive& archive) {
+                QMap<QUuid, InstructionEdit> proposals =
+                    archive.taskChatProposals.value_or(QMap<QUuid, InstructionEdit>());
+                proposals.insert(comment, *message.proposal);
+                archive.taskChatProposals = proposals;
+            });
+            model.saveViewPreferences();
+        }
+        if (message.confirmation)
+            if (std::optional<TalkPending> pending = model.taskToolPending(taskID)) {
+                pending->recordCommentID = comment;
+                model.setTaskToolPending(std::move(pending), taskID);
+            }
+    }
+}
+
+}  // namespace qiro

@@ -1,0 +1,74 @@
+#pragma once
+// A task's own conversation with Kiv, as operations over the application
+// model: the roads of the owner's message, the exchange with a model, the
+// task tools, the answers with their Undo and references, the task's spend
+// account, and the readings rows and the detail show (whose it is, what a run
+// is doing and spent, whether it has a record).
+//
+// The model's own members of the conversation (sendTaskChat, openTaskInPane,
+// closePane, moveSelection, rowState, shownResult, isPlainlyYours,
+// hasNeverHandedOff, workingLine, recordTaskChatChange, undoTaskChatChange,
+// answerTaskToolPending) are defined with these in Qiro/TaskChat/.
+//
+// Main thread only.
+
+#include "QiroCore/Assistant/TalkIntent.h"
+#include "QiroCore/Foundation/Instant.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <cstdint>
+#include <optional>
+
+namespace qiro {
+
+class AppModel;
+class TaskItem;
+
+// MARK: Readings
+
+// The task is still plainly the owner's: open, not held, not with Kiv, no face.
+bool taskIsYours(const AppModel& model, const TaskItem& task);
+// No task was ever handed to Kiv (nor given at the start, nor run).
+bool neverHandedOff(const AppModel& model);
+// "Looking it up · 3 searches · 1:05", "Working · 12:40", the looked line.
+QString workingStatusLine(const AppModel& model, const TaskItem& task, Instant now);
+// "3 searches · $0.12 of this task's $0.50" once an own-key run has stopped.
+std::optional<QString> spendDetailLine(const AppModel& model, const TaskItem& task);
+// The task has something to show under "Record" besides its comments.
+bool taskHasRecord(const AppModel& model, const TaskItem& task);
+// A record entry's time at the store's clock and calendar.
+QString recordTimeText(const AppModel& model, Instant at);
+
+// MARK: Roads and the exchange
+
+// The normal road: stored, then a waiting change, an undo request, the local
+// grammar, a quick answer, else the model when the words need it.
+void runTaskChatMessage(AppModel& model, const QString& text, const QUuid& taskID);
+// Picks the route and starts the task's one exchange (a newer one cancels it).
+void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& taskID, bool steering);
+// The exchange's answer as comments or tool operations on the task.
+void landTaskChatReply(AppModel& model, const TalkIntent& intent, const QString& text, const QUuid& taskID);
+
+// MARK: Tools, answers, Undo, references
+
+void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, const QUuid& taskID);
+void markTaskToolWordsHandled(AppModel& model, const QString& words, const QUuid& taskID);
+void undoLastTaskChatChange(AppModel& model, const QUuid& taskID);
+void recordTaskToolReference(AppModel& model, const QList<QUuid>& ids, const QUuid& commentID, const QUuid& taskID,
+                             bool appWide);
+QList<QUuid> referencedTaskIDs(const AppModel& model, const QUuid& taskID);
+
+// MARK: The task's own spend account (its own-key direct run)
+
+// Holds `amount`; throws TalkToolFailure at the limit, Cancelled when the hold
+// could not be saved (it is rolled back in memory).
+void reserveTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t amount);
+// A reported cost; none keeps the hold (the provider may still bill it).
+void settleTaskSpend(AppModel& model, std::optional<std::int64_t> cost, const QUuid& taskID, std::int64_t held);
+// A hold whose request got no reply goes back.
+void releaseTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t held);
+
+}  // namespace qiro

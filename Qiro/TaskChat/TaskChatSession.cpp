@@ -1,0 +1,59 @@
+#include "Qiro/TaskChat/TaskChatSession.h"
+
+#include "Qiro/Model/AppModel.h"
+
+namespace qiro {
+
+namespace {
+
+const QString kName = QStringLiteral("taskChatSession");
+
+}  // namespace
+
+TaskChatSession::TaskChatSession(AppModel& model) : QObject(&model) {
+    setObjectName(kName);
+}
+
+TaskChatSession& TaskChatSession::of(const AppModel& model) {
+    auto& owner = const_cast<AppModel&>(model);
+    if (auto* session = owner.findChild<TaskChatSession*>(kName, Qt::FindDirectChildrenOnly))
+        return *session;
+    return *new TaskChatSession(owner);
+}
+
+void TaskChatSession::setConversationTask(const std::optional<QUuid>& taskID) {
+    if (taskID == m_conversationTask)
+        return;
+    m_conversationTask = taskID;
+    Q_EMIT conversationTaskChanged();
+}
+
+quint64 TaskChatSession::startJob(const QUuid& taskID, CancelToken cancel) {
+    if (const auto it = m_jobs.constFind(taskID); it != m_jobs.cend())
+        it->second.cancel();
+    const quint64 serial = ++m_serial;
+    m_jobs.insert(taskID, {serial, std::move(cancel)});
+    return serial;
+}
+
+bool TaskChatSession::finishJob(const QUuid& taskID, quint64 serial) {
+    const auto it = m_jobs.constFind(taskID);
+    if (it == m_jobs.cend() || it->first != serial)
+        return false;
+    m_jobs.remove(taskID);
+    return true;
+}
+
+std::optional<TalkEffect> TaskChatSession::effect(const QUuid& commentID) const {
+    const auto it = m_effects.constFind(commentID);
+    return it == m_effects.cend() ? std::nullopt : std::optional<TalkEffect>(*it);
+}
+
+void TaskChatSession::setEffect(const QUuid& commentID, std::optional<TalkEffect> effect) {
+    if (effect)
+        m_effects.insert(commentID, std::move(*effect));
+    else
+        m_effects.remove(commentID);
+}
+
+}  // namespace qiro

@@ -1,0 +1,59 @@
+#pragma once
+// The task conversation's pure readings of one task: the spend lines a direct
+// run shows, a record entry's time, which result's receipt belongs under an
+// entry, the text an entry shows above its draft, a source's site name and a
+// result's body with its ready detail. AppModel's conversation operations
+// (AppModel+TaskConversation.cpp) call these with the model's state.
+//
+// Plain functions of their arguments; any thread.
+
+#include "QiroCore/Foundation/Instant.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QUrl;
+
+namespace qiro {
+
+class CivilCalendar;
+class TaskItem;
+struct Comment;
+struct TaskResult;
+
+// Micro-dollars as "$%.2f" of dollars, whatever the locale ("$0.12").
+QString dollarText(std::int64_t micros);
+
+// "I've used this task's $0.50 limit." at or past the limit, else
+// "Close to this task's $2.00 limit."; no run or limit reads $0.50.
+QString spendLimitLine(const TaskItem& task);
+// "Back with you · Used this task's $0.50 limit": the limit line with
+// "I've used" as "Used" and no full stop at either end.
+QString handBackSpendLine(const TaskItem& task);
+
+// The elapsed whole seconds as "m:ss" (minutes never carried into hours);
+// a start after now reads "0:00".
+QString elapsedText(Instant start, Instant now);
+
+// Today (in the calendar's zone): the locale's short time; else month and day.
+QString recordTimeText(Instant at, Instant now, const CivilCalendar& calendar);
+
+// The host of the address without one leading "www."; "" without a host.
+QString sourceSiteName(const QUrl& url);
+
+// The result's body, then a blank line and the ready detail when the body
+// does not already say it (also once Markdown links are cleaned).
+QString resultBodyWithDetail(const TaskResult& result);
+
+// The result whose answer receipt goes under an agent entry: its own receipt,
+// else the task's result when the bodies are equal; none for failures, limit
+// stops and outcomes other than ready or done.
+std::optional<TaskResult> recordReceiptResult(const Comment& comment, const TaskItem& task);
+
+// The body an entry shows; none for an agent entry whose body is its draft
+// (trimmed of white space and line breaks).
+std::optional<QString> recordEntryText(const Comment& comment);
+
+}  // namespace qiro
