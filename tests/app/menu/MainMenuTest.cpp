@@ -100,8 +100,10 @@ TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
             {"menu.textSize", {"menu.largerText", "menu.smallerText", "menu.actualSize"}},
             {"menu.data", {"menu.import", "menu.export", "menu.restoreBackup"}},
         };
+        shoot(*shell, QStringLiteral("main-menu"));
         for (const auto& [group, items] : groups) {
             openGroup(window, group);
+            shoot(*shell, QStringLiteral("main-menu-") + QString::fromLatin1(group).mid(5));
             for (const char* name : items) {
                 QQuickItem* item = menuItem(window, name);
                 ASSERT_NE(item, nullptr) << name;
