@@ -13,28 +13,16 @@ using test::PaneWindowTest;
 
 class AnswerChipTest : public PaneWindowTest {
 protected:
-    std::unique_ptr<QQuickWindow> host;
-
     QQuickItem* make(const QString& properties) {
-        QQmlComponent component(engine.get());
-        component.setData(QStringLiteral(R"(import QtQuick
+        return showHost(QStringLiteral(R"(import QtQuick
 import Qiro
 Window {
     width: 400; height: 200
     property int presses: 0
     AnswerChip { objectName: "chip"; %1; onTriggered: presses += 1 }
 })")
-                              .arg(properties)
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/test/AnswerChipHost.qml")));
-        host.reset(qobject_cast<QQuickWindow*>(component.create()));
-        EXPECT_TRUE(host) << component.errorString().toStdString();
-        if (!host)
-            return nullptr;
-        host->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        settle();
-        return test::findItem(host->contentItem(), QStringLiteral("chip"));
+                              .arg(properties),
+                        QStringLiteral("chip"));
     }
     static QString hint(QQuickItem* item) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
