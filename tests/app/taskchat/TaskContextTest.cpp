@@ -7,6 +7,7 @@
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/TaskChat/TaskContext.h"
 #include "Qiro/TaskChat/TaskContextModel.h"
+#include "Qiro/TaskChat/UsedReceipt.h"
 #include "QiroCore/Assistant/ContextCompiler.h"
 #include "QiroCore/Store/Store.h"
 
@@ -161,6 +162,45 @@ TEST_F(TaskContextTest, TheViewModelListsLayersWithCutNotesAndHints) {
     EXPECT_EQ(model.briefOpen(), std::optional<QUuid>(rig.task(task).projectID()));
     view.openLayer(QStringLiteral("about"));
     EXPECT_TRUE(model.palettePresented());
+}
+
+TEST_F(TaskContextTest, UsedReceiptWordingsAndChanges) {
+    const QUuid task = homeTask(QStringLiteral("Come before noon"));
+    const TaskItem item = rig.task(task);
+    ContextReceipt receipt(compileTaskContext(model, item), ContextReceipt::Route::localModel, item.projectID(), task,
+                           QStringLiteral("llama3:8b"), rig.clock);
+    EXPECT_EQ(UsedReceipt::routeText(receipt), QStringLiteral("On this computer \u00B7 llama3"));
+    receipt.model.reset();
+    EXPECT_EQ(UsedReceipt::routeText(receipt), QStringLiteral("On this computer"));
+    receipt.route = ContextReceipt::Route::hosted;
+    EXPECT_EQ(UsedReceipt::routeText(receipt), QStringLiteral("Kiv's server"));
+
+    for (const auto& [count, text] : std::initializer_list<std::pair<std::optional<std::int64_t>, const char*>>{
+             {std::nullopt, nullptr}, {0, nullptr}, {1, "Public web search \u00B7 1 search"},
+             {2, "Public web search \u00B7 2 searches"}}) {
+        receipt.searches = count;
+        EXPECT_EQ(UsedReceipt::searchText(receipt),
+                  text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt);
+    }
+
+    ContextReceipt::Layer long_;
+    long_.sent = 8000;
+    long_.characters = 9120;
+    EXPECT_EQ(UsedReceipt::readFirstText(long_), QStringLiteral("Read the first 8,000 of 9,120 characters"));
+    long_.sent = 9120;
+    EXPECT_FALSE(UsedReceipt::readFirstText(long_));
+
+    const auto notes = receipt.layer(KivContext::Kind::notes);
+    const auto brief = receipt.layer(KivContext::Kind::brief);
+    ASSERT_TRUE(notes && brief);
+    EXPECT_FALSE(UsedReceipt::layerChanged(*notes, item, store));
+    store.update(task, [](TaskItem& t) { t.setDescription(QStringLiteral("Come after noon")); });
+    EXPECT_TRUE(UsedReceipt::layerChanged(*notes, item, store));
+    store.update(task, [](TaskItem& t) { t.setDescription(QStringLiteral("Come before noon")); });
+    EXPECT_FALSE(UsedReceipt::layerChanged(*notes, item, store)) << "the old words back";
+    EXPECT_FALSE(UsedReceipt::layerChanged(*brief, item, store));
+    store.setBrief(QStringLiteral("Evenings only"), item.projectID());
+    EXPECT_TRUE(UsedReceipt::layerChanged(*brief, item, store));
 }
 
 }  // namespace
