@@ -50,17 +50,9 @@ struct Fixture {
     QList<QUuid> tasks;
 
     Fixture() {
-        std::mt19937 rng(20260509);
         Snapshot s;
         bench::addInboxAndFiftyProjects(s);
-        const Instant created{790'000'000};
-        for (int i = 0; i < kTasks; ++i) {
-            const Project& project = s.projects.at(static_cast<qsizetype>(rng() % s.projects.size()));
-            TaskItem t(QUuid::createUuid(), QStringLiteral("Errand number %1").arg(i), QString(), Priority::p4,
-                       project.id, std::nullopt, {}, std::nullopt, created, i, i);
-            s.tasks.append(t);
-            tasks.append(t.id());
-        }
+        tasks = bench::addErrands(s, kTasks);
         disk->put(kFile, s);
         store = std::make_unique<Store>(kFile, CivilCalendar(QStringLiteral("Europe/Berlin")),
                                         std::make_shared<InMemoryOpener>(disk), nullptr,

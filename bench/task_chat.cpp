@@ -54,21 +54,13 @@ struct Fixture {
     QUuid busy;  // 500 comments and 30 subtasks
 
     Fixture() {
-        std::mt19937 rng(20260509);
         Snapshot s;
         bench::addInboxAndFiftyProjects(s);
-        const Instant created{790'000'000};
-        for (int i = 0; i < kTasks; ++i) {
-            const Project& project = s.projects.at(static_cast<qsizetype>(rng() % s.projects.size()));
-            TaskItem t(QUuid::createUuid(), QStringLiteral("Errand number %1").arg(i), QString(), Priority::p4,
-                       project.id, std::nullopt, {}, std::nullopt, created, i, i);
-            s.tasks.append(t);
-            tasks.append(t.id());
-        }
+        tasks = bench::addErrands(s, kTasks);
         busy = tasks.at(42);
         for (int i = 0; i < 30; ++i) {
             TaskItem t(QUuid::createUuid(), QStringLiteral("Step %1").arg(i), QString(), Priority::p4,
-                       s.tasks.at(42).projectID(), busy, {}, std::nullopt, created, i, i);
+                       s.tasks.at(42).projectID(), busy, {}, std::nullopt, Instant{790'000'000}, i, i);
             s.tasks.append(t);
         }
         for (int i = 0; i < 500; ++i)
