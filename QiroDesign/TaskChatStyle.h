@@ -25,6 +25,22 @@ class TaskChatStyle : public QObject {
     Q_PROPERTY(qreal recordDisclosureFontSize MEMBER recordDisclosureFontSize CONSTANT)  // with its chevron
     Q_PROPERTY(qreal recordButtonMinHeight MEMBER recordButtonMinHeight CONSTANT)
     Q_PROPERTY(qreal recordButtonSpacing MEMBER recordButtonSpacing CONSTANT)
+    Q_PROPERTY(qreal readsFontSize MEMBER readsFontSize CONSTANT)  // the reads line and the description hints
+    Q_PROPERTY(qreal readsSpacing MEMBER readsSpacing CONSTANT)    // the line over its layers
+    Q_PROPERTY(qreal readsLayerSpacing MEMBER readsLayerSpacing CONSTANT)
+    Q_PROPERTY(qreal readsRowSpacing MEMBER readsRowSpacing CONSTANT)  // inside one layer
+    Q_PROPERTY(qreal readsBarWidth MEMBER readsBarWidth CONSTANT)      // the bar beside the layers
+    Q_PROPERTY(qreal readsIndent MEMBER readsIndent CONSTANT)
+    Q_PROPERTY(qreal hintSpacing MEMBER hintSpacing CONSTANT)
+    Q_PROPERTY(qreal chipFontSize MEMBER chipFontSize CONSTANT)  // answer chips
+    Q_PROPERTY(qreal chipGlyphSize MEMBER chipGlyphSize CONSTANT)  // the return mark
+    Q_PROPERTY(qreal chipSpacing MEMBER chipSpacing CONSTANT)
+    Q_PROPERTY(qreal chipPaddingH MEMBER chipPaddingH CONSTANT)
+    Q_PROPERTY(qreal chipStrongPaddingH MEMBER chipStrongPaddingH CONSTANT)
+    Q_PROPERTY(qreal chipPaddingV MEMBER chipPaddingV CONSTANT)
+    Q_PROPERTY(qreal chipRadius MEMBER chipRadius CONSTANT)
+    Q_PROPERTY(qreal chipWashOpacity MEMBER chipWashOpacity CONSTANT)
+    Q_PROPERTY(qreal chipEdgeOpacity MEMBER chipEdgeOpacity CONSTANT)
 
 public:
     explicit TaskChatStyle(QObject* parent = nullptr) : QObject(parent) {}
@@ -41,6 +57,22 @@ public:
     qreal recordDisclosureFontSize = 12;
     qreal recordButtonMinHeight = 24;
     qreal recordButtonSpacing = 4;
+    qreal readsFontSize = 12;
+    qreal readsSpacing = 8;
+    qreal readsLayerSpacing = 12;
+    qreal readsRowSpacing = 3;
+    qreal readsBarWidth = 2;
+    qreal readsIndent = 12;
+    qreal hintSpacing = 2;
+    qreal chipFontSize = 13;
+    qreal chipGlyphSize = 11;
+    qreal chipSpacing = 4;
+    qreal chipPaddingH = 10;
+    qreal chipStrongPaddingH = 14;
+    qreal chipPaddingV = 7;
+    qreal chipRadius = 8;
+    qreal chipWashOpacity = 0.1;
+    qreal chipEdgeOpacity = 0.35;
 };
 
 }  // namespace qiro

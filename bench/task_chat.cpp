@@ -5,6 +5,7 @@
 //   BM_MoveSelection           one arrow key through a 10,000-task page
 //   BM_LocalRoad               the local grammar and the quick answers of one message
 //   BM_ContextAndInstructions  the context object of a task with 500 comments
+//   BM_CompileTaskContext      what Kiv reads of a task: About me, a brief, an 8,000-byte description
 //                              and 30 subtasks, written as JSON
 //
 // The page order is the list page's (the fake page here hands the list over
@@ -20,6 +21,7 @@
 #include "Qiro/TaskChat/TaskChatContext.h"
 #include "Qiro/TaskChat/TaskChatGrammar.h"
 #include "Qiro/TaskChat/TaskChatReplies.h"
+#include "Qiro/TaskChat/TaskContext.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 
@@ -139,6 +141,24 @@ void BM_ContextAndInstructions(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContextAndInstructions);
+
+void BM_CompileTaskContext(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QUuid id = f.tasks.at(99);
+    const QUuid project = f.store->task(id)->projectID();
+    f.store->setAboutMe(QStringLiteral("I work mornings from home and keep evenings free. ").repeated(9));
+    f.store->setBrief(QStringLiteral("Short calls, plain words.\n").repeated(200), project);
+    // 8,000 bytes with a line break every 80, so the cut and the count do real work.
+    f.store->update(id, [](TaskItem& t) {
+        t.setDescription(QStringLiteral("Bring the ladder, check the gutter, note what is broken and say so.\r\n")
+                             .repeated(120)
+                             .left(8'000));
+    });
+    const TaskItem task = *f.store->task(id);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compileTaskContext(*f.model, task));
+}
+BENCHMARK(BM_CompileTaskContext);
 
 }  // namespace
 

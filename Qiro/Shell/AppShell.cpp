@@ -1,5 +1,8 @@
 #include "Qiro/Shell/AppShell.h"
 
+#include "Qiro/Account/ActivityRows.h"
+#include "Qiro/Talk/TalkTools.h"
+
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
@@ -291,6 +294,21 @@ void AppShell::buildModel() {
     model.setAccountMenuAction(AccountMenuItem::exportData, [this] { if (m_dataFiles) m_dataFiles->exportData(); });
     model.setAccountMenuAction(AccountMenuItem::backups, [this] { if (m_dataFiles) m_dataFiles->restoreBackup(); });
     model.setAccountMenuAction(AccountMenuItem::quit, [this] { quit(QuitSource::command); });
+    // What Kiv's entity tools ask of the window: the same flows the menus open.
+    if (TalkTools* tools = talkDispatcher(model)) {
+        TalkAppServices& services = tools->services();
+        services.exportData = [this] { if (m_dataFiles) m_dataFiles->exportData(); };
+        services.importData = [this] { if (m_dataFiles) m_dataFiles->importData(); };
+        services.restoreBackup = [this] { if (m_dataFiles) m_dataFiles->restoreBackup(); };
+        services.exportProjectMarkdown = [this](const QUuid& id) { if (m_dataFiles) m_dataFiles->exportProjectMarkdown(id); };
+        services.applyOpenAtLogin = [&model](bool on) { model.changeOpenAtLogin(on); };
+        services.showActivity = [&model](const TalkActivityScope& scope) {
+            const ActivityScope shown = scope.kind == TalkActivityScope::Kind::project ? ActivityScope::project(scope.id)
+                                        : scope.kind == TalkActivityScope::Kind::task  ? ActivityScope::task(scope.id)
+                                                                                       : ActivityScope::all();
+            model.setActivityScope(shown.text());
+        };
+    }
     model.setAccountMenuAction(AccountMenuItem::whatsNew, [this] {
         const QString version = QCoreApplication::applicationVersion();
         ask(QStringLiteral("Qiro"), version.isEmpty() ? QString() : QStringLiteral("Version ") + version,

@@ -16,11 +16,20 @@ Item {
 
     default property alias content: surface.items
     property bool atPointer: false
-    readonly property bool open: popover.visible
+    readonly property bool open: popover !== null && popover.visible
     readonly property alias surface: surface
+    // Made on first opening, as KivMenu's.
+    property KivPopover popover: null
+
+    function makePopover() {
+        if (!context.popover)
+            context.popover = popoverShape.createObject(context, {contentItem: surface})
+        return context.popover
+    }
 
     // The view form: anchored to the content's bounds.
     function openMenu() {
+        const popover = context.makePopover()
         popover.x = 0
         popover.y = context.height + 4
         popover.open()
@@ -28,13 +37,15 @@ Item {
 
     // The row form: anchored to the point (x, y) of the content.
     function openAt(x, y) {
+        const popover = context.makePopover()
         popover.x = x
         popover.y = y + 1
         popover.open()
     }
 
     function close() {
-        popover.close()
+        if (context.popover)
+            context.popover.close()
     }
 
     anchors.fill: parent
@@ -69,16 +80,20 @@ Item {
         Accessible.onPressAction: context.openMenu()
     }
 
-    KivPopover {
-        id: popover
-        objectName: "kivContextPopover"
-        closePolicy: T.Popup.CloseOnPressOutside
+    // Outside the scene until the pop-over takes it as its content.
+    property KivMenuSurface _surface: KivMenuSurface {
+        id: surface
+        dismissAction: context.close
+    }
 
-        contentItem: KivMenuSurface {
-            id: surface
-            dismissAction: popover.close
+    Component {
+        id: popoverShape
+
+        KivPopover {
+            objectName: "kivContextPopover"
+            closePolicy: T.Popup.CloseOnPressOutside
+
+            onOpened: surface.focusFirst()
         }
-
-        onOpened: surface.focusFirst()
     }
 }

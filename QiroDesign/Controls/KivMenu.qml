@@ -13,19 +13,26 @@ KivButton {
 
     property bool bare: false
     default property alias content: surface.items
-    readonly property bool open: popover.visible
-    // The surface of the open menu, for tests and callers that add keys.
+    readonly property bool open: popover !== null && popover.visible
+    // The surface of the menu, for tests and callers that add keys.
     readonly property alias surface: surface
+    // The pop-over is made on first opening (most menus on screen never
+    // open, and its shadow is the costly part); the surface holding the items
+    // exists from the start, so items know they are in a menu.
+    property KivPopover popover: null
 
     // Closes this menu and every menu it sits in.
     function closeChain() {
-        popover.close()
+        if (menu.popover)
+            menu.popover.close()
         if (menu.menuSurface)
             menu.menuSurface.dismiss()
     }
 
     function openMenu() {
-        popover.open()
+        if (!menu.popover)
+            menu.popover = popoverShape.createObject(menu, {contentItem: surface})
+        menu.popover.open()
     }
 
     kind: inMenu ? KivButton.Menu : bare ? KivButton.Bare : KivButton.Quiet
@@ -35,20 +42,24 @@ KivButton {
 
     onClicked: open ? popover.close() : openMenu()
 
-    KivPopover {
-        id: popover
-        objectName: "kivMenuPopover"
-        // Below the trigger; beside the row, just clear of its menu, when nested.
-        x: menu.inMenu ? menu.width + 12 : 0
-        y: menu.inMenu ? -8 : menu.height + 4
-        // Escape is the surface's: it closes the whole chain.
-        closePolicy: T.Popup.CloseOnPressOutsideParent
+    // Outside the scene until the pop-over takes it as its content.
+    property KivMenuSurface _surface: KivMenuSurface {
+        id: surface
+        dismissAction: menu.closeChain
+    }
 
-        contentItem: KivMenuSurface {
-            id: surface
-            dismissAction: menu.closeChain
+    Component {
+        id: popoverShape
+
+        KivPopover {
+            objectName: "kivMenuPopover"
+            // Below the trigger; beside the row, just clear of its menu, when nested.
+            x: menu.inMenu ? menu.width + 12 : 0
+            y: menu.inMenu ? -8 : menu.height + 4
+            // Escape is the surface's: it closes the whole chain.
+            closePolicy: T.Popup.CloseOnPressOutsideParent
+
+            onOpened: surface.focusFirst()
         }
-
-        onOpened: surface.focusFirst()
     }
 }

@@ -81,6 +81,15 @@ struct IcsEvent {
     icaltimetype dtend{};
     icalcomponent* repeating = nullptr;  // owned by the file's root
     QList<icaltimetype> overridden;      // RECURRENCE-IDs given their own VEVENT
+    // A single event's placed span, kept per zone: a warm day query then reads
+    // no times through libical.
+    mutable QString placedZone;
+    mutable std::optional<Instant> placedStart, placedEnd;
+    // A repeating event's occurrences over a stretch of weeks around the last
+    // query, overrides left out: day after day reads them without libical.
+    mutable QString expandedZone;
+    mutable std::time_t expandedFrom = 0, expandedTo = 0;
+    mutable QList<std::pair<Instant, Instant>> expandedSpans;
 };
 
 struct IcsCalendarSource::ParsedFile {
@@ -289,12 +298,18 @@ void appendEvents(const IcsCalendarSource::ParsedFile& file, Instant from, Insta
     for (const IcsEvent& event : file.events) {
         const bool allDay = event.dtstart.is_date;
         if (!event.repeating) {
-            const std::optional<Instant> start = instantOf(event.dtstart, calendar);
-            std::optional<Instant> end = instantOf(event.dtend, calendar);
+            const QString& zone = calendar.timeZoneId();
+            if (zone.isEmpty() || event.placedZone != zone) {
+                event.placedStart = instantOf(event.dtstart, calendar);
+                event.placedEnd = instantOf(event.dtend, calendar);
+                if (event.placedStart && (!event.placedEnd || *event.placedEnd < *event.placedStart))
+                    event.placedEnd = event.placedStart;
+                event.placedZone = zone;
+            }
+            const std::optional<Instant>& start = event.placedStart;
+            const std::optional<Instant>& end = event.placedEnd;
             if (!start)
                 continue;
-            if (!end || *end < *start)
-                end = start;
             if (*start < to && from < *end)
                 out.append(CalendarEntry{calendarEntryID(event.uid, *start), event.title, *start, *end, allDay});
             continue;
@@ -302,19 +317,33 @@ void appendEvents(const IcsCalendarSource::ParsedFile& file, Instant from, Insta
         // Floating and date values are expanded as if UTC: widen the window by
         // a day each side and keep only what overlaps once placed in the zone.
         const std::time_t day = 86400;
-        const icaltimetype windowStart =
-            icaltime_from_timet_with_zone(std::time_t(from.unixSeconds()) - day, 0, icaltimezone_get_utc_timezone());
-        const icaltimetype windowEnd =
-            icaltime_from_timet_with_zone(std::time_t(to.unixSeconds()) + day, 0, icaltimezone_get_utc_timezone());
-        Expansion expansion{&event, &calendar, {}};
-        icalcomponent_foreach_recurrence(event.repeating, windowStart, windowEnd, collectOccurrence, &expansion);
-        QList<Instant> overridden;
-        for (const icaltimetype& id : event.overridden)
-            if (const std::optional<Instant> at = instantOf(id, calendar))
-                overridden << *at;
-        for (const auto& [start, end] : std::as_const(expansion.spans)) {
-            if (overridden.contains(start))
-                continue;  // its own VEVENT stands for this occurrence
+        const std::time_t wantFrom = std::time_t(from.unixSeconds()) - day;
+        const std::time_t wantTo = std::time_t(to.unixSeconds()) + day;
+        const QString& zone = calendar.timeZoneId();
+        if (zone.isEmpty() || event.expandedZone != zone || wantFrom < event.expandedFrom ||
+            event.expandedTo < wantTo) {
+            // Expand five weeks from the start of the query's four-week block.
+            const std::time_t block = 28 * day;
+            const std::time_t stretchFrom = wantFrom - ((wantFrom % block) + block) % block;
+            const std::time_t stretchTo = std::max(stretchFrom + 35 * day, wantTo);
+            const icaltimetype windowStart =
+                icaltime_from_timet_with_zone(stretchFrom, 0, icaltimezone_get_utc_timezone());
+            const icaltimetype windowEnd = icaltime_from_timet_with_zone(stretchTo, 0, icaltimezone_get_utc_timezone());
+            Expansion expansion{&event, &calendar, {}};
+            icalcomponent_foreach_recurrence(event.repeating, windowStart, windowEnd, collectOccurrence, &expansion);
+            QList<Instant> overridden;
+            for (const icaltimetype& id : event.overridden)
+                if (const std::optional<Instant> at = instantOf(id, calendar))
+                    overridden << *at;
+            event.expandedSpans.clear();
+            for (const auto& span : std::as_const(expansion.spans))
+                if (!overridden.contains(span.first))  // its own VEVENT stands for this occurrence
+                    event.expandedSpans << span;
+            event.expandedZone = zone;
+            event.expandedFrom = stretchFrom;
+            event.expandedTo = stretchTo;
+        }
+        for (const auto& [start, end] : std::as_const(event.expandedSpans)) {
             if (start < to && from < end)
                 out.append(CalendarEntry{calendarEntryID(event.uid, start), event.title, start, end, allDay});
         }

@@ -139,6 +139,9 @@ Column {
         width: parent.width
         active: section.hints !== null
         sourceComponent: section.hints
-        onLoaded: item.text = Qt.binding(() => section.session.text)
+        onLoaded: {
+            item.text = Qt.binding(() => section.session.text)
+            item.taskID = Qt.binding(() => section.model.taskID)
+        }
     }
 }

@@ -95,47 +95,55 @@ KivMenu {
 
     Separator {}
 
-    KeyedItem {
-        objectName: "menu.largerText"
-        keys: "Ctrl++"
-        text: qsTr("Larger")
-        enabled: AppModel.textSizeStep < 3
-        onTriggered: ShellState.run(ShellState.LargerText)
-    }
-    KeyedItem {
-        objectName: "menu.smallerText"
-        keys: "Ctrl+-"
-        text: qsTr("Smaller")
-        enabled: AppModel.textSizeStep > 0
-        onTriggered: ShellState.run(ShellState.SmallerText)
-    }
-    KeyedItem {
-        objectName: "menu.actualSize"
-        keys: "Ctrl+0"
-        text: qsTr("Actual Size")
-        enabled: AppModel.textSizeStep !== 0
-        onTriggered: ShellState.run(ShellState.ActualSize)
-    }
+    // Grouped so the whole menu fits the kit's menu height without scrolling.
+    KivMenu {
+        objectName: "menu.textSize"
+        text: qsTr("Text Size")
 
-    Separator {}
+        KeyedItem {
+            objectName: "menu.largerText"
+            keys: "Ctrl++"
+            text: qsTr("Larger")
+            enabled: AppModel.textSizeStep < 3
+            onTriggered: ShellState.run(ShellState.LargerText)
+        }
+        KeyedItem {
+            objectName: "menu.smallerText"
+            keys: "Ctrl+-"
+            text: qsTr("Smaller")
+            enabled: AppModel.textSizeStep > 0
+            onTriggered: ShellState.run(ShellState.SmallerText)
+        }
+        KeyedItem {
+            objectName: "menu.actualSize"
+            keys: "Ctrl+0"
+            text: qsTr("Actual Size")
+            enabled: AppModel.textSizeStep !== 0
+            onTriggered: ShellState.run(ShellState.ActualSize)
+        }
+    }
+    KivMenu {
+        objectName: "menu.data"
+        text: qsTr("Data")
 
-    KivMenuButton {
-        objectName: "menu.import"
-        text: qsTr("Import Kiv or Todoist File…")
-        opensDialog: true
-        onTriggered: DataFiles.importData()
-    }
-    KivMenuButton {
-        objectName: "menu.export"
-        text: qsTr("Export Tasks and Projects…")
-        opensDialog: true
-        onTriggered: DataFiles.exportData()
-    }
-    KivMenuButton {
-        objectName: "menu.restoreBackup"
-        text: qsTr("Restore Local Backup…")
-        opensDialog: true
-        onTriggered: DataFiles.restoreBackup()
+        KivMenuButton {
+            objectName: "menu.import"
+            text: qsTr("Import Kiv or Todoist File…")
+            opensDialog: true
+            onTriggered: DataFiles.importData()
+        }
+        KivMenuButton {
+            objectName: "menu.export"
+            text: qsTr("Export Tasks and Projects…")
+            opensDialog: true
+            onTriggered: DataFiles.exportData()
+        }
+        KivMenuButton {
+            objectName: "menu.restoreBackup"
+            text: qsTr("Restore Local Backup…")
+            opensDialog: true
+            onTriggered: DataFiles.restoreBackup()
+        }
     }
 
     Separator {

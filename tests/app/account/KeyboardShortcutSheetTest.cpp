@@ -10,7 +10,8 @@ namespace {
 
 QStringList windowKeys(const ShortcutSheetFacts& facts) {
     QStringList keys;
-    for (const ShortcutLine& line : keyboardShortcutGroups(facts).first().lines)
+    const QList<ShortcutGroup> groups = keyboardShortcutGroups(facts);  // kept: the loop reads into it
+    for (const ShortcutLine& line : groups.first().lines)
         keys << line.keys;
     return keys;
 }

@@ -68,6 +68,42 @@ TEST_F(IcsTest, WeeklyRuleWithExceptionAndOverride) {
     EXPECT_NE(first.first().id, summer.first().id) << "occurrences have their own ids";
 }
 
+TEST_F(IcsTest, OneSourceAnswersEveryDayAsAFreshOneWouldInAnyOrderAndZone) {
+    // A source keeps what it worked out between queries; days far apart, back
+    // again, and another zone must still read as a new source reads them.
+    write(QStringLiteral("gym.ics"), calendar(
+        "BEGIN:VEVENT\r\nUID:gym\r\nSUMMARY:Gym\r\nDTSTART:20260105T070000\r\nDURATION:PT1H\r\n"
+        "RRULE:FREQ=WEEKLY;BYDAY=MO,TH\r\nEXDATE:20260312T070000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:gym\r\nSUMMARY:Gym (late)\r\nRECURRENCE-ID:20260406T070000\r\n"
+        "DTSTART:20260406T190000\r\nDURATION:PT1H\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:dentist\r\nSUMMARY:Dentist\r\nDTSTART:20260409T100000\r\nDURATION:PT30M\r\nEND:VEVENT\r\n"));
+    const CivilCalendar tokyo(QStringLiteral("Asia/Tokyo"));
+    IcsCalendarSource kept = source();
+    const QList<CivilDate> days{{2026, 4, 9}, {2026, 1, 5}, {2026, 3, 12}, {2026, 1, 8}, {2026, 4, 6},
+                                {2026, 12, 31}, {2026, 3, 16}, {2026, 2, 2}, {2026, 4, 9}};
+    int seen = 0;
+    for (const CivilCalendar* cal : std::initializer_list<const CivilCalendar*>{&berlin, &tokyo, &berlin}) {
+        for (const CivilDate& date : days) {
+            IcsCalendarSource fresh = source();
+            const QList<CalendarEntry> expected = day(fresh, date, *cal);
+            const QList<CalendarEntry> got = day(kept, date, *cal);
+            ASSERT_EQ(got.size(), expected.size()) << date.year << '-' << date.month << '-' << date.day;
+            for (qsizetype i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].id, expected[i].id);
+                EXPECT_EQ(got[i].title, expected[i].title);
+                EXPECT_EQ(got[i].start, expected[i].start);
+                EXPECT_EQ(got[i].end, expected[i].end);
+            }
+            seen += int(got.size());
+        }
+    }
+    EXPECT_GT(seen, 12) << "the table must reach real occurrences";
+    const QList<CalendarEntry> late = day(kept, {2026, 4, 6}, berlin);
+    ASSERT_EQ(late.size(), 1);
+    EXPECT_EQ(late.first().title, QStringLiteral("Gym (late)"));
+    EXPECT_TRUE(day(kept, {2026, 3, 12}, berlin).isEmpty()) << "EXDATE";
+}
+
 TEST_F(IcsTest, AllDayFloatingZonedAndAcrossMidnight) {
     write(QStringLiteral("a/all.ics"), calendar(
         "BEGIN:VEVENT\r\nUID:holiday\r\nSUMMARY:Holiday\r\nDTSTART;VALUE=DATE:20260505\r\n"

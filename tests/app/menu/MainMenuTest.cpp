@@ -61,6 +61,14 @@ protected:
     static QQuickItem* menuItem(QQuickWindow& window, const char* name) {
         return findItem(window, QString::fromLatin1(name));
     }
+
+    // Opens a group of the open main menu (a submenu) with a click on its row.
+    static void openGroup(QQuickWindow& window, const char* name) {
+        QQuickItem* group = menuItem(window, name);
+        ASSERT_NE(group, nullptr) << name;
+        click(window, group);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return group->property("open").toBool(); }, kPatience)) << name;
+    }
 };
 
 TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
@@ -72,14 +80,40 @@ TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
     };
     {
         auto shell = startActive();
-        openMenu(*shell->mainWindow());
-        for (const char* always : {"menu.settings", "menu.commandBar", "menu.search", "menu.undo", "menu.redo", "menu.largerText", "menu.smallerText",
-                                   "menu.actualSize", "menu.editFields", "menu.import", "menu.export",
-                                   "menu.restoreBackup", "menu.activity", "menu.keyboardShortcuts",
-                                   "menu.checkForUpdates", "menu.quit"}) {
-            QQuickItem* item = menuItem(*shell->mainWindow(), always);
+        QQuickWindow& window = *shell->mainWindow();
+        openMenu(window);
+        for (const char* always : {"menu.settings", "menu.commandBar", "menu.search", "menu.undo", "menu.redo",
+                                   "menu.editFields", "menu.textSize", "menu.data", "menu.activity",
+                                   "menu.keyboardShortcuts", "menu.checkForUpdates", "menu.quit"}) {
+            QQuickItem* item = menuItem(window, always);
             ASSERT_NE(item, nullptr) << always;
             EXPECT_TRUE(item->isVisible()) << always;
+        }
+        // Everything shows at once at the default text size: the last item
+        // ends inside the surface, which is under the kit's menu height.
+        QQuickItem* surface = findItem(window, QStringLiteral("mainMenu"))->property("surface").value<QQuickItem*>();
+        ASSERT_NE(surface, nullptr);
+        QQuickItem* quit = menuItem(window, "menu.quit");
+        EXPECT_LT(surface->height(), 480);
+        EXPECT_LE(quit->mapToItem(surface, QPointF(0, quit->height())).y(), surface->height() - 8);
+        const QList<std::pair<const char*, QList<const char*>>> groups{
+            {"menu.textSize", {"menu.largerText", "menu.smallerText", "menu.actualSize"}},
+            {"menu.data", {"menu.import", "menu.export", "menu.restoreBackup"}},
+        };
+        shoot(*shell, QStringLiteral("main-menu"));
+        for (const auto& [group, items] : groups) {
+            openGroup(window, group);
+            shoot(*shell, QStringLiteral("main-menu-") + QString::fromLatin1(group).mid(5));
+            for (const char* name : items) {
+                QQuickItem* item = menuItem(window, name);
+                ASSERT_NE(item, nullptr) << name;
+                EXPECT_TRUE(item->isVisible()) << name;
+            }
+            if (group == groups.first().first) {
+                EXPECT_FALSE(menuItem(window, "menu.smallerText")->isEnabled()) << "already the smallest";
+                EXPECT_FALSE(menuItem(window, "menu.actualSize")->isEnabled()) << "already the actual size";
+                EXPECT_TRUE(menuItem(window, "menu.largerText")->isEnabled());
+            }
         }
         for (const Case& c : cases)
             EXPECT_FALSE(menuItem(*shell->mainWindow(), c.item)->isVisible()) << c.item;
@@ -196,6 +230,7 @@ TEST_F(MainMenuTest, FileItemsStartTheFlowsAndCheckForUpdatesExplains) {
         SCOPED_TRACE(c.item);
         const qsizetype before = fakes.files->opened.size() + fakes.files->saved.size();
         openMenu(*window);
+        openGroup(*window, "menu.data");
         click(*window, menuItem(*window, c.item));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return fakes.files->opened.size() + fakes.files->saved.size() == before + 1; }, kPatience));
@@ -205,9 +240,7 @@ TEST_F(MainMenuTest, FileItemsStartTheFlowsAndCheckForUpdatesExplains) {
 
     dialogs.answers = {0};
     openMenu(*window);
-    // The menu is taller than its surface (480): its last items are reached
-    // from the keyboard, which keeps the focused item in view (Up from the
-    // first wraps to Quit, then Check for Updates).
+    // From the keyboard: Up from the first item wraps to Quit, then Check for Updates.
     QTest::keyClick(window, Qt::Key_Up);
     QTest::keyClick(window, Qt::Key_Up);
     QTest::keyClick(window, Qt::Key_Return);

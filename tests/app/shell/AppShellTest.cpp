@@ -3,7 +3,9 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Account/ActivityRows.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Shell/AppShell.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroDesign/Tokens.h"
@@ -66,6 +68,32 @@ TEST_F(AppShellTest, OpensTheMainWindowTitledQiro) {
     // The page the model opens with.
     const QString expected = shell->model()->pageTitle();
     EXPECT_TRUE(QTest::qWaitFor([&] { return pageTitle(*window) == expected; })) << pageTitle(*window).toStdString();
+}
+
+TEST_F(AppShellTest, KivsSettingsAndActivityToolsReachTheWindowsOwnFlows) {
+    returningUser();
+    auto shell = startShell();
+    AppModel& model = *shell->model();
+    TalkTools* tools = talkDispatcher(model);
+    ASSERT_NE(tools, nullptr);
+    TalkAppServices& services = tools->services();
+    for (const auto& [name, set] : {std::pair{"exportData", bool(services.exportData)},
+                                    std::pair{"importData", bool(services.importData)},
+                                    std::pair{"restoreBackup", bool(services.restoreBackup)},
+                                    std::pair{"exportProjectMarkdown", bool(services.exportProjectMarkdown)}})
+        EXPECT_TRUE(set) << name;
+
+    const QUuid project = QUuid::createUuid();
+    ASSERT_TRUE(services.showActivity);
+    services.showActivity({TalkActivityScope::Kind::project, project});
+    EXPECT_EQ(model.activityScope(), ActivityScope::project(project).text());
+    services.showActivity({});
+    EXPECT_EQ(model.activityScope(), ActivityScope::all().text());
+
+    ASSERT_TRUE(services.applyOpenAtLogin);
+    const bool before = model.openAtLogin();
+    services.applyOpenAtLogin(!before);
+    EXPECT_EQ(model.openAtLogin(), !before) << "the same path as the settings toggle";
 }
 
 TEST_F(AppShellTest, AFirstLaunchOnAnEmptyStoreOpensTheStartPage) {

@@ -137,6 +137,39 @@ TEST_F(DetailHeaderTest, MoreEndsWithActivityForThisTask) {
     EXPECT_EQ(rig.model->activityScope(), QStringLiteral("task:") + id(task));
 }
 
+// The project chip's menu is made when it first opens; opened from the
+// keyboard it starts on the first place and Return moves the task to the focused one.
+TEST_F(DetailHeaderTest, TheProjectChipMovesTheTaskFromTheKeyboard) {
+    const QUuid garden = rig.addProject(QStringLiteral("Garden"));
+    const QUuid task = rig.addTask(QStringLiteral("Plant the tulips"));
+    open();
+    openTask(task);
+    QQuickItem* chip = find(QStringLiteral("projectChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->property("popover").value<QObject*>(), nullptr) << "no pop-over before the menu opens";
+    chip->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return chip->property("open").toBool(); }));
+    QQuickItem* choice = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (choice = find(QStringLiteral("moveChoice_Garden"))) != nullptr; }));
+    for (int i = 0; i < 5 && !choice->hasActiveFocus(); ++i)
+        key(Qt::Key_Down);
+    ASSERT_TRUE(choice->hasActiveFocus());
+    shoot(QStringLiteral("pane-project-menu"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return rig.task(task).projectID() == garden; }));
+    EXPECT_TRUE(waitFor([&] { return !chip->property("open").toBool(); }));
+    // Opened again, the same pop-over shows the places afresh.
+    QObject* popover = chip->property("popover").value<QObject*>();
+    ASSERT_NE(popover, nullptr);
+    chip->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return chip->property("open").toBool(); }));
+    EXPECT_EQ(chip->property("popover").value<QObject*>(), popover);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !chip->property("open").toBool(); }));
+}
+
 // The date pop-overs of the field line and the title read the kit's calendar.
 TEST_F(DetailHeaderTest, TheKitsCalendarFollowsTheStoresZoneAndFirstWeekday) {
     rig.store->setTimeZone(QStringLiteral("America/New_York"));

@@ -29,7 +29,10 @@ protected:
         text::setCollationLocale(QStringLiteral("en_US"));
         rig.model->setDestination(Destination::fixed(Destination::Kind::inbox));
     }
-    void TearDown() override { window.reset(); }
+    void TearDown() override {
+        host.reset();
+        window.reset();
+    }
 
     void open(int width = 1200, int height = 780) {
         engine = std::make_unique<QQmlEngine>();
@@ -120,9 +123,25 @@ Window {
         settle();
     }
 
+    // A small window of its own on the pane's engine (open() first), holding
+    // one control under test; returns the item named `objectName`.
+    QQuickItem* showHost(const QString& qml, const QString& objectName) {
+        QQmlComponent component(engine.get());
+        component.setData(qml.toUtf8(), QUrl(QStringLiteral("qrc:/test/Host.qml")));
+        host.reset(qobject_cast<QQuickWindow*>(component.create()));
+        EXPECT_TRUE(host) << component.errorString().toStdString();
+        if (!host)
+            return nullptr;
+        host->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        settle();
+        return findItem(host->contentItem(), objectName);
+    }
+
     ModelRig rig{listPageOptions()};
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickWindow> host;
 
 private:
     static void collect(QQuickItem* root, const QString& name, QList<QQuickItem*>& out) {

@@ -13,11 +13,8 @@ using test::PaneWindowTest;
 
 class RecordButtonTest : public PaneWindowTest {
 protected:
-    std::unique_ptr<QQuickWindow> host;
-
     QQuickItem* make(const QString& properties, qreal width) {
-        QQmlComponent component(engine.get());
-        component.setData(QStringLiteral(R"(import QtQuick
+        return showHost(QStringLiteral(R"(import QtQuick
 import Qiro
 Window {
     width: %1; height: 100
@@ -26,17 +23,8 @@ Window {
         RecordButton { objectName: "button"; %2; onActivated: presses += 1 } }
 })")
                               .arg(width)
-                              .arg(properties)
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/test/RecordButtonHost.qml")));
-        host.reset(qobject_cast<QQuickWindow*>(component.create()));
-        EXPECT_TRUE(host) << component.errorString().toStdString();
-        if (!host)
-            return nullptr;
-        host->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        settle();
-        return test::findItem(host->contentItem(), QStringLiteral("button"));
+                              .arg(properties),
+                        QStringLiteral("button"));
     }
     static QString text(QQuickItem* item, QAccessible::Text which) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);

@@ -109,6 +109,10 @@ TEST_F(Menus, ArrowKeysWrapAndLeftRightMoveForward) {
 
 TEST_F(Menus, TriggerKindsOutsideAndInsideAMenu) {
     ASSERT_TRUE(w.ready);
+    // Nothing opened yet: no pop-over is made, yet the nested trigger already
+    // knows it sits in a menu.
+    EXPECT_EQ(item("outer")->property("popover").value<QObject*>(), nullptr);
+    EXPECT_EQ(item("inner")->property("popover").value<QObject*>(), nullptr);
     EXPECT_EQ(item("outer")->property("kind").toInt(), 0) << "Quiet outside a menu";
     EXPECT_EQ(item("inner")->property("kind").toInt(), 3) << "Menu inside a menu";
     EXPECT_EQ(item("inner")->property("trailingGlyph").toString(), QStringLiteral("chevron.right"));

@@ -1,0 +1,35 @@
+#pragma once
+// What Kiv reads about one task (About me, the project's brief, the
+// description), compiled fresh from the store on every call, and the small
+// wordings the reads line, the description hints and the brief views share.
+//
+// Main thread only, except the pure wordings.
+
+#include "QiroCore/Model/KivContext.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace qiro {
+
+class AppModel;
+class TaskItem;
+
+// The task's context as a run would send it now; no cache.
+KivContext compileTaskContext(const AppModel& model, const TaskItem& task);
+// "Kiv reads the first 8,000 characters" (the locale's grouping).
+QString readLimitText(int characters);
+// "Differs from Home brief: “Mornings only” This task wins."
+QString differenceText(const ContextDifference& difference, const QString& winner);
+// The first line of About me or the brief that contradicts `text` (the
+// description as shown, saved or not).
+std::optional<ContextDifference> descriptionDifference(const AppModel& model, const TaskItem& task,
+                                                       const QString& text);
+// "Reads Description and Home brief and About me"; "Run details" for none.
+QString readsLineText(const QList<KivContext::Layer>& layers);
+// The task is in Kiv's hands: an open hand-off, else status working; never once completed.
+bool taskIsWithKiv(const AppModel& model, const TaskItem& task);
+
+}  // namespace qiro

@@ -1,0 +1,96 @@
+#include "Qiro/TaskChat/TaskContextModel.h"
+
+#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/TaskChat/TaskContext.h"
+#include "QiroCore/Assistant/ContextCompiler.h"
+#include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+TaskContextModel::TaskContextModel(QObject* parent) : QObject(parent) {}
+
+void TaskContextModel::setAppModel(AppModel* model) {
+    if (model == m_appModel)
+        return;
+    for (const auto& c : m_watch)
+        disconnect(c);
+    m_watch.clear();
+    m_appModel = model;
+    if (model) {
+        m_watch << connect(&model->store(), &Store::snapshotChanged, this, &TaskContextModel::refresh)
+                << connect(model, &AppModel::handoffDraftsChanged, this, &TaskContextModel::refresh)
+                << connect(&model->handoffState(), &HandoffState::changed, this, &TaskContextModel::refresh);
+    }
+    Q_EMIT appModelChanged();
+    refresh();
+}
+
+QString TaskContextModel::taskIDText() const {
+    return m_taskID ? m_taskID->toString(QUuid::WithoutBraces) : QString();
+}
+
+void TaskContextModel::setTaskIDText(const QString& text) {
+    const QUuid id = QUuid::fromString(text);
+    const std::optional<QUuid> next = id.isNull() ? std::nullopt : std::optional<QUuid>(id);
+    if (next == m_taskID)
+        return;
+    m_taskID = next;
+    Q_EMIT taskIDChanged();
+    refresh();
+}
+
+void TaskContextModel::setText(const QString& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    Q_EMIT textChanged();
+    refresh();
+}
+
+void TaskContextModel::openLayer(const QString& kind) const {
+    if (!m_appModel || !m_taskID)
+        return;
+    if (kind == QLatin1String("brief")) {
+        if (const auto task = m_appModel->store().task(*m_taskID))
+            m_appModel->openBrief(task->projectID().toString(QUuid::WithoutBraces));
+    } else {
+        m_appModel->showSettingsPane();
+    }
+}
+
+void TaskContextModel::refresh() {
+    QString summary;
+    QVariantList layers;
+    QStringList hints;
+    const std::optional<TaskItem> task =
+        m_appModel && m_taskID ? m_appModel->store().task(*m_taskID) : std::optional<TaskItem>();
+    if (task) {
+        const KivContext context = compileTaskContext(*m_appModel, *task);
+        summary = readsLineText(context.layers);
+        for (const KivContext::Layer& layer : context.layers) {
+            const auto shown = text::graphemeCount(layer.text);
+            const QString kind = QString::fromLatin1(rawValue(layer.kind));
+            layers << QVariantMap{{QStringLiteral("kind"), kind},
+                                  {QStringLiteral("name"), layer.name},
+                                  {QStringLiteral("text"), layer.text},
+                                  {QStringLiteral("note"), shown < layer.characters ? readLimitText(int(shown)) : QString()},
+                                  {QStringLiteral("canOpen"), layer.kind != KivContext::Kind::notes}};
+        }
+        if (const auto limit = ContextCompiler::clippedCount(KivContext::Kind::notes, m_text))
+            hints << readLimitText(*limit);
+        if (taskIsWithKiv(*m_appModel, *task)) {
+            if (const auto difference = descriptionDifference(*m_appModel, *task, m_text))
+                hints << differenceText(*difference, QStringLiteral("This task"));
+        }
+    }
+    if (summary == m_summary && layers == m_layers && hints == m_hints)
+        return;
+    m_summary = summary;
+    m_layers = layers;
+    m_hints = hints;
+    Q_EMIT changed();
+}
+
+}  // namespace qiro

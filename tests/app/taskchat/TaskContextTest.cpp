@@ -1,0 +1,207 @@
+// What Kiv reads about one task, compiled from the store, and the reads line
+// and description hints made from it (the view model the detail binds to).
+
+#include "app/support/ModelRig.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/TaskChat/TaskContext.h"
+#include "Qiro/TaskChat/TaskContextModel.h"
+#include "Qiro/TaskChat/UsedReceipt.h"
+#include "QiroCore/Assistant/ContextCompiler.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace qiro {
+namespace {
+
+using test::ModelRig;
+
+ModelRig::Options rigOptions() {
+    ModelRig::Options options = test::listPageOptions();
+    options.modelHandoffState = true;
+    return options;
+}
+
+class TaskContextTest : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    ModelRig rig{rigOptions()};
+    Store& store = *rig.store;
+    AppModel& model = *rig.model;
+
+    QUuid homeTask(const QString& description, const QString& brief = QStringLiteral("I prefer mornings")) {
+        const QUuid home = rig.addProject(QStringLiteral("Home"));
+        store.setBrief(brief, home);
+        return rig.addTask(QStringLiteral("Fix the tap"), [&](TaskItem& t) {
+            t.setProjectID(home);
+            t.setDescription(description);
+        });
+    }
+    static QStringList names(const KivContext& context) {
+        QStringList out;
+        for (const auto& layer : context.layers)
+            out << layer.name;
+        return out;
+    }
+    void giveToKiv(const QUuid& task) { model.handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0)); }
+};
+
+TEST_F(TaskContextTest, LayersFollowTheStoreInOrder) {
+    store.setAboutMe(QStringLiteral("I work from home."));
+    const QUuid inboxTask = rig.addTask(QStringLiteral("Call Ana"), [](TaskItem& t) {
+        t.setDescription(QStringLiteral("About the lease"));
+    });
+    EXPECT_EQ(names(compileTaskContext(model, rig.task(inboxTask))),
+              (QStringList{QStringLiteral("About me"), QStringLiteral("Description")}))
+        << "the inbox has no brief";
+
+    const QUuid home = homeTask(QStringLiteral("Washer is worn"));
+    EXPECT_EQ(names(compileTaskContext(model, rig.task(home))),
+              (QStringList{QStringLiteral("About me"), QStringLiteral("Home brief"), QStringLiteral("Description")}));
+
+    // No cache: the next call sees the edit.
+    store.setAboutMe(QString());
+    store.update(home, [](TaskItem& t) { t.setDescription(QStringLiteral(" \n \n")); });
+    EXPECT_EQ(names(compileTaskContext(model, rig.task(home))), (QStringList{QStringLiteral("Home brief")}));
+
+    const QUuid bare = rig.addProject(QStringLiteral("Bare"));
+    const QUuid inBare = rig.addTask(QStringLiteral("Nothing"), [&](TaskItem& t) { t.setProjectID(bare); });
+    EXPECT_TRUE(compileTaskContext(model, rig.task(inBare)).layers.isEmpty()) << "a project without a brief";
+}
+
+TEST_F(TaskContextTest, CarriageReturnsDoNotChangeWhatIsRead) {
+    const QUuid a = homeTask(QStringLiteral("line one\r\nline two"));
+    const QUuid b = rig.addTask(QStringLiteral("Twin"), [](TaskItem& t) { t.setDescription(QStringLiteral("line one\nline two")); });
+    const auto la = compileTaskContext(model, rig.task(a)).layer(KivContext::Kind::notes);
+    const auto lb = compileTaskContext(model, rig.task(b)).layer(KivContext::Kind::notes);
+    ASSERT_TRUE(la && lb);
+    EXPECT_EQ(la->text, QStringLiteral("line one\nline two"));
+    EXPECT_EQ(la->fingerprint, lb->fingerprint);
+    EXPECT_EQ(la->characters, 17);
+}
+
+TEST_F(TaskContextTest, Wordings) {
+    EXPECT_EQ(readLimitText(8000), QStringLiteral("Kiv reads the first 8,000 characters"));
+    EXPECT_EQ(readLimitText(500), QStringLiteral("Kiv reads the first 500 characters"));
+    EXPECT_EQ(differenceText(ContextDifference{KivContext::Kind::brief, QStringLiteral("Home brief"),
+                                               QStringLiteral("Mornings only")},
+                             QStringLiteral("This task")),
+              QStringLiteral("Differs from Home brief: \u201CMornings only\u201D This task wins."));
+
+    const auto layer = [](const char* name) {
+        KivContext::Layer l;
+        l.name = QString::fromLatin1(name);
+        return l;
+    };
+    const struct {
+        QList<KivContext::Layer> layers;
+        QString text;
+    } rows[] = {
+        {{}, QStringLiteral("Run details")},
+        {{layer("Description")}, QStringLiteral("Reads Description")},
+        {{layer("About me"), layer("Description")}, QStringLiteral("Reads Description and About me")},
+        {{layer("About me"), layer("Home brief"), layer("Description")},
+         QStringLiteral("Reads Description and Home brief and About me")},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(readsLineText(row.layers), row.text);
+}
+
+TEST_F(TaskContextTest, WithKivIsAnOpenHandOffOrWorkingButNeverWhenCompleted) {
+    const QUuid a = rig.addTask(QStringLiteral("A"));
+    EXPECT_FALSE(taskIsWithKiv(model, rig.task(a)));
+    giveToKiv(a);
+    EXPECT_TRUE(taskIsWithKiv(model, rig.task(a)));
+    store.update(a, [&](TaskItem& t) { t.setCompletedAt(rig.clock); });
+    EXPECT_FALSE(taskIsWithKiv(model, rig.task(a))) << "completed, open draft or not";
+
+    const QUuid b = rig.addTask(QStringLiteral("B"), [](TaskItem& t) { t.setStatus(TaskStatus::working); });
+    EXPECT_TRUE(taskIsWithKiv(model, rig.task(b))) << "working without a draft";
+}
+
+TEST_F(TaskContextTest, TheViewModelListsLayersWithCutNotesAndHints) {
+    // 500 characters fit the store; as two-unit emoji only 250 fit what Kiv reads.
+    QString emoji;
+    for (int i = 0; i < 500; ++i)
+        emoji += QString::fromUtf8("\xF0\x9F\x8C\xB3");
+    store.setAboutMe(emoji);
+    const QUuid task = homeTask(QStringLiteral("Come in the evening"));
+
+    TaskContextModel view;
+    view.setAppModel(&model);
+    view.setTaskIDText(task.toString());
+    EXPECT_EQ(view.summary(), QStringLiteral("Reads Description and Home brief and About me"));
+    ASSERT_EQ(view.layers().size(), 3);
+    const QVariantMap about = view.layers()[0].toMap();
+    EXPECT_EQ(about.value("kind").toString(), QStringLiteral("about"));
+    EXPECT_EQ(about.value("note").toString(), QStringLiteral("Kiv reads the first 250 characters"));
+    EXPECT_TRUE(about.value("canOpen").toBool());
+    const QVariantMap notes = view.layers()[2].toMap();
+    EXPECT_EQ(notes.value("note").toString(), QString());
+    EXPECT_FALSE(notes.value("canOpen").toBool());
+
+    // Hints: nothing for a short contradicting description while the task is the owner's.
+    view.setText(QStringLiteral("Come in the evening"));
+    EXPECT_TRUE(view.hints().isEmpty());
+    giveToKiv(task);
+    EXPECT_EQ(view.hints(), (QStringList{QStringLiteral(
+                                 "Differs from Home brief: \u201CI prefer mornings\u201D This task wins.")}));
+    view.setText(QString(9000, QLatin1Char('x')) + QStringLiteral(" evening"));
+    EXPECT_EQ(view.hints(),
+              (QStringList{QStringLiteral("Kiv reads the first 8,000 characters"),
+                           QStringLiteral("Differs from Home brief: \u201CI prefer mornings\u201D This task wins.")}));
+
+    // Open: the brief's pane for the brief, the settings pane for About me.
+    view.openLayer(QStringLiteral("brief"));
+    EXPECT_EQ(model.briefOpen(), std::optional<QUuid>(rig.task(task).projectID()));
+    view.openLayer(QStringLiteral("about"));
+    EXPECT_TRUE(model.palettePresented());
+}
+
+TEST_F(TaskContextTest, UsedReceiptWordingsAndChanges) {
+    const QUuid task = homeTask(QStringLiteral("Come before noon"));
+    const TaskItem item = rig.task(task);
+    ContextReceipt receipt(compileTaskContext(model, item), ContextReceipt::Route::localModel, item.projectID(), task,
+                           QStringLiteral("llama3:8b"), rig.clock);
+    EXPECT_EQ(UsedReceipt::routeText(receipt), QStringLiteral("On this computer \u00B7 llama3"));
+    receipt.model.reset();
+    EXPECT_EQ(UsedReceipt::routeText(receipt), QStringLiteral("On this computer"));
+    receipt.route = ContextReceipt::Route::hosted;
+    EXPECT_EQ(UsedReceipt::routeText(receipt), QStringLiteral("Kiv's server"));
+
+    for (const auto& [count, text] : std::initializer_list<std::pair<std::optional<std::int64_t>, const char*>>{
+             {std::nullopt, nullptr}, {0, nullptr}, {1, "Public web search \u00B7 1 search"},
+             {2, "Public web search \u00B7 2 searches"}}) {
+        receipt.searches = count;
+        EXPECT_EQ(UsedReceipt::searchText(receipt),
+                  text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt);
+    }
+
+    ContextReceipt::Layer long_;
+    long_.sent = 8000;
+    long_.characters = 9120;
+    EXPECT_EQ(UsedReceipt::readFirstText(long_), QStringLiteral("Read the first 8,000 of 9,120 characters"));
+    long_.sent = 9120;
+    EXPECT_FALSE(UsedReceipt::readFirstText(long_));
+
+    const auto notes = receipt.layer(KivContext::Kind::notes);
+    const auto brief = receipt.layer(KivContext::Kind::brief);
+    ASSERT_TRUE(notes && brief);
+    EXPECT_FALSE(UsedReceipt::layerChanged(*notes, item, store));
+    store.update(task, [](TaskItem& t) { t.setDescription(QStringLiteral("Come after noon")); });
+    EXPECT_TRUE(UsedReceipt::layerChanged(*notes, item, store));
+    store.update(task, [](TaskItem& t) { t.setDescription(QStringLiteral("Come before noon")); });
+    EXPECT_FALSE(UsedReceipt::layerChanged(*notes, item, store)) << "the old words back";
+    EXPECT_FALSE(UsedReceipt::layerChanged(*brief, item, store));
+    store.setBrief(QStringLiteral("Evenings only"), item.projectID());
+    EXPECT_TRUE(UsedReceipt::layerChanged(*brief, item, store));
+}
+
+}  // namespace
+}  // namespace qiro
