@@ -101,6 +101,14 @@ public:
     static constexpr qreal barOpenHeight() { return 46; }
     static constexpr qreal barFieldHeight() { return 22; }
     static constexpr qreal barSendGlyph() { return 14; }
+    // Room a page's list keeps after its last row so that row can scroll
+    // clear of the floating bar: the bar at the text scale, its margin and a
+    // gap (80 at the standard size, as the boards keep).
+    static constexpr qreal pageClearanceGap() { return 20; }
+    static constexpr qreal pageClearanceFor(qreal textScale) {
+        return (textScale > 1 ? textScale : 1) * barClosedHeight() + barMargin() + pageClearanceGap();
+    }
+    Q_INVOKABLE qreal pageClearance(qreal textScale) const { return pageClearanceFor(textScale); }
     static constexpr qreal failurePadding() { return 14; }
     static constexpr qreal failureSpacing() { return 12; }
     static constexpr qreal slashRowPaddingX() { return 14; }

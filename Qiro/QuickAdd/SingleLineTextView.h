@@ -113,8 +113,10 @@ public:
     // How often `pills` was reassigned (each redraws every pill).
     int pillAssignments() const { return m_pillAssignments; }
 
-    // The view's text, selection and composition.
-    QString text() const;
+    // The view's text, selection and composition. Read the text here rather
+    // than from the TextEdit while `edited` is delivered: the TextEdit's own
+    // `text` still holds the text before the edit then.
+    Q_INVOKABLE QString text() const;
     TextRange selection() const;
     Q_INVOKABLE void select(int start, int end);
     QString preeditText() const;

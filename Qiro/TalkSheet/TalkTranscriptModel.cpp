@@ -59,6 +59,15 @@ void TalkTranscriptModel::setAppModel(AppModel* model) {
     Q_EMIT countChanged();
 }
 
+void TalkTranscriptModel::setNewestFirst(bool newestFirst) {
+    if (m_newestFirst == newestFirst)
+        return;
+    beginResetModel();
+    m_newestFirst = newestFirst;
+    endResetModel();
+    Q_EMIT newestFirstChanged();
+}
+
 void TalkTranscriptModel::archiveChanged() {
     const QList<TalkMessage>& messages = m_model->talk()->archive().messages;
     QVector<QUuid> ids;
@@ -79,7 +88,10 @@ void TalkTranscriptModel::archiveChanged() {
     // A change in place (a settled question, Undo) may touch any earlier row.
     invalidateAll();
     if (ids.size() > old) {
-        beginInsertRows({}, int(old), int(ids.size() - 1));
+        if (m_newestFirst)
+            beginInsertRows({}, 0, int(ids.size() - old - 1));
+        else
+            beginInsertRows({}, int(old), int(ids.size() - 1));
         m_ids = ids;
         m_cache.resize(m_ids.size());
         endInsertRows();
@@ -109,7 +121,7 @@ const TalkTranscriptModel::Row& TalkTranscriptModel::row(int i) const {
 QVariant TalkTranscriptModel::data(const QModelIndex& index, int role) const {
     if (!m_model || !index.isValid() || index.row() >= m_ids.size())
         return {};
-    const Row& r = row(index.row());
+    const Row& r = row(messageAt(index.row()));
     switch (role) {
     case MessageIdRole: return idString(r.id);
     case OwnerRole: return r.owner;
@@ -211,7 +223,7 @@ int TalkTranscriptModel::rowShowingTask(const QString& taskID) const {
     for (int i = 0; i < m_ids.size(); ++i) {
         const Row& r = row(i);
         if (r.rowIDs.contains(taskID) || r.chipIDs.contains(taskID))
-            return i;
+            return messageAt(i);
     }
     return -1;
 }

@@ -33,6 +33,11 @@ class TalkTranscriptModel : public QAbstractListModel {
 
     Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Rows newest first (row 0 the newest message), for a list laid out
+    // bottom to top that opens on its newest message without building the
+    // oldest. Row numbers given to and returned by the invokables are rows
+    // of this order; `ownerWordsSince` and `row` count messages.
+    Q_PROPERTY(bool newestFirst READ newestFirst WRITE setNewestFirst NOTIFY newestFirstChanged)
 
 public:
     enum Role {
@@ -76,6 +81,8 @@ public:
     AppModel* appModel() const { return m_model; }
     void setAppModel(AppModel* model);
     int count() const { return int(m_ids.size()); }
+    bool newestFirst() const { return m_newestFirst; }
+    void setNewestFirst(bool newestFirst);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -98,14 +105,18 @@ public:
 Q_SIGNALS:
     void appModelChanged();
     void countChanged();
+    void newestFirstChanged();
 
 private:
     Row build(const TalkMessage& message) const;
     void archiveChanged();
     void invalidateAll();
+    // The message shown in a view row (and back: the map is its own inverse).
+    int messageAt(int viewRow) const { return m_newestFirst ? int(m_ids.size()) - 1 - viewRow : viewRow; }
 
     QPointer<AppModel> m_model;
     QVector<QUuid> m_ids;
+    bool m_newestFirst = false;
     mutable QVector<std::optional<Row>> m_cache;
 };
 

@@ -119,7 +119,7 @@ Item {
             }
             Item {
                 width: parent.width
-                height: BoardStyle.bottomSpacer
+                height: BoardStyle.bottomSpacer + AppModel.sheetClearance
             }
         }
     }

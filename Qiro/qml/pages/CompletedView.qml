@@ -23,7 +23,8 @@ FocusScope {
         anchors.topMargin: Tokens.toolbarHeight
         leftMargin: Tokens.pageInset
         rightMargin: Tokens.pageInset
-        bottomMargin: Tokens.toolbarHeight
+        // Room for the last row to scroll clear of the command bar and its sheet.
+        bottomMargin: TalkStyle.pageClearance(Tokens.textScale) + AppModel.sheetClearance
         clip: true
         focus: true
         reuseItems: true

@@ -72,7 +72,8 @@ Item {
         function onCancel() { root.cancelled() }
         function onMove(step) { root.moved(step) }
         function onToggleMode() { root.toggled() }
-        function onEdited() { root.textEdited(field.edit.text) }
+        // The document's text: the TextEdit's `text` lags behind the edit here.
+        function onEdited() { root.textEdited(field.view.text()) }
         function onLiteralChanged() { root.literalEdited(field.view.literal) }
     }
 

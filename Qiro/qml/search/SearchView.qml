@@ -194,7 +194,8 @@ FocusScope {
         anchors.right: parent.right
         leftMargin: Tokens.pageInset
         rightMargin: Tokens.pageInset
-        bottomMargin: Tokens.toolbarHeight
+        // Room for the last row to scroll clear of the command bar and its sheet.
+        bottomMargin: TalkStyle.pageClearance(Tokens.textScale) + AppModel.sheetClearance
         clip: true
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds

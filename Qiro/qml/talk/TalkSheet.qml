@@ -5,8 +5,10 @@ import QiroDesign
 import Qiro
 
 // The conversation above the command bar's input: the header ("Talk" and the
-// close chevron) and the transcript, oldest first, built lazily; "Reading…"
-// while a turn runs, the hint while the transcript is empty. The list stays on
+// close chevron) and the transcript, oldest at the top, built lazily from the
+// newest up (laid out bottom to top over the rows newest first, so opening a
+// long transcript makes only what shows at its end); "Reading…" while a turn
+// runs, the hint while the transcript is empty. The list stays on
 // the newest message unless the owner scrolled up (the follower keeps the
 // rule); the selected task's message is centred; the chip preview card lies
 // over the bottom-leading corner. The sheet reports its height to the model.
@@ -24,6 +26,7 @@ Item {
     TalkTranscriptModel {
         id: transcriptModel
         appModel: AppModel
+        newestFirst: true
     }
     TalkSheetFollower { id: follower }
 
@@ -86,12 +89,11 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         model: transcriptModel
+        verticalLayoutDirection: ListView.BottomToTop
         clip: true
         spacing: TalkStyle.sheetListSpacing
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 400
-        // A short transcript sits at the foot of the sheet.
-        topMargin: Math.max(0, height - contentHeight)
         reuseItems: false
 
         property real lastY: 0
@@ -101,7 +103,8 @@ Item {
         function contentEnd() { return originY + contentHeight }
 
         function toBottom() {
-            positionViewAtEnd()
+            // Row 0, the newest message, is the list's beginning.
+            positionViewAtBeginning()
             lastY = contentY
         }
 
@@ -110,7 +113,8 @@ Item {
             width: ListView.view.width - 2 * TalkStyle.sheetPaddingX
             transcript: transcriptModel
         }
-        footer: Column {
+        // Laid bottom to top, the header sits under the newest message.
+        header: Column {
             x: TalkStyle.sheetPaddingX
             width: list.width - 2 * TalkStyle.sheetPaddingX
             topPadding: list.count > 0 && (reading.visible || hint.visible) ? TalkStyle.sheetListSpacing : 0

@@ -196,11 +196,9 @@ TEST_F(TalkUiTest, SlashListWalksWithTheArrowsAndRunsOnReturn) {
         a.commands.append(TalkCommand{QUuid::createUuid(), "standup", "what did I finish yesterday"});
     });
     openBar();
-    type("a/");
-    const std::string typed = model().palette()->text().toStdString();
-    key(Qt::Key_Home);
-    key(Qt::Key_Delete);
-    ASSERT_TRUE(shows("slashCommandList")) << typed << " | " << model().palette()->text().toStdString() << " sheet " << shows("talkSheet") << " list " << (find("slashCommandList") != nullptr);
+    type("/");
+    ASSERT_EQ(model().palette()->text(), QStringLiteral("/")) << "a slash into the empty field is kept";
+    ASSERT_TRUE(shows("slashCommandList"));
     for (const char* row : {"slashRow-settings", "slashRow-commands", "slashRow-standup"})
         EXPECT_TRUE(shows(QString::fromLatin1(row))) << row;
     EXPECT_FALSE(shows("talkSend"));
@@ -560,6 +558,56 @@ TEST_F(CommandBarKeyTest, CtrlKOpensAndClosesFromTheField) {
     ASSERT_FALSE(fieldFocused());
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.palettePresented() && fieldFocused(); }, kPatience));
+}
+
+// MARK: Pages under the bar
+
+class PageUnderBarTest : public ShellFixture {};
+
+// Scrolled to its end, a long page's last row sits wholly above the floating bar.
+TEST_F(PageUnderBarTest, TheLastRowScrollsClearOfTheBar) {
+    returningUser();
+    auto shell = makeShell();
+    shell->start();
+    QQuickWindow* window = shell->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    AppModel& model = *shell->model();
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_TRUE(shell->store()->quickAdd(QStringLiteral("Task %1").arg(i)));
+    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* list = findItem(*window, QStringLiteral("pageList"));
+        return list && list->property("count").toInt() >= 40 && findItem(*window, QStringLiteral("commandBarClosed"));
+    }, kPatience));
+    QQuickItem* list = findItem(*window, QStringLiteral("pageList"));
+    // The list's content height is an estimate until the rows are made: go
+    // to the end again until it holds.
+    const auto scrollToEnd = [&] {
+        return QTest::qWaitFor([&] {
+            const qreal end = list->property("originY").toReal() + list->property("contentHeight").toReal()
+                              + list->property("bottomMargin").toReal() - list->height();
+            list->setProperty("contentY", end);
+            QCoreApplication::processEvents();
+            return list->property("atYEnd").toBool();
+        }, kPatience);
+    };
+    const auto lastRowBottom = [&] {
+        QQuickItem* last = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, last),
+                                  Q_ARG(int, list->property("count").toInt() - 1));
+        return last ? last->mapToScene(QPointF(0, last->height())).y() : -1.0;
+    };
+    const auto topOf = [&](const QString& name) {
+        QQuickItem* item = findItem(*window, name);
+        return item ? item->mapToScene(QPointF(0, 0)).y() : -1.0;
+    };
+
+    ASSERT_TRUE(scrollToEnd());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastRowBottom() > 0; }, kPatience));
+    EXPECT_LE(lastRowBottom(), topOf(QStringLiteral("commandBarClosed")));
+    EXPECT_GT(lastRowBottom(), window->height() / 2) << "the page still reaches down to the bar";
+    shoot(*shell, QStringLiteral("talkbar-page-end"));
+
 }
 
 }  // namespace
