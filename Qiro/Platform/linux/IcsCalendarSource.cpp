@@ -81,10 +81,6 @@ struct IcsEvent {
     icaltimetype dtend{};
     icalcomponent* repeating = nullptr;  // owned by the file's root
     QList<icaltimetype> overridden;      // RECURRENCE-IDs given their own VEVENT
-    // A single event's placed span, kept per zone: a warm day query then reads
-    // no times through libical.
-    mutable QString placedZone;
-    mutable std::optional<Instant> placedStart, placedEnd;
     // A repeating event's occurrences over a stretch of weeks around the last
     // query, overrides left out: day after day reads them without libical.
     mutable QString expandedZone;
@@ -298,18 +294,12 @@ void appendEvents(const IcsCalendarSource::ParsedFile& file, Instant from, Insta
     for (const IcsEvent& event : file.events) {
         const bool allDay = event.dtstart.is_date;
         if (!event.repeating) {
-            const QString& zone = calendar.timeZoneId();
-            if (zone.isEmpty() || event.placedZone != zone) {
-                event.placedStart = instantOf(event.dtstart, calendar);
-                event.placedEnd = instantOf(event.dtend, calendar);
-                if (event.placedStart && (!event.placedEnd || *event.placedEnd < *event.placedStart))
-                    event.placedEnd = event.placedStart;
-                event.placedZone = zone;
-            }
-            const std::optional<Instant>& start = event.placedStart;
-            const std::optional<Instant>& end = event.placedEnd;
+            const std::optional<Instant> start = instantOf(event.dtstart, calendar);
+            std::optional<Instant> end = instantOf(event.dtend, calendar);
             if (!start)
                 continue;
+            if (!end || *end < *start)
+                end = start;
             if (*start < to && from < *end)
                 out.append(CalendarEntry{calendarEntryID(event.uid, *start), event.title, *start, *end, allDay});
             continue;
@@ -320,8 +310,7 @@ void appendEvents(const IcsCalendarSource::ParsedFile& file, Instant from, Insta
         const std::time_t wantFrom = std::time_t(from.unixSeconds()) - day;
         const std::time_t wantTo = std::time_t(to.unixSeconds()) + day;
         const QString& zone = calendar.timeZoneId();
-        if (zone.isEmpty() || event.expandedZone != zone || wantFrom < event.expandedFrom ||
-            event.expandedTo < wantTo) {
+        if (event.expandedZone != zone || wantFrom < event.expandedFrom || event.expandedTo < wantTo) {
             // Expand five weeks from the start of the query's four-week block.
             const std::time_t block = 28 * day;
             const std::time_t stretchFrom = wantFrom - ((wantFrom % block) + block) % block;
