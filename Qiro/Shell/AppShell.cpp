@@ -1,12 +1,11 @@
 #include "Qiro/Shell/AppShell.h"
 
 #include "Qiro/Account/ActivityRows.h"
-#include "Qiro/Talk/TalkTools.h"
-
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
+#include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Platform/AppUpdates.h"
@@ -290,16 +289,20 @@ void AppShell::buildModel() {
     if (const std::optional<QString> views = model.viewPreferencesFile())
         model.checkStartAtLaunch(QFileInfo::exists(*views));
     // The account menu's entries the shell carries out.
-    model.setAccountMenuAction(AccountMenuItem::importFile, [this] { if (m_dataFiles) m_dataFiles->importData(); });
-    model.setAccountMenuAction(AccountMenuItem::exportData, [this] { if (m_dataFiles) m_dataFiles->exportData(); });
-    model.setAccountMenuAction(AccountMenuItem::backups, [this] { if (m_dataFiles) m_dataFiles->restoreBackup(); });
+    // The data-file flows, as the account menu and Kiv both start them.
+    const std::function<void()> importData = [this] { if (m_dataFiles) m_dataFiles->importData(); };
+    const std::function<void()> exportData = [this] { if (m_dataFiles) m_dataFiles->exportData(); };
+    const std::function<void()> restoreBackup = [this] { if (m_dataFiles) m_dataFiles->restoreBackup(); };
+    model.setAccountMenuAction(AccountMenuItem::importFile, importData);
+    model.setAccountMenuAction(AccountMenuItem::exportData, exportData);
+    model.setAccountMenuAction(AccountMenuItem::backups, restoreBackup);
     model.setAccountMenuAction(AccountMenuItem::quit, [this] { quit(QuitSource::command); });
     // What Kiv's entity tools ask of the window: the same flows the menus open.
     if (TalkTools* tools = talkDispatcher(model)) {
         TalkAppServices& services = tools->services();
-        services.exportData = [this] { if (m_dataFiles) m_dataFiles->exportData(); };
-        services.importData = [this] { if (m_dataFiles) m_dataFiles->importData(); };
-        services.restoreBackup = [this] { if (m_dataFiles) m_dataFiles->restoreBackup(); };
+        services.exportData = exportData;
+        services.importData = importData;
+        services.restoreBackup = restoreBackup;
         services.exportProjectMarkdown = [this](const QUuid& id) { if (m_dataFiles) m_dataFiles->exportProjectMarkdown(id); };
         services.applyOpenAtLogin = [&model](bool on) { model.changeOpenAtLogin(on); };
         services.showActivity = [&model](const TalkActivityScope& scope) {
