@@ -252,7 +252,11 @@ Flickable {
                     enabled: reminders.on
                     inputMethodHints: Qt.ImhDigitsOnly
                     Accessible.name: "Minutes before task"
-                    text: { AppModel.rowRevision; return AppModel.reminderMinutesText() }
+                    // The stored value follows the store, but never while the owner is
+                    // typing: a store change mid-edit would wipe the selection and text.
+                    readonly property string stored: { AppModel.rowRevision; return AppModel.reminderMinutesText() }
+                    onStoredChanged: if (!activeFocus) text = stored
+                    Component.onCompleted: text = stored
                     function commit() { text = AppModel.commitReminderMinutes(text) }
                     onAccepted: commit()
                     onActiveFocusChanged: if (!activeFocus) commit()

@@ -63,7 +63,14 @@ TEST_F(SettingsViewTest, MinutesFieldTogglesAndTheirStoredValues) {
     ASSERT_NE(minutes, nullptr);
     EXPECT_EQ(minutes->property("text").toString(), QStringLiteral("30"));
     click(minutes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minutes->hasActiveFocus(); }));
     QTest::keyClick(settings, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(minutes->property("selectedText").toString(), QStringLiteral("30"));
+    // The value changing underneath (Kiv, another window) leaves the owner's edit alone.
+    const quint64 before = shell->model()->rowRevision();
+    shell->store()->setDefaultReminder(true, 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->rowRevision() != before; }));
+    EXPECT_EQ(minutes->property("selectedText").toString(), QStringLiteral("30"));
     typeInto(settings, QStringLiteral("-5"));
     QTest::keyClick(settings, Qt::Key_Return);
     EXPECT_EQ(reminders().minutesBefore, 0);
