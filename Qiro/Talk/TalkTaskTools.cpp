@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
+#include "QiroCore/Assistant/AnswerNotes.h"
 #include "QiroCore/Assistant/TalkFieldText.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
 #include "QiroCore/Assistant/TalkResolution.h"
@@ -160,8 +161,8 @@ void TalkTaskTools::runTaskTool(const TalkOperation& operation, const QUuid& tas
         store().update(id, [&](TaskItem& t) { t.setContent(operation.value); });
         return;
     case Action::taskDescription:
-        // The description as given; empty clears it.
-        store().update(id, [&](TaskItem& t) { t.setDescription(operation.value); });
+        // The description as given (empty clears it); the answer notes are kept as the answer's.
+        setTaskDescriptionKeepingAnswer(store(), operation.value, id);
         return;
     case Action::taskProject: {
         // The whole subtree moves and leaves its old section, so no tree spans two projects.

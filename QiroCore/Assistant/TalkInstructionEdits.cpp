@@ -1,5 +1,6 @@
 #include "QiroCore/Assistant/TalkInstructionEdits.h"
 
+#include "QiroCore/Assistant/AnswerNotes.h"
 #include "QiroCore/Assistant/EqualNames.h"
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkResolution.h"
@@ -7,7 +8,6 @@
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Store/Store.h"
-#include "QiroCore/Store/TaskAnswerNotes.h"
 
 namespace qiro::TalkInstructionEdits {
 
@@ -25,17 +25,6 @@ Cut cutTo(const QString& text, int limit) {
     if (text::graphemeCount(text) <= limit)
         return {text, false};
     return {text::graphemePrefix(text, limit), true};
-}
-
-// A result kept on the task: its own, else the latest comment's receipt.
-std::optional<TaskResult> assistantResult(const TaskItem& task, const Store& store) {
-    if (task.result())
-        return task.result();
-    const QList<Comment> comments = store.comments(task.id());
-    for (auto it = comments.crbegin(); it != comments.crend(); ++it)
-        if (it->resultReceipt)
-            return it->resultReceipt;
-    return std::nullopt;
 }
 
 }  // namespace
@@ -77,19 +66,6 @@ QString combineInstructionText(const QString& value, const QString& words, const
     if (containsIgnoringCase(trimmedOld, addition))
         return old;
     return trimmedOld + separator + addition;
-}
-
-QString descriptionEditText(const QString& value, const QString& words, const TaskItem& task, const Store& store) {
-    if (!value.isEmpty()) {
-        if (const std::optional<TaskResult> result = assistantResult(task, store)) {
-            static const Regex keep(QStringLiteral(
-                "\\b(?:results?|answer|research|findings|picks|recommendations)\\b|\\b(?:add|put|save|copy|append)\\s+"
-                "(?:all\\s+of\\s+)?(?:this|that|these|it)\\s+(?:to|in|into)\\b"));
-            if (keep.hasMatch(words) || TaskAnswerNotes::alreadyIncluded(*result, value))
-                return TaskAnswerNotes::notes(task, *result).description;
-        }
-    }
-    return combineInstructionText(value, words, task.description(), QStringLiteral("\n\n"));
 }
 
 std::optional<QString> currentInstructionText(const InstructionEdit::Target& target, const Store& store) {
@@ -148,7 +124,7 @@ InstructionEdit makeInstructionEdit(const TalkOperation& operation, const QList<
     edit.target = InstructionEdit::Target::description(task->id());
     edit.name = QStringLiteral("the description of \u201C") + task->content() + QStringLiteral("\u201D");
     edit.old = task->description();
-    edit.new_ = descriptionEditText(operation.value, words, *task, store);
+    edit.new_ = answerNotesProposal(operation.value, words, *task, store);
     return edit;
 }
 

@@ -40,10 +40,6 @@ QString stripLeadIn(const QString& text);
 // addition (case ignored).
 QString combineInstructionText(const QString& value, const QString& words, const QString& old,
                                const QString& separator);
-// The proposed description: when the task has an assistant result and the
-// words ask to keep it (or the value repeats it), the description keeping the
-// result as notes gives; otherwise combineInstructionText with a blank line.
-QString descriptionEditText(const QString& value, const QString& words, const TaskItem& task, const Store& store);
 // The text the target holds now; none when its project or task is gone.
 std::optional<QString> currentInstructionText(const InstructionEdit::Target& target, const Store& store);
 
