@@ -32,6 +32,21 @@ class TaskChatStyle : public QObject {
     Q_PROPERTY(qreal readsBarWidth MEMBER readsBarWidth CONSTANT)      // the bar beside the layers
     Q_PROPERTY(qreal readsIndent MEMBER readsIndent CONSTANT)
     Q_PROPERTY(qreal hintSpacing MEMBER hintSpacing CONSTANT)
+    Q_PROPERTY(qreal usedFontSize MEMBER usedFontSize CONSTANT)  // the used receipt under an answer
+    Q_PROPERTY(qreal usedDetailsFontSize MEMBER usedDetailsFontSize CONSTANT)
+    Q_PROPERTY(qreal usedTop MEMBER usedTop CONSTANT)
+    Q_PROPERTY(qreal usedSpacing MEMBER usedSpacing CONSTANT)  // the button over its content
+    Q_PROPERTY(qreal usedContentSpacing MEMBER usedContentSpacing CONSTANT)
+    Q_PROPERTY(qreal usedLayerSpacing MEMBER usedLayerSpacing CONSTANT)  // inside one layer row
+    Q_PROPERTY(qreal usedIndent MEMBER usedIndent CONSTANT)
+    Q_PROPERTY(qreal usedRuleWidth MEMBER usedRuleWidth CONSTANT)
+    Q_PROPERTY(qreal proposalFontSize MEMBER proposalFontSize CONSTANT)  // the instruction proposal card
+    Q_PROPERTY(qreal proposalSpacing MEMBER proposalSpacing CONSTANT)
+    Q_PROPERTY(qreal proposalTextSpacing MEMBER proposalTextSpacing CONSTANT)
+    Q_PROPERTY(qreal proposalMaxHeight MEMBER proposalMaxHeight CONSTANT)  // the text panel at most
+    Q_PROPERTY(qreal proposalRadius MEMBER proposalRadius CONSTANT)
+    Q_PROPERTY(qreal proposalPaddingH MEMBER proposalPaddingH CONSTANT)
+    Q_PROPERTY(qreal proposalPaddingV MEMBER proposalPaddingV CONSTANT)
     Q_PROPERTY(qreal chipFontSize MEMBER chipFontSize CONSTANT)  // answer chips
     Q_PROPERTY(qreal chipGlyphSize MEMBER chipGlyphSize CONSTANT)  // the return mark
     Q_PROPERTY(qreal chipSpacing MEMBER chipSpacing CONSTANT)
@@ -64,6 +79,21 @@ public:
     qreal readsBarWidth = 2;
     qreal readsIndent = 12;
     qreal hintSpacing = 2;
+    qreal usedFontSize = 12;
+    qreal usedDetailsFontSize = 14;
+    qreal usedTop = 6;
+    qreal usedSpacing = 8;
+    qreal usedContentSpacing = 6;
+    qreal usedLayerSpacing = 1;
+    qreal usedIndent = 12;
+    qreal usedRuleWidth = 2;
+    qreal proposalFontSize = 13;
+    qreal proposalSpacing = 8;
+    qreal proposalTextSpacing = 6;
+    qreal proposalMaxHeight = 150;
+    qreal proposalRadius = 8;
+    qreal proposalPaddingH = 12;
+    qreal proposalPaddingV = 10;
     qreal chipFontSize = 13;
     qreal chipGlyphSize = 11;
     qreal chipSpacing = 4;

@@ -9,6 +9,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Platform/TaskClipboard.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/TaskChat/TaskChat.h"
 #include "QiroCore/Foundation/DateFormat.h"
 
 #include <limits>
@@ -79,18 +80,7 @@ void AppModel::answerHandoffQuestion(const QUuid& taskID, qint64 index) {
 
 void AppModel::sendOwnerWords(const QString& words, const QUuid& taskID) {
     addOwnerComment(words, taskID);
-    const std::optional<TaskItem> task = m_store.task(taskID);
-    const std::optional<DirectRun>& run = task ? task->directRun() : std::nullopt;
-    if (run && (run->state == DirectRun::State::working || run->state == DirectRun::State::paused)) {
-        m_store.update(taskID, [&words](TaskItem& t) {
-            DirectRun queued = *t.directRun();
-            queued.pendingOwnerWords =
-                queued.pendingOwnerWords ? *queued.pendingOwnerWords + QStringLiteral("\n\n") + words : words;
-            t.setDirectRun(queued);
-        });
-        m_store.save();
-    }
-    routeOwnerWords(words, taskID);
+    passWordsToHandoff(*this, words, taskID);
 }
 
 void AppModel::routeOwnerWords(const QString& words, const QUuid& taskID) {

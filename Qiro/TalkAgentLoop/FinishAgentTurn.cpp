@@ -137,7 +137,7 @@ void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& too
         if (message.proposal) {
             owner.talk()->modifyArchive([&](TalkArchive& archive) {
                 QMap<QUuid, InstructionEdit> proposals = archive.taskChatProposals.value_or(QMap<QUuid, InstructionEdit>());
-                proposals.insert(*taskID, *message.proposal);
+                proposals.insert(comment, *message.proposal);
                 archive.taskChatProposals = proposals;
             });
         }

@@ -4,6 +4,7 @@
 #include "Qiro/Talk/TalkShownMessage.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
+#include "Qiro/TaskChat/InstructionProposal.h"
 #include "QiroCore/Assistant/TalkActions.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Marks/RobotGlyph.h"
@@ -191,9 +192,7 @@ TalkTranscriptModel::Row TalkTranscriptModel::build(const TalkMessage& stored) c
     const std::optional<TalkPending>& pending = talk.archive().pending();
     const bool asks = pending && message.confirmation && *message.confirmation == pending->id;
     if (asks && message.proposal) {
-        r.proposal = QVariantMap{{QStringLiteral("question"), message.proposal->question()},
-                                 {QStringLiteral("text"), message.proposal->addedText().value_or(message.proposal->new_)},
-                                 {QStringLiteral("accept"), message.proposal->verb()}};
+        r.proposal = instructionProposalCard(*message.proposal);
     } else if (asks) {
         r.showsConfirm = true;
     } else if (message.outcome) {

@@ -119,6 +119,8 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
         }
         if (x.steering && answer->kind == TalkIntent::Kind::chat && answer->reply.trimmed().isEmpty()) {
             // A note for the running hand-off: the owner's comment is already stored.
+            passWordsToHandoff(*owner, x.text, x.taskID);
+            Q_EMIT TaskChatSession::of(*owner).wordsForHandoff(x.text, x.taskID);
             co_return;
         }
         markTaskToolWordsHandled(*owner, x.text, x.taskID);
@@ -205,7 +207,27 @@ void AppModel::sendTaskChat(const QString& text, const QString& taskID) {
     }
     // A note for the running hand-off: kept as the owner's comment.
     addComment();
+    passWordsToHandoff(*this, message, *id);
     Q_EMIT TaskChatSession::of(*this).wordsForHandoff(message, *id);
+}
+
+void passWordsToHandoff(AppModel& model, const QString& words, const QUuid& taskID) {
+    Store& store = model.store();
+    const std::optional<TaskItem> task = store.task(taskID);
+    if (!task)
+        return;
+    // A working direct run reads the owner's words at its next step.
+    if (const SharedOptional<DirectRun>& run = task->directRun();
+        run && (run->state == DirectRun::State::working || run->state == DirectRun::State::paused)) {
+        store.update(taskID, [&words](TaskItem& t) {
+            DirectRun queued = *t.directRun();
+            queued.pendingOwnerWords =
+                queued.pendingOwnerWords ? *queued.pendingOwnerWords + QStringLiteral("\n\n") + words : words;
+            t.setDirectRun(queued);
+        });
+        store.save();
+    }
+    model.routeOwnerWords(words, taskID);
 }
 
 void runTaskChatMessage(AppModel& model, const QString& text, const QUuid& taskID) {

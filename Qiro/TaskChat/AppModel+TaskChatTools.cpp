@@ -154,6 +154,7 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
     }
     // 7. Apply, collecting every message.
     const Snapshot before = store.snapshot();
+    const std::optional<TalkPending> waiting = model.taskToolPending(taskID);
     QList<TalkMessage> messages;
     try {
         model.talkTools().applyToolCalls(model, completed, words, false, std::nullopt, false,
@@ -164,6 +165,12 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
             return;
         }
     } catch (const std::exception&) {
+    }
+    // A proposal answered in words leaves no card to answer it again.
+    if (waiting && waiting->proposal && waiting->recordCommentID) {
+        const std::optional<TalkPending> now = model.taskToolPending(taskID);
+        if (!now || now->id != waiting->id)
+            forgetTaskChatProposal(model, *waiting->recordCommentID);
     }
     // 8. Nothing came back.
     if (messages.isEmpty()) {

@@ -49,6 +49,10 @@ QString recordTimeText(const AppModel& model, Instant at);
 void runTaskChatMessage(AppModel& model, const QString& text, const QUuid& taskID);
 // Picks the route and starts the task's one exchange (a newer one cancels it).
 void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& taskID, bool steering);
+// Hands the owner's words (already stored as their comment) to the task's open
+// hand-off: queued for a working direct run, sent to the hand-off server or
+// the direct run as the hand-off's route and state allow. Adds no comment.
+void passWordsToHandoff(AppModel& model, const QString& words, const QUuid& taskID);
 // The exchange's answer as comments or tool operations on the task.
 void landTaskChatReply(AppModel& model, const TalkIntent& intent, const QString& text, const QUuid& taskID);
 
@@ -60,6 +64,17 @@ void undoLastTaskChatChange(AppModel& model, const QUuid& taskID);
 void recordTaskToolReference(AppModel& model, const QList<QUuid>& ids, const QUuid& commentID, const QUuid& taskID,
                              bool appWide);
 QList<QUuid> referencedTaskIDs(const AppModel& model, const QUuid& taskID);
+
+// MARK: Description proposals (the card under the reply that made one)
+
+// Applies the description proposal kept under the comment: "Updated the
+// description." with its Undo, or "The description changed, so I didn't
+// change it." when the words moved on meanwhile. Used up either way.
+void acceptTaskChatProposal(AppModel& model, const QUuid& commentID);
+// "Not changed."; the proposal is used up.
+void declineTaskChatProposal(AppModel& model, const QUuid& commentID);
+// The proposal under the comment was answered in words: its card goes.
+void forgetTaskChatProposal(AppModel& model, const QUuid& commentID);
 
 // MARK: The task's own spend account (its own-key direct run)
 

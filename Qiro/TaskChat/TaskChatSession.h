@@ -50,8 +50,8 @@ public:
 
 Q_SIGNALS:
     void conversationTaskChanged();
-    // Words of the task chat meant for the task's running hand-off (kept as the
-    // owner's comment; the hand-off's runner passes them on).
+    // Words of the task chat that went to the task's running hand-off (kept as
+    // the owner's comment and already passed on by passWordsToHandoff).
     void wordsForHandoff(const QString& words, const QUuid& taskID);
 
 private:

@@ -48,4 +48,13 @@ bool taskIsWithKiv(const AppModel& model, const TaskItem& task) {
     return task.status() == TaskStatus::working;
 }
 
+void openLayerSource(AppModel& model, const QUuid& taskID, const QString& kind) {
+    if (kind == QLatin1String("brief")) {
+        if (const auto task = model.store().task(taskID))
+            model.openBrief(task->projectID().toString(QUuid::WithoutBraces));
+    } else if (kind == QLatin1String("about")) {
+        model.showSettingsPane();
+    }
+}
+
 }  // namespace qiro

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 
@@ -31,5 +32,9 @@ std::optional<ContextDifference> descriptionDifference(const AppModel& model, co
 QString readsLineText(const QList<KivContext::Layer>& layers);
 // The task is in Kiv's hands: an open hand-off, else status working; never once completed.
 bool taskIsWithKiv(const AppModel& model, const TaskItem& task);
+// Where the owner writes a layer: the task project's brief for "brief", the
+// settings pane (About me) for "about"; nothing for the description or a task
+// the store lost.
+void openLayerSource(AppModel& model, const QUuid& taskID, const QString& kind);
 
 }  // namespace qiro

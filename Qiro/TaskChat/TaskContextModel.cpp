@@ -50,14 +50,8 @@ void TaskContextModel::setText(const QString& text) {
 }
 
 void TaskContextModel::openLayer(const QString& kind) const {
-    if (!m_appModel || !m_taskID)
-        return;
-    if (kind == QLatin1String("brief")) {
-        if (const auto task = m_appModel->store().task(*m_taskID))
-            m_appModel->openBrief(task->projectID().toString(QUuid::WithoutBraces));
-    } else {
-        m_appModel->showSettingsPane();
-    }
+    if (m_appModel && m_taskID)
+        openLayerSource(*m_appModel, *m_taskID, kind);
 }
 
 void TaskContextModel::refresh() {

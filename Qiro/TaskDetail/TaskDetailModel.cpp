@@ -1,5 +1,6 @@
 #include "Qiro/TaskDetail/TaskDetailModel.h"
 
+#include "Qiro/TaskChat/InstructionProposal.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskConversation.h"
 
@@ -171,6 +172,8 @@ void TaskDetailModel::refresh() {
     // The record.
     const std::optional<QUuid> confirmUnder = m_appModel->recordCommentID(*m_taskID);
     m_hasRecord = taskHasRecord(*m_appModel, *task);
+    std::optional<qsizetype> latestAnswer;
+    const std::optional<QMap<QUuid, InstructionEdit>>& proposals = m_appModel->talkArchive().taskChatProposals;
     for (const Comment& comment : store.comments(*m_taskID)) {
         const bool agent = comment.author == Comment::Author::agent;
         const QString id = idString(comment.id);
@@ -194,10 +197,16 @@ void TaskDetailModel::refresh() {
         entry.insert(QStringLiteral("hasLearned"), bool(comment.learned));
         entry.insert(QStringLiteral("draft"), comment.draft ? *comment.draft : QString());
         entry.insert(QStringLiteral("draftTo"), comment.draftTo ? *comment.draftTo : QString());
-        entry.insert(QStringLiteral("confirms"), confirmUnder && *confirmUnder == comment.id);
+        // A description proposal shows its card, which asks in place of Confirm and Cancel.
+        const auto proposal = proposals ? proposals->constFind(comment.id) : QMap<QUuid, InstructionEdit>::const_iterator();
+        const bool proposes = proposals && proposal != proposals->cend();
+        entry.insert(QStringLiteral("hasProposal"), proposes);
+        entry.insert(QStringLiteral("proposal"), proposes ? instructionProposalCard(*proposal) : QVariantMap());
+        entry.insert(QStringLiteral("confirms"), !proposes && confirmUnder && *confirmUnder == comment.id);
         // The answer's receipt: the sources of the result kept on the entry.
         QVariantList sources;
-        if (const std::optional<TaskResult> receipt = recordReceiptResult(comment, *task); receipt && receipt->sources) {
+        const std::optional<TaskResult> receipt = recordReceiptResult(comment, *task);
+        if (receipt && receipt->sources) {
             int number = 0;
             for (const OpenRouterSource& source : *receipt->sources)
                 sources << QVariantMap{{QStringLiteral("number"), ++number},
@@ -207,9 +216,19 @@ void TaskDetailModel::refresh() {
         }
         entry.insert(QStringLiteral("hasReceipt"), !sources.isEmpty());
         entry.insert(QStringLiteral("receiptSources"), sources);
+        // An answer: its used receipt goes under it; the latest also shows the run's spend.
+        entry.insert(QStringLiteral("hasAnswer"), receipt.has_value());
+        entry.insert(QStringLiteral("latestAnswer"), false);
+        if (receipt)
+            latestAnswer = comments.size();
         entry.insert(QStringLiteral("hasUndo"), m_appModel->hasTaskChatUndo(id));
         entry.insert(QStringLiteral("canUndo"), m_appModel->canUndoTaskChatChange(id));
         comments << entry;
+    }
+    if (latestAnswer) {
+        QVariantMap entry = comments.at(*latestAnswer).toMap();
+        entry.insert(QStringLiteral("latestAnswer"), true);
+        comments[*latestAnswer] = entry;
     }
     m_templates = m_appModel->briefTemplates(*m_taskID);
     m_suggestions = m_appModel->suggestedSubtasks(idString(*m_taskID));

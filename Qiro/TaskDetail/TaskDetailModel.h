@@ -41,7 +41,8 @@ class TaskDetailModel : public QObject {
     // "Subtasks", or "Subtasks", two spaces and completed/total.
     Q_PROPERTY(QString subtaskHeader READ subtaskHeader NOTIFY changed)
     // [{id, author, header, body, hasBody, draft, hasDraft, hasLearned, draftTo, confirms, hasReceipt,
-    //   receiptSources [{number, title, site, url}], hasUndo, canUndo}].
+    //   receiptSources [{number, title, site, url}], hasAnswer, latestAnswer, hasProposal, proposal
+    //   (instructionProposalCard), hasUndo, canUndo}].
     Q_PROPERTY(QVariantList comments READ comments NOTIFY commentsChanged)
     Q_PROPERTY(bool recordHeadingShown READ recordHeadingShown NOTIFY changed)
     Q_PROPERTY(QStringList templates READ templates NOTIFY changed)

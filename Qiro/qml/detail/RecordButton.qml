@@ -15,13 +15,16 @@ Item {
     // undefined: a plain button; true/false: an open or closed disclosure.
     property var expanded: undefined
     property bool muted: false
+    // Points before the text scale; 0: the record button's own size.
+    property real textSize: 0
 
     signal activated()
 
     readonly property bool disclosure: expanded === true || expanded === false
     readonly property color tint: muted ? Tokens.secondaryInk : Tokens.accent
-    readonly property real fontSize: (disclosure ? TaskChatStyle.recordDisclosureFontSize
-                                                 : TaskChatStyle.recordButtonFontSize) * Tokens.textScale
+    readonly property real fontSize: (textSize > 0 ? textSize
+                                   : disclosure ? TaskChatStyle.recordDisclosureFontSize
+                                                : TaskChatStyle.recordButtonFontSize) * Tokens.textScale
 
     implicitWidth: (disclosure ? chevron.width + TaskChatStyle.recordButtonSpacing : 0) + titleText.implicitWidth
     implicitHeight: Math.max(TaskChatStyle.recordButtonMinHeight, content.implicitHeight)

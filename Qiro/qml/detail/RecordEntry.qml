@@ -5,8 +5,8 @@ import Qiro
 // One comment of the record: author and time, the body (model text through
 // the safe renderer: only https, http, mailto and kiv links open), a draft
 // block shown verbatim, then the task chat's pieces: Confirm and Cancel under
-// the comment its waiting change names, and Undo of Kiv's change. Receipts,
-// learned lines and proposals are slots of the task chat issue.
+// the comment its waiting change names, and Undo of Kiv's change. The
+// answer's sources, its used receipt, learned lines and proposals are slots.
 //
 // The body is drawn by a plain Text (rich only where the comment has markup);
 // the selectable editor takes its place once the pointer comes over it, so a
@@ -140,6 +140,19 @@ Row {
             sourceComponent: entry.answerReceipt
             onLoaded: item.sources = Qt.binding(() => entry.entry.receiptSources)
         }
+        // What Kiv read and used for the answer.
+        Loader {
+            objectName: "recordUsedReceipt"
+            width: parent.width
+            active: entry.usedReceipt !== null && entry.entry.hasAnswer === true
+            visible: active && item !== null && item.shows
+            sourceComponent: entry.usedReceipt
+            onLoaded: {
+                item.commentID = Qt.binding(() => entry.entry.id)
+                item.taskID = Qt.binding(() => entry.taskID)
+                item.includesRunDetails = Qt.binding(() => entry.entry.latestAnswer === true)
+            }
+        }
         // The task chat's pieces are made only while they show: a long record
         // would otherwise build three hidden buttons per comment.
         Loader {
@@ -160,6 +173,19 @@ Row {
                     text: "Cancel"
                     onClicked: AppModel.answerTaskToolPending("cancel", entry.taskID)
                 }
+            }
+        }
+        // Kiv's proposed description, to apply or decline.
+        Loader {
+            objectName: "recordProposalSlot"
+            width: parent.width
+            active: entry.proposalCard !== null && entry.entry.hasProposal === true
+            visible: active
+            sourceComponent: entry.proposalCard
+            onLoaded: {
+                item.commentID = Qt.binding(() => entry.entry.id)
+                item.taskID = Qt.binding(() => entry.taskID)
+                item.proposal = Qt.binding(() => entry.entry.proposal)
             }
         }
         Loader {

@@ -66,6 +66,8 @@ Rectangle {
                         taskID: modelData
                         learnedLine: Component { LearnedLineBlock {} }
                         answerReceipt: Component { ResearchSources {} }
+                        usedReceipt: Component { UsedReceipt {} }
+                        proposalCard: Component { TaskChatProposal {} }
                         descriptionHints: Component { DescriptionHints {} }
                         kivReadsLine: Component { KivReadsLine {} }
                         opacity: AppModel.reduceMotion ? 1 : 0

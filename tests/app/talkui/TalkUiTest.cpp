@@ -338,7 +338,7 @@ TEST_F(TalkUiTest, AProposalShowsItsCardInsteadOfConfirm) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkProposalCard"); }, kPatience));
     EXPECT_FALSE(shows("talkConfirm"));
     shootBoth("talkbar-proposal");
-    click(find(QStringLiteral("talkProposalNo")));
+    click(find(QStringLiteral("proposalNo")));
     EXPECT_FALSE(talk().archive().pending());
     EXPECT_EQ(talk().archive().messages.last().outcome, QStringLiteral("Not added"));
 }

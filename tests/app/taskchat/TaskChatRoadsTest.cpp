@@ -28,6 +28,23 @@ struct ServerRuns final : HandoffRuns {
     bool sendsHandoffsToServer() const override { return true; }
 };
 
+// Hand-offs that go to a connected server, recording what the owner's words reach.
+struct RecordingServerRuns final : HandoffRuns {
+    HandoffRoute route() const override {
+        HandoffRoute r;
+        r.cloudHandoffs = true;
+        r.openRouterConnected = true;
+        r.hasAgentLink = true;
+        return r;
+    }
+    bool sendsHandoffsToServer() const override { return true; }
+    void commentOnHandoff(const QUuid&, const QString& words) override { comments << words; }
+    void answerHandoff(const QUuid&, const QString& words) override { answers << words; }
+    using HandoffRuns::answerHandoff;
+    QStringList comments;
+    QStringList answers;
+};
+
 QByteArray intentJson(const Json& intent) {
     return QByteArray::fromStdString(writeJson(intent));
 }
@@ -361,6 +378,39 @@ TEST_F(TaskChatRoads, TheSteeringRoadWhileAHandOffIsOpen) {
     EXPECT_EQ(comments().size(), before + 1) << "kept as the owner's comment, no answer";
     EXPECT_EQ(last().author, Comment::Author::user);
     EXPECT_EQ(passed, QList<QString>{QStringLiteral("called the plumber, waiting")}) << "handed to the hand-off";
+}
+
+}  // namespace
+}  // namespace qiro::test
+
+namespace qiro::test {
+namespace {
+
+TEST_F(TaskChatRoads, SteeringNotesReachTheRunningHandOff) {
+    auto runs = std::make_shared<RecordingServerRuns>();
+    start([&](ModelRig::Options& options) { options.runs = runs; });
+    model().handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0));  // working on the server
+    send(QStringLiteral("called the plumber, waiting"));
+    EXPECT_EQ(runs->comments, QStringList{QStringLiteral("called the plumber, waiting")});
+    EXPECT_EQ(last().author, Comment::Author::user) << "no comment of its own";
+
+    // A working direct run keeps the words for its next step.
+    store().update(task, [](TaskItem& t) {
+        DirectRun run(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, std::nullopt);
+        run.pendingOwnerWords = QStringLiteral("use the blue paint");
+        t.setDirectRun(run);
+    });
+    const qsizetype before = comments().size();
+    send(QStringLiteral("the shed too"));
+    EXPECT_EQ(rig->task(task).directRun()->pendingOwnerWords, QStringLiteral("use the blue paint\n\nthe shed too"));
+    EXPECT_EQ(comments().size(), before + 1);
+
+    // Taken back: the words stay a plain comment.
+    model().handoffState().setDraft(task, std::nullopt);
+    store().update(task, [](TaskItem& t) { t.setDirectRun(std::nullopt); });
+    const qsizetype sent = runs->comments.size();
+    send(QStringLiteral("never mind"));
+    EXPECT_EQ(runs->comments.size(), sent);
 }
 
 }  // namespace

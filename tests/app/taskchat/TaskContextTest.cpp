@@ -8,6 +8,7 @@
 #include "Qiro/TaskChat/TaskContext.h"
 #include "Qiro/TaskChat/TaskContextModel.h"
 #include "Qiro/TaskChat/UsedReceipt.h"
+#include "Qiro/TaskChat/UsedReceiptModel.h"
 #include "QiroCore/Assistant/ContextCompiler.h"
 #include "QiroCore/Store/Store.h"
 
@@ -201,6 +202,94 @@ TEST_F(TaskContextTest, UsedReceiptWordingsAndChanges) {
     EXPECT_FALSE(UsedReceipt::layerChanged(*brief, item, store));
     store.setBrief(QStringLiteral("Evenings only"), item.projectID());
     EXPECT_TRUE(UsedReceipt::layerChanged(*brief, item, store));
+}
+
+TEST_F(TaskContextTest, TheUsedReceiptShowsItsDisclosureTheReadsLineOrNothing) {
+    store.setAboutMe(QStringLiteral("I live in Lyon."));
+    const QUuid task = homeTask(QStringLiteral("Come before noon"));
+    const TaskItem item = rig.task(task);
+    TaskResult answer(TaskResult::Kind::summary, QString(), QStringLiteral("The tap is fixed."), std::nullopt,
+                      std::nullopt, rig.clock, std::nullopt, std::nullopt);
+    const auto keep = [&](const TaskResult& result) {
+        store.addComment(result.body, task, std::nullopt, Comment::Author::agent, std::nullopt, std::nullopt,
+                         std::nullopt, std::nullopt, std::nullopt, result);
+        return store.comments(task).last().id.toString(QUuid::WithoutBraces);
+    };
+    UsedReceiptModel view;
+    view.setAppModel(&model);
+    view.setTaskIDText(task.toString(QUuid::WithoutBraces));
+
+    // No receipt, no details, no spend: nothing, or the reads line while Kiv has the task.
+    view.setCommentIDText(keep(answer));
+    EXPECT_EQ(view.mode(), QString());
+    giveToKiv(task);
+    EXPECT_EQ(view.mode(), QStringLiteral("reads"));
+    model.handoffState().setDraft(task, std::nullopt);
+    EXPECT_EQ(view.mode(), QString());
+    view.setDetails(QStringLiteral("Checked **both** valves."));
+    EXPECT_EQ(view.mode(), QStringLiteral("disclosure"));
+    EXPECT_EQ(view.title(), QStringLiteral("Run details"));
+    EXPECT_TRUE(view.detailsText().contains(QStringLiteral("<b>both</b>"))) << view.detailsText().toStdString();
+    view.setDetails(QString());
+
+    // A receipt: its used line, the read line, one row per layer, the searches.
+    TaskResult used = answer;
+    used.used = ContextReceipt(compileTaskContext(model, item), ContextReceipt::Route::openRouter, item.projectID(),
+                               task, std::nullopt, rig.clock);
+    used.used->searches = 1;
+    used.body = QStringLiteral("Second answer.");
+    view.setCommentIDText(keep(used));
+    EXPECT_EQ(view.mode(), QStringLiteral("disclosure"));
+    EXPECT_EQ(view.title(), QStringLiteral("Used the description, Home brief, About me and web search"));
+    EXPECT_EQ(view.readLine(), QStringLiteral("May 9, 6:13\u202FAM \u00B7 Your OpenRouter key"));
+    EXPECT_EQ(view.searchLine(), QStringLiteral("Public web search \u00B7 1 search"));
+    const auto column = [&](const char* key) {
+        QStringList out;
+        for (const QVariant& layer : view.layers())
+            out << layer.toMap().value(QString::fromLatin1(key)).toString();
+        return out;
+    };
+    EXPECT_EQ(column("kind"), (QStringList{"about", "brief", "notes"}));
+    EXPECT_EQ(column("title"), (QStringList{"About me", "Home brief", "This task's description"}));
+    EXPECT_EQ(column("canOpen"), (QStringList{"true", "true", "false"})) << "the description has no Open";
+    EXPECT_EQ(column("openTitle").first(), QStringLiteral("Open About me"));
+    EXPECT_EQ(column("changed"), (QStringList{"false", "false", "false"}));
+    EXPECT_EQ(column("readFirst"), (QStringList{"", "", ""})) << "sent whole";
+    store.update(task, [](TaskItem& t) { t.setDescription(QStringLiteral("Come after noon")); });
+    EXPECT_EQ(column("changed"), (QStringList{"false", "false", "true"})) << "recomputed on the store's change";
+    EXPECT_EQ(column("text").last(), QStringLiteral("Come after noon"));
+    store.update(task, [](TaskItem& t) { t.setDescription(QStringLiteral("Come before noon")); });
+    EXPECT_EQ(column("changed").last(), QStringLiteral("false")) << "the old words back";
+
+    // A receipt of nothing is "Run details".
+    TaskResult bare = answer;
+    bare.used = ContextReceipt();
+    bare.body = QStringLiteral("Third answer.");
+    view.setCommentIDText(keep(bare));
+    EXPECT_EQ(view.title(), QStringLiteral("Run details"));
+    EXPECT_TRUE(view.layers().isEmpty());
+    EXPECT_EQ(view.searchLine(), QString());
+
+    // The spend line of a finished own-key run, only where asked and while nothing is held.
+    view.setCommentIDText(store.comments(task).first().id.toString(QUuid::WithoutBraces));
+    const auto run = [&](std::int64_t held) {
+        store.update(task, [&](TaskItem& t) {
+            DirectRun r(QUuid::createUuid(), QUuid(), DirectRun::Mode::openRouter, std::nullopt);
+            r.state = DirectRun::State::finished;
+            r.spentMicros = 120'000;
+            r.heldMicros = held;
+            t.setDirectRun(r);
+        });
+    };
+    run(0);
+    EXPECT_EQ(view.mode(), QString()) << "not asked for the run's details";
+    view.setIncludesRunDetails(true);
+    EXPECT_EQ(view.mode(), QStringLiteral("disclosure"));
+    EXPECT_EQ(view.title(), QStringLiteral("Run details"));
+    EXPECT_EQ(view.spendLine(), QStringLiteral("$0.12 of this task's $0.50"));
+    run(5'000);
+    EXPECT_EQ(view.spendLine(), QString()) << "money still held";
+    EXPECT_EQ(view.mode(), QString());
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+// A description proposal from a task's chat, answered on its card: applied
+// (when the description still reads what the proposal was made against, with
+// the task chat's Undo) or declined. Either answer uses the proposal up, and
+// the task's waiting change that asked the same question goes with it, so
+// neither the card nor a typed "yes" can apply it twice.
+
+#include "Qiro/Model/AppModel.h"
+
+#include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkToolUndo.h"
+#include "QiroCore/Assistant/AnswerNotes.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+namespace {
+
+// The proposal kept under the comment, taken out of the archive.
+std::optional<InstructionEdit> takeProposal(AppModel& model, const QUuid& commentID) {
+    std::optional<InstructionEdit> taken;
+    const auto& kept = model.talkArchive().taskChatProposals;
+    if (!kept || !kept->contains(commentID))
+        return std::nullopt;
+    model.talk()->modifyArchive([&](TalkArchive& archive) {
+        QMap<QUuid, InstructionEdit> proposals = archive.taskChatProposals.value_or(QMap<QUuid, InstructionEdit>());
+        taken = proposals.take(commentID);
+        archive.taskChatProposals = proposals.isEmpty() ? std::nullopt : std::optional(proposals);
+    });
+    model.saveViewPreferences();
+    return taken;
+}
+
+// The task whose record holds the comment; else the proposal's own task.
+QUuid conversationTask(const AppModel& model, const QUuid& commentID, const InstructionEdit& proposal) {
+    for (const Comment& comment : model.store().snapshot().comments)
+        if (comment.id == commentID)
+            return comment.taskID;
+    return proposal.target.id();
+}
+
+// The waiting change that asks under this comment is answered by the card.
+void dropWaitingChange(AppModel& model, const QUuid& commentID, const QUuid& taskID) {
+    if (const std::optional<TalkPending> pending = model.taskToolPending(taskID);
+        pending && pending->recordCommentID == commentID)
+        model.setTaskToolPending(std::nullopt, taskID);
+}
+
+}  // namespace
+
+void acceptTaskChatProposal(AppModel& model, const QUuid& commentID) {
+    const std::optional<InstructionEdit> proposal = takeProposal(model, commentID);
+    if (!proposal || proposal->target.kind() != InstructionEdit::Target::Kind::description)
+        return;
+    Store& store = model.store();
+    const QUuid conversation = conversationTask(model, commentID, *proposal);
+    dropWaitingChange(model, commentID, conversation);
+    const QUuid target = proposal->target.id();
+    const std::optional<TaskItem> task = store.task(target);
+    if (!task)
+        return;
+    if (task->description() != proposal->old) {
+        model.recordTaskChatChange(QStringLiteral("The description changed, so I didn't change it."), conversation,
+                                   std::nullopt, false, {}, false);
+        return;
+    }
+    const Snapshot before = store.snapshot();
+    const TalkViewState views = TalkToolUndo::currentViewState(model);
+    const QString zone = TalkToolUndo::currentZone(store);
+    setTaskDescriptionKeepingAnswer(store, proposal->new_, target);
+    store.save();
+    TalkEffect effect;
+    effect.delta = TalkStoreDelta::between(before, store.snapshot());
+    effect.viewsBefore = views;
+    effect.viewsAfter = views;
+    effect.zoneBefore = zone;
+    effect.zoneAfter = zone;
+    model.recordTaskChatChange(proposal->new_.isEmpty() ? QStringLiteral("Cleared the description.")
+                                                        : QStringLiteral("Updated the description."),
+                               conversation, effect, false, {}, false);
+}
+
+void declineTaskChatProposal(AppModel& model, const QUuid& commentID) {
+    const std::optional<InstructionEdit> proposal = takeProposal(model, commentID);
+    if (!proposal || proposal->target.kind() != InstructionEdit::Target::Kind::description)
+        return;
+    const QUuid conversation = conversationTask(model, commentID, *proposal);
+    dropWaitingChange(model, commentID, conversation);
+    model.recordTaskChatChange(QStringLiteral("Not changed."), conversation, std::nullopt, false, {}, false);
+}
+
+void forgetTaskChatProposal(AppModel& model, const QUuid& commentID) {
+    (void)takeProposal(model, commentID);
+}
+
+}  // namespace qiro

@@ -1,0 +1,24 @@
+#include "Qiro/TaskChat/TaskChatActions.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/TaskChat/TaskChat.h"
+
+namespace qiro {
+
+TaskChatActions::TaskChatActions(AppModel* model, QObject* parent) : QObject(parent), m_model(model) {}
+
+TaskChatActions* TaskChatActions::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
+    return new TaskChatActions(AppModel::create(qmlEngine, jsEngine));
+}
+
+void TaskChatActions::acceptProposal(const QString& commentID) {
+    if (const std::optional<QUuid> id = AppModel::idFromText(commentID); id && m_model)
+        acceptTaskChatProposal(*m_model, *id);
+}
+
+void TaskChatActions::declineProposal(const QString& commentID) {
+    if (const std::optional<QUuid> id = AppModel::idFromText(commentID); id && m_model)
+        declineTaskChatProposal(*m_model, *id);
+}
+
+}  // namespace qiro

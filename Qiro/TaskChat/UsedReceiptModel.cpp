@@ -1,0 +1,163 @@
+#include "Qiro/TaskChat/UsedReceiptModel.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RichText.h"
+#include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/TaskChat/TaskContext.h"
+#include "Qiro/TaskChat/TaskConversation.h"
+#include "Qiro/TaskChat/UsedReceipt.h"
+#include "QiroCore/Foundation/DateFormat.h"
+#include "QiroCore/Model/Comment.h"
+#include "QiroCore/Model/TaskResult.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+namespace {
+
+// The receipt of the answer kept on the comment (or the task's result it shows).
+std::optional<ContextReceipt> answerReceipt(const Store& store, const TaskItem& task,
+                                            const std::optional<QUuid>& commentID) {
+    if (!commentID)
+        return std::nullopt;
+    for (const Comment& comment : store.comments(task.id())) {
+        if (comment.id != *commentID)
+            continue;
+        if (const std::optional<TaskResult> result = recordReceiptResult(comment, task))
+            return result->used;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+UsedReceiptModel::UsedReceiptModel(QObject* parent) : QObject(parent) {}
+
+void UsedReceiptModel::setAppModel(AppModel* model) {
+    if (model == m_appModel)
+        return;
+    for (const auto& c : m_watch)
+        disconnect(c);
+    m_watch.clear();
+    m_appModel = model;
+    if (model) {
+        m_watch << connect(&model->store(), &Store::snapshotChanged, this, &UsedReceiptModel::refresh)
+                << connect(model, &AppModel::handoffDraftsChanged, this, &UsedReceiptModel::refresh)
+                << connect(&model->handoffState(), &HandoffState::changed, this, &UsedReceiptModel::refresh);
+    }
+    Q_EMIT appModelChanged();
+    refresh();
+}
+
+QString UsedReceiptModel::taskIDText() const {
+    return m_taskID ? m_taskID->toString(QUuid::WithoutBraces) : QString();
+}
+
+QString UsedReceiptModel::commentIDText() const {
+    return m_commentID ? m_commentID->toString(QUuid::WithoutBraces) : QString();
+}
+
+void UsedReceiptModel::setTaskIDText(const QString& text) {
+    const std::optional<QUuid> next = AppModel::idFromText(text);
+    if (next == m_taskID)
+        return;
+    m_taskID = next;
+    Q_EMIT inputsChanged();
+    refresh();
+}
+
+void UsedReceiptModel::setCommentIDText(const QString& text) {
+    const std::optional<QUuid> next = AppModel::idFromText(text);
+    if (next == m_commentID)
+        return;
+    m_commentID = next;
+    Q_EMIT inputsChanged();
+    refresh();
+}
+
+void UsedReceiptModel::setDetails(const QString& details) {
+    if (details == m_details)
+        return;
+    m_details = details;
+    Q_EMIT inputsChanged();
+    refresh();
+}
+
+void UsedReceiptModel::setIncludesRunDetails(bool includes) {
+    if (includes == m_includesRunDetails)
+        return;
+    m_includesRunDetails = includes;
+    Q_EMIT inputsChanged();
+    refresh();
+}
+
+void UsedReceiptModel::openLayer(const QString& kind) const {
+    if (m_appModel && m_taskID)
+        openLayerSource(*m_appModel, *m_taskID, kind);
+}
+
+void UsedReceiptModel::refresh() {
+    QString mode;
+    QString title;
+    QString detailsText;
+    QString spendLine;
+    QString readLine;
+    QVariantList layers;
+    QString searchLine;
+    const std::optional<TaskItem> task =
+        m_appModel && m_taskID ? m_appModel->store().task(*m_taskID) : std::optional<TaskItem>();
+    if (task) {
+        const Store& store = m_appModel->store();
+        const std::optional<ContextReceipt> receipt = answerReceipt(store, *task, m_commentID);
+        // The spend line only once the run holds nothing back.
+        const SharedOptional<DirectRun>& run = task->directRun();
+        const bool holds = run && run->heldMicros && *run->heldMicros > 0;
+        if (m_includesRunDetails && !holds)
+            spendLine = spendDetailLine(*m_appModel, *task).value_or(QString());
+        // A disclosure that would open onto nothing is not shown.
+        if (receipt || !m_details.isEmpty() || !spendLine.isEmpty()) {
+            mode = QStringLiteral("disclosure");
+            title = receipt ? receipt->usedLine().value_or(QStringLiteral("Run details")) : QStringLiteral("Run details");
+            if (!m_details.isEmpty())
+                detailsText = cachedRichText(m_details);
+        } else if (taskIsWithKiv(*m_appModel, *task)) {
+            mode = QStringLiteral("reads");
+        }
+        if (receipt) {
+            readLine = formatDate(receipt->read, store.calendar(), u"MMMdjmm", u"MMM d, h:mm a") +
+                       QStringLiteral(" \u00B7 ") + UsedReceipt::routeText(*receipt);
+            const KivContext context = compileTaskContext(*m_appModel, *task);
+            for (const ContextReceipt::Layer& layer : receipt->layers) {
+                const bool notes = layer.kind == KivContext::Kind::notes;
+                const auto current = std::find_if(context.layers.cbegin(), context.layers.cend(),
+                                                  [&](const KivContext::Layer& l) { return l.kind == layer.kind; });
+                const bool changed = UsedReceipt::layerChanged(layer, *task, store);
+                layers << QVariantMap{
+                    {QStringLiteral("kind"), QString::fromLatin1(rawValue(layer.kind))},
+                    {QStringLiteral("title"), notes ? QStringLiteral("This task's description") : layer.name},
+                    {QStringLiteral("current"), current != context.layers.cend()},
+                    {QStringLiteral("text"), current != context.layers.cend() ? current->text : QString()},
+                    {QStringLiteral("changed"), changed},
+                    {QStringLiteral("canOpen"), current != context.layers.cend() && !notes},
+                    {QStringLiteral("openTitle"), QStringLiteral("Open ") + layer.name},
+                    {QStringLiteral("readFirst"), UsedReceipt::readFirstText(layer).value_or(QString())}};
+            }
+            searchLine = UsedReceipt::searchText(*receipt).value_or(QString());
+        }
+    }
+    if (mode == m_mode && title == m_title && detailsText == m_detailsText && spendLine == m_spendLine &&
+        readLine == m_readLine && layers == m_layers && searchLine == m_searchLine)
+        return;
+    m_mode = mode;
+    m_title = title;
+    m_detailsText = detailsText;
+    m_spendLine = spendLine;
+    m_readLine = readLine;
+    m_layers = layers;
+    m_searchLine = searchLine;
+    Q_EMIT changed();
+}
+
+}  // namespace qiro
