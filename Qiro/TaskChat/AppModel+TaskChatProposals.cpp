@@ -93,4 +93,22 @@ void forgetTaskChatProposal(AppModel& model, const QUuid& commentID) {
     (void)takeProposal(model, commentID);
 }
 
+void answerTaskChatProposal(AppModel& model, const QUuid& commentID, bool yes) {
+    const auto& kept = model.talkArchive().taskChatProposals;
+    if (!kept || !kept->contains(commentID))
+        return;
+    const InstructionEdit proposal = kept->value(commentID);
+    if (proposal.target.kind() == InstructionEdit::Target::Kind::description) {
+        yes ? acceptTaskChatProposal(model, commentID) : declineTaskChatProposal(model, commentID);
+        return;
+    }
+    // About me and briefs are written by the waiting change's own confirmation.
+    const QUuid conversation = conversationTask(model, commentID, proposal);
+    const std::optional<TalkPending> pending = model.taskToolPending(conversation);
+    forgetTaskChatProposal(model, commentID);
+    if (pending && pending->recordCommentID == commentID)
+        model.answerTaskToolPending(yes ? QStringLiteral("confirm") : QStringLiteral("cancel"),
+                                    conversation.toString(QUuid::WithoutBraces));
+}
+
 }  // namespace qiro

@@ -75,6 +75,10 @@ void acceptTaskChatProposal(AppModel& model, const QUuid& commentID);
 void declineTaskChatProposal(AppModel& model, const QUuid& commentID);
 // The proposal under the comment was answered in words: its card goes.
 void forgetTaskChatProposal(AppModel& model, const QUuid& commentID);
+// The card's answer to whatever the comment proposes: a description through
+// accept/decline above; About me or a brief as the owner's yes or no to the
+// task's waiting change that asks it (nothing once that change is gone).
+void answerTaskChatProposal(AppModel& model, const QUuid& commentID, bool yes);
 
 // MARK: The task's own spend account (its own-key direct run)
 

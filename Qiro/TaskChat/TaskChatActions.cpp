@@ -13,12 +13,12 @@ TaskChatActions* TaskChatActions::create(QQmlEngine* qmlEngine, QJSEngine* jsEng
 
 void TaskChatActions::acceptProposal(const QString& commentID) {
     if (const std::optional<QUuid> id = AppModel::idFromText(commentID); id && m_model)
-        acceptTaskChatProposal(*m_model, *id);
+        answerTaskChatProposal(*m_model, *id, true);
 }
 
 void TaskChatActions::declineProposal(const QString& commentID) {
     if (const std::optional<QUuid> id = AppModel::idFromText(commentID); id && m_model)
-        declineTaskChatProposal(*m_model, *id);
+        answerTaskChatProposal(*m_model, *id, false);
 }
 
 }  // namespace qiro

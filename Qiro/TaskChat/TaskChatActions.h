@@ -25,7 +25,7 @@ public:
     explicit TaskChatActions(AppModel* model, QObject* parent = nullptr);
     static TaskChatActions* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
-    // The proposal kept under the reply with this comment id.
+    // The proposal kept under the reply with this comment id (answerTaskChatProposal).
     Q_INVOKABLE void acceptProposal(const QString& commentID);
     Q_INVOKABLE void declineProposal(const QString& commentID);
 

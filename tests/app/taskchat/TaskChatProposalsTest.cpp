@@ -211,6 +211,32 @@ TEST_F(TaskChatProposals, AYesInWordsAppliesTheAnswerNotesAndTheCardGoes) {
     EXPECT_FALSE(proposals().contains(reply)) << "answered in words: no card left to answer";
 }
 
+TEST_F(TaskChatProposals, AnAboutMeProposalIsAnsweredAsItsWaitingChange) {
+    const auto proposeAbout = [&](const QString& words) {
+        TalkIntent intent;
+        intent.kind = TalkIntent::Kind::tools;
+        intent.operations = {TalkOperation(Action::settingsAbout, TalkOperation::Scope::open, {}, words)};
+        runTaskChatTools(model, intent, QStringLiteral("set my about me"), task);
+        return last().id;
+    };
+    QUuid reply = proposeAbout(QStringLiteral("I live in Lyon."));
+    ASSERT_TRUE(proposals().contains(reply)) << last().body.toStdString();
+    ASSERT_TRUE(model.taskToolPending(task));
+    answerTaskChatProposal(model, reply, true);
+    EXPECT_EQ(store.aboutMe(), QStringLiteral("I live in Lyon."));
+    EXPECT_FALSE(proposals().contains(reply));
+    EXPECT_FALSE(model.taskToolPending(task));
+
+    reply = proposeAbout(QStringLiteral("I live in Paris."));
+    answerTaskChatProposal(model, reply, false);
+    EXPECT_EQ(store.aboutMe(), QStringLiteral("I live in Lyon."));
+    EXPECT_FALSE(proposals().contains(reply));
+    EXPECT_FALSE(model.taskToolPending(task));
+    const qsizetype before = store.comments(task).size();
+    answerTaskChatProposal(model, reply, true);
+    EXPECT_EQ(store.comments(task).size(), before) << "answered once";
+}
+
 TEST_F(TaskChatProposals, WhatTheCardIsGiven) {
     struct Case {
         const char* old;
