@@ -1,6 +1,5 @@
 #include "Qiro/TaskChat/TaskContextModel.h"
 
-#include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/TaskChat/TaskContext.h"
 #include "QiroCore/Assistant/ContextCompiler.h"
@@ -9,37 +8,7 @@
 
 namespace qiro {
 
-TaskContextModel::TaskContextModel(QObject* parent) : QObject(parent) {}
-
-void TaskContextModel::setAppModel(AppModel* model) {
-    if (model == m_appModel)
-        return;
-    for (const auto& c : m_watch)
-        disconnect(c);
-    m_watch.clear();
-    m_appModel = model;
-    if (model) {
-        m_watch << connect(&model->store(), &Store::snapshotChanged, this, &TaskContextModel::refresh)
-                << connect(model, &AppModel::handoffDraftsChanged, this, &TaskContextModel::refresh)
-                << connect(&model->handoffState(), &HandoffState::changed, this, &TaskContextModel::refresh);
-    }
-    Q_EMIT appModelChanged();
-    refresh();
-}
-
-QString TaskContextModel::taskIDText() const {
-    return m_taskID ? m_taskID->toString(QUuid::WithoutBraces) : QString();
-}
-
-void TaskContextModel::setTaskIDText(const QString& text) {
-    const QUuid id = QUuid::fromString(text);
-    const std::optional<QUuid> next = id.isNull() ? std::nullopt : std::optional<QUuid>(id);
-    if (next == m_taskID)
-        return;
-    m_taskID = next;
-    Q_EMIT taskIDChanged();
-    refresh();
-}
+TaskContextModel::TaskContextModel(QObject* parent) : TaskReadingModel(parent) {}
 
 void TaskContextModel::setText(const QString& text) {
     if (text == m_text)

@@ -4,25 +4,17 @@
 // kept between them) and the hint lines under a description being edited.
 // Main thread only.
 
-#include <QObject>
-#include <QPointer>
-#include <QStringList>
-#include <QUuid>
-#include <QVariantList>
-#include <QtQml/qqmlregistration.h>
+#include "Qiro/TaskChat/TaskReadingModel.h"
 
-#include <optional>
+#include <QStringList>
+#include <QVariantList>
 
 namespace qiro {
 
-class AppModel;
-
-class TaskContextModel : public QObject {
+class TaskContextModel : public TaskReadingModel {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
-    Q_PROPERTY(QString taskID READ taskIDText WRITE setTaskIDText NOTIFY taskIDChanged)
     // The description as it stands in the editor (for the hints).
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
@@ -34,10 +26,6 @@ class TaskContextModel : public QObject {
 public:
     explicit TaskContextModel(QObject* parent = nullptr);
 
-    AppModel* appModel() const { return m_appModel; }
-    void setAppModel(AppModel* model);
-    QString taskIDText() const;
-    void setTaskIDText(const QString& id);
     const QString& text() const { return m_text; }
     void setText(const QString& text);
     const QString& summary() const { return m_summary; }
@@ -48,17 +36,12 @@ public:
     Q_INVOKABLE void openLayer(const QString& kind) const;
 
 Q_SIGNALS:
-    void appModelChanged();
-    void taskIDChanged();
     void textChanged();
     void changed();
 
 private:
-    void refresh();
+    void refresh() override;
 
-    QPointer<AppModel> m_appModel;
-    QList<QMetaObject::Connection> m_watch;
-    std::optional<QUuid> m_taskID;
     QString m_text;
     QString m_summary;
     QVariantList m_layers;

@@ -1,7 +1,6 @@
 #include "Qiro/TaskChat/UsedReceiptModel.h"
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RichText.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskContext.h"
@@ -33,43 +32,15 @@ std::optional<ContextReceipt> answerReceipt(const Store& store, const TaskItem& 
 
 }  // namespace
 
-UsedReceiptModel::UsedReceiptModel(QObject* parent) : QObject(parent) {}
-
-void UsedReceiptModel::setAppModel(AppModel* model) {
-    if (model == m_appModel)
-        return;
-    for (const auto& c : m_watch)
-        disconnect(c);
-    m_watch.clear();
-    m_appModel = model;
-    if (model) {
-        m_watch << connect(&model->store(), &Store::snapshotChanged, this, &UsedReceiptModel::refresh)
-                << connect(model, &AppModel::handoffDraftsChanged, this, &UsedReceiptModel::refresh)
-                << connect(&model->handoffState(), &HandoffState::changed, this, &UsedReceiptModel::refresh);
-    }
-    Q_EMIT appModelChanged();
-    refresh();
-}
-
-QString UsedReceiptModel::taskIDText() const {
-    return m_taskID ? m_taskID->toString(QUuid::WithoutBraces) : QString();
-}
+UsedReceiptModel::UsedReceiptModel(QObject* parent) : TaskReadingModel(parent) {}
 
 QString UsedReceiptModel::commentIDText() const {
     return m_commentID ? m_commentID->toString(QUuid::WithoutBraces) : QString();
 }
 
-void UsedReceiptModel::setTaskIDText(const QString& text) {
-    const std::optional<QUuid> next = AppModel::idFromText(text);
-    if (next == m_taskID)
-        return;
-    m_taskID = next;
-    Q_EMIT inputsChanged();
-    refresh();
-}
-
 void UsedReceiptModel::setCommentIDText(const QString& text) {
-    const std::optional<QUuid> next = AppModel::idFromText(text);
+    const QUuid id = QUuid::fromString(text);
+    const std::optional<QUuid> next = id.isNull() ? std::nullopt : std::optional<QUuid>(id);
     if (next == m_commentID)
         return;
     m_commentID = next;

@@ -7,24 +7,16 @@
 // nothing. Worked out again after every store or hand-off change, never kept
 // between them. Main thread only.
 
-#include <QObject>
-#include <QPointer>
-#include <QUuid>
-#include <QVariantList>
-#include <QtQml/qqmlregistration.h>
+#include "Qiro/TaskChat/TaskReadingModel.h"
 
-#include <optional>
+#include <QVariantList>
 
 namespace qiro {
 
-class AppModel;
-
-class UsedReceiptModel : public QObject {
+class UsedReceiptModel : public TaskReadingModel {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
-    Q_PROPERTY(QString taskID READ taskIDText WRITE setTaskIDText NOTIFY inputsChanged)
     // The record entry whose answer this is.
     Q_PROPERTY(QString commentID READ commentIDText WRITE setCommentIDText NOTIFY inputsChanged)
     // Extra words of the run (Markdown); empty for none.
@@ -46,10 +38,6 @@ class UsedReceiptModel : public QObject {
 public:
     explicit UsedReceiptModel(QObject* parent = nullptr);
 
-    AppModel* appModel() const { return m_appModel; }
-    void setAppModel(AppModel* model);
-    QString taskIDText() const;
-    void setTaskIDText(const QString& id);
     QString commentIDText() const;
     void setCommentIDText(const QString& id);
     const QString& details() const { return m_details; }
@@ -69,16 +57,12 @@ public:
     Q_INVOKABLE void openLayer(const QString& kind) const;
 
 Q_SIGNALS:
-    void appModelChanged();
     void inputsChanged();
     void changed();
 
 private:
-    void refresh();
+    void refresh() override;
 
-    QPointer<AppModel> m_appModel;
-    QList<QMetaObject::Connection> m_watch;
-    std::optional<QUuid> m_taskID;
     std::optional<QUuid> m_commentID;
     QString m_details;
     bool m_includesRunDetails = false;

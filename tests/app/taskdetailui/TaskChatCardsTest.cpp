@@ -128,8 +128,12 @@ TEST_F(TaskChatCardsTest, TheUsedReceiptOpensOntoWhatKivReadAndSeesEdits) {
     EXPECT_EQ(in(in(entry(comment), "usedLayer_brief"), "usedChangedNote"), nullptr) << "the brief is as read";
     shoot(QStringLiteral("taskchat-used-changed"));
 
-    // Space on the focused button closes it; Open on the brief opens its pane.
-    click(in(entry(comment), "usedOpen_brief"));
+    // Open on the brief, from the keyboard, opens its pane.
+    QQuickItem* openBrief = in(entry(comment), "usedOpen_brief");
+    ASSERT_NE(openBrief, nullptr);
+    EXPECT_EQ(accessible(openBrief, QAccessible::Name), QStringLiteral("Open Home brief"));
+    openBrief->forceActiveFocus();
+    key(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return rig.model->briefOpen() == std::optional<QUuid>(home); }));
 }
 
