@@ -97,6 +97,23 @@ std::unique_ptr<QQuickWindow> makeWindow(QQmlEngine& engine, AppModel& model) {
     return window;
 }
 
+// What the open sheet holds: its message blocks, their task rows and every item.
+struct Census {
+    int messages = 0;
+    int taskRows = 0;
+    int items = 0;
+};
+
+void count(QQuickItem* item, Census& census) {
+    ++census.items;
+    if (item->objectName().startsWith(QLatin1String("talkMessage-")))
+        ++census.messages;
+    else if (item->objectName() == QLatin1String("taskRow"))
+        ++census.taskRows;
+    for (QQuickItem* child : item->childItems())
+        count(child, census);
+}
+
 QQuickItem* findNamed(QQuickWindow& window, const char* name) {
     for (QQuickItem* item : window.findChildren<QQuickItem*>())
         if (item->objectName() == QLatin1String(name))
@@ -112,16 +129,22 @@ void openToFirstFrame(benchmark::State& state, bool transcript) {
         state.SkipWithError("no window");
         return;
     }
+    Census census;
     for (auto _ : state) {
         f.model->openPalette();
         QCoreApplication::processEvents();
         window->grabWindow();  // lays out and renders the frame
         state.PauseTiming();
+        census = {};
+        count(window->contentItem(), census);
         f.model->closePalette();
         QCoreApplication::processEvents();
         window->grabWindow();
         state.ResumeTiming();
     }
+    state.counters["messages"] = census.messages;
+    state.counters["task_rows"] = census.taskRows;
+    state.counters["items"] = census.items;
 }
 
 void BM_OpenBarWithoutTranscript(benchmark::State& state) { openToFirstFrame(state, false); }
