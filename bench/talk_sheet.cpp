@@ -130,11 +130,17 @@ void openToFirstFrame(benchmark::State& state, bool transcript) {
         return;
     }
     Census census;
+    double render = 0;
     for (auto _ : state) {
         f.model->openPalette();
         QCoreApplication::processEvents();
         window->grabWindow();  // lays out and renders the frame
         state.PauseTiming();
+        // The same frame again: what drawing alone takes.
+        QElapsedTimer clock;
+        clock.start();
+        window->grabWindow();
+        render += clock.nsecsElapsed() / 1e6;
         census = {};
         count(window->contentItem(), census);
         f.model->closePalette();
@@ -142,6 +148,7 @@ void openToFirstFrame(benchmark::State& state, bool transcript) {
         window->grabWindow();
         state.ResumeTiming();
     }
+    state.counters["redraw_ms"] = render / double(state.iterations());
     state.counters["messages"] = census.messages;
     state.counters["task_rows"] = census.taskRows;
     state.counters["items"] = census.items;
