@@ -5,7 +5,8 @@
 //  - scrolling the sheet from its end to its top and back, one step a frame
 //    (counters: the slowest frame and the 95th percentile; target 16 ms);
 //  - the arrow keys' walk over every chip and row (target 2 ms);
-//  - presenting the rows in view again after a store change (target 5 ms).
+//  - presenting the rows in view again after a store change (target 5 ms):
+//    the store write with the transcript attached, against the write alone.
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -208,21 +210,28 @@ void BM_MoveTalkSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveTalkSelection)->Unit(benchmark::kMillisecond);
 
-void BM_PresentVisibleRowsAfterStoreChange(benchmark::State& state) {
+// A store write with the sheet's transcript attached: the write itself and
+// the rows the view has read presented again (only the changed ones are
+// reported). Arg: how many rows the view has read (12: the sheet at its end;
+// 1000: after a scroll through everything); 0 runs the write without a
+// transcript, the baseline.
+void BM_PresentRowsAfterStoreChange(benchmark::State& state) {
     Fixture f(true);
-    TalkTranscriptModel transcript;
-    transcript.setAppModel(f.model.get());
+    std::optional<TalkTranscriptModel> transcript;
+    const int read = int(state.range(0));
+    if (read > 0) {
+        transcript.emplace();
+        transcript->setAppModel(f.model.get());
+        for (int row = kMessages - read; row < kMessages; ++row)
+            benchmark::DoNotOptimize(transcript->row(row).rowIDs.size());
+    }
     int flip = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        f.store->update(f.ids[flip++ % kTasks], [](TaskItem& t) { t.setPriority(Priority::p2); });
-        state.ResumeTiming();
-        // The dozen rows a sheet shows at its end.
-        for (int row = kMessages - 12; row < kMessages; ++row)
-            benchmark::DoNotOptimize(transcript.row(row).rowIDs.size());
+        const int n = flip++;
+        f.store->update(f.ids[n % kTasks], [n](TaskItem& t) { t.setPriority(n % 2 ? Priority::p2 : Priority::p3); });
     }
 }
-BENCHMARK(BM_PresentVisibleRowsAfterStoreChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentRowsAfterStoreChange)->Arg(0)->Arg(12)->Arg(kMessages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
