@@ -23,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -202,6 +203,48 @@ void BM_ScrollSheetEndToEnd(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScrollSheetEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What one task row of a message costs to make and lay out (the bulk of a
+// reply's block): 30 rows made at once in a column, per row.
+void BM_MakeSheetTaskRow(benchmark::State& state) {
+    Fixture f(false);
+    QQmlEngine engine;
+    installDesign(engine);
+    AppModel::attach(engine, *f.model);
+    QStringList ids;
+    for (int i = 0; i < 30; ++i)
+        ids << AppModel::idText(f.ids[i]);
+    engine.rootContext()->setContextProperty(QStringLiteral("benchIds"), ids);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QiroDesign\nimport Qiro\n"
+                      "Window { width: 640; height: 1300; color: Tokens.pageBg\n"
+                      "  property bool made: false\n"
+                      "  Column { width: 600\n"
+                      "    Repeater { model: made ? benchIds : []\n"
+                      "      TaskRow { required property string modelData; taskID: modelData; showProject: true;"
+                      " width: 600 } } } }",
+                      QUrl(QStringLiteral("qrc:/bench/TaskRows.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return;
+    }
+    window->show();
+    window->grabWindow();
+    for (auto _ : state) {
+        window->setProperty("made", true);
+        QCoreApplication::processEvents();
+        window->grabWindow();
+        state.PauseTiming();
+        window->setProperty("made", false);
+        QCoreApplication::processEvents();
+        window->grabWindow();
+        state.ResumeTiming();
+    }
+    state.counters["per_row_ms"] = benchmark::Counter(double(state.iterations()) * 30, benchmark::Counter::kIsRate
+                                                                                        | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MakeSheetTaskRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_MoveTalkSelection(benchmark::State& state) {
     Fixture f(true);
