@@ -5,7 +5,8 @@
 //  - scrolling the sheet from its end to its top and back, one step a frame
 //    (counters: the slowest frame and the 95th percentile; target 16 ms);
 //  - the arrow keys' walk over every chip and row (target 2 ms);
-//  - presenting the rows in view again after a store change (target 5 ms).
+//  - presenting the rows in view again after a store change (target 5 ms):
+//    the store write with the transcript attached, against the write alone.
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
@@ -22,12 +23,14 @@
 
 #include <QElapsedTimer>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -97,6 +100,23 @@ std::unique_ptr<QQuickWindow> makeWindow(QQmlEngine& engine, AppModel& model) {
     return window;
 }
 
+// What the open sheet holds: its message blocks, their task rows and every item.
+struct Census {
+    int messages = 0;
+    int taskRows = 0;
+    int items = 0;
+};
+
+void count(QQuickItem* item, Census& census) {
+    ++census.items;
+    if (item->objectName().startsWith(QLatin1String("talkMessage-")))
+        ++census.messages;
+    else if (item->objectName() == QLatin1String("taskRow"))
+        ++census.taskRows;
+    for (QQuickItem* child : item->childItems())
+        count(child, census);
+}
+
 QQuickItem* findNamed(QQuickWindow& window, const char* name) {
     for (QQuickItem* item : window.findChildren<QQuickItem*>())
         if (item->objectName() == QLatin1String(name))
@@ -112,16 +132,29 @@ void openToFirstFrame(benchmark::State& state, bool transcript) {
         state.SkipWithError("no window");
         return;
     }
+    Census census;
+    double render = 0;
     for (auto _ : state) {
         f.model->openPalette();
         QCoreApplication::processEvents();
         window->grabWindow();  // lays out and renders the frame
         state.PauseTiming();
+        // The same frame again: what drawing alone takes.
+        QElapsedTimer clock;
+        clock.start();
+        window->grabWindow();
+        render += clock.nsecsElapsed() / 1e6;
+        census = {};
+        count(window->contentItem(), census);
         f.model->closePalette();
         QCoreApplication::processEvents();
         window->grabWindow();
         state.ResumeTiming();
     }
+    state.counters["redraw_ms"] = render / double(state.iterations());
+    state.counters["messages"] = census.messages;
+    state.counters["task_rows"] = census.taskRows;
+    state.counters["items"] = census.items;
 }
 
 void BM_OpenBarWithoutTranscript(benchmark::State& state) { openToFirstFrame(state, false); }
@@ -171,6 +204,48 @@ void BM_ScrollSheetEndToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollSheetEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// What one task row of a message costs to make and lay out (the bulk of a
+// reply's block): 30 rows made at once in a column, per row.
+void BM_MakeSheetTaskRow(benchmark::State& state) {
+    Fixture f(false);
+    QQmlEngine engine;
+    installDesign(engine);
+    AppModel::attach(engine, *f.model);
+    QStringList ids;
+    for (int i = 0; i < 30; ++i)
+        ids << AppModel::idText(f.ids[i]);
+    engine.rootContext()->setContextProperty(QStringLiteral("benchIds"), ids);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QiroDesign\nimport Qiro\n"
+                      "Window { width: 640; height: 1300; color: Tokens.pageBg\n"
+                      "  property bool made: false\n"
+                      "  Column { width: 600\n"
+                      "    Repeater { model: made ? benchIds : []\n"
+                      "      TaskRow { required property string modelData; taskID: modelData; showProject: true;"
+                      " width: 600 } } } }",
+                      QUrl(QStringLiteral("qrc:/bench/TaskRows.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return;
+    }
+    window->show();
+    window->grabWindow();
+    for (auto _ : state) {
+        window->setProperty("made", true);
+        QCoreApplication::processEvents();
+        window->grabWindow();
+        state.PauseTiming();
+        window->setProperty("made", false);
+        QCoreApplication::processEvents();
+        window->grabWindow();
+        state.ResumeTiming();
+    }
+    state.counters["per_row_ms"] = benchmark::Counter(double(state.iterations()) * 30, benchmark::Counter::kIsRate
+                                                                                        | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MakeSheetTaskRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 void BM_MoveTalkSelection(benchmark::State& state) {
     Fixture f(true);
     for (auto _ : state)
@@ -178,21 +253,28 @@ void BM_MoveTalkSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveTalkSelection)->Unit(benchmark::kMillisecond);
 
-void BM_PresentVisibleRowsAfterStoreChange(benchmark::State& state) {
+// A store write with the sheet's transcript attached: the write itself and
+// the rows the view has read presented again (only the changed ones are
+// reported). Arg: how many rows the view has read (12: the sheet at its end;
+// 1000: after a scroll through everything); 0 runs the write without a
+// transcript, the baseline.
+void BM_PresentRowsAfterStoreChange(benchmark::State& state) {
     Fixture f(true);
-    TalkTranscriptModel transcript;
-    transcript.setAppModel(f.model.get());
+    std::optional<TalkTranscriptModel> transcript;
+    const int read = int(state.range(0));
+    if (read > 0) {
+        transcript.emplace();
+        transcript->setAppModel(f.model.get());
+        for (int row = kMessages - read; row < kMessages; ++row)
+            benchmark::DoNotOptimize(transcript->row(row).rowIDs.size());
+    }
     int flip = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        f.store->update(f.ids[flip++ % kTasks], [](TaskItem& t) { t.setPriority(Priority::p2); });
-        state.ResumeTiming();
-        // The dozen rows a sheet shows at its end.
-        for (int row = kMessages - 12; row < kMessages; ++row)
-            benchmark::DoNotOptimize(transcript.row(row).rowIDs.size());
+        const int n = flip++;
+        f.store->update(f.ids[n % kTasks], [n](TaskItem& t) { t.setPriority(n % 2 ? Priority::p2 : Priority::p3); });
     }
 }
-BENCHMARK(BM_PresentVisibleRowsAfterStoreChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentRowsAfterStoreChange)->Arg(0)->Arg(12)->Arg(kMessages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -50,10 +50,10 @@ void TalkTranscriptModel::setAppModel(AppModel* model) {
             m_ids.append(message.id);
         m_cache.resize(m_ids.size());
         connect(m_model->talk(), &TalkState::archiveChanged, this, &TalkTranscriptModel::archiveChanged);
-        connect(m_model->talk(), &TalkState::showAllChanged, this, &TalkTranscriptModel::invalidateAll);
-        // Rows read the store now: any change of it re-presents them.
-        connect(m_model, &AppModel::rowRevisionChanged, this, &TalkTranscriptModel::invalidateAll);
-        connect(&m_model->store(), &Store::snapshotChanged, this, &TalkTranscriptModel::invalidateAll);
+        connect(m_model->talk(), &TalkState::showAllChanged, this, &TalkTranscriptModel::refresh);
+        // Rows read the store and the rows' state now: any change of them
+        // re-presents them (the revision also follows every store change).
+        connect(m_model, &AppModel::rowRevisionChanged, this, &TalkTranscriptModel::refresh);
     }
     endResetModel();
     Q_EMIT appModelChanged();
@@ -87,7 +87,7 @@ void TalkTranscriptModel::archiveChanged() {
         return;
     }
     // A change in place (a settled question, Undo) may touch any earlier row.
-    invalidateAll();
+    refresh();
     if (ids.size() > old) {
         if (m_newestFirst)
             beginInsertRows({}, 0, int(ids.size() - old - 1));
@@ -100,12 +100,45 @@ void TalkTranscriptModel::archiveChanged() {
     }
 }
 
-void TalkTranscriptModel::invalidateAll() {
-    if (m_ids.isEmpty())
+void TalkTranscriptModel::refresh() {
+    if (!m_model)
         return;
-    for (std::optional<Row>& row : m_cache)
-        row.reset();
-    Q_EMIT dataChanged(index(0), index(int(m_ids.size() - 1)));
+    const QList<TalkMessage>& messages = m_model->talk()->archive().messages;
+    for (int i = 0; i < m_cache.size(); ++i) {
+        std::optional<Row>& cached = m_cache[i];
+        if (!cached)
+            continue;  // never read: worked out when it is
+        Row fresh = build(messages.at(i));
+        const QList<int> roles = fresh.differingRoles(*cached);
+        if (roles.isEmpty())
+            continue;
+        cached = std::move(fresh);
+        const QModelIndex at = index(messageAt(i));
+        Q_EMIT dataChanged(at, at, roles);
+    }
+}
+
+QList<int> TalkTranscriptModel::Row::differingRoles(const Row& o) const {
+    QList<int> roles;
+    const auto check = [&roles](bool differs, Role role) {
+        if (differs)
+            roles.append(role);
+    };
+    check(id != o.id, MessageIdRole);
+    check(owner != o.owner, OwnerRole);
+    check(text != o.text, TextRole);
+    check(chipIDs != o.chipIDs, ChipIdsRole);
+    check(rowIDs != o.rowIDs, RowIdsRole);
+    check(deleted != o.deleted, DeletedRowsRole);
+    check(entities != o.entities, EntitiesRole);
+    check(showsConfirm != o.showsConfirm, ShowsConfirmRole);
+    check(proposal != o.proposal, ProposalRole);
+    check(chooses != o.chooses, ChoosesRole);
+    check(outcome != o.outcome, OutcomeRole);
+    check(showAllCount != o.showAllCount, ShowAllCountRole);
+    check(showsUndo != o.showsUndo, ShowsUndoRole);
+    check(canUndo != o.canUndo, CanUndoRole);
+    return roles;
 }
 
 int TalkTranscriptModel::rowCount(const QModelIndex& parent) const {

@@ -4,9 +4,12 @@
 // chips and task rows of tasks that still exist ("Show all N" past the
 // display limit), the deleted tasks' copies, entity rows, the controls of the
 // waiting change (only while the message names the current one), else its
-// outcome line, and Undo. A row is worked out when first read and kept until
-// the store, the archive or "Show all" changes; appended messages insert rows
-// so the list keeps its place.
+// outcome line, and Undo. A row is worked out when first read; when the
+// store, the archive or "Show all" changes, the rows worked out so far are
+// worked out again and only those that differ are reported, with the roles
+// that differ (a view keeps the parts of a message that did not change, its
+// task rows above all). Appended messages insert rows so the list keeps its
+// place.
 //
 // Also the chip faces and the chip preview card's lines.
 //
@@ -74,6 +77,9 @@ public:
         int showAllCount = 0;
         bool showsUndo = false;
         bool canUndo = false;
+
+        // The roles in which the two rows differ.
+        QList<int> differingRoles(const Row& other) const;
     };
 
     explicit TalkTranscriptModel(QObject* parent = nullptr);
@@ -110,7 +116,8 @@ Q_SIGNALS:
 private:
     Row build(const TalkMessage& message) const;
     void archiveChanged();
-    void invalidateAll();
+    // Works out the rows worked out so far again and reports those that differ.
+    void refresh();
     // The message shown in a view row (and back: the map is its own inverse).
     int messageAt(int viewRow) const { return m_newestFirst ? int(m_ids.size()) - 1 - viewRow : viewRow; }
 

@@ -49,7 +49,6 @@ Item {
     readonly property bool takesBack: !input.done && input.withOrlo
     readonly property real scale_: Tokens.textScale
     readonly property alias surface: surface
-    readonly property alias menu: menu
 
     // The list keys and tests find rows by this name and `taskID`; the row
     // has the keyboard when its surface (or the surface's box keys) has it.
@@ -529,22 +528,40 @@ Item {
             onDragEnded: if (row.boardCard) AppModel.draggedBoardTask = ""
             onOpen: AppModel.openTaskInPane(row.taskID)
             onBoxActivate: AppModel.completeTask(row.taskID)
-            onMenuRequested: (x, y) => menu.openAt(x, y)
+            onMenuRequested: (x, y) => row.openMenu(x, y)
         }
     }
 
-    KivToolTip {
-        objectName: "rowToolTip"
-        parent: row
-        visible: row.hovering && surface.toolTipText !== ""
-        text: surface.toolTipText
-        x: Math.min(surface.toolTipPoint.x, row.width - implicitWidth)
-        y: -implicitHeight - 4
+    // The tip and the menu are pop-ups made on first use: most rows are never
+    // hovered long enough or right-clicked, and a pop-up (the menu's shadow
+    // above all) costs more than the rest of the row.
+    readonly property bool showsToolTip: row.hovering && surface.toolTipText !== ""
+    property KivToolTip toolTip: null
+    property TaskRowMenu menu: null
+    onShowsToolTipChanged: if (showsToolTip && !toolTip) toolTip = toolTipShape.createObject(row)
+
+    function openMenu(x, y) {
+        if (!row.menu)
+            row.menu = menuShape.createObject(row)
+        row.menu.openAt(x, y)
     }
 
-    TaskRowMenu {
-        id: menu
-        objectName: "taskRowMenu"
-        taskID: row.taskID
+    Component {
+        id: toolTipShape
+        KivToolTip {
+            objectName: "rowToolTip"
+            parent: row
+            visible: row.showsToolTip
+            text: surface.toolTipText
+            x: Math.min(surface.toolTipPoint.x, row.width - implicitWidth)
+            y: -implicitHeight - 4
+        }
+    }
+    Component {
+        id: menuShape
+        TaskRowMenu {
+            objectName: "taskRowMenu"
+            taskID: row.taskID
+        }
     }
 }

@@ -33,51 +33,58 @@ Column {
     objectName: "talkMessage-" + messageId
     spacing: TalkStyle.messageSpacing
 
-    // 1. The words.
-    Item {
-        width: message.width
-        height: message.text.length > 0 ? (message.owner ? bubble.height : reply.height) : 0
-        visible: message.text.length > 0
-
-        Text {
-            id: measure
-            visible: false
-            text: message.text
-            textFormat: Text.PlainText
-            font.pixelSize: message.fontSize
-        }
-        Rectangle {
-            id: bubble
-            visible: message.owner
-            anchors.right: parent.right
-            width: Math.min(measure.implicitWidth + 1, message.width - 2 * TalkStyle.bubblePaddingX)
-                   + 2 * TalkStyle.bubblePaddingX
-            height: ownerWords.contentHeight + 2 * TalkStyle.bubblePaddingY
-            radius: TalkStyle.bubbleRadius
-            color: Tokens.raisedFill
-            TextEdit {
-                id: ownerWords
-                objectName: message.owner ? "talkOwnerText" : ""
-                x: TalkStyle.bubblePaddingX
-                y: TalkStyle.bubblePaddingY
-                width: bubble.width - 2 * TalkStyle.bubblePaddingX
-                text: message.owner ? message.text : ""
-                textFormat: TextEdit.PlainText
-                readOnly: true
-                selectByMouse: true
-                wrapMode: TextEdit.Wrap
+    // 1. The words; only the form the message takes is made.
+    Loader {
+        active: message.text.length > 0
+        visible: active
+        sourceComponent: message.owner ? ownerWords : replyWords
+    }
+    Component {
+        id: ownerWords
+        Item {
+            width: message.width
+            height: bubble.height
+            Text {
+                id: measure
+                visible: false
+                text: message.text
+                textFormat: Text.PlainText
                 font.pixelSize: message.fontSize
-                color: Tokens.secondaryInk
-                selectionColor: Tokens.alpha(Tokens.accent, 0.3)
-                selectedTextColor: Tokens.ink
+            }
+            Rectangle {
+                id: bubble
+                anchors.right: parent.right
+                width: Math.min(measure.implicitWidth + 1, message.width - 2 * TalkStyle.bubblePaddingX)
+                       + 2 * TalkStyle.bubblePaddingX
+                height: ownerText.contentHeight + 2 * TalkStyle.bubblePaddingY
+                radius: TalkStyle.bubbleRadius
+                color: Tokens.raisedFill
+                TextEdit {
+                    id: ownerText
+                    objectName: "talkOwnerText"
+                    x: TalkStyle.bubblePaddingX
+                    y: TalkStyle.bubblePaddingY
+                    width: bubble.width - 2 * TalkStyle.bubblePaddingX
+                    text: message.text
+                    textFormat: TextEdit.PlainText
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    font.pixelSize: message.fontSize
+                    color: Tokens.secondaryInk
+                    selectionColor: Tokens.alpha(Tokens.accent, 0.3)
+                    selectedTextColor: Tokens.ink
+                }
             }
         }
+    }
+    Component {
+        id: replyWords
         TextEdit {
             id: reply
-            objectName: message.owner ? "" : "talkReplyText"
-            visible: !message.owner
+            objectName: "talkReplyText"
             width: message.width
-            text: message.owner ? "" : message.text
+            text: message.text
             textFormat: TextEdit.PlainText
             readOnly: true
             selectByMouse: true
@@ -94,17 +101,19 @@ Column {
     }
 
     // 2. The chips.
-    FlowLayout {
+    Loader {
         width: message.width
-        visible: message.chipIds.length > 0
-        height: visible ? implicitHeight : 0
-        spacing: TalkStyle.chipSpacing
-        Repeater {
-            model: message.chipIds
-            TalkChip {
-                required property string modelData
-                taskID: modelData
-                transcript: message.transcript
+        active: message.chipIds.length > 0
+        visible: active
+        sourceComponent: FlowLayout {
+            spacing: TalkStyle.chipSpacing
+            Repeater {
+                model: message.chipIds
+                TalkChip {
+                    required property string modelData
+                    taskID: modelData
+                    transcript: message.transcript
+                }
             }
         }
     }
@@ -247,42 +256,50 @@ Column {
         }
     }
 
-    // 6. The waiting change's controls, else the outcome.
-    PendingChangeControls {
+    // 6. The waiting change's controls, else the outcome; made only when shown.
+    Loader {
         width: message.width
-        visible: message.showsConfirm || message.proposal.question !== undefined
-        height: visible ? implicitHeight : 0
-        proposal: message.proposal
+        active: message.showsConfirm || message.proposal.question !== undefined
+        visible: active
+        sourceComponent: PendingChangeControls {
+            proposal: message.proposal
+        }
     }
-    Text {
-        objectName: "talkOutcome"
+    Loader {
         width: message.width
-        visible: text.length > 0
-        text: message.outcome
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font.pixelSize: TalkStyle.smallFontSize * message.scale
-        color: Tokens.secondaryInk
-        Accessible.role: Accessible.StaticText
-        Accessible.name: "Outcome: " + text
+        active: message.outcome.length > 0
+        visible: active
+        sourceComponent: Text {
+            objectName: "talkOutcome"
+            text: message.outcome
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: TalkStyle.smallFontSize * message.scale
+            color: Tokens.secondaryInk
+            Accessible.role: Accessible.StaticText
+            Accessible.name: "Outcome: " + text
+        }
     }
 
     // 7. "Show all N" and 8. Undo.
-    Row {
-        spacing: TalkStyle.barSpacing * 2
-        visible: message.showAllCount > 0 || message.showsUndo
-        TalkTextButton {
-            objectName: "talkShowAll"
-            visible: message.showAllCount > 0
-            text: "Show all " + message.showAllCount
-            onClicked: TalkSheetActions.showAllTalkTasks(message.messageId)
-        }
-        TalkTextButton {
-            objectName: "talkUndo"
-            visible: message.showsUndo
-            enabled: message.canUndo
-            text: "Undo"
-            onClicked: TalkSheetActions.undoTalkMessage(message.messageId)
+    Loader {
+        active: message.showAllCount > 0 || message.showsUndo
+        visible: active
+        sourceComponent: Row {
+            spacing: TalkStyle.barSpacing * 2
+            TalkTextButton {
+                objectName: "talkShowAll"
+                visible: message.showAllCount > 0
+                text: "Show all " + message.showAllCount
+                onClicked: TalkSheetActions.showAllTalkTasks(message.messageId)
+            }
+            TalkTextButton {
+                objectName: "talkUndo"
+                visible: message.showsUndo
+                enabled: message.canUndo
+                text: "Undo"
+                onClicked: TalkSheetActions.undoTalkMessage(message.messageId)
+            }
         }
     }
 }

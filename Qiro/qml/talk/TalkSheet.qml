@@ -11,7 +11,8 @@ import Qiro
 // runs, the hint while the transcript is empty. The list stays on
 // the newest message unless the owner scrolled up (the follower keeps the
 // rule); the selected task's message is centred; the chip preview card lies
-// over the bottom-leading corner. The sheet reports its height to the model.
+// over the bottom-leading corner. The sheet reports its height to the model,
+// and none when it goes.
 Item {
     id: sheet
 
@@ -35,6 +36,9 @@ Item {
         AppModel.setSheetHeight(height)
         Qt.callLater(list.toBottom)
     }
+    // The sheet also goes while the bar stays open (the slash pane takes its
+    // place): pages then have nothing to keep clear.
+    Component.onDestruction: AppModel.setSheetHeight(0)
 
     Item {
         id: header

@@ -644,6 +644,43 @@ TEST_F(TranscriptRig, AppendedMessagesInsertRowsAndStoreChangesRepresent) {
     EXPECT_EQ(transcript.rowCount(), 0);
 }
 
+// A store change reports only the rows it changes, with only the roles that
+// change: the sheet keeps the task rows of every other message as they are.
+TEST_F(TranscriptRig, StoreChangesReportOnlyTheRowsAndRolesTheyChange) {
+    const QUuid kept = rig.addTask("Call mom");
+    const QUuid gone = rig.addTask("Buy stamps");
+    const QUuid other = rig.addTask("Water the plants");
+    reply({kept, gone});
+    reply({kept}, {kept});
+    reply({other});
+    for (int row = 0; row < transcript.rowCount(); ++row)
+        role(row, TalkTranscriptModel::RowIdsRole);  // the view has read every row
+    QList<std::pair<int, QList<int>>> changes;
+    QObject::connect(&transcript, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                         EXPECT_EQ(from, to);
+                         changes.append({from.row(), roles});
+                     });
+
+    rig.store->update(kept, [](TaskItem& t) { t.setPriority(Priority::p1); });
+    rig.model->setSelectedTasks({other});
+    EXPECT_TRUE(changes.isEmpty()) << "a task's own look is its row's, not the message's";
+
+    removeTasks({gone});
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0].first, 0);
+    EXPECT_EQ(changes[0].second, QList<int>{TalkTranscriptModel::RowIdsRole});
+    EXPECT_EQ(role(0, TalkTranscriptModel::RowIdsRole).toStringList(), QStringList{idOf(kept)});
+
+    changes.clear();
+    removeTasks({kept});
+    ASSERT_EQ(changes.size(), 2) << "the two messages that showed it";
+    EXPECT_EQ(changes[0].second, QList<int>{TalkTranscriptModel::RowIdsRole});
+    EXPECT_EQ(changes[1].first, 1);
+    EXPECT_EQ(changes[1].second, (QList<int>{TalkTranscriptModel::ChipIdsRole, TalkTranscriptModel::RowIdsRole}));
+    EXPECT_EQ(role(2, TalkTranscriptModel::RowIdsRole).toStringList(), QStringList{idOf(other)});
+}
+
 // MARK: Saved commands
 
 TEST_F(BarRig, EditAndDeleteSavedCommands) {
