@@ -24,8 +24,7 @@ protected:
     void openTask(const QUuid& task) {
         rig.model->openTaskInPane(task);
         ASSERT_TRUE(waitFor([&] {
-            QQuickItem* d = find(QStringLiteral("taskDetail"));
-            return d && d->property("taskID").toString() == id(task) && find(QStringLiteral("detailTitle"));
+            return detailShown(task) && find(QStringLiteral("detailTitle"));
         }));
     }
     static TaskResult result(std::optional<AgentHandoff::Outcome> handoff = std::nullopt) {
