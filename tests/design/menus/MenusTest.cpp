@@ -277,6 +277,7 @@ TEST(KivContextMenu, LaterItemsAreMadeAtTheFirstOpening) {
     QQuickItem* paste = w.item(QStringLiteral("paste"));
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(paste, nullptr);
+    w.settle();  // the column places the new items in the next polish
     EXPECT_TRUE(copy->property("inMenu").toBool());
     EXPECT_DOUBLE_EQ(copy->width(), rename->width()) << "stretched as the declared items";
     EXPECT_GT(copy->mapToScene(QPointF()).y(), rename->mapToScene(QPointF()).y());
