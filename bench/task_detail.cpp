@@ -22,11 +22,30 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace {
 
 using namespace qiro;
+
+// The main thread's CPU time: on a loaded machine the wall time of one
+// opening also counts the time other processes had the core.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The items under `item` whose objectName starts with `prefix` (record
+// entries, subtask rows: made, in view or kept in a cache).
+int itemsNamed(const QQuickItem* item, QLatin1String prefix) {
+    int count = item->objectName().startsWith(prefix) ? 1 : 0;
+    for (const QQuickItem* child : item->childItems())
+        count += itemsNamed(child, prefix);
+    return count;
+}
 
 struct Bench {
     std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
@@ -100,17 +119,29 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
     window->show();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    double cpuMs = 0;
+    double minMs = 1e9;
+    double minCpuMs = 1e9;
+    int entries = 0;
+    int rows = 0;
     for (auto _ : state) {
         bool swapped = false;
         const QMetaObject::Connection c =
             QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = threadCpuMs();
         bench.model->setOpenTask(bench.task);
         window->update();
         while (!swapped && clock.elapsed() < 10'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        const double cpu = threadCpuMs() - cpuStart;
+        cpuMs += cpu;
+        minCpuMs = std::min(minCpuMs, cpu);
+        minMs = std::min(minMs, clock.nsecsElapsed() / 1e6);
+        entries += itemsNamed(window->contentItem(), QLatin1String("recordEntry_"));
+        rows += itemsNamed(window->contentItem(), QLatin1String("subtaskRow_"));
         QObject::disconnect(c);
         bench.model->setOpenTask(std::nullopt);
         // The pane keeps its last content while closed; another task id
@@ -120,6 +151,11 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         bench.model->setOpenTask(std::nullopt);
     }
+    state.counters["mainCpuMs"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["minMs"] = minMs;
+    state.counters["minCpuMs"] = minCpuMs;
+    state.counters["entries"] = benchmark::Counter(entries, benchmark::Counter::kAvgIterations);
+    state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenTaskFirstFrame)
     ->Args({50, 200})

@@ -11,6 +11,10 @@ import QiroDesign
 // The menu is anchored below the content (`atPointer` false: the view form)
 // or at the point asked for (`atPointer` true, or `openAt`: the row form, a
 // 1 x 1 point anchor). An accessible "Show menu" element opens it too.
+//
+// `laterItems` (a component whose root's children are items) adds items made
+// at the first opening instead of with the menu: for the menu every instance
+// of a common control carries, such as a text input's Cut, Copy and Paste.
 Item {
     id: context
 
@@ -20,10 +24,15 @@ Item {
     readonly property alias surface: surface
     // Made on first opening, as KivMenu's.
     property KivPopover popover: null
+    property Component laterItems: null
 
     function makePopover() {
-        if (!context.popover)
+        if (!context.popover) {
+            // The holder stays (hidden) and owns the items it hands over.
+            if (context.laterItems)
+                surface.adopt(context.laterItems.createObject(context, {visible: false}))
             context.popover = popoverShape.createObject(context, {contentItem: surface})
+        }
         return context.popover
     }
 

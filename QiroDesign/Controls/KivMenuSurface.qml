@@ -72,6 +72,15 @@ FocusScope {
         focusItem(KivKeys.stepIndex(surface.focusIndex, direction, surface.itemCount))
     }
 
+    // Moves `holder`'s children to the end of the items.
+    function adopt(holder) {
+        const moved = []
+        for (let i = 0; i < holder.children.length; ++i)
+            moved.push(holder.children[i])
+        for (const item of moved)
+            item.parent = column
+    }
+
     function stretchItems() {
         for (let i = 0; i < column.children.length; ++i) {
             const child = column.children[i]

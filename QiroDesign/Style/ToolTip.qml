@@ -1,4 +1,4 @@
 import QiroDesign
 
 // Every ToolTip of the program is the kit's help tag.
-KivToolTip {}
+KivToolTip.Tag {}

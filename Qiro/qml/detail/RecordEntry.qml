@@ -92,42 +92,47 @@ Row {
                 onHoveredChanged: if (hovered) body.selectable = true
             }
         }
-        Item {
-            objectName: "recordDraft"
-            visible: entry.entry.hasDraft
+        // Made only under a comment that has a draft: most have none.
+        Loader {
+            objectName: "recordDraftSlot"
+            active: entry.entry.hasDraft
+            visible: active
             width: parent.width
-            height: draftColumn.implicitHeight
-            // The rule along the draft's leading edge.
-            Rectangle {
-                y: DetailStyle.draftTop
-                width: DetailStyle.draftRule
-                height: parent.height - y
-                color: Tokens.hairline
-            }
-            Column {
-                id: draftColumn
-                width: parent.width
-                leftPadding: DetailStyle.draftLeading
-                topPadding: DetailStyle.draftTop
-                spacing: DetailStyle.draftSpacing
-                Text {
-                    visible: entry.entry.draftTo !== ""
-                    width: draftColumn.width - draftColumn.leftPadding
-                    text: "To " + entry.entry.draftTo
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Tokens.secondaryInk
-                    font.pixelSize: DetailStyle.readingFontSize * Tokens.textScale
+            sourceComponent: Item {
+                objectName: "recordDraft"
+                height: draftColumn.implicitHeight
+                // The rule along the draft's leading edge.
+                Rectangle {
+                    y: DetailStyle.draftTop
+                    width: DetailStyle.draftRule
+                    height: parent.height - y
+                    color: Tokens.hairline
                 }
-                TextEdit {
-                    width: draftColumn.width - draftColumn.leftPadding
-                    readOnly: true
-                    selectByMouse: true
-                    text: entry.entry.draft
-                    textFormat: TextEdit.PlainText
-                    wrapMode: TextEdit.Wrap
-                    color: Tokens.ink
-                    font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
+                Column {
+                    id: draftColumn
+                    width: parent.width
+                    leftPadding: DetailStyle.draftLeading
+                    topPadding: DetailStyle.draftTop
+                    spacing: DetailStyle.draftSpacing
+                    Text {
+                        visible: entry.entry.draftTo !== ""
+                        width: draftColumn.width - draftColumn.leftPadding
+                        text: "To " + entry.entry.draftTo
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Tokens.secondaryInk
+                        font.pixelSize: DetailStyle.readingFontSize * Tokens.textScale
+                    }
+                    TextEdit {
+                        width: draftColumn.width - draftColumn.leftPadding
+                        readOnly: true
+                        selectByMouse: true
+                        text: entry.entry.draft
+                        textFormat: TextEdit.PlainText
+                        wrapMode: TextEdit.Wrap
+                        color: Tokens.ink
+                        font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
+                    }
                 }
             }
         }

@@ -58,19 +58,23 @@ Column {
             }
         }
     }
-    Row {
-        topPadding: DetailStyle.suggestionActionsTop
-        spacing: DetailStyle.chipSpacingWide
-        AnswerChip {
-            objectName: "acceptSuggestions"
-            kind: "recommended"
-            title: block.count === 1 ? "Add 1 subtask" : "Add " + block.count + " subtasks"
-            onTriggered: AppModel.acceptSuggestedSubtasks(block.taskID)
-        }
-        AnswerChip {
-            objectName: "declineSuggestions"
-            title: "Not yet"
-            onTriggered: AppModel.declineSuggestedSubtasks(block.taskID)
+    // Made only while there are suggestions: every detail has this block.
+    Loader {
+        active: block.count > 0
+        sourceComponent: Row {
+            topPadding: DetailStyle.suggestionActionsTop
+            spacing: DetailStyle.chipSpacingWide
+            AnswerChip {
+                objectName: "acceptSuggestions"
+                kind: "recommended"
+                title: block.count === 1 ? "Add 1 subtask" : "Add " + block.count + " subtasks"
+                onTriggered: AppModel.acceptSuggestedSubtasks(block.taskID)
+            }
+            AnswerChip {
+                objectName: "declineSuggestions"
+                title: "Not yet"
+                onTriggered: AppModel.declineSuggestedSubtasks(block.taskID)
+            }
         }
     }
 }

@@ -36,16 +36,22 @@ FocusScope {
     readonly property alias descriptionSession: descriptionSession
     readonly property alias titleEditor: titleEditor
     readonly property alias fieldLine: fieldLine
-    readonly property alias lower: lower
+    // The lower area (a TaskRecord), null until the detail is laid out.
+    readonly property TaskRecord lower: lowerSlot.item
     readonly property real indent: DetailStyle.sectionIndent
 
-    readonly property Item subtasks: lower.aboveItem ? lower.aboveItem.subtaskList : null
+    readonly property Item subtasks: lower && lower.aboveItem ? lower.aboveItem.subtaskList : null
 
+    // Asked for before the lower area was made: done once it is.
+    property bool addFieldWanted: false
     function focusAddSubtask() {
-        if (!subtasks)
+        if (!subtasks) {
+            addFieldWanted = true
             return
+        }
+        addFieldWanted = false
         subtasks.focusAddField()
-        Qt.callLater(() => { if (detail.subtasks) lower.showItem(detail.subtasks.addField) })
+        Qt.callLater(() => { if (detail.subtasks) detail.lower.showItem(detail.subtasks.addField) })
     }
     function startAddingSubtask() {
         detailModel.addingSubtask = true
@@ -184,50 +190,66 @@ FocusScope {
         }
 
         // The subtasks, Kiv's suggestions and result, then the record; only
-        // the record entries in view are made.
-        TaskRecord {
-            id: lower
-            objectName: "detailLower"
-            details: detailModel
-            taskID: detail.taskID
-            indent: detail.indent
-            isSnapshot: detail.isSnapshot
-            avatar: detail.recordAvatar
-            conversation: detail.conversation
-            answerReceipt: detail.answerReceipt
-            usedReceipt: detail.usedReceipt
-            learnedLine: detail.learnedLine
-            proposalCard: detail.proposalCard
-            above: Column {
-                readonly property alias subtaskList: subtasks
-                spacing: DetailStyle.lowerSpacing
+        // the record entries and subtask rows in view are made. The list is
+        // made once the column has given it a width (made narrower it would
+        // lay its text out word by word), at height 0, and gets its height
+        // once it sits at its end: made at full height it would first fill
+        // itself with the top rows and entries, then drop them.
+        Loader {
+            id: lowerSlot
+            active: false
+            onWidthChanged: if (width > 0 && height > 0) active = true
+            onHeightChanged: if (width > 0 && height > 0) active = true
+            onLoaded: {
+                item.height = Qt.binding(() => lowerSlot.height)
+                if (detail.addFieldWanted)
+                    detail.focusAddSubtask()
+            }
+            sourceComponent: TaskRecord {
+                id: record
+                objectName: "detailLower"
+                height: 0
+                details: detailModel
+                taskID: detail.taskID
+                indent: detail.indent
+                isSnapshot: detail.isSnapshot
+                avatar: detail.recordAvatar
+                conversation: detail.conversation
+                answerReceipt: detail.answerReceipt
+                usedReceipt: detail.usedReceipt
+                learnedLine: detail.learnedLine
+                proposalCard: detail.proposalCard
+                above: Column {
+                    readonly property alias subtaskList: subtasks
+                    spacing: DetailStyle.lowerSpacing
 
-                TaskSubtaskList {
-                    id: subtasks
-                    x: detail.indent
-                    width: lower.innerWidth - detail.indent
-                    model: detailModel
-                    taskID: detail.taskID
-                    view: lower
-                }
-                SuggestedSubtasks {
-                    x: detail.indent
-                    width: lower.innerWidth - detail.indent
-                    model: detailModel
-                    taskID: detail.taskID
-                }
-                // What Kiv produced, to accept, edit or dismiss; a hand-off's
-                // outcome is answered in its own follow-ups instead.
-                Loader {
-                    objectName: "detailResult"
-                    x: detail.indent
-                    width: lower.innerWidth - detail.indent
-                    readonly property var result: { AppModel.rowRevision; AppModel.agentRevision; return AppModel.resultCard(detail.taskID) }
-                    active: result.kind !== undefined && !result.hasHandoff && !result.stopped
-                    visible: active
-                    sourceComponent: ResultSection {
-                        taskId: detail.taskID
-                        result: parent ? parent.result : ({})
+                    TaskSubtaskList {
+                        id: subtasks
+                        x: detail.indent
+                        width: record.innerWidth - detail.indent
+                        model: detailModel
+                        taskID: detail.taskID
+                        view: record
+                    }
+                    SuggestedSubtasks {
+                        x: detail.indent
+                        width: record.innerWidth - detail.indent
+                        model: detailModel
+                        taskID: detail.taskID
+                    }
+                    // What Kiv produced, to accept, edit or dismiss; a hand-off's
+                    // outcome is answered in its own follow-ups instead.
+                    Loader {
+                        objectName: "detailResult"
+                        x: detail.indent
+                        width: record.innerWidth - detail.indent
+                        readonly property var result: { AppModel.rowRevision; AppModel.agentRevision; return AppModel.resultCard(detail.taskID) }
+                        active: result.kind !== undefined && !result.hasHandoff && !result.stopped
+                        visible: active
+                        sourceComponent: ResultSection {
+                            taskId: detail.taskID
+                            result: parent ? parent.result : ({})
+                        }
                     }
                 }
             }

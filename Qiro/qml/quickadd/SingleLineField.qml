@@ -132,13 +132,18 @@ Item {
         }
     }
 
-    // A right click opens the input's own menu.
+    // A right click opens the input's own menu; its items are made at the
+    // first opening (every title and palette field has one).
     KivContextMenu {
         id: menu
         atPointer: true
-        KivMenuButton { text: "Cut"; enabled: edit.selectedText !== ""; onTriggered: edit.cut() }
-        KivMenuButton { text: "Copy"; enabled: edit.selectedText !== ""; onTriggered: edit.copy() }
-        KivMenuButton { text: "Paste"; enabled: edit.canPaste; onTriggered: edit.paste() }
-        KivMenuButton { text: "Select All"; onTriggered: edit.selectAll() }
+        laterItems: Component {
+            Item {
+                KivMenuButton { text: "Cut"; enabled: edit.selectedText !== ""; onTriggered: edit.cut() }
+                KivMenuButton { text: "Copy"; enabled: edit.selectedText !== ""; onTriggered: edit.copy() }
+                KivMenuButton { text: "Paste"; enabled: edit.canPaste; onTriggered: edit.paste() }
+                KivMenuButton { text: "Select All"; onTriggered: edit.selectAll() }
+            }
+        }
     }
 }

@@ -21,8 +21,7 @@ protected:
     void openTask(const QUuid& task) {
         rig.model->openTaskInPane(task);
         ASSERT_TRUE(waitFor([&] {
-            QQuickItem* d = find(QStringLiteral("taskDetail"));
-            return d && d->property("taskID").toString() == id(task) && field();
+            return detailShown(task) && field();
         }));
     }
     void focusComposer() {

@@ -24,8 +24,7 @@ protected:
     void openTask(const QUuid& task) {
         rig.model->openTaskInPane(task);
         ASSERT_TRUE(waitFor([&] {
-            QQuickItem* d = find(QStringLiteral("taskDetail"));
-            return d && d->property("taskID").toString() == id(task) && find(QStringLiteral("detailTitle"));
+            return detailShown(task) && find(QStringLiteral("detailTitle"));
         }));
     }
     static TaskResult result(std::optional<AgentHandoff::Outcome> handoff = std::nullopt) {
@@ -85,6 +84,25 @@ TEST_F(DetailHeaderTest, RecordTextLinesUpUnderTheTitleWithoutAnAvatar) {
     EXPECT_DOUBLE_EQ(sceneX(find(QStringLiteral("recordBody"))), sceneX(heading));
     EXPECT_FALSE(header->property("text").toString().contains(QRegularExpression(QStringLiteral(":\\d\\d:"))))
         << "no seconds: " << header->property("text").toString().toStdString();
+    EXPECT_EQ(findAny(QStringLiteral("recordDraft")), nullptr) << "made only under a comment with a draft";
+
+    // Kiv's draft for someone: "To …" and the draft shown verbatim under the body.
+    rig.store->addComment(QStringLiteral("A note for the hotel."), task, std::nullopt, Comment::Author::agent,
+                          std::nullopt, QStringLiteral("Dear <b>team</b>, two rooms please."),
+                          QStringLiteral("the hotel"));
+    QQuickItem* draft = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (draft = find(QStringLiteral("recordDraft"))) != nullptr; }));
+    QStringList texts;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->isVisible() && item->property("text").isValid())
+            texts << item->property("text").toString();
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(draft);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("To the hotel"), QStringLiteral("Dear <b>team</b>, two rooms please.")}));
+    EXPECT_GT(draft->height(), 0);
+    shoot(QStringLiteral("pane-record-draft"));
 }
 
 TEST_F(DetailHeaderTest, ALongTitleWrapsAndTheFieldLineMovesDown) {

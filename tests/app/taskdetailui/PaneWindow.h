@@ -90,6 +90,12 @@ Window {
         settle();
     }
     bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+    // The task's detail as the owner first sees it: the lower area (subtasks
+    // and record) is made when the detail is first laid out.
+    bool detailShown(const QUuid& task) const {
+        QQuickItem* d = find(QStringLiteral("taskDetail"));
+        return d && d->property("taskID").toString() == id(task) && d->property("lower").value<QQuickItem*>();
+    }
     QString id(const QUuid& task) const { return task.toString(QUuid::WithoutBraces).toUpper(); }
     // Opens the task from its list row, as the owner does.
     void openFromList(const QString& title) {

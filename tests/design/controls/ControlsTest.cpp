@@ -267,5 +267,63 @@ TEST(KivTextField, BorderTurnsAccentWhileEditingAndTextStaysPlain) {
     EXPECT_DOUBLE_EQ(w.item(QStringLiteral("other"))->opacity(), 0.45);
 }
 
+// The help tag's pop-up is made the first time it is to show, then placed
+// centred above its item (or where `x` says) with the kit's look; the
+// style's attached ToolTip is the same tag.
+TEST(KivToolTip, MadeWhenFirstShownAndPlacedAboveItsItem) {
+    test::KitWindow w(R"(
+        property bool tipShown: false
+        property bool placedShown: false
+        KivButton {
+            objectName: "button"; x: 200; y: 200; text: "Close"
+            KivToolTip { objectName: "tip"; visible: window.tipShown; text: "Close · Esc" }
+            KivToolTip { objectName: "placed"; visible: window.placedShown; text: "Here"; x: 3 }
+        }
+        )",
+                      {800, 600});
+    ASSERT_TRUE(w.ready);
+    QQuickItem* button = w.item(QStringLiteral("button"));
+    QQuickItem* tip = w.item(QStringLiteral("tip"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->property("tag").value<QObject*>(), nullptr) << "nothing is made while it is hidden";
+    EXPECT_EQ(tip->width(), 0) << "the declaration takes no room";
+
+    w.root->setProperty("tipShown", true);
+    QObject* tag = tip->property("tag").value<QObject*>();
+    ASSERT_NE(tag, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tag->property("opened").toBool(); }));
+    auto* popupItem = tag->property("contentItem").value<QQuickItem*>()->parentItem();
+    ASSERT_NE(popupItem, nullptr);
+    w.settle();
+    const QRectF shown = popupItem->mapRectToScene(QRectF(0, 0, popupItem->width(), popupItem->height()));
+    const QRectF item = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    EXPECT_NEAR(shown.center().x(), item.center().x(), 1) << "centred on its item";
+    EXPECT_NEAR(shown.bottom(), item.top() - 4, 1) << "4 above it";
+    EXPECT_EQ(tag->property("leftPadding").toDouble(), 8);
+    EXPECT_EQ(tag->property("contentItem").value<QQuickItem*>()->property("text").toString(),
+              QStringLiteral("Close · Esc"));
+    EXPECT_GT(tip->implicitWidth(), 0) << "the tag's size, for callers that place it";
+
+    w.root->setProperty("tipShown", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tag->property("visible").toBool(); }));
+    w.root->setProperty("tipShown", true);
+    EXPECT_EQ(tip->property("tag").value<QObject*>(), tag) << "made once";
+
+    QQuickItem* placed = w.item(QStringLiteral("placed"));
+    w.root->setProperty("placedShown", true);
+    QObject* placedTag = placed->property("tag").value<QObject*>();
+    ASSERT_NE(placedTag, nullptr);
+    EXPECT_EQ(placedTag->property("x").toDouble(), 3);
+
+    // The style's ToolTip (what an attached ToolTip shows): the kit's tag.
+    QQmlComponent probe(&w.engine);
+    probe.setData("import QtQuick\nimport QtQuick.Controls\nToolTip {}", QUrl());
+    std::unique_ptr<QObject> styleTip(probe.create());
+    ASSERT_NE(styleTip, nullptr) << probe.errorString().toStdString();
+    EXPECT_EQ(styleTip->property("leftPadding").toDouble(), 8);
+    EXPECT_EQ(styleTip->property("contentItem").value<QQuickItem*>()->property("textFormat").toInt(),
+              int(Qt::PlainText));
+}
+
 }  // namespace
 }  // namespace qiro

@@ -247,5 +247,56 @@ TEST(KivContextMenu, TheRowFormOpensAtThePoint) {
     EXPECT_NEAR(first.y(), 40 + 50 + 1 + 8, 2);
 }
 
+// Items given as `laterItems` are made at the first opening, after the
+// declared ones, and then behave as any item: keys, clicks, closing.
+TEST(KivContextMenu, LaterItemsAreMadeAtTheFirstOpening) {
+    test::KitWindow w(R"(
+        property var chosen: []
+        Rectangle {
+            x: 40; y: 40; width: 300; height: 200; color: Tokens.surface
+            KivContextMenu {
+                objectName: "context"; atPointer: true
+                KivMenuButton { objectName: "rename"; text: "Rename" }
+                laterItems: Component {
+                    Item {
+                        KivMenuButton { objectName: "copy"; text: "Copy"; onTriggered: window.chosen = window.chosen.concat(["copy"]) }
+                        KivMenuButton { objectName: "paste"; text: "Paste"; onTriggered: window.chosen = window.chosen.concat(["paste"]) }
+                    }
+                }
+            }
+        })",
+                      {800, 600});
+    ASSERT_TRUE(w.ready);
+    QQuickItem* context = w.item(QStringLiteral("context"));
+    EXPECT_EQ(w.item(QStringLiteral("copy")), nullptr) << "not made before the first opening";
+
+    w.clickAt({40 + 100, 40 + 50}, Qt::RightButton);
+    ASSERT_TRUE(context->property("open").toBool());
+    QQuickItem* rename = w.item(QStringLiteral("rename"));
+    QQuickItem* copy = w.item(QStringLiteral("copy"));
+    QQuickItem* paste = w.item(QStringLiteral("paste"));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(paste, nullptr);
+    w.settle();  // the column places the new items in the next polish
+    EXPECT_TRUE(copy->property("inMenu").toBool());
+    EXPECT_DOUBLE_EQ(copy->width(), rename->width()) << "stretched as the declared items";
+    EXPECT_GT(copy->mapToScene(QPointF()).y(), rename->mapToScene(QPointF()).y());
+    EXPECT_GT(paste->mapToScene(QPointF()).y(), copy->mapToScene(QPointF()).y());
+    // Down twice from the first item reaches "Paste"; Return takes it and closes.
+    w.key(Qt::Key_Down);
+    w.key(Qt::Key_Down);
+    w.key(Qt::Key_Return);
+    EXPECT_FALSE(context->property("open").toBool());
+    EXPECT_EQ(w.root->property("chosen").toStringList(), QStringList{QStringLiteral("paste")});
+
+    // The second opening reuses them.
+    w.clickAt({40 + 100, 40 + 50}, Qt::RightButton);
+    ASSERT_TRUE(context->property("open").toBool());
+    EXPECT_EQ(w.item(QStringLiteral("copy")), copy);
+    w.click(copy);
+    EXPECT_FALSE(context->property("open").toBool());
+    EXPECT_EQ(w.root->property("chosen").toStringList(), (QStringList{QStringLiteral("paste"), QStringLiteral("copy")}));
+}
+
 }  // namespace
 }  // namespace qiro
