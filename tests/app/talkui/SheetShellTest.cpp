@@ -1,11 +1,16 @@
-// A crowded Talk sheet in the real shell: replies with chips, task rows,
-// entity rows, outcomes and Undo. The rows are the program's task rows; their
-// menu and tip are made on first use, and the right-click menu still opens
-// from a row in the sheet. With QIRO_SHOTS_DIR set, saved in light and dark.
+// The Talk sheet in the real shell.
+// - Pages keep the open sheet's height clear at their foot: the model takes
+//   the sheet's height once it has been still for a moment, the page list's
+//   bottom margin grows by it, and both go when the sheet does.
+// - A crowded sheet: replies with chips, task rows, entity rows and outcomes.
+//   The rows are the program's task rows; their menu and tip are made on
+//   first use, and the right-click menu still opens from a row in the sheet.
+// With QIRO_SHOTS_DIR set, each state is saved in light and dark.
 
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Talk/TalkState.h"
@@ -23,7 +28,21 @@ namespace {
 
 constexpr int kPatience = 10000;
 
-class CrowdedSheetTest : public ShellFixture {};
+class SheetShellTest : public ShellFixture {
+protected:
+    // A returning user's shell, started, its window shown.
+    void SetUp() override {
+        returningUser();
+        shell = makeShell();
+        shell->start();
+        window = shell->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    AppModel& model() { return *shell->model(); }
+
+    std::unique_ptr<AppShell> shell;
+    QQuickWindow* window = nullptr;
+};
 
 int countNamed(QQuickItem* item, const QString& name) {
     int n = item->objectName() == name ? 1 : 0;
@@ -32,13 +51,46 @@ int countNamed(QQuickItem* item, const QString& name) {
     return n;
 }
 
-TEST_F(CrowdedSheetTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {
-    returningUser();
-    auto shell = makeShell();
-    shell->start();
-    QQuickWindow* window = shell->mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    AppModel& model = *shell->model();
+TEST_F(SheetShellTest, PagesGainTheOpenSheetsHeightAndLoseItOnClosing) {
+    AppModel& model = this->model();
+    for (int i = 1; i <= 30; ++i)
+        ASSERT_TRUE(shell->store()->quickAdd(QStringLiteral("Task %1").arg(i)));
+    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        list = findItem(*window, QStringLiteral("pageList"));
+        return list && list->property("count").toInt() >= 30 && findItem(*window, QStringLiteral("commandBarClosed"));
+    }, kPatience));
+    const qreal closedMargin = list->property("bottomMargin").toReal();
+    EXPECT_EQ(model.sheetClearance(), 0);
+
+    model.openPalette();
+    QQuickItem* sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = findItem(*window, QStringLiteral("talkSheet"))) != nullptr; },
+                                kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() > 0; }, kPatience))
+        << "sheet height " << sheet->height() << ", model's " << model.sheetHeight();
+    EXPECT_NEAR(model.sheetClearance(), sheet->height(), 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return qAbs(list->property("bottomMargin").toReal() - (closedMargin + model.sheetClearance())) < 0.5;
+    }, kPatience)) << "margin " << list->property("bottomMargin").toReal();
+    shoot(*shell, QStringLiteral("talkbar-page-sheet-open"));
+
+    // The slash pane takes the sheet's place: nothing is left to clear.
+    model.palette()->setText(QStringLiteral("/commands"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("talkSheet")) == nullptr; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() == 0; }, kPatience))
+        << "clearance " << model.sheetClearance() << " with no sheet";
+    model.palette()->setText(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() > 0; }, kPatience));
+
+    model.closePalette();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() == 0; }, kPatience));
+    EXPECT_EQ(list->property("bottomMargin").toReal(), closedMargin);
+}
+
+TEST_F(SheetShellTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {
+    AppModel& model = this->model();
     QList<QUuid> ids;
     for (const char* title : {"Call the plumber about the kitchen tap", "Renew the passport", "Buy stamps",
                               "Water the plants", "Book the dentist", "Send the invoice to Marta"}) {
