@@ -2,8 +2,10 @@
 // entity rows) on a store of 2,000 tasks, offscreen:
 //  - opening the command bar to its first frame, with and without the
 //    transcript (the target: within 50 ms of the bar without one);
-//  - scrolling the sheet from its end to its top and back, one step a frame
-//    (counters: the slowest frame and the 95th percentile; target 16 ms);
+//  - scrolling the sheet from its end to its top and back, a third of the
+//    sheet a frame (counters: the 95th percentile and the slowest frame in
+//    wall time, the same in the main thread's CPU time, which the machine's
+//    load does not inflate, and the frames of 16 ms or more; target 16 ms);
 //  - the arrow keys' walk over every chip and row (target 2 ms);
 //  - presenting the rows in view again after a store change (target 5 ms):
 //    the store write with the transcript attached, against the write alone.
@@ -29,6 +31,7 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -100,6 +103,21 @@ std::unique_ptr<QQuickWindow> makeWindow(QQmlEngine& engine, AppModel& model) {
     return window;
 }
 
+// One turn of the running application's event loop. processEvents() alone
+// leaves objects given to deleteLater() alive (the list's dropped delegates
+// among them), which the running loop deletes: they would pile up and make
+// the script heap's collections ever longer.
+void turnEventLoop() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 // What the open sheet holds: its message blocks, their task rows and every item.
 struct Census {
     int messages = 0;
@@ -136,7 +154,7 @@ void openToFirstFrame(benchmark::State& state, bool transcript) {
     double render = 0;
     for (auto _ : state) {
         f.model->openPalette();
-        QCoreApplication::processEvents();
+        turnEventLoop();
         window->grabWindow();  // lays out and renders the frame
         state.PauseTiming();
         // The same frame again: what drawing alone takes.
@@ -147,7 +165,7 @@ void openToFirstFrame(benchmark::State& state, bool transcript) {
         census = {};
         count(window->contentItem(), census);
         f.model->closePalette();
-        QCoreApplication::processEvents();
+        turnEventLoop();
         window->grabWindow();
         state.ResumeTiming();
     }
@@ -167,7 +185,7 @@ void BM_ScrollSheetEndToEnd(benchmark::State& state) {
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window = makeWindow(engine, *f.model);
     f.model->openPalette();
-    QCoreApplication::processEvents();
+    turnEventLoop();
     window->grabWindow();
     QQuickItem* list = window ? findNamed(*window, "talkList") : nullptr;
     if (!list) {
@@ -175,6 +193,7 @@ void BM_ScrollSheetEndToEnd(benchmark::State& state) {
         return;
     }
     QList<double> frames;
+    QList<double> cpuFrames;  // the main thread's own time: what the load of the machine does not add
     for (auto _ : state) {
         // Up from the end to the top, then down again, a screen's third a frame.
         for (int direction : {-1, 1}) {
@@ -183,10 +202,12 @@ void BM_ScrollSheetEndToEnd(benchmark::State& state) {
                 const qreal step = list->height() / 3 * direction;
                 QElapsedTimer clock;
                 clock.start();
+                const double cpuBefore = threadCpuMs();
                 list->setProperty("contentY", before + step);
-                QCoreApplication::processEvents();
+                turnEventLoop();
                 window->grabWindow();
                 frames.append(clock.nsecsElapsed() / 1e6);
+                cpuFrames.append(threadCpuMs() - cpuBefore);
                 const bool stuck = direction < 0 ? list->property("atYBeginning").toBool()
                                                  : list->property("atYEnd").toBool();
                 if (stuck)
@@ -195,11 +216,19 @@ void BM_ScrollSheetEndToEnd(benchmark::State& state) {
         }
     }
     std::sort(frames.begin(), frames.end());
+    std::sort(cpuFrames.begin(), cpuFrames.end());
+    const auto p95 = [](const QList<double>& sorted) {
+        return sorted.at(std::min<qsizetype>(sorted.size() - 1, sorted.size() * 95 / 100));
+    };
     if (!frames.isEmpty()) {
         state.counters["frames"] = double(frames.size());
         state.counters["median_ms"] = frames.at(frames.size() / 2);
-        state.counters["p95_ms"] = frames.at(std::min<qsizetype>(frames.size() - 1, frames.size() * 95 / 100));
+        state.counters["p95_ms"] = p95(frames);
         state.counters["max_ms"] = frames.last();
+        state.counters["cpu_p95_ms"] = p95(cpuFrames);
+        state.counters["cpu_p99_ms"] = cpuFrames.at(std::min<qsizetype>(cpuFrames.size() - 1, cpuFrames.size() * 99 / 100));
+        state.counters["cpu_max_ms"] = cpuFrames.last();
+        state.counters["over_16ms"] = double(std::count_if(frames.cbegin(), frames.cend(), [](double ms) { return ms >= 16; }));
     }
 }
 BENCHMARK(BM_ScrollSheetEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -233,11 +262,11 @@ void BM_MakeSheetTaskRow(benchmark::State& state) {
     window->grabWindow();
     for (auto _ : state) {
         window->setProperty("made", true);
-        QCoreApplication::processEvents();
+        turnEventLoop();
         window->grabWindow();
         state.PauseTiming();
         window->setProperty("made", false);
-        QCoreApplication::processEvents();
+        turnEventLoop();
         window->grabWindow();
         state.ResumeTiming();
     }

@@ -59,7 +59,7 @@ Item {
                                                                     titleEditor.item.height - 2 * DetailStyle.titlePadding)
                                                          : titleText.implicitHeight
     implicitHeight: row.boardCard
-                    ? 13 + Math.max(box.height, titleHeight + cardDetails.shownHeight) + 13
+                    ? 13 + Math.max(box.height, titleHeight + cardDetailsLoader.shownHeight) + 13
                     : Math.max(input.child ? 32 : 40, titleHeight + (input.child ? 8 : 16))
     height: implicitHeight
 
@@ -289,135 +289,140 @@ Item {
         }
     }
 
-    // The card's lines under the title: the hand-off note and the meta line.
-    Column {
-        id: cardDetails
-        objectName: "cardDetails"
-        readonly property real shownHeight: visible ? height + 1.5 * row.scale_ : 0
-        visible: row.boardCard
+    // The card's lines under the title: the hand-off note and the meta line;
+    // made for a card only (they are most of a row's cost, and a list line
+    // never shows them).
+    Loader {
+        id: cardDetailsLoader
+        readonly property real shownHeight: item ? item.height + 1.5 * row.scale_ : 0
+        active: row.boardCard
         x: titleText.x
         y: titleText.y + titleText.height
         width: titleText.width
-        spacing: 2
+        sourceComponent: Column {
+            id: cardDetails
+            objectName: "cardDetails"
+            spacing: 2
 
-        readonly property bool hasMeta: row.input.dueLabel !== "" || row.input.subtasks !== ""
-                                        || row.input.labels.length > 0
-                                        || (row.showProject && row.input.hasProjectColor)
+            readonly property bool hasMeta: row.input.dueLabel !== "" || row.input.subtasks !== ""
+                                            || row.input.labels.length > 0
+                                            || (row.showProject && row.input.hasProjectColor)
 
-        Text {
-            objectName: "cardNote"
-            visible: opacity > 0
-            opacity: row.input.note !== "" ? 1 : 0
-            width: parent.width
-            height: 16 * row.scale_
-            verticalAlignment: Text.AlignVCenter
-            text: row.input.note
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            font.pixelSize: 12 * row.scale_
-            color: row.input.cardState === "needsYou" ? Tokens.accent : Tokens.secondaryInk
-            Behavior on opacity {
-                enabled: !Tokens.reduceMotion && !row.isSnapshot
-                NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
+            Text {
+                objectName: "cardNote"
+                visible: opacity > 0
+                opacity: row.input.note !== "" ? 1 : 0
+                width: parent.width
+                height: 16 * row.scale_
+                verticalAlignment: Text.AlignVCenter
+                text: row.input.note
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 12 * row.scale_
+                color: row.input.cardState === "needsYou" ? Tokens.accent : Tokens.secondaryInk
+                Behavior on opacity {
+                    enabled: !Tokens.reduceMotion && !row.isSnapshot
+                    NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
+                }
             }
-        }
 
-        Item {
-            objectName: "cardMeta"
-            visible: cardDetails.hasMeta
-            width: parent.width
-            height: 8 + Math.max(16 * row.scale_, metaLeading.implicitHeight)
-
-            Row {
-                id: metaLeading
-                y: 8
-                spacing: 12
-                height: Math.max(16 * row.scale_, implicitHeight)
+            Item {
+                objectName: "cardMeta"
+                visible: cardDetails.hasMeta
+                width: parent.width
+                height: 8 + Math.max(16 * row.scale_, metaLeading.implicitHeight)
 
                 Row {
-                    objectName: "cardDue"
-                    visible: row.input.dueLabel !== ""
-                    spacing: 3
-                    anchors.verticalCenter: parent.verticalCenter
-                    readonly property color ink: row.input.overdue || row.input.priority === 1 ? Tokens.cardOverdue
-                                                 : row.input.dueLabel === "Today" ? Tokens.accent
-                                                 : Tokens.secondaryInk
-                    Glyph {
-                        visible: row.input.recurs
-                        name: "repeat"
-                        size: 12
-                        color: parent.ink
+                    id: metaLeading
+                    y: 8
+                    spacing: 12
+                    height: Math.max(16 * row.scale_, implicitHeight)
+
+                    Row {
+                        objectName: "cardDue"
+                        visible: row.input.dueLabel !== ""
+                        spacing: 3
                         anchors.verticalCenter: parent.verticalCenter
-                        Accessible.name: "Repeats"
+                        readonly property color ink: row.input.overdue || row.input.priority === 1 ? Tokens.cardOverdue
+                                                     : row.input.dueLabel === "Today" ? Tokens.accent
+                                                     : Tokens.secondaryInk
+                        Glyph {
+                            visible: row.input.recurs
+                            name: "repeat"
+                            size: 12
+                            color: parent.ink
+                            anchors.verticalCenter: parent.verticalCenter
+                            Accessible.name: "Repeats"
+                        }
+                        Text {
+                            objectName: "cardDueLabel"
+                            text: row.input.dueLabel
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12 * row.scale_
+                            color: parent.ink
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
                     }
-                    Text {
-                        objectName: "cardDueLabel"
-                        text: row.input.dueLabel
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12 * row.scale_
-                        color: parent.ink
+                    Row {
+                        objectName: "cardSubtasks"
+                        visible: row.input.subtasks !== ""
+                        spacing: 4
                         anchors.verticalCenter: parent.verticalCenter
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: "Subtasks " + row.input.subtasks
+                        BoardSubtaskGlyph {
+                            width: 12
+                            height: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Text {
+                            objectName: "cardSubtasksText"
+                            text: row.input.subtasks
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12 * row.scale_
+                            color: Tokens.secondaryInk
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                    Repeater {
+                        model: row.boardCard ? row.input.labels : []
+                        delegate: Text {
+                            required property string modelData
+                            objectName: "cardLabel"
+                            text: modelData
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12 * row.scale_
+                            color: Tokens.cardSuccess
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                        }
                     }
                 }
+
                 Row {
-                    objectName: "cardSubtasks"
-                    visible: row.input.subtasks !== ""
-                    spacing: 4
-                    anchors.verticalCenter: parent.verticalCenter
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: "Subtasks " + row.input.subtasks
-                    BoardSubtaskGlyph {
-                        width: 12
-                        height: 12
+                    objectName: "cardProject"
+                    visible: row.showProject && row.input.hasProjectColor && row.input.projectName !== ""
+                    anchors.right: parent.right
+                    y: 8
+                    height: metaLeading.height
+                    spacing: 5
+                    // The project gives way to the leading groups.
+                    width: Math.min(implicitWidth, Math.max(0, parent.width - metaLeading.implicitWidth - 12))
+                    clip: true
+                    Rectangle {
+                        width: 6
+                        height: 6
+                        radius: 3
+                        color: Tokens.forProject(row.input.projectColor)
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
-                        objectName: "cardSubtasksText"
-                        text: row.input.subtasks
+                        text: row.input.projectName
                         textFormat: Text.PlainText
                         font.pixelSize: 12 * row.scale_
                         color: Tokens.secondaryInk
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                }
-                Repeater {
-                    model: row.boardCard ? row.input.labels : []
-                    delegate: Text {
-                        required property string modelData
-                        objectName: "cardLabel"
-                        text: modelData
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12 * row.scale_
-                        color: Tokens.cardSuccess
-                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                    }
-                }
-            }
-
-            Row {
-                objectName: "cardProject"
-                visible: row.showProject && row.input.hasProjectColor && row.input.projectName !== ""
-                anchors.right: parent.right
-                y: 8
-                height: metaLeading.height
-                spacing: 5
-                // The project gives way to the leading groups.
-                width: Math.min(implicitWidth, Math.max(0, parent.width - metaLeading.implicitWidth - 12))
-                clip: true
-                Rectangle {
-                    width: 6
-                    height: 6
-                    radius: 3
-                    color: Tokens.forProject(row.input.projectColor)
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Text {
-                    text: row.input.projectName
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12 * row.scale_
-                    color: Tokens.secondaryInk
-                    anchors.verticalCenter: parent.verticalCenter
                 }
             }
         }
