@@ -156,17 +156,17 @@ TEST_F(DirectRunsTest, ALocalRunSendsNoSourcesAndNamesItsModel) {
     EXPECT_FALSE(run().spentMicros) << "the local route spends nothing";
 }
 
-TEST_F(DirectRunsTest, TaskChangesAreAppliedAndHandTheTaskBack) {
+TEST_F(DirectRunsTest, TaskChangesAreAppliedWithTheTurnsWordsAndHandTheTaskBack) {
     server.script(kChat, FakeHttpReply::json(
-                             200, routerReply(R"({"kind":"tools","text":"Task change","options":[],"suggested":0,"operations":[{"action":"taskCreate","scope":"named","target":"Buy tickets","value":""}],"selection":"all","index":0})")));
-    const int before = int(store().snapshot().tasks.size());
-    handOff(withResearch);
+                             200, routerReply(R"({"kind":"tools","text":"Task change","options":[],"suggested":0,"operations":[{"action":"taskPriority","scope":"named","target":"Plan a Lisbon trip","number":1}],"selection":"all","index":0})")));
+    handOff(withResearch, QStringLiteral("make it priority 1"));
     finish();
-    EXPECT_GT(int(store().snapshot().tasks.size()), before) << "the tools made the task";
+    EXPECT_EQ(rig->task(task).priority(), Priority::p1) << "the tools acted on the owner's words";
     EXPECT_FALSE(draft());
     const TaskItem done = rig->task(task);
     ASSERT_TRUE(done.result() && done.result()->handoff);
     EXPECT_EQ(*done.result()->handoff, AgentHandoff::Outcome::yours(QStringLiteral("The task changes are in the Record.")));
+    EXPECT_FALSE(done.result()->sources && !done.result()->sources->isEmpty()) << "the reply's own sources are not used";
 }
 
 // MARK: The owner during a step
