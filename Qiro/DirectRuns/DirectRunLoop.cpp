@@ -8,6 +8,7 @@
 
 #include "Qiro/DirectRuns/DirectRunWaits.h"
 #include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Handoff/StoppedRun.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
@@ -47,18 +48,6 @@ std::optional<Comment> unhandledOwnerComment(const QList<Comment>& comments, con
         if (it->author != Comment::Author::agent && !handled.contains(it->id))
             return *it;
     return std::nullopt;
-}
-
-void clearDirectRunResearch(Store& store, const QUuid& taskID) {
-    store.update(taskID, [](TaskItem& t) {
-        if (!t.directRun())
-            return;
-        DirectRun run = *t.directRun();
-        run.partialText.reset();
-        run.sources.reset();
-        run.researchTitle.reset();
-        t.setDirectRun(run);
-    });
 }
 
 void recordPendingOwnerWords(AppModel& model, const QUuid& taskID, const QString& words) {
@@ -147,7 +136,7 @@ QCoro::Task<> runDirectTurns(DirectRunArgs args) {
             co_return;
         const std::optional<HandoffDraft> draft = model.handoffDraft(args.taskID);
         if (draft->localTurns >= DirectRunText::kTurnLimit) {
-            clearDirectRunResearch(store, args.taskID);
+            store.update(args.taskID, clearDirectRunResearch);
             args.runs->applyHandoffUpdate(args.taskID, AgentHandoff::Outcome::yours(kTurnLimitText), std::nullopt,
                                           std::nullopt, true, std::nullopt);
             args.runs->removeJob(args.taskID, args.serial);

@@ -243,15 +243,7 @@ void AppModel::takeBackHandoff(const QUuid& taskID, bool quiet) {
     }
     if (!quiet)
         m_store.addComment(QStringLiteral("Took it back"), taskID, std::nullopt, Comment::Author::user);
-    m_store.update(taskID, [](TaskItem& t) {
-        if (!t.directRun())
-            return;
-        DirectRun run = *t.directRun();
-        run.partialText.reset();
-        run.sources.reset();
-        run.researchTitle.reset();
-        t.setDirectRun(run);
-    });
+    m_store.update(taskID, clearDirectRunResearch);
     modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.research.reset(); });
     modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.researchTitle.reset(); });
     m_store.save();
