@@ -1,5 +1,6 @@
 #include "Qiro/Handoff/AgentConnection.h"
 
+#include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
@@ -290,7 +291,9 @@ void AgentConnection::observeAgentEnrollment() {
         return;
     m_agentStarted = true;
     connection().setCloudHandoffs(true);
-    // Interrupted direct runs are resumed by the shell's own start-up step.
+    // Runs interrupted before the route started come back paused (again a no-op for restored tasks).
+    if (m_modelAlive)
+        resumeDirectRuns(m_model);
     ServerHandoffs* handoffs = server();
     if (!handoffs)
         return;

@@ -1,5 +1,6 @@
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 
+#include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
 
@@ -9,6 +10,29 @@ namespace qiro {
 
 RouterHandoffRuns::RouterHandoffRuns(RouterConnection& connection) : m_connection(&connection) {}
 
+RouterHandoffRuns::~RouterHandoffRuns() = default;
+
+DirectRuns* RouterHandoffRuns::directRuns() const {
+    if (!m_directRuns && m_connection)
+        if (auto* model = qobject_cast<AppModel*>(m_connection->parent()))
+            m_directRuns = std::make_unique<DirectRuns>(*model);
+    return m_directRuns.get();
+}
+
+void RouterHandoffRuns::startDirectRun(const QUuid& taskID, const std::optional<QString>& ownerWords) {
+    if (DirectRuns* runs = directRuns())
+        runs->startDirectRun(taskID, ownerWords);
+}
+
+bool RouterHandoffRuns::hasJob(const QUuid& taskID) const {
+    return m_directRuns && m_directRuns->hasJob(taskID);
+}
+
+void RouterHandoffRuns::cancelJob(const QUuid& taskID, bool forget) {
+    if (m_directRuns)
+        m_directRuns->cancelJob(taskID, forget);
+}
+
 HandoffRoute RouterHandoffRuns::route() const {
     HandoffRoute route;
     if (!m_connection)
@@ -16,6 +40,8 @@ HandoffRoute RouterHandoffRuns::route() const {
     route.hasRouterKey = m_connection->hasRouterKey();
     route.cloudHandoffs = m_connection->cloudHandoffs();
     route.openRouterConnected = m_connection->openRouterConnected();
+    if (auto* model = qobject_cast<AppModel*>(m_connection->parent()))
+        route.hasLocalModel = model->localModelName().has_value();
     return route;
 }
 

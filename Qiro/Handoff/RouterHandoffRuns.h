@@ -1,29 +1,39 @@
 #pragma once
 // The run routes as far as the model connection reaches: a saved OpenRouter
-// key (or a chosen local model) makes a connection, and the connection
-// panel's key is saved through the model's RouterConnection. Direct runs and
-// the hand-off server are not here yet: nothing starts a run (the hand-off
-// waits as a working draft) and hand-offs never go to a server.
-// Main thread only.
+// key (or a chosen local model) makes a connection, the connection panel's
+// key is saved through the model's RouterConnection, and a hand-off runs as a
+// direct run (DirectRuns, owned here): by the key, else by the local model.
+// Hand-offs to the owner's server are ServerHandoffRuns'. Main thread only.
 
 #include "Qiro/Handoff/HandoffRuns.h"
 
 #include <QPointer>
 
+#include <memory>
+
 namespace qiro {
 
+class DirectRuns;
 class RouterConnection;
 
 class RouterHandoffRuns final : public HandoffRuns {
 public:
     explicit RouterHandoffRuns(RouterConnection& connection);
+    ~RouterHandoffRuns() override;
 
     HandoffRoute route() const override;
+    void startDirectRun(const QUuid& taskID, const std::optional<QString>& ownerWords) override;
+    bool hasJob(const QUuid& taskID) const override;
+    void cancelJob(const QUuid& taskID, bool forget) override;
     // Hands the key to the connection; the attempt ends when its save does.
     void saveRouterKey(AppModel& model, const QString& key) override;
 
+    // The model's direct runs (made with the first use; none without a model).
+    DirectRuns* directRuns() const;
+
 private:
     QPointer<RouterConnection> m_connection;
+    mutable std::unique_ptr<DirectRuns> m_directRuns;
 };
 
 }  // namespace qiro

@@ -1,5 +1,6 @@
 #include "Qiro/Handoff/ServerHandoffRuns.h"
 
+#include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
@@ -29,9 +30,13 @@ void ServerHandoffRuns::attach(AppModel& model) {
 
 void ServerHandoffRuns::connectServer(AppModel& model, AgentConnection::Services services) {
     RouterConnection& router = *model.routerConnection();
-    m_direct = std::make_shared<RouterHandoffRuns>(router);
+    auto direct = std::make_shared<RouterHandoffRuns>(router);
+    m_direct = direct;
     m_followsConnection = true;
     attach(model);
+    // Direct runs end through the same outcome place as server runs.
+    if (DirectRuns* runs = direct->directRuns())
+        runs->setOutcomes(m_server);
     m_connection = std::make_shared<AgentConnection>(model, *this, std::move(services));
     // The model's own hooks (as it set them), with the server route's added.
     RouterConnection::Handoffs handoffs;
@@ -97,7 +102,8 @@ bool ServerHandoffRuns::sendsHandoffsToServer() const {
 }
 
 void ServerHandoffRuns::startDirectRun(const QUuid& taskID, const std::optional<QString>& ownerWords) {
-    if (!sendsHandoffsToServer()) {
+    // The key first, then a chosen local model, then the owner's server.
+    if (!sendsHandoffsToServer() || m_direct->route().hasLocalModel) {
         m_direct->startDirectRun(taskID, ownerWords);
         return;
     }

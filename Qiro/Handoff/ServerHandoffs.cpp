@@ -7,6 +7,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Rows/HandoffState.h"
@@ -358,23 +359,7 @@ std::optional<TalkIntent> ServerHandoffs::startOnCommand(const QString& text) co
 }
 
 void ServerHandoffs::continuePausedDirectRun(const QUuid& taskID) {
-    const std::optional<TaskItem> task = store().task(taskID);
-    const std::optional<HandoffDraft> draft = m_model.handoffDraft(taskID);
-    if (!task || task->isCompleted() || !task->directRun() || !draft || !draft->isPaused)
-        return;
-    const DirectRun run = *task->directRun();
-    const bool available = run.mode == DirectRun::Mode::localModel ? m_model.localModelName() == run.model : hasRouterKey();
-    if (!available) {
-        m_model.setPendingConnectionTask(taskID);
-        m_model.setConnectionError(std::nullopt);
-        return;
-    }
-    HandoffDraft fresh = freshDraft(*task, m_model.uptime());
-    fresh.localTurns = run.turns;
-    m_model.storeHandoffDraft(taskID, fresh);
-    if (run.mode == DirectRun::Mode::localModel && !run.model)
-        return;
-    m_model.handoffRuns().startDirectRun(taskID, run.pendingOwnerWords);
+    resumeDirectRun(m_model, taskID);
 }
 
 }  // namespace qiro

@@ -15,4 +15,15 @@ inline void stopDirectRun(TaskItem& task) {
     task.setDirectRun(run);
 }
 
+// The run's research of the task is let go (a take-back, the turn limit).
+inline void clearDirectRunResearch(TaskItem& task) {
+    if (!task.directRun())
+        return;
+    DirectRun run = *task.directRun();
+    run.partialText.reset();
+    run.sources.reset();
+    run.researchTitle.reset();
+    task.setDirectRun(run);
+}
+
 }  // namespace qiro

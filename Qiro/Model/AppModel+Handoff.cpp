@@ -4,6 +4,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
@@ -118,6 +119,13 @@ void AppModel::routerKeyChanged() {
     m_pendingWakeClip.clear();
     m_pendingConnectionAnswer.reset();
     setPendingConnectionTask(std::nullopt);
+    // A paused run continues where it stopped; handing off again would take it back.
+    if (const std::optional<HandoffDraft> draft = handoffDraft(taskID); draft && draft->isPaused) {
+        if (clip)
+            clip->drain(uptime());
+        resumeDirectRun(*this, taskID);
+        return;
+    }
     if (answer)
         answerHandoffQuestion(taskID, *answer);
     else
@@ -235,15 +243,7 @@ void AppModel::takeBackHandoff(const QUuid& taskID, bool quiet) {
     }
     if (!quiet)
         m_store.addComment(QStringLiteral("Took it back"), taskID, std::nullopt, Comment::Author::user);
-    m_store.update(taskID, [](TaskItem& t) {
-        if (!t.directRun())
-            return;
-        DirectRun run = *t.directRun();
-        run.partialText.reset();
-        run.sources.reset();
-        run.researchTitle.reset();
-        t.setDirectRun(run);
-    });
+    m_store.update(taskID, clearDirectRunResearch);
     modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.research.reset(); });
     modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.researchTitle.reset(); });
     m_store.save();

@@ -2,6 +2,7 @@
 
 #include "Qiro/Account/ActivityRows.h"
 #include "Qiro/DataFiles/DataFiles.h"
+#include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
@@ -234,6 +235,8 @@ void AppShell::buildModel() {
     // Under test isolation the key file lives beside the store, never in the keyring.
     if (TestDataIsolation::isolation() && !m_storeLocation.storeFile.isEmpty())
         model.routerConnection()->placeConnectionFilesBesideStore(m_storeLocation.storeFile);
+    if (!m_hooks.resumeDirectRuns)
+        m_hooks.resumeDirectRuns = [&model] { resumeDirectRuns(model); };
     if (!m_hooks.loadRouterKey)
         m_hooks.loadRouterKey = [&model] { model.routerConnection()->loadRouterKey(); };
     if (!m_hooks.completeIfOpen)

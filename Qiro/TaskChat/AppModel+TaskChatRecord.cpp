@@ -9,6 +9,7 @@
 #include "Qiro/TaskChat/TaskToolReferences.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
+#include "QiroCore/Model/RunSpend.h"
 #include "QiroCore/Assistant/SystemWords.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
@@ -160,12 +161,8 @@ void reserveTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t amount)
     const std::optional<TaskItem> task = store.task(taskID);
     if (!hasOwnKeyRun(task))
         return;
-    const DirectRun& run = *task->directRun();
-    const std::int64_t spent = run.spentOrZero();
-    const std::int64_t held = run.heldOrZero();
-    const std::int64_t limit = run.limitOrDefault();
-    const bool fits = amount >= 0 && amount <= limit && spent <= limit - amount && held <= limit - amount - spent;
-    if (!fits) {
+    DirectRun run = *task->directRun();
+    if (!RunSpend::reserve(run, amount)) {
         store.update(taskID, [](TaskItem& t) {
             DirectRun r = *t.directRun();
             r.atLimit = true;
@@ -174,12 +171,8 @@ void reserveTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t amount)
         store.save();
         throw TalkToolFailure(OpenRouterClient::taskLimitText());
     }
-    const std::optional<std::int64_t> before = run.heldMicros;
-    store.update(taskID, [&](TaskItem& t) {
-        DirectRun r = *t.directRun();
-        r.heldMicros = held + amount;
-        t.setDirectRun(r);
-    });
+    const std::optional<std::int64_t> before = task->directRun()->heldMicros;
+    store.update(taskID, [&](TaskItem& t) { t.setDirectRun(run); });
     store.save();
     if (store.saveFailed() || store.savingDisabled()) {
         // No request goes out on a hold that was not kept; the hold goes back
@@ -205,8 +198,7 @@ void settleTaskSpend(AppModel& model, std::optional<std::int64_t> cost, const QU
         return;
     store.update(taskID, [&](TaskItem& t) {
         DirectRun r = *t.directRun();
-        r.heldMicros = std::max<std::int64_t>(0, r.heldMicros.value_or(held) - held);
-        r.spentMicros = r.spentOrZero() + *cost;
+        RunSpend::settle(r, cost, held);
         t.setDirectRun(r);
     });
     store.save();
@@ -219,7 +211,7 @@ void releaseTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t held) {
         return;
     store.update(taskID, [&](TaskItem& t) {
         DirectRun r = *t.directRun();
-        r.heldMicros = std::max<std::int64_t>(0, r.heldOrZero() - held);
+        RunSpend::release(r, held);
         t.setDirectRun(r);
     });
     store.save();

@@ -41,6 +41,7 @@ bool TaskChatSession::finishJob(const QUuid& taskID, quint64 serial) {
     if (it == m_jobs.cend() || it->first != serial)
         return false;
     m_jobs.remove(taskID);
+    Q_EMIT jobFinished(taskID);
     return true;
 }
 

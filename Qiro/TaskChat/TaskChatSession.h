@@ -53,6 +53,8 @@ Q_SIGNALS:
     // Words of the task chat that went to the task's running hand-off (kept as
     // the owner's comment and already passed on by passWordsToHandoff).
     void wordsForHandoff(const QString& words, const QUuid& taskID);
+    // The task's exchange finished (a direct run waiting for it goes on).
+    void jobFinished(const QUuid& taskID);
 
 private:
     std::optional<QUuid> m_conversationTask;

@@ -1,0 +1,223 @@
+// The turn loop of a direct run: gather the task into a turn, ask the route,
+// and either repeat the turn with the owner's new words or finish the run with
+// the reply. Every wait (the step, the reveal wait, a running task-chat
+// exchange) is followed by a cancellation check and a check that the run is
+// still the task's; a run that is not ends silently and touches nothing.
+
+#include "Qiro/DirectRuns/DirectRuns.h"
+
+#include "Qiro/DirectRuns/DirectRunWaits.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Handoff/StoppedRun.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/TaskChat/TaskChatSession.h"
+#include "Qiro/TaskChat/TaskContext.h"
+#include "QiroCore/Assistant/SystemWords.h"
+#include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Model/ContextReceipt.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+namespace {
+
+const QString kTurnLimitText = QStringLiteral("This task reached its turn limit.");
+const QString kChangesInRecord = QStringLiteral("The task changes are in the Record.");
+
+QSet<QUuid> ownerCommentIDs(const QList<Comment>& comments) {
+    QSet<QUuid> ids;
+    for (const Comment& c : comments)
+        if (c.author == Comment::Author::user)
+            ids.insert(c.id);
+    return ids;
+}
+
+// Owner comments neither heard by the turn nor acted on by the task tools, in stored order.
+QStringList newOwnerWords(const QList<Comment>& comments, const QSet<QUuid>& heard, const QSet<QUuid>& handled) {
+    QStringList words;
+    for (const Comment& c : comments)
+        if (c.author == Comment::Author::user && !heard.contains(c.id) && !handled.contains(c.id))
+            words << c.body;
+    return words;
+}
+
+// The newest owner comment the task tools have not acted on.
+std::optional<Comment> unhandledOwnerComment(const QList<Comment>& comments, const QSet<QUuid>& handled) {
+    for (auto it = comments.crbegin(); it != comments.crend(); ++it)
+        if (it->author != Comment::Author::agent && !handled.contains(it->id))
+            return *it;
+    return std::nullopt;
+}
+
+void recordPendingOwnerWords(AppModel& model, const QUuid& taskID, const QString& words) {
+    const std::optional<HandoffDraft> draft = model.handoffDraft(taskID);
+    const std::int64_t turns = draft ? draft->localTurns : 0;
+    model.store().update(taskID, [&words, turns](TaskItem& t) {
+        if (!t.directRun())
+            return;
+        DirectRun run = *t.directRun();
+        run.pendingOwnerWords = words;
+        run.turns = turns;
+        t.setDirectRun(run);
+    });
+}
+
+void countTurn(AppModel& model, const QUuid& taskID) {
+    model.modifyHandoffDraft(taskID, [](HandoffDraft& d) { ++d.localTurns; });
+}
+
+// The reply ends the run: the task tools' changes, or the model's own outcome.
+void finishWithReply(AppModel& model, DirectRuns& runs, const DirectRunArgs& args, const OpenRouterReply& reply,
+                     const std::optional<QString>& words, bool openRouterRun) {
+    if (!reply.taskIntent) {
+        runs.applyHandoffUpdate(args.taskID, reply.outcome, reply.text, std::nullopt, false,
+                                openRouterRun ? std::optional<OpenRouterSources>(reply.sources) : std::nullopt);
+    } else {
+        QString toolWords;
+        if (words) {
+            toolWords = *words;
+        } else if (const std::optional<Comment> comment = unhandledOwnerComment(
+                       model.store().comments(args.taskID), TaskChatSession::of(model).handledWords())) {
+            toolWords = comment->body;
+        }
+        runTaskChatTools(model, *reply.taskIntent, toolWords, args.taskID);
+        runs.applyHandoffUpdate(args.taskID, AgentHandoff::Outcome::yours(kChangesInRecord), std::nullopt,
+                                std::nullopt, true, std::nullopt);
+    }
+    runs.removeJob(args.taskID, args.serial);
+}
+
+}  // namespace
+
+namespace DirectRunText {
+
+QString history(const QList<Comment>& comments) {
+    QList<const Comment*> kept;
+    kept.reserve(comments.size());
+    for (const Comment& c : comments)
+        if (!SystemWords::isLimitStop(c))
+            kept.append(&c);
+    const qsizetype first = std::max<qsizetype>(0, kept.size() - kHistoryComments);
+    QByteArray joined;
+    for (qsizetype i = first; i < kept.size(); ++i) {
+        if (i > first)
+            joined += "\n\n";
+        joined += kept[i]->author == Comment::Author::user ? "Owner: " : "Kiv: ";
+        joined += text::utf8Tail(kept[i]->body, kCommentBytes);
+    }
+    return QString::fromUtf8(text::utf8Tail(joined, kHistoryBytes));
+}
+
+QString ownerWords(const std::optional<QString>& previous, const QStringList& added) {
+    QStringList parts;
+    if (previous)
+        parts << *previous;
+    parts << added;
+    return QString::fromUtf8(text::utf8Tail(parts.join(QStringLiteral("\n\n")), kOwnerWordsBytes));
+}
+
+}  // namespace DirectRunText
+
+QCoro::Task<> runDirectTurns(DirectRunArgs args) {
+    const auto current = [&args] {
+        return args.model && args.runs && !args.cancel.isCancelled() &&
+               directRunIsCurrent(*args.model, args.taskID, args.token);
+    };
+    std::optional<QString> words = args.ownerWords;
+    for (;;) {
+        // Turn start.
+        if (!current())
+            co_return;
+        AppModel& model = *args.model;
+        Store& store = model.store();
+        const std::optional<TaskItem> task = store.task(args.taskID);
+        if (!task)
+            co_return;
+        const std::optional<HandoffDraft> draft = model.handoffDraft(args.taskID);
+        if (draft->localTurns >= DirectRunText::kTurnLimit) {
+            store.update(args.taskID, clearDirectRunResearch);
+            args.runs->applyHandoffUpdate(args.taskID, AgentHandoff::Outcome::yours(kTurnLimitText), std::nullopt,
+                                          std::nullopt, true, std::nullopt);
+            args.runs->removeJob(args.taskID, args.serial);
+            co_return;
+        }
+        LocalTurn turn;
+        turn.heard = ownerCommentIDs(store.comments(args.taskID));
+        turn.title = task->content();
+        turn.context = compileTaskContext(model, *task);
+        const std::optional<DirectRun>& run = task->directRun();
+        const bool local = args.mode == DirectRun::Mode::localModel;
+        const ContextReceipt used(turn.context,
+                                  local ? ContextReceipt::Route::localModel : ContextReceipt::Route::openRouter,
+                                  task->projectID(), args.taskID, local && run ? run->model : std::nullopt,
+                                  store.now());
+        model.modifyHandoffDraft(args.taskID, [&used](HandoffDraft& d) { d.used = used; });
+        turn.comments = DirectRunText::history(store.comments(args.taskID));
+        turn.answer = words;
+        const bool openRouterRun = run && run->mode == DirectRun::Mode::openRouter;
+        const QString title = turn.title;
+        const QSet<QUuid> heard = turn.heard;
+
+        std::optional<OpenRouterReply> reply;
+        std::exception_ptr failure;
+        bool newWords = false;
+        try {
+            reply = co_await args.step(std::move(turn));
+        } catch (const Cancelled&) {
+            co_return;  // a step that ended the run itself, or a stale one
+        } catch (const NewHandoffWords&) {
+            newWords = true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!current())
+            co_return;
+
+        if (reply) {
+            // The outcome waits for the wake to end, and for the owner's exchange on the task.
+            const std::optional<HandoffDraft> shown = args.model->handoffDraft(args.taskID);
+            const double reveal = shown ? shown->revealAfter - args.model->uptime() : 0;
+            if (reveal > 0)
+                co_await sleepFor(args.model->schedulerShared(), reveal, args.cancel);
+            if (current() && TaskChatSession::of(*args.model).hasJob(args.taskID))
+                co_await untilTaskChatEnds(*args.model, args.taskID, args.cancel);
+            if (!current())
+                co_return;
+            countTurn(*args.model, args.taskID);
+            const std::optional<TaskItem> now = args.model->store().task(args.taskID);
+            const QStringList added =
+                now ? newOwnerWords(args.model->store().comments(args.taskID), heard,
+                                    TaskChatSession::of(*args.model).handledWords())
+                    : QStringList();
+            if (now && added.isEmpty() && now->content() == title) {
+                finishWithReply(*args.model, *args.runs, args, *reply, words, openRouterRun);
+                co_return;
+            }
+            words = DirectRunText::ownerWords(words, added);
+        } else {
+            countTurn(*args.model, args.taskID);
+            if (!newWords) {
+                args.reportFailure(*args.model, failure);
+                if (args.runs)
+                    args.runs->removeJob(args.taskID, args.serial);
+                co_return;
+            }
+            if (TaskChatSession::of(*args.model).hasJob(args.taskID))
+                co_await untilTaskChatEnds(*args.model, args.taskID, args.cancel);
+            if (!current())
+                co_return;
+            const QStringList added = args.model->store().task(args.taskID)
+                                          ? newOwnerWords(args.model->store().comments(args.taskID), heard,
+                                                          TaskChatSession::of(*args.model).handledWords())
+                                          : QStringList();
+            words = DirectRunText::ownerWords(words, added);
+        }
+        // Repeat the turn with the owner's new words.
+        recordPendingOwnerWords(*args.model, args.taskID, *words);
+        if (args.cancel.isCancelled())
+            co_return;
+    }
+}
+
+}  // namespace qiro
