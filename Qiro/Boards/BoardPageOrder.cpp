@@ -20,7 +20,9 @@ QList<QUuid> taskOrder(AppModel& model) {
     if (const std::optional<QUuid> project = model.pageProject()) {
         const QSet<QUuid>& shown = model.currentProjection()->matches();
         for (const ProjectSection& section : ProjectBoardModel::columnSections(model, *project)) {
-            for (const TaskItem& task : model.boardColumn(section).shown()) {
+            // Held by name: the range-for would keep only the list, not the column that owns it.
+            const BoardColumnTasks column = model.boardColumn(section);
+            for (const TaskItem& task : column.shown()) {
                 add(task.id());
                 if (task.isCollapsed() || model.hasHandoffDraft(task.id()))
                     continue;
