@@ -8,6 +8,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
+#include "Qiro/Handoff/OpenDirectHandoffs.h"
 #include "Qiro/Handoff/StoppedRun.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "QiroCore/Assistant/HandoffText.h"
@@ -132,13 +133,19 @@ void AppModel::routerKeyChanged() {
         handOffTask(taskID, m_pendingWakeReduced.value_or(false), false, clip.data());
 }
 
+QList<QUuid> openDirectHandoffs(const AppModel& model) {
+    QList<QUuid> ids;
+    if (model.sendsHandoffsToServer())
+        return ids;
+    for (auto it = model.handoffDrafts().cbegin(); it != model.handoffDrafts().cend(); ++it)
+        if (it.value().isOpen() && !it.value().isSample)
+            ids.append(it.key());
+    return ids;
+}
+
 void AppModel::takeBackOpenDirectHandoffs() {
-    if (sendsHandoffsToServer())
-        return;
-    const QList<QUuid> ids = handoffDrafts().keys();
-    for (const QUuid& id : ids)
-        if (const std::optional<HandoffDraft> draft = handoffDraft(id); draft && draft->isOpen() && !draft->isSample)
-            takeBackHandoff(id, false);
+    for (const QUuid& id : openDirectHandoffs(*this))
+        takeBackHandoff(id, false);
 }
 
 void AppModel::beginHoldPress(const QString& taskID, HoldPressDriver* driver) {

@@ -15,6 +15,7 @@
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoff/OpenDirectHandoffs.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Rows/HandoffState.h"
@@ -133,6 +134,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     });
 
     m_routerConnection = new RouterConnection(*this);
+    if (!services.router.runningDirectHandoffs)
+        services.router.runningDirectHandoffs = [this] { return int(openDirectHandoffs(*this).size()); };
     m_routerSettings = new RouterSettings(*this, *m_routerConnection, std::move(services.router));
     m_searchLibrary = new SearchLibrary(std::move(services.searchExecutor), this);
     // Without run routes of their own, hand-offs connect through the model key.

@@ -8,6 +8,7 @@
 
 #include "Qiro/Model/HandoffInputs.h"
 #include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Model/RouterSettings.h"
 #include "QiroCore/Secrets/OpenRouterKeyFile.h"
 
 #include <QDir>
@@ -86,8 +87,11 @@ TEST_F(RouterWiringTest, ForgettingTheKeyTakesBackOpenDirectHandoffs) {
     ASSERT_TRUE(settled());
     model.handOffTask(task, false, false, nullptr);
     ASSERT_EQ(model.handoffStateName(AppModel::idText(task)), QStringLiteral("working"));
+    // The sign-out question counts the hand-offs that forgetting takes back.
+    EXPECT_EQ(model.routerSettings()->runningDirectHandoffCount(), 1);
     connection.forgetRouterKey();
     EXPECT_EQ(model.handoffStateName(AppModel::idText(task)), QStringLiteral("takenBack"));
+    EXPECT_EQ(model.routerSettings()->runningDirectHandoffCount(), 0);
     EXPECT_FALSE(model.hasHandoffConnection());
     ASSERT_TRUE(settled());
     EXPECT_FALSE(storedKey());
