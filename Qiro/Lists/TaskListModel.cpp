@@ -1,5 +1,7 @@
 #include "Qiro/Lists/TaskListModel.h"
 
+#include <algorithm>
+
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/Model/AppModel.h"
@@ -293,6 +295,21 @@ int TaskListModel::rowOfTask(const QString& taskID) {
             return static_cast<int>(i);
     }
     return -1;
+}
+
+int TaskListModel::addRowFrom(int row) {
+    const QList<PageRow>& current = rows();
+    const auto isAdd = [](const PageRow& r) { return r.kind == PageRow::Kind::inlineAdd; };
+    const auto from = current.cbegin() + std::clamp<qsizetype>(row, 0, current.size());
+    auto found = std::find_if(from, current.cend(), isAdd);
+    if (found == current.cend())
+        found = std::find_if(current.cbegin(), from, isAdd);
+    return found == current.cend() ? -1 : static_cast<int>(found - current.cbegin());
+}
+
+QString TaskListModel::rowKey(int row) {
+    const QList<PageRow>& current = rows();
+    return row >= 0 && row < current.size() ? keyText(current.at(row)) : QString();
 }
 
 QStringList TaskListModel::peersOf(int row) {

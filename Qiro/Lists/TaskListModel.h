@@ -89,6 +89,12 @@ public:
 
     // The row of the task (its first), -1 when the page does not list it.
     Q_INVOKABLE int rowOfTask(const QString& taskID);
+    // The first "Add task" line at or after `row` (the first of the page when
+    // there is none after it), -1 when the page has none: where the new-task
+    // key opens the editor.
+    Q_INVOKABLE int addRowFrom(int row);
+    // The stable key of `row` ("" out of range), as the key role gives it.
+    Q_INVOKABLE QString rowKey(int row);
     // The tasks shown beside the task of `row` (its drop peers): the tasks of
     // its block (between headings) with the same parent, in list order.
     Q_INVOKABLE QStringList peersOf(int row);

@@ -31,6 +31,7 @@ QList<ShortcutGroup> keyboardShortcutGroups(const ShortcutSheetFacts& facts) {
                    {
                        {QStringLiteral("Up, Down"), QStringLiteral("Select the previous or next task")},
                        {QStringLiteral("Shift+Up, Shift+Down"), QStringLiteral("Extend the selection")},
+                       {QStringLiteral("Ctrl+N"), QStringLiteral("Add a task")},
                        {QStringLiteral("Ctrl+A"), QStringLiteral("Select every task on the page")},
                        {QStringLiteral("Return"), QStringLiteral("Open the task")},
                        {QStringLiteral("T, V, L"), QStringLiteral("Open the task to change its fields")},

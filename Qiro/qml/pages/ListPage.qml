@@ -56,6 +56,22 @@ FocusScope {
         }
     }
 
+    // Ctrl+N: the "Add task" line of the selected task's block (else the
+    // page's first one) opens with the keyboard in it.
+    Shortcut {
+        sequence: StandardKey.New
+        enabled: page.visible
+        onActivated: {
+            const from = AppModel.selectedTask.length > 0 ? rows.rowOfTask(AppModel.selectedTask) : 0
+            const row = rows.addRowFrom(from)
+            if (row < 0)
+                return
+            list.positionViewAtIndex(row, ListView.Contain)
+            // An open line keeps what is typed in it.
+            page.openAdd = rows.rowKey(row)
+        }
+    }
+
     ListView {
         id: list
         objectName: "pageList"

@@ -225,6 +225,32 @@ TEST_F(ListPageWindowTest, AProjectSectionAddsAtItsEndAndCollapses) {
     EXPECT_TRUE(store.sections(p, false).first().collapsed.value_or(false));
 }
 
+// Ctrl+N opens the add line of the selected task's section, else the page's first.
+TEST_F(ListPageWindowTest, NewTaskKeyOpensTheSelectedBlocksAddLine) {
+    const QUuid p = rig.addProject("Home");
+    const QUuid s = store.addSection(p, "Garden")->id;
+    const QUuid rake = rig.addTask("Rake leaves", std::nullopt, p);
+    store.update(rake, [&](TaskItem& t) { t.setSectionID(s); });
+    rig.addTask("Sweep", std::nullopt, p);
+    show(Destination::project(p));
+
+    page.key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field() && field()->hasActiveFocus(); }));
+    page.type("Fix the gate");
+    page.key(Qt::Key_Return);
+    ASSERT_TRUE(taskTitled("Fix the gate"));
+    EXPECT_FALSE(taskTitled("Fix the gate")->sectionID()) << "the first line is \"No section\"'s";
+    page.key(Qt::Key_Escape);
+
+    model.selectRange(rake, false);
+    page.key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field() && field()->hasActiveFocus(); }));
+    page.type("Plant bulbs");
+    page.key(Qt::Key_Return);
+    ASSERT_TRUE(taskTitled("Plant bulbs"));
+    EXPECT_EQ(taskTitled("Plant bulbs")->sectionID(), s);
+}
+
 TEST_F(ListPageWindowTest, TheHeaderWrapsOnlyWhenGapTitleAndControlsDoNotFit) {
     show(Destination::fixed(Destination::Kind::inbox));
     QQuickItem* header = page.find("pageHeader");
