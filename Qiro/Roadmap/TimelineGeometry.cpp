@@ -18,7 +18,7 @@ public:
     explicit Days(const CivilCalendar& calendar) : m_calendar(calendar), m_starts(calendar) {}
 
     std::optional<RoadmapSpan> span(const TaskItem& task) {
-        const std::optional<Instant> end = task.due() ? std::optional(task.due()->date) : task.startDate();
+        const std::optional<Instant> end = task.due() ? std::optional(task.due()->date) : task.startDate().toOptional();
         if (!end)
             return std::nullopt;
         const Instant endDay = m_starts.startOfDay(*end);

@@ -337,7 +337,7 @@ void TalkTaskTools::duplicate(const TaskItem& task) {
         fields.createdAt = now;
         fields.childOrder = original.childOrder() + 0.5;
         fields.dayOrder = 0;
-        fields.parentID = original.id() == task.id() ? task.parentID()
+        fields.parentID = original.id() == task.id() ? task.parentID().toOptional()
                                                      : std::optional<QUuid>(copies.value(*original.parentID()));
         fields.startDate = original.startDate();
         fields.sectionID = original.sectionID();

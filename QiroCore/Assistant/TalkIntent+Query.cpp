@@ -216,7 +216,7 @@ QList<TaskItem> TalkIntent::matchingTasks(const Store& store, const QSet<QUuid>&
             const Instant t = *task.completedAt();
             if (t < *completedStart || !(t < *completedEnd)) return false;
         }
-        const std::optional<Due>& taskDue = task.due();
+        const auto& taskDue = task.due();
         switch (due) {
             case DateFilter::any:
                 return true;

@@ -5,6 +5,7 @@
 // canonical equivalence. Hash values live for one run of the program only.
 
 #include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Foundation/OptionalInstant.h"
 #include "QiroCore/Model/SharedOptional.h"
 
 #include <QString>
@@ -50,6 +51,9 @@ public:
             addWord(0);
         }
     }
+
+    // Hashes exactly like std::optional<Instant>.
+    void add(const OptionalInstant& v) { add(v.toOptional()); }
 
     // A record feeds itself through its `hashInto(Hasher&)`; other values through `add`.
     template <typename T>

@@ -81,9 +81,9 @@ void appendKey(std::string& out, bool& first, std::string_view key) {
 TaskFields::TaskFields(QUuid id, QString content, QString description, Priority priority, QUuid projectID,
                        std::optional<QUuid> parentID, QStringList labels, std::optional<Due> due, Instant createdAt,
                        double childOrder, double dayOrder)
-    : id(id), projectID(projectID), parentID(parentID), priority(priority), content(std::move(content)),
+    : id(id), projectID(projectID), parentID(parentID), content(std::move(content)),
       description(std::move(description)), labels(std::move(labels)), due(std::move(due)), createdAt(createdAt),
-      childOrder(childOrder), dayOrder(dayOrder) {}
+      childOrder(childOrder), dayOrder(dayOrder), priority(priority) {}
 
 Json TaskFields::toJson() const {
     Json o = Json::object();

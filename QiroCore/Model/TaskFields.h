@@ -16,6 +16,7 @@
 
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Foundation/Json.h"
+#include "QiroCore/Foundation/OptionalInstant.h"
 #include "QiroCore/Model/AgentQuestion.h"
 #include "QiroCore/Model/DirectRun.h"
 #include "QiroCore/Model/Due.h"
@@ -37,23 +38,20 @@ class Hasher;
 
 struct TaskFields {
     // Members are laid out to pack tightly; equality, hashing and coding follow
-    // the field order above. The six rarely used fields sit behind a pointer
-    // each (SharedOptional), null while absent.
+    // the field order above. Fields most tasks leave absent (the two optional
+    // ids, the due and the six rarely used ones) sit behind a pointer each
+    // (SharedOptional), null while absent; the two optional moments take no
+    // more room than a moment (OptionalInstant).
     QUuid id;
     QUuid projectID;                       // Inbox tasks carry the Inbox project's id
-    std::optional<QUuid> parentID;         // absent at the top level
-    std::optional<QUuid> sectionID;
-    Priority priority = Priority::p4;
-    TaskStatus status = TaskStatus::open;
-    std::optional<bool> completedByOrlo;   // three states: never recorded, false, true
-    std::optional<bool> unread;            // three states
-    bool isCollapsed = false;
+    SharedOptional<QUuid> parentID;        // absent at the top level
+    SharedOptional<QUuid> sectionID;
     QString content;
     QString description;
     QStringList labels;
-    std::optional<Due> due;
-    std::optional<Instant> startDate;
-    std::optional<Instant> completedAt;    // present exactly while the task is completed
+    SharedOptional<Due> due;
+    OptionalInstant startDate;
+    OptionalInstant completedAt;           // present exactly while the task is completed
     Instant createdAt;
     double childOrder = 0;
     double dayOrder = 0;
@@ -63,6 +61,11 @@ struct TaskFields {
     SharedOptional<AgentQuestion> question;
     SharedOptional<QString> assignee;      // carried unchanged, never set or shown
     SharedOptional<QString> origin;        // carried unchanged, never set or shown
+    Priority priority = Priority::p4;
+    TaskStatus status = TaskStatus::open;
+    std::optional<bool> completedByOrlo;   // three states: never recorded, false, true
+    std::optional<bool> unread;            // three states
+    bool isCollapsed = false;
 
     TaskFields() = default;
     // The other thirteen fields start absent, `isCollapsed` false and `status` open.

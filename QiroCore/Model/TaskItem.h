@@ -51,15 +51,15 @@ public:
     const QString& description() const { return m_box->fields.description; }
     Priority priority() const { return m_box->fields.priority; }
     const QUuid& projectID() const { return m_box->fields.projectID; }
-    const std::optional<QUuid>& parentID() const { return m_box->fields.parentID; }
+    const SharedOptional<QUuid>& parentID() const { return m_box->fields.parentID; }
     const QStringList& labels() const { return m_box->fields.labels; }
-    const std::optional<Due>& due() const { return m_box->fields.due; }
-    const std::optional<Instant>& startDate() const { return m_box->fields.startDate; }
-    const std::optional<QUuid>& sectionID() const { return m_box->fields.sectionID; }
+    const SharedOptional<Due>& due() const { return m_box->fields.due; }
+    const OptionalInstant& startDate() const { return m_box->fields.startDate; }
+    const SharedOptional<QUuid>& sectionID() const { return m_box->fields.sectionID; }
     const std::optional<bool>& completedByOrlo() const { return m_box->fields.completedByOrlo; }
     const std::optional<bool>& unread() const { return m_box->fields.unread; }
     Instant createdAt() const { return m_box->fields.createdAt; }
-    const std::optional<Instant>& completedAt() const { return m_box->fields.completedAt; }
+    const OptionalInstant& completedAt() const { return m_box->fields.completedAt; }
     double childOrder() const { return m_box->fields.childOrder; }
     double dayOrder() const { return m_box->fields.dayOrder; }
     bool isCollapsed() const { return m_box->fields.isCollapsed; }

@@ -4,6 +4,7 @@
 // or a JSON column that does not decode fails the whole load; nothing partial
 // is ever returned. References between records are not checked.
 
+#include "QiroCore/Foundation/TextArena.h"
 #include "QiroCore/Persistence/CivilDays.h"
 #include "QiroCore/Persistence/LabelArrayReader.h"
 #include "QiroCore/Persistence/SQLiteError.h"
@@ -41,6 +42,9 @@ public:
     }
     QUuid id(int column) const { return required(m_statement.columnID(column), column); }
     QString text(int column) const { return required(m_statement.columnText(column), column); }
+    QString text(int column, TextArena& arena) const {
+        return arena.fromUtf8(required(m_statement.columnRawText(column), column));
+    }
     double real(int column) const { return required(m_statement.columnReal(column), column); }
     std::int64_t integer(int column) const { return required(m_statement.columnInt(column), column); }
     Instant date(int column) const { return {real(column)}; }
@@ -162,6 +166,8 @@ Snapshot StoreDatabase::load(const CivilCalendar& calendar) {
     // decoded once and its copies share one QString (or list).
     LabelArrayReader labels;
     TextCache dueWords;
+    // Titles, notes and comment bodies: texts nearly every row has share blocks.
+    TextArena texts;
     s.tasks.reserve(highestRow(sql, tables::task));
     readTable(sql, tables::task, [&](const RowReader& r, const Statement& st) {
         TaskFields f;
@@ -169,8 +175,8 @@ Snapshot StoreDatabase::load(const CivilCalendar& calendar) {
         f.projectID = r.id(1);
         f.parentID = st.columnID(2);
         f.sectionID = st.columnID(3);
-        f.content = r.text(4);
-        f.description = r.text(5);
+        f.content = r.text(4, texts);
+        f.description = r.text(5, texts);
         const std::optional<std::int64_t> priority = st.columnInt(6);
         f.priority = (priority ? priorityFromRaw(*priority) : std::nullopt).value_or(Priority::p4);
         f.labels = r.stringList(7, labels);
@@ -205,7 +211,7 @@ Snapshot StoreDatabase::load(const CivilCalendar& calendar) {
         Comment c;
         c.id = r.id(0);
         c.taskID = r.id(1);
-        c.body = r.text(2);
+        c.body = r.text(2, texts);
         const std::optional<std::string_view> author = st.columnRawText(3);
         c.author = author && *author == "agent" ? Comment::Author::agent : Comment::Author::user;
         // Column 4 (`actor`) is kept for the record only.

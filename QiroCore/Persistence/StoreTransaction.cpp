@@ -23,10 +23,45 @@ void inImmediateTransaction(SQLite& sql, const std::function<void()>& body) {
 
 // The save and import transactions of StoreDatabase.
 
+#include "QiroCore/Persistence/Statement.h"
 #include "QiroCore/Persistence/StoreDatabase.h"
 #include "QiroCore/Store/Snapshot.h"
 
+#include <cstdint>
+
 namespace qiro {
+
+namespace {
+
+// A save of this many row changes (an import, a bulk edit) leaves thousands of
+// pages in the WAL. SQLite's automatic checkpoint would copy them all into the
+// store file and sync it before COMMIT returns, while the owner waits. The
+// commit is durable in the WAL already, so for such a save the copy is left to
+// the next save's commit or to the connection's close, both on the writer queue.
+constexpr std::size_t kBulkChanges = 2'000;
+
+class DeferredCheckpoint {
+public:
+    DeferredCheckpoint(SQLite& sql, std::size_t changes) : m_sql(changes >= kBulkChanges ? &sql : nullptr) {
+        if (!m_sql) return;
+        Statement current = m_sql->prepare("PRAGMA wal_autocheckpoint");
+        m_pages = current.step() ? static_cast<int>(current.columnInt(0).value_or(0)) : 0;
+        while (current.step()) {
+        }
+        sqlite3_wal_autocheckpoint(m_sql->handle(), 0);
+    }
+    ~DeferredCheckpoint() {
+        if (m_sql) sqlite3_wal_autocheckpoint(m_sql->handle(), m_pages);
+    }
+    DeferredCheckpoint(const DeferredCheckpoint&) = delete;
+    DeferredCheckpoint& operator=(const DeferredCheckpoint&) = delete;
+
+private:
+    SQLite* m_sql;
+    int m_pages = 0;
+};
+
+}  // namespace
 
 void StoreDatabase::transaction(const Snapshot& before, const Snapshot& after, const Step& step,
                                 const CivilCalendar& calendar) {
@@ -34,6 +69,7 @@ void StoreDatabase::transaction(const Snapshot& before, const Snapshot& after, c
     // here, before the file is touched.
     const std::vector<Change> rowChanges = changes(before, after, calendar);
     if (rowChanges.empty()) return;
+    const DeferredCheckpoint checkpoint(*m_sql, rowChanges.size());
     inImmediateTransaction(*m_sql, [&] { appendEvents(step, rowChanges, before, after); });
 }
 

@@ -44,7 +44,7 @@ QHash<QUuid, QList<TaskItem>> sectionColumns(const QList<ProjectSection>& sectio
     for (const TaskItem& task : tasks) {
         if (task.projectID() != project || task.parentID())
             continue;
-        const std::optional<QUuid>& section = task.sectionID();
+        const auto& section = task.sectionID();
         columns[section && known.contains(*section) ? *section : fallback].append(task);
     }
     for (QList<TaskItem>& column : columns)

@@ -42,7 +42,7 @@ bool hasLabelKeyIn(const TaskItem& task, const QSet<QString>& keys) {
 
 bool passesDate(const TaskItem& task, PageViewOptions::DateFilter filter, bool completed, Instant now,
                 const DayBounds& b) {
-    const std::optional<Due>& due = task.due();
+    const auto& due = task.due();
     switch (filter) {
     case PageViewOptions::DateFilter::all:
         return true;

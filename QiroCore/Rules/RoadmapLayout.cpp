@@ -119,7 +119,7 @@ QList<RoadmapGroup> RoadmapGroup::groups(const QList<TaskItem>& tasks, const QLi
         std::vector<Dated> dated;
         for (qsizetype i : *found) {
             const TaskItem& task = tasks[i];
-            std::optional<Instant> endDate = task.due() ? std::optional(task.due()->date) : task.startDate();
+            std::optional<Instant> endDate = task.due() ? std::optional(task.due()->date) : task.startDate().toOptional();
             if (!endDate)
                 continue;
             const Instant endDay = days.startOfDay(*endDate);

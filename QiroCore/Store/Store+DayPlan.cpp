@@ -237,7 +237,7 @@ bool Store::setDuration(const QUuid& taskID, std::optional<std::int64_t> minutes
         return false;
 
     const std::optional<DayBlock> chosen = chosenBlock(m_snapshot, owner, taskID, m_calendar);
-    const std::optional<Due>& due = owner->due();
+    const auto& due = owner->due();
     Instant day;
     double preferred = 540;  // 09:00
     if (chosen) {

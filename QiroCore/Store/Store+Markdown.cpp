@@ -56,7 +56,7 @@ QString Store::markdownTaskLines(const TaskItem& task, const QString& indent) co
         written.insert(item.task.id());
 
         out += item.indent + QStringLiteral("- [ ] ") + item.task.content();
-        if (const std::optional<Due>& due = item.task.due()) {
+        if (const auto& due = item.task.due()) {
             const QString when = due->string.isEmpty() ? m_calendar.date(due->date).isoString() : due->string;
             out += QStringLiteral(" (") + when + QLatin1Char(')');
         }

@@ -20,7 +20,7 @@ Store::DayProgress Store::todayProgress() const {
     QHash<QUuid, const Due*> dues;
     dues.reserve(m_snapshot.tasks.size());
     for (const TaskItem& task : m_snapshot.tasks)
-        if (const std::optional<Due>& due = task.due())
+        if (const auto& due = task.due())
             dues.insert(task.id(), &*due);
 
     std::int64_t done = 0;

@@ -267,7 +267,7 @@ void Store::deleteProject(const QUuid& id) {
     // A task elsewhere may still name one of the removed sections (a subtask that
     // kept its section when its parent's section moved); it loses the section.
     for (qsizetype i = 0; i < m_snapshot.tasks.size(); ++i) {
-        const std::optional<QUuid>& section = m_snapshot.tasks.at(i).sectionID();
+        const auto& section = m_snapshot.tasks.at(i).sectionID();
         if (section && sections.contains(*section))
             change([&](Snapshot& s) { s.tasks[i].setSectionID(std::nullopt); });
     }

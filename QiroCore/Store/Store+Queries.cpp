@@ -14,8 +14,8 @@ namespace {
 
 // Dated before undated, earlier due first, then priority number, then childOrder.
 bool labelOrderLess(const TaskItem& a, const TaskItem& b) {
-    const std::optional<Due>& da = a.due();
-    const std::optional<Due>& db = b.due();
+    const auto& da = a.due();
+    const auto& db = b.due();
     if (da.has_value() != db.has_value())
         return da.has_value();
     if (da && db && da->date != db->date)

@@ -94,7 +94,7 @@ StoreIndex::Filing StoreIndex::filingOf(const TaskItem& task, const QSet<QUuid>&
     f.keys.parent = task.parentID();
     f.keys.owner = task.projectID();
     if (!task.isCompleted()) {
-        if (const std::optional<Due>& due = task.due(); due && !archivedProjects.contains(task.projectID()))
+        if (const auto& due = task.due(); due && !archivedProjects.contains(task.projectID()))
             f.keys.day = days.key(due->date);
         if (!task.parentID())
             f.keys.project = task.projectID();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <chrono>
 #include <thread>
 #include <sqlite3.h>
@@ -201,6 +203,29 @@ TEST_F(StoreSaveTest, FailingEventInsertLeavesNoRowOfTheSave) {
     EXPECT_EQ(db->load(calendar), base);
     EXPECT_EQ(testing::countRows(db->sql(), "event"), 1);
     EXPECT_EQ(testing::countRows(db->sql(), "sync_outbox"), 0);
+}
+
+// A save of thousands of changes commits into the WAL and leaves the copy into
+// the store file to the next commit: nothing is lost meanwhile (another
+// connection reads it all), and the connection's own checkpoint setting is back.
+TEST_F(StoreSaveTest, BulkSaveLeavesItsCheckpointToTheNextCommit) {
+    const std::optional<std::int64_t> pagesBefore = testing::queryInt(db->sql(), "PRAGMA wal_autocheckpoint");
+    ASSERT_TRUE(pagesBefore.has_value());
+    ASSERT_GT(*pagesBefore, 0);
+    const qint64 fileBefore = QFileInfo(folder.storePath()).size();
+
+    Snapshot after = base;
+    for (int n = 0; n < 6'000; ++n) after.tasks.append(testing::sampleTask(1'000 + n, base.projects[0].id, calendar));
+    save(after);
+    EXPECT_EQ(testing::queryInt(db->sql(), "PRAGMA wal_autocheckpoint"), pagesBefore);
+    EXPECT_EQ(QFileInfo(folder.storePath()).size(), fileBefore) << "the pages wait in the WAL";
+    EXPECT_EQ(testing::openStore(folder.storePath(), clock)->load(calendar), after);
+
+    Snapshot renamed = after;
+    renamed.tasks[0].setContent(QStringLiteral("renamed"));
+    save(renamed);
+    EXPECT_GT(QFileInfo(folder.storePath()).size(), fileBefore + 1'000'000) << "the next commit copied them over";
+    EXPECT_EQ(db->load(calendar), renamed);
 }
 
 TEST_F(StoreSaveTest, FailedSaveUsesNoStepNumber) {

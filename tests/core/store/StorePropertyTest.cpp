@@ -162,7 +162,7 @@ protected:
         for (const TaskItem& t : s.tasks)
             byID.insert(t.id(), &t);
         for (const TaskItem& t : s.tasks) {
-            if (const std::optional<QUuid>& parent = t.parentID()) {
+            if (const auto& parent = t.parentID()) {
                 ASSERT_TRUE(byID.contains(*parent)) << "dangling parent after " << after;
                 ASSERT_EQ(byID[*parent]->projectID(), t.projectID()) << "subtask outside its parent's project after " << after;
             }

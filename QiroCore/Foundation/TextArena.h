@@ -1,0 +1,41 @@
+#pragma once
+// Many loaded texts in few allocations. Each text made here is an ordinary
+// QString whose characters sit in a shared block of 32K characters: the block
+// has one header and one reference count for all the strings in it, so a
+// string costs its characters and a terminating null instead of a heap
+// allocation with its own header each (about 30 bytes less for a task's
+// title), and a large store fills its memory in few page touches.
+//
+// The strings behave as any QString: one still shared with others in its block
+// copies itself before a change (copy on write); the last one left in a block
+// may change in place, as nothing else reads the block then. A block is freed
+// when its last string goes, so texts replaced one by one keep their block
+// until the last of them is replaced.
+
+#include <QString>
+
+#include <string_view>
+
+namespace qiro {
+
+class TextArena {
+public:
+    TextArena() = default;
+    TextArena(const TextArena&) = delete;
+    TextArena& operator=(const TextArena&) = delete;
+    ~TextArena();
+
+    // Equal to text::fromUtf8(utf8), the empty text included; long texts get an
+    // allocation of their own.
+    QString fromUtf8(std::string_view utf8);
+
+private:
+    char16_t* reserve(qsizetype length);
+    QString adopt(char16_t* start, qsizetype length);
+
+    QTypedArrayData<char16_t>* m_block = nullptr;  // the block being filled; this arena holds one reference
+    char16_t* m_next = nullptr;
+    char16_t* m_end = nullptr;
+};
+
+}  // namespace qiro
