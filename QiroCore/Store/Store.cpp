@@ -142,7 +142,7 @@ Store::Clock Store::clock() const {
 }
 
 bool Store::isOverdue(const TaskItem& task) const {
-    const std::optional<Due>& due = task.due();
+    const auto& due = task.due();
     if (!due || task.isCompleted())
         return false;
     const Clock c = clock();
@@ -152,7 +152,7 @@ bool Store::isOverdue(const TaskItem& task) const {
 }
 
 DueKey dueKey(const TaskItem& task) {
-    const std::optional<Due>& due = task.due();
+    const auto& due = task.due();
     return DueKey{due ? due->date.secondsSince2001 : std::numeric_limits<double>::infinity(),
                   rawValue(task.priority()), task.childOrder()};
 }
