@@ -6,6 +6,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -226,6 +227,12 @@ void passWordsToHandoff(AppModel& model, const QString& words, const QUuid& task
             t.setDirectRun(queued);
         });
         store.save();
+        // The owner speaking to a paused run is the owner resuming it: it
+        // starts again with the words (or waits for its route to come back).
+        if (const std::optional<HandoffDraft> draft = model.handoffDraft(taskID); draft && draft->isPaused) {
+            resumeDirectRun(model, taskID);
+            return;
+        }
     }
     model.routeOwnerWords(words, taskID);
 }

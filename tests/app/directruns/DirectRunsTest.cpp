@@ -10,6 +10,7 @@
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
+#include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Store/Store.h"
@@ -469,6 +470,31 @@ TEST_F(DirectRunsTest, AnInterruptedRunResumesWhereItStoppedOnceItsRouteIsBack) 
     EXPECT_EQ(input.at("answer"), Json("Tuesday works"));
     EXPECT_EQ(rig->task(task).result()->handoff, AgentHandoff::Outcome::done());
     EXPECT_EQ(run().turns, 7);
+}
+
+// The owner's words to a paused run resume it with them.
+TEST_F(DirectRunsTest, TheOwnersWordsResumeAPausedRun) {
+    key.reset();
+    model().setLocalModelName(QStringLiteral("llama3.2"));
+    store().update(task, [](TaskItem& t) {
+        DirectRun run(QUuid::createUuid(), t.id(), DirectRun::Mode::localModel, QStringLiteral("llama3.2"));
+        run.turns = 3;
+        t.setDirectRun(run);
+    });
+    resumeDirectRuns(model());
+    ASSERT_TRUE(draft() && draft()->isPaused);
+    EXPECT_FALSE(runs().hasJob(task));
+
+    ollama.script(kOllamaChat, FakeHttpReply::json(200, ollamaReply(kDone)));
+    passWordsToHandoff(model(), QStringLiteral("Go ahead with Tuesday"), task);
+    EXPECT_TRUE(runs().hasJob(task));
+    finish();
+    ASSERT_EQ(ollama.requestCount(kOllamaChat), 1);
+    const Json body = parseJson(ollama.requests().last().body.toStdString());
+    const Json input = parseJson(body.at("messages")[1].at("content").get<std::string>());
+    EXPECT_EQ(input.at("answer"), Json("Go ahead with Tuesday"));
+    EXPECT_EQ(rig->task(task).result()->handoff, AgentHandoff::Outcome::done());
+    EXPECT_EQ(run().turns, 4);
 }
 
 // MARK: Waits
