@@ -94,15 +94,20 @@ Rectangle {
             model: plan.rows
             reuseItems: true
 
-            header: Text {
-                objectName: "toPlaceEmpty"
-                x: DayPlanStyle.inset
-                visible: plan.rows.empty
+            // The holder takes the height, so the text's own height is never
+            // bound to itself.
+            header: Item {
                 // Room below before a calendar group that may follow.
-                height: visible ? implicitHeight + DayPlanStyle.listPadV * 2 : 0
-                text: "Nothing to place."
-                color: Tokens.secondaryInk
-                font.pixelSize: DayPlanStyle.bodyFont
+                height: emptyText.visible ? emptyText.implicitHeight + DayPlanStyle.listPadV * 2 : 0
+                Text {
+                    id: emptyText
+                    objectName: "toPlaceEmpty"
+                    x: DayPlanStyle.inset
+                    visible: plan.rows.empty
+                    text: "Nothing to place."
+                    color: Tokens.secondaryInk
+                    font.pixelSize: DayPlanStyle.bodyFont
+                }
             }
 
             delegate: Item {
