@@ -254,10 +254,17 @@ Flickable {
                     Accessible.name: "Minutes before task"
                     // The stored value follows the store, but never while the owner is
                     // typing: a store change mid-edit would wipe the selection and text.
+                    // Only what the owner typed is saved: leaving the field untouched
+                    // keeps a value changed underneath rather than writing the old one.
                     readonly property string stored: { AppModel.rowRevision; return AppModel.reminderMinutesText() }
+                    property bool edited: false
+                    onTextEdited: edited = true
                     onStoredChanged: if (!activeFocus) text = stored
                     Component.onCompleted: text = stored
-                    function commit() { text = AppModel.commitReminderMinutes(text) }
+                    function commit() {
+                        text = edited ? AppModel.commitReminderMinutes(text) : stored
+                        edited = false
+                    }
                     onAccepted: commit()
                     onActiveFocusChanged: if (!activeFocus) commit()
                 }

@@ -94,6 +94,22 @@ TEST_F(SettingsViewTest, MinutesFieldTogglesAndTheirStoredValues) {
     EXPECT_EQ(minutes->property("text").toString(), QStringLiteral("45"));
 }
 
+// Leaving the field without typing keeps a value changed underneath (it is not
+// written back over with the number the field showed).
+TEST_F(SettingsViewTest, LeavingTheMinutesUntouchedKeepsAValueChangedUnderneath) {
+    QQuickItem* minutes = item(QStringLiteral("settings.minutes"));
+    ASSERT_NE(minutes, nullptr);
+    click(minutes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minutes->hasActiveFocus(); }));
+    const quint64 before = shell->model()->rowRevision();
+    shell->store()->setDefaultReminder(true, 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->rowRevision() != before; }));
+    click(item(QStringLiteral("settings.resetSubtasks")));
+    ASSERT_FALSE(minutes->hasActiveFocus());
+    EXPECT_EQ(reminders().minutesBefore, 50);
+    EXPECT_EQ(minutes->property("text").toString(), QStringLiteral("50"));
+}
+
 TEST_F(SettingsViewTest, TheCardsAndTheAccessSectionArePlaced) {
     QQuickItem* cards = item(QStringLiteral("settingsConnectionCards"));
     ASSERT_NE(cards, nullptr);
