@@ -62,8 +62,8 @@ inline Snapshot makeRealisticStore(int taskCount) {
         f.childOrder = n;
         f.dayOrder = n % 50;
         if (n % 500 == 7)
-            f.question = AgentQuestion(QStringLiteral("Which option?"), {QStringLiteral("a"), QStringLiteral("b")}, true,
-                                       std::nullopt);
+            f.setQuestion(AgentQuestion(QStringLiteral("Which option?"), {QStringLiteral("a"), QStringLiteral("b")}, true,
+                                       std::nullopt));
         s.tasks.append(TaskItem(std::move(f)));
     }
     for (int n = 0; n < taskCount / 20; ++n)

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t kFirstSlab = 256 * 1024;
 constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+constexpr std::size_t kSmallPage = 4096;
 
 std::size_t roundUp(std::size_t value, std::size_t step) { return (value + step - 1) / step * step; }
 
@@ -21,16 +22,20 @@ void* mapped(std::size_t bytes) {
     return p;
 }
 
-// A 2 MiB region on a 2 MiB boundary: map twice the size, unmap the rest.
-char* hugeSlab() {
-    auto* raw = static_cast<char*>(mapped(2 * kHugePage));
+// `bytes` (a multiple of the small page) on a 2 MiB boundary: map 2 MiB more,
+// unmap what lies outside. Its whole 2 MiB parts ask for huge pages; the tail
+// keeps small ones, so a partly used tail costs only the pages touched.
+char* hugeSlab(std::size_t bytes) {
+    const std::size_t span = bytes + kHugePage;
+    auto* raw = static_cast<char*>(mapped(span));
     const auto address = reinterpret_cast<std::uintptr_t>(raw);
     char* aligned = raw + (roundUp(address, kHugePage) - address);
     if (aligned > raw) ::munmap(raw, static_cast<std::size_t>(aligned - raw));
-    char* tail = aligned + kHugePage;
-    if (tail < raw + 2 * kHugePage) ::munmap(tail, static_cast<std::size_t>(raw + 2 * kHugePage - tail));
+    char* tail = aligned + bytes;
+    if (tail < raw + span) ::munmap(tail, static_cast<std::size_t>(raw + span - tail));
 #ifdef MADV_HUGEPAGE
-    ::madvise(aligned, kHugePage, MADV_HUGEPAGE);  // a hint: without huge pages it is a plain slab
+    const std::size_t huge = bytes / kHugePage * kHugePage;
+    if (huge > 0) ::madvise(aligned, huge, MADV_HUGEPAGE);  // a hint: without huge pages it is a plain slab
 #endif
     return aligned;
 }
@@ -69,11 +74,30 @@ std::size_t FixedSizePool::reservedBytes() const {
     return m_reserved;
 }
 
+void FixedSizePool::reserve(std::size_t count) {
+    std::lock_guard lock(m_mutex);
+    const std::size_t left = m_next ? static_cast<std::size_t>(m_end - m_next) / m_blockSize : 0;
+    if (count <= left) return;
+    // The old slab's rest goes to the free list, so it is used first.
+    for (std::size_t i = 0; i < left; ++i, m_next += m_blockSize) {
+        *reinterpret_cast<void**>(m_next) = m_free;
+        m_free = m_next;
+    }
+    // A tail of over half a huge page is rounded up to a whole one: one fault
+    // instead of hundreds, for less than half a huge page unused.
+    std::size_t bytes = roundUp((count - left) * m_blockSize, kSmallPage);
+    if (bytes % kHugePage > kHugePage / 2) bytes = roundUp(bytes, kHugePage);
+    startSlab(hugeSlab(bytes), bytes);
+}
+
 void FixedSizePool::addSlab() {
     // The rest of the old slab (less than one block) is left unused.
     const bool first = m_reserved == 0;
     const std::size_t bytes = first ? kFirstSlab : kHugePage;
-    char* slab = first ? static_cast<char*>(mapped(bytes)) : hugeSlab();
+    startSlab(first ? static_cast<char*>(mapped(bytes)) : hugeSlab(bytes), bytes);
+}
+
+void FixedSizePool::startSlab(char* slab, std::size_t bytes) {
     m_next = slab;
     m_end = slab + bytes;
     m_reserved += bytes;

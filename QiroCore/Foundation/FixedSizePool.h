@@ -7,7 +7,8 @@
 // Slabs come straight from the system: the first is small (256 KiB), every
 // later one is 2 MiB on a 2 MiB boundary and asks for transparent huge pages
 // (madvise), so filling it costs one page fault instead of 512 where the
-// system allows. Slabs are never given back: freed blocks wait for reuse.
+// system allows; `reserve` makes one slab of a known size instead. Slabs are
+// never given back: freed blocks wait for reuse.
 //
 // Thread-safe (one mutex). Meant to live for the whole process: create it
 // once and never destroy it, since blocks may be freed during exit.
@@ -29,6 +30,11 @@ public:
     void* allocate();
     // A block this pool gave out; nullptr is ignored.
     void deallocate(void* block) noexcept;
+    // Readies room for `count` more blocks in one slab of just that size (a load
+    // that knows its count): huge pages for its whole 2 MiB parts, small pages
+    // for the rest, so a large load leaves no mostly empty huge page behind.
+    // Room never used costs address space only.
+    void reserve(std::size_t count);
 
     std::size_t blockSize() const { return m_blockSize; }
     // Bytes taken from the system so far (for tests and benchmarks).
@@ -36,6 +42,7 @@ public:
 
 private:
     void addSlab();
+    void startSlab(char* slab, std::size_t bytes);
 
     const std::size_t m_blockSize;
     mutable std::mutex m_mutex;

@@ -567,17 +567,17 @@ TaskFields decodeTask(const TaskTokens& tokens) {
         t.isCollapsed = toBool(values[fIsCollapsed]);
     // The assistant's records are rare: the tree readers keep their rules in one place.
     if (has(fResult))
-        t.result = TaskResult::fromJson(toTree(values[fResult]), "r");
+        t.setResult(TaskResult::fromJson(toTree(values[fResult]), "r"));
     if (has(fKivNoteBlock))
-        t.kivNoteBlock = KivNoteBlock::fromJson(toTree(values[fKivNoteBlock]), "kn");
+        t.setKivNoteBlock(KivNoteBlock::fromJson(toTree(values[fKivNoteBlock]), "kn"));
     if (has(fQuestion))
-        t.question = AgentQuestion::fromJson(toTree(values[fQuestion]), "q");
+        t.setQuestion(AgentQuestion::fromJson(toTree(values[fQuestion]), "q"));
     if (has(fStatus))
         t.status = toStatus(values[fStatus]);
     if (has(fAssignee))
-        t.assignee = toString(values[fAssignee]);
+        t.setAssignee(toString(values[fAssignee]));
     if (has(fOrigin))
-        t.origin = toString(values[fOrigin]);
+        t.setOrigin(toString(values[fOrigin]));
     return t;
 }
 

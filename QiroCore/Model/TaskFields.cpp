@@ -119,18 +119,18 @@ Json TaskFields::toJson() const {
         put(fDayOrder, recordjson::finiteNumber(dayOrder, "y"));
     if (isCollapsed)
         put(fIsCollapsed, true);
-    if (result)
-        put(fResult, result->toJson());
-    if (kivNoteBlock)
-        put(fKivNoteBlock, kivNoteBlock->toJson());
-    if (question)
-        put(fQuestion, question->toJson());
+    if (result())
+        put(fResult, result()->toJson());
+    if (kivNoteBlock())
+        put(fKivNoteBlock, kivNoteBlock()->toJson());
+    if (question())
+        put(fQuestion, question()->toJson());
     if (status != TaskStatus::open)
         put(fStatus, recordjson::rawJson(rawValue(status)));
-    if (assignee)
-        put(fAssignee, qiro::toJson(*assignee));
-    if (origin)
-        put(fOrigin, qiro::toJson(*origin));
+    if (assignee())
+        put(fAssignee, qiro::toJson(*assignee()));
+    if (origin())
+        put(fOrigin, qiro::toJson(*origin()));
     return o;
 }
 
@@ -212,17 +212,17 @@ void TaskFields::appendJson(std::string& out) const {
         out += "true";
     }
     // The assistant's records are rare on a task; the tree writer keeps them exact.
-    if (result) {
+    if (result()) {
         appendKey(out, first, "r");
-        out += writeJson(result->toJson());
+        out += writeJson(result()->toJson());
     }
-    if (kivNoteBlock) {
+    if (kivNoteBlock()) {
         appendKey(out, first, "kn");
-        out += writeJson(kivNoteBlock->toJson());
+        out += writeJson(kivNoteBlock()->toJson());
     }
-    if (question) {
+    if (question()) {
         appendKey(out, first, "q");
-        out += writeJson(question->toJson());
+        out += writeJson(question()->toJson());
     }
     if (status != TaskStatus::open) {
         appendKey(out, first, "s");
@@ -230,13 +230,13 @@ void TaskFields::appendJson(std::string& out) const {
         out += rawValue(status);
         out += '"';
     }
-    if (assignee) {
+    if (assignee()) {
         appendKey(out, first, "as");
-        jsontext::appendString(out, *assignee);
+        jsontext::appendString(out, *assignee());
     }
-    if (origin) {
+    if (origin()) {
         appendKey(out, first, "or");
-        jsontext::appendString(out, *origin);
+        jsontext::appendString(out, *origin());
     }
     out += '}';
 }
@@ -329,18 +329,18 @@ TaskFields TaskFields::fromJson(const Json& value, const std::string& path) {
     if (const Json* v = pick(fIsCollapsed, key))
         t.isCollapsed = readBool(*v, where, key);
     if (const Json* v = pick(fResult, key))
-        t.result = TaskResult::fromJson(*v, where.at(key));
+        t.setResult(TaskResult::fromJson(*v, where.at(key)));
     if (const Json* v = pick(fKivNoteBlock, key))
-        t.kivNoteBlock = KivNoteBlock::fromJson(*v, where.at(key));
+        t.setKivNoteBlock(KivNoteBlock::fromJson(*v, where.at(key)));
     if (const Json* v = pick(fQuestion, key))
-        t.question = AgentQuestion::fromJson(*v, where.at(key));
+        t.setQuestion(AgentQuestion::fromJson(*v, where.at(key)));
     if (const Json* v = pick(fStatus, key))
         t.status = recordjson::enumFrom<TaskStatus>(*v, where.at(key),
                                                     [](std::string_view s) { return taskStatusFromRaw(s); });
     if (const Json* v = pick(fAssignee, key))
-        t.assignee = readString(*v, where, key);
+        t.setAssignee(readString(*v, where, key));
     if (const Json* v = pick(fOrigin, key))
-        t.origin = readString(*v, where, key);
+        t.setOrigin(readString(*v, where, key));
     return t;
 }
 
@@ -362,13 +362,13 @@ void TaskFields::hashInto(Hasher& h) const {
     h.add(childOrder);
     h.add(dayOrder);
     h.add(isCollapsed);
-    h.add(result);
-    h.add(directRun);
-    h.add(kivNoteBlock);
-    h.add(question);
+    h.add(result());
+    h.add(directRun());
+    h.add(kivNoteBlock());
+    h.add(question());
     h.add(rawValue(status));
-    h.add(assignee);
-    h.add(origin);
+    h.add(assignee());
+    h.add(origin());
 }
 
 bool operator==(const TaskFields& a, const TaskFields& b) {
@@ -377,9 +377,9 @@ bool operator==(const TaskFields& a, const TaskFields& b) {
            sameTexts(a.labels, b.labels) && a.due == b.due && a.startDate == b.startDate &&
            a.sectionID == b.sectionID && a.completedByOrlo == b.completedByOrlo && a.unread == b.unread &&
            a.createdAt == b.createdAt && a.completedAt == b.completedAt && a.childOrder == b.childOrder &&
-           a.dayOrder == b.dayOrder && a.isCollapsed == b.isCollapsed && a.result == b.result &&
-           a.directRun == b.directRun && a.kivNoteBlock == b.kivNoteBlock && a.question == b.question &&
-           a.status == b.status && sameText(a.assignee, b.assignee) && sameText(a.origin, b.origin);
+           a.dayOrder == b.dayOrder && a.isCollapsed == b.isCollapsed && a.result() == b.result() &&
+           a.directRun() == b.directRun() && a.kivNoteBlock() == b.kivNoteBlock() && a.question() == b.question() &&
+           a.status == b.status && sameText(a.assignee(), b.assignee()) && sameText(a.origin(), b.origin());
 }
 
 }  // namespace qiro

@@ -26,6 +26,10 @@ void TaskItem::Box::operator delete(void* box) noexcept {
     boxPool(sizeof(Box), alignof(Box)).deallocate(box);
 }
 
+void TaskItem::reserveBoxes(qsizetype count) {
+    if (count > 0) boxPool(sizeof(Box), alignof(Box)).reserve(static_cast<std::size_t>(count));
+}
+
 // Default tasks share one empty box, so filling containers allocates nothing;
 // the first write detaches as for any shared box.
 TaskItem::TaskItem() {
@@ -59,7 +63,7 @@ bool TaskItem::needsYou() const {
         return true;
     if (f.status == TaskStatus::needsApproval)
         return true;
-    return f.question && !f.question->answer;
+    return f.question() && !f.question()->answer;
 }
 
 std::optional<double> TaskItem::dueSeconds() const {

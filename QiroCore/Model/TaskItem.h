@@ -63,13 +63,13 @@ public:
     double childOrder() const { return m_box->fields.childOrder; }
     double dayOrder() const { return m_box->fields.dayOrder; }
     bool isCollapsed() const { return m_box->fields.isCollapsed; }
-    const SharedOptional<TaskResult>& result() const { return m_box->fields.result; }
-    const SharedOptional<DirectRun>& directRun() const { return m_box->fields.directRun; }
-    const SharedOptional<KivNoteBlock>& kivNoteBlock() const { return m_box->fields.kivNoteBlock; }
-    const SharedOptional<AgentQuestion>& question() const { return m_box->fields.question; }
+    const SharedOptional<TaskResult>& result() const { return m_box->fields.result(); }
+    const SharedOptional<DirectRun>& directRun() const { return m_box->fields.directRun(); }
+    const SharedOptional<KivNoteBlock>& kivNoteBlock() const { return m_box->fields.kivNoteBlock(); }
+    const SharedOptional<AgentQuestion>& question() const { return m_box->fields.question(); }
     TaskStatus status() const { return m_box->fields.status; }
-    const SharedOptional<QString>& assignee() const { return m_box->fields.assignee; }
-    const SharedOptional<QString>& origin() const { return m_box->fields.origin; }
+    const SharedOptional<QString>& assignee() const { return m_box->fields.assignee(); }
+    const SharedOptional<QString>& origin() const { return m_box->fields.origin(); }
 
     // Each setter changes only its own field; it detaches a shared box first,
     // even when the value is unchanged.
@@ -90,13 +90,13 @@ public:
     void setChildOrder(double v) { mutableFields().childOrder = v; }
     void setDayOrder(double v) { mutableFields().dayOrder = v; }
     void setIsCollapsed(bool v) { mutableFields().isCollapsed = v; }
-    void setResult(std::optional<TaskResult> v) { mutableFields().result = std::move(v); }
-    void setDirectRun(std::optional<DirectRun> v) { mutableFields().directRun = std::move(v); }
-    void setKivNoteBlock(std::optional<KivNoteBlock> v) { mutableFields().kivNoteBlock = std::move(v); }
-    void setQuestion(std::optional<AgentQuestion> v) { mutableFields().question = std::move(v); }
+    void setResult(std::optional<TaskResult> v) { mutableFields().setResult(std::move(v)); }
+    void setDirectRun(std::optional<DirectRun> v) { mutableFields().setDirectRun(std::move(v)); }
+    void setKivNoteBlock(std::optional<KivNoteBlock> v) { mutableFields().setKivNoteBlock(std::move(v)); }
+    void setQuestion(std::optional<AgentQuestion> v) { mutableFields().setQuestion(std::move(v)); }
     void setStatus(TaskStatus v) { mutableFields().status = v; }
-    void setAssignee(std::optional<QString> v) { mutableFields().assignee = std::move(v); }
-    void setOrigin(std::optional<QString> v) { mutableFields().origin = std::move(v); }
+    void setAssignee(std::optional<QString> v) { mutableFields().setAssignee(std::move(v)); }
+    void setOrigin(std::optional<QString> v) { mutableFields().setOrigin(std::move(v)); }
 
     // Completed exactly while `completedAt` is present; status plays no part.
     bool isCompleted() const { return m_box->fields.completedAt.has_value(); }
@@ -104,6 +104,10 @@ public:
     bool needsYou() const;
     // Seconds since 2001 of the due moment; absent without a due.
     std::optional<double> dueSeconds() const;
+
+    // Readies memory for `count` more tasks made one after the other (a load
+    // that knows its row count), so they fill it without waste at its end.
+    static void reserveBoxes(qsizetype count);
 
     // Whether both tasks hold the same box (for tests and cheap change checks).
     bool sharesFieldsWith(const TaskItem& other) const { return m_box == other.m_box; }

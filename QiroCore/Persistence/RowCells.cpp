@@ -72,14 +72,14 @@ Row taskCells(const TaskItem& task, RowContext& context) {
             Cell::ofReal(f.dayOrder),
             Cell::ofBool(f.isCollapsed),
             rawCell(rawValue(f.status)),
-            optionalJsonCell(f.result),
-            optionalJsonCell(f.question),
-            Cell::of(f.assignee),
-            Cell::of(f.origin),
+            optionalJsonCell(f.result()),
+            optionalJsonCell(f.question()),
+            Cell::of(f.assignee()),
+            Cell::of(f.origin()),
             untimed ? days.offsetCell(f.due->date) : Cell::null(),
             days.offsetCell(f.startDate),
-            optionalJsonCell(f.directRun),
-            optionalJsonCell(f.kivNoteBlock)};
+            optionalJsonCell(f.directRun()),
+            optionalJsonCell(f.kivNoteBlock())};
 }
 
 Row commentCells(const Comment& c, RowContext& context) {

@@ -168,7 +168,9 @@ Snapshot StoreDatabase::load(const CivilCalendar& calendar) {
     TextCache dueWords;
     // Titles, notes and comment bodies: texts nearly every row has share blocks.
     TextArena texts;
-    s.tasks.reserve(highestRow(sql, tables::task));
+    const qsizetype taskRows = highestRow(sql, tables::task);
+    s.tasks.reserve(taskRows);
+    TaskItem::reserveBoxes(taskRows);
     readTable(sql, tables::task, [&](const RowReader& r, const Statement& st) {
         TaskFields f;
         f.id = r.id(0);
@@ -197,12 +199,12 @@ Snapshot StoreDatabase::load(const CivilCalendar& calendar) {
         f.isCollapsed = st.columnBool(19).value_or(false);
         const std::optional<std::string_view> status = st.columnRawText(20);
         f.status = (status ? taskStatusFromRaw(*status) : std::nullopt).value_or(TaskStatus::open);
-        f.result = r.json<TaskResult>(21);
-        f.question = r.json<AgentQuestion>(22);
-        f.assignee = st.columnText(23);
-        f.origin = st.columnText(24);
-        f.directRun = r.json<DirectRun>(27);
-        f.kivNoteBlock = r.json<KivNoteBlock>(28);
+        f.setResult(r.json<TaskResult>(21));
+        f.setQuestion(r.json<AgentQuestion>(22));
+        f.setAssignee(st.columnText(23));
+        f.setOrigin(st.columnText(24));
+        f.setDirectRun(r.json<DirectRun>(27));
+        f.setKivNoteBlock(r.json<KivNoteBlock>(28));
         s.tasks.append(TaskItem(std::move(f)));
     });
 

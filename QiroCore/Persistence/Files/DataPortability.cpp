@@ -181,7 +181,7 @@ Copies importCopies(const Snapshot& document) {
                 f.sectionID = sectionProject.value(*f.sectionID) == project
                                   ? std::optional<QUuid>(sectionMap.value(*f.sectionID))
                                   : std::nullopt;
-            f.directRun.reset();
+            f.setDirectRun(std::nullopt);
             if (!f.completedAt) f.status = TaskStatus::open;
         });
         copies.tasks.append(std::move(copy));

@@ -51,8 +51,8 @@ constexpr std::string_view kQuestion = "question";
 constexpr std::string_view kDirectRun = "directRun";
 
 bool hasExtras(const TaskFields& f) {
-    return f.startDate || f.sectionID || f.completedByOrlo || f.unread || f.assignee || f.origin || f.result ||
-           f.kivNoteBlock || f.question || f.directRun;
+    return f.startDate || f.sectionID || f.completedByOrlo || f.unread || f.assignee() || f.origin() || f.result() ||
+           f.kivNoteBlock() || f.question() || f.directRun();
 }
 
 Json extrasObject(const TaskFields& f) {
@@ -61,12 +61,12 @@ Json extrasObject(const TaskFields& f) {
     if (f.sectionID) o[kSectionID] = uuidToJson(*f.sectionID);
     if (f.completedByOrlo) o[kCompletedByOrlo] = *f.completedByOrlo;
     if (f.unread) o[kUnread] = *f.unread;
-    if (f.assignee) o[kAssignee] = toJson(*f.assignee);
-    if (f.origin) o[kOrigin] = toJson(*f.origin);
-    if (f.result) o[kResult] = f.result->toJson();
-    if (f.kivNoteBlock) o[kKivNoteBlock] = f.kivNoteBlock->toJson();
-    if (f.question) o[kQuestion] = f.question->toJson();
-    if (f.directRun) o[kDirectRun] = f.directRun->toJson();
+    if (f.assignee()) o[kAssignee] = toJson(*f.assignee());
+    if (f.origin()) o[kOrigin] = toJson(*f.origin());
+    if (f.result()) o[kResult] = f.result()->toJson();
+    if (f.kivNoteBlock()) o[kKivNoteBlock] = f.kivNoteBlock()->toJson();
+    if (f.question()) o[kQuestion] = f.question()->toJson();
+    if (f.directRun()) o[kDirectRun] = f.directRun()->toJson();
     return o;
 }
 
@@ -210,17 +210,17 @@ void applyExtras(const Json& extras, TaskFields& f) {
         else if (key == kUnread)
             f.unread = jsonBoolean(value, at);
         else if (key == kAssignee)
-            f.assignee = jsonString(value, at);
+            f.setAssignee(jsonString(value, at));
         else if (key == kOrigin)
-            f.origin = jsonString(value, at);
+            f.setOrigin(jsonString(value, at));
         else if (key == kResult)
-            f.result = TaskResult::fromJson(value, at);
+            f.setResult(TaskResult::fromJson(value, at));
         else if (key == kKivNoteBlock)
-            f.kivNoteBlock = KivNoteBlock::fromJson(value, at);
+            f.setKivNoteBlock(KivNoteBlock::fromJson(value, at));
         else if (key == kQuestion)
-            f.question = AgentQuestion::fromJson(value, at);
+            f.setQuestion(AgentQuestion::fromJson(value, at));
         else if (key == kDirectRun)
-            f.directRun = DirectRun::fromJson(value, at);
+            f.setDirectRun(DirectRun::fromJson(value, at));
     }
 }
 

@@ -19,16 +19,16 @@ TaskFields fullTaskFields() {
                  OpenRouterFailure::timeout);
     r.handoffStopped = false;
     r.sources = OpenRouterSources{{QUrl(QStringLiteral("https://example.com/a?b=1")), QStringLiteral("Example")}};
-    f.result = r;
+    f.setResult(r);
     DirectRun run(kOtherID, kTaskID, DirectRun::Mode::localModel, QStringLiteral("llama3"));
     run.turns = 2;
-    f.directRun = run;
-    f.kivNoteBlock = KivNoteBlock(QStringLiteral("line one\nline two"), 42);
-    f.question = AgentQuestion(QStringLiteral("Which day?"), {QStringLiteral("Mon"), QStringLiteral("Tue")}, true,
-                               std::nullopt);
+    f.setDirectRun(run);
+    f.setKivNoteBlock(KivNoteBlock(QStringLiteral("line one\nline two"), 42));
+    f.setQuestion(AgentQuestion(QStringLiteral("Which day?"), {QStringLiteral("Mon"), QStringLiteral("Tue")}, true,
+                               std::nullopt));
     f.status = TaskStatus::needsApproval;
-    f.assignee = QStringLiteral("someone");
-    f.origin = QStringLiteral("somewhere");
+    f.setAssignee(QStringLiteral("someone"));
+    f.setOrigin(QStringLiteral("somewhere"));
     return f;
 }
 

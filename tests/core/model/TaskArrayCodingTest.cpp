@@ -134,7 +134,7 @@ TEST(TaskArrayCoding, FullTasksRoundTrip) {
     for (int i = 0; i < 5; ++i) {
         TaskFields f = fullTaskFields();
         f.childOrder = i;
-        f.directRun.reset();
+        f.setDirectRun(std::nullopt);
         tasks.emplace_back(f);
     }
     EXPECT_EQ(decodeTaskArray(encodeTaskArray(tasks)), tasks);
@@ -145,9 +145,9 @@ TEST(TaskArrayCoding, FullTasksRoundTrip) {
 TEST(TaskArrayCoding, MutatedTextReadsAlike) {
     std::vector<TaskItem> tasks{TaskItem(fullTaskFields())};
     TaskFields plain = fullTaskFields();
-    plain.result.reset();
-    plain.question.reset();
-    plain.directRun.reset();
+    plain.setResult(std::nullopt);
+    plain.setQuestion(std::nullopt);
+    plain.setDirectRun(std::nullopt);
     tasks.emplace_back(plain);
     const std::string original = encodeTaskArray(tasks);
     const char alphabet[] = "{}[],:\"\\0123456789.eE+-tfnlu aAxX\x01\xc3\xa9\xff";

@@ -35,21 +35,21 @@ TEST(TaskCoding, OnlyRequiredKeysGiveEveryDefault) {
     EXPECT_EQ(t.priority, Priority::p4);
     EXPECT_TRUE(t.labels.isEmpty());
     EXPECT_FALSE(t.due || t.startDate || t.sectionID || t.parentID || t.completedByOrlo || t.unread);
-    EXPECT_FALSE(t.completedAt || t.result || t.directRun || t.kivNoteBlock || t.question);
+    EXPECT_FALSE(t.completedAt || t.result() || t.directRun() || t.kivNoteBlock() || t.question());
     EXPECT_EQ(t.childOrder, 0);
     EXPECT_EQ(t.dayOrder, 0);
     EXPECT_FALSE(t.isCollapsed);
     EXPECT_EQ(t.status, TaskStatus::open);
-    EXPECT_FALSE(t.assignee || t.origin);
+    EXPECT_FALSE(t.assignee() || t.origin());
 }
 
 TEST(TaskCoding, FullTaskRoundTripsWithoutItsDirectRun) {
     const TaskFields full = fullTaskFields();
     const TaskFields back = TaskFields::fromJson(parseJson(writeJson(full.toJson())));
     TaskFields expected = full;
-    expected.directRun.reset();
+    expected.setDirectRun(std::nullopt);
     EXPECT_EQ(back, expected);
-    EXPECT_FALSE(back.directRun.has_value());
+    EXPECT_FALSE(back.directRun().has_value());
 }
 
 TEST(TaskCoding, WritesShortKeysInFieldOrder) {
@@ -156,7 +156,7 @@ TEST(TaskCoding, TextWriterMatchesTreeWriter) {
     odd.due->date = Instant{1.0 / 3.0};
     odd.priority = Priority::p4;
     odd.status = TaskStatus::open;
-    odd.result.reset();
+    odd.setResult(std::nullopt);
     tasks.push_back(odd);
     TaskFields loneSurrogate = odd;
     loneSurrogate.content = QString(QChar(0xD800)) + QStringLiteral("x");

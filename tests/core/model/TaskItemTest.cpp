@@ -84,7 +84,7 @@ TEST(TaskItemCopyOnWrite, MemberPointerAccessFollowsTheSameRules) {
     TaskItem copy = original;
     EXPECT_EQ(copy.get(&TaskFields::content), QStringLiteral("Buy milk"));
     EXPECT_TRUE(copy.sharesFieldsWith(original));
-    copy.set(&TaskFields::assignee, std::optional<QString>(QStringLiteral("me")));
+    copy.setAssignee(std::optional<QString>(QStringLiteral("me")));
     EXPECT_FALSE(copy.sharesFieldsWith(original));
     EXPECT_FALSE(original.assignee().has_value());
     EXPECT_EQ(copy.assignee(), QStringLiteral("me"));
@@ -162,10 +162,10 @@ TEST(TaskItemEquality, EachFieldTakesPart) {
         {"childOrder", [](TaskItem& t) { t.setChildOrder(2.75); }},
         {"dayOrder", [](TaskItem& t) { t.setDayOrder(0); }},
         {"isCollapsed", [](TaskItem& t) { t.setIsCollapsed(false); }},
-        {"result note", [](TaskItem& t) { t.update([](TaskFields& f) { f.result->note = QStringLiteral("x"); }); }},
-        {"directRun turns", [](TaskItem& t) { t.update([](TaskFields& f) { f.directRun->turns = 3; }); }},
-        {"kivNoteBlock offset", [](TaskItem& t) { t.update([](TaskFields& f) { f.kivNoteBlock->offset = 0; }); }},
-        {"question answer", [](TaskItem& t) { t.update([](TaskFields& f) { f.question->answer = QString(); }); }},
+        {"result note", [](TaskItem& t) { t.update([](TaskFields& f) { f.mutableResult()->note = QStringLiteral("x"); }); }},
+        {"directRun turns", [](TaskItem& t) { t.update([](TaskFields& f) { f.mutableDirectRun()->turns = 3; }); }},
+        {"kivNoteBlock offset", [](TaskItem& t) { t.update([](TaskFields& f) { f.mutableKivNoteBlock()->offset = 0; }); }},
+        {"question answer", [](TaskItem& t) { t.update([](TaskFields& f) { f.mutableQuestion()->answer = QString(); }); }},
         {"status", [](TaskItem& t) { t.setStatus(TaskStatus::blocked); }},
         {"assignee", [](TaskItem& t) { t.setAssignee(QStringLiteral("someone else")); }},
         {"origin", [](TaskItem& t) { t.setOrigin(std::nullopt); }},

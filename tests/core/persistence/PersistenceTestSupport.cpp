@@ -90,17 +90,17 @@ TaskItem sampleTask(int n, const QUuid& project, const CivilCalendar& calendar) 
     f.childOrder = n * 1.5;
     f.dayOrder = n % 17;
     f.isCollapsed = n % 19 == 0;
-    if (n % 23 == 7) f.question = AgentQuestion(QStringLiteral("Which one?"), {QStringLiteral("a"), QStringLiteral("b")},
-                                                true, std::nullopt);
-    if (n % 29 == 8) f.kivNoteBlock = KivNoteBlock(QStringLiteral("note/with slash"), 4);
+    if (n % 23 == 7) f.setQuestion(AgentQuestion(QStringLiteral("Which one?"), {QStringLiteral("a"), QStringLiteral("b")},
+                                                true, std::nullopt));
+    if (n % 29 == 8) f.setKivNoteBlock(KivNoteBlock(QStringLiteral("note/with slash"), 4));
     if (n % 31 == 9)
-        f.result = TaskResult(TaskResult::Kind::draft, QStringLiteral("Drafted"), QStringLiteral("Body"),
-                              QStringLiteral("Send"), std::nullopt, Instant{kNow}, std::nullopt, std::nullopt);
-    if (n % 37 == 10) f.directRun = DirectRun(idFor(3'000'000 + n), f.id, DirectRun::Mode::localModel,
-                                              QStringLiteral("llama"));
+        f.setResult(TaskResult(TaskResult::Kind::draft, QStringLiteral("Drafted"), QStringLiteral("Body"),
+                              QStringLiteral("Send"), std::nullopt, Instant{kNow}, std::nullopt, std::nullopt));
+    if (n % 37 == 10) f.setDirectRun(DirectRun(idFor(3'000'000 + n), f.id, DirectRun::Mode::localModel,
+                                              QStringLiteral("llama")));
     f.status = n % 41 == 11 ? TaskStatus::needsApproval : TaskStatus::open;
-    if (n % 43 == 12) f.assignee = QStringLiteral("someone");
-    if (n % 47 == 13) f.origin = QStringLiteral("todoist");
+    if (n % 43 == 12) f.setAssignee(QStringLiteral("someone"));
+    if (n % 47 == 13) f.setOrigin(QStringLiteral("todoist"));
     return TaskItem(std::move(f));
 }
 

@@ -95,7 +95,7 @@ TEST_F(RowCellsTest, LabelsStatusPriorityAndNestedRecords) {
         f.labels = {QStringLiteral("b"), QStringLiteral("a/c")};
         f.status = TaskStatus::needsApproval;
         f.priority = Priority::p1;
-        f.kivNoteBlock = KivNoteBlock(QStringLiteral("n"), 3);
+        f.setKivNoteBlock(KivNoteBlock(QStringLiteral("n"), 3));
         f.startDate = midnight;
     }), context);
     EXPECT_EQ(at(row, tables::task, "labels"), Cell::ofText(QStringLiteral("[\"b\",\"a\\/c\"]")));

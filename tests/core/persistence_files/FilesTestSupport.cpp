@@ -122,20 +122,18 @@ Snapshot fullSnapshot() {
     f.childOrder = 2.5;
     f.dayOrder = 1e15;
     f.isCollapsed = true;
-    f.result =
-        TaskResult(TaskResult::Kind::draft, QStringLiteral("note"), QStringLiteral("body"), QStringLiteral("Send"),
-                   QStringLiteral("ana@example.com"), at(2025, 3, 2, 10, 0), std::nullopt, std::nullopt);
+    f.setResult(TaskResult(TaskResult::Kind::draft, QStringLiteral("note"), QStringLiteral("body"), QStringLiteral("Send"),
+                   QStringLiteral("ana@example.com"), at(2025, 3, 2, 10, 0), std::nullopt, std::nullopt));
     DirectRun run(QUuid::createUuid(), f.id, DirectRun::Mode::openRouter, QStringLiteral("model-x"));
     run.turns = 3;
     run.spentMicros = 1200;
     run.startedAt = at(2025, 3, 2, 9, 0);
-    f.directRun = run;
-    f.kivNoteBlock = KivNoteBlock(QStringLiteral("kept"), 4);
-    f.question =
-        AgentQuestion(QStringLiteral("Which?"), {QStringLiteral("A"), QStringLiteral("B")}, true, QStringLiteral("A"));
+    f.setDirectRun(run);
+    f.setKivNoteBlock(KivNoteBlock(QStringLiteral("kept"), 4));
+    f.setQuestion(AgentQuestion(QStringLiteral("Which?"), {QStringLiteral("A"), QStringLiteral("B")}, true, QStringLiteral("A")));
     f.status = TaskStatus::needsApproval;
-    f.assignee = QStringLiteral("ana");
-    f.origin = QStringLiteral("mail");
+    f.setAssignee(QStringLiteral("ana"));
+    f.setOrigin(QStringLiteral("mail"));
     const TaskItem rich(f);
     TaskItem child(QUuid::createUuid(), QStringLiteral("Outline"), QString(), Priority::p1, work.id, rich.id(), {},
                    Due(at(2025, 3, 18, 14, 30), true, QString(), false), at(2025, 3, 1), 1, 0);
@@ -150,7 +148,7 @@ Snapshot fullSnapshot() {
                  at(2025, 3, 2, 10, 5), QStringLiteral("Dear Ana"), QStringLiteral("ana@example.com"), true,
                  LearnedLine(QStringLiteral("Likes tea"), QStringLiteral("About"), LearnedLine::Home::about,
                              LearnedLine::State::added, LearnedLine::Home::about),
-                 QStringLiteral("kiv"), *f.result);
+                 QStringLiteral("kiv"), *f.result());
     Comment bare(QUuid::createUuid(), plain.id(), QStringLiteral("remember oat"), Comment::Author::user,
                  at(2025, 3, 2, 11, 0));
     bare.draft = QStringLiteral("draft only");

@@ -33,17 +33,17 @@ TaskItem richTask() {
     TaskFields f = bareTask().fields();
     f.id = QUuid::fromString(QStringLiteral("{11111111-0000-4000-8000-000000000002}"));
     f.content = QStringLiteral("Rich");
-    f.result = TaskResult(TaskResult::Kind::links, QStringLiteral("Links"), QStringLiteral("body ü/\"x\""),
+    f.setResult(TaskResult(TaskResult::Kind::links, QStringLiteral("Links"), QStringLiteral("body ü/\"x\""),
                           QStringLiteral("Open"), QStringLiteral("me@example.org"), pinnedNow(),
-                          AgentHandoff::Outcome::ready(QStringLiteral("Send"), QStringLiteral("now")), std::nullopt);
-    f.directRun = DirectRun(QUuid::fromString(QStringLiteral("{22222222-0000-4000-8000-000000000002}")), f.id,
-                            DirectRun::Mode::localModel, QStringLiteral("llama"));
-    f.directRun->turns = 2;
-    f.kivNoteBlock = KivNoteBlock(QStringLiteral("Kiv's notes"), 0);
-    f.question = AgentQuestion(QStringLiteral("Which?"), {QStringLiteral("a"), QStringLiteral("b")}, true,
-                               std::nullopt);
-    f.assignee = QStringLiteral("someone");
-    f.origin = QStringLiteral("todoist");
+                          AgentHandoff::Outcome::ready(QStringLiteral("Send"), QStringLiteral("now")), std::nullopt));
+    f.setDirectRun(DirectRun(QUuid::fromString(QStringLiteral("{22222222-0000-4000-8000-000000000002}")), f.id,
+                            DirectRun::Mode::localModel, QStringLiteral("llama")));
+    f.mutableDirectRun()->turns = 2;
+    f.setKivNoteBlock(KivNoteBlock(QStringLiteral("Kiv's notes"), 0));
+    f.setQuestion(AgentQuestion(QStringLiteral("Which?"), {QStringLiteral("a"), QStringLiteral("b")}, true,
+                               std::nullopt));
+    f.setAssignee(QStringLiteral("someone"));
+    f.setOrigin(QStringLiteral("todoist"));
     return TaskItem(std::move(f));
 }
 
@@ -126,7 +126,7 @@ TEST(RareFieldsRoundTrip, TasksAndCommentsComeBackThroughEveryForm) {
 TEST(RareFieldsRoundTrip, CopiesShareTheRareValuesUntilOneIsWritten) {
     const TaskItem original = richTask();
     TaskItem copy = original;
-    copy.mutableFields().result->note = QStringLiteral("changed");
+    copy.mutableFields().mutableResult()->note = QStringLiteral("changed");
     EXPECT_EQ(original.result()->note, QStringLiteral("Links"));
     EXPECT_TRUE(copy.directRun().sharesValueWith(original.directRun())) << "untouched fields stay shared";
     EXPECT_FALSE(copy.result().sharesValueWith(original.result()));
