@@ -13,8 +13,8 @@
 // Threading: like TaskItem, copies may be read on any thread; one variable is
 // not written from two threads at once.
 
+#include <QAtomicInt>
 #include <QExplicitlySharedDataPointer>
-#include <QSharedData>
 
 #include <compare>
 #include <optional>
@@ -55,11 +55,11 @@ public:
     bool has_value() const { return m_holder; }
     explicit operator bool() const { return has_value(); }
 
-    const T& operator*() const { return m_holder->value; }
-    const T* operator->() const { return &m_holder->value; }
+    const T& operator*() const { return m_holder->value(); }
+    const T* operator->() const { return &m_holder->value(); }
     const T& value() const {
         if (!m_holder) throw std::bad_optional_access();
-        return m_holder->value;
+        return m_holder->value();
     }
     // Writable access detaches a shared value first.
     T& operator*() { return writable(); }
@@ -71,17 +71,17 @@ public:
 
     template <typename U>
     T value_or(U&& fallback) const {
-        return m_holder ? m_holder->value : static_cast<T>(std::forward<U>(fallback));
+        return m_holder ? m_holder->value() : static_cast<T>(std::forward<U>(fallback));
     }
 
     void reset() { m_holder.reset(); }
     template <typename... Args>
     T& emplace(Args&&... args) {
         m_holder = new Holder(T(std::forward<Args>(args)...));
-        return m_holder->value;
+        return m_holder->value();
     }
 
-    std::optional<T> toOptional() const { return m_holder ? std::optional<T>(m_holder->value) : std::nullopt; }
+    std::optional<T> toOptional() const { return m_holder ? std::optional<T>(m_holder->value()) : std::nullopt; }
     operator std::optional<T>() const { return toOptional(); }
 
     // Whether both hold the very same value (for tests and cheap checks).
@@ -90,42 +90,63 @@ public:
     friend bool operator==(const SharedOptional& a, const SharedOptional& b) {
         if (a.m_holder == b.m_holder) return true;
         if (!a.m_holder || !b.m_holder) return false;
-        return a.m_holder->value == b.m_holder->value;
+        return a.m_holder->value() == b.m_holder->value();
     }
     friend bool operator==(const SharedOptional& a, std::nullopt_t) { return !a.m_holder; }
     friend bool operator==(const SharedOptional& a, const std::optional<T>& b) {
         if (!a.m_holder || !b) return !a.m_holder && !b;
-        return a.m_holder->value == *b;
+        return a.m_holder->value() == *b;
     }
     template <typename U>
         requires(!std::is_same_v<std::remove_cvref_t<U>, SharedOptional> &&
                  !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>> &&
                  !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t>)
     friend bool operator==(const SharedOptional& a, const U& b) {
-        return a.m_holder && a.m_holder->value == b;
+        return a.m_holder && a.m_holder->value() == b;
     }
 
 private:
-    struct Holder : QSharedData {
-        explicit Holder(const T& v) : value(v) {}
+    // The value and its count. For a class value the holder derives from it,
+    // so the count sits in the value's tail padding where it has some (a due's
+    // holder is 40 bytes instead of 48, one malloc size class smaller).
+    static constexpr bool kValueAsBase = std::is_class_v<T> && !std::is_final_v<T>;
+    struct HolderBase : T {
+        explicit HolderBase(const T& v) : T(v) {}
+        explicit HolderBase(T&& v) : T(std::move(v)) {}
+        T& value() { return *this; }
+        const T& value() const { return *this; }
+        mutable QAtomicInt ref = 0;  // after T's members, in its tail padding
+    };
+    struct HolderMember {
+        explicit HolderMember(const T& v) : held(v) {}
+        explicit HolderMember(T&& v) : held(std::move(v)) {}
+        T& value() { return held; }
+        const T& value() const { return held; }
+        mutable QAtomicInt ref = 0;
+        T held;
+    };
+    struct Holder : std::conditional_t<kValueAsBase, HolderBase, HolderMember> {
+        using Base = std::conditional_t<kValueAsBase, HolderBase, HolderMember>;
+        explicit Holder(const T& v) : Base(v) {}
         // Out of line: inlined into a caller that moves a temporary holding an
         // empty std::optional, GCC 12 warns (falsely) that it reads it uninitialised.
-        [[gnu::noinline]] explicit Holder(T&& v) : value(std::move(v)) {}
-        Holder(const Holder& other) : QSharedData(other), value(other.value) {}
-        T value;
+        [[gnu::noinline]] explicit Holder(T&& v) : Base(std::move(v)) {}
+        // A copy (detaching) starts uncounted, like QSharedData's.
+        Holder(const Holder& other) : Base(other.value()) {}
+        Holder& operator=(const Holder&) = delete;
     };
 
     // Out of line for the same reason as Holder(T&&).
     [[gnu::noinline]] SharedOptional& assign(T&& value) {
         if (m_holder && m_holder->ref.loadRelaxed() == 1)
-            m_holder->value = std::move(value);  // not shared: reuse the allocation
+            m_holder->value() = std::move(value);  // not shared: reuse the allocation
         else
             m_holder = new Holder(std::move(value));
         return *this;
     }
     T& writable() {
         m_holder.detach();  // copies only while another holder shares the value
-        return m_holder->value;
+        return m_holder->value();
     }
 
     QExplicitlySharedDataPointer<Holder> m_holder;

@@ -160,20 +160,50 @@ StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& cale
     index.filed.assign(static_cast<std::size_t>(count), Slot());
     DayKeys days(calendar, true);
 
-    // Positions ascend, so every set is built by appending: no hashing per position.
+    // First every task's slot, counting the positions each key will hold; then
+    // each set reserved to its size and filled from the slots. Positions ascend,
+    // so every set is built by appending, with no spare room left at its end.
+    std::vector<std::uint32_t> owned, topLevel, parented, dated;  // by key number
+    const auto count1 = [](std::vector<std::uint32_t>& counts, std::uint32_t number) {
+        if (number >= counts.size())
+            counts.resize(number + 1, 0);
+        ++counts[number];
+    };
     for (qsizetype p = 0; p < count; ++p) {
         const TaskItem& task = snapshot.tasks.at(p);
         Filing f = filingOf(task, index.archivedProjects, days);
-        index.everyInProject[*f.keys.owner].append(p);
-        if (f.keys.day)
-            index.byDay[f.keys.day->secondsSince2001].append(p);
-        if (f.keys.project)
-            index.byProject[*f.keys.project].append(p);
-        if (f.keys.parent)
-            index.children[*f.keys.parent].append(p);
         if (f.awaiting)
             index.awaitingAnswer.append(p);
         index.store(p, f.keys, task);
+        const Slot& slot = index.filed[static_cast<std::size_t>(p)];
+        count1(owned, slot.owner);
+        if (slot.flags & kTopLevel)
+            count1(topLevel, slot.owner);
+        if (slot.flags & kHasParent)
+            count1(parented, slot.parent);
+        if (slot.flags & kHasDay)
+            count1(dated, slot.day);
+    }
+    const auto reserveAll = [](auto& map, const std::vector<std::uint32_t>& counts, const auto& keys) {
+        for (std::size_t n = 0; n < counts.size(); ++n) {
+            if (counts[n] > 0)
+                map[keys[n]].reserve(counts[n]);
+        }
+    };
+    reserveAll(index.everyInProject, owned, index.keyIDs);
+    reserveAll(index.byProject, topLevel, index.keyIDs);
+    reserveAll(index.children, parented, index.keyIDs);
+    reserveAll(index.byDay, dated, index.keyDays);
+    for (qsizetype p = 0; p < count; ++p) {
+        const Slot& slot = index.filed[static_cast<std::size_t>(p)];
+        const QUuid& owner = index.keyIDs[slot.owner];
+        index.everyInProject[owner].append(p);
+        if (slot.flags & kTopLevel)
+            index.byProject[owner].append(p);
+        if (slot.flags & kHasParent)
+            index.children[index.keyIDs[slot.parent]].append(p);
+        if (slot.flags & kHasDay)
+            index.byDay[index.keyDays[slot.day]].append(p);
     }
     index.indexComments(snapshot.comments);
     return index;
