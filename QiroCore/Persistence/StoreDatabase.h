@@ -82,8 +82,11 @@ public:
 
     // The save: writes the difference from `before` (the snapshot last written to
     // this file) to `after` as one step of the event log, all or nothing. No
-    // difference: no SQL at all.
-    void transaction(const Snapshot& before, const Snapshot& after, const Step& step, const CivilCalendar& calendar);
+    // difference: no SQL at all. `beforeCommit` (when given) runs once, last
+    // before COMMIT (or alone when there is nothing to write); when it throws, the
+    // transaction is rolled back and the error comes out of this call.
+    void transaction(const Snapshot& before, const Snapshot& after, const Step& step, const CivilCalendar& calendar,
+                     const std::function<void()>& beforeCommit = {});
     // The import: replaces the whole content with `snapshot` and starts the event
     // log again with one "import" event, all or nothing.
     void importSnapshot(const Snapshot& snapshot, const CivilCalendar& calendar);

@@ -64,13 +64,19 @@ private:
 }  // namespace
 
 void StoreDatabase::transaction(const Snapshot& before, const Snapshot& after, const Step& step,
-                                const CivilCalendar& calendar) {
+                                const CivilCalendar& calendar, const std::function<void()>& beforeCommit) {
     // The diff reads nothing from the file; a record that cannot be encoded fails
     // here, before the file is touched.
     const std::vector<Change> rowChanges = changes(before, after, calendar);
-    if (rowChanges.empty()) return;
+    if (rowChanges.empty()) {
+        if (beforeCommit) beforeCommit();
+        return;
+    }
     const DeferredCheckpoint checkpoint(*m_sql, rowChanges.size());
-    inImmediateTransaction(*m_sql, [&] { appendEvents(step, rowChanges, before, after); });
+    inImmediateTransaction(*m_sql, [&] {
+        appendEvents(step, rowChanges, before, after);
+        if (beforeCommit) beforeCommit();
+    });
 }
 
 void StoreDatabase::importSnapshot(const Snapshot& snapshot, const CivilCalendar& calendar) {

@@ -19,6 +19,8 @@
 #include "QiroCore/Store/LabelRegistry.h"
 #include "QiroCore/Store/Store.h"
 
+#include <future>
+
 namespace qiro {
 
 namespace {
@@ -110,8 +112,14 @@ QStringList Store::importCopies(const Snapshot& document) {
 
     if (!m_persistence) throw PortabilityError(PortabilityError::kSavingPaused);
     writerSync([current = m_snapshot, merged, file = *m_fileURL, persistence = m_persistence, calendar = m_calendar] {
-        LocalBackups::write(StoreFormat::encode(current), file, SystemClock().now());
-        persistence->save(merged, calendar);
+        // The safety backup of the store as it is is encoded and written on a
+        // thread of its own while the save builds its transaction; the save
+        // commits only once the backup is on disk, and a failed backup rolls
+        // the import back, so the copies never land without it.
+        std::future<void> backup = std::async(std::launch::async, [&current, &file] {
+            LocalBackups::write(StoreFormat::encode(current), file, SystemClock().now());
+        });
+        persistence->saveCommittingAfter(merged, calendar, [&backup] { backup.get(); });
     });
     replaceDocument(std::move(merged));
     scheduleSave();

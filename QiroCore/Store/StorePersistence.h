@@ -14,6 +14,7 @@
 #include "QiroCore/Store/Snapshot.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,15 @@ public:
     // but the automatic backup failed. Throws (qiro::Error or another
     // std::exception) when the data was not written; what was on disk stays whole.
     virtual std::optional<QString> save(const Snapshot& snapshot, const CivilCalendar& calendar) = 0;
+    // The same save, with `beforeCommit` run once before the data is made durable
+    // (work that must be finished first, done meanwhile on another thread, such
+    // as the safety backup of an import). When it throws, nothing of this save is
+    // written and its error comes out of this call. By default it runs first.
+    virtual std::optional<QString> saveCommittingAfter(const Snapshot& snapshot, const CivilCalendar& calendar,
+                                                       const std::function<void()>& beforeCommit) {
+        beforeCommit();
+        return save(snapshot, calendar);
+    }
 
     // Lets go of the files held open (a database connection), so nothing of
     // them is left behind at exit; a later save opens them again.

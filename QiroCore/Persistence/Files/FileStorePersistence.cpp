@@ -52,6 +52,12 @@ void FileStorePersistence::attachDocumentEncoder(StoreDatabase& database) {
 }
 
 std::optional<QString> FileStorePersistence::save(const Snapshot& snapshot, const CivilCalendar& calendar) {
+    return saveCommittingAfter(snapshot, calendar, {});
+}
+
+std::optional<QString> FileStorePersistence::saveCommittingAfter(const Snapshot& snapshot,
+                                                                 const CivilCalendar& calendar,
+                                                                 const std::function<void()>& beforeCommit) {
     if (m_readOnly) throw SQLiteError(QStringLiteral("The store was opened read-only: ") + m_source, SQLITE_READONLY);
     m_storage.beforeCommit();
     if (m_isSQLite) {
@@ -64,7 +70,7 @@ std::optional<QString> FileStorePersistence::save(const Snapshot& snapshot, cons
         }
         const Snapshot base = m_saved.rebasingDays(m_calendar, calendar, true);
         try {
-            m_database->transaction(base, snapshot, Step::user(), calendar);
+            m_database->transaction(base, snapshot, Step::user(), calendar, beforeCommit);
         } catch (...) {
             m_database.reset();
             throw;
@@ -73,6 +79,7 @@ std::optional<QString> FileStorePersistence::save(const Snapshot& snapshot, cons
         const QString folder = QFileInfo(m_source).absolutePath();
         m_storage.createDirectory(folder);
         const QByteArray bytes = m_storage.encode(snapshot);
+        if (beforeCommit) beforeCommit();
         m_storage.write(bytes, m_source);
         syncPath(m_source, SyncKind::full);
         syncPath(folder, SyncKind::plain);

@@ -43,6 +43,8 @@ public:
     // Throws when the data was not written (what was on disk stays whole);
     // returns kBackupWarning when only the automatic backup failed.
     std::optional<QString> save(const Snapshot& snapshot, const CivilCalendar& calendar) override;
+    std::optional<QString> saveCommittingAfter(const Snapshot& snapshot, const CivilCalendar& calendar,
+                                               const std::function<void()>& beforeCommit) override;
     // Closes the SQLite connection (SQLite then folds its write-ahead log into
     // the file and removes "-wal" and "-shm"); the next save reopens it.
     void close() override;

@@ -259,6 +259,32 @@ TEST_F(StoreDataFilesTest, AnImportWhoseSafetyBackupFailsChangesNothing) {
     EXPECT_EQ(readFile(storeFolder.path(QStringLiteral("store.sqlite"))), file);
 }
 
+TEST_F(StoreDataFilesTest, AfterAFailedSafetyBackupTheFileReopensAsItWasAndTheNextImportLands) {
+    std::unique_ptr<Store> store = openStore();
+    const Snapshot before = store->snapshot();
+    const QString backups = storeFolder.path(QStringLiteral("store.backups"));
+    QDir(backups).removeRecursively();
+    writeFile(backups, "blocks the folder");
+    EXPECT_ANY_THROW(store->importCopies(fullSnapshot()));
+    store.reset();
+    Store::writerSync([] {});
+
+    store = openStore(std::nullopt);
+    EXPECT_EQ(store->snapshot().tasks.size(), before.tasks.size());
+    EXPECT_EQ(store->snapshot().projects.size(), before.projects.size());
+    // With the folder free again, the import and its backup both land.
+    QFile::remove(backups);
+    EXPECT_NO_THROW(store->importCopies(fullSnapshot()));
+    EXPECT_EQ(store->snapshot().tasks.size(), before.tasks.size() + fullSnapshot().tasks.size());
+    const QStringList list = LocalBackups::list(json());
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_EQ(DataPortability::read(readFile(list.first())).tasks.size(), before.tasks.size());
+    store.reset();
+    Store::writerSync([] {});
+    store = openStore(std::nullopt);
+    EXPECT_EQ(store->snapshot().tasks.size(), before.tasks.size() + fullSnapshot().tasks.size());
+}
+
 TEST_F(StoreDataFilesTest, AStoreWithoutAFileCannotImport) {
     Store inMemory(std::nullopt, calendar(), std::make_shared<FileStoreOpener>());
     EXPECT_EQ(messageOf([&] { inMemory.importCopies(fullSnapshot()); }), PortabilityError::kNoLocalFile);
