@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -54,6 +55,7 @@ void* FixedSizePool::allocate() {
     if (m_free) {
         void* block = m_free;
         m_free = *static_cast<void**>(block);
+        --m_freeCount;
         return block;
     }
     if (m_next == nullptr || static_cast<std::size_t>(m_end - m_next) < m_blockSize) addSlab();
@@ -67,6 +69,7 @@ void FixedSizePool::deallocate(void* block) noexcept {
     std::lock_guard lock(m_mutex);
     *static_cast<void**>(block) = m_free;
     m_free = block;
+    ++m_freeCount;
 }
 
 std::size_t FixedSizePool::reservedBytes() const {
@@ -76,30 +79,34 @@ std::size_t FixedSizePool::reservedBytes() const {
 
 void FixedSizePool::reserve(std::size_t count) {
     std::lock_guard lock(m_mutex);
-    const std::size_t left = m_next ? static_cast<std::size_t>(m_end - m_next) / m_blockSize : 0;
-    if (count <= left) return;
-    // The old slab's rest goes to the free list, so it is used first.
-    for (std::size_t i = 0; i < left; ++i, m_next += m_blockSize) {
-        *reinterpret_cast<void**>(m_next) = m_free;
-        m_free = m_next;
-    }
+    const std::size_t inSlab = m_next ? static_cast<std::size_t>(m_end - m_next) / m_blockSize : 0;
+    const std::size_t room = m_freeCount + inSlab + m_waitingBytes / m_blockSize;
+    if (count <= room) return;
     // A tail of over half a huge page is rounded up to a whole one: one fault
     // instead of hundreds, for less than half a huge page unused.
-    std::size_t bytes = roundUp((count - left) * m_blockSize, kSmallPage);
+    std::size_t bytes = roundUp((count - m_freeCount - inSlab) * m_blockSize, kSmallPage);
     if (bytes % kHugePage > kHugePage / 2) bytes = roundUp(bytes, kHugePage);
-    startSlab(hugeSlab(bytes), bytes);
+    char* slab = hugeSlab(bytes);
+    if (m_waiting) {  // a smaller reserve before: never touched, so given back
+        ::munmap(m_waiting, m_waitingBytes);
+        m_reserved -= m_waitingBytes;
+    }
+    m_waiting = slab;
+    m_waitingBytes = bytes;
+    m_reserved += bytes;
 }
 
 void FixedSizePool::addSlab() {
     // The rest of the old slab (less than one block) is left unused.
+    if (m_waiting) {
+        m_next = std::exchange(m_waiting, nullptr);
+        m_end = m_next + std::exchange(m_waitingBytes, 0);
+        return;
+    }
     const bool first = m_reserved == 0;
     const std::size_t bytes = first ? kFirstSlab : kHugePage;
-    startSlab(first ? static_cast<char*>(mapped(bytes)) : hugeSlab(bytes), bytes);
-}
-
-void FixedSizePool::startSlab(char* slab, std::size_t bytes) {
-    m_next = slab;
-    m_end = slab + bytes;
+    m_next = first ? static_cast<char*>(mapped(bytes)) : hugeSlab(bytes);
+    m_end = m_next + bytes;
     m_reserved += bytes;
 }
 

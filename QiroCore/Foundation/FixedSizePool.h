@@ -30,10 +30,12 @@ public:
     void* allocate();
     // A block this pool gave out; nullptr is ignored.
     void deallocate(void* block) noexcept;
-    // Readies room for `count` more blocks in one slab of just that size (a load
-    // that knows its count): huge pages for its whole 2 MiB parts, small pages
-    // for the rest, so a large load leaves no mostly empty huge page behind.
-    // Room never used costs address space only.
+    // Readies room for `count` more blocks (a load that knows its count): what
+    // freed blocks and the current slab cannot hold goes into one slab of just
+    // that size, used once the current one is full: huge pages for its whole
+    // 2 MiB parts, small pages for the rest, so a large load leaves no mostly
+    // empty huge page behind. Touches no memory; room never used costs address
+    // space only.
     void reserve(std::size_t count);
 
     std::size_t blockSize() const { return m_blockSize; }
@@ -42,11 +44,13 @@ public:
 
 private:
     void addSlab();
-    void startSlab(char* slab, std::size_t bytes);
 
     const std::size_t m_blockSize;
     mutable std::mutex m_mutex;
     void* m_free = nullptr;   // freed blocks, each holding the next one's address
+    std::size_t m_freeCount = 0;
+    char* m_waiting = nullptr;  // a reserved slab, started when the current one is full
+    std::size_t m_waitingBytes = 0;
     char* m_next = nullptr;   // the next never-used block of the newest slab
     char* m_end = nullptr;
     std::size_t m_reserved = 0;

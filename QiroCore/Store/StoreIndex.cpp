@@ -184,26 +184,33 @@ StoreIndex StoreIndex::build(const Snapshot& snapshot, const CivilCalendar& cale
         if (slot.flags & kHasDay)
             count1(dated, slot.day);
     }
-    const auto reserveAll = [](auto& map, const std::vector<std::uint32_t>& counts, const auto& keys) {
+    // Each map's sets by key number. The pointers are taken once every key is
+    // in: a hash moves its values only when a key is added.
+    const auto setsOf = [](auto& map, const std::vector<std::uint32_t>& counts, const auto& keys) {
+        std::vector<Positions*> sets(counts.size(), nullptr);
         for (std::size_t n = 0; n < counts.size(); ++n) {
             if (counts[n] > 0)
                 map[keys[n]].reserve(counts[n]);
         }
+        for (std::size_t n = 0; n < counts.size(); ++n) {
+            if (counts[n] > 0)
+                sets[n] = &*map.find(keys[n]);
+        }
+        return sets;
     };
-    reserveAll(index.everyInProject, owned, index.keyIDs);
-    reserveAll(index.byProject, topLevel, index.keyIDs);
-    reserveAll(index.children, parented, index.keyIDs);
-    reserveAll(index.byDay, dated, index.keyDays);
+    const std::vector<Positions*> inOwner = setsOf(index.everyInProject, owned, index.keyIDs);
+    const std::vector<Positions*> inProject = setsOf(index.byProject, topLevel, index.keyIDs);
+    const std::vector<Positions*> underParent = setsOf(index.children, parented, index.keyIDs);
+    const std::vector<Positions*> onDay = setsOf(index.byDay, dated, index.keyDays);
     for (qsizetype p = 0; p < count; ++p) {
         const Slot& slot = index.filed[static_cast<std::size_t>(p)];
-        const QUuid& owner = index.keyIDs[slot.owner];
-        index.everyInProject[owner].append(p);
+        inOwner[slot.owner]->append(p);
         if (slot.flags & kTopLevel)
-            index.byProject[owner].append(p);
+            inProject[slot.owner]->append(p);
         if (slot.flags & kHasParent)
-            index.children[index.keyIDs[slot.parent]].append(p);
+            underParent[slot.parent]->append(p);
         if (slot.flags & kHasDay)
-            index.byDay[index.keyDays[slot.day]].append(p);
+            onDay[slot.day]->append(p);
     }
     index.indexComments(snapshot.comments);
     return index;

@@ -22,44 +22,16 @@ int compareIds(const QUuid& a, const QUuid& b) {
 
 bool sameId(const QUuid& a, const QUuid& b) { return std::memcmp(&a, &b, sizeof(QUuid)) == 0; }
 
-}  // namespace
+// About two ids a bucket: the directory costs two bytes a task.
+int bucketBitsFor(std::size_t n) { return n < 4 ? 0 : std::min(24, static_cast<int>(std::bit_width(n)) - 2); }
 
-std::uint32_t TaskPositions::bucketOf(const QUuid& id) const {
-    return m_bucketBits == 0 ? 0 : id.data1 >> (32 - m_bucketBits);
-}
-
-void TaskPositions::assign(const QList<TaskItem>& tasks) {
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<std::size_t>(tasks.size()));
-    for (qsizetype p = 0; p < tasks.size(); ++p)
-        entries.push_back({tasks.at(p).id(), static_cast<std::uint32_t>(p)});
-    m_added.clear();
-    rebuild(std::move(entries));
-}
-
-void TaskPositions::rebuild(std::vector<Entry> entries) {
-    const std::size_t n = entries.size();
-    // About two ids a bucket: the directory costs two bytes a task.
-    m_bucketBits = n < 4 ? 0 : std::min(24, static_cast<int>(std::bit_width(n)) - 2);
-    const std::size_t bucketCount = std::size_t{1} << m_bucketBits;
-
-    // Counting sort by bucket, keeping the given order inside each bucket.
-    std::vector<std::uint32_t> starts(bucketCount + 1, 0);
-    for (const Entry& e : entries)
-        ++starts[bucketOf(e.id) + 1];
-    for (std::size_t b = 0; b < bucketCount; ++b)
-        starts[b + 1] += starts[b];
-    std::vector<Entry> sorted(n);
-    {
-        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-        for (const Entry& e : entries)
-            sorted[next[bucketOf(e.id)]++] = e;
-    }
-    entries.clear();
-    entries.shrink_to_fit();
-
-    // Sort each bucket by id (stably: of a repeated id the last entry comes
-    // last), then keep one entry for each id, the last.
+// `sorted` holds the entries grouped by bucket in the order given, bucket b
+// at [starts[b], starts[b + 1]). Sorts each bucket by id (stably: of a repeated
+// id the last entry comes last), keeps one entry for each id, the last, and
+// moves `starts` to the kept entries.
+template <typename Entry>
+void sortBuckets(std::vector<Entry>& sorted, std::vector<std::uint32_t>& starts) {
+    const std::size_t bucketCount = starts.size() - 1;
     const auto byId = [](const Entry& a, const Entry& b) { return compareIds(a.id, b.id) < 0; };
     std::size_t out = 0;
     for (std::size_t b = 0; b < bucketCount; ++b) {
@@ -87,6 +59,58 @@ void TaskPositions::rebuild(std::vector<Entry> entries) {
     starts[bucketCount] = static_cast<std::uint32_t>(out);
     sorted.resize(out);
     sorted.shrink_to_fit();
+}
+
+}  // namespace
+
+std::uint32_t TaskPositions::bucketOf(const QUuid& id) const {
+    return m_bucketBits == 0 ? 0 : id.data1 >> (32 - m_bucketBits);
+}
+
+void TaskPositions::assign(const QList<TaskItem>& tasks) {
+    // Counting sort by bucket straight from the task list, keeping task order
+    // inside each bucket: no list of entries besides the array itself.
+    m_added.clear();
+    const std::size_t n = static_cast<std::size_t>(tasks.size());
+    m_bucketBits = bucketBitsFor(n);
+    std::vector<std::uint32_t> starts((std::size_t{1} << m_bucketBits) + 1, 0);
+    for (const TaskItem& task : tasks)
+        ++starts[bucketOf(task.id()) + 1];
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b)
+        starts[b + 1] += starts[b];
+    std::vector<Entry> sorted(n);
+    {
+        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        for (std::size_t p = 0; p < n; ++p) {
+            const QUuid& id = tasks.at(static_cast<qsizetype>(p)).id();
+            sorted[next[bucketOf(id)]++] = Entry{id, static_cast<std::uint32_t>(p)};
+        }
+    }
+    sortBuckets(sorted, starts);
+    m_sorted = std::move(sorted);
+    m_buckets = std::move(starts);
+}
+
+void TaskPositions::rebuild(std::vector<Entry> entries) {
+    const std::size_t n = entries.size();
+    m_bucketBits = bucketBitsFor(n);
+    const std::size_t bucketCount = std::size_t{1} << m_bucketBits;
+
+    // Counting sort by bucket, keeping the given order inside each bucket.
+    std::vector<std::uint32_t> starts(bucketCount + 1, 0);
+    for (const Entry& e : entries)
+        ++starts[bucketOf(e.id) + 1];
+    for (std::size_t b = 0; b < bucketCount; ++b)
+        starts[b + 1] += starts[b];
+    std::vector<Entry> sorted(n);
+    {
+        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        for (const Entry& e : entries)
+            sorted[next[bucketOf(e.id)]++] = e;
+    }
+    entries.clear();
+    entries.shrink_to_fit();
+    sortBuckets(sorted, starts);
     m_sorted = std::move(sorted);
     m_buckets = std::move(starts);
 }

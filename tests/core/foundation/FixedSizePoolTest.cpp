@@ -64,3 +64,38 @@ TEST(FixedSizePool, ThreadsAllocateAndFreeAtOnce) {
     }
     EXPECT_EQ(all.size(), 4u * 1'000u);
 }
+
+TEST(FixedSizePool, ReserveCountsFreedBlocksAndTheSlabsRestAndMapsOnlyTheShortfall) {
+    FixedSizePool pool(200, 8);
+    void* first = pool.allocate();  // the small first slab
+    const std::size_t small = pool.reservedBytes();
+    const std::size_t inFirst = small / 200 - 1;
+    pool.reserve(inFirst);
+    EXPECT_EQ(pool.reservedBytes(), small) << "the first slab's rest is enough";
+
+    // 30,000 blocks: the first slab's rest, then one slab of the shortfall
+    // (rounded to whole pages, or to a whole huge page when over half of one).
+    pool.reserve(30'000);
+    const std::size_t reserved = pool.reservedBytes();
+    const std::size_t shortfall = (30'000 - inFirst) * 200;
+    EXPECT_GE(reserved - small, shortfall);
+    EXPECT_LT(reserved - small, shortfall + 2 * 1024 * 1024);
+    pool.reserve(20'000);
+    EXPECT_EQ(pool.reservedBytes(), reserved) << "a smaller reserve maps nothing";
+
+    std::vector<void*> blocks{first};
+    for (int i = 0; i < 30'000; ++i) {
+        void* b = pool.allocate();
+        std::memset(b, 0x5A, pool.blockSize());
+        blocks.push_back(b);
+    }
+    EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()).size(), blocks.size());
+    EXPECT_EQ(pool.reservedBytes(), reserved) << "the reserved blocks were enough";
+
+    for (void* b : blocks) pool.deallocate(b);
+    pool.reserve(30'001);
+    EXPECT_EQ(pool.reservedBytes(), reserved) << "freed blocks count as room";
+    pool.reserve(40'000);
+    EXPECT_GT(pool.reservedBytes(), reserved);
+    for (int i = 0; i < 40'000; ++i) pool.allocate();
+}

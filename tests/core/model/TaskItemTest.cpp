@@ -130,6 +130,44 @@ TEST(TaskItemCopyOnWrite, DefaultTasksShareUntilWritten) {
     EXPECT_TRUE(TaskItem().content().isEmpty());
 }
 
+TEST(TaskItemCopyOnWrite, RareFieldsOfACopyChangeApartFromTheOriginal) {
+    const TaskFields full = fullTaskFields();
+    TaskFields copy = full;
+    copy.setOrigin(std::nullopt);
+    copy.setAssignee(QStringLiteral("someone else"));
+    copy.mutableQuestion()->answer = QStringLiteral("Tue");
+    EXPECT_EQ(full, fullTaskFields()) << "the original keeps every rare field";
+    EXPECT_FALSE(copy.origin());
+    EXPECT_EQ(copy.assignee(), QStringLiteral("someone else"));
+    EXPECT_EQ(copy.question()->answer, QStringLiteral("Tue"));
+    EXPECT_TRUE(copy.result().sharesValueWith(full.result())) << "untouched values stay shared";
+
+    // Clearing every rare field gives a task equal to (and hashing like) one that never had any.
+    TaskFields cleared = full;
+    cleared.setResult(std::nullopt);
+    cleared.setDirectRun(std::nullopt);
+    cleared.setKivNoteBlock(std::nullopt);
+    cleared.setQuestion(std::nullopt);
+    cleared.setAssignee(std::nullopt);
+    cleared.setOrigin(std::nullopt);
+    TaskFields plain = full;
+    plain.setResult(std::optional<TaskResult>());
+    TaskFields never(full.id, full.content, full.description, full.priority, full.projectID, full.parentID,
+                     full.labels, full.due, full.createdAt, full.childOrder, full.dayOrder);
+    never.startDate = full.startDate;
+    never.sectionID = full.sectionID;
+    never.completedByOrlo = full.completedByOrlo;
+    never.unread = full.unread;
+    never.completedAt = full.completedAt;
+    never.isCollapsed = full.isCollapsed;
+    never.status = full.status;
+    EXPECT_EQ(cleared, never);
+    EXPECT_EQ(qHash(cleared), qHash(never));
+    EXPECT_FALSE(never.result() || never.directRun() || never.kivNoteBlock() || never.question() ||
+                 never.assignee() || never.origin());
+    EXPECT_NE(plain, never) << "the other five are still there";
+}
+
 TEST(TaskItemEquality, SeparatelyBuiltEqualTasksAreEqualAndHashAlike) {
     const TaskItem a(fullTaskFields());
     const TaskItem b(fullTaskFields());
