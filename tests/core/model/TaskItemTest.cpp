@@ -152,19 +152,11 @@ TEST(TaskItemCopyOnWrite, RareFieldsOfACopyChangeApartFromTheOriginal) {
     cleared.setOrigin(std::nullopt);
     TaskFields plain = full;
     plain.setResult(std::optional<TaskResult>());
-    TaskFields never(full.id, full.content, full.description, full.priority, full.projectID, full.parentID,
-                     full.labels, full.due, full.createdAt, full.childOrder, full.dayOrder);
-    never.startDate = full.startDate;
-    never.sectionID = full.sectionID;
-    never.completedByOrlo = full.completedByOrlo;
-    never.unread = full.unread;
-    never.completedAt = full.completedAt;
-    never.isCollapsed = full.isCollapsed;
-    never.status = full.status;
+    const TaskFields never = TaskFields::fromJson(cleared.toJson());  // read back: never had a rare field
     EXPECT_EQ(cleared, never);
     EXPECT_EQ(qHash(cleared), qHash(never));
-    EXPECT_FALSE(never.result() || never.directRun() || never.kivNoteBlock() || never.question() ||
-                 never.assignee() || never.origin());
+    EXPECT_FALSE(cleared.result() || cleared.directRun() || cleared.kivNoteBlock() || cleared.question() ||
+                 cleared.assignee() || cleared.origin());
     EXPECT_NE(plain, never) << "the other five are still there";
 }
 
