@@ -5,6 +5,7 @@
 // - A crowded sheet: replies with chips, task rows, entity rows and outcomes.
 //   The rows are the program's task rows; their menu and tip are made on
 //   first use, and the right-click menu still opens from a row in the sheet.
+// - The fade under the bar keeps off the day plan only where the plan shows.
 // With QIRO_SHOTS_DIR set, each state is saved in light and dark.
 
 #include "app/support/AppTestSupport.h"
@@ -49,6 +50,30 @@ int countNamed(QQuickItem* item, const QString& name) {
     for (QQuickItem* child : item->childItems())
         n += countNamed(child, name);
     return n;
+}
+
+// The fade under the bar keeps off the day plan on Today and spans the whole
+// page area elsewhere, following the page as it changes.
+TEST_F(SheetShellTest, TheFadeFollowsThePlanColumnFromPageToPage) {
+    AppModel& model = this->model();
+    model.setPlanHidden(false);
+    const auto fadeAndOverlay = [&] {
+        return std::pair{findItem(*window, QStringLiteral("commandBarFade")),
+                         findItem(*window, QStringLiteral("commandBarOverlay"))};
+    };
+    const auto besidePlan = [&] {
+        auto [fade, overlay] = fadeAndOverlay();
+        return overlay && overlay->property("overlayModel").value<QObject*>()->property("besidePlan").toBool();
+    };
+    for (const bool today : {true, false, true}) {
+        model.setDestination(Destination::fixed(today ? Destination::Kind::today : Destination::Kind::inbox));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fadeAndOverlay().first && besidePlan() == today; }, kPatience));
+        QTest::qWait(20);
+        auto [fade, overlay] = fadeAndOverlay();
+        const qreal width = overlay->width();
+        const qreal planColumn = width >= 733 ? 381 : 281;
+        EXPECT_DOUBLE_EQ(fade->width(), today ? width - planColumn : width) << (today ? "Today" : "Inbox");
+    }
 }
 
 TEST_F(SheetShellTest, PagesGainTheOpenSheetsHeightAndLoseItOnClosing) {
