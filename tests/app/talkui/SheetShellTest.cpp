@@ -6,6 +6,7 @@
 //   The rows are the program's task rows; their menu and tip are made on
 //   first use, and the right-click menu still opens from a row in the sheet.
 // - The fade under the bar keeps off the day plan only where the plan shows.
+// - The slash pane shows the saved commands or the bar's settings cards.
 // With QIRO_SHOTS_DIR set, each state is saved in light and dark.
 
 #include "app/support/AppTestSupport.h"
@@ -112,6 +113,26 @@ TEST_F(SheetShellTest, PagesGainTheOpenSheetsHeightAndLoseItOnClosing) {
     model.closePalette();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() == 0; }, kPatience));
     EXPECT_EQ(list->property("bottomMargin").toReal(), closedMargin);
+}
+
+// "/commands" and "/settings" fill the side pane with their views.
+TEST_F(SheetShellTest, TheSlashPaneShowsTheCommandsOrTheSettingsCards) {
+    AppModel& model = this->model();
+    model.openPalette();
+    const auto shownTitle = [&] {
+        QQuickItem* line = findItem(*window, QStringLiteral("slashTopLine"));
+        return line && line->isVisible() ? line->property("title").toString() : QString();
+    };
+    model.palette()->setText(QStringLiteral("/commands"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("talkCommandsView")) != nullptr; },
+                                kPatience));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Commands"));
+    model.palette()->setText(QStringLiteral("/settings"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("barSettingsCards")) != nullptr; },
+                                kPatience));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Settings"));
+    QTest::qWait(600);  // the pane's opening
+    shoot(*shell, QStringLiteral("talkbar-slash-settings"));
 }
 
 TEST_F(SheetShellTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {
