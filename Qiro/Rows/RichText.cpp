@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace qiro {
 
 namespace {
@@ -140,7 +142,12 @@ QString renderInlineMarkdown(const QString& text) {
 }
 
 bool hasInlineMarkup(const QString& text, const QString& rendered) {
-    return rendered != escaped(text);
+    // Without a character that can start markup the rendering is the escaped
+    // text (most comments): no need to build it again.
+    const bool mayHaveMarkup = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\\' || c == u'`' || c == u'*' || c == u'_' || c == u'~' || c == u'[';
+    });
+    return mayHaveMarkup && rendered != escaped(text);
 }
 
 QString cachedRichText(const QString& text) {
