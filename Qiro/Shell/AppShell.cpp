@@ -448,6 +448,12 @@ void AppShell::showSettings() {
         }
         root.release();
         m_settingsWindow.reset(window);
+        // First shown over the middle of the main window, not wherever the
+        // window manager (or none) puts a new window.
+        if (m_window && m_window->isVisible()) {
+            const QRect main = m_window->geometry();
+            window->setPosition(main.center() - QPoint(window->width() / 2, window->height() / 2));
+        }
     }
     if (m_environment.holdHidden)
         return;

@@ -52,7 +52,10 @@ public:
     bool hidden() const;
     bool checkOpen() const;
     bool besidePlan() const;
-    Q_INVOKABLE qreal barWidth(bool flag, qreal width) const { return barWidthFor(besidePlan(), flag, width); }
+    // `besidePlan` is passed in (as the property) so a QML binding follows it.
+    Q_INVOKABLE qreal barWidth(bool besidePlan, bool flag, qreal width) const {
+        return barWidthFor(besidePlan, flag, width);
+    }
 
 Q_SIGNALS:
     void appModelChanged();

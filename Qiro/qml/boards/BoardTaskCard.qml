@@ -64,7 +64,8 @@ Item {
                     return card.detailShown ? AppModel.boardCardDetail(card.taskID) : ""
                 }
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                // Read whole on a narrow column.
+                wrapMode: Text.Wrap
                 font.pixelSize: BoardStyle.detailSize * Tokens.textScale
                 color: Tokens.secondaryInk
             }

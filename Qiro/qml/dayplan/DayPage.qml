@@ -69,7 +69,9 @@ FocusScope {
                 width: column.width - 2 * DayPlanStyle.inset
                 pageState: page.pageState
                 title: {
+                    // A rename keeps the destination: the revision follows it.
                     AppModel.destination
+                    AppModel.rowRevision
                     return AppModel.pageTitle()
                 }
                 date: dayModel.dateText

@@ -11,7 +11,11 @@ Item {
     property string projectID
     property Component sheet: null
     property Component composer: null
-    readonly property var project: AppModel.projectSummary(projectID)
+    // Follows a rename or a new colour while the pane is open.
+    readonly property var project: {
+        AppModel.rowRevision
+        return AppModel.projectSummary(projectID)
+    }
 
     PaneTopLine {
         id: topLine

@@ -7,21 +7,25 @@ import Qiro
 Item {
     id: slash
 
-    property string pane
+    // "commands" or "settings". Not named `pane`: the task pane's id is.
+    property string which
     property Component commandsView: null
     property Component settingsCards: null
 
     Column {
         anchors.fill: parent
         PaneTopLine {
+            id: topLine
             objectName: "slashTopLine"
             width: parent.width
-            title: slash.pane === "commands" ? "Commands" : "Settings"
+            title: slash.which === "commands" ? "Commands" : "Settings"
             onClose: AppModel.closePane()
         }
+        // The view takes the rest of the pane and scrolls in it.
         Loader {
             width: parent.width
-            sourceComponent: slash.pane === "commands" ? slash.commandsView : slash.settingsCards
+            height: Math.max(0, slash.height - topLine.height)
+            sourceComponent: slash.which === "commands" ? slash.commandsView : slash.settingsCards
         }
     }
 }

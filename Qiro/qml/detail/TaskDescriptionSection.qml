@@ -28,7 +28,11 @@ Column {
         objectName: "descriptionLinks"
         visible: section.mentions && !section.focused
         width: parent.width
-        text: visible ? section.model.linkedDescription(section.session.text) : ""
+        text: {
+            // The links follow the templates on offer (the task's project can change).
+            section.model.templates
+            return visible ? section.model.linkedDescription(section.session.text) : ""
+        }
         textFormat: Text.StyledText
         wrapMode: Text.Wrap
         maximumLineCount: DetailStyle.descriptionMaxLines

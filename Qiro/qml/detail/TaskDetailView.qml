@@ -178,7 +178,11 @@ FocusScope {
             Loader {
                 x: detail.indent
                 width: header.innerWidth - detail.indent
-                active: detail.kivReadsLine !== null && AppModel.workingLine(detail.taskID) !== ""
+                active: {
+                    // Follows the hand-off starting and ending while the task stays open.
+                    AppModel.rowRevision
+                    return detail.kivReadsLine !== null && AppModel.workingLine(detail.taskID) !== ""
+                }
                 sourceComponent: detail.kivReadsLine
                 onLoaded: item.taskID = Qt.binding(() => detail.taskID)
             }

@@ -105,7 +105,7 @@ Rectangle {
         anchors.leftMargin: Tokens.hairlineWidth
         active: pane.kind === "slash"
         sourceComponent: SlashPaneView {
-            pane: pane.contentID
+            which: pane.contentID
             commandsView: pane.commandsView
             settingsCards: pane.barSettingsCards
         }

@@ -15,13 +15,15 @@ Column {
     required property var panelModel
     readonly property string choice: overlay.chooser
     readonly property bool multiple: choice === "Label" || choice === "Project"
-    // Redrawn after every change of the page's options (facts change with them).
-    readonly property var options: page.optionsFor(overlay.facts, overlay.search)
-    readonly property int total: page.totalFor(overlay.facts)
+    // Redrawn after every change of the page's options (facts change with them)
+    // and of the store (labels and projects come and go).
+    readonly property var options: page.optionsFor(overlay.facts, overlay.search, AppModel.rowRevision)
+    readonly property int total: page.totalFor(overlay.facts, AppModel.rowRevision)
 
-    function optionsFor(facts, search) { return panelModel.options(choice, search) }
-    function totalFor(facts) { return panelModel.optionCount(choice) }
-    function anySelected(facts) {
+    // `facts` and `revision` are only what the bindings follow.
+    function optionsFor(facts, search, revision) { return panelModel.options(choice, search) }
+    function totalFor(facts, revision) { return panelModel.optionCount(choice) }
+    function anySelected(facts, revision) {
         const all = panelModel.options(choice, "")
         for (let i = 0; i < all.length; ++i)
             if (all[i].selected)
@@ -135,7 +137,7 @@ Column {
                 objectName: "option_All"
                 visible: page.multiple
                 text: "All"
-                selected: page.multiple && !page.anySelected(page.overlay.facts)
+                selected: page.multiple && !page.anySelected(page.overlay.facts, AppModel.rowRevision)
                 onClicked: page.panelModel.clearChoice(page.choice)
             }
             Repeater {

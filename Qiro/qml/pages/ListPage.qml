@@ -35,13 +35,34 @@ FocusScope {
         active: true
     }
 
+    // A new page starts at its header's top and stays there while its rows
+    // and header settle (Upcoming's strip and a project's brief line grow the
+    // header after the first layout), until the list is moved by the owner or
+    // by a row being brought into view, and no longer than the settling takes.
+    property bool holdsHeader: true
+    Timer {
+        id: headerHold
+        interval: 600
+        running: true
+        onTriggered: page.holdsHeader = false
+    }
+    function keepHeader() {
+        if (page.holdsHeader)
+            Qt.callLater(page.showHeader)
+    }
+    function showHeader() {
+        if (page.holdsHeader)
+            list.positionViewAtBeginning()
+    }
+
     Connections {
         target: AppModel
         function onDestinationChanged() {
             page.openAdd = ""
             page.openDivider = ""
-            // A new page starts at its header (the header's height changes with the page).
-            Qt.callLater(list.positionViewAtBeginning)
+            page.holdsHeader = true
+            headerHold.restart()
+            page.keepHeader()
         }
     }
 
@@ -51,8 +72,10 @@ FocusScope {
         // focus it a turn later.
         function onTaskRevealChanged() {
             const index = rows.rowOfTask(AppModel.taskReveal.id)
-            if (index >= 0)
+            if (index >= 0) {
+                page.holdsHeader = false
                 list.positionViewAtIndex(index, ListView.Contain)
+            }
         }
     }
 
@@ -66,6 +89,7 @@ FocusScope {
             const row = rows.addRowFrom(from)
             if (row < 0)
                 return
+            page.holdsHeader = false
             list.positionViewAtIndex(row, ListView.Contain)
             // An open line keeps what is typed in it.
             page.openAdd = rows.rowKey(row)
@@ -95,10 +119,16 @@ FocusScope {
         onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
         // The list itself taking the keyboard counts as no row having it.
         property bool listKeysSurface: true
-        T.ScrollBar.vertical: KivScrollBar {}
+        T.ScrollBar.vertical: KivScrollBar {
+            onPressedChanged: if (pressed) page.holdsHeader = false
+        }
+        onMovementStarted: page.holdsHeader = false
+        onCountChanged: page.keepHeader()
+        onContentHeightChanged: page.keepHeader()
 
         header: Column {
             width: list.width - list.leftMargin - list.rightMargin
+            onHeightChanged: page.keepHeader()
 
             PageHeader {
                 width: parent.width

@@ -11,7 +11,10 @@ Column {
 
     required property Item sidebar
     readonly property alias field: field
-    readonly property string message: AppModel.projectNameMessage(sidebar.newProjectName, "")
+    readonly property string message: {
+        AppModel.rowRevision  // the names taken can change while typing
+        return AppModel.projectNameMessage(sidebar.newProjectName, "")
+    }
 
     objectName: "projectNameEditor"
     width: parent ? parent.width : 0

@@ -9,7 +9,10 @@ KivDialogSheet {
     id: sheet
 
     required property Item sidebar
-    readonly property string message: AppModel.projectNameMessage(sidebar.renameDraft, sidebar.renamingProject)
+    readonly property string message: {
+        AppModel.rowRevision  // the names taken can change while typing
+        return AppModel.projectNameMessage(sidebar.renameDraft, sidebar.renamingProject)
+    }
 
     objectName: "renameProjectSheet"
     title: "Rename project"

@@ -27,13 +27,13 @@ Item {
         opacity: model.hidden ? 0 : 1
         enabled: !model.hidden
         Accessible.ignored: model.hidden
-        width: model.barWidth(model.checkOpen, overlay.width)
+        width: model.barWidth(model.besidePlan, model.checkOpen, overlay.width)
         height: overlay.height
 
         CommandBarFade {
             anchors.left: parent.left
             anchors.bottom: parent.bottom
-            width: model.barWidth(false, overlay.width)
+            width: model.barWidth(model.besidePlan, false, overlay.width)
             height: model.fadeHeight(Tokens.textScale)
             solidStop: model.fadeSolidStop(Tokens.textScale)
         }

@@ -213,7 +213,9 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: TalkStyle.barTrailing
                 anchors.verticalCenter: parent.verticalCenter
-                width: barState.showsSend ? send.implicitWidth : escHint.implicitWidth
+                // One width for both, so the field keeps its width when the
+                // first letter turns the hint into the send button.
+                width: Math.max(send.implicitWidth, escHint.implicitWidth)
                 height: Math.max(send.implicitHeight, escHint.implicitHeight)
 
                 T.AbstractButton {

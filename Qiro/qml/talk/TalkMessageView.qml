@@ -148,7 +148,7 @@ Column {
                 anchors.rightMargin: TalkStyle.chooseTrailing
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Choose"
-                Accessible.name: "Choose " + (message.transcript ? message.transcript.chipLook(taskLine.modelData).title || "" : "")
+                Accessible.name: { AppModel.rowRevision; return "Choose " + (message.transcript ? message.transcript.chipLook(taskLine.modelData).title || "" : "") }
                 onClicked: TalkSheetActions.choosePendingTask(taskLine.modelData)
             }
             Rectangle {

@@ -206,5 +206,19 @@ TEST_F(SettingsViewTest, TheBriefPaneWithAProposalInPictures) {
     EXPECT_TRUE(text->property("text").toString().contains(QStringLiteral("Water in the morning.")));
 }
 
+// The open brief's title line follows a rename of its project.
+TEST_F(SettingsViewTest, TheBriefPaneFollowsARenameOfItsProject) {
+    AppModel& model = *shell->model();
+    const Project project = shell->store()->addProject(QStringLiteral("Garden"), ProjectColor::sage);
+    model.openBrief(AppModel::idText(project.id));
+    QQuickWindow* window = shell->mainWindow();
+    QQuickItem* topLine = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (topLine = findItem(*window, QStringLiteral("briefTopLine"))) != nullptr; }));
+    EXPECT_EQ(topLine->property("title").toString(), QStringLiteral("Garden \u00B7 Brief"));
+    model.renameProject(project.id, QStringLiteral("Yard"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return topLine->property("title").toString() == QStringLiteral("Yard \u00B7 Brief"); }))
+        << topLine->property("title").toString().toStdString();
+}
+
 }  // namespace
 }  // namespace qiro

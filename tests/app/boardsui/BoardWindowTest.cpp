@@ -356,6 +356,39 @@ TEST_F(BoardWindowTest, AHeaderDraggedOntoAnotherReordersSections) {
     EXPECT_FALSE(model.draggedSection());
 }
 
+// The selected card shows the line of its fields under it, whole: on a
+// narrow column it wraps rather than losing its end.
+TEST_F(BoardWindowTest, TheSelectedCardShowsItsFieldsLineWhole) {
+    const QUuid plain = task(QStringLiteral("Plan the week"));
+    const QUuid doing = section(QStringLiteral("Doing"));
+    section(QStringLiteral("Waiting"));
+    section(QStringLiteral("Done"));
+    const QUuid busy = rig.addTask(QStringLiteral("Call the plumber"), [&](TaskItem& t) {
+        t.setProjectID(project);
+        t.setSectionID(doing);
+        t.setPriority(Priority::p2);
+        t.setLabels({QStringLiteral("home"), QStringLiteral("errand")});
+    });
+    show(1000, 700);
+    const auto detailOf = [&](const QUuid& id) {
+        return part(page.find(QStringLiteral("boardTaskCard_") + text(id)), "cardDetail");
+    };
+    ASSERT_NE(detailOf(plain), nullptr);
+    EXPECT_FALSE(detailOf(plain)->isVisible()) << "only under the selected card";
+
+    model.setSelectedTask(busy);
+    settle();
+    QQuickItem* line = detailOf(busy);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->property("text").toString(), QStringLiteral("Priority 2 · Work · home, errand · No date"));
+    EXPECT_FALSE(line->property("truncated").toBool());
+    EXPECT_GE(line->property("lineCount").toInt(), 2) << "a column this narrow wraps the line";
+    QQuickItem* holder = line->parentItem();
+    EXPECT_GE(holder->height(), line->height()) << "the card's stack makes room for every line";
+    page.shootBoth(QStringLiteral("board-selected-detail"));
+}
+
 TEST_F(BoardWindowTest, CollectionBoardShowsGroupsAndReveals) {
     const QUuid home = rig.addProject(QStringLiteral("Home"));
     QUuid last;

@@ -176,6 +176,18 @@ TEST_F(DayPageWindow, NavigationOnOtherPagesAndThePlanToggle) {
     EXPECT_FALSE(rig.model->planHidden());
 }
 
+// A project shown as its day plan follows a rename in its header at once.
+TEST_F(DayPageWindow, TheHeaderFollowsARenameOfItsProject) {
+    const QUuid home = rig.addProject(QStringLiteral("Home"));
+    show(Destination::project(home));
+    QQuickItem* title = page.find(QStringLiteral("pageHeaderTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Home"));
+    rig.model->renameProject(home, QStringLiteral("House"));
+    page.settle();
+    EXPECT_EQ(page.find(QStringLiteral("pageHeaderTitle"))->property("text").toString(), QStringLiteral("House"));
+}
+
 TEST_F(DayPageWindow, CrowdedDayAndNarrowList) {
     // 10,000 tasks, a full day of blocks, overdue and due work to place.
     const QUuid project = rig.addProject(QStringLiteral("Launch"));

@@ -12,6 +12,7 @@
 
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include <gmock/gmock.h>
 
@@ -168,6 +169,57 @@ TEST_F(ListPageWindowTest, UpcomingNavigationAndDayDefaults) {
     ASSERT_TRUE(added && added->due());
     EXPECT_EQ(cal.startOfDay(added->due()->date), tomorrow);
     EXPECT_FALSE(added->due()->hasTime);
+}
+
+// Whichever page comes, it opens at its header, also when its header grows
+// as it is laid out (Upcoming's strip, a project's brief line).
+TEST_F(ListPageWindowTest, EveryPageOpensAtItsHeader) {
+    const QUuid home = rig.addProject("Home");
+    for (int i = 0; i < 40; ++i) {
+        rig.addTask(QStringLiteral("Errand %1").arg(i));
+        rig.addTask(QStringLiteral("Chore %1").arg(i), std::nullopt, home);
+    }
+    show(Destination::fixed(Destination::Kind::inbox));
+    const auto pageList = [&] { return page.find("pageList"); };
+    const std::vector<std::pair<const char*, Destination>> pages = {
+        {"upcoming", Destination::fixed(Destination::Kind::upcoming)},
+        {"project", Destination::project(home)},
+        {"inbox", Destination::fixed(Destination::Kind::inbox)},
+        {"upcoming again", Destination::fixed(Destination::Kind::upcoming)},
+    };
+    for (const auto& [name, destination] : pages) {
+        // Leave the page scrolled away from its top first.
+        QQuickItem* list = pageList();
+        ASSERT_NE(list, nullptr);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        page.settle();
+        model.setDestination(destination);
+        page.settle();
+        page.settle();
+        list = pageList();
+        auto* header = list->property("headerItem").value<QQuickItem*>();
+        ASSERT_NE(header, nullptr);
+        EXPECT_NEAR(header->mapToItem(list, QPointF()).y(), 0, 0.5) << name << ": the header's top shows";
+    }
+
+    // Once the owner scrolls, rows coming and going leave the list where it is.
+    model.setDestination(Destination::project(home));
+    page.settle();
+    QQuickItem* list = pageList();
+    const QPointF inside = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    for (int notch = 0; notch < 4; ++notch) {
+        QWheelEvent wheel(inside, page.window->mapToGlobal(inside.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(page.window.get(), &wheel);
+        page.settle();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }));
+    const double scrolled = list->property("contentY").toDouble();
+    auto* header = list->property("headerItem").value<QQuickItem*>();
+    ASSERT_LT(header->mapToItem(list, QPointF()).y(), -50) << "the wheel scrolled the list";
+    rig.addTask(QStringLiteral("One more chore"), std::nullopt, home);
+    page.settle();
+    EXPECT_NEAR(list->property("contentY").toDouble(), scrolled, 0.5);
 }
 
 TEST_F(ListPageWindowTest, SectionDividersOpenOneAtATimeAndAddThere) {

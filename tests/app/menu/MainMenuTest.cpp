@@ -173,6 +173,8 @@ TEST_F(MainMenuTest, ShortcutsReachTheirCommands) {
     EXPECT_EQ(settings->size(), QSize(480, 600));
     EXPECT_EQ(settings->minimumSize(), QSize(480, 360));
     EXPECT_EQ(settings->title(), QStringLiteral("Settings"));
+    EXPECT_LE((settings->geometry().center() - window->geometry().center()).manhattanLength(), 2)
+        << "over the middle of the main window";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
     model.showSettings();  // the model's entry point opens the same window
     EXPECT_EQ(shell->settingsWindow(), settings);

@@ -3,6 +3,8 @@
 
 #include "Qiro/Shell/AppShell.h"
 
+#include "support/BindingLoopGuard.h"
+
 #include <QGuiApplication>
 #include <QQuickWindow>
 
@@ -17,6 +19,7 @@ int main(int argc, char* argv[]) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QGuiApplication app(argc, argv);
+    qiro::testsupport::installBindingLoopGuard();
     qiro::AppShell::configureApplication();
     return RUN_ALL_TESTS();
 }

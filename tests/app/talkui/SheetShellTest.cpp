@@ -5,6 +5,8 @@
 // - A crowded sheet: replies with chips, task rows, entity rows and outcomes.
 //   The rows are the program's task rows; their menu and tip are made on
 //   first use, and the right-click menu still opens from a row in the sheet.
+// - The fade under the bar keeps off the day plan only where the plan shows.
+// - The slash pane shows the saved commands or the bar's settings cards.
 // With QIRO_SHOTS_DIR set, each state is saved in light and dark.
 
 #include "app/support/AppTestSupport.h"
@@ -51,6 +53,30 @@ int countNamed(QQuickItem* item, const QString& name) {
     return n;
 }
 
+// The fade under the bar keeps off the day plan on Today and spans the whole
+// page area elsewhere, following the page as it changes.
+TEST_F(SheetShellTest, TheFadeFollowsThePlanColumnFromPageToPage) {
+    AppModel& model = this->model();
+    model.setPlanHidden(false);
+    const auto fadeAndOverlay = [&] {
+        return std::pair{findItem(*window, QStringLiteral("commandBarFade")),
+                         findItem(*window, QStringLiteral("commandBarOverlay"))};
+    };
+    const auto besidePlan = [&] {
+        auto [fade, overlay] = fadeAndOverlay();
+        return overlay && overlay->property("overlayModel").value<QObject*>()->property("besidePlan").toBool();
+    };
+    for (const bool today : {true, false, true}) {
+        model.setDestination(Destination::fixed(today ? Destination::Kind::today : Destination::Kind::inbox));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fadeAndOverlay().first && besidePlan() == today; }, kPatience));
+        QTest::qWait(20);
+        auto [fade, overlay] = fadeAndOverlay();
+        const qreal width = overlay->width();
+        const qreal planColumn = width >= 733 ? 381 : 281;
+        EXPECT_DOUBLE_EQ(fade->width(), today ? width - planColumn : width) << (today ? "Today" : "Inbox");
+    }
+}
+
 TEST_F(SheetShellTest, PagesGainTheOpenSheetsHeightAndLoseItOnClosing) {
     AppModel& model = this->model();
     for (int i = 1; i <= 30; ++i)
@@ -87,6 +113,26 @@ TEST_F(SheetShellTest, PagesGainTheOpenSheetsHeightAndLoseItOnClosing) {
     model.closePalette();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() == 0; }, kPatience));
     EXPECT_EQ(list->property("bottomMargin").toReal(), closedMargin);
+}
+
+// "/commands" and "/settings" fill the side pane with their views.
+TEST_F(SheetShellTest, TheSlashPaneShowsTheCommandsOrTheSettingsCards) {
+    AppModel& model = this->model();
+    model.openPalette();
+    const auto shownTitle = [&] {
+        QQuickItem* line = findItem(*window, QStringLiteral("slashTopLine"));
+        return line && line->isVisible() ? line->property("title").toString() : QString();
+    };
+    model.palette()->setText(QStringLiteral("/commands"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("talkCommandsView")) != nullptr; },
+                                kPatience));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Commands"));
+    model.palette()->setText(QStringLiteral("/settings"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("barSettingsCards")) != nullptr; },
+                                kPatience));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Settings"));
+    QTest::qWait(600);  // the pane's opening
+    shoot(*shell, QStringLiteral("talkbar-slash-settings"));
 }
 
 TEST_F(SheetShellTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {

@@ -69,6 +69,20 @@ TEST_F(TaskContextPaneTest, TheReadsLineOpensIntoTheLayersKivReads) {
     ASSERT_TRUE(waitFor([&] { return rig.model->briefOpen() == std::optional<QUuid>(home); }));
 }
 
+// The reads line comes and goes with Kiv's work while the task stays open.
+TEST_F(TaskContextPaneTest, TheReadsLineFollowsAHandOffStartingAndEnding) {
+    rig.model->handoffState().setDraft(task, std::nullopt);
+    open();
+    rig.model->openTaskInPane(task);
+    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("taskDetail")) != nullptr; }));
+    settle();
+    EXPECT_EQ(find(QStringLiteral("readsLineButton")), nullptr) << "yours: nothing to read";
+    rig.model->handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0));
+    EXPECT_TRUE(waitFor([&] { return find(QStringLiteral("readsLineButton")) != nullptr; })) << "Kiv starts";
+    rig.model->handoffState().setDraft(task, std::nullopt);
+    EXPECT_TRUE(waitFor([&] { return find(QStringLiteral("readsLineButton")) == nullptr; })) << "back with you";
+}
+
 TEST_F(TaskContextPaneTest, TheDescriptionShowsWhatContradictsItWhileKivHasTheTask) {
     open();
     openTask();

@@ -318,5 +318,41 @@ TEST(KivContextMenu, LaterItemsAreMadeAtTheFirstOpening) {
     EXPECT_EQ(w.root->property("chosen").toStringList(), (QStringList{QStringLiteral("paste"), QStringLiteral("copy")}));
 }
 
+// A menu never runs past the window: opened near the foot it moves up, and
+// in a window shorter than its items it takes the height there is and
+// scrolls, so its last item can still be reached and seen. Most items show
+// only once it opens, as a task's menu works out its entries then.
+TEST(KivContextMenu, StaysInsideTheWindowAndScrollsWhenTooTall) {
+    test::KitWindow w(R"(
+        Rectangle {
+            x: 0; y: 0; width: 400; height: 300; color: Tokens.surface
+            KivContextMenu {
+                id: ctx
+                objectName: "context"; atPointer: true
+                property bool many: false
+                onOpenChanged: many = true
+                Repeater { model: 12; KivMenuButton { required property int index; objectName: "item" + index; visible: index < 2 || ctx.many; text: "Item " + index; height: 26 } }
+            }
+        })",
+                      {400, 300});
+    ASSERT_TRUE(w.ready);
+    QQuickItem* context = w.item(QStringLiteral("context"));
+    w.clickAt({100, 290}, Qt::RightButton);
+    ASSERT_TRUE(context->property("open").toBool());
+    w.settle();
+    QQuickItem* surface = context->property("surface").value<QQuickItem*>();
+    const QRectF shown = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+    EXPECT_GE(shown.top(), 8 - 0.5);
+    EXPECT_LE(shown.bottom(), 300 - 8 + 0.5) << "inside the window's 8-point margin";
+    // Up from the first item wraps to the last, which scrolls into view.
+    w.key(Qt::Key_Up);
+    w.settle();
+    QQuickItem* last = w.item(QStringLiteral("item11"));
+    const QRectF lastShown = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+    EXPECT_TRUE(last->hasActiveFocus());
+    EXPECT_LE(lastShown.bottom(), shown.bottom() + 0.5) << "the last item is seen whole";
+    EXPECT_GE(lastShown.top(), shown.top() - 0.5);
+}
+
 }  // namespace
 }  // namespace qiro

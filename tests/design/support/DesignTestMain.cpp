@@ -7,6 +7,8 @@
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Platform/DesktopAppearance.h"
 
+#include "support/BindingLoopGuard.h"
+
 #include <QGuiApplication>
 #include <QQuickWindow>
 
@@ -19,6 +21,7 @@ int main(int argc, char* argv[]) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QGuiApplication app(argc, argv);
+    qiro::testsupport::installBindingLoopGuard();
     qiro::configureDesignStyle();
     qiro::text::setCollationLocale(QStringLiteral("en_US"));
     qiro::DesktopAppearance quietDesktop;
