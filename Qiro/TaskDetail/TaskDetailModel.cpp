@@ -193,7 +193,7 @@ void TaskDetailModel::refresh() {
         const QString rich = bodyIsDraft ? QString() : cachedRichText(shown);
         entry.insert(QStringLiteral("body"), rich);
         entry.insert(QStringLiteral("plain"), shown);
-        entry.insert(QStringLiteral("rich"), !bodyIsDraft && hasInlineMarkup(shown, rich));
+        entry.insert(QStringLiteral("rich"), !bodyIsDraft && cachedHasInlineMarkup(shown));
         entry.insert(QStringLiteral("hasDraft"), bool(comment.draft));
         entry.insert(QStringLiteral("hasLearned"), bool(comment.learned));
         entry.insert(QStringLiteral("draft"), comment.draft ? *comment.draft : QString());
