@@ -24,7 +24,7 @@ Item {
     width: 0
     height: 0
     visible: false
-    x: parent ? (parent.width - implicitWidth) / 2 : 0
+    x: { const above = parent; return above ? (above.width - implicitWidth) / 2 : 0 }
     y: -implicitHeight - 4
     implicitWidth: tag ? tag.implicitWidth : 0
     implicitHeight: tag ? tag.implicitHeight : 0
@@ -50,7 +50,7 @@ Item {
     component Tag: T.ToolTip {
         id: control
 
-        x: parent ? (parent.width - implicitWidth) / 2 : 0
+        x: { const above = parent; return above ? (above.width - implicitWidth) / 2 : 0 }
         y: -implicitHeight - 4
 
         implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,

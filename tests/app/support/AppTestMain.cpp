@@ -3,7 +3,7 @@
 
 #include "Qiro/Shell/AppShell.h"
 
-#include "support/BindingLoopGuard.h"
+#include "support/QmlWarningGuard.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QGuiApplication app(argc, argv);
-    qiro::testsupport::installBindingLoopGuard();
+    qiro::testsupport::installQmlWarningGuard();
     qiro::AppShell::configureApplication();
     return RUN_ALL_TESTS();
 }

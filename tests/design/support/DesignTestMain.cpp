@@ -7,7 +7,7 @@
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Platform/DesktopAppearance.h"
 
-#include "support/BindingLoopGuard.h"
+#include "support/QmlWarningGuard.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QGuiApplication app(argc, argv);
-    qiro::testsupport::installBindingLoopGuard();
+    qiro::testsupport::installQmlWarningGuard();
     qiro::configureDesignStyle();
     qiro::text::setCollationLocale(QStringLiteral("en_US"));
     qiro::DesktopAppearance quietDesktop;
