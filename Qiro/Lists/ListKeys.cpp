@@ -120,7 +120,11 @@ ListKeys::Focus ListKeys::focusedRow(QUuid* rowTaskID) const {
     if (!m_window)
         return Focus::other;
     QQuickItem* item = m_window->activeFocusItem();
-    if (!item || item == m_window->contentItem() || item->property("listKeysSurface").toBool())
+    // An application window's content item sits inside the window's root item:
+    // either one holding the keyboard means no control does.
+    const auto* applicationContent = m_window->property("contentItem").value<QQuickItem*>();
+    if (!item || item == m_window->contentItem() || item == applicationContent ||
+        item->property("listKeysSurface").toBool())
         return Focus::none;
     RowSurface* surface = surfaceOf(item);
     if (!surface)

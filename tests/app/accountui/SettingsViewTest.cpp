@@ -192,7 +192,15 @@ TEST_F(SettingsViewTest, TheBriefPaneWithAProposalInPictures) {
     QQuickItem* accept = findItem(*window, QStringLiteral("briefEditAccept"));
     ASSERT_NE(accept, nullptr);
     EXPECT_EQ(accept->property("title").toString(), QStringLiteral("Change"));
-    const QPointF centre = accept->mapToScene(QPointF(accept->width() / 2, accept->height() / 2));
+    // The pane slides in: click once the button has come to rest.
+    QPointF centre(-1, -1);
+    int stillSamples = 0;  // over several frames, not between two
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QPointF now = accept->mapToScene(QPointF(accept->width() / 2, accept->height() / 2));
+        stillSamples = now == centre ? stillSamples + 1 : 0;
+        centre = now;
+        return stillSamples >= 6;
+    }));
     window->requestActivate();
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -132,6 +132,29 @@ TEST_F(AppShellTest, ClickingASidebarRowRetitlesThePage) {
     EXPECT_TRUE(upcoming->property("selected").toBool());
 }
 
+// Straight after a page is picked with the mouse, the arrow keys walk its
+// tasks: nothing else holds the keyboard in the real window.
+TEST_F(AppShellTest, ArrowKeysWalkThePagePickedInTheSidebar) {
+    returningUser();
+    auto shell = startShell();
+    QQuickWindow* window = shell->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (const char* title : {"Buy milk", "Call the bank", "Water the plants"})
+        ASSERT_TRUE(shell->store()->quickAdd(QString::fromLatin1(title)));
+    QQuickItem* inbox = findItem(*window, QStringLiteral("sidebarInbox"));
+    ASSERT_NE(inbox, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      inbox->mapToScene(QPointF(inbox->width() / 2, inbox->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageTitle(*window) == QStringLiteral("Inbox"); }));
+    AppModel& model = *shell->model();
+    const QList<QUuid> order = model.pageTaskOrder();
+    ASSERT_EQ(order.size(), 3);
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(model.selectedTask(), std::optional<QUuid>(order.at(0)));
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(model.selectedTask(), std::optional<QUuid>(order.at(1)));
+}
+
 // The frame paints its columns from the tokens and repaints when the
 // appearance flips: sidebar, divider, page.
 TEST_F(AppShellTest, ColumnsFollowTheAppearance) {
