@@ -340,17 +340,20 @@ Item {
                 width: parent.width
                 height: 8 + Math.max(16 * row.scale_, metaLeading.implicitHeight)
 
-                Row {
+                // The groups wrap onto a second line on a narrow card rather
+                // than running past its edge.
+                Flow {
                     id: metaLeading
                     y: 8
-                    spacing: 12
-                    height: Math.max(16 * row.scale_, implicitHeight)
+                    width: parent.width
+                    spacing: 4
 
                     Row {
                         objectName: "cardDue"
                         visible: row.input.dueLabel !== ""
                         spacing: 3
-                        anchors.verticalCenter: parent.verticalCenter
+                        rightPadding: 8
+                        height: 16 * row.scale_
                         readonly property color ink: row.input.overdue || row.input.priority === 1 ? Tokens.cardOverdue
                                                      : row.input.dueLabel === "Today" ? Tokens.accent
                                                      : Tokens.secondaryInk
@@ -375,7 +378,8 @@ Item {
                         objectName: "cardSubtasks"
                         visible: row.input.subtasks !== ""
                         spacing: 4
-                        anchors.verticalCenter: parent.verticalCenter
+                        rightPadding: 8
+                        height: 16 * row.scale_
                         Accessible.role: Accessible.StaticText
                         Accessible.name: "Subtasks " + row.input.subtasks
                         BoardSubtaskGlyph {
@@ -401,7 +405,9 @@ Item {
                             textFormat: Text.PlainText
                             font.pixelSize: 12 * row.scale_
                             color: Tokens.cardSuccess
-                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                            rightPadding: 8
+                            height: 16 * row.scale_
+                            verticalAlignment: Text.AlignVCenter
                         }
                     }
                 }
@@ -411,7 +417,7 @@ Item {
                     visible: row.showProject && row.input.hasProjectColor && row.input.projectName !== ""
                     anchors.right: parent.right
                     y: 8
-                    height: metaLeading.height
+                    height: 16 * row.scale_
                     spacing: 5
                     // The project gives way to the leading groups.
                     width: Math.min(implicitWidth, Math.max(0, parent.width - metaLeading.implicitWidth - 12))
