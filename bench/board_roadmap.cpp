@@ -190,6 +190,7 @@ struct Timeline {
         grid.setSize(QSizeF(1600, 760));
         grid.setFlickable(&flickable);
         grid.setModel(f.model.get());
+        grid.reload();  // the first update, which the window runs at the end of the turn
     }
 };
 
@@ -220,6 +221,8 @@ BENCHMARK(BM_RoadmapPaint)->Unit(benchmark::kMillisecond);
 
 void BM_RoadmapDragStep(benchmark::State& state) {
     Timeline t;
+    // From the axis's start, so the first bar is right of the gutter and the press takes it.
+    t.flickable.setProperty("contentX", 0.0);
     QImage image(QSize(1600, 760), QImage::Format_ARGB32_Premultiplied);
     {
         QPainter painter(&image);
@@ -227,6 +230,10 @@ void BM_RoadmapDragStep(benchmark::State& state) {
     }
     const TimelineBar first = t.grid.bars().first();
     t.grid.press(first.rect.center(), 1);
+    if (!t.grid.dragging()) {
+        state.SkipWithError("the press took no bar");
+        return;
+    }
     int n = 0;
     for (auto _ : state)
         t.grid.dragTo(first.rect.center() + QPointF(double(n++ % 200), 0));

@@ -5,7 +5,8 @@
 //  - scrolling the sheet from its end to its top and back, a third of the
 //    sheet a frame (counters: the 95th percentile and the slowest frame in
 //    wall time, the same in the main thread's CPU time, which the machine's
-//    load does not inflate, and the frames of 16 ms or more; target 16 ms);
+//    load does not inflate, and the frames of 16 ms or more in each; target
+//    16 ms);
 //  - the arrow keys' walk over every chip and row (target 2 ms);
 //  - presenting the rows in view again after a store change (target 5 ms):
 //    the store write with the transcript attached, against the write alone.
@@ -229,6 +230,8 @@ void BM_ScrollSheetEndToEnd(benchmark::State& state) {
         state.counters["cpu_p99_ms"] = cpuFrames.at(std::min<qsizetype>(cpuFrames.size() - 1, cpuFrames.size() * 99 / 100));
         state.counters["cpu_max_ms"] = cpuFrames.last();
         state.counters["over_16ms"] = double(std::count_if(frames.cbegin(), frames.cend(), [](double ms) { return ms >= 16; }));
+        state.counters["cpu_over_16ms"] =
+            double(std::count_if(cpuFrames.cbegin(), cpuFrames.cend(), [](double ms) { return ms >= 16; }));
     }
 }
 BENCHMARK(BM_ScrollSheetEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);

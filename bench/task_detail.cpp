@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,7 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     double cpuMs = 0;
     double minMs = 1e9;
+    std::vector<double> wallMs;
     double minCpuMs = 1e9;
     int entries = 0;
     int rows = 0;
@@ -140,6 +142,7 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
         cpuMs += cpu;
         minCpuMs = std::min(minCpuMs, cpu);
         minMs = std::min(minMs, clock.nsecsElapsed() / 1e6);
+        wallMs.push_back(clock.nsecsElapsed() / 1e6);
         entries += itemsNamed(window->contentItem(), QLatin1String("recordEntry_"));
         rows += itemsNamed(window->contentItem(), QLatin1String("subtaskRow_"));
         QObject::disconnect(c);
@@ -153,6 +156,11 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
     }
     state.counters["mainCpuMs"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     state.counters["minMs"] = minMs;
+    // The middle opening: neither the first, colder one nor the luckiest.
+    if (!wallMs.empty()) {
+        std::nth_element(wallMs.begin(), wallMs.begin() + qsizetype(wallMs.size() / 2), wallMs.end());
+        state.counters["medianMs"] = wallMs[wallMs.size() / 2];
+    }
     state.counters["minCpuMs"] = minCpuMs;
     state.counters["entries"] = benchmark::Counter(entries, benchmark::Counter::kAvgIterations);
     state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);

@@ -106,7 +106,7 @@ QString history(const QList<Comment>& comments) {
         joined += kept[i]->author == Comment::Author::user ? "Owner: " : "Kiv: ";
         joined += text::utf8Tail(kept[i]->body, kCommentBytes);
     }
-    return QString::fromUtf8(text::utf8Tail(joined, kHistoryBytes));
+    return QString::fromUtf8(text::utf8Tail(joined, static_cast<qsizetype>(kHistoryBytes)));
 }
 
 QString ownerWords(const std::optional<QString>& previous, const QStringList& added) {

@@ -66,15 +66,7 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
     }
     m_model = model;
     if (model) {
-        const auto later = [this] {
-            if (m_reloadPosted)
-                return;
-            m_reloadPosted = true;
-            QTimer::singleShot(0, this, [this] {
-                m_reloadPosted = false;
-                reload();
-            });
-        };
+        const auto later = [this] { reloadLater(); };
         connect(&model->store(), &Store::snapshotChanged, this, later);
         connect(model, &AppModel::viewOptionsChanged, this, later);
         connect(model, &AppModel::pendingCompletionsChanged, this, later);
@@ -90,7 +82,23 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
         });
     }
     Q_EMIT modelChanged();
-    reload();
+    // The first bands wait for the turn to end: a page opened and switched to
+    // the roadmap in one go would otherwise fix the anchor on the tasks the
+    // page showed before it became a roadmap.
+    if (model)
+        reloadLater();
+    else
+        reload();
+}
+
+void SimpleTimelineGrid::reloadLater() {
+    if (m_reloadPosted)
+        return;
+    m_reloadPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_reloadPosted = false;
+        reload();
+    });
 }
 
 QString SimpleTimelineGrid::projectID() const {
@@ -104,7 +112,8 @@ void SimpleTimelineGrid::setProjectID(const QString& id) {
         return;
     m_projectID = next;
     Q_EMIT projectIDChanged();
-    reload();
+    if (m_model)
+        reloadLater();
 }
 
 void SimpleTimelineGrid::setFlickable(QQuickItem* flickable) {
@@ -160,13 +169,14 @@ void SimpleTimelineGrid::reload() {
     if (!m_anchored) {
         m_anchor = G::anchorFor(m_groups, store.now(), store.calendar());
         m_anchored = true;
-        if (m_flickable && !m_scrolledOnce) {
-            m_scrolledOnce = true;
-            scrollTo(QPointF(G::firstScrollX(m_anchor, store.now(), store.calendar()), 0));
-        }
     }
     m_placed = G::place(m_groups, m_anchor, store.calendar());
     relayout();
+    // The first scroll is held inside the frame, so it follows the layout.
+    if (m_flickable && !m_scrolledOnce) {
+        m_scrolledOnce = true;
+        scrollTo(QPointF(G::firstScrollX(m_anchor, store.now(), store.calendar()), 0));
+    }
     revealIfNew();
 }
 
@@ -266,6 +276,11 @@ void SimpleTimelineGrid::paintSlice(QPainter* painter, const QRectF& V) {
     painter->translate(-V.topLeft());
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->fillRect(V, colour(T::DeepBackground));
+    if (!m_anchored) {
+        // Until the first bands are in: no empty message for a moment.
+        painter->restore();
+        return;
+    }
 
     const QFont row = systemFont(14);
     const QFont rowBold = systemFont(14, true);

@@ -54,7 +54,8 @@ public:
     int bandCount() const { return int(m_groups.size()); }
 
     // Reads the page's tasks and projects again and rebuilds the bands (the
-    // host's update); the anchor is fixed by the first one.
+    // host's update); the anchor is fixed by the first one. A new model or
+    // project asks for one at the end of the turn.
     Q_INVOKABLE void reload();
     const QList<RoadmapGroup>& groups() const { return m_groups; }
     Instant anchor() const { return m_anchor; }
@@ -115,6 +116,8 @@ private:
     };
 
     void follow();
+    // One reload at the end of the turn, however many changes ask for it.
+    void reloadLater();
     void relayout();
     void setFrame(QSizeF frame);
     void revealIfNew();

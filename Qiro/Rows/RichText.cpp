@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QUrl>
 
+#include <algorithm>
+#include <optional>
+
 namespace qiro {
 
 namespace {
@@ -128,9 +131,27 @@ private:
     QStringView m_text;
 };
 
-QHash<QString, QString>& cache() {
-    static QHash<QString, QString> entries;
+struct Rendering {
+    QString rendered;
+    // hasInlineMarkup, worked out on first asking.
+    std::optional<bool> markup;
+};
+
+QHash<QString, Rendering>& cache() {
+    static QHash<QString, Rendering> entries;
     return entries;
+}
+
+Rendering& cachedRendering(const QString& text) {
+    QHash<QString, Rendering>& entries = cache();
+    if (const auto hit = entries.find(text); hit != entries.end())
+        return *hit;
+    Rendering rendering{renderInlineMarkdown(text), std::nullopt};
+    if (entries.size() >= kCacheLimit) {
+        entries.clear();
+        entries.reserve(kCacheLimit);
+    }
+    return *entries.insert(text, std::move(rendering));
 }
 
 }  // namespace
@@ -140,20 +161,23 @@ QString renderInlineMarkdown(const QString& text) {
 }
 
 bool hasInlineMarkup(const QString& text, const QString& rendered) {
-    return rendered != escaped(text);
+    // Without a character that can start markup the rendering is the escaped
+    // text (most comments): no need to build it again.
+    const bool mayHaveMarkup = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\\' || c == u'`' || c == u'*' || c == u'_' || c == u'~' || c == u'[';
+    });
+    return mayHaveMarkup && rendered != escaped(text);
 }
 
 QString cachedRichText(const QString& text) {
-    QHash<QString, QString>& entries = cache();
-    if (const auto hit = entries.constFind(text); hit != entries.cend())
-        return *hit;
-    QString rendered = renderInlineMarkdown(text);
-    if (entries.size() >= kCacheLimit) {
-        entries.clear();
-        entries.reserve(kCacheLimit);
-    }
-    entries.insert(text, rendered);
-    return rendered;
+    return cachedRendering(text).rendered;
+}
+
+bool cachedHasInlineMarkup(const QString& text) {
+    Rendering& rendering = cachedRendering(text);
+    if (!rendering.markup)
+        rendering.markup = hasInlineMarkup(text, rendering.rendered);
+    return *rendering.markup;
 }
 
 int richTextCacheSize() {

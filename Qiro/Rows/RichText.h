@@ -19,6 +19,9 @@ QString cachedRichText(const QString& text);
 // text: emphasis, code, a link or an escape. Without it the text can be shown
 // as plain text.
 bool hasInlineMarkup(const QString& text, const QString& rendered);
+// hasInlineMarkup of `text` and its cached rendering, kept with the
+// rendering (a record reads it for every comment it opens with).
+bool cachedHasInlineMarkup(const QString& text);
 // Entries in the cache now (tests).
 int richTextCacheSize();
 

@@ -252,9 +252,20 @@ bool TalkTranscriptModel::ownerWordsSince(int from) const {
 }
 
 int TalkTranscriptModel::rowShowingTask(const QString& taskID) const {
+    const auto shows = [&](const Row& r) { return r.rowIDs.contains(taskID) || r.chipIDs.contains(taskID); };
+    // The rows the view has read first (the task is most likely in or near
+    // view); the others are presented to look and not kept, so that a walk
+    // with the arrow keys does not leave every row to present again after
+    // each store write.
     for (int i = 0; i < m_ids.size(); ++i) {
-        const Row& r = row(i);
-        if (r.rowIDs.contains(taskID) || r.chipIDs.contains(taskID))
+        if (m_cache[i] && shows(*m_cache[i]))
+            return messageAt(i);
+    }
+    if (!m_model)
+        return -1;
+    const QList<TalkMessage>& messages = m_model->talk()->archive().messages;
+    for (int i = 0; i < m_ids.size() && i < messages.size(); ++i) {
+        if (!m_cache[i] && shows(build(messages.at(i))))
             return messageAt(i);
     }
     return -1;

@@ -98,7 +98,8 @@ public:
     const Row& row(int index) const;
     // Whether any of the messages from `from` on is the owner's.
     Q_INVOKABLE bool ownerWordsSince(int from) const;
-    // The first row whose task rows or chips show the task; -1 for none.
+    // A row whose task rows or chips show the task, preferring the rows the
+    // view has read (oldest first within each kind); -1 for none.
     Q_INVOKABLE int rowShowingTask(const QString& taskID) const;
     // A chip: {title, face (-1: the resting box), done, priority}; {} when gone.
     Q_INVOKABLE QVariantMap chipLook(const QString& taskID) const;

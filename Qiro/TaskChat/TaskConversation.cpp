@@ -46,10 +46,25 @@ QString elapsedText(Instant start, Instant now) {
 }
 
 QString recordTimeText(Instant at, Instant now, const CivilCalendar& calendar) {
+    return RecordTimeTexts(now, calendar).text(at);
+}
+
+RecordTimeTexts::RecordTimeTexts(Instant now, const CivilCalendar& calendar)
+    : m_calendar(calendar), m_today(calendar.date(now)) {}
+
+QString RecordTimeTexts::text(Instant at) {
     // Today: the locale's short time ("6:13 AM", "06:13"); earlier: month and day.
-    if (calendar.date(at) == calendar.date(now))
-        return formatDate(at, calendar, u"jmm", u"h:mm a");
-    return formatDate(at, calendar, u"MMMd", u"MMM d");
+    const CivilDateTime civil = m_calendar.components(at);
+    if (civil.date == m_today) {
+        const int minute = civil.hour * 60 + civil.minute;
+        if (const auto hit = m_minutes.constFind(minute); hit != m_minutes.cend())
+            return *hit;
+        return *m_minutes.insert(minute, formatDate(at, m_calendar, u"jmm", u"h:mm a"));
+    }
+    const long long day = civil.date.dayNumber();
+    if (const auto hit = m_days.constFind(day); hit != m_days.cend())
+        return *hit;
+    return *m_days.insert(day, formatDate(at, m_calendar, u"MMMd", u"MMM d"));
 }
 
 QString sourceSiteName(const QUrl& url) {

@@ -7,8 +7,10 @@
 //
 // Plain functions of their arguments; any thread.
 
+#include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -18,7 +20,6 @@ class QUrl;
 
 namespace qiro {
 
-class CivilCalendar;
 class TaskItem;
 struct Comment;
 struct TaskResult;
@@ -39,6 +40,21 @@ QString elapsedText(Instant start, Instant now);
 
 // Today (in the calendar's zone): the locale's short time; else month and day.
 QString recordTimeText(Instant at, Instant now, const CivilCalendar& calendar);
+
+// recordTimeText for the many entries of one record against one `now`: each
+// earlier day's text and each of today's minutes is formatted once (the
+// formatting is the costly part; most comments share days).
+class RecordTimeTexts {
+public:
+    RecordTimeTexts(Instant now, const CivilCalendar& calendar);
+    QString text(Instant at);
+
+private:
+    const CivilCalendar& m_calendar;
+    CivilDate m_today;
+    QHash<long long, QString> m_days;
+    QHash<int, QString> m_minutes;
+};
 
 // The host of the address without one leading "www."; "" without a host.
 QString sourceSiteName(const QUrl& url);

@@ -174,6 +174,7 @@ void TaskDetailModel::refresh() {
     m_hasRecord = taskHasRecord(*m_appModel, *task);
     std::optional<qsizetype> latestAnswer;
     const std::optional<QMap<QUuid, InstructionEdit>>& proposals = m_appModel->talkArchive().taskChatProposals;
+    RecordTimeTexts times(store.now(), store.calendar());
     for (const Comment& comment : store.comments(*m_taskID)) {
         const bool agent = comment.author == Comment::Author::agent;
         const QString id = idString(comment.id);
@@ -185,14 +186,14 @@ void TaskDetailModel::refresh() {
         entry.insert(QStringLiteral("agent"), agent);
         entry.insert(QStringLiteral("header"), (agent ? QStringLiteral("Kiv") : QStringLiteral("You")) +
                                                    QStringLiteral(" · ") +
-                                                   recordTimeText(*m_appModel, comment.at));
+                                                   times.text(comment.at));
         entry.insert(QStringLiteral("hasBody"), !bodyIsDraft);
         // Markup only where the comment has some: a plain body is drawn as plain text.
         const QString shown = bodyIsDraft ? QString() : *body;
         const QString rich = bodyIsDraft ? QString() : cachedRichText(shown);
         entry.insert(QStringLiteral("body"), rich);
         entry.insert(QStringLiteral("plain"), shown);
-        entry.insert(QStringLiteral("rich"), !bodyIsDraft && hasInlineMarkup(shown, rich));
+        entry.insert(QStringLiteral("rich"), !bodyIsDraft && cachedHasInlineMarkup(shown));
         entry.insert(QStringLiteral("hasDraft"), bool(comment.draft));
         entry.insert(QStringLiteral("hasLearned"), bool(comment.learned));
         entry.insert(QStringLiteral("draft"), comment.draft ? *comment.draft : QString());

@@ -18,20 +18,22 @@ import QiroDesign
 Item {
     id: context
 
-    default property alias content: surface.items
+    default property alias content: holder.data
     property bool atPointer: false
     readonly property bool open: popover !== null && popover.visible
-    readonly property alias surface: surface
-    // Made on first opening, as KivMenu's.
+    // Made with the pop-over on first opening, as KivMenu's.
+    readonly property KivMenuSurface surface: popover ? popover.contentItem : null
     property KivPopover popover: null
     property Component laterItems: null
 
     function makePopover() {
         if (!context.popover) {
-            // The holder stays (hidden) and owns the items it hands over.
+            const popover = popoverShape.createObject(context)
+            popover.contentItem.adopt(holder)
+            // The later items' holder stays (hidden) and owns the items it hands over.
             if (context.laterItems)
-                surface.adopt(context.laterItems.createObject(context, {visible: false}))
-            context.popover = popoverShape.createObject(context, {contentItem: surface})
+                popover.contentItem.adopt(context.laterItems.createObject(context, {visible: false}))
+            context.popover = popover
         }
         return context.popover
     }
@@ -89,9 +91,9 @@ Item {
         Accessible.onPressAction: context.openMenu()
     }
 
-    // Outside the scene until the pop-over takes it as its content.
-    property KivMenuSurface _surface: KivMenuSurface {
-        id: surface
+    // Holds the declared items, outside the scene, until the surface takes them.
+    property Item _holder: KivMenuSurface.Holder {
+        id: holder
         dismissAction: context.close
     }
 
@@ -101,8 +103,11 @@ Item {
         KivPopover {
             objectName: "kivContextPopover"
             closePolicy: T.Popup.CloseOnPressOutside
+            contentItem: KivMenuSurface {
+                dismissAction: context.close
+            }
 
-            onOpened: surface.focusFirst()
+            onOpened: contentItem.focusFirst()
         }
     }
 }

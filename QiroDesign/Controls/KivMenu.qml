@@ -12,13 +12,11 @@ KivButton {
     id: menu
 
     property bool bare: false
-    default property alias content: surface.items
+    default property alias content: holder.data
     readonly property bool open: popover !== null && popover.visible
-    // The surface of the menu, for tests and callers that add keys.
-    readonly property alias surface: surface
-    // The pop-over is made on first opening (most menus on screen never
-    // open, and its shadow is the costly part); the surface holding the items
-    // exists from the start, so items know they are in a menu.
+    // The surface of the menu, for tests and callers that add keys: made
+    // with the pop-over on first opening (most menus on screen never open).
+    readonly property KivMenuSurface surface: popover ? popover.contentItem : null
     property KivPopover popover: null
 
     // Closes this menu and every menu it sits in.
@@ -30,8 +28,11 @@ KivButton {
     }
 
     function openMenu() {
-        if (!menu.popover)
-            menu.popover = popoverShape.createObject(menu, {contentItem: surface})
+        if (!menu.popover) {
+            const popover = popoverShape.createObject(menu)
+            popover.contentItem.adopt(holder)
+            menu.popover = popover
+        }
         menu.popover.open()
     }
 
@@ -42,9 +43,10 @@ KivButton {
 
     onClicked: open ? popover.close() : openMenu()
 
-    // Outside the scene until the pop-over takes it as its content.
-    property KivMenuSurface _surface: KivMenuSurface {
-        id: surface
+    // Holds the declared items, outside the scene, until the surface takes
+    // them; they know from the start that they sit in a menu.
+    property Item _holder: KivMenuSurface.Holder {
+        id: holder
         dismissAction: menu.closeChain
     }
 
@@ -58,8 +60,11 @@ KivButton {
             y: menu.inMenu ? -8 : menu.height + 4
             // Escape is the surface's: it closes the whole chain.
             closePolicy: T.Popup.CloseOnPressOutsideParent
+            contentItem: KivMenuSurface {
+                dismissAction: menu.closeChain
+            }
 
-            onOpened: surface.focusFirst()
+            onOpened: contentItem.focusFirst()
         }
     }
 }

@@ -22,8 +22,11 @@ FocusScope {
     property int focusIndex: -1
     readonly property int itemCount: menuItems().length
 
+    // The column the items are in: its own, or the one a menu handed over.
+    property Item list: column
+
     implicitWidth: 260
-    implicitHeight: Math.min(column.implicitHeight + 16, 480)
+    implicitHeight: Math.min(list.implicitHeight + 16, 480)
 
     function dismiss() {
         if (surface.dismissAction)
@@ -33,13 +36,13 @@ FocusScope {
     // The items: the controls among the column's children (a Repeater adds
     // one per element; separators and other plain items are not stepped to).
     function menuItems() {
-        const list = []
-        for (let i = 0; i < column.children.length; ++i) {
-            const child = column.children[i]
+        const found = []
+        for (let i = 0; i < surface.list.children.length; ++i) {
+            const child = surface.list.children[i]
             if (child.visible && child.focusPolicy !== undefined)
-                list.push(child)
+                found.push(child)
         }
-        return list
+        return found
     }
 
     function focusItem(index) {
@@ -54,7 +57,7 @@ FocusScope {
         const item = list[index]
         item.forceActiveFocus(Qt.TabFocusReason)
         // Keep the focused item in view.
-        const top = item.y + column.y
+        const top = item.y + surface.list.y
         if (top < flick.contentY)
             flick.contentY = Math.max(top - 8, 0)
         else if (top + item.height > flick.contentY + flick.height)
@@ -72,20 +75,54 @@ FocusScope {
         focusItem(KivKeys.stepIndex(surface.focusIndex, direction, surface.itemCount))
     }
 
-    // Moves `holder`'s children to the end of the items.
+    // Where a menu keeps its declared items, outside the scene, until it
+    // makes its surface on first opening: the items already know they sit in
+    // a menu (a nested trigger is a Menu row; a click closes the chain through
+    // the holder's `dismiss`), and the surface then takes the column whole,
+    // so a Repeater in it keeps the items it made.
+    component Holder: Column {
+        readonly property bool kivMenuSurface: true
+        property var dismissAction: null
+        visible: false
+        spacing: 4
+        function dismiss() {
+            if (dismissAction)
+                dismissAction()
+        }
+    }
+
+    // A menu's Holder becomes the column of items; any other item's children
+    // move to the end of the items.
     function adopt(holder) {
-        const moved = []
-        for (let i = 0; i < holder.children.length; ++i)
-            moved.push(holder.children[i])
-        for (const item of moved)
-            item.parent = column
+        if (holder.kivMenuSurface === true) {
+            holder.parent = flick.contentItem
+            holder.x = 8
+            holder.y = 8
+            holder.width = Qt.binding(() => flick.width - 16)
+            holder.visible = true
+            holder.childrenChanged.connect(surface.stretchItems)
+            surface.list = holder
+            surface.stretchItems()
+        } else {
+            const moved = []
+            for (let i = 0; i < holder.children.length; ++i)
+                moved.push(holder.children[i])
+            for (const item of moved)
+                item.parent = surface.list
+        }
+        // Measured now: a menu opening with them takes its height at once.
+        surface.list.forceLayout()
     }
 
     function stretchItems() {
-        for (let i = 0; i < column.children.length; ++i) {
-            const child = column.children[i]
+        // Also called while the menu is being torn down.
+        if (!surface)
+            return
+        const list = surface.list
+        for (let i = 0; i < list.children.length; ++i) {
+            const child = list.children[i]
             if (child.focusPolicy !== undefined)
-                child.width = Qt.binding(() => column.width)
+                child.width = Qt.binding(() => list.width)
         }
     }
 
@@ -93,7 +130,7 @@ FocusScope {
         id: flick
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.implicitHeight + 16
+        contentHeight: surface.list.implicitHeight + 16
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height

@@ -16,6 +16,21 @@ public:
         setAcceptedMouseButtons(Qt::NoButton);
     }
 
+    // A hidden mark is painted only once it shows: a task's box holds both
+    // the resting box and the robot and shows one, and painting is most of
+    // what a mark costs.
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override {
+        if (!oldNode && !isVisible())
+            return nullptr;
+        return QQuickPaintedItem::updatePaintNode(oldNode, data);
+    }
+
+    void itemChange(ItemChange change, const ItemChangeData& value) override {
+        QQuickPaintedItem::itemChange(change, value);
+        if (change == ItemVisibleHasChanged && value.boolValue)
+            update();
+    }
+
     void paint(QPainter* painter) override {
         painter->setRenderHint(QPainter::Antialiasing);
         const QPointF centre = m_mark->mapToItem(this, QPointF(m_mark->width() / 2, m_mark->height() / 2));

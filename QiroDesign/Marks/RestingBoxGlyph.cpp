@@ -4,7 +4,14 @@
 #include "QiroDesign/Marks/TaskBoxGeometry.h"
 #include "QiroDesign/Tokens.h"
 
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QPaintDevice>
 #include <QPainter>
+
+#include <cmath>
+#include <tuple>
 
 namespace qiro {
 
@@ -55,8 +62,72 @@ qreal RestingBoxGlyph::overhang() const {
     return taskbox::overhangFor(m_size, 0.5, 1.5);
 }
 
+namespace {
+
+// The resting box is a still picture that every task row shows: it is
+// drawn once per look, scale and sub-pixel place, then copied. Render
+// threads (one per window) may paint at once, hence the lock.
+struct PictureKey {
+    bool checked;
+    int priority;
+    qreal size;
+    bool dark;
+    qreal ratio;
+    qreal dx;
+    qreal dy;
+    friend bool operator==(const PictureKey& a, const PictureKey& b) {
+        return std::tie(a.checked, a.priority, a.size, a.dark, a.ratio, a.dx, a.dy) ==
+               std::tie(b.checked, b.priority, b.size, b.dark, b.ratio, b.dx, b.dy);
+    }
+};
+
+size_t qHash(const PictureKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.checked, key.priority, key.size, key.dark, key.ratio, key.dx, key.dy);
+}
+
+constexpr qsizetype kPictureLimit = 64;
+
+}  // namespace
+
 void RestingBoxGlyph::paintMark(QPainter& painter, QPointF centre) const {
-    paintRestingBox(painter, centre, m_checked, m_priority, m_size, dark());
+    const QTransform& transform = painter.worldTransform();
+    QPaintDevice* device = painter.device();
+    // Turned or scaled painters draw the paths themselves.
+    if (!device || transform.type() > QTransform::TxTranslate) {
+        paintRestingBox(painter, centre, m_checked, m_priority, m_size, dark());
+        return;
+    }
+    const qreal ratio = device->devicePixelRatioF();
+    // The centre in device pixels, split into a whole pixel and the rest.
+    const QPointF at = (centre + QPointF(transform.dx(), transform.dy())) * ratio;
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const QPointF rest = at - whole;
+    const int half = int(std::ceil((m_size / 2 + overhang() + 1) * ratio));
+    const PictureKey key{m_checked, int(m_priority), m_size, dark(), ratio, rest.x(), rest.y()};
+
+    static QMutex lock;
+    static QHash<PictureKey, QImage> pictures;
+    QImage picture;
+    {
+        QMutexLocker locked(&lock);
+        picture = pictures.value(key);
+    }
+    if (picture.isNull()) {
+        picture = QImage(2 * half, 2 * half, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter drawing(&picture);
+        drawing.setRenderHints(painter.renderHints());
+        drawing.scale(ratio, ratio);
+        paintRestingBox(drawing, (QPointF(half, half) + rest) / ratio, m_checked, m_priority, m_size, dark());
+        drawing.end();
+        picture.setDevicePixelRatio(ratio);
+        QMutexLocker locked(&lock);
+        if (pictures.size() >= kPictureLimit)
+            pictures.clear();
+        pictures.insert(key, picture);
+    }
+    const QPointF topLeft = (whole - QPointF(half, half)) / ratio - QPointF(transform.dx(), transform.dy());
+    painter.drawImage(topLeft, picture);
 }
 
 }  // namespace qiro

@@ -8,9 +8,10 @@ import Qiro
 // the comment its waiting change names, and Undo of Kiv's change. The
 // answer's sources, its used receipt, learned lines and proposals are slots.
 //
-// The body is drawn by a plain Text (rich only where the comment has markup);
-// the selectable editor takes its place once the pointer comes over it, so a
-// long record does not build a text editor per comment.
+// The body is drawn by a plain Text (styled text only where the comment has
+// markup: the renderer's tags need no text document per body); the selectable
+// editor takes its place once the pointer comes over it, so a long record
+// does not build a text editor per comment.
 Row {
     id: entry
 
@@ -27,6 +28,11 @@ Row {
     property Component proposalCard: null
 
     objectName: "recordEntry_" + entry.entry.id
+    readonly property bool hasExtras: entry.entry.hasDraft || entry.entry.confirms || entry.entry.hasUndo
+                                      || (answerReceipt !== null && entry.entry.hasReceipt === true)
+                                      || (usedReceipt !== null && entry.entry.hasAnswer === true)
+                                      || (proposalCard !== null && entry.entry.hasProposal === true)
+                                      || (learnedLine !== null && entry.entry.hasLearned === true)
     spacing: avatarSlot.item ? DetailStyle.recordAvatarSpacing : 0
     leftPadding: leading + (avatarSlot.item ? 0 : indent)
 
@@ -63,7 +69,7 @@ Row {
                 visible: !bodyEditor.item
                 width: parent.width
                 text: entry.entry.rich ? entry.entry.body : entry.entry.plain
-                textFormat: entry.entry.rich ? Text.RichText : Text.PlainText
+                textFormat: entry.entry.rich ? Text.StyledText : Text.PlainText
                 wrapMode: Text.Wrap
                 color: Tokens.ink
                 font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
@@ -92,127 +98,140 @@ Row {
                 onHoveredChanged: if (hovered) body.selectable = true
             }
         }
-        // Made only under a comment that has a draft: most have none.
+        // The pieces few comments have (a draft, Kiv's receipts, Confirm and
+        // Cancel, a proposal, Undo, a learned line) are made only under the
+        // comments that have one: a long record would otherwise build a
+        // handful of empty slots per entry.
         Loader {
-            objectName: "recordDraftSlot"
-            active: entry.entry.hasDraft
-            visible: active
+            objectName: "recordExtras"
             width: parent.width
-            sourceComponent: Item {
-                objectName: "recordDraft"
-                height: draftColumn.implicitHeight
-                // The rule along the draft's leading edge.
-                Rectangle {
-                    y: DetailStyle.draftTop
-                    width: DetailStyle.draftRule
-                    height: parent.height - y
-                    color: Tokens.hairline
-                }
-                Column {
-                    id: draftColumn
+            active: entry.hasExtras
+            visible: active
+            sourceComponent: Column {
+                spacing: DetailStyle.recordEntrySpacing
+
+                // The draft, shown verbatim.
+                Loader {
+                    objectName: "recordDraftSlot"
+                    active: entry.entry.hasDraft
+                    visible: active
                     width: parent.width
-                    leftPadding: DetailStyle.draftLeading
-                    topPadding: DetailStyle.draftTop
-                    spacing: DetailStyle.draftSpacing
-                    Text {
-                        visible: entry.entry.draftTo !== ""
-                        width: draftColumn.width - draftColumn.leftPadding
-                        text: "To " + entry.entry.draftTo
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: Tokens.secondaryInk
-                        font.pixelSize: DetailStyle.readingFontSize * Tokens.textScale
+                    sourceComponent: Item {
+                        objectName: "recordDraft"
+                        height: draftColumn.implicitHeight
+                        // The rule along the draft's leading edge.
+                        Rectangle {
+                            y: DetailStyle.draftTop
+                            width: DetailStyle.draftRule
+                            height: parent.height - y
+                            color: Tokens.hairline
+                        }
+                        Column {
+                            id: draftColumn
+                            width: parent.width
+                            leftPadding: DetailStyle.draftLeading
+                            topPadding: DetailStyle.draftTop
+                            spacing: DetailStyle.draftSpacing
+                            Text {
+                                visible: entry.entry.draftTo !== ""
+                                width: draftColumn.width - draftColumn.leftPadding
+                                text: "To " + entry.entry.draftTo
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                color: Tokens.secondaryInk
+                                font.pixelSize: DetailStyle.readingFontSize * Tokens.textScale
+                            }
+                            TextEdit {
+                                width: draftColumn.width - draftColumn.leftPadding
+                                readOnly: true
+                                selectByMouse: true
+                                text: entry.entry.draft
+                                textFormat: TextEdit.PlainText
+                                wrapMode: TextEdit.Wrap
+                                color: Tokens.ink
+                                font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
+                            }
+                        }
                     }
-                    TextEdit {
-                        width: draftColumn.width - draftColumn.leftPadding
-                        readOnly: true
-                        selectByMouse: true
-                        text: entry.entry.draft
-                        textFormat: TextEdit.PlainText
-                        wrapMode: TextEdit.Wrap
-                        color: Tokens.ink
-                        font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
+                }
+                // What the answer kept on this entry was built from: its sources.
+                Loader {
+                    objectName: "recordAnswerReceipt"
+                    width: parent.width
+                    active: entry.answerReceipt !== null && entry.entry.hasReceipt === true
+                    visible: active
+                    sourceComponent: entry.answerReceipt
+                    onLoaded: item.sources = Qt.binding(() => entry.entry.receiptSources)
+                }
+                // What Kiv read and used for the answer.
+                Loader {
+                    objectName: "recordUsedReceipt"
+                    width: parent.width
+                    active: entry.usedReceipt !== null && entry.entry.hasAnswer === true
+                    visible: active && item !== null && item.shows
+                    sourceComponent: entry.usedReceipt
+                    onLoaded: {
+                        item.commentID = Qt.binding(() => entry.entry.id)
+                        item.taskID = Qt.binding(() => entry.taskID)
+                        item.includesRunDetails = Qt.binding(() => entry.entry.latestAnswer === true)
                     }
                 }
-            }
-        }
-        // What the answer kept on this entry was built from: its sources.
-        Loader {
-            objectName: "recordAnswerReceipt"
-            width: parent.width
-            active: entry.answerReceipt !== null && entry.entry.hasReceipt === true
-            visible: active
-            sourceComponent: entry.answerReceipt
-            onLoaded: item.sources = Qt.binding(() => entry.entry.receiptSources)
-        }
-        // What Kiv read and used for the answer.
-        Loader {
-            objectName: "recordUsedReceipt"
-            width: parent.width
-            active: entry.usedReceipt !== null && entry.entry.hasAnswer === true
-            visible: active && item !== null && item.shows
-            sourceComponent: entry.usedReceipt
-            onLoaded: {
-                item.commentID = Qt.binding(() => entry.entry.id)
-                item.taskID = Qt.binding(() => entry.taskID)
-                item.includesRunDetails = Qt.binding(() => entry.entry.latestAnswer === true)
-            }
-        }
-        // The task chat's pieces are made only while they show: a long record
-        // would otherwise build three hidden buttons per comment.
-        Loader {
-            objectName: "recordConfirmSlot"
-            active: entry.entry.confirms
-            visible: active
-            sourceComponent: Row {
-                objectName: "recordConfirm"
-                topPadding: DetailStyle.confirmTop
-                spacing: DetailStyle.confirmSpacing
-                KivButton {
-                    objectName: "recordConfirmButton"
-                    text: "Confirm"
-                    onClicked: AppModel.answerTaskToolPending("confirm", entry.taskID)
+                // The task chat's pieces are made only while they show.
+                Loader {
+                    objectName: "recordConfirmSlot"
+                    active: entry.entry.confirms
+                    visible: active
+                    sourceComponent: Row {
+                        objectName: "recordConfirm"
+                        topPadding: DetailStyle.confirmTop
+                        spacing: DetailStyle.confirmSpacing
+                        KivButton {
+                            objectName: "recordConfirmButton"
+                            text: "Confirm"
+                            onClicked: AppModel.answerTaskToolPending("confirm", entry.taskID)
+                        }
+                        KivButton {
+                            objectName: "recordCancelButton"
+                            text: "Cancel"
+                            onClicked: AppModel.answerTaskToolPending("cancel", entry.taskID)
+                        }
+                    }
                 }
-                KivButton {
-                    objectName: "recordCancelButton"
-                    text: "Cancel"
-                    onClicked: AppModel.answerTaskToolPending("cancel", entry.taskID)
+                // Kiv's proposed description, to apply or decline.
+                Loader {
+                    objectName: "recordProposalSlot"
+                    width: parent.width
+                    active: entry.proposalCard !== null && entry.entry.hasProposal === true
+                    visible: active
+                    sourceComponent: entry.proposalCard
+                    onLoaded: {
+                        item.commentID = Qt.binding(() => entry.entry.id)
+                        item.taskID = Qt.binding(() => entry.taskID)
+                        item.proposal = Qt.binding(() => entry.entry.proposal)
+                    }
                 }
-            }
-        }
-        // Kiv's proposed description, to apply or decline.
-        Loader {
-            objectName: "recordProposalSlot"
-            width: parent.width
-            active: entry.proposalCard !== null && entry.entry.hasProposal === true
-            visible: active
-            sourceComponent: entry.proposalCard
-            onLoaded: {
-                item.commentID = Qt.binding(() => entry.entry.id)
-                item.taskID = Qt.binding(() => entry.taskID)
-                item.proposal = Qt.binding(() => entry.entry.proposal)
-            }
-        }
-        Loader {
-            objectName: "recordUndoSlot"
-            active: entry.entry.hasUndo
-            visible: active
-            sourceComponent: KivButton {
-                objectName: "recordUndo"
-                enabled: entry.entry.canUndo
-                text: "Undo"
-                Accessible.name: "Undo Kiv's change"
-                onClicked: AppModel.undoTaskChatChange(entry.entry.id)
-            }
-        }
-        Loader {
-            objectName: "recordLearnedLine"
-            width: parent.width
-            active: entry.learnedLine !== null && entry.entry.hasLearned === true
-            sourceComponent: entry.learnedLine
-            onLoaded: {
-                item.commentID = Qt.binding(() => entry.entry.id)
-                item.taskID = Qt.binding(() => entry.taskID)
+                Loader {
+                    objectName: "recordUndoSlot"
+                    active: entry.entry.hasUndo
+                    visible: active
+                    sourceComponent: KivButton {
+                        objectName: "recordUndo"
+                        enabled: entry.entry.canUndo
+                        text: "Undo"
+                        Accessible.name: "Undo Kiv's change"
+                        onClicked: AppModel.undoTaskChatChange(entry.entry.id)
+                    }
+                }
+                Loader {
+                    objectName: "recordLearnedLine"
+                    width: parent.width
+                    active: entry.learnedLine !== null && entry.entry.hasLearned === true
+                    sourceComponent: entry.learnedLine
+                    onLoaded: {
+                        item.commentID = Qt.binding(() => entry.entry.id)
+                        item.taskID = Qt.binding(() => entry.taskID)
+                    }
+                }
             }
         }
     }

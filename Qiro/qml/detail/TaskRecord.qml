@@ -59,15 +59,24 @@ ListView {
     currentIndex: -1
     keyNavigationEnabled: false
     spacing: DetailStyle.recordSpacing
+    // Entries are made as they come into view, none ahead: opening at the end
+    // of a long record makes only the entries it shows.
+    cacheBuffer: 0
     ScrollBar.vertical: KivScrollBar { visible: !record.isSnapshot }
-
-    model: record.details ? record.details.comments : []
 
     onContentYChanged: if (!positioning) followsEnd = atYEnd
     onContentHeightChanged: if (followsEnd) toBottom()
     onHeightChanged: if (followsEnd) toBottom()
     onCountChanged: toBottom()
-    Component.onCompleted: toBottom()
+    // The entries come once the view is complete: completing, it goes to its
+    // start, and with them it would first fill itself there. It goes to its
+    // end once they are all in (not on each step of the model's arrival).
+    Component.onCompleted: {
+        positioning = true
+        model = Qt.binding(() => record.details ? record.details.comments : [])
+        positioning = false
+        toBottom()
+    }
 
     header: Column {
         readonly property alias aboveItem: aboveLoader.item

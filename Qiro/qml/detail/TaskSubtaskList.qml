@@ -59,25 +59,43 @@ Column {
     Item {
         id: rows
         width: list.width
-        height: rowsView.count * list.rowHeight
+        height: list.model.subtasks.length * list.rowHeight
         // The rows in view, a row more each way.
         readonly property real shownFrom: Math.max(0, Math.min(height, list.shownTop - y - list.rowHeight))
         readonly property real shownTo: Math.max(shownFrom, Math.min(height, list.shownBottom - y + list.rowHeight))
-        onShownFromChanged: rowsView.contentY = shownFrom
+
+        // The list follows the range once it has settled for the frame, and
+        // never covers more than the old or the new range on the way: a
+        // shrinking list is cut first, a growing one moved first.
+        SettledRange {
+            id: shown
+            from: rows.shownFrom
+            to: rows.shownTo
+            onSettled: {
+                const height = settledTo - settledFrom
+                if (height < rowsView.height) {
+                    rowsView.height = height
+                    rowsView.contentY = settledFrom
+                } else {
+                    rowsView.contentY = settledFrom
+                    rowsView.height = height
+                }
+                rowsView.y = settledFrom
+            }
+        }
 
         ListView {
             id: rowsView
-            y: rows.shownFrom
+            y: 0
+            height: 0
             width: rows.width
-            height: rows.shownTo - rows.shownFrom
             interactive: false
             cacheBuffer: 0
             currentIndex: -1
             keyNavigationEnabled: false
             model: list.model.subtasks
             // Row i sits at i rows down, whatever part is made.
-            onContentYChanged: if (contentY !== rows.shownFrom) contentY = rows.shownFrom
-            Component.onCompleted: contentY = rows.shownFrom
+            onContentYChanged: if (contentY !== shown.settledFrom) contentY = shown.settledFrom
             delegate: Item {
                 id: row
                 required property var modelData

@@ -176,22 +176,27 @@ FocusScope {
                     KivContextMenu {
                         objectName: "completedContextMenu"
                         atPointer: true
-                        KivMenuButton {
-                            objectName: "openTaskItem"
-                            text: "Open task"
-                            onTriggered: {
-                                const row = cell.index
-                                Qt.callLater(() => records.open(row))
-                            }
-                        }
-                        KivMenuButton {
-                            objectName: "uncompleteItem"
-                            visible: cell.canUncomplete
-                            text: "Uncomplete"
-                            // After the menu has closed: the rows are rebuilt.
-                            onTriggered: {
-                                const row = cell.index
-                                Qt.callLater(() => records.uncomplete(row))
+                        // Made at the first opening: most rows' menus never open.
+                        laterItems: Component {
+                            Item {
+                                KivMenuButton {
+                                    objectName: "openTaskItem"
+                                    text: "Open task"
+                                    onTriggered: {
+                                        const row = cell.index
+                                        Qt.callLater(() => records.open(row))
+                                    }
+                                }
+                                KivMenuButton {
+                                    objectName: "uncompleteItem"
+                                    visible: cell.canUncomplete
+                                    text: "Uncomplete"
+                                    // After the menu has closed: the rows are rebuilt.
+                                    onTriggered: {
+                                        const row = cell.index
+                                        Qt.callLater(() => records.uncomplete(row))
+                                    }
+                                }
                             }
                         }
                     }

@@ -9,7 +9,7 @@ import Qiro
 Item {
     id: box
 
-    required property taskRowInput input
+    required property TaskRowFields input
     property bool pressing: false
     property bool focused: false
     property color dotGround: Tokens.deepBackground

@@ -30,13 +30,8 @@ Item {
     property var listView: null
     property int rowIndex: -1
 
-    readonly property RowMark mark: AppModel.rowMark(taskID)
-    readonly property taskRowInput input: {
-        AppModel.rowRevision
-        AppModel.rowFocusToken
-        row.mark ? row.mark.current : false
-        return AppModel.rowInputFor(row.taskID, row.showProject, row.title, row.boardCard, row.calendarRail)
-    }
+    // Everything the row draws (see `fields` at the end).
+    readonly property alias input: fields
 
     property bool hovering: false
     property bool dropTargeted: false
@@ -116,23 +111,31 @@ Item {
         color: row.selected ? Tokens.alpha(Tokens.accent, 0.09)
                             : row.hovering ? Tokens.surface : "transparent"
     }
-    Rectangle {
-        objectName: "rowLanding"
+    // The landing wash, made only while the row has just landed somewhere.
+    Loader {
         anchors.fill: parent
-        visible: row.input.landing !== "" && !row.boardCard
-        color: Tokens.selectionTint
-        opacity: 0
-        SequentialAnimation on opacity {
-            id: landingWash
-            running: false
-            NumberAnimation { to: 1; duration: 150 }
-            NumberAnimation { to: 0; duration: 1100 }
-        }
-        Connections {
-            target: row
-            function onInputChanged() {
-                if (row.input.landing !== "" && !Tokens.reduceMotion)
+        active: row.input.landing !== "" && !row.boardCard
+        sourceComponent: Rectangle {
+            objectName: "rowLanding"
+            color: Tokens.selectionTint
+            opacity: 0
+            SequentialAnimation on opacity {
+                id: landingWash
+                running: false
+                NumberAnimation { to: 1; duration: 150 }
+                NumberAnimation { to: 0; duration: 1100 }
+            }
+            function wash() {
+                if (!Tokens.reduceMotion)
                     landingWash.restart()
+            }
+            Component.onCompleted: wash()
+            Connections {
+                target: row.input
+                function onChanged() {
+                    if (row.input.landing !== "")
+                        wash()
+                }
             }
         }
     }
@@ -203,15 +206,18 @@ Item {
         x: row.boardCard ? box.x + box.width + 10 : 44
         y: (row.boardCard ? 13 : row.input.child ? 4 : 8) + 1.5 * row.scale_
         width: row.boardCard ? row.width - x - 15 : trailing.x - x - 10
-        // Struck through on a done list line (never on a card), as part of the text.
-        text: row.input.done && !row.input.boardCard ? "<s>" + RowText.rich(row.input.shownTitle) + "</s>"
-                                                     : RowText.rich(row.input.shownTitle)
-        textFormat: Text.StyledText
+        // Struck through on a done list line (never on a card), as part of
+        // the text. A title with nothing to style is laid out as plain text.
+        readonly property bool struck: row.input.done && !row.input.boardCard
+        readonly property bool styled: struck || row.input.titleHasMarkup
+        text: !styled ? row.input.shownTitle
+              : struck ? "<s>" + row.input.titleMarkup + "</s>" : row.input.titleMarkup
+        textFormat: styled ? Text.StyledText : Text.PlainText
         wrapMode: Text.Wrap
         maximumLineCount: row.calendarRail ? 2 : 100
         elide: Text.ElideRight
         lineHeightMode: Text.FixedHeight
-        lineHeight: Math.ceil(fontInfo.pixelSize * 1.2 + 3 * row.scale_)
+        lineHeight: Math.ceil(font.pixelSize * 1.2 + 3 * row.scale_)
         font.pixelSize: 14 * row.scale_
         font.weight: row.boardCard ? Font.Medium : Font.Normal
         // The editor takes its place while the title is edited.
@@ -264,7 +270,7 @@ Item {
         Text {
             objectName: "rowProjectName"
             visible: row.showProject && row.input.hasProjectColor && row.input.dueLabel === ""
-            text: row.input.projectName
+            text: visible ? row.input.projectName : ""
             textFormat: Text.PlainText
             font.pixelSize: 12 * row.scale_
             color: Tokens.secondaryInk
@@ -272,7 +278,8 @@ Item {
         }
         Glyph {
             visible: row.input.dueLabel !== "" && row.input.recurs
-            name: "repeat"
+            // No image is looked up for a row that does not repeat.
+            name: visible ? "repeat" : ""
             size: 12
             color: Tokens.secondaryInk
             anchors.verticalCenter: parent.verticalCenter
@@ -333,17 +340,20 @@ Item {
                 width: parent.width
                 height: 8 + Math.max(16 * row.scale_, metaLeading.implicitHeight)
 
-                Row {
+                // The groups wrap onto a second line on a narrow card rather
+                // than running past its edge.
+                Flow {
                     id: metaLeading
                     y: 8
-                    spacing: 12
-                    height: Math.max(16 * row.scale_, implicitHeight)
+                    width: parent.width
+                    spacing: 4
 
                     Row {
                         objectName: "cardDue"
                         visible: row.input.dueLabel !== ""
                         spacing: 3
-                        anchors.verticalCenter: parent.verticalCenter
+                        rightPadding: 8
+                        height: 16 * row.scale_
                         readonly property color ink: row.input.overdue || row.input.priority === 1 ? Tokens.cardOverdue
                                                      : row.input.dueLabel === "Today" ? Tokens.accent
                                                      : Tokens.secondaryInk
@@ -368,7 +378,8 @@ Item {
                         objectName: "cardSubtasks"
                         visible: row.input.subtasks !== ""
                         spacing: 4
-                        anchors.verticalCenter: parent.verticalCenter
+                        rightPadding: 8
+                        height: 16 * row.scale_
                         Accessible.role: Accessible.StaticText
                         Accessible.name: "Subtasks " + row.input.subtasks
                         BoardSubtaskGlyph {
@@ -394,7 +405,9 @@ Item {
                             textFormat: Text.PlainText
                             font.pixelSize: 12 * row.scale_
                             color: Tokens.cardSuccess
-                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                            rightPadding: 8
+                            height: 16 * row.scale_
+                            verticalAlignment: Text.AlignVCenter
                         }
                     }
                 }
@@ -404,7 +417,7 @@ Item {
                     visible: row.showProject && row.input.hasProjectColor && row.input.projectName !== ""
                     anchors.right: parent.right
                     y: 8
-                    height: metaLeading.height
+                    height: 16 * row.scale_
                     spacing: 5
                     // The project gives way to the leading groups.
                     width: Math.min(implicitWidth, Math.max(0, parent.width - metaLeading.implicitWidth - 12))
@@ -568,5 +581,18 @@ Item {
             objectName: "taskRowMenu"
             taskID: row.taskID
         }
+    }
+
+    // Everything the row draws, worked out once per change of the task, the
+    // page, the selection or the request, not once per read. Declared last:
+    // its bindings then run before the row's own while the row is made, so
+    // the row's first reads already see the whole request.
+    TaskRowFields {
+        id: fields
+        taskID: row.taskID
+        showProject: row.showProject
+        title: row.title
+        boardCard: row.boardCard
+        calendarRail: row.calendarRail
     }
 }

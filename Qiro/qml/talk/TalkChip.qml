@@ -42,22 +42,26 @@ T.AbstractButton {
         spacing: TalkStyle.chipGap
         opacity: chip.down ? 0.6 : 1
 
-        Item {
+        // One glyph: the assistant's face while it has the task, else the resting box.
+        Loader {
             width: TalkStyle.chipGlyph
             height: TalkStyle.chipGlyph
             anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: chip.look.face !== undefined && chip.look.face >= 0 ? robotGlyph : restingGlyph
+        }
+        Component {
+            id: robotGlyph
             RobotGlyph {
-                anchors.fill: parent
-                visible: chip.look.face !== undefined && chip.look.face >= 0
-                face: visible ? chip.look.face : RobotGlyph.Rest
+                face: chip.look.face >= 0 ? chip.look.face : RobotGlyph.Rest
                 priority: chip.look.priority || 4
                 size: TalkStyle.chipGlyph
                 ink: Tokens.accent
                 dotGround: Tokens.deepBackground
             }
+        }
+        Component {
+            id: restingGlyph
             RestingBoxGlyph {
-                anchors.fill: parent
-                visible: !(chip.look.face >= 0)
                 checked: chip.look.done === true
                 priority: chip.look.priority || 4
                 size: TalkStyle.chipGlyph

@@ -137,19 +137,23 @@ Column {
                 id: row
                 taskID: taskLine.modelData
                 showProject: true
-                width: parent.width - (choose.visible ? choose.width + TalkStyle.taskRowSpacing
-                                                        + TalkStyle.chooseTrailing : 0)
+                width: parent.width - (choose.active ? choose.width + TalkStyle.taskRowSpacing
+                                                       + TalkStyle.chooseTrailing : 0)
             }
-            TalkTextButton {
+            // Made only while the message's pick waits.
+            Loader {
                 id: choose
-                objectName: "talkChoose-" + taskLine.modelData
-                visible: message.chooses
+                active: message.chooses
+                visible: active
                 anchors.right: parent.right
                 anchors.rightMargin: TalkStyle.chooseTrailing
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Choose"
-                Accessible.name: { AppModel.rowRevision; return "Choose " + (message.transcript ? message.transcript.chipLook(taskLine.modelData).title || "" : "") }
-                onClicked: TalkSheetActions.choosePendingTask(taskLine.modelData)
+                sourceComponent: TalkTextButton {
+                    objectName: "talkChoose-" + taskLine.modelData
+                    text: "Choose"
+                    Accessible.name: { AppModel.rowRevision; return "Choose " + (message.transcript ? message.transcript.chipLook(taskLine.modelData).title || "" : "") }
+                    onClicked: TalkSheetActions.choosePendingTask(taskLine.modelData)
+                }
             }
             Rectangle {
                 anchors.bottom: parent.bottom
@@ -222,8 +226,8 @@ Column {
                 id: entityTexts
                 anchors.left: entityGlyph.right
                 anchors.leftMargin: TalkStyle.entitySpacing
-                anchors.right: openButton.visible ? openButton.left : parent.right
-                anchors.rightMargin: openButton.visible ? TalkStyle.entitySpacing : 0
+                anchors.right: openButton.active ? openButton.left : parent.right
+                anchors.rightMargin: openButton.active ? TalkStyle.entitySpacing : 0
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: TalkStyle.commandLineSpacing
                 Text {
@@ -244,14 +248,18 @@ Column {
                     color: Tokens.secondaryInk
                 }
             }
-            TalkTextButton {
+            // Made only for a project that still exists.
+            Loader {
                 id: openButton
-                objectName: "talkOpenProject-" + entity.modelData.id
-                visible: entity.modelData.opens
+                active: entity.modelData.opens === true
+                visible: active
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Open"
-                onClicked: AppModel.showProject(entity.modelData.id)
+                sourceComponent: TalkTextButton {
+                    objectName: "talkOpenProject-" + entity.modelData.id
+                    text: "Open"
+                    onClicked: AppModel.showProject(entity.modelData.id)
+                }
             }
         }
     }

@@ -389,6 +389,38 @@ TEST_F(BoardWindowTest, TheSelectedCardShowsItsFieldsLineWhole) {
     page.shootBoth(QStringLiteral("board-selected-detail"));
 }
 
+// A narrow card's meta line wraps its groups (date, subtasks, labels)
+// inside the card instead of running past its edge.
+TEST_F(BoardWindowTest, ACardsMetaGroupsStayInsideANarrowCard) {
+    const QUuid doing = section(QStringLiteral("Doing"));
+    section(QStringLiteral("Waiting"));
+    section(QStringLiteral("Done"));
+    const QUuid busy = rig.addTask(QStringLiteral("Call the plumber"), [&](TaskItem& t) {
+        t.setProjectID(project);
+        t.setSectionID(doing);
+        t.setLabels({QStringLiteral("home"), QStringLiteral("errand"), QStringLiteral("waiting")});
+        t.setDue(Due(rig.clock.adding(86400.0 * 40), true, QStringLiteral("in forty days at 7am"), false));
+    });
+    rig.addTask(QStringLiteral("Find the invoice"), busy);
+    show(1000, 700);
+    QQuickItem* cardRow = card(busy);
+    ASSERT_NE(cardRow, nullptr);
+    QQuickItem* meta = part(cardRow, "cardMeta");
+    ASSERT_NE(meta, nullptr);
+    const qreal right = cardRow->width();
+    for (const char* group : {"cardDue", "cardSubtasks", "cardLabel"}) {
+        QQuickItem* item = part(cardRow, group);
+        ASSERT_NE(item, nullptr) << group;
+        const QRectF box = item->mapRectToItem(cardRow, QRectF(0, 0, item->width(), item->height()));
+        EXPECT_LE(box.right(), right + 0.5) << group << " ends inside the card";
+    }
+    EXPECT_GT(meta->height(), 8 + 16 + 1) << "the groups took a second line";
+    QQuickItem* lastLabel = page.findAll(QStringLiteral("cardLabel")).last();
+    const QRectF lastBox = lastLabel->mapRectToItem(cardRow, QRectF(0, 0, lastLabel->width(), lastLabel->height()));
+    EXPECT_LE(lastBox.bottom(), cardRow->height() + 0.5) << "the card grows to hold the wrapped line";
+    page.shootBoth(QStringLiteral("board-card-wrapped-meta"));
+}
+
 TEST_F(BoardWindowTest, CollectionBoardShowsGroupsAndReveals) {
     const QUuid home = rig.addProject(QStringLiteral("Home"));
     QUuid last;

@@ -257,6 +257,27 @@ TEST_F(RoadmapWindowTest, AFilteredPageShowsOnlyProjectsWithMatches) {
     EXPECT_EQ(grid()->groups()[1].project.id, garden);
 }
 
+// Upcoming lists only what lies ahead but its roadmap shows past dates too.
+// Opened and switched to the roadmap in one turn from a roadmap page, the
+// timeline takes its first day from the roadmap's tasks, not from the list
+// the page showed for a moment: a bar left of the axis could not be reached.
+TEST_F(RoadmapWindowTest, APageOpenedAndSwitchedInOneTurnAnchorsOnItsRoadmap) {
+    const QUuid ahead = dated(QStringLiteral("Ahead"), 5, 6);
+    ASSERT_NO_FATAL_FAILURE(show(Destination::project(project)));
+    const QUuid other = rig.addProject(QStringLiteral("Archive work"));
+    const QUuid old = dated(QStringLiteral("Long ago"), -60, -59, other);
+    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
+    model.setPageLayout(ProjectLayout::roadmap);
+    settle();
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_TRUE(grid()->projectID().isEmpty());
+    EXPECT_EQ(grid()->anchor(), day(-67)) << "the earliest bar's day minus 7";
+    EXPECT_EQ(grid()->scrollPosition().x(), 12 * (67 - 14)) << "14 days before today";
+    ASSERT_FALSE(bar(old).isNull());
+    EXPECT_EQ(bar(old).left(), 190 + 12 * 7) << "right of the gutter, where scrolling reaches it";
+    EXPECT_EQ(bar(ahead).left(), 190 + 12 * (67 + 5));
+}
+
 TEST_F(RoadmapWindowTest, AnEmptyPageAndScreenshots) {
     ASSERT_NO_FATAL_FAILURE(show(Destination::fixed(Destination::Kind::upcoming)));
     EXPECT_EQ(grid()->bandCount(), 0);

@@ -64,8 +64,12 @@ TEST(RichText, MarkupIsFoundOnlyWhereTheRenderingAddsSome) {
         {"a refused link keeps its words", QStringLiteral("[site](file:///etc/passwd)"), true},
         {"an escape", QStringLiteral("a \\*b"), true},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(hasInlineMarkup(c.text, renderInlineMarkdown(c.text)), c.markup) << c.name;
+        // Kept with the cached rendering: the same answer, first and again.
+        EXPECT_EQ(cachedHasInlineMarkup(c.text), c.markup) << c.name;
+        EXPECT_EQ(cachedHasInlineMarkup(c.text), c.markup) << c.name;
+    }
 }
 
 TEST(RichText, CacheEmptiesAtTheLimit) {

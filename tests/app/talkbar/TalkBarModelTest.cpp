@@ -644,6 +644,35 @@ TEST_F(TranscriptRig, AppendedMessagesInsertRowsAndStoreChangesRepresent) {
     EXPECT_EQ(transcript.rowCount(), 0);
 }
 
+// Finding the message that shows a task prefers the rows the view has read
+// and does not keep the others: a later store write has nothing to present
+// again for them.
+TEST_F(TranscriptRig, FindingATasksRowKeepsOnlyTheRowsTheViewRead) {
+    const QUuid walked = rig.addTask("Call mom");
+    const QUuid written = rig.addTask("Buy stamps");
+    reply({written});
+    reply({written});
+    reply({walked});
+    QList<int> changedRows;
+    QObject::connect(&transcript, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex&, const QList<int>&) { changedRows << from.row(); });
+    EXPECT_EQ(transcript.rowShowingTask(idOf(walked)), 2);
+    removeTasks({written});
+    EXPECT_TRUE(changedRows.isEmpty()) << "the rows looked through were not kept";
+    role(2, TalkTranscriptModel::RowIdsRole);
+    removeTasks({walked});
+    EXPECT_EQ(changedRows, QList<int>{2}) << "a row the view read tells its change";
+
+    // Of two rows showing a task, the one the view read is the answer.
+    const QUuid twice = rig.addTask("Water the plants");
+    reply({twice});
+    reply({twice});
+    EXPECT_EQ(transcript.rowShowingTask(idOf(twice)), 3) << "none read: the oldest";
+    role(4, TalkTranscriptModel::RowIdsRole);
+    EXPECT_EQ(transcript.rowShowingTask(idOf(twice)), 4);
+    EXPECT_EQ(transcript.rowShowingTask(idOf(QUuid::createUuid())), -1);
+}
+
 // A store change reports only the rows it changes, with only the roles that
 // change: the sheet keeps the task rows of every other message as they are.
 TEST_F(TranscriptRig, StoreChangesReportOnlyTheRowsAndRolesTheyChange) {

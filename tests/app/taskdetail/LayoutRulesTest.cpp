@@ -1,10 +1,14 @@
 // The pane's layout rules as tables: the shell's columns, the pinned column,
-// the chip flow and the sheet roll.
+// the chip flow, the sheet roll and the range a list settles on per frame.
 
 #include "Qiro/TaskDetail/FlowLayout.h"
 #include "Qiro/TaskDetail/PinnedColumn.h"
+#include "Qiro/TaskDetail/SettledRange.h"
 #include "Qiro/TaskDetail/SheetRoll.h"
 #include "Qiro/TaskDetail/ShellLayout.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,37 @@ TEST(SheetRollTest, OneMeasurementPerWidthDuringARollAndAfreshAtRest) {
     measure.inputsChanged(1);
     measure.natural(std::nullopt, measureAt);
     EXPECT_EQ(calls, 4) << "at rest the content is measured again";
+}
+
+// A list following the range sees only where it ends up for the frame, not
+// each step of the bindings on the way (the top of a record passed while the
+// pane jumps to its end); off screen there is no frame to wait for.
+TEST(SettledRangeTest, TheRangeMovesOncePerFrameToWhereItEndsUp) {
+    QQuickWindow window;
+    window.resize(200, 200);
+    qiro::SettledRange range(window.contentItem());
+    QSignalSpy settled(&range, &qiro::SettledRange::settled);
+    QList<QPair<qreal, qreal>> seen;
+    QObject::connect(&range, &qiro::SettledRange::settled,
+                     [&] { seen.append({range.settledFrom(), range.settledTo()}); });
+    for (const auto& [from, to] : {std::pair{0.0, 900.0}, {400.0, 1300.0}, {2000.0, 2000.0}}) {
+        range.setFrom(from);
+        range.setTo(to);
+    }
+    EXPECT_EQ(settled.count(), 0) << "nothing passes on before the frame";
+    window.grabWindow();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first(), qMakePair(2000.0, 2000.0));
+    range.setTo(2100);
+    range.setTo(2000);
+    window.grabWindow();
+    EXPECT_EQ(seen.size(), 1) << "back where it was: no change to pass on";
+
+    range.setParentItem(nullptr);
+    range.setFrom(10);
+    range.setTo(20);
+    ASSERT_EQ(seen.size(), 3) << "outside a window each change passes on at once";
+    EXPECT_EQ(seen.last(), qMakePair(10.0, 20.0));
 }
 
 }  // namespace

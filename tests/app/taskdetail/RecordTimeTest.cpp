@@ -42,5 +42,25 @@ TEST(RecordTimeTest, TodayShowsTheShortTimeElseMonthAndDay) {
     text::setCollationLocale(QStringLiteral("en_US"));
 }
 
+// One record's times share their formatting by day (and today by minute):
+// each still reads as it would alone.
+TEST(RecordTimeTest, ARecordsTimesReadAsEachAlone) {
+    text::setCollationLocale(QStringLiteral("en_US"));
+    const CivilCalendar calendar(QStringLiteral("America/New_York"));
+    const Instant now = calendar.instant(CivilDate{2026, 5, 8}, 15, 0);
+    RecordTimeTexts times(now, calendar);
+    const std::pair<int, double> at[] = {
+        {8, 6 * 3600 + 13 * 60},      {8, 6 * 3600 + 13 * 60 + 59}, {8, 6 * 3600 + 14 * 60},
+        {8, 18 * 3600 + 13 * 60},     {7, 6 * 3600 + 13 * 60},      {7, 23 * 3600 + 59 * 60},
+        {6, 0},                       {8, 0},                       {7, 6 * 3600 + 13 * 60 + 30},
+    };
+    for (const auto& [day, seconds] : at) {
+        const Instant instant{calendar.instant(CivilDate{2026, 5, day}, 0, 0).secondsSince2001 + seconds};
+        EXPECT_EQ(times.text(instant), recordTimeText(instant, now, calendar)) << day << " " << seconds;
+    }
+    EXPECT_EQ(plain(times.text(calendar.instant(CivilDate{2026, 5, 8}, 6, 14))), QStringLiteral("6:14 AM"));
+    EXPECT_EQ(times.text(calendar.instant(CivilDate{2026, 5, 7}, 6, 13)), QStringLiteral("May 7"));
+}
+
 }  // namespace
 }  // namespace qiro

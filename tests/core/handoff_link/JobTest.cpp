@@ -166,7 +166,9 @@ TEST_F(LinkTest, RestoreChecksEnrolmentOnlyWithAKeyFile) {
         restore();
         EXPECT_EQ(link->journal().enrolled, c.enrolled);
         EXPECT_EQ(transport->cursors.size(), c.requests);
-        if (c.requests) EXPECT_EQ(transport->cursors.first(), 0);
+        if (c.requests) {
+            EXPECT_EQ(transport->cursors.first(), 0);
+        }
         ASSERT_EQ(applied.size(), 1);  // the replay, with nothing in it
         EXPECT_TRUE(applied.first().isEmpty());
         EXPECT_EQ(onDisk().enrolled, c.enrolled);

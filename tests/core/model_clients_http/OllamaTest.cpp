@@ -110,8 +110,9 @@ TEST_F(OllamaTest, ChatReplyChecks) {
         OllamaClient::Chat request = chat();
         request.observeReply = [&](const QString& text) { seen << text; };
         EXPECT_EQ(ollamaFailure(ollama().respond(request)), c.failure) << c.name;
-        if (QByteArray(c.name) == "not done" || QByteArray(c.name) == "tool calls")
+        if (QByteArray(c.name) == "not done" || QByteArray(c.name) == "tool calls") {
             EXPECT_EQ(seen, QStringList{QStringLiteral("x")}) << "the observer sees a refused reply's text";
+        }
     }
     server.script("/api/chat", FakeHttpReply::json(200, chatAnswer(R"({"content":"h\u00e9"})")));
     EXPECT_EQ(runTask(ollama().respond(chat())), QByteArray("h\xc3\xa9"));

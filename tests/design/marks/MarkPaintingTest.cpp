@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qiro {
@@ -223,6 +224,66 @@ TEST(RestingBoxPainting, TheLowestPriorityBoxStandsOutInDark) {
     Canvas light;
     light.paint([](QPainter& p, QPointF c) { paintRestingBox(p, c, false, Priority::p4, 17, false); });
     EXPECT_TRUE(sameRgb(light.at(-8.5, 0), Tokens::forPriority(Priority::p4, false)));
+}
+
+// The resting box item copies a picture it drew once per look, scale and
+// sub-pixel place: the copy lands where the paths would have been drawn.
+TEST(RestingBoxPainting, TheCopiedPictureIsThePaintedBox) {
+    RestingBoxGlyph glyph;
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const QPointF shift : {QPointF(3, 4), QPointF(3.5, 4.25)}) {
+            for (const bool checked : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("ratio %1 shift %2,%3 checked %4")
+                                 .arg(ratio).arg(shift.x()).arg(shift.y()).arg(checked).toStdString());
+                glyph.setChecked(checked);
+                glyph.setPriority(1);
+                const auto draw = [&](auto paint) {
+                    QImage image(int(40 * ratio), int(40 * ratio), QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(ratio);
+                    image.fill(Qt::transparent);
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.translate(shift);
+                    paint(painter, QPointF(14, 14));
+                    return image;
+                };
+                const QImage painted = draw([&](QPainter& p, QPointF c) {
+                    paintRestingBox(p, c, checked, Priority::p1, 17, false);
+                });
+                for (int pass = 0; pass < 2; ++pass) {  // drawn, then copied from the cache
+                    const QImage copied = draw([&](QPainter& p, QPointF c) { glyph.paintMark(p, c); });
+                    int worst = 0;
+                    for (int y = 0; y < painted.height(); ++y) {
+                        for (int x = 0; x < painted.width(); ++x) {
+                            const QRgb a = painted.pixel(x, y);
+                            const QRgb b = copied.pixel(x, y);
+                            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                        }
+                    }
+                    EXPECT_LE(worst, 2) << "pass " << pass;
+                }
+            }
+        }
+    }
+}
+
+// A hidden mark is not painted until it shows; then it is.
+TEST(RestingBoxControl, AHiddenBoxPaintsOnceShown) {
+    test::KitWindow w(R"(
+        Rectangle { anchors.fill: parent; color: "white" }
+        RestingBoxGlyph { objectName: "box"; x: 20; y: 20; priority: 1; visible: false })");
+    ASSERT_TRUE(w.ready);
+    QQuickItem* box = w.item(QStringLiteral("box"));
+    ASSERT_NE(box, nullptr);
+    // On the box's left edge, half way down.
+    const QPoint edge(20 + 12 - 8, 20 + 12);
+    const auto edgeColour = [&] { return w.window->grabWindow().pixelColor(edge); };
+    EXPECT_EQ(edgeColour(), QColor(Qt::white));
+    box->setVisible(true);
+    EXPECT_TRUE(test::eventually([&] { return edgeColour() != QColor(Qt::white); }));
+    const QColor outline = edgeColour();
+    EXPECT_LT(outline.lightness(), 230) << "the priority outline shows";
 }
 
 // The completion box as a control: the 24 x 24 box takes clicks whatever its size.

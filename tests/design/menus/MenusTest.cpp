@@ -5,6 +5,7 @@
 #include "design/support/DesignTestSupport.h"
 
 #include <QAccessible>
+#include <QPointer>
 
 #include <gmock/gmock.h>
 
@@ -117,15 +118,19 @@ TEST_F(Menus, TriggerKindsOutsideAndInsideAMenu) {
     EXPECT_EQ(item("inner")->property("kind").toInt(), 3) << "Menu inside a menu";
     EXPECT_EQ(item("inner")->property("trailingGlyph").toString(), QStringLiteral("chevron.right"));
     EXPECT_EQ(item("outer")->property("trailingGlyph").toString(), QString());
+    EXPECT_EQ(item("outer")->property("surface").value<QObject*>(), nullptr) << "made with the pop-over";
     // Every item stretches to the surface's width.
+    w.click(item("outer"));
     EXPECT_EQ(item("duplicate")->width(), 260 - 16);
     EXPECT_EQ(item("plain")->width(), 260 - 16);
+    EXPECT_EQ(item("inner")->property("kind").toInt(), 3) << "still a Menu row in the surface";
 }
 
 TEST(MenuSurface, HeightFollowsTheItemsUpTo480AndAnEmptyMenuHasNoFocus) {
     test::KitWindow w(R"(
         KivMenu { objectName: "long"; text: "Long"
-            Repeater { model: 20; KivMenuButton { required property int index; text: "Item " + index; height: 26 } } }
+            Repeater { model: 20; KivMenuButton { required property int index; objectName: "item" + index
+                                                  text: "Item " + index; height: 26 } } }
         KivMenu { objectName: "short"; x: 200; text: "Short"
             KivMenuButton { text: "One"; height: 26 }
             KivMenuButton { text: "Two"; height: 26 } }
@@ -136,7 +141,22 @@ TEST(MenuSurface, HeightFollowsTheItemsUpTo480AndAnEmptyMenuHasNoFocus) {
         w.click(w.item(QString::fromLatin1(name)));
         return w.item(QString::fromLatin1(name))->property("surface").value<QQuickItem*>();
     };
+    // The items are made with the menu; the surface, made at the first
+    // opening, takes them as they are (a Repeater does not make them again).
+    auto* holder = w.item(QStringLiteral("long"))->property("_holder").value<QQuickItem*>();
+    ASSERT_NE(holder, nullptr);
+    QPointer<QQuickItem> repeated;
+    for (QQuickItem* child : holder->childItems())
+        if (child->objectName() == QStringLiteral("item3"))
+            repeated = child;
+    ASSERT_NE(repeated, nullptr);
+    EXPECT_EQ(w.item(QStringLiteral("long"))->property("surface").value<QObject*>(), nullptr);
     QQuickItem* tall = surfaceOf("long");
+    w.settle();
+    ASSERT_FALSE(repeated.isNull());
+    EXPECT_EQ(w.item(QStringLiteral("item3")), repeated.data());
+    EXPECT_TRUE(tall->isAncestorOf(repeated));
+    EXPECT_EQ(tall->property("itemCount").toInt(), 20);
     EXPECT_EQ(tall->height(), 480) << "20 x 26 + 19 x 4 + 16 = 612, cut to 480";
     EXPECT_EQ(tall->width(), 260);
     w.key(Qt::Key_Escape);

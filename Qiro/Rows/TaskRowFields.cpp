@@ -1,0 +1,126 @@
+#include "Qiro/Rows/TaskRowFields.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/RowMark.h"
+#include "Qiro/Rows/RichText.h"
+
+#include <QQmlEngine>
+
+namespace qiro {
+
+TaskRowFields::TaskRowFields(QObject* parent) : QObject(parent) {}
+
+TaskRowFields::~TaskRowFields() = default;
+
+void TaskRowFields::setAppModel(AppModel* model) {
+    if (m_model == model && model)
+        return;
+    attach(model);
+    requestChanged();
+}
+
+void TaskRowFields::attach(AppModel* model) {
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    m_markStale = true;
+    if (!m_model)
+        return;
+    connect(m_model, &AppModel::rowRevisionChanged, this, &TaskRowFields::refresh);
+    connect(m_model, &AppModel::rowFocusTokenChanged, this, &TaskRowFields::refresh);
+}
+
+void TaskRowFields::setTaskID(const QString& id) {
+    if (m_taskID == id)
+        return;
+    m_taskID = id;
+    m_markStale = true;
+    requestChanged();
+}
+
+void TaskRowFields::setTitle(const QString& title) {
+    if (m_title == title)
+        return;
+    m_title = title;
+    requestChanged();
+}
+
+void TaskRowFields::setShowProject(bool on) {
+    if (m_showProject == on)
+        return;
+    m_showProject = on;
+    requestChanged();
+}
+
+void TaskRowFields::setBoardCard(bool on) {
+    if (m_boardCard == on)
+        return;
+    m_boardCard = on;
+    requestChanged();
+}
+
+void TaskRowFields::setCalendarRail(bool on) {
+    if (m_calendarRail == on)
+        return;
+    m_calendarRail = on;
+    requestChanged();
+}
+
+void TaskRowFields::requestChanged() {
+    const bool wasRead = !m_stale;
+    m_stale = true;
+    // Nothing read the old input: no binding waits for a new one.
+    if (wasRead)
+        Q_EMIT changed();
+}
+
+const TaskRowInput& TaskRowFields::in() const {
+    if (m_stale) {
+        auto* self = const_cast<TaskRowFields*>(this);
+        self->take(self->make());
+    }
+    return m_input;
+}
+
+TaskRowInput TaskRowFields::make() {
+    if (!m_model && !m_worked) {
+        if (QQmlEngine* engine = qmlEngine(this))
+            attach(AppModel::create(engine, nullptr));
+    }
+    m_worked = true;
+    // The selection moving onto or off the task changes only its own mark.
+    if (m_markStale) {
+        m_markStale = false;
+        disconnect(m_markConnection);
+        RowMark* mark = m_model && !m_taskID.isEmpty() ? m_model->rowMark(m_taskID) : nullptr;
+        if (mark)
+            m_markConnection = connect(mark, &RowMark::currentChanged, this, &TaskRowFields::refresh);
+    }
+    return m_model ? m_model->rowInputFor(m_taskID, m_showProject, m_title, m_boardCard, m_calendarRail)
+                   : TaskRowInput{};
+}
+
+void TaskRowFields::take(TaskRowInput next) {
+    m_stale = false;
+    const bool titleChanged = m_titleMarkup.isNull() || next.shownTitle() != m_input.shownTitle();
+    m_input = std::move(next);
+    if (titleChanged) {
+        const QString shown = m_input.shownTitle();
+        m_titleMarkup = cachedRichText(shown);
+        m_titleHasMarkup = hasInlineMarkup(shown, m_titleMarkup);
+    }
+    m_summary = m_input.summary();
+}
+
+void TaskRowFields::refresh() {
+    // Unread or already stale: the next read works it out.
+    if (m_stale)
+        return;
+    TaskRowInput next = make();
+    if (next == m_input)
+        return;
+    take(std::move(next));
+    Q_EMIT changed();
+}
+
+}  // namespace qiro

@@ -1,0 +1,164 @@
+#pragma once
+// A task row's input (TaskRowInput) as plain properties of one object the row
+// holds. The row's bindings read some forty fields; read through the value
+// type each read copied the whole input, and every raise of the row revision
+// re-ran them all. Here the input is worked out once per change (the row
+// revision, the row focus token, the task's selection mark or the row's own
+// request) and `changed` is emitted only when it differs.
+//
+// The application model is the engine's (AppModel.attach). Main thread only.
+
+#include "Qiro/Rows/TaskRowInput.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace qiro {
+
+class AppModel;
+class RowMark;
+
+class TaskRowFields : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+    // What the row asks for.
+    Q_PROPERTY(QString taskID READ taskID WRITE setTaskID NOTIFY changed)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    Q_PROPERTY(bool showProject READ showProject WRITE setShowProject NOTIFY changed)
+    Q_PROPERTY(bool boardCard READ boardCard WRITE setBoardCard NOTIFY changed)
+    Q_PROPERTY(bool calendarRail READ calendarRail WRITE setCalendarRail NOTIFY changed)
+
+    // The input's fields, named as TaskRowInput names them.
+    Q_PROPERTY(QString content READ content NOTIFY changed)
+    Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY changed)
+    // The shown title as StyledText, and whether it holds more than its words
+    // (without markup the row shows it as plain text, which lays out faster).
+    Q_PROPERTY(QString titleMarkup READ titleMarkup NOTIFY changed)
+    Q_PROPERTY(bool titleHasMarkup READ titleHasMarkup NOTIFY changed)
+    Q_PROPERTY(int priority READ priority NOTIFY changed)
+    Q_PROPERTY(bool child READ child NOTIFY changed)
+    Q_PROPERTY(bool completed READ completed NOTIFY changed)
+    Q_PROPERTY(bool recurs READ recurs NOTIFY changed)
+    Q_PROPERTY(QStringList labels READ labels NOTIFY changed)
+    Q_PROPERTY(QString cardState READ cardState NOTIFY changed)
+    Q_PROPERTY(QString note READ note NOTIFY changed)
+    Q_PROPERTY(QString subtasks READ subtasks NOTIFY changed)
+    Q_PROPERTY(bool marked READ marked NOTIFY changed)
+    Q_PROPERTY(bool selecting READ selecting NOTIFY changed)
+    Q_PROPERTY(bool current READ current NOTIFY changed)
+    Q_PROPERTY(bool editing READ editing NOTIFY changed)
+    Q_PROPERTY(bool done READ done NOTIFY changed)
+    Q_PROPERTY(QString face READ face NOTIFY changed)
+    Q_PROPERTY(QString appearance READ appearance NOTIFY changed)
+    Q_PROPERTY(bool attention READ attention NOTIFY changed)
+    Q_PROPERTY(bool withOrlo READ withOrlo NOTIFY changed)
+    Q_PROPERTY(QString landing READ landing NOTIFY changed)
+    Q_PROPERTY(QString projectName READ projectName NOTIFY changed)
+    Q_PROPERTY(bool hasProjectColor READ hasProjectColor NOTIFY changed)
+    Q_PROPERTY(QString projectColor READ projectColor NOTIFY changed)
+    Q_PROPERTY(QString dueLabel READ dueLabel NOTIFY changed)
+    Q_PROPERTY(bool overdue READ overdue NOTIFY changed)
+    Q_PROPERTY(bool reorderable READ reorderable NOTIFY changed)
+    Q_PROPERTY(bool awaitingConnection READ awaitingConnection NOTIFY changed)
+    Q_PROPERTY(int focusToken READ focusToken NOTIFY changed)
+    Q_PROPERTY(QString summary READ summary NOTIFY changed)
+
+public:
+    explicit TaskRowFields(QObject* parent = nullptr);
+    ~TaskRowFields() override;
+
+    // For a model outside QML (tests); an object made by QML finds its engine's.
+    void setAppModel(AppModel* model);
+    const TaskRowInput& input() const { return in(); }
+
+    const QString& taskID() const { return m_taskID; }
+    void setTaskID(const QString& id);
+    const QString& title() const { return m_title; }
+    void setTitle(const QString& title);
+    bool showProject() const { return m_showProject; }
+    void setShowProject(bool on);
+    bool boardCard() const { return m_boardCard; }
+    void setBoardCard(bool on);
+    bool calendarRail() const { return m_calendarRail; }
+    void setCalendarRail(bool on);
+
+    QString content() const { return in().contentText(); }
+    QString shownTitle() const { return in().shownTitle(); }
+    const QString& titleMarkup() const {
+        in();
+        return m_titleMarkup;
+    }
+    bool titleHasMarkup() const {
+        in();
+        return m_titleHasMarkup;
+    }
+    int priority() const { return in().priorityNumber(); }
+    bool child() const { return in().child(); }
+    bool completed() const { return in().completed(); }
+    bool recurs() const { return in().recurs(); }
+    QStringList labels() const { return in().labels(); }
+    QString cardState() const { return in().cardStateName(); }
+    QString note() const { return in().noteText(); }
+    QString subtasks() const { return in().subtasksText(); }
+    bool marked() const { return in().marked; }
+    bool selecting() const { return in().selecting; }
+    bool current() const { return in().current; }
+    bool editing() const { return in().editing; }
+    bool done() const { return in().done; }
+    QString face() const { return in().faceName(); }
+    QString appearance() const { return in().appearanceName(); }
+    bool attention() const { return in().attention; }
+    bool withOrlo() const { return in().withOrlo; }
+    QString landing() const { return in().landingText(); }
+    QString projectName() const { return in().projectNameText(); }
+    bool hasProjectColor() const { return in().hasProjectColor(); }
+    QString projectColor() const { return in().projectColorName(); }
+    QString dueLabel() const { return in().dueLabelText(); }
+    bool overdue() const { return in().overdue; }
+    bool reorderable() const { return in().reorderable; }
+    bool awaitingConnection() const { return in().awaitingConnection; }
+    int focusToken() const { return in().focusToken; }
+    const QString& summary() const {
+        in();
+        return m_summary;
+    }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // The input, worked out on the first read after a change of the request:
+    // a row's bindings read it while the row is made, before the request's
+    // own bindings have all run, and working it out then would only be
+    // thrown away.
+    const TaskRowInput& in() const;
+    TaskRowInput make();
+    void take(TaskRowInput next);
+    // The request changed: the next read works the input out again.
+    void requestChanged();
+    // The task, the page or the selection may have changed the input.
+    void refresh();
+    void attach(AppModel* model);
+
+    QPointer<AppModel> m_model;
+    QMetaObject::Connection m_markConnection;
+    QString m_taskID;
+    QString m_title;
+    bool m_showProject = false;
+    bool m_boardCard = false;
+    bool m_calendarRail = false;
+    bool m_stale = true;
+    bool m_worked = false;
+    bool m_markStale = true;
+    TaskRowInput m_input;
+    QString m_titleMarkup;
+    bool m_titleHasMarkup = false;
+    QString m_summary;
+};
+
+}  // namespace qiro
