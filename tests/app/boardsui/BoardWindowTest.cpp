@@ -44,6 +44,18 @@ protected:
     void TearDown() override { RowSurface::setDragLauncher({}); }
 
     QUuid section(const QString& name) { return store.addSection(project, name, std::nullopt)->id; }
+    // "Call the plumber", prepared by `edit`, in the first of three sections:
+    // four columns make its card narrow at 1,000 points.
+    QUuid taskInNarrowColumn(const std::function<void(TaskItem&)>& edit) {
+        const QUuid doing = section(QStringLiteral("Doing"));
+        section(QStringLiteral("Waiting"));
+        section(QStringLiteral("Done"));
+        return rig.addTask(QStringLiteral("Call the plumber"), [&](TaskItem& t) {
+            t.setProjectID(project);
+            t.setSectionID(doing);
+            edit(t);
+        });
+    }
     QUuid task(const QString& title, std::optional<QUuid> sectionID = std::nullopt) {
         const QUuid id = rig.addTask(title, std::nullopt, project);
         if (sectionID)
@@ -360,12 +372,7 @@ TEST_F(BoardWindowTest, AHeaderDraggedOntoAnotherReordersSections) {
 // narrow column it wraps rather than losing its end.
 TEST_F(BoardWindowTest, TheSelectedCardShowsItsFieldsLineWhole) {
     const QUuid plain = task(QStringLiteral("Plan the week"));
-    const QUuid doing = section(QStringLiteral("Doing"));
-    section(QStringLiteral("Waiting"));
-    section(QStringLiteral("Done"));
-    const QUuid busy = rig.addTask(QStringLiteral("Call the plumber"), [&](TaskItem& t) {
-        t.setProjectID(project);
-        t.setSectionID(doing);
+    const QUuid busy = taskInNarrowColumn([](TaskItem& t) {
         t.setPriority(Priority::p2);
         t.setLabels({QStringLiteral("home"), QStringLiteral("errand")});
     });
@@ -392,12 +399,7 @@ TEST_F(BoardWindowTest, TheSelectedCardShowsItsFieldsLineWhole) {
 // A narrow card's meta line wraps its groups (date, subtasks, labels)
 // inside the card instead of running past its edge.
 TEST_F(BoardWindowTest, ACardsMetaGroupsStayInsideANarrowCard) {
-    const QUuid doing = section(QStringLiteral("Doing"));
-    section(QStringLiteral("Waiting"));
-    section(QStringLiteral("Done"));
-    const QUuid busy = rig.addTask(QStringLiteral("Call the plumber"), [&](TaskItem& t) {
-        t.setProjectID(project);
-        t.setSectionID(doing);
+    const QUuid busy = taskInNarrowColumn([&](TaskItem& t) {
         t.setLabels({QStringLiteral("home"), QStringLiteral("errand"), QStringLiteral("waiting")});
         t.setDue(Due(rig.clock.adding(86400.0 * 40), true, QStringLiteral("in forty days at 7am"), false));
     });
