@@ -313,8 +313,12 @@ TEST_F(CrowdedPaletteTest, ScreensOverTenThousandTasks) {
         kPatience));
     shootBoth(QStringLiteral("search-empty"));
     type(QStringLiteral("fence"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("searchResult")) != nullptr; }, kPatience));
-    EXPECT_EQ(find(QStringLiteral("searchCount"))->property("text").toString(), QStringLiteral("1666 results"));
+    // The search runs behind the typing: wait for the whole word's answer, not the first letters'.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* count = find(QStringLiteral("searchCount"));
+        return find(QStringLiteral("searchResult")) && count &&
+               count->property("text").toString() == QStringLiteral("1666 results");
+    }, kPatience)) << (find(QStringLiteral("searchCount")) ? find(QStringLiteral("searchCount"))->property("text").toString().toStdString() : "");
     shootBoth(QStringLiteral("search-results"));
     type(QStringLiteral("zzz"));
     ASSERT_TRUE(QTest::qWaitFor(
