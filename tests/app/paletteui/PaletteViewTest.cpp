@@ -248,8 +248,10 @@ TEST_F(SearchViewTest, TypingSearchesAndReturnOpensTheFirstHit) {
 
     type(QStringLiteral("milk"));
     EXPECT_EQ(rig.model->searchQuery(), QStringLiteral("milk"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("searchResult")) != nullptr; }, kPatience));
-    EXPECT_EQ(find(QStringLiteral("searchCount"))->property("text").toString(), QStringLiteral("1 result"));
+    // The search runs behind the typing: wait for the whole word's answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return find(QStringLiteral("searchResult")) && find(QStringLiteral("searchCount"))->property("text") == u"1 result"_qs;
+    }, kPatience));
 
     // "Search completed tasks" widens the search; typing narrows it again.
     QQuickItem* more = find(QStringLiteral("searchCompletedButton"));
