@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import QiroDesign
 import Qiro
+import "../components/ListReveal.js" as ListReveal
 
 // The body of every list page: one ListView over the page's rows (tasks,
 // context lines, headings, dividers, add lines, gaps), under the page header,
@@ -74,7 +75,7 @@ FocusScope {
             const index = rows.rowOfTask(AppModel.taskReveal.id)
             if (index >= 0) {
                 page.holdsHeader = false
-                list.positionViewAtIndex(index, ListView.Contain)
+                ListReveal.contain(list, index)
             }
         }
     }
@@ -90,7 +91,7 @@ FocusScope {
             if (row < 0)
                 return
             page.holdsHeader = false
-            list.positionViewAtIndex(row, ListView.Contain)
+            ListReveal.contain(list, row)
             // An open line keeps what is typed in it.
             page.openAdd = rows.rowKey(row)
         }
@@ -307,6 +308,8 @@ FocusScope {
                     editing: page.openAdd === cell.rowKey
                     onOpenRequested: page.openAdd = cell.rowKey
                     onCloseRequested: page.openAdd = ""
+                    // The open line, and its preview as it grows, stay clear of the command bar.
+                    onImplicitHeightChanged: if (editing) Qt.callLater(ListReveal.contain, list, cell.index)
                 }
             }
 

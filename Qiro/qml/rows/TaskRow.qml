@@ -1,6 +1,7 @@
 import QtQuick
 import QiroDesign
 import Qiro
+import "../components/ListReveal.js" as ListReveal
 
 // One task anywhere in the program: a list line (or a board card) drawn from
 // its TaskRowInput, with the row surface over it for the mouse, keys, focus,
@@ -470,7 +471,7 @@ Item {
     // Scrolls the row into its list's view (the list keys call it).
     function revealInList() {
         if (row.listView && row.rowIndex >= 0)
-            row.listView.positionViewAtIndex(row.rowIndex, ListView.Contain)
+            ListReveal.contain(row.listView, row.rowIndex)
     }
     function focusRow() { surface.focusRow() }
 

@@ -303,6 +303,47 @@ TEST_F(ListPageWindowTest, NewTaskKeyOpensTheSelectedBlocksAddLine) {
     EXPECT_EQ(taskTitled("Plant bulbs")->sectionID(), s);
 }
 
+// The floating command bar covers the list's bottom margin: a row the keys
+// bring into view, and the add line Ctrl+N opens, end above it, not under it.
+TEST_F(ListPageWindowTest, RowsBroughtIntoViewStayClearOfTheCommandBar) {
+    QList<QUuid> tasks;
+    for (int i = 0; i < 40; ++i)
+        tasks.append(rig.addTask(QStringLiteral("Task %1").arg(i)));
+    show(Destination::fixed(Destination::Kind::inbox));
+    QQuickItem* list = page.find("pageList");
+    ASSERT_NE(list, nullptr);
+    const qreal covered = list->property("bottomMargin").toReal();
+    ASSERT_GT(covered, 0);
+    const auto clearOfTheBar = [&](QQuickItem* item) {
+        const QRectF inList = item->mapRectToItem(list, QRectF(0, 0, item->width(), item->height()));
+        return inList.top() >= 0 && inList.bottom() <= list->height() - covered + 0.5;
+    };
+
+    page.key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field() && field()->hasActiveFocus(); }));
+    page.settle();
+    EXPECT_TRUE(clearOfTheBar(field()));
+    // The preview under the field grows as fields are typed; it stays in view too.
+    page.type("Call Dad sunday 6pm p2");
+    page.settle();
+    QQuickItem* preview = page.find("inlineAddParsed");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(clearOfTheBar(preview));
+    page.key(Qt::Key_Escape);
+
+    // Walking down with the keys from the top: the selected row is never under the bar.
+    list->setProperty("contentY", list->property("originY"));
+    model.selectRange(tasks.first(), false);
+    page.settle();
+    for (int i = 1; i < 25; ++i) {
+        page.key(Qt::Key_Down);
+        page.settle();
+        QQuickItem* row = test::findTaskRow(page.root(), tasks.at(i).toString(QUuid::WithoutBraces).toUpper());
+        ASSERT_NE(row, nullptr) << "row " << i;
+        EXPECT_TRUE(clearOfTheBar(row)) << "row " << i;
+    }
+}
+
 TEST_F(ListPageWindowTest, TheHeaderWrapsOnlyWhenGapTitleAndControlsDoNotFit) {
     show(Destination::fixed(Destination::Kind::inbox));
     QQuickItem* header = page.find("pageHeader");
