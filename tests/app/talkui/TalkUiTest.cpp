@@ -17,6 +17,7 @@
 #include "QiroDesign/Tokens.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -516,12 +517,20 @@ TEST_F(TalkUiTest, BlocksReusedWhileScrollingShowOnlyTheirOwnMessage) {
     const QImage freshPixels = listPixels();
     shootBoth("talkbar-reused-fresh");
 
+    // A chip holding the keyboard gives it up when its block goes to wait
+    // for reuse, as it did when the block went away.
+    QPointer<QQuickItem> chip = findShown("talk-chip-" + AppModel::idText(ids[45 % 8]));
+    ASSERT_NE(chip, nullptr);
+    chip->forceActiveFocus();
+    ASSERT_TRUE(chip->hasActiveFocus());
+
     const qreal step = list->height() / 2;
     for (int i = 0; i < 200 && !list->property("atYBeginning").toBool(); ++i) {
         list->setProperty("contentY", list->property("contentY").toReal() - step);
         settle();
     }
     ASSERT_TRUE(list->property("atYBeginning").toBool());
+    EXPECT_TRUE(!chip || !chip->hasActiveFocus());
     for (int i = 0; i < 200 && !list->property("atYEnd").toBool(); ++i) {
         list->setProperty("contentY", list->property("contentY").toReal() + step);
         settle();
