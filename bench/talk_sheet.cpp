@@ -7,6 +7,7 @@
 //    wall time, the same in the main thread's CPU time, which the machine's
 //    load does not inflate, and the frames of 16 ms or more in each; target
 //    16 ms);
+//  - what a reply's block costs to make, by its parts, and one task row;
 //  - the arrow keys' walk over every chip and row (target 2 ms);
 //  - presenting the rows in view again after a store change (target 5 ms):
 //    the store write with the transcript attached, against the write alone.
@@ -30,6 +31,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTextStream>
 
 #include <algorithm>
 #include <ctime>
@@ -181,8 +186,116 @@ void BM_OpenBarWithThousandMessages(benchmark::State& state) { openToFirstFrame(
 BENCHMARK(BM_OpenBarWithoutTranscript)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OpenBarWithThousandMessages)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// With QIRO_SHEET_FRAME_LOG set to a file, the scroll writes a line a frame:
+// its wall time split into the scroll (the list makes or reuses the blocks
+// coming into view), the event loop's turn (dropped blocks deleted, blocks
+// made ahead finished), the layout (polish, where the list may place more),
+// the scene graph's sync and the drawing with its read-back; the message
+// blocks that came into view in the scroll and after it (o: the owner's,
+// r<rows>c<chips>e<entities>: a reply); and the milliseconds the script heap
+// spent collecting its garbage, if it did.
+class FrameLog {
+public:
+    FrameLog(QQuickWindow& window, QQuickItem& list) : m_list(list) {
+        const QString path = qEnvironmentVariable("QIRO_SHEET_FRAME_LOG");
+        if (path.isEmpty())
+            return;
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            return;
+        m_out.setDevice(&m_file);
+        m_out << "frame\tms\tscroll\tloop\tpolish\tsync\trender\tmade_scroll\tmade_polish\tgc\n";
+        QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [this] { m_polished = m_clock.nsecsElapsed(); },
+                         Qt::DirectConnection);
+        QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window,
+                         [this] { m_synced = m_clock.nsecsElapsed(); }, Qt::DirectConnection);
+        s_previous = qInstallMessageHandler(&FrameLog::onMessage);
+        m_known = blocks();
+    }
+    ~FrameLog() {
+        if (m_file.isOpen())
+            qInstallMessageHandler(s_previous);
+    }
+    bool on() const { return m_file.isOpen(); }
+    // Before the engine is made: the heap reads the rule once.
+    static void reportCollections() {
+        if (!qEnvironmentVariableIsEmpty("QIRO_SHEET_FRAME_LOG"))
+            QLoggingCategory::setFilterRules(QStringLiteral("qt.qml.gc.allocatorStats=true"));
+    }
+
+    void begin() {
+        m_clock.start();
+        s_collecting = 0;
+    }
+    void scrolled() {
+        m_scrolled = m_clock.nsecsElapsed();
+        m_madeScrolling = made();
+    }
+    void turned() { m_turned = m_clock.nsecsElapsed(); }
+    void end() {
+        const qint64 total = m_clock.nsecsElapsed();
+        const auto ms = [](qint64 ns) { return QString::number(double(ns) / 1e6, 'f', 2); };
+        m_out << m_frame++ << '\t' << ms(total) << '\t' << ms(m_scrolled) << '\t' << ms(m_turned - m_scrolled) << '\t'
+              << ms(m_polished - m_turned) << '\t' << ms(m_synced - m_polished) << '\t' << ms(total - m_synced) << '\t'
+              << m_madeScrolling.join(u',') << '\t' << made().join(u',') << '\t'
+              << (s_collecting > 0 ? ms(qint64(s_collecting * 1e6)) : QString()) << '\n';
+    }
+
+private:
+    QHash<QQuickItem*, QString> blocks() const {
+        QHash<QQuickItem*, QString> found;
+        QQuickItem* content = qvariant_cast<QQuickItem*>(m_list.property("contentItem"));
+        for (QQuickItem* item : content ? content->childItems() : QList<QQuickItem*>())
+            if (item->objectName().startsWith(QLatin1String("talkMessage-")))
+                found.insert(item, item->objectName());
+        return found;
+    }
+    // The blocks that were not there before, or showed another message.
+    QStringList made() {
+        QStringList shapes;
+        const QHash<QQuickItem*, QString> now = blocks();
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            if (m_known.value(it.key()) == it.value())
+                continue;
+            QQuickItem* b = it.key();
+            shapes << (b->property("owner").toBool()
+                           ? QStringLiteral("o")
+                           : QStringLiteral("r%1c%2e%3")
+                                 .arg(b->property("rowIds").toStringList().size())
+                                 .arg(b->property("chipIds").toStringList().size())
+                                 .arg(b->property("entities").toList().size()));
+        }
+        m_known = now;
+        return shapes;
+    }
+    static void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (context.category && QByteArray(context.category).startsWith("qt.qml.gc")) {
+            // "Marked object in 853 us.", "Sweeped object in 223 us."
+            static const QRegularExpression took(QStringLiteral("object in (\\d+) us"));
+            const QRegularExpressionMatch m = took.match(text);
+            if (m.hasMatch())
+                s_collecting += m.captured(1).toDouble() / 1e3;
+            return;
+        }
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+
+    QQuickItem& m_list;
+    QFile m_file;
+    QTextStream m_out;
+    QElapsedTimer m_clock;
+    qint64 m_scrolled = 0, m_turned = 0, m_polished = 0, m_synced = 0;
+    QStringList m_madeScrolling;
+    QHash<QQuickItem*, QString> m_known;
+    int m_frame = 0;
+    static inline double s_collecting = 0;  // ms the heap spent marking and sweeping
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 void BM_ScrollSheetEndToEnd(benchmark::State& state) {
     Fixture f(true);
+    FrameLog::reportCollections();
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window = makeWindow(engine, *f.model);
     f.model->openPalette();
@@ -193,6 +306,7 @@ void BM_ScrollSheetEndToEnd(benchmark::State& state) {
         state.SkipWithError("the sheet did not come up");
         return;
     }
+    FrameLog log(*window, *list);
     QList<double> frames;
     QList<double> cpuFrames;  // the main thread's own time: what the load of the machine does not add
     for (auto _ : state) {
@@ -204,11 +318,16 @@ void BM_ScrollSheetEndToEnd(benchmark::State& state) {
                 QElapsedTimer clock;
                 clock.start();
                 const double cpuBefore = threadCpuMs();
+                log.begin();
                 list->setProperty("contentY", before + step);
+                log.scrolled();
                 turnEventLoop();
+                log.turned();
                 window->grabWindow();
                 frames.append(clock.nsecsElapsed() / 1e6);
                 cpuFrames.append(threadCpuMs() - cpuBefore);
+                if (log.on())
+                    log.end();
                 const bool stuck = direction < 0 ? list->property("atYBeginning").toBool()
                                                  : list->property("atYEnd").toBool();
                 if (stuck)
@@ -277,6 +396,80 @@ void BM_MakeSheetTaskRow(benchmark::State& state) {
                                                                                         | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MakeSheetTaskRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// What a reply's block costs to make, by its parts (arg: a mask of 1 the
+// words, 2 two chips, 4 three task rows, 8 an entity row): 20 blocks made at
+// once in a column, per block; and the script heap's collections meanwhile.
+int s_collections = 0;
+QtMessageHandler s_previousHandler = nullptr;
+void countCollections(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (context.category && QByteArray(context.category).startsWith("qt.qml.gc")) {
+        if (text.contains(QLatin1String("== GC ==")))
+            ++s_collections;
+        return;
+    }
+    if (s_previousHandler)
+        s_previousHandler(type, context, text);
+}
+
+void BM_MakeReplyBlock(benchmark::State& state) {
+    Fixture f(false);
+    const int parts = int(state.range(0));
+    TalkArchive archive;
+    for (int i = 0; i < 20; ++i) {
+        TalkMessage m = TalkMessage::reply(parts & 1 ? QStringLiteral("Here are the errands I found for you, %1.").arg(i)
+                                                     : QString());
+        if (parts & 2)
+            m.chips = {f.ids[i], f.ids[i + 1]};
+        if (parts & 4)
+            m.tasks = {f.ids[i + 2], f.ids[i + 3], f.ids[i + 4]};
+        m.resultKind = QStringLiteral("action");
+        if (parts & 8)
+            m.entities = QList<TalkEntityRow>{TalkEntityRow::fresh("Section", "Later", "In Inbox")};
+        archive.messages.append(m);
+    }
+    f.model->talk()->setArchive(archive);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qml.gc.allocatorStats=true"));
+    s_previousHandler = qInstallMessageHandler(&countCollections);
+    QQmlEngine engine;
+    installDesign(engine);
+    AppModel::attach(engine, *f.model);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QiroDesign\nimport Qiro\n"
+                      "Window { width: 640; height: 1300; color: Tokens.pageBg\n"
+                      "  property bool made: false\n"
+                      "  TalkTranscriptModel { id: transcript; appModel: AppModel }\n"
+                      "  Column { width: 600\n"
+                      "    Repeater { model: made ? transcript : null\n"
+                      "      TalkMessageView { width: 600; transcript: transcript } } } }",
+                      QUrl(QStringLiteral("qrc:/bench/ReplyBlocks.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window) {
+        qInstallMessageHandler(s_previousHandler);
+        state.SkipWithError(qPrintable(component.errorString()));
+        return;
+    }
+    window->show();
+    window->grabWindow();
+    s_collections = 0;
+    for (auto _ : state) {
+        window->setProperty("made", true);
+        turnEventLoop();
+        window->grabWindow();
+        state.PauseTiming();
+        window->setProperty("made", false);
+        turnEventLoop();
+        window->grabWindow();
+        state.ResumeTiming();
+    }
+    state.counters["per_block_ms"] = benchmark::Counter(double(state.iterations()) * 20, benchmark::Counter::kIsRate
+                                                                                          | benchmark::Counter::kInvert);
+    state.counters["collections_per_100"] = double(s_collections) * 100 / (double(state.iterations()) * 20);
+    window.reset();
+    qInstallMessageHandler(s_previousHandler);
+    QLoggingCategory::setFilterRules(QString());
+}
+BENCHMARK(BM_MakeReplyBlock)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_MoveTalkSelection(benchmark::State& state) {
     Fixture f(true);

@@ -22,8 +22,14 @@ void TalkChipHover::setAppModel(AppModel* model) {
 void TalkChipHover::setTaskID(const QString& id) {
     if (m_taskID == id)
         return;
+    // A chip the list reuses for another message: the old task's card goes as
+    // if the pointer had left, and a pointer still resting waits afresh.
+    m_wait.cancel();
+    setShown(false);
     m_taskID = id;
     Q_EMIT taskIDChanged();
+    if (m_hovered && m_model)
+        m_wait = m_model->scheduler().schedule(kRestSeconds, this, [this] { setShown(true); });
 }
 
 void TalkChipHover::setHovered(bool hovered) {

@@ -4,7 +4,8 @@
 // hides the card. Once shown, the chip's task becomes the conversation's
 // preview; a chip clears the preview on leaving or going away only while it
 // names the chip's own task, so it never clears a card another chip or the
-// keyboard walk set meanwhile.
+// keyboard walk set meanwhile. A chip given another task (the sheet reuses its
+// message blocks) drops the old task's card and wait.
 //
 // Main thread only.
 

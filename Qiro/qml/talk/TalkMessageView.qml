@@ -30,14 +30,51 @@ Column {
     readonly property real scale: Tokens.textScale
     readonly property real fontSize: TalkStyle.barFontSize * scale
 
+    // The list reuses a block for other messages as it scrolls (making one
+    // is most of a frame): the words of either kind, chips, task rows and
+    // entity rows it has made stay, hidden where the message has none or
+    // fewer, so the next message only fills them in.
+    property bool ownerWordsMade: owner && text.length > 0
+    property bool replyWordsMade: !owner && text.length > 0
+    property int chipSlots: chipIds.length
+    property int rowSlots: rowIds.length
+    property int entitySlots: entities.length
+    onOwnerChanged: keepWords()
+    onTextChanged: keepWords()
+    onChipIdsChanged: chipSlots = Math.max(chipSlots, chipIds.length)
+    onRowIdsChanged: rowSlots = Math.max(rowSlots, rowIds.length)
+    onEntitiesChanged: entitySlots = Math.max(entitySlots, entities.length)
+    function keepWords() {
+        ownerWordsMade = ownerWordsMade || (owner && text.length > 0)
+        replyWordsMade = replyWordsMade || (!owner && text.length > 0)
+    }
+    // A block waiting in the reuse pool is out of view, culled by the list
+    // (hiding it would re-run every binding that reads visibility when it
+    // comes back); it gives up the keyboard as a block that goes would.
+    ListView.onPooled: {
+        for (let item = Window.activeFocusItem; item; item = item.parent) {
+            if (item === message) {
+                Window.activeFocusItem.focus = false
+                return
+            }
+        }
+    }
+    // What a hidden entity row reads.
+    readonly property var noEntity: ({ id: "", kind: "", title: "", detail: "", symbol: "", opens: false })
+
     objectName: "talkMessage-" + messageId
     spacing: TalkStyle.messageSpacing
 
-    // 1. The words; only the form the message takes is made.
+    // 1. The words; only the forms the block has shown are made.
     Loader {
-        active: message.text.length > 0
-        visible: active
-        sourceComponent: message.owner ? ownerWords : replyWords
+        active: message.ownerWordsMade
+        visible: message.owner && message.text.length > 0
+        sourceComponent: ownerWords
+    }
+    Loader {
+        active: message.replyWordsMade
+        visible: !message.owner && message.text.length > 0
+        sourceComponent: replyWords
     }
     Component {
         id: ownerWords
@@ -47,7 +84,7 @@ Column {
             Text {
                 id: measure
                 visible: false
-                text: message.text
+                text: message.owner ? message.text : ""
                 textFormat: Text.PlainText
                 font.pixelSize: message.fontSize
             }
@@ -65,7 +102,7 @@ Column {
                     x: TalkStyle.bubblePaddingX
                     y: TalkStyle.bubblePaddingY
                     width: bubble.width - 2 * TalkStyle.bubblePaddingX
-                    text: message.text
+                    text: message.owner ? message.text : ""
                     textFormat: TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
@@ -84,7 +121,7 @@ Column {
             id: reply
             objectName: "talkReplyText"
             width: message.width
-            text: message.text
+            text: message.owner ? "" : message.text
             textFormat: TextEdit.PlainText
             readOnly: true
             selectByMouse: true
@@ -103,15 +140,16 @@ Column {
     // 2. The chips.
     Loader {
         width: message.width
-        active: message.chipIds.length > 0
-        visible: active
+        active: message.chipSlots > 0
+        visible: message.chipIds.length > 0
         sourceComponent: FlowLayout {
             spacing: TalkStyle.chipSpacing
             Repeater {
-                model: message.chipIds
+                model: message.chipSlots
                 TalkChip {
-                    required property string modelData
-                    taskID: modelData
+                    required property int index
+                    visible: index < message.chipIds.length
+                    taskID: index < message.chipIds.length ? message.chipIds[index] : ""
                     transcript: message.transcript
                 }
             }
@@ -120,11 +158,13 @@ Column {
 
     // 3. The task rows.
     Repeater {
-        model: message.rowIds
+        model: message.rowSlots
         Item {
             id: taskLine
-            required property string modelData
+            required property int index
+            readonly property string modelData: index < message.rowIds.length ? message.rowIds[index] : ""
             objectName: "talkRow-" + modelData
+            visible: modelData.length > 0
             width: message.width
             height: row.height
 
@@ -208,10 +248,13 @@ Column {
 
     // 5. The projects, sections and other things the message touched.
     Repeater {
-        model: message.entities
+        model: message.entitySlots
         Item {
             id: entity
-            required property var modelData
+            required property int index
+            readonly property var modelData: index < message.entities.length ? message.entities[index]
+                                                                              : message.noEntity
+            visible: index < message.entities.length
             width: message.width
             height: Math.max(entityTexts.implicitHeight, openButton.implicitHeight) + 2 * TalkStyle.entityPaddingY
 

@@ -97,8 +97,11 @@ Item {
         clip: true
         spacing: TalkStyle.sheetListSpacing
         boundsBehavior: Flickable.StopAtBounds
-        cacheBuffer: 400
-        reuseItems: false
+        // Blocks leaving the view wait to be reused for those coming in
+        // (cheaper than making them); none are made ahead, which would be
+        // made whole within a frame that already fills one.
+        cacheBuffer: 0
+        reuseItems: true
 
         property real lastY: 0
         property int lastCount: 0

@@ -418,6 +418,24 @@ TEST_F(BarRig, AChipPreviewsAfterRestingAndClearsOnlyItsOwnCard) {
     chipA.setHovered(true);
     chipA.setHovered(false);
     EXPECT_EQ(talk().preview(), b);
+    // A chip given another task (a reused block) drops the card it showed and
+    // its wait; a pointer resting on it then waits for the new task's card.
+    chipB.setTaskID(idOf(a));
+    EXPECT_FALSE(talk().preview());
+    rig.advance(0.29);
+    EXPECT_FALSE(talk().preview());
+    rig.advance(0.01);
+    EXPECT_EQ(talk().preview(), a);
+    chipB.setHovered(false);
+    chipA.setHovered(true);
+    rig.advance(0.1);
+    chipA.setTaskID(idOf(b));
+    rig.advance(0.25);
+    EXPECT_FALSE(talk().preview()) << "the wait starts again for the new task";
+    rig.advance(0.05);
+    EXPECT_EQ(talk().preview(), b);
+    chipA.setHovered(false);
+    EXPECT_FALSE(talk().preview());
     {
         // A chip that goes away while its card shows clears it.
         TalkChipHover gone;

@@ -17,6 +17,7 @@
 #include "QiroDesign/Tokens.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -24,6 +25,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 namespace qiro::test {
 namespace {
@@ -430,6 +434,122 @@ TEST_F(TalkUiTest, ShowAllListsEveryRowAndUndoFollowsCanUndo) {
     click(showAll);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkRow-" + AppModel::idText(ids[11])); }, kPatience));
     EXPECT_FALSE(shows("talkShowAll"));
+}
+
+// The sheet reuses message blocks as it scrolls. After a trip to the top
+// and back, the blocks at the end (now made over from others of other
+// shapes) show exactly what freshly made ones showed: the same height, the
+// same rows, chips and words, and the same pixels.
+TEST_F(TalkUiTest, BlocksReusedWhileScrollingShowOnlyTheirOwnMessage) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    QList<QUuid> ids;
+    for (int i = 0; i < 8; ++i)
+        ids << rig().addTask(QStringLiteral("Errand %1 for the week").arg(i + 1));
+    TalkArchive archive;
+    for (int i = 0; i < 48; ++i) {
+        if (i % 2 == 0) {
+            archive.messages.append(TalkMessage::fromOwner(QStringLiteral("Question %1").arg(i)));
+            continue;
+        }
+        // Three shapes in turn: everything, words alone, more rows and no chips.
+        TalkMessage m = TalkMessage::reply(QStringLiteral("Reply %1 about the errands.").arg(i));
+        switch ((i / 2 + 2) % 3) {
+        case 0:
+            m.chips = {ids[i % 8], ids[(i + 1) % 8]};
+            m.tasks = {ids[(i + 2) % 8], ids[(i + 3) % 8], ids[(i + 4) % 8]};
+            m.resultKind = QStringLiteral("action");
+            m.entities = QList<TalkEntityRow>{TalkEntityRow::fresh("Section", "Later", "In Inbox")};
+            break;
+        case 1:
+            break;
+        default:
+            m.tasks = {ids[(i + 5) % 8], ids[(i + 6) % 8], ids[(i + 7) % 8], ids[i % 8], ids[(i + 1) % 8]};
+        }
+        archive.messages.append(m);
+    }
+    talk().setArchive(archive);
+    openBar();
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = find(QStringLiteral("talkList"))); }, kPatience));
+    // At the end, the sheet's opening fade over.
+    const auto opaque = [&] {
+        qreal opacity = 1;
+        for (QQuickItem* item = list; item; item = item->parentItem())
+            opacity *= item->opacity();
+        return opacity == 1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("atYEnd").toBool() && opaque(); }, kPatience));
+    settle();
+
+    // What the blocks in view show: height, shown rows and chips, words.
+    const auto shownParts = [&] {
+        std::map<QString, QStringList> blocks;
+        QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
+        const qreal top = list->property("contentY").toReal(), bottom = top + list->height();
+        for (QQuickItem* block : content->childItems()) {
+            if (!block->objectName().startsWith(QLatin1String("talkMessage-")) || block->y() + block->height() <= top
+                || block->y() >= bottom)
+                continue;
+            QStringList parts{QString::number(block->height()), QString::number(block->y() - top)};
+            std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                if (!item->isVisible())
+                    return;
+                const QString name = item->objectName();
+                if (name.startsWith(QLatin1String("talkRow-")) || name.startsWith(QLatin1String("talk-chip-")))
+                    parts << name;
+                else if (name == QLatin1String("talkReplyText") || name == QLatin1String("talkOwnerText"))
+                    parts << item->property("text").toString();
+                for (QQuickItem* child : item->childItems())
+                    walk(child);
+            };
+            walk(block);
+            blocks[block->objectName()] = parts;
+        }
+        return blocks;
+    };
+    const auto listPixels = [&] {
+        // The list without its scroll bar, which shows while it moves.
+        const QRectF area = list->mapRectToScene(QRectF(0, 0, list->width() - 16, list->height()));
+        return window->grabWindow().copy(area.toRect());
+    };
+    const auto fresh = shownParts();
+    ASSERT_GE(fresh.size(), 2u) << "list height " << list->height();
+    const QImage freshPixels = listPixels();
+    shootBoth("talkbar-reused-fresh");
+
+    // A chip holding the keyboard gives it up when its block goes to wait
+    // for reuse, as it did when the block went away.
+    QPointer<QQuickItem> chip = findShown("talk-chip-" + AppModel::idText(ids[45 % 8]));
+    ASSERT_NE(chip, nullptr);
+    chip->forceActiveFocus();
+    ASSERT_TRUE(chip->hasActiveFocus());
+
+    const qreal step = list->height() / 2;
+    for (int i = 0; i < 200 && !list->property("atYBeginning").toBool(); ++i) {
+        list->setProperty("contentY", list->property("contentY").toReal() - step);
+        settle();
+    }
+    ASSERT_TRUE(list->property("atYBeginning").toBool());
+    EXPECT_TRUE(!chip || !chip->hasActiveFocus());
+    for (int i = 0; i < 200 && !list->property("atYEnd").toBool(); ++i) {
+        list->setProperty("contentY", list->property("contentY").toReal() + step);
+        settle();
+    }
+    ASSERT_TRUE(list->property("atYEnd").toBool());
+    // The last step went past the end, which a set offset may: back to it.
+    QMetaObject::invokeMethod(list, "toBottom");
+    settle();
+    EXPECT_EQ(shownParts(), fresh);
+    const QImage reusedPixels = listPixels();
+    QRect differing;
+    for (int y = 0; y < std::min(reusedPixels.height(), freshPixels.height()); ++y)
+        for (int x = 0; x < std::min(reusedPixels.width(), freshPixels.width()); ++x)
+            if (reusedPixels.pixel(x, y) != freshPixels.pixel(x, y))
+                differing |= QRect(x, y, 1, 1);
+    EXPECT_EQ(reusedPixels.size(), freshPixels.size());
+    EXPECT_TRUE(differing.isEmpty()) << "the reused blocks look like fresh ones; they differ in " << differing.x() << ","
+                                     << differing.y() << " " << differing.width() << "x" << differing.height();
+    shootBoth("talkbar-reused");
 }
 
 TEST_F(TalkUiTest, ModelAndTaskTextIsShownAsPlainText) {
