@@ -132,38 +132,53 @@ bool Statement::step() {
     return false;
 }
 
+// Each reader takes the column's value once and reads it through the value
+// interface: one call into the statement per cell instead of two. (Every
+// connection is opened without SQLite's mutex, which makes the values this
+// gives as good as the column readers' own.)
+namespace {
+
+sqlite3_value* valueOf(sqlite3_stmt* handle, int column) { return sqlite3_column_value(handle, column); }
+
+}  // namespace
+
 bool Statement::columnIsNull(int column) const { return sqlite3_column_type(m_handle, column) == SQLITE_NULL; }
 
 std::optional<std::int64_t> Statement::columnInt(int column) const {
-    if (columnIsNull(column)) return std::nullopt;
-    return sqlite3_column_int64(m_handle, column);
+    sqlite3_value* value = valueOf(m_handle, column);
+    if (sqlite3_value_type(value) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_value_int64(value);
 }
 
 std::optional<double> Statement::columnReal(int column) const {
-    if (columnIsNull(column)) return std::nullopt;
-    return sqlite3_column_double(m_handle, column);
+    sqlite3_value* value = valueOf(m_handle, column);
+    if (sqlite3_value_type(value) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_value_double(value);
 }
 
 std::optional<bool> Statement::columnBool(int column) const {
-    if (columnIsNull(column)) return std::nullopt;
-    return sqlite3_column_int64(m_handle, column) != 0;
+    sqlite3_value* value = valueOf(m_handle, column);
+    if (sqlite3_value_type(value) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_value_int64(value) != 0;
 }
 
 std::optional<QString> Statement::columnText(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_handle, column));
-    if (!text) return std::nullopt;
-    return text::fromUtf8(text, sqlite3_column_bytes(m_handle, column));
+    const std::optional<std::string_view> raw = columnRawText(column);
+    if (!raw) return std::nullopt;
+    return text::fromUtf8(raw->data(), static_cast<qsizetype>(raw->size()));
 }
 
 std::optional<std::string_view> Statement::columnRawText(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_handle, column));
+    sqlite3_value* value = valueOf(m_handle, column);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     if (!text) return std::nullopt;
-    return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(m_handle, column)));
+    return std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
 }
 
 std::optional<QUuid> Statement::columnID(int column) const {
-    const void* blob = sqlite3_column_blob(m_handle, column);
-    if (!blob || sqlite3_column_bytes(m_handle, column) != 16) return std::nullopt;
+    sqlite3_value* value = valueOf(m_handle, column);
+    const void* blob = sqlite3_value_blob(value);
+    if (!blob || sqlite3_value_bytes(value) != 16) return std::nullopt;
     return QUuid::fromRfc4122(QByteArrayView(static_cast<const char*>(blob), 16));
 }
 
