@@ -15,7 +15,7 @@ namespace {
 
 constexpr qsizetype kBlockChars = 32 * 1024;
 // Past this many characters in small blocks, blocks are large.
-constexpr qsizetype kSmallBlocksChars = 1024 * 1024;
+constexpr qsizetype kSmallBlocksChars = 256 * 1024;
 constexpr qsizetype kLargeBlockChars = 4 * 1024 * 1024;
 constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
 constexpr std::uintptr_t kPage = 4096;

@@ -6,7 +6,7 @@
 // allocation with its own header each (about 30 bytes less for a task's
 // title), and a large store fills its memory in few page touches.
 //
-// A large load (past 2 MiB of text) takes blocks of 8 MiB whose whole 2 MiB
+// A large load (past 512 KiB of text) takes blocks of 8 MiB whose whole 2 MiB
 // parts ask for transparent huge pages: filling one then costs a few page
 // faults instead of two thousand. When the arena moves on from such a block
 // (or goes), the pages past its last text are given back and the request is
