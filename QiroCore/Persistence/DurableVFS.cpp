@@ -93,10 +93,11 @@ int faultFor(FileOperation op, const char* path) {
 // other connection reads before that transaction's commit has synced them.
 constexpr std::size_t kGatheredBytes = 64 * 1024;
 
+// Plain data: a file object starts zeroed (see durableOpen).
 struct Gathered {
-    char* bytes = nullptr;  // kGatheredBytes, made on first use
-    std::size_t size = 0;
-    sqlite3_int64 offset = 0;  // where bytes[0] goes in the file
+    char* bytes;  // kGatheredBytes, made on first use
+    std::size_t size;
+    sqlite3_int64 offset;  // where bytes[0] goes in the file
 };
 
 struct DurableFile {
