@@ -89,15 +89,20 @@ int faultFor(FileOperation op, const char* path) {
 // the file in one call, before any other operation on that file (a read,
 // sync, truncation, size, lock, file control or close) and before a write
 // elsewhere in it. What a sync makes durable is unchanged: the gathered bytes
-// are written before it. They are the open transaction's frames, which no
-// other connection reads before that transaction's commit has synced them.
+// are written before it. A commit's frame is written as soon as it is whole:
+// SQLite shows a commit to other connections right after writing its frame,
+// and without a sync (synchronous below FULL) nothing else would write it.
 constexpr std::size_t kGatheredBytes = 64 * 1024;
+// A log frame's header; a commit frame's holds the page count after the
+// commit at byte 4, zero in every other frame.
+constexpr int kFrameHeaderBytes = 24;
 
 // Plain data: a file object starts zeroed (see durableOpen).
 struct Gathered {
     char* bytes;  // kGatheredBytes, made on first use
     std::size_t size;
     sqlite3_int64 offset;  // where bytes[0] goes in the file
+    bool commitFrame;  // the last write was a commit frame's header: its page ends the commit
 };
 
 struct DurableFile {
@@ -164,6 +169,14 @@ int durableWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 off
     if (g.size == 0) g.offset = offset;
     std::memcpy(g.bytes + g.size, buf, size);
     g.size += size;
+    if (g.commitFrame) {
+        g.commitFrame = false;
+        return writeGathered(file);
+    }
+    if (amount == kFrameHeaderBytes) {
+        const auto* header = static_cast<const unsigned char*>(buf);
+        g.commitFrame = (header[4] | header[5] | header[6] | header[7]) != 0;
+    }
     return SQLITE_OK;
 }
 

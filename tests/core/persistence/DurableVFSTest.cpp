@@ -132,6 +132,23 @@ TEST(DurableVFSTest, LargeTransactionsThroughTheGatheredLogReadBackWhole) {
     EXPECT_EQ(testing::queryInt(reopened->sql(), checksum), expected);
 }
 
+TEST(DurableVFSTest, ACommitWithoutASyncReachesTheLogBeforeOthersSeeIt) {
+    // Below synchronous=FULL a commit is shown to other connections with no
+    // sync of the log: its frames must be in the file by then all the same.
+    testing::StoreFolder folder;
+    const QString path = folder.storePath();
+    std::shared_ptr<SQLite> writer = SQLite::open(path);
+    writer->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    writer->exec("CREATE TABLE note(k INTEGER PRIMARY KEY, v TEXT NOT NULL)");
+    std::shared_ptr<SQLite> reader = SQLite::open(path);
+    for (int k = 1; k <= 3; ++k) {
+        writer->exec(("INSERT INTO note(v) VALUES('" + std::string(std::size_t(k) * 10, 'n') + "')").c_str());
+        EXPECT_EQ(testing::queryInt(*reader, "SELECT count(*) * 1000 + sum(length(v)) FROM note"),
+                  k * 1000 + 10 * k * (k + 1) / 2)
+            << "after commit " << k;
+    }
+}
+
 TEST(DurableVFSTest, BaseLayerOlderThanVersionThreeIsRefusedUntouched) {
     static int setCalls = 0;
     sqlite3_vfs fake{};
