@@ -49,11 +49,26 @@ void appendEscapedByte(std::string& out, unsigned char c) {
 // without an exponent; larger ones keep the floating-point form.
 constexpr double kIntegerLimit = 1e15;
 
+// The bytes of `utf8` with JSON's escapes, unquoted: runs that need none
+// are appended whole.
+void appendEscaped(std::string& out, std::string_view utf8) {
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    while (p != end) {
+        const char* run = p;
+        while (run != end && static_cast<unsigned char>(*run) >= 0x20 && *run != '"' && *run != '\\') ++run;
+        out.append(p, static_cast<std::size_t>(run - p));
+        if (run == end) return;
+        appendEscapedByte(out, static_cast<unsigned char>(*run));
+        p = run + 1;
+    }
+}
+
 }  // namespace
 
 void appendUtf8(std::string& out, std::string_view utf8) {
     out += '"';
-    for (char c : utf8) appendEscapedByte(out, static_cast<unsigned char>(c));
+    appendEscaped(out, utf8);
     out += '"';
 }
 
@@ -88,8 +103,7 @@ void appendString(std::string& out, const QString& s) {
         out.resize(at);
     } else {
         const QByteArray utf8 = s.toUtf8();
-        for (char c : utf8)
-            appendEscapedByte(out, static_cast<unsigned char>(c));
+        appendEscaped(out, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     }
     out += '"';
 }

@@ -2,6 +2,8 @@
 
 #include "QiroCore/Foundation/JsonText.h"
 
+#include <cstdint>
+
 namespace qiro {
 
 Change Change::make(const Table& table, std::optional<Row> before, std::optional<Row> after) {
@@ -42,19 +44,17 @@ void appendValue(std::string& out, const Cell& cell) {
 std::optional<std::string> Change::cellsText(const std::optional<Row>& side) const {
     if (!side) return std::nullopt;
     // The listed positions, then the table's positions in name order filter them.
-    const std::size_t width = table->columns.size();
-    std::vector<bool> listed(width, false);
-    for (int index : columns) listed.at(static_cast<std::size_t>(index)) = true;
+    std::uint64_t listed = 0;  // a table has at most Table::kMostColumns
+    for (int index : columns) listed |= std::uint64_t{1} << index;
     std::string out;
     out.reserve(64 + 24 * columns.size());
     out += '{';
     bool first = true;
     for (int index : table->positionsByName) {
-        if (!listed[static_cast<std::size_t>(index)]) continue;
+        if (!(listed >> index & 1)) continue;
         if (!first) out += ',';
         first = false;
-        jsontext::appendUtf8(out, table->columns[static_cast<std::size_t>(index)]);
-        out += ':';
+        out += table->jsonKeys[static_cast<std::size_t>(index)];
         appendValue(out, side->at(static_cast<std::size_t>(index)));
     }
     out += '}';

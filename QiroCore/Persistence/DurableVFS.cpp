@@ -83,11 +83,35 @@ int faultFor(FileOperation op, const char* path) {
 // ---- File methods ---------------------------------------------------------
 // The layer's file object is this header followed by the base layer's file.
 
+// Writes to a write-ahead log come as a frame header of 24 bytes and a page,
+// each its own system call. Consecutive ones are gathered in memory (up to
+// kGatheredBytes: the unix layer writes less than 128 KiB a call) and reach
+// the file in one call, before any other operation on that file (a read,
+// sync, truncation, size, lock, file control or close) and before a write
+// elsewhere in it. What a sync makes durable is unchanged: the gathered bytes
+// are written before it. A commit's frame is written as soon as it is whole:
+// SQLite shows a commit to other connections right after writing its frame,
+// and without a sync (synchronous below FULL) nothing else would write it.
+constexpr std::size_t kGatheredBytes = 64 * 1024;
+// A log frame's header; a commit frame's holds the page count after the
+// commit at byte 4, zero in every other frame.
+constexpr int kFrameHeaderBytes = 24;
+
+// Plain data: a file object starts zeroed (see durableOpen).
+struct Gathered {
+    char* bytes;  // kGatheredBytes, made on first use
+    std::size_t size;
+    sqlite3_int64 offset;  // where bytes[0] goes in the file
+    bool commitFrame;  // the last write was a commit frame's header: its page ends the commit
+};
+
 struct DurableFile {
     sqlite3_file header;  // header.pMethods points at `methods` once open
     sqlite3_file* real;
     sqlite3_io_methods methods;
     char* path;  // the name SQLite opened the file with; "" for temporary files
+    bool gathers;  // a write-ahead log: consecutive writes are gathered
+    Gathered gathered;
 };
 
 // The base file starts at an 8-byte aligned offset after the header.
@@ -99,27 +123,66 @@ sqlite3_vfs g_durable;
 DurableFile* asDurable(sqlite3_file* f) { return reinterpret_cast<DurableFile*>(f); }
 sqlite3_file* realOf(sqlite3_file* f) { return asDurable(f)->real; }
 
+// Writes what is gathered; nothing is kept when that fails (SQLite then
+// rolls the transaction back).
+int writeGathered(DurableFile* file) {
+    Gathered& g = file->gathered;
+    if (g.size == 0) return SQLITE_OK;
+    const int size = static_cast<int>(g.size);
+    g.size = 0;
+    return file->real->pMethods->xWrite(file->real, g.bytes, size, g.offset);
+}
+
 int durableClose(sqlite3_file* f) {
     DurableFile* file = asDurable(f);
+    const int written = writeGathered(file);
     const int rc = file->real->pMethods->xClose(file->real);
+    std::free(file->gathered.bytes);
+    file->gathered = Gathered{};
     std::free(file->path);
     file->path = nullptr;
     file->header.pMethods = nullptr;
-    return rc;
+    return rc != SQLITE_OK ? rc : written;
 }
 
 int durableRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
     if (const int fault = faultFor(FileOperation::Read, asDurable(f)->path)) return fault;
+    if (const int rc = writeGathered(asDurable(f))) return rc;
     return realOf(f)->pMethods->xRead(realOf(f), buf, amount, offset);
 }
 
 int durableWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
-    if (const int fault = faultFor(FileOperation::Write, asDurable(f)->path)) return fault;
-    return realOf(f)->pMethods->xWrite(realOf(f), buf, amount, offset);
+    DurableFile* file = asDurable(f);
+    if (const int fault = faultFor(FileOperation::Write, file->path)) return fault;
+    if (!file->gathers || amount <= 0) return file->real->pMethods->xWrite(file->real, buf, amount, offset);
+    Gathered& g = file->gathered;
+    const auto size = static_cast<std::size_t>(amount);
+    const bool follows = g.size > 0 && offset == g.offset + static_cast<sqlite3_int64>(g.size);
+    if (g.size > 0 && (!follows || g.size + size > kGatheredBytes)) {
+        if (const int rc = writeGathered(file)) return rc;
+    }
+    if (size > kGatheredBytes) return file->real->pMethods->xWrite(file->real, buf, amount, offset);
+    if (!g.bytes) {
+        g.bytes = static_cast<char*>(std::malloc(kGatheredBytes));
+        if (!g.bytes) return file->real->pMethods->xWrite(file->real, buf, amount, offset);
+    }
+    if (g.size == 0) g.offset = offset;
+    std::memcpy(g.bytes + g.size, buf, size);
+    g.size += size;
+    if (g.commitFrame) {
+        g.commitFrame = false;
+        return writeGathered(file);
+    }
+    if (amount == kFrameHeaderBytes) {
+        const auto* header = static_cast<const unsigned char*>(buf);
+        g.commitFrame = (header[4] | header[5] | header[6] | header[7]) != 0;
+    }
+    return SQLITE_OK;
 }
 
 int durableTruncate(sqlite3_file* f, sqlite3_int64 size) {
     if (const int fault = faultFor(FileOperation::Truncate, asDurable(f)->path)) return fault;
+    if (const int rc = writeGathered(asDurable(f))) return rc;
     return realOf(f)->pMethods->xTruncate(realOf(f), size);
 }
 
@@ -140,6 +203,7 @@ int flushDevice(const char* path) {
 int durableSync(sqlite3_file* f, int flags) {
     DurableFile* file = asDurable(f);
     if (const int fault = faultFor(FileOperation::Sync, file->path)) return fault;
+    if (const int rc = writeGathered(file)) return rc;
     if (const int rc = file->real->pMethods->xSync(file->real, flags)) return rc;
     // A nameless file is one of SQLite's temporary files, deleted on close: there
     // is nothing to make durable and no path to find its descriptor by.
@@ -147,13 +211,23 @@ int durableSync(sqlite3_file* f, int flags) {
     return flushDevice(file->path);
 }
 
-int durableFileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
-int durableLock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); }
-int durableUnlock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); }
+int durableFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    if (const int rc = writeGathered(asDurable(f))) return rc;
+    return realOf(f)->pMethods->xFileSize(realOf(f), size);
+}
+int durableLock(sqlite3_file* f, int level) {
+    if (const int rc = writeGathered(asDurable(f))) return rc;
+    return realOf(f)->pMethods->xLock(realOf(f), level);
+}
+int durableUnlock(sqlite3_file* f, int level) {
+    if (const int rc = writeGathered(asDurable(f))) return rc;
+    return realOf(f)->pMethods->xUnlock(realOf(f), level);
+}
 int durableCheckReservedLock(sqlite3_file* f, int* out) {
     return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
 }
 int durableFileControl(sqlite3_file* f, int op, void* arg) {
+    if (const int rc = writeGathered(asDurable(f))) return rc;
     return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
 }
 int durableSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
@@ -171,6 +245,7 @@ int durableShmUnmap(sqlite3_file* f, int deleteFlag) {
     return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag);
 }
 int durableFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+    if (const int rc = writeGathered(asDurable(f))) return rc;
     return realOf(f)->pMethods->xFetch(realOf(f), offset, amount, out);
 }
 int durableUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
@@ -187,6 +262,7 @@ int durableOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags,
         if (file->real->pMethods) file->real->pMethods->xClose(file->real);
         return SQLITE_NOMEM;
     }
+    file->gathers = (flags & SQLITE_OPEN_WAL) != 0;
     // Copying the base file's version makes SQLite use exactly the optional
     // methods (shared memory, memory mapping) that the base file supports.
     file->methods = sqlite3_io_methods{

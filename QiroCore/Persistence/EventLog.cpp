@@ -5,6 +5,8 @@
 #include "QiroCore/Store/Snapshot.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 namespace qiro {
 
@@ -13,6 +15,9 @@ namespace {
 const char* const kInsertEvent =
     "INSERT INTO event(step, at, actor, run_id, kind, tbl, row_id, before, after, undoes)\n"
     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+
+// Saves of this many changes write their JSON texts on a helper thread.
+constexpr std::size_t kChangesForHelper = 100;
 
 bool isOrderColumn(const std::string& name) {
     return name == "ord" || name == "child_order" || name == "day_order";
@@ -52,28 +57,50 @@ void StoreDatabase::appendEvents(const Step& step, const std::vector<Change>& ch
     const std::int64_t stepNumber = singleInteger(sql, "SELECT coalesce(max(step), 0) + 1 FROM event");
     Statement& insert = sql.cached(kInsertEvent);
 
+    // Each change's cells before and after it are written as JSON once, for
+    // its event and (after) for the step's outbox entry. A large save writes
+    // them, and the outbox entry's head, on a helper thread while its rows go
+    // into the file.
+    const std::size_t count = changes.size();
+    std::vector<std::optional<std::string>> beforeTexts(count);
+    std::vector<std::optional<std::string>> afterTexts(count);
+    SyncJournal::PayloadHead head;
+    auto writeTexts = [&] {
+        for (std::size_t i = 0; i < count; ++i) {
+            beforeTexts[i] = changes[i].cellsText(changes[i].before);
+            afterTexts[i] = changes[i].cellsText(changes[i].after);
+        }
+        head = SyncJournal::payloadHead(changes, afterTexts, firstSeq);
+    };
+    std::future<void> texts;
+    if (count >= kChangesForHelper) {
+        try {
+            texts = std::async(std::launch::async, writeTexts);
+        } catch (const std::system_error&) {
+            // No thread to be had: the texts are written here below.
+        }
+    }
+    if (!texts.valid()) writeTexts();
+    writeRows(changes);
+    if (texts.valid()) texts.get();
+
     // The cells every event of the step shares are bound once (the time is read
     // once per step); per event only kind, table, row and the two texts change.
-    // Each change's cells after it are written as JSON once, for its event and
-    // for the step's outbox entry.
     insert.bind({Cell::ofInt(stepNumber), Cell::ofDate(m_clock->now()), Cell::ofText(step.actor), Cell::of(step.run),
                  Cell::null(), Cell::null(), Cell::null(), Cell::null(), Cell::null(), Cell::of(step.undoes)});
-    std::vector<std::optional<std::string>> afterTexts;
-    afterTexts.reserve(changes.size());
-    writeRows(changes, [&](const Change& change) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Change& change = changes[i];
         insert.bindUtf8(5, eventKind(change));
         insert.bindUtf8(6, change.table->name);
         insert.bindAt(7, change.rowID());
-        const std::optional<std::string> before = change.cellsText(change.before);
-        before ? insert.bindUtf8(8, *before) : insert.bindAt(8, Cell::null());
-        const std::optional<std::string>& after = afterTexts.emplace_back(change.cellsText(change.after));
-        after ? insert.bindUtf8(9, *after) : insert.bindAt(9, Cell::null());
+        beforeTexts[i] ? insert.bindUtf8(8, *beforeTexts[i]) : insert.bindAt(8, Cell::null());
+        afterTexts[i] ? insert.bindUtf8(9, *afterTexts[i]) : insert.bindAt(9, Cell::null());
         insert.runBound();
-    });
+    }
 
     const std::vector<QUuid> keptLabelIDs =
         labelsChange ? SyncJournal::restoreLabelIDs(sql, before.labels, after.labels, labelIDs) : std::vector<QUuid>{};
-    SyncJournal::journal(sql, changes, afterTexts, firstSeq, labelIDs, keptLabelIDs, *m_clock);
+    SyncJournal::journal(sql, changes, afterTexts, firstSeq, labelIDs, keptLabelIDs, *m_clock, std::move(head));
 }
 
 }  // namespace qiro

@@ -73,9 +73,17 @@ private:
     Statement(sqlite3_stmt* handle, SQLite* database, std::shared_ptr<SQLite> keepAlive);
     void bindCell(int index, const Cell& cell);
 
+    // What a bound text or id cell's bytes are kept in until its parameter is
+    // bound again: SQLite reads them in place (no copy per bind).
+    struct Scratch {
+        std::string text;
+        unsigned char id[16];
+    };
+
     sqlite3_stmt* m_handle = nullptr;
     SQLite* m_database = nullptr;
-    std::string m_text;  // scratch for encoding a text cell, reused across binds
+    int m_parameters = 0;
+    std::unique_ptr<Scratch[]> m_scratch;  // one per parameter; never moves while bound
     std::shared_ptr<SQLite> m_keepAlive;  // empty for statements the connection caches
 };
 

@@ -145,21 +145,59 @@ std::vector<QUuid> SyncJournal::restoreLabelIDs(SQLite& sql, const QStringList& 
     return kept;
 }
 
+namespace {
+
+// One change of a step's outbox entry, written directly in the order
+// {"tbl","seq","op","row","cells"}.
+void appendEntry(std::string& payload, const Change& change, std::int64_t seq, const Cell& row,
+                 const std::optional<std::string>& cells) {
+    payload += "{\"tbl\":";
+    jsontext::appendUtf8(payload, change.table->name);
+    payload += ",\"seq\":";
+    jsontext::appendInteger(payload, seq);
+    payload += ",\"op\":";
+    payload += change.isInsertion() ? "\"insert\"" : change.isDeletion() ? "\"delete\"" : "\"update\"";
+    payload += ",\"row\":";
+    if (row.isId())
+        jsontext::appendUuid(payload, row.idValue());
+    else
+        payload += "null";
+    payload += ",\"cells\":";
+    payload += cells ? *cells : std::string_view("null");
+    payload += '}';
+}
+
+}  // namespace
+
+SyncJournal::PayloadHead SyncJournal::payloadHead(const std::vector<Change>& changes,
+                                                  const std::vector<std::optional<std::string>>& afterTexts,
+                                                  std::int64_t firstSeq) {
+    // The payload lists each change of the step with the row's id (a label's
+    // own id for a label) and the listed cells after the change.
+    PayloadHead head;
+    std::size_t size = 32;
+    for (const std::optional<std::string>& text : afterTexts) size += 96 + (text ? text->size() : 4);
+    head.text.reserve(size);
+    head.text += "{\"changes\":[";
+    for (; head.changes < changes.size() && changes[head.changes].table != &tables::label; ++head.changes) {
+        const std::size_t i = head.changes;
+        if (i > 0) head.text += ',';
+        appendEntry(head.text, changes[i], firstSeq + static_cast<std::int64_t>(i), changes[i].rowID(),
+                    afterTexts.at(i));
+    }
+    return head;
+}
+
 void SyncJournal::journal(SQLite& sql, const std::vector<Change>& changes,
                           const std::vector<std::optional<std::string>>& afterTexts, std::int64_t firstSeq,
-                          const LabelIDs& ids, const std::vector<QUuid>& keptLabelIDs, const Clock& clock) {
+                          const LabelIDs& ids, const std::vector<QUuid>& keptLabelIDs, const Clock& clock,
+                          std::optional<PayloadHead> head) {
     if (changes.empty()) return;
     const std::int64_t now = millisecondsSince1970(clock);
     const std::set<QUuid> kept(keptLabelIDs.begin(), keptLabelIDs.end());
+    if (!head) head = payloadHead(changes, afterTexts, firstSeq);
+    std::string payload = std::move(head->text);
 
-    // The payload lists each change of the step with the row's id (a label's own
-    // id for a label) and the listed cells after the change, written directly
-    // in the order {"tbl","seq","op","row","cells"}.
-    std::string payload;
-    std::size_t size = 32;
-    for (const std::optional<std::string>& text : afterTexts) size += 96 + (text ? text->size() : 4);
-    payload.reserve(size);
-    payload += "{\"changes\":[";
     // Rows this step inserts: a tombstone an earlier step left for one of them
     // goes (after this step's own deletions, which come first in the list).
     std::vector<std::pair<const Table*, Cell>> inserted;
@@ -187,23 +225,9 @@ void SyncJournal::journal(SQLite& sql, const std::vector<Change>& changes,
         } else if (change.isInsertion() && row.isId()) {
             inserted.emplace_back(change.table, row);
         }
-
+        if (i < head->changes) continue;  // in the head already
         if (i > 0) payload += ',';
-        payload += "{\"tbl\":";
-        jsontext::appendUtf8(payload, change.table->name);
-        payload += ",\"seq\":";
-        jsontext::appendInteger(payload, seq);
-        payload += ",\"op\":";
-        payload += change.isInsertion() ? "\"insert\"" : change.isDeletion() ? "\"delete\"" : "\"update\"";
-        payload += ",\"row\":";
-        if (row.isId())
-            jsontext::appendUuid(payload, row.idValue());
-        else
-            payload += "null";
-        payload += ",\"cells\":";
-        const std::optional<std::string>& cells = afterTexts.at(i);
-        payload += cells ? *cells : std::string_view("null");
-        payload += '}';
+        appendEntry(payload, change, seq, row, afterTexts.at(i));
     }
     payload += "]}";
     unbury(sql, inserted);

@@ -49,13 +49,25 @@ public:
     // position, the new name takes the old id. Returns the ids still in use.
     static std::vector<QUuid> restoreLabelIDs(SQLite& sql, const QStringList& before, const QStringList& after,
                                               const LabelIDs& ids);
+    // The start of a step's outbox entry: its text up to the first change whose
+    // row id only the file knows (a label's), and how many changes that covers.
+    // Reads nothing, so a large save writes it on another thread while its rows
+    // are written. `afterTexts` as for journal.
+    struct PayloadHead {
+        std::string text;
+        std::size_t changes = 0;
+    };
+    static PayloadHead payloadHead(const std::vector<Change>& changes,
+                                   const std::vector<std::optional<std::string>>& afterTexts, std::int64_t firstSeq);
     // Writes one outbox entry for the step whose events start at `firstSeq`, and
     // the step's tombstones. `afterTexts` holds each change's cells after it
     // (Change::cellsText), as its event has them. `keptLabelIDs` is what
-    // restoreLabelIDs returned.
+    // restoreLabelIDs returned. `head`, when given, is payloadHead of the same
+    // arguments.
     static void journal(SQLite& sql, const std::vector<Change>& changes,
                         const std::vector<std::optional<std::string>>& afterTexts, std::int64_t firstSeq,
-                        const LabelIDs& ids, const std::vector<QUuid>& keptLabelIDs, const Clock& clock);
+                        const LabelIDs& ids, const std::vector<QUuid>& keptLabelIDs, const Clock& clock,
+                        std::optional<PayloadHead> head = std::nullopt);
     // Rebuilds sync_order from the rows now in the record tables.
     static void seedOrder(SQLite& sql);
     // One outbox entry of entity "store" holding `document` (the whole store) with

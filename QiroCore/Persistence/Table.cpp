@@ -1,14 +1,24 @@
 #include "QiroCore/Persistence/Table.h"
 
+#include "QiroCore/Foundation/JsonText.h"
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace qiro {
 
 Table::Table(std::string name, std::vector<std::string> columns) : name(std::move(name)), columns(std::move(columns)) {
+    if (this->columns.size() > kMostColumns) throw std::invalid_argument("a table of more than 64 columns");
     positionsByName.resize(this->columns.size());
     for (std::size_t i = 0; i < positionsByName.size(); ++i) positionsByName[i] = static_cast<int>(i);
     std::sort(positionsByName.begin(), positionsByName.end(),
               [this](int a, int b) { return this->columns[a] < this->columns[b]; });
+    jsonKeys.reserve(this->columns.size());
+    for (const std::string& column : this->columns) {
+        std::string key;
+        jsontext::appendUtf8(key, column);
+        jsonKeys.push_back(key + ':');
+    }
 }
 
 int Table::columnIndex(const std::string& column) const {

@@ -12,6 +12,10 @@
 namespace qiro {
 
 struct Table {
+    // Positions of a row fit one 64-bit mask.
+    static constexpr std::size_t kMostColumns = 64;
+
+    // Throws std::invalid_argument for more than kMostColumns columns.
     Table(std::string name, std::vector<std::string> columns);
 
     std::string name;
@@ -19,6 +23,8 @@ struct Table {
     // The positions of `columns` in the byte order of their names: the order of
     // the keys of a row's JSON text (Change::cellsText).
     std::vector<int> positionsByName;
+    // Each column's key as a row's JSON text has it: the quoted name and ':'.
+    std::vector<std::string> jsonKeys;
 
     int columnIndex(const std::string& column) const;  // -1 when absent
 };

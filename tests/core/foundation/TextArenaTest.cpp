@@ -96,3 +96,25 @@ TEST(TextArena, TheLastStringOfABlockGrowsAndShrinksInPlaceSafely) {
     EXPECT_EQ(survivor, QStringLiteral("sur"));
     EXPECT_EQ(survivor.utf16()[3], 0);
 }
+
+TEST(TextArena, LargeBlocksKeepEveryStringAndTheirTailsStayWritable) {
+    // Past its small blocks an arena fills large ones and gives back their
+    // unused pages when it goes: every string stays whole, and the last string
+    // of a block, alone in it, can still grow into the room given back.
+    std::vector<std::string> sources;
+    for (int i = 0; i < 120'000; ++i)
+        sources.push_back("A title of a large store, number " + std::to_string(i) + (i % 9 == 0 ? " für Größe" : ""));
+    QStringList made;
+    {
+        TextArena arena;
+        for (const std::string& s : sources) made.append(arena.fromUtf8(s));
+    }
+    for (qsizetype i = 0; i < made.size(); ++i)
+        ASSERT_EQ(made[i], text::fromUtf8(sources[static_cast<std::size_t>(i)])) << i;
+
+    QString last = made.takeLast();
+    made.clear();  // `last` is now alone in its block
+    const QString tail(100'000, u'z');
+    last.append(tail);
+    EXPECT_EQ(last, text::fromUtf8(sources.back()) + tail);
+}

@@ -93,6 +93,62 @@ TEST(DurableVFSTest, FailedDeviceFlushFailsTheCommit) {
     }
 }
 
+TEST(DurableVFSTest, LargeTransactionsThroughTheGatheredLogReadBackWhole) {
+    // Megabytes of frames, far past the page cache: pages go to the log in the
+    // middle of the transaction, are read back from it and written again. A
+    // second connection and a reopened file see exactly the committed rows; a
+    // rolled back transaction leaves nothing behind.
+    testing::StoreFolder folder;
+    const QString path = folder.storePath();
+    auto db = testing::openStore(path);
+    SQLite& sql = db->sql();
+    sql.exec("CREATE TABLE big(k INTEGER PRIMARY KEY, v TEXT NOT NULL)");
+    sql.exec("BEGIN IMMEDIATE");
+    Statement insert = sql.prepare("INSERT INTO big(k, v) VALUES(?1, ?2)");
+    for (int k = 0; k < 3000; ++k)
+        insert.run({Cell::ofInt(k), Cell::ofText(QString(1000, QChar(u'a' + k % 26)))});
+    sql.exec("UPDATE big SET v = v || 'tail' WHERE k % 7 = 0");
+    EXPECT_EQ(testing::queryInt(sql, "SELECT sum(length(v)) FROM big"), 3000 * 1000 + 429 * 4);
+    sql.exec("COMMIT");
+
+    const std::string checksum = "SELECT count(*) * 1000003 + sum(length(v)) + sum(unicode(v)) FROM big";
+    const std::optional<std::int64_t> expected = testing::queryInt(sql, checksum);
+    std::int64_t firstLetters = 0;
+    for (int k = 0; k < 3000; ++k) firstLetters += 'a' + k % 26;
+    ASSERT_EQ(expected, std::int64_t{3000} * 1000003 + 3000 * 1000 + 429 * 4 + firstLetters);
+    std::shared_ptr<SQLite> other = SQLite::open(path);
+    EXPECT_EQ(testing::queryInt(*other, checksum), expected);
+
+    sql.exec("BEGIN IMMEDIATE");
+    for (int k = 3000; k < 5000; ++k)
+        insert.run({Cell::ofInt(k), Cell::ofText(QString(1000, u'z'))});
+    sql.exec("ROLLBACK");
+    EXPECT_EQ(testing::queryInt(sql, checksum), expected);
+    EXPECT_EQ(testing::queryInt(*other, checksum), expected);
+
+    other.reset();
+    db.reset();
+    auto reopened = testing::openStore(path);
+    EXPECT_EQ(testing::queryInt(reopened->sql(), checksum), expected);
+}
+
+TEST(DurableVFSTest, ACommitWithoutASyncReachesTheLogBeforeOthersSeeIt) {
+    // Below synchronous=FULL a commit is shown to other connections with no
+    // sync of the log: its frames must be in the file by then all the same.
+    testing::StoreFolder folder;
+    const QString path = folder.storePath();
+    std::shared_ptr<SQLite> writer = SQLite::open(path);
+    writer->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    writer->exec("CREATE TABLE note(k INTEGER PRIMARY KEY, v TEXT NOT NULL)");
+    std::shared_ptr<SQLite> reader = SQLite::open(path);
+    for (int k = 1; k <= 3; ++k) {
+        writer->exec(("INSERT INTO note(v) VALUES('" + std::string(std::size_t(k) * 10, 'n') + "')").c_str());
+        EXPECT_EQ(testing::queryInt(*reader, "SELECT count(*) * 1000 + sum(length(v)) FROM note"),
+                  k * 1000 + 10 * k * (k + 1) / 2)
+            << "after commit " << k;
+    }
+}
+
 TEST(DurableVFSTest, BaseLayerOlderThanVersionThreeIsRefusedUntouched) {
     static int setCalls = 0;
     sqlite3_vfs fake{};

@@ -96,6 +96,53 @@ TEST_F(SQLiteTest, ShorterCellListLeavesLaterParametersNull) {
     EXPECT_EQ(select.columnInt(1), std::nullopt);
 }
 
+TEST_F(SQLiteTest, EachBoundTextAndIdKeepsItsOwnBytesUntilBoundAgain) {
+    // Texts and ids are read in place from the statement's own storage: one
+    // parameter's bytes must never be another's, nor change when a later
+    // parameter is bound or a longer text came before.
+    const QUuid first = QUuid::fromString(QStringLiteral("12345678-9ABC-4DEF-8123-456789ABCDEF"));
+    const QUuid second = QUuid::fromString(QStringLiteral("FEDCBA98-7654-4321-8FED-CBA987654321"));
+    Statement insert = sql->prepare("INSERT INTO t(a, b, c) VALUES(?1, ?2, ?3)");
+    insert.run({Cell::ofText(QStringLiteral("a rather long first text")), Cell::ofId(first),
+                Cell::ofText(QStringLiteral("Grüße"))});
+    insert.run({Cell::ofText(QStringLiteral("short")), Cell::ofId(second), Cell::ofText(QStringLiteral("x"))});
+    // One parameter replaced, the others run again as they were bound.
+    insert.bindAt(1, Cell::ofText(QStringLiteral("👋 replaced")));
+    insert.runBound();
+    insert.bindAt(2, Cell::ofId(first));
+    insert.bindAt(3, Cell::null());
+    insert.runBound();
+
+    struct Expected {
+        QString a;
+        QUuid b;
+        std::optional<QString> c;
+    };
+    const std::vector<Expected> expected{
+        {QStringLiteral("a rather long first text"), first, QStringLiteral("Grüße")},
+        {QStringLiteral("short"), second, QStringLiteral("x")},
+        {QStringLiteral("👋 replaced"), second, QStringLiteral("x")},
+        {QStringLiteral("👋 replaced"), first, std::nullopt},
+    };
+    Statement select = sql->prepare("SELECT a, b, c FROM t ORDER BY rowid");
+    for (const Expected& row : expected) {
+        ASSERT_TRUE(select.step());
+        EXPECT_EQ(select.columnText(0), row.a);
+        EXPECT_EQ(select.columnID(1), row.b);
+        EXPECT_EQ(select.columnText(2), row.c);
+    }
+    EXPECT_FALSE(select.step());
+}
+
+TEST_F(SQLiteTest, BindingBeyondTheParametersThrows) {
+    Statement insert = sql->prepare("INSERT INTO t(a) VALUES(?1)");
+    EXPECT_THROW(insert.run({Cell::ofInt(1), Cell::ofText(QStringLiteral("extra"))}), SQLiteError);
+    EXPECT_THROW(insert.bindAt(2, Cell::ofId(QUuid::createUuid())), SQLiteError);
+    EXPECT_THROW(insert.bindAt(0, Cell::ofText(QStringLiteral("none"))), SQLiteError);
+    insert.run({Cell::ofInt(2)});
+    EXPECT_EQ(testing::countRows(*sql, "t"), 1);
+}
+
 TEST_F(SQLiteTest, FailedRunThrowsSQLiteMessageAndStatementStaysUsable) {
     sql->exec("CREATE TABLE u(k INTEGER PRIMARY KEY, v TEXT NOT NULL UNIQUE)");
     Statement insert = sql->prepare("INSERT INTO u(v) VALUES(?1)");

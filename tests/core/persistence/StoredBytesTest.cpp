@@ -117,7 +117,8 @@ QString masked(QString text) {
 
 // The saves: inserts, updates, deletes and order-only changes in every table,
 // awkward text in rows and labels, records added to and taken from tasks,
-// settings, label renames, and an import into a file with a history.
+// settings, label renames, a bulk save, and an import into a file with a
+// history.
 QString writeSeries(const QString& path) {
     const CivilCalendar calendar = testing::berlin();
     std::shared_ptr<StoreDatabase> db = testing::openStore(path);
@@ -167,6 +168,23 @@ QString writeSeries(const QString& path) {
     s2.resetSubtasks = !s2.resetSubtasks;
     s2.aboutMe = std::nullopt;
     db->transaction(s1, s2, Step::user(), calendar);
+
+    // A bulk save, as an import or a bulk edit makes one: hundreds of new
+    // tasks among updates and deletions, a new label and one renamed, a new
+    // setting, so large saves take the same cells as small ones.
+    Snapshot s3 = s2;
+    for (int n = 0; n < 120; ++n)
+        s3.tasks.append(testing::sampleTask(1'000 + n, s3.projects[n % s3.projects.size()].id, calendar));
+    s3.tasks[5].setContent(kAwkward + QStringLiteral(" again"));
+    s3.tasks[6].setChildOrder(2.5);
+    s3.tasks.removeAt(8);
+    s3.tasks.last().setLabels({QStringLiteral("bulk ünï"), QStringLiteral("errand_2")});
+    s3.labels = {QStringLiteral("errand_0"), QStringLiteral("errand one"), QStringLiteral("errand_2"),
+                 QStringLiteral("a/b"), QStringLiteral("bulk ünï")};
+    s3.comments.append(Comment(idFor(4'200'000), s3.tasks[1].id(), kLeadingMark, Comment::Author::agent,
+                               Instant{testing::kNow + 1}));
+    s3.aboutMe = QStringLiteral("bulk");
+    db->transaction(s2, s3, Step::user(), calendar);
 
     // The event log as the saves left it; the import below starts it again.
     const QString afterSaves = dump(db->sql());
