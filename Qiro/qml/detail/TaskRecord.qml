@@ -36,10 +36,17 @@ ListView {
         if (positioning)
             return
         positioning = true
-        positionViewAtEnd()
+        // An empty list does not place itself: the part above and the footer
+        // are all there is to scroll.
+        if (count > 0)
+            positionViewAtEnd()
+        else
+            contentY = Math.max(originY, originY + contentHeight - height)
         positioning = false
         followsEnd = true
     }
+    // Whether the owner is moving the view (a drag, a flick, the wheel, the bar).
+    readonly property bool ownerMoves: moving || dragging || flicking || (ScrollBar.vertical && ScrollBar.vertical.pressed)
 
     // Scrolls just enough to show `item` (in the part above the record).
     function showItem(item) {
@@ -64,7 +71,17 @@ ListView {
     cacheBuffer: 0
     ScrollBar.vertical: KivScrollBar { visible: !record.isSnapshot }
 
-    onContentYChanged: if (!positioning) followsEnd = atYEnd
+    onContentYChanged: {
+        if (positioning)
+            return
+        // An empty list puts itself back at its start each time it lays out;
+        // unless the owner moved it there, it goes back to its end.
+        if (count === 0 && followsEnd && !ownerMoves) {
+            toBottom()
+            return
+        }
+        followsEnd = atYEnd
+    }
     onContentHeightChanged: if (followsEnd) toBottom()
     onHeightChanged: if (followsEnd) toBottom()
     onCountChanged: toBottom()
