@@ -239,6 +239,18 @@ void TaskDetailModel::refresh() {
 
 // MARK: Drafts and subtasks
 
+void TaskDetailModel::prepareAhead() const {
+    if (!m_appModel)
+        return;
+    const Store& store = m_appModel->store();
+    const Store::FieldContext context = store.fieldContext();
+    store.quickAddParser().parse(QStringLiteral("Call back tomorrow at 6pm p1"), context.projects, store.now(),
+                                 context.sections, context.project, QuickAddMode::task);
+    RecordTimeTexts times(store.now(), store.calendar());
+    times.text(store.now());
+    times.text(store.now().adding(-3 * 86400.0));
+}
+
 void TaskDetailModel::loadFromStore() {
     if (!m_appModel || !m_taskID)
         return;

@@ -81,6 +81,11 @@ public:
     bool addingSubtask() const { return m_addingSubtask; }
     void setAddingSubtask(bool adding);
 
+    // What the first detail would otherwise do while it opens, done ahead at
+    // idle: the quick-add reader compiles its patterns, the record's time
+    // texts load their formats. Reads only; any model will do.
+    Q_INVOKABLE void prepareAhead() const;
+
     // Appearing: the unsaved subtask line from the draft.
     Q_INVOKABLE void loadFromStore();
     // Takes a subtask request for this task; true when it did (the view then
