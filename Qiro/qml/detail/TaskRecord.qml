@@ -90,7 +90,7 @@ ListView {
     // end once they are all in (not on each step of the model's arrival).
     Component.onCompleted: {
         positioning = true
-        model = Qt.binding(() => record.details ? record.details.comments : [])
+        model = Qt.binding(() => record.details ? record.details.comments : null)
         positioning = false
         toBottom()
     }
@@ -121,10 +121,10 @@ ListView {
     }
 
     delegate: RecordEntry {
-        required property var modelData
+        required property var entryData
         width: record.width - DetailStyle.lowerSide
         leading: DetailStyle.lowerSide
-        entry: modelData
+        entry: entryData
         taskID: record.taskID
         avatar: record.avatar
         indent: record.indent
