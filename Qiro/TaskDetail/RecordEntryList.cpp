@@ -34,7 +34,7 @@ QVariantMap RecordEntryList::entry(qsizetype row) const {
 
 QVariantMap RecordEntryList::makeEntry(const Row& row) {
     QVariantMap entry;
-    entry.insert(QStringLiteral("id"), row.id);
+    entry.insert(QStringLiteral("id"), row.id.toString(QUuid::WithoutBraces).toUpper());
     entry.insert(QStringLiteral("agent"), row.agent);
     entry.insert(QStringLiteral("header"), row.header);
     entry.insert(QStringLiteral("hasBody"), row.body.has_value());

@@ -10,6 +10,7 @@
 // the list. Main thread only.
 
 #include <QAbstractListModel>
+#include <QUuid>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -23,7 +24,7 @@ class RecordEntryList : public QAbstractListModel {
 public:
     // What a row shows, but for the rendering of its body.
     struct Row {
-        QString id;
+        QUuid id;
         bool agent = false;
         // "You · 6:13 AM".
         QString header;

@@ -175,7 +175,7 @@ void TaskDetailModel::refresh() {
     RecordTimeTexts times(store.now(), store.calendar());
     for (const Comment& comment : store.comments(*m_taskID)) {
         RecordEntryList::Row entry;
-        entry.id = idString(comment.id);
+        entry.id = comment.id;
         entry.agent = comment.author == Comment::Author::agent;
         entry.header = (entry.agent ? QStringLiteral("Kiv") : QStringLiteral("You")) + QStringLiteral(" · ") +
                        times.text(comment.at);
@@ -205,8 +205,8 @@ void TaskDetailModel::refresh() {
         entry.hasAnswer = receipt.has_value();
         if (receipt)
             latestAnswer = comments.size();
-        entry.hasUndo = m_appModel->hasTaskChatUndo(entry.id);
-        entry.canUndo = m_appModel->canUndoTaskChatChange(entry.id);
+        entry.hasUndo = m_appModel->hasTaskChatUndo(comment.id);
+        entry.canUndo = m_appModel->canUndoTaskChatChange(comment.id);
         comments << std::move(entry);
     }
     if (latestAnswer)

@@ -11,9 +11,17 @@
 namespace qiro {
 namespace {
 
-RecordEntryList::Row row(const QString& id, const QString& body = QStringLiteral("Plain words")) {
+// Comment n's id, and as the entry shows it.
+QUuid uid(char n) {
+    return QUuid(QStringLiteral("00000000-0000-0000-0000-00000000000") + QLatin1Char(n));
+}
+QString shownID(char n) {
+    return uid(n).toString(QUuid::WithoutBraces).toUpper();
+}
+
+RecordEntryList::Row row(char id, const QString& body = QStringLiteral("Plain words")) {
     RecordEntryList::Row r;
-    r.id = id;
+    r.id = uid(id);
     r.header = QStringLiteral("You · 6:13 AM");
     r.body = body;
     return r;
@@ -21,20 +29,20 @@ RecordEntryList::Row row(const QString& id, const QString& body = QStringLiteral
 
 TEST(RecordEntryListTest, AnEntryCarriesItsRowAndItsBodyRenderedOnlyWithMarkup) {
     RecordEntryList list;
-    RecordEntryList::Row marked = row(QStringLiteral("b"), QStringLiteral("Some **bold** words"));
+    RecordEntryList::Row marked = row('b', QStringLiteral("Some **bold** words"));
     marked.agent = true;
     marked.hasAnswer = true;
     marked.latestAnswer = true;
-    RecordEntryList::Row drafted = row(QStringLiteral("c"));
+    RecordEntryList::Row drafted = row('c');
     drafted.body.reset();
     drafted.draft = QStringLiteral("Dear Sam");
     drafted.draftTo = QStringLiteral("sam@example.com");
-    list.setRows({row(QStringLiteral("a")), marked, drafted});
+    list.setRows({row('a'), marked, drafted});
     ASSERT_EQ(list.rowCount(), 3);
     EXPECT_EQ(list.roleNames().value(RecordEntryList::EntryRole), QByteArray("entryData"));
 
     const QVariantMap plain = list.data(list.index(0), RecordEntryList::EntryRole).toMap();
-    EXPECT_EQ(plain.value("id").toString(), QStringLiteral("a"));
+    EXPECT_EQ(plain.value("id").toString(), shownID('a'));
     EXPECT_EQ(plain.value("header").toString(), QStringLiteral("You · 6:13 AM"));
     EXPECT_TRUE(plain.value("hasBody").toBool());
     EXPECT_FALSE(plain.value("rich").toBool());
@@ -65,21 +73,21 @@ TEST(RecordEntryListTest, NewRowsReachTheViewAsInsertsUpdatesRemovalsOrAReset) {
         QList<RecordEntryList::Row> next;
         int inserted, changed, removed, resets;
     };
-    RecordEntryList::Row undone = row(QStringLiteral("b"));
+    RecordEntryList::Row undone = row('b');
     undone.hasUndo = true;
     const Case cases[] = {
-        {"the same rows", {row("a"), row("b")}, 0, 0, 0, 0},
-        {"one more at the end", {row("a"), row("b"), row("c")}, 1, 0, 0, 0},
-        {"a row's flag changes", {row("a"), undone}, 0, 1, 0, 0},
-        {"a changed row and one more", {row("a"), undone, row("c")}, 1, 1, 0, 0},
-        {"the last one gone", {row("a")}, 0, 0, 1, 0},
-        {"another order", {row("b"), row("a")}, 0, 0, 0, 1},
-        {"one gone in the middle", {row("a"), row("c")}, 0, 0, 0, 1},
+        {"the same rows", {row('a'), row('b')}, 0, 0, 0, 0},
+        {"one more at the end", {row('a'), row('b'), row('c')}, 1, 0, 0, 0},
+        {"a row's flag changes", {row('a'), undone}, 0, 1, 0, 0},
+        {"a changed row and one more", {row('a'), undone, row('c')}, 1, 1, 0, 0},
+        {"the last one gone", {row('a')}, 0, 0, 1, 0},
+        {"another order", {row('b'), row('a')}, 0, 0, 0, 1},
+        {"one gone in the middle", {row('a'), row('c')}, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordEntryList list;
-        list.setRows({row("a"), row("b")});
+        list.setRows({row('a'), row('b')});
         QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
         QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
         QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
@@ -92,7 +100,7 @@ TEST(RecordEntryListTest, NewRowsReachTheViewAsInsertsUpdatesRemovalsOrAReset) {
         // Whatever the way, the view reads the new rows.
         ASSERT_EQ(list.rowCount(), c.next.size());
         for (int i = 0; i < c.next.size(); ++i) {
-            EXPECT_EQ(list.entry(i).value("id").toString(), c.next[i].id);
+            EXPECT_EQ(list.entry(i).value("id").toString(), c.next[i].id.toString(QUuid::WithoutBraces).toUpper());
             EXPECT_EQ(list.entry(i).value("hasUndo").toBool(), c.next[i].hasUndo);
         }
     }
