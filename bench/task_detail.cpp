@@ -11,6 +11,7 @@
 // instruction counts compare across a machine whose speed varies.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/Destination.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -78,6 +79,11 @@ struct Bench {
         TaskItem parent(task, QStringLiteral("Plan the trip"), description, Priority::p2, Project::inboxID(),
                         std::nullopt, {}, std::nullopt, Instant{790'000'000}, 0, 0);
         s.tasks.append(parent);
+        // Other tasks in the Inbox, for the page beside the pane.
+        for (int i = 0; i < 15; ++i)
+            s.tasks.append(TaskItem(QUuid::createUuid(), QStringLiteral("Errand %1 to do this week").arg(i), QString(),
+                                    Priority::p4, Project::inboxID(), std::nullopt, {}, std::nullopt,
+                                    Instant{790'000'000}, i + 1, i + 1));
         for (int i = 0; i < subtasks; ++i)
             s.tasks.append(TaskItem(QUuid::createUuid(), QStringLiteral("Subtask %1 with a few words").arg(i),
                                     QString(), Priority::p4, Project::inboxID(), task, {}, std::nullopt,
@@ -129,13 +135,26 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
     QQmlEngine engine;
     installDesign(engine);
     AppModel::attach(engine, *bench.model);
+    // The Inbox page beside the pane, as in the application's window: its rows
+    // draw text in the fonts the pane uses before any task opens. The pane
+    // keeps its place, so an opening costs the pane's own work.
+    bench.model->setDestination(Destination::fixed(Destination::Kind::inbox));
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport QiroDesign\nimport Qiro\n"
-                      "Window { width: 440; height: 900; color: Tokens.pageBg\n"
-                      // The application's window shows text before any task opens (the
-                      // fonts are set up by then); the pane covers this line.
-                      "  Text { text: 'Inbox'; font.pixelSize: Tokens.fontSizeBody }\n"
-                      "  TaskPane { anchors.fill: parent } }",
+    component.setData(R"(
+        import QtQuick
+        import QiroDesign
+        import Qiro
+        Window {
+            width: 1200; height: 900; color: Tokens.pageBg
+            ShellLayout {
+                anchors.fill: parent
+                paneOpen: true
+                Rectangle { color: Tokens.sidebarBg }
+                Rectangle { color: Tokens.divider }
+                PageContent {}
+                TaskPane {}
+            }
+        })",
                       QUrl(QStringLiteral("qrc:/bench/PaneWindow.qml")));
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
     if (!window) {
