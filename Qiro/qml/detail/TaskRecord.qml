@@ -54,10 +54,14 @@ ListView {
             return
         forceLayout()
         const top = item.mapToItem(contentItem, 0, 0).y
+        // Placed here on purpose: the view follows its end only if it is there.
+        positioning = true
         if (top < contentY)
             contentY = top
         else if (top + item.height > contentY + height)
             contentY = Math.min(top + item.height - height, originY + contentHeight - height)
+        positioning = false
+        followsEnd = atYEnd
     }
 
     clip: true
