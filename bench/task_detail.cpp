@@ -5,8 +5,13 @@
 //   setting `openTask` to the next frame swap (offscreen, software scene
 //   graph: QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software);
 // - what each piece of an empty task's detail costs (made in a running window).
+//
+// Run under `valgrind --tool=callgrind --collect-atstart=no` the openings are
+// counted one by one (a dump per opening: "opening 1", ...), so their
+// instruction counts compare across a machine whose speed varies.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/Destination.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -21,6 +26,19 @@
 #include <QQuickWindow>
 
 #include <benchmark/benchmark.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QIRO_COUNT_START() CALLGRIND_TOGGLE_COLLECT
+#define QIRO_COUNT_STOP(label)       \
+    do {                             \
+        CALLGRIND_TOGGLE_COLLECT;    \
+        CALLGRIND_DUMP_STATS_AT(label); \
+    } while (false)
+#else
+#define QIRO_COUNT_START()
+#define QIRO_COUNT_STOP(label)
+#endif
 
 #include <algorithm>
 #include <ctime>
@@ -52,6 +70,7 @@ struct Bench {
     std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
     std::unique_ptr<Store> store;
     std::unique_ptr<AppModel> model;
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     QUuid task = QUuid::createUuid();
 
     explicit Bench(int subtasks, int comments, const QString& description) {
@@ -60,6 +79,11 @@ struct Bench {
         TaskItem parent(task, QStringLiteral("Plan the trip"), description, Priority::p2, Project::inboxID(),
                         std::nullopt, {}, std::nullopt, Instant{790'000'000}, 0, 0);
         s.tasks.append(parent);
+        // Other tasks in the Inbox, for the page beside the pane.
+        for (int i = 0; i < 15; ++i)
+            s.tasks.append(TaskItem(QUuid::createUuid(), QStringLiteral("Errand %1 to do this week").arg(i), QString(),
+                                    Priority::p4, Project::inboxID(), std::nullopt, {}, std::nullopt,
+                                    Instant{790'000'000}, i + 1, i + 1));
         for (int i = 0; i < subtasks; ++i)
             s.tasks.append(TaskItem(QUuid::createUuid(), QStringLiteral("Subtask %1 with a few words").arg(i),
                                     QString(), Priority::p4, Project::inboxID(), task, {}, std::nullopt,
@@ -76,7 +100,7 @@ struct Bench {
                                         std::make_shared<InMemoryOpener>(disk), nullptr,
                                         [] { return Instant{800'000'000}; });
         AppModel::Services services;
-        services.scheduler = std::make_shared<ManualScheduler>();
+        services.scheduler = scheduler;
         services.readSetting = [](const QString&) { return QVariant(); };
         model = std::make_unique<AppModel>(*store, std::nullopt, services);
     }
@@ -100,6 +124,10 @@ void BM_DescriptionKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_DescriptionKeystroke)->Unit(benchmark::kMicrosecond);
 
+// How long the event loop idles between the window's first frame and the
+// first opening: the owner looks at the page before opening a task.
+constexpr int kIdleMs = 1500;
+
 // Arguments: subtasks, comments (the target is 50 and 200; the others show
 // which part costs what).
 void BM_OpenTaskFirstFrame(benchmark::State& state) {
@@ -107,38 +135,81 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
     QQmlEngine engine;
     installDesign(engine);
     AppModel::attach(engine, *bench.model);
+    // The Inbox page beside the pane, as in the application's window: its rows
+    // draw text in the fonts the pane uses before any task opens. The pane
+    // keeps its place, so an opening costs the pane's own work.
+    bench.model->setDestination(Destination::fixed(Destination::Kind::inbox));
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport QiroDesign\nimport Qiro\n"
-                      "Window { width: 440; height: 900; color: Tokens.pageBg\n"
-                      "  TaskPane { anchors.fill: parent } }",
+    component.setData(R"(
+        import QtQuick
+        import QiroDesign
+        import Qiro
+        Window {
+            width: 1200; height: 900; color: Tokens.pageBg
+            ShellLayout {
+                anchors.fill: parent
+                paneOpen: true
+                Rectangle { color: Tokens.sidebarBg }
+                Rectangle { color: Tokens.divider }
+                PageContent {}
+                TaskPane {}
+            }
+        })",
                       QUrl(QStringLiteral("qrc:/bench/PaneWindow.qml")));
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
     if (!window) {
         state.SkipWithError(component.errorString().toStdString().c_str());
         return;
     }
+    // As in the application: the window shown, its first frame noted on the
+    // model, which becomes interactive a tenth of a second later, then a
+    // moment of an idle event loop before the owner opens a task.
+    QElapsedTimer idle;
+    QObject::connect(
+        window.get(), &QQuickWindow::frameSwapped, bench.model.get(),
+        [&] {
+            bench.model->noteFirstFrame();
+            idle.start();
+        },
+        Qt::SingleShotConnection);
     window->show();
-    for (int i = 0; i < 20; ++i)
+    bool interactive = false;
+    QElapsedTimer shown;
+    shown.start();
+    while ((!idle.isValid() || idle.elapsed() < kIdleMs) && shown.elapsed() < 10'000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!interactive && idle.isValid() && idle.elapsed() >= 100) {
+            interactive = true;
+            bench.scheduler->advance(0.1);
+        }
+    }
     double cpuMs = 0;
     double minMs = 1e9;
     std::vector<double> wallMs;
     double minCpuMs = 1e9;
     int entries = 0;
     int rows = 0;
+    int opening = 0;
     for (auto _ : state) {
+        ++opening;
         bool swapped = false;
         const QMetaObject::Connection c =
             QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
         QElapsedTimer clock;
         clock.start();
         const double cpuStart = threadCpuMs();
+        QIRO_COUNT_START();
         bench.model->setOpenTask(bench.task);
         window->update();
         while (!swapped && clock.elapsed() < 10'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QIRO_COUNT_STOP(qPrintable(QStringLiteral("opening %1").arg(opening)));
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         const double cpu = threadCpuMs() - cpuStart;
+        if (opening == 1) {
+            state.counters["firstMs"] = clock.nsecsElapsed() / 1e6;
+            state.counters["firstCpuMs"] = cpu;
+        }
         cpuMs += cpu;
         minCpuMs = std::min(minCpuMs, cpu);
         minMs = std::min(minMs, clock.nsecsElapsed() / 1e6);

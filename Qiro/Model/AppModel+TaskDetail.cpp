@@ -246,14 +246,16 @@ void AppModel::setTaskChatUndo(const QUuid& commentID, std::optional<TaskChatUnd
 
 bool AppModel::hasTaskChatUndo(const QString& commentID) const {
     const std::optional<QUuid> id = idFromText(commentID);
-    return id && m_taskChatUndo.contains(*id);
+    return id && hasTaskChatUndo(*id);
 }
 
 bool AppModel::canUndoTaskChatChange(const QString& commentID) const {
     const std::optional<QUuid> id = idFromText(commentID);
-    if (!id)
-        return false;
-    const auto it = m_taskChatUndo.constFind(*id);
+    return id && canUndoTaskChatChange(*id);
+}
+
+bool AppModel::canUndoTaskChatChange(const QUuid& commentID) const {
+    const auto it = m_taskChatUndo.constFind(commentID);
     return it != m_taskChatUndo.constEnd() && it->canUndo && it->canUndo();
 }
 

@@ -726,6 +726,8 @@ public:
     void setTaskChatUndo(const QUuid& commentID, std::optional<TaskChatUndo> entry);
     Q_INVOKABLE bool hasTaskChatUndo(const QString& commentID) const;
     Q_INVOKABLE bool canUndoTaskChatChange(const QString& commentID) const;
+    bool hasTaskChatUndo(const QUuid& commentID) const { return m_taskChatUndo.contains(commentID); }
+    bool canUndoTaskChatChange(const QUuid& commentID) const;
     Q_INVOKABLE void undoTaskChatChange(const QString& commentID);
     Q_INVOKABLE void answerTaskToolPending(const QString& word, const QString& taskID);
     // Task chat ids reading or answering (the record's "Kiv is reading…").

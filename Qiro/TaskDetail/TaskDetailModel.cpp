@@ -1,4 +1,5 @@
 #include "Qiro/TaskDetail/TaskDetailModel.h"
+#include "Qiro/TaskDetail/RecordEntryList.h"
 
 #include "Qiro/TaskChat/InstructionProposal.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -28,7 +29,7 @@ QString idString(const QUuid& id) {
 
 }  // namespace
 
-TaskDetailModel::TaskDetailModel(QObject* parent) : QObject(parent) {}
+TaskDetailModel::TaskDetailModel(QObject* parent) : QObject(parent), m_comments(new RecordEntryList(this)) {}
 
 TaskDetailModel::~TaskDetailModel() = default;
 
@@ -100,17 +101,14 @@ void TaskDetailModel::refresh() {
     const std::optional<TaskItem> task = m_appModel && m_taskID ? m_appModel->store().task(*m_taskID) : std::nullopt;
     m_exists = task.has_value();
     QVariantList subtasks;
-    QVariantList comments;
+    QList<RecordEntryList::Row> comments;
     // The lists are published at the end, each only when it changed.
     const auto publish = [&] {
         if (subtasks != m_subtasks) {
             m_subtasks = std::move(subtasks);
             Q_EMIT subtasksChanged();
         }
-        if (comments != m_comments) {
-            m_comments = std::move(comments);
-            Q_EMIT commentsChanged();
-        }
+        m_comments->setRows(std::move(comments));
         Q_EMIT changed();
     };
     m_templates.clear();
@@ -176,61 +174,43 @@ void TaskDetailModel::refresh() {
     const std::optional<QMap<QUuid, InstructionEdit>>& proposals = m_appModel->talkArchive().taskChatProposals;
     RecordTimeTexts times(store.now(), store.calendar());
     for (const Comment& comment : store.comments(*m_taskID)) {
-        const bool agent = comment.author == Comment::Author::agent;
-        const QString id = idString(comment.id);
+        RecordEntryList::Row entry;
+        entry.id = comment.id;
+        entry.agent = comment.author == Comment::Author::agent;
+        entry.header = (entry.agent ? QStringLiteral("Kiv") : QStringLiteral("You")) + QStringLiteral(" · ") +
+                       times.text(comment.at);
         // The body once, not again as its draft.
-        const std::optional<QString> body = recordEntryText(comment);
-        const bool bodyIsDraft = !body;
-        QVariantMap entry;
-        entry.insert(QStringLiteral("id"), id);
-        entry.insert(QStringLiteral("agent"), agent);
-        entry.insert(QStringLiteral("header"), (agent ? QStringLiteral("Kiv") : QStringLiteral("You")) +
-                                                   QStringLiteral(" · ") +
-                                                   times.text(comment.at));
-        entry.insert(QStringLiteral("hasBody"), !bodyIsDraft);
-        // Markup only where the comment has some: a plain body is drawn as plain text.
-        const QString shown = bodyIsDraft ? QString() : *body;
-        const QString rich = bodyIsDraft ? QString() : cachedRichText(shown);
-        entry.insert(QStringLiteral("body"), rich);
-        entry.insert(QStringLiteral("plain"), shown);
-        entry.insert(QStringLiteral("rich"), !bodyIsDraft && cachedHasInlineMarkup(shown));
-        entry.insert(QStringLiteral("hasDraft"), bool(comment.draft));
-        entry.insert(QStringLiteral("hasLearned"), bool(comment.learned));
-        entry.insert(QStringLiteral("draft"), comment.draft ? *comment.draft : QString());
-        entry.insert(QStringLiteral("draftTo"), comment.draftTo ? *comment.draftTo : QString());
+        entry.body = recordEntryText(comment);
+        if (comment.draft)
+            entry.draft = *comment.draft;
+        if (comment.draftTo)
+            entry.draftTo = *comment.draftTo;
+        entry.learned = bool(comment.learned);
         // A description proposal shows its card, which asks in place of Confirm and Cancel.
         const auto proposal = proposals ? proposals->constFind(comment.id) : QMap<QUuid, InstructionEdit>::const_iterator();
-        const bool proposes = proposals && proposal != proposals->cend();
-        entry.insert(QStringLiteral("hasProposal"), proposes);
-        entry.insert(QStringLiteral("proposal"), proposes ? instructionProposalCard(*proposal) : QVariantMap());
-        entry.insert(QStringLiteral("confirms"), !proposes && confirmUnder && *confirmUnder == comment.id);
+        if (proposals && proposal != proposals->cend())
+            entry.proposal = instructionProposalCard(*proposal);
+        entry.confirms = !entry.proposal && confirmUnder && *confirmUnder == comment.id;
         // The answer's receipt: the sources of the result kept on the entry.
-        QVariantList sources;
         const std::optional<TaskResult> receipt = recordReceiptResult(comment, *task);
         if (receipt && receipt->sources) {
             int number = 0;
             for (const OpenRouterSource& source : *receipt->sources)
-                sources << QVariantMap{{QStringLiteral("number"), ++number},
-                                       {QStringLiteral("title"), source.title},
-                                       {QStringLiteral("site"), sourceSiteName(source.url)},
-                                       {QStringLiteral("url"), source.url.toString()}};
+                entry.sources << QVariantMap{{QStringLiteral("number"), ++number},
+                                             {QStringLiteral("title"), source.title},
+                                             {QStringLiteral("site"), sourceSiteName(source.url)},
+                                             {QStringLiteral("url"), source.url.toString()}};
         }
-        entry.insert(QStringLiteral("hasReceipt"), !sources.isEmpty());
-        entry.insert(QStringLiteral("receiptSources"), sources);
         // An answer: its used receipt goes under it; the latest also shows the run's spend.
-        entry.insert(QStringLiteral("hasAnswer"), receipt.has_value());
-        entry.insert(QStringLiteral("latestAnswer"), false);
+        entry.hasAnswer = receipt.has_value();
         if (receipt)
             latestAnswer = comments.size();
-        entry.insert(QStringLiteral("hasUndo"), m_appModel->hasTaskChatUndo(id));
-        entry.insert(QStringLiteral("canUndo"), m_appModel->canUndoTaskChatChange(id));
-        comments << entry;
+        entry.hasUndo = m_appModel->hasTaskChatUndo(comment.id);
+        entry.canUndo = m_appModel->canUndoTaskChatChange(comment.id);
+        comments << std::move(entry);
     }
-    if (latestAnswer) {
-        QVariantMap entry = comments.at(*latestAnswer).toMap();
-        entry.insert(QStringLiteral("latestAnswer"), true);
-        comments[*latestAnswer] = entry;
-    }
+    if (latestAnswer)
+        comments[*latestAnswer].latestAnswer = true;
     m_templates = m_appModel->briefTemplates(*m_taskID);
     m_suggestions = m_appModel->suggestedSubtasks(idString(*m_taskID));
     m_reading = m_appModel->isTaskChatReading(idString(*m_taskID));
@@ -238,6 +218,18 @@ void TaskDetailModel::refresh() {
 }
 
 // MARK: Drafts and subtasks
+
+void TaskDetailModel::prepareAhead() const {
+    if (!m_appModel)
+        return;
+    const Store& store = m_appModel->store();
+    const Store::FieldContext context = store.fieldContext();
+    store.quickAddParser().parse(QStringLiteral("Call back tomorrow at 6pm p1"), context.projects, store.now(),
+                                 context.sections, context.project, QuickAddMode::task);
+    RecordTimeTexts times(store.now(), store.calendar());
+    times.text(store.now());
+    times.text(store.now().adding(-3 * 86400.0));
+}
 
 void TaskDetailModel::loadFromStore() {
     if (!m_appModel || !m_taskID)

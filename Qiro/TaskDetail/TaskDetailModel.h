@@ -7,7 +7,10 @@
 //
 // The lists are worked out again after every store change and after the
 // model's pending completions, drafts and task chat change; QML reads them
-// as plain lists. Main thread only.
+// as plain lists, the record as a list model whose entries are made as they
+// come into view. Main thread only.
+
+#include "Qiro/TaskDetail/RecordEntryList.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,10 +43,10 @@ class TaskDetailModel : public QObject {
     Q_PROPERTY(QVariantList subtasks READ subtasks NOTIFY subtasksChanged)
     // "Subtasks", or "Subtasks", two spaces and completed/total.
     Q_PROPERTY(QString subtaskHeader READ subtaskHeader NOTIFY changed)
-    // [{id, author, header, body, hasBody, draft, hasDraft, hasLearned, draftTo, confirms, hasReceipt,
-    //   receiptSources [{number, title, site, url}], hasAnswer, latestAnswer, hasProposal, proposal
-    //   (instructionProposalCard), hasUndo, canUndo}].
-    Q_PROPERTY(QVariantList comments READ comments NOTIFY commentsChanged)
+    // One row per comment, role `entryData`: {id, agent, header, body (styled), plain, rich, hasBody,
+    //   draft, hasDraft, hasLearned, draftTo, confirms, hasReceipt, receiptSources [{number, title, site,
+    //   url}], hasAnswer, latestAnswer, hasProposal, proposal (instructionProposalCard), hasUndo, canUndo}.
+    Q_PROPERTY(QAbstractItemModel* comments READ comments CONSTANT)
     Q_PROPERTY(bool recordHeadingShown READ recordHeadingShown NOTIFY changed)
     Q_PROPERTY(QStringList templates READ templates NOTIFY changed)
     Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY changed)
@@ -71,8 +74,8 @@ public:
     bool hasNoteBlock() const { return m_hasNoteBlock; }
     const QVariantList& subtasks() const { return m_subtasks; }
     const QString& subtaskHeader() const { return m_subtaskHeader; }
-    const QVariantList& comments() const { return m_comments; }
-    bool recordHeadingShown() const { return !m_comments.isEmpty() || m_hasRecord; }
+    RecordEntryList* comments() const { return m_comments; }
+    bool recordHeadingShown() const { return m_comments->rowCount() > 0 || m_hasRecord; }
     const QStringList& templates() const { return m_templates; }
     const QStringList& suggestions() const { return m_suggestions; }
     bool reading() const { return m_reading; }
@@ -80,6 +83,11 @@ public:
     void setNewSubtask(const QString& text);
     bool addingSubtask() const { return m_addingSubtask; }
     void setAddingSubtask(bool adding);
+
+    // What the first detail would otherwise do while it opens, done ahead at
+    // idle: the quick-add reader compiles its patterns, the record's time
+    // texts load their formats. Reads only; any model will do.
+    Q_INVOKABLE void prepareAhead() const;
 
     // Appearing: the unsaved subtask line from the draft.
     Q_INVOKABLE void loadFromStore();
@@ -109,7 +117,6 @@ Q_SIGNALS:
     void changed();
     // Only when the rows differ: a new list rebuilds every row view.
     void subtasksChanged();
-    void commentsChanged();
     void newSubtaskChanged();
     void addingSubtaskChanged();
 
@@ -134,7 +141,7 @@ private:
     bool m_hasNoteBlock = false;
     QVariantList m_subtasks;
     QString m_subtaskHeader;
-    QVariantList m_comments;
+    RecordEntryList* m_comments;
     bool m_hasRecord = false;
     QStringList m_templates;
     QStringList m_suggestions;

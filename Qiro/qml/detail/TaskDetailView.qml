@@ -204,6 +204,9 @@ FocusScope {
             active: false
             onWidthChanged: if (width > 0 && height > 0) active = true
             onHeightChanged: if (width > 0 && height > 0) active = true
+            // The detail made ahead (no task) is never laid out: its lower
+            // area is made at once, empty, so that its pieces are loaded.
+            Component.onCompleted: if (detail.taskID === "") active = true
             onLoaded: {
                 item.height = Qt.binding(() => lowerSlot.height)
                 if (detail.addFieldWanted)

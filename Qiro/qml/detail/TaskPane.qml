@@ -8,6 +8,10 @@ import Qiro
 // each task id gets a fresh detail that fades in (at once with reduce
 // motion) and the previous one goes at once. The brief and slash panes are
 // slots of their issues.
+//
+// Once the app has settled after start, the task column (the message box and
+// an empty detail) is made ahead while the pane is still closed: the first
+// task opened then finds its pieces loaded and costs what any later one does.
 Rectangle {
     id: pane
 
@@ -24,6 +28,9 @@ Rectangle {
     readonly property string kind: AppModel.paneContentKind !== "" ? AppModel.paneContentKind : lastKind
     readonly property string contentID: AppModel.paneContentKind !== "" ? AppModel.paneContentID : lastID
     readonly property Item detail: taskColumn.item ? taskColumn.item.detail : null
+    // The app has settled after start: the task column is made even before
+    // a task is shown.
+    property bool prepared: false
 
     function remember() {
         if (AppModel.paneContentKind === "")
@@ -42,12 +49,22 @@ Rectangle {
         function onPaneContentChanged() { pane.remember() }
     }
 
+    // A moment after the model turns interactive (the start-up's own work
+    // runs then), unless the pane showed something first.
+    Timer {
+        interval: 300
+        running: AppModel.isInteractive && !pane.prepared && pane.kind === ""
+        onTriggered: pane.prepared = true
+    }
+
     Loader {
         id: taskColumn
         objectName: "paneTaskContent"
         anchors.fill: parent
         anchors.leftMargin: Tokens.hairlineWidth
-        active: pane.kind === "task"
+        active: pane.kind === "task" || (pane.kind === "" && pane.prepared)
+        // Made ahead: the empty detail also does the first detail's own work.
+        onLoaded: if (pane.kind === "" && item.detail) item.detail.model.prepareAhead()
         sourceComponent: PinnedColumn {
             readonly property Item detail: detailRepeater.count > 0 ? detailRepeater.itemAt(0) : null
             flexible: 0

@@ -36,10 +36,17 @@ ListView {
         if (positioning)
             return
         positioning = true
-        positionViewAtEnd()
+        // An empty list does not place itself: the part above and the footer
+        // are all there is to scroll.
+        if (count > 0)
+            positionViewAtEnd()
+        else
+            contentY = Math.max(originY, originY + contentHeight - height)
         positioning = false
         followsEnd = true
     }
+    // Whether the owner is moving the view (a drag, a flick, the wheel, the bar).
+    readonly property bool ownerMoves: moving || dragging || flicking || (ScrollBar.vertical && ScrollBar.vertical.pressed)
 
     // Scrolls just enough to show `item` (in the part above the record).
     function showItem(item) {
@@ -47,10 +54,14 @@ ListView {
             return
         forceLayout()
         const top = item.mapToItem(contentItem, 0, 0).y
+        // Placed here on purpose: the view follows its end only if it is there.
+        positioning = true
         if (top < contentY)
             contentY = top
         else if (top + item.height > contentY + height)
             contentY = Math.min(top + item.height - height, originY + contentHeight - height)
+        positioning = false
+        followsEnd = atYEnd
     }
 
     clip: true
@@ -64,7 +75,17 @@ ListView {
     cacheBuffer: 0
     ScrollBar.vertical: KivScrollBar { visible: !record.isSnapshot }
 
-    onContentYChanged: if (!positioning) followsEnd = atYEnd
+    onContentYChanged: {
+        if (positioning)
+            return
+        // An empty list puts itself back at its start each time it lays out;
+        // unless the owner moved it there, it goes back to its end.
+        if (count === 0 && followsEnd && !ownerMoves) {
+            toBottom()
+            return
+        }
+        followsEnd = atYEnd
+    }
     onContentHeightChanged: if (followsEnd) toBottom()
     onHeightChanged: if (followsEnd) toBottom()
     onCountChanged: toBottom()
@@ -73,7 +94,7 @@ ListView {
     // end once they are all in (not on each step of the model's arrival).
     Component.onCompleted: {
         positioning = true
-        model = Qt.binding(() => record.details ? record.details.comments : [])
+        model = Qt.binding(() => record.details ? record.details.comments : null)
         positioning = false
         toBottom()
     }
@@ -104,10 +125,10 @@ ListView {
     }
 
     delegate: RecordEntry {
-        required property var modelData
+        required property var entryData
         width: record.width - DetailStyle.lowerSide
         leading: DetailStyle.lowerSide
-        entry: modelData
+        entry: entryData
         taskID: record.taskID
         avatar: record.avatar
         indent: record.indent

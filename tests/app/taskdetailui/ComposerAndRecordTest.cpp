@@ -4,9 +4,12 @@
 
 #include "app/taskdetailui/PaneWindow.h"
 
+#include <cmath>
 #include <functional>
 
 #include "Qiro/Rows/HandoffState.h"
+
+#include <QWheelEvent>
 
 namespace qiro {
 namespace {
@@ -211,6 +214,86 @@ TEST_F(ComposerAndRecordTest, ALongRecordOpensAtItsEndWithOnlyTheEntriesInView) 
     EXPECT_EQ(find(QStringLiteral("subtaskRow_") + id(subtasks[49])), nullptr) << "the last rows are out of view";
     EXPECT_GT(first->mapToScene(QPointF()).y(), lower->mapToScene(QPointF()).y());
     shoot(QStringLiteral("pane-long-record-top"));
+}
+
+// A lower area taller than the pane starts at its end and stays there as it
+// grows, with a record or without one (an empty list puts itself back at its
+// start whenever it lays out).
+TEST_F(ComposerAndRecordTest, TheLowerAreaOpensAndStaysAtItsEndWithOrWithoutComments) {
+    for (const int commentCount : {0, 1, 3}) {
+        SCOPED_TRACE(commentCount);
+        const QUuid a = rig.addTask(QStringLiteral("Plan the trip %1").arg(commentCount));
+        for (int i = 0; i < 40; ++i)
+            rig.addTask(QStringLiteral("Step %1").arg(i), a);
+        for (int i = 0; i < commentCount; ++i)
+            rig.store->addComment(QStringLiteral("Note %1").arg(i), a, std::nullopt, Comment::Author::user);
+        if (!window)
+            open();
+        openTask(a);
+        QQuickItem* lower = nullptr;
+        const auto atEnd = [&] {
+            lower = find(QStringLiteral("detailLower"));
+            if (!lower || lower->property("contentHeight").toDouble() <= lower->height())
+                return false;
+            const double end = lower->property("originY").toDouble() + lower->property("contentHeight").toDouble() +
+                               lower->property("bottomMargin").toDouble() - lower->height();
+            return std::abs(lower->property("contentY").toDouble() - end) < 0.5;
+        };
+        const auto where = [&] {
+            return lower ? QStringLiteral("contentY %1, originY %2, contentHeight %3, height %4")
+                               .arg(lower->property("contentY").toDouble())
+                               .arg(lower->property("originY").toDouble())
+                               .arg(lower->property("contentHeight").toDouble())
+                               .arg(lower->height())
+                               .toStdString()
+                         : std::string("no lower area");
+        };
+        ASSERT_TRUE(waitFor(atEnd)) << where();
+        // Settled, it is still there.
+        settle();
+        QTest::qWait(50);
+        settle();
+        EXPECT_TRUE(atEnd()) << where();
+        QQuickItem* field = find(QStringLiteral("addSubtaskField"));
+        ASSERT_NE(field, nullptr);
+        const QRectF shown = field->mapRectToItem(lower, QRectF(0, 0, field->width(), field->height()));
+        EXPECT_GE(shown.top(), 0);
+        EXPECT_LE(shown.bottom(), lower->height()) << "the add field at the end is in view";
+
+        // New subtasks make it taller: it follows its end.
+        rig.addTask(QStringLiteral("One more step"), a);
+        rig.addTask(QStringLiteral("And another"), a);
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem* header = find(QStringLiteral("subtaskHeader"));
+            return header && header->property("text").toString() == QStringLiteral("Subtasks  0/42");
+        }));
+        settle();
+        QTest::qWait(50);
+        settle();
+        EXPECT_TRUE(atEnd()) << where();
+        if (commentCount == 0)
+            shoot(QStringLiteral("pane-subtasks-no-record"));
+
+        // The owner scrolls up with the wheel: the view stays where they put
+        // it, also when the list lays itself out again.
+        const QPointF inside = lower->mapToScene(QPointF(lower->width() / 2, lower->height() / 2));
+        for (int notch = 0; notch < 3; ++notch) {
+            QWheelEvent wheel(inside, window->mapToGlobal(inside.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window.get(), &wheel);
+            settle();
+        }
+        ASSERT_TRUE(waitFor([&] { return !lower->property("moving").toBool(); }));
+        const double scrolled = lower->property("contentY").toDouble();
+        EXPECT_FALSE(atEnd()) << "the wheel scrolled up: " << where();
+        rig.store->update(a, [](TaskItem& t) { t.setDescription(QStringLiteral("Pack light")); });
+        settle();
+        QTest::qWait(50);
+        settle();
+        EXPECT_NEAR(lower->property("contentY").toDouble(), scrolled, 0.5) << where();
+        rig.model->closePane();
+        settle();
+    }
 }
 
 TEST_F(ComposerAndRecordTest, SuggestedSubtasksAreAcceptedAllTogether) {

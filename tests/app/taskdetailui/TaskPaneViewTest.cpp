@@ -44,6 +44,41 @@ TEST_F(TaskPaneViewTest, ARowClickOpensTheTaskAndEscClosesThePane) {
     EXPECT_NE(findAny(QStringLiteral("taskDetail")), nullptr) << "the pane keeps its last content while it leaves";
 }
 
+// Once the app has settled after start, the closed pane makes its task column
+// (the message box and an empty detail) ahead, writing nothing; the first task
+// opened then uses it.
+TEST_F(TaskPaneViewTest, TheTaskColumnIsMadeAheadOnceTheAppSettles) {
+    const QUuid task = rig.addTask(QStringLiteral("Water the tomatoes"));
+    open();
+    QQuickItem* column = findAny(QStringLiteral("paneTaskContent"));
+    ASSERT_NE(column, nullptr);
+    const auto made = [&] { return column->property("item").value<QQuickItem*>() != nullptr; };
+    settle();
+    QTest::qWait(400);
+    EXPECT_FALSE(made()) << "nothing is made before the app is interactive";
+    const quint64 revision = rig.store->revision();
+    rig.model->noteFirstFrame();
+    rig.advance(0.11);
+    ASSERT_TRUE(rig.model->isInteractive());
+    ASSERT_TRUE(waitFor(made));
+    settle();
+    EXPECT_EQ(rig.store->revision(), revision) << "made ahead without writing";
+    EXPECT_EQ(rig.model->property("openTask").toString(), QString());
+    QQuickItem* composer = findAny(QStringLiteral("taskComposer"));
+    ASSERT_NE(composer, nullptr);
+    QQuickItem* empty = findAny(QStringLiteral("taskDetail"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->property("taskID").toString(), QString());
+
+    rig.model->openTaskInPane(task);
+    ASSERT_TRUE(waitFor([&] { return detailShown(task); }));
+    EXPECT_EQ(findAny(QStringLiteral("taskComposer")), composer) << "the message box made ahead is the one shown";
+    EXPECT_EQ(find(QStringLiteral("detailTitle"))->property("session").value<TaskTitleSession*>()->text(),
+              QStringLiteral("Water the tomatoes"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(rig.model->property("openTask").toString(), QString());
+}
+
 TEST_F(TaskPaneViewTest, TypingInTheDescriptionWritesOncePerBurst) {
     const QUuid task = rig.addTask(QStringLiteral("Plan the trip"));
     open();
