@@ -1,8 +1,9 @@
 #pragma once
 // Fails the running test when QML reports a binding loop (the loop's value
 // is whichever write came last) or a script error in one of our files (a
-// TypeError, ReferenceError or a value it could not assign): either can leave
-// the screen wrong without any other sign. Installed once by the test mains
+// TypeError, ReferenceError or a value it could not assign), or a text
+// position asked past the text's end: each can leave the screen wrong
+// without any other sign. Installed once by the test mains
 // of programs that load QML; every message goes on to the handler that was
 // there before.
 
@@ -27,6 +28,8 @@ inline void qmlWarningGuard(QtMsgType type, const QMessageLogContext& context, c
     else if (ours && (message.contains(QLatin1String("TypeError:")) || message.contains(QLatin1String("ReferenceError:")) ||
                       message.contains(QLatin1String("Unable to assign"))))
         ADD_FAILURE() << "QML script error: " << message.toStdString();
+    else if (message.startsWith(QLatin1String("QTextCursor::setPosition: Position")))
+        ADD_FAILURE() << "A text position past the text's end: " << message.toStdString();
     if (QtMessageHandler previous = previousHandler())
         previous(type, context, message);
     else

@@ -77,8 +77,10 @@ Item {
                 id: pill
                 required property var modelData
                 readonly property int revision: view.layoutRevision + edit.length
-                readonly property rect first: { revision; edit.contentWidth; return edit.positionToRectangle(modelData.start) }
-                readonly property rect last: { revision; edit.contentWidth; return edit.positionToRectangle(modelData.end) }
+                // The pills can trail the text by a turn (a text set from outside
+                // shortens it before the view re-reads it): never ask past its end.
+                readonly property rect first: { revision; edit.contentWidth; return edit.positionToRectangle(Math.min(modelData.start, edit.length)) }
+                readonly property rect last: { revision; edit.contentWidth; return edit.positionToRectangle(Math.min(modelData.end, edit.length)) }
                 // A pill broken over two lines is drawn on its first line only.
                 readonly property real glyphWidth: last.y === first.y ? last.x - first.x
                                                                       : edit.width - first.x
