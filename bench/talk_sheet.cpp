@@ -355,6 +355,21 @@ void BM_ScrollSheetEndToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollSheetEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Times making the window's "made" content and drawing it; taking it down
+// again is not timed.
+void timeMaking(benchmark::State& state, QQuickWindow& window) {
+    for (auto _ : state) {
+        window.setProperty("made", true);
+        turnEventLoop();
+        window.grabWindow();
+        state.PauseTiming();
+        window.setProperty("made", false);
+        turnEventLoop();
+        window.grabWindow();
+        state.ResumeTiming();
+    }
+}
+
 // What one task row of a message costs to make and lay out (the bulk of a
 // reply's block): 30 rows made at once in a column, per row.
 void BM_MakeSheetTaskRow(benchmark::State& state) {
@@ -382,16 +397,7 @@ void BM_MakeSheetTaskRow(benchmark::State& state) {
     }
     window->show();
     window->grabWindow();
-    for (auto _ : state) {
-        window->setProperty("made", true);
-        turnEventLoop();
-        window->grabWindow();
-        state.PauseTiming();
-        window->setProperty("made", false);
-        turnEventLoop();
-        window->grabWindow();
-        state.ResumeTiming();
-    }
+    timeMaking(state, *window);
     state.counters["per_row_ms"] = benchmark::Counter(double(state.iterations()) * 30, benchmark::Counter::kIsRate
                                                                                         | benchmark::Counter::kInvert);
 }
@@ -452,16 +458,7 @@ void BM_MakeReplyBlock(benchmark::State& state) {
     window->show();
     window->grabWindow();
     s_collections = 0;
-    for (auto _ : state) {
-        window->setProperty("made", true);
-        turnEventLoop();
-        window->grabWindow();
-        state.PauseTiming();
-        window->setProperty("made", false);
-        turnEventLoop();
-        window->grabWindow();
-        state.ResumeTiming();
-    }
+    timeMaking(state, *window);
     state.counters["per_block_ms"] = benchmark::Counter(double(state.iterations()) * 20, benchmark::Counter::kIsRate
                                                                                           | benchmark::Counter::kInvert);
     state.counters["collections_per_100"] = double(s_collections) * 100 / (double(state.iterations()) * 20);
