@@ -41,17 +41,15 @@ Item {
     // The view form: anchored to the content's bounds.
     function openMenu() {
         const popover = context.makePopover()
-        popover.x = 0
-        popover.y = context.height + 4
-        popover.open()
+        popover.gap = 4
+        popover.openUnder(Qt.rect(0, 0, context.width, context.height))
     }
 
     // The row form: anchored to the point (x, y) of the content.
     function openAt(x, y) {
         const popover = context.makePopover()
-        popover.x = x
-        popover.y = y + 1
-        popover.open()
+        popover.gap = 0
+        popover.openUnder(Qt.rect(x, y, 1, 1))
     }
 
     function close() {

@@ -55,9 +55,12 @@ KivButton {
 
         KivPopover {
             objectName: "kivMenuPopover"
-            // Below the trigger; beside the row, just clear of its menu, when nested.
-            x: menu.inMenu ? menu.width + 12 : 0
-            y: menu.inMenu ? -8 : menu.height + 4
+            // Under the trigger (over it when only that side has room);
+            // beside the row, just clear of its menu, when nested.
+            placement: menu.inMenu ? KivPopover.Beside : KivPopover.Under
+            anchor: Qt.rect(0, 0, menu.width, menu.height)
+            gap: menu.inMenu ? 12 : 4
+            lift: 8
             // Escape is the surface's: it closes the whole chain.
             closePolicy: T.Popup.CloseOnPressOutsideParent
             contentItem: KivMenuSurface {

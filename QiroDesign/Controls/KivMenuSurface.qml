@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import QiroDesign
 
-// The panel that lists a menu's items: 260 wide, as high as its items up to
-// 480 (then it scrolls), items stretched to the full width 4 apart inside an
+// The panel that lists a menu's items: 260 wide, as high as its items (the
+// pop-over holding it gives it less, and it scrolls, only when the window has
+// no room for that on either side of what opened it), items stretched to the full width 4 apart inside an
 // 8-point margin. The arrow keys move the keyboard focus over the items with
 // wrap-around (Up back; Down, Left and Right forward); Return or Enter
 // presses the focused item; Escape closes the whole chain of open menus.
@@ -26,7 +27,13 @@ FocusScope {
     property Item list: column
 
     implicitWidth: 260
-    implicitHeight: Math.min(list.implicitHeight + 16, 480)
+    implicitHeight: list.implicitHeight + 16
+
+    // Lays the items out now, so the height is right before the pop-over
+    // opens (a Repeater's items change as the menu opens).
+    function measure() {
+        surface.list.forceLayout()
+    }
 
     function dismiss() {
         if (surface.dismissAction)

@@ -21,9 +21,8 @@ Item {
 
     function showMenu(x, y, entries) {
         menu.entries = entries
-        menuPopover.x = x
-        menuPopover.y = y + 1
-        menuPopover.open()
+        menuPopover.gap = 0
+        menuPopover.openUnder(Qt.rect(x, y, 1, 1))
     }
 
     DayGridView {

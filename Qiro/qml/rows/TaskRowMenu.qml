@@ -19,15 +19,20 @@ Item {
     readonly property bool open: popover.visible
     readonly property alias surface: surface
 
+    // At the point (x, y): under it, or over it when only that side has room.
     function openAt(x, y) {
+        menu.openUnder(Qt.rect(x, y, 1, 1), 0)
+    }
+
+    // Under a button's bounds `rect` (over them when only that side has room).
+    function openUnder(rect, gap) {
         menu.entries = AppModel.taskMenu(menu.taskID)
         if (menu.entries.length === 0)
             return
         menu.moveChoices = AppModel.taskMoveChoices(menu.taskID)
         menu.selectedNow = AppModel.isSelected(menu.taskID)
-        popover.x = x
-        popover.y = y + 1
-        popover.open()
+        popover.gap = gap
+        popover.openUnder(rect)
     }
 
     function close() { popover.close() }

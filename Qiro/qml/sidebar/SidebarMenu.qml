@@ -24,9 +24,8 @@ Item {
                                                  : AppModel.filterMenu(menu.filterID)
         if (menu.entries.length === 0)
             return
-        popover.x = x
-        popover.y = y + 1
-        popover.open()
+        popover.gap = 0
+        popover.openUnder(Qt.rect(x, y, 1, 1))
     }
     function close() { popover.close() }
     function entry(key) {

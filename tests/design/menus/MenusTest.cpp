@@ -4,6 +4,8 @@
 
 #include "design/support/DesignTestSupport.h"
 
+#include "QiroDesign/Controls/KivPlacement.h"
+
 #include <QAccessible>
 #include <QPointer>
 
@@ -126,7 +128,7 @@ TEST_F(Menus, TriggerKindsOutsideAndInsideAMenu) {
     EXPECT_EQ(item("inner")->property("kind").toInt(), 3) << "still a Menu row in the surface";
 }
 
-TEST(MenuSurface, HeightFollowsTheItemsUpTo480AndAnEmptyMenuHasNoFocus) {
+TEST(MenuSurface, HeightFollowsTheItemsAndAnEmptyMenuHasNoFocus) {
     test::KitWindow w(R"(
         KivMenu { objectName: "long"; text: "Long"
             Repeater { model: 20; KivMenuButton { required property int index; objectName: "item" + index
@@ -157,7 +159,7 @@ TEST(MenuSurface, HeightFollowsTheItemsUpTo480AndAnEmptyMenuHasNoFocus) {
     EXPECT_EQ(w.item(QStringLiteral("item3")), repeated.data());
     EXPECT_TRUE(tall->isAncestorOf(repeated));
     EXPECT_EQ(tall->property("itemCount").toInt(), 20);
-    EXPECT_EQ(tall->height(), 480) << "20 x 26 + 19 x 4 + 16 = 612, cut to 480";
+    EXPECT_EQ(tall->height(), 612) << "20 x 26 + 19 x 4 + 16, all of it: the window has room below";
     EXPECT_EQ(tall->width(), 260);
     w.key(Qt::Key_Escape);
     QQuickItem* small = surfaceOf("short");
@@ -352,6 +354,127 @@ TEST(KivContextMenu, StaysInsideTheWindowAndScrollsWhenTooTall) {
     EXPECT_TRUE(last->hasActiveFocus());
     EXPECT_LE(lastShown.bottom(), shown.bottom() + 0.5) << "the last item is seen whole";
     EXPECT_GE(lastShown.top(), shown.top() - 0.5);
+}
+
+
+// Where a menu opens, as a person sees it in a window of 800 x H: under its
+// trigger at its full height when that fits; over the trigger when only that
+// side has room; on the roomier side, scrolling, only when neither side holds
+// it. 20 items of 26 make a menu 612 high.
+TEST(MenuPlacement, FullHeightUnderOverOrScrollingOnTheRoomierSide) {
+    struct Case {
+        const char* name;
+        int windowHeight;
+        int triggerY;
+        bool above;      // the menu's bottom edge lies above the trigger
+        double height;   // the surface's height
+    };
+    const Case cases[] = {
+        {"room below", 900, 20, false, 612},
+        {"room only above", 800, 700, true, 612},
+        {"neither side, more below", 500, 150, false, 500 - 8 - (150 + 26 + 4)},
+        {"neither side, more above", 500, 330, true, 330 - 4 - 8},
+    };
+    for (const Case& c : cases) {
+        test::KitWindow w(QByteArray(R"(
+            KivMenu { objectName: "menu"; x: 40; y: )") + QByteArray::number(c.triggerY) + R"(; height: 26; text: "Task"
+                Repeater { model: 20; KivMenuButton { required property int index; objectName: "item" + index
+                                                      text: "Item " + index; height: 26 } } })",
+                          {800, c.windowHeight});
+        ASSERT_TRUE(w.ready) << c.name;
+        QQuickItem* trigger = w.item(QStringLiteral("menu"));
+        w.click(trigger);
+        ASSERT_TRUE(trigger->property("open").toBool()) << c.name;
+        w.settle();
+        auto* surface = trigger->property("surface").value<QQuickItem*>();
+        const QRectF shown = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+        const QRectF at = trigger->mapRectToScene(QRectF(0, 0, trigger->width(), trigger->height()));
+        EXPECT_NEAR(shown.height(), c.height, 0.5) << c.name;
+        if (c.above)
+            EXPECT_NEAR(shown.bottom(), at.top() - 4, 0.5) << c.name;
+        else
+            EXPECT_NEAR(shown.top(), at.bottom() + 4, 0.5) << c.name;
+        EXPECT_GE(shown.top(), 8 - 0.5) << c.name;
+        EXPECT_LE(shown.bottom(), c.windowHeight - 8 + 0.5) << c.name;
+        // The last item is reached by the keys and seen whole, scrolling or not.
+        w.key(Qt::Key_Up);
+        w.settle();
+        QQuickItem* last = w.item(QStringLiteral("item19"));
+        const QRectF lastShown = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+        EXPECT_TRUE(last->hasActiveFocus()) << c.name;
+        EXPECT_LE(lastShown.bottom(), shown.bottom() + 0.5) << c.name;
+        EXPECT_GE(lastShown.top(), shown.top() - 0.5) << c.name;
+    }
+}
+
+// A submenu opens beside its item, clear of its parent menu: to the right,
+// or to the left where the window has no room on the right; lifted so its
+// first item sits level with the item, and moved up where the window's foot
+// would cut it.
+TEST(MenuPlacement, ASubmenuOpensBesideItsItemNeverOverItsMenu) {
+    struct Case {
+        const char* name;
+        int triggerX;
+        int triggerY;
+        bool left;
+    };
+    const Case cases[] = {
+        {"room on the right", 40, 40, false},
+        {"at the window's right edge", 560, 40, true},
+        {"near the window's foot", 40, 480, false},
+    };
+    for (const Case& c : cases) {
+        test::KitWindow w(QByteArray(R"(
+            KivMenu { objectName: "outer"; x: )") + QByteArray::number(c.triggerX) + "; y: " +
+                              QByteArray::number(c.triggerY) + R"(; text: "Task"
+                KivMenuButton { text: "Duplicate"; height: 26 }
+                KivMenu { objectName: "inner"; text: "Move to"; height: 26
+                    Repeater { model: 6; KivMenuButton { required property int index; text: "Project " + index
+                                                         height: 26 } } } })",
+                          {800, 600});
+        ASSERT_TRUE(w.ready) << c.name;
+        w.click(w.item(QStringLiteral("outer")));
+        w.click(w.item(QStringLiteral("inner")));
+        ASSERT_TRUE(w.item(QStringLiteral("inner"))->property("open").toBool()) << c.name;
+        w.settle();
+        auto rectOf = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const QRectF parent = rectOf(w.item(QStringLiteral("outer"))->property("surface").value<QQuickItem*>());
+        const QRectF row = rectOf(w.item(QStringLiteral("inner")));
+        const QRectF sub = rectOf(w.item(QStringLiteral("inner"))->property("surface").value<QQuickItem*>());
+        EXPECT_FALSE(sub.intersects(parent)) << c.name << ": never over its parent menu";
+        if (c.left)
+            EXPECT_NEAR(sub.right(), row.left() - 12, 0.5) << c.name;
+        else
+            EXPECT_NEAR(sub.left(), row.right() + 12, 0.5) << c.name;
+        EXPECT_GE(sub.top(), 8 - 0.5) << c.name;
+        EXPECT_LE(sub.bottom(), 600 - 8 + 0.5) << c.name;
+        if (sub.bottom() < 600 - 8 - 0.5)
+            EXPECT_NEAR(sub.top(), row.top() - 8, 0.5) << c.name << ": first item level with its item";
+    }
+}
+
+// The placement rules alone, at their boundaries.
+TEST(KivPlacementRules, Boundaries) {
+    const QRectF room(8, 8, 784, 584);  // an 800 x 600 window less its margin
+    // A menu that exactly fits below stays below; one point more and the room above holds it.
+    const QRectF trigger(100, 300, 80, 20);
+    const double below = room.bottom() - (trigger.bottom() + 4);
+    EXPECT_EQ(KivPlacementRules::menu(trigger, {260, below}, room, 4), QRectF(100, 324, 260, below));
+    EXPECT_EQ(KivPlacementRules::menu(trigger, {260, below + 1}, room, 4),
+              QRectF(100, 296 - (below + 1), 260, below + 1));
+    // Pushed left to stay inside; wider than the room: as wide as the room.
+    EXPECT_EQ(KivPlacementRules::menu({700, 100, 1, 1}, {260, 100}, room, 0).left(), 792 - 260);
+    EXPECT_EQ(KivPlacementRules::menu({700, 100, 1, 1}, {900, 100}, room, 0).width(), 784);
+    // A submenu: right when it fits exactly, left when one point short there.
+    const QRectF item(300, 100, 244, 26);
+    EXPECT_EQ(KivPlacementRules::submenu(item, {792 - 556, 100}, room, 12, 8).left(), 556);
+    EXPECT_EQ(KivPlacementRules::submenu(item, {792 - 555, 100}, room, 12, 8).right(), 288);
+    // Too tall for the room under its item: moved up to end at the room's foot.
+    EXPECT_EQ(KivPlacementRules::submenu({300, 500, 244, 26}, {260, 300}, room, 12, 8).bottom(), 592);
+    // A tag: below its control; above where the foot would cut it; centred, kept inside.
+    EXPECT_EQ(KivPlacementRules::tag({100, 100, 40, 20}, 120, {60, 24}, room, 4), QRectF(90, 124, 60, 24));
+    EXPECT_EQ(KivPlacementRules::tag({100, 570, 40, 20}, 120, {60, 24}, room, 4), QRectF(90, 542, 60, 24));
+    EXPECT_EQ(KivPlacementRules::tag({0, 100, 20, 20}, 10, {60, 24}, room, 4).left(), 8);
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "QiroDesign/Controls/KivPlacement.h"
+
+#include <algorithm>
+
+namespace qiro::KivPlacementRules {
+
+namespace {
+
+// `start` moved so that [start, start + length] lies inside [low, high] where
+// it can; a length longer than the span starts at `low`.
+qreal keepInside(qreal start, qreal length, qreal low, qreal high) {
+    return std::max(low, std::min(start, high - length));
+}
+
+}  // namespace
+
+QRectF menu(const QRectF& anchor, const QSizeF& need, const QRectF& room, qreal gap) {
+    const qreal width = std::min(need.width(), room.width());
+    const qreal x = keepInside(anchor.left(), width, room.left(), room.right());
+    const qreal below = room.bottom() - (anchor.bottom() + gap);
+    const qreal above = (anchor.top() - gap) - room.top();
+    if (need.height() <= below)
+        return {x, anchor.bottom() + gap, width, need.height()};
+    if (need.height() <= above)
+        return {x, anchor.top() - gap - need.height(), width, need.height()};
+    // Neither side holds it: the roomier one, scrolling.
+    if (above > below)
+        return {x, room.top(), width, std::max<qreal>(above, 0)};
+    return {x, anchor.bottom() + gap, width, std::max<qreal>(below, 0)};
+}
+
+QRectF submenu(const QRectF& item, const QSizeF& need, const QRectF& room, qreal gap, qreal lift) {
+    const qreal width = std::min(need.width(), room.width());
+    const qreal height = std::min(need.height(), room.height());
+    const qreal right = room.right() - (item.right() + gap);
+    const qreal left = (item.left() - gap) - room.left();
+    qreal x;
+    if (width <= right)
+        x = item.right() + gap;
+    else if (width <= left)
+        x = item.left() - gap - width;
+    else
+        x = right >= left ? room.right() - width : room.left();
+    const qreal y = keepInside(item.top() - lift, height, room.top(), room.bottom());
+    return {x, y, width, height};
+}
+
+QRectF tag(const QRectF& control, qreal centreX, const QSizeF& need, const QRectF& room, qreal gap) {
+    const qreal width = std::min(need.width(), room.width());
+    const qreal x = keepInside(centreX - width / 2, width, room.left(), room.right());
+    const qreal below = control.bottom() + gap;
+    if (below + need.height() <= room.bottom() || control.top() - gap - need.height() < room.top())
+        return {x, below, width, need.height()};
+    return {x, control.top() - gap - need.height(), width, need.height()};
+}
+
+}  // namespace qiro::KivPlacementRules
