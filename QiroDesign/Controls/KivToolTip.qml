@@ -6,8 +6,13 @@ import QiroDesign
 // raised label (12, ink on the surface colour, hairline border) that appears
 // after `delay` while `visible`. The pop-up itself (`tag`) is made the first
 // time it is to show: most tags of a window (one per row, per button) never
-// are. `x`, `y` place it as on the pop-up (centred above the parent unless
-// set); `implicitWidth`/`implicitHeight` are the pop-up's, 0 before it exists.
+// are.
+//
+// It opens under `around` (the parent's bounds unless set; parent
+// coordinates), or over it when the window has no room below, centred on
+// `centreX`: never over the control itself, so the row or button being read
+// stays readable. `implicitWidth`/`implicitHeight` are the pop-up's, 0 before
+// it exists.
 //
 // Every ToolTip of the program (the attached ToolTip of the kit's style) is a
 // `KivToolTip.Tag`.
@@ -17,15 +22,15 @@ Item {
     property string text
     property int delay: 0
     property int timeout: -1
+    property rect around: parent ? Qt.rect(0, 0, parent.width, parent.height) : Qt.rect(0, 0, 0, 0)
+    property real centreX: parent ? parent.width / 2 : 0
     // The pop-up, once made.
     property T.ToolTip tag: null
 
-    // The pop-up's place and size; this item itself takes no room.
+    // This item itself takes no room.
     width: 0
     height: 0
     visible: false
-    x: { const above = parent; return above ? (above.width - implicitWidth) / 2 : 0 }
-    y: -implicitHeight - 4
     implicitWidth: tag ? tag.implicitWidth : 0
     implicitHeight: tag ? tag.implicitHeight : 0
 
@@ -41,8 +46,8 @@ Item {
             text: tip.text
             delay: tip.delay
             timeout: tip.timeout
-            x: tip.x
-            y: tip.y
+            around: tip.around
+            centreX: tip.centreX
             visible: tip.visible
         }
     }
@@ -50,8 +55,31 @@ Item {
     component Tag: T.ToolTip {
         id: control
 
-        x: { const above = parent; return above ? (above.width - implicitWidth) / 2 : 0 }
-        y: -implicitHeight - 4
+        // Parent coordinates, as on KivToolTip.
+        property rect around: parent ? Qt.rect(0, 0, parent.width, parent.height) : Qt.rect(0, 0, 0, 0)
+        property real centreX: parent ? parent.width / 2 : 0
+        readonly property real gap: 4
+
+        function place() {
+            const overlay = T.Overlay.overlay
+            if (!control.parent || !overlay)
+                return
+            const corner = control.parent.mapToItem(overlay, control.around.x, control.around.y)
+            const bounds = Qt.rect(corner.x, corner.y, control.around.width, control.around.height)
+            const centre = control.parent.mapToItem(overlay, control.centreX, 0).x
+            const room = Qt.rect(control.margins, control.margins, overlay.width - 2 * control.margins,
+                                 overlay.height - 2 * control.margins)
+            const spot = KivPlacement.tag(bounds, centre, Qt.size(control.implicitWidth, control.implicitHeight),
+                                          room, control.gap)
+            const origin = control.parent.mapFromItem(overlay, spot.x, spot.y)
+            control.x = origin.x
+            control.y = origin.y
+        }
+
+        onAboutToShow: place()
+        onImplicitWidthChanged: if (visible) place()
+        onImplicitHeightChanged: if (visible) place()
+        onCentreXChanged: if (visible) place()
 
         implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                 contentWidth + leftPadding + rightPadding)

@@ -572,8 +572,8 @@ Item {
             parent: row
             visible: row.showsToolTip
             text: surface.toolTipText
-            x: Math.min(surface.toolTipPoint.x, row.width - implicitWidth)
-            y: -implicitHeight - 4
+            // Under the row, starting at the pointer: never over the row being read.
+            centreX: surface.toolTipPoint.x + implicitWidth / 2
         }
     }
     Component {

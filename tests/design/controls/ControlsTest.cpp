@@ -268,16 +268,22 @@ TEST(KivTextField, BorderTurnsAccentWhileEditingAndTextStaysPlain) {
 }
 
 // The help tag's pop-up is made the first time it is to show, then placed
-// centred above its item (or where `x` says) with the kit's look; the
-// style's attached ToolTip is the same tag.
-TEST(KivToolTip, MadeWhenFirstShownAndPlacedAboveItsItem) {
+// centred under its item (never over it, so the item stays readable), over
+// it only where the window's foot leaves no room, or centred where `centreX`
+// says; the style's attached ToolTip is the same tag.
+TEST(KivToolTip, MadeWhenFirstShownAndPlacedUnderItsItem) {
     test::KitWindow w(R"(
         property bool tipShown: false
         property bool placedShown: false
+        property bool footShown: false
         KivButton {
             objectName: "button"; x: 200; y: 200; text: "Close"
             KivToolTip { objectName: "tip"; visible: window.tipShown; text: "Close · Esc" }
-            KivToolTip { objectName: "placed"; visible: window.placedShown; text: "Here"; x: 3 }
+            KivToolTip { objectName: "placed"; visible: window.placedShown; text: "Here"; centreX: 3 }
+        }
+        KivButton {
+            objectName: "foot"; x: 200; y: 570; text: "Last"
+            KivToolTip { objectName: "footTip"; visible: window.footShown; text: "At the foot" }
         }
         )",
                       {800, 600});
@@ -288,17 +294,22 @@ TEST(KivToolTip, MadeWhenFirstShownAndPlacedAboveItsItem) {
     EXPECT_EQ(tip->property("tag").value<QObject*>(), nullptr) << "nothing is made while it is hidden";
     EXPECT_EQ(tip->width(), 0) << "the declaration takes no room";
 
+    const auto shownRect = [&](QObject* tag) {
+        auto* popupItem = tag->property("contentItem").value<QQuickItem*>()->parentItem();
+        EXPECT_NE(popupItem, nullptr);
+        w.settle();
+        return popupItem ? popupItem->mapRectToScene(QRectF(0, 0, popupItem->width(), popupItem->height())) : QRectF();
+    };
+    const auto itemRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+
     w.root->setProperty("tipShown", true);
     QObject* tag = tip->property("tag").value<QObject*>();
     ASSERT_NE(tag, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tag->property("opened").toBool(); }));
-    auto* popupItem = tag->property("contentItem").value<QQuickItem*>()->parentItem();
-    ASSERT_NE(popupItem, nullptr);
-    w.settle();
-    const QRectF shown = popupItem->mapRectToScene(QRectF(0, 0, popupItem->width(), popupItem->height()));
-    const QRectF item = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    const QRectF shown = shownRect(tag);
+    const QRectF item = itemRect(button);
     EXPECT_NEAR(shown.center().x(), item.center().x(), 1) << "centred on its item";
-    EXPECT_NEAR(shown.bottom(), item.top() - 4, 1) << "4 above it";
+    EXPECT_NEAR(shown.top(), item.bottom() + 4, 1) << "4 under it";
     EXPECT_EQ(tag->property("leftPadding").toDouble(), 8);
     EXPECT_EQ(tag->property("contentItem").value<QQuickItem*>()->property("text").toString(),
               QStringLiteral("Close · Esc"));
@@ -313,7 +324,15 @@ TEST(KivToolTip, MadeWhenFirstShownAndPlacedAboveItsItem) {
     w.root->setProperty("placedShown", true);
     QObject* placedTag = placed->property("tag").value<QObject*>();
     ASSERT_NE(placedTag, nullptr);
-    EXPECT_EQ(placedTag->property("x").toDouble(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return placedTag->property("opened").toBool(); }));
+    EXPECT_NEAR(shownRect(placedTag).center().x(), item.left() + 3, 1);
+
+    QQuickItem* foot = w.item(QStringLiteral("foot"));
+    w.root->setProperty("footShown", true);
+    QObject* footTag = w.item(QStringLiteral("footTip"))->property("tag").value<QObject*>();
+    ASSERT_NE(footTag, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return footTag->property("opened").toBool(); }));
+    EXPECT_NEAR(shownRect(footTag).bottom(), itemRect(foot).top() - 4, 1) << "over it: no room under it";
 
     // The style's ToolTip (what an attached ToolTip shows): the kit's tag.
     QQmlComponent probe(&w.engine);
