@@ -1,5 +1,6 @@
 #include "Qiro/Lists/ListKeys.h"
 
+#include "Qiro/Lists/ListTabStops.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "QiroCore/Store/Store.h"
@@ -65,6 +66,13 @@ QQuickItem* nextOutsideRows(QQuickItem* start) {
     return nullptr;
 }
 
+// A Loader is a focus scope that keeps the keyboard itself when what had it
+// inside goes (a panel closed, a list's row made again for another page):
+// nothing the owner can see has it then.
+bool strandedOn(const QQuickItem* item) {
+    return item->inherits("QQuickLoader");
+}
+
 }  // namespace
 
 ListKeys::ListKeys(QQuickItem* parent) : QQuickItem(parent) {
@@ -124,7 +132,7 @@ ListKeys::Focus ListKeys::focusedRow(QUuid* rowTaskID) const {
     // either one holding the keyboard means no control does.
     const auto* applicationContent = m_window->property("contentItem").value<QQuickItem*>();
     if (!item || item == m_window->contentItem() || item == applicationContent ||
-        item->property("listKeysSurface").toBool())
+        item->property("listKeysSurface").toBool() || strandedOn(item))
         return Focus::none;
     RowSurface* surface = surfaceOf(item);
     if (!surface)
@@ -165,9 +173,20 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             return true;
         }
     }
-    // 4. Another control has the keyboard.
     QUuid rowID;
     const Focus focus = focusedRow(&rowID);
+    // Tab and Shift+Tab in reading order, each list one stop after its header
+    // (Tab from a list with the pane shown is the pane's, below).
+    const bool tab = key == Qt::Key_Tab && flags == Qt::NoModifier;
+    const bool backtab = key == Qt::Key_Backtab && (flags & ~Qt::ShiftModifier) == Qt::NoModifier;
+    if ((tab && !(focus != Focus::other && model->paneShown())) || backtab) {
+        if (QQuickItem* to = ListTabStops::next(m_window->activeFocusItem(), tab)) {
+            if (perform)
+                ListTabStops::focus(to, tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    // 4. Another control has the keyboard.
     if (focus == Focus::other)
         return false;
 

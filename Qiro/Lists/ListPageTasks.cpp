@@ -5,6 +5,7 @@
 #include "Qiro/Roadmap/RoadmapScope.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Pages/ToPlaceListModel.h"
 
 namespace qiro {
 
@@ -19,6 +20,11 @@ QList<QUuid> ListPageTasks::taskOrder() const {
         return BoardPageOrder::taskOrder(m_model);
     case ProjectLayout::roadmap:
         return RoadmapScope::taskOrder(m_model);
+    case ProjectLayout::calendar:
+        // The keys walk the list beside the plan, in the order it shows.
+        if (m_toPlace)
+            return m_toPlace->taskOrder();
+        break;
     default:
         break;
     }
@@ -34,6 +40,14 @@ TaskListModel* ListPageTasks::list() const {
 
 void ListPageTasks::setList(TaskListModel* list) {
     m_list = list;
+}
+
+void ListPageTasks::setToPlace(ToPlaceListModel* toPlace) {
+    m_toPlace = toPlace;
+}
+
+ToPlaceListModel* ListPageTasks::toPlace() const {
+    return m_toPlace;
 }
 
 }  // namespace qiro

@@ -3,7 +3,8 @@
 // shown when the page projection matches it, and the page order is the order
 // of the task rows of the list page on screen: sections, day sections, groups
 // and the subtask outline included, collapsed sections left out. Without a
-// list on screen for the destination, the rows are worked out afresh.
+// list on screen for the destination, the rows are worked out afresh. On the
+// day plan the order is the To place list's while the day page shows one.
 // Main thread only; the model outlives it.
 
 #include "Qiro/Model/CurrentPageTasks.h"
@@ -14,6 +15,7 @@ namespace qiro {
 
 class AppModel;
 class TaskListModel;
+class ToPlaceListModel;
 
 class ListPageTasks final : public CurrentPageTasks {
 public:
@@ -25,10 +27,14 @@ public:
     // The list on screen (the last one made active); none clears it.
     void setList(TaskListModel* list);
     TaskListModel* list() const;
+    // The day page's To place list on screen; none clears it.
+    void setToPlace(ToPlaceListModel* toPlace);
+    ToPlaceListModel* toPlace() const;
 
 private:
     AppModel& m_model;
     QPointer<TaskListModel> m_list;
+    QPointer<ToPlaceListModel> m_toPlace;
 };
 
 }  // namespace qiro

@@ -1,5 +1,6 @@
 #include "Qiro/Pages/DayPageModel.h"
 
+#include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "QiroCore/Foundation/DateFormat.h"
@@ -26,9 +27,15 @@ void DayPageModel::setModel(AppModel* model) {
     for (const QMetaObject::Connection& c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
+    if (m_model)
+        if (auto* page = dynamic_cast<ListPageTasks*>(m_model->currentPageTasks()); page && page->toPlace() == &m_toPlace)
+            page->setToPlace(nullptr);
     m_model = model;
     m_follower.follow(model, this, [this] { refresh(); });
     if (model) {
+        // The keys walk the page in this list's order.
+        if (auto* page = dynamic_cast<ListPageTasks*>(model->currentPageTasks()))
+            page->setToPlace(&m_toPlace);
         m_destination = model->destination();
         m_connections << connect(model, &AppModel::destinationChanged, this, [this] {
             // Every page starts on its own default day.

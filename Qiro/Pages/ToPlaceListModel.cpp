@@ -71,6 +71,16 @@ void ToPlaceListModel::rebuild(AppModel& model, const TodayPlan& plan, Instant d
     }
 }
 
+QList<QUuid> ToPlaceListModel::taskOrder() const {
+    QList<QUuid> order;
+    for (const Row& row : m_rows) {
+        if (row.kind == Row::Kind::task)
+            if (const std::optional<QUuid> id = AppModel::idFromText(row.taskID))
+                order.append(*id);
+    }
+    return order;
+}
+
 int ToPlaceListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
 }

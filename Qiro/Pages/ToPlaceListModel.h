@@ -44,6 +44,8 @@ public:
                  const QList<CalendarEntry>& entries);
 
     const QList<Row>& rows() const { return m_rows; }
+    // The tasks of the rows, top to bottom: the page's order while it shows.
+    QList<QUuid> taskOrder() const;
     QString title() const { return m_undated ? QStringLiteral("No date") : QStringLiteral("To place"); }
     int left() const { return m_left; }
     int placed() const { return m_placed; }
