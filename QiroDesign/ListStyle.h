@@ -61,6 +61,7 @@ class ListStyle : public QObject {
     Q_PROPERTY(qreal dayGapEmpty READ dayGapEmpty CONSTANT)  // below a day without tasks
     Q_PROPERTY(qreal dialogFieldWidth READ dialogFieldWidth CONSTANT)  // the rename dialog's field
     Q_PROPERTY(qreal parsedFontSize READ parsedFontSize CONSTANT)  // the inline add's parsed-fields line
+    Q_PROPERTY(qreal readableListWidth READ readableListWidth CONSTANT)  // widest a project's or Upcoming's list runs
 
 public:
     explicit ListStyle(QObject* parent = nullptr) : QObject(parent) {}
@@ -115,6 +116,9 @@ public:
     static constexpr qreal dayGapEmpty() { return 14; }
     static constexpr qreal dialogFieldWidth() { return 280; }
     static constexpr qreal parsedFontSize() { return 12; }
+    // Lines of a project page or of Upcoming stay short enough to read in one
+    // sweep however wide the window is; the rest of the page stays empty.
+    static constexpr qreal readableListWidth() { return 680; }
 };
 
 }  // namespace qiro

@@ -12,8 +12,40 @@ Item {
 
     implicitHeight: Math.max(DetailStyle.topLineMinHeight, crumbs.implicitHeight)
 
+    // The whole path, for the tag of a path cut short.
+    readonly property string path: [line.model.projectName, line.model.sectionName, line.model.parentTitle]
+                                   .filter(part => part.length > 0).join(" › ")
+    readonly property bool elided: projectChip.width < projectChip.implicitWidth
+                                   || (sectionCrumb.visible && sectionCrumb.width < sectionCrumb.implicitWidth)
+                                   || (parentCrumb.visible
+                                       && parentCrumb.width < Math.min(parentCrumb.implicitWidth, parentCrumbMax))
+    readonly property real parentCrumbMax: DetailStyle.parentCrumbMax * line.scale
+    // What the three names may take: all they need when that fits; else the
+    // room is shared so that short names stay whole and the longer ones are
+    // cut to equal widths, each ending in "…".
+    readonly property var crumbWidths: {
+        const wants = [projectChip.implicitWidth,
+                       sectionCrumb.visible ? sectionCrumb.implicitWidth : 0,
+                       parentCrumb.visible ? Math.min(parentCrumb.implicitWidth, line.parentCrumbMax) : 0]
+        // The dot, the marks and the spaces between the shown items.
+        let fixed = projectDot.width + crumbs.spacing
+        for (const item of [sectionMark, sectionCrumb, parentMark, parentCrumb])
+            if (item.visible)
+                fixed += crumbs.spacing + (item === sectionMark || item === parentMark ? item.implicitWidth : 0)
+        let room = Math.max(0, crumbs.width - fixed)
+        const widths = wants.slice()
+        const order = [0, 1, 2].filter(i => wants[i] > 0).sort((a, b) => wants[a] - wants[b])
+        for (let k = 0; k < order.length; ++k) {
+            const share = room / (order.length - k)
+            widths[order[k]] = Math.floor(Math.min(wants[order[k]], share))
+            room -= widths[order[k]]
+        }
+        return widths
+    }
+
     Row {
         id: crumbs
+        objectName: "detailCrumbs"
         anchors.left: parent.left
         anchors.right: more.left
         anchors.rightMargin: DetailStyle.topLineSpacing
@@ -22,6 +54,7 @@ Item {
         clip: true
 
         Rectangle {
+            id: projectDot
             anchors.verticalCenter: parent.verticalCenter
             width: DetailStyle.projectDot
             height: DetailStyle.projectDot
@@ -33,6 +66,7 @@ Item {
             objectName: "projectChip"
             anchors.verticalCenter: parent.verticalCenter
             bare: true
+            width: line.crumbWidths[0]
             text: line.model.projectName
             Accessible.name: "Project"
             Accessible.description: line.model.projectName
@@ -48,6 +82,7 @@ Item {
             }
         }
         Text {
+            id: sectionMark
             visible: line.model.sectionName !== ""
             anchors.verticalCenter: parent.verticalCenter
             text: "›"
@@ -56,9 +91,12 @@ Item {
             Accessible.ignored: true
         }
         Text {
+            id: sectionCrumb
             objectName: "sectionCrumb"
             visible: line.model.sectionName !== ""
             anchors.verticalCenter: parent.verticalCenter
+            width: line.crumbWidths[1]
+            elide: Text.ElideRight
             text: line.model.sectionName
             textFormat: Text.PlainText
             color: Tokens.secondaryInk
@@ -66,6 +104,7 @@ Item {
             Accessible.name: "Section: " + line.model.sectionName
         }
         Text {
+            id: parentMark
             visible: line.model.parentID !== ""
             anchors.verticalCenter: parent.verticalCenter
             text: "›"
@@ -78,7 +117,7 @@ Item {
             objectName: "parentCrumb"
             visible: line.model.parentID !== ""
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, DetailStyle.parentCrumbMax * line.scale)
+            width: line.crumbWidths[2]
             text: line.model.parentTitle
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -89,6 +128,19 @@ Item {
             HoverHandler { id: parentHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: AppModel.openTaskInPane(line.model.parentID) }
             KivToolTip { visible: parentHover.hovered; text: "Open " + line.model.parentTitle }
+        }
+    }
+
+    // A path cut short shows whole in a tag (the parent crumb's own tag,
+    // which names the whole parent, wins over it).
+    Item {
+        anchors.fill: crumbs
+        HoverHandler { id: crumbsHover }
+        KivToolTip {
+            objectName: "detailPathTip"
+            visible: crumbsHover.hovered && line.elided && !parentHover.hovered
+            delay: 600
+            text: line.path
         }
     }
 
@@ -111,7 +163,7 @@ Item {
         TapHandler {
             onTapped: {
                 taskMenu.active = true
-                taskMenu.item.openAt(more.x, more.y + more.height)
+                taskMenu.item.openUnder(Qt.rect(more.x, more.y, more.width, more.height), 4)
             }
         }
     }

@@ -25,7 +25,9 @@ FocusScope {
         id: list
         objectName: "labelsList"
         anchors.fill: parent
-        anchors.topMargin: Tokens.toolbarHeight
+        // The strip above the header is the list's own margin: the header
+        // scrolls away whole and leaves no empty band behind.
+        topMargin: Tokens.toolbarHeight
         leftMargin: Tokens.pageInset
         rightMargin: Tokens.pageInset
         // Room for the last row to scroll clear of the command bar and its sheet.

@@ -52,8 +52,10 @@ FocusScope {
             Qt.callLater(page.showHeader)
     }
     function showHeader() {
+        // The very top, the strip above the header included (the view's
+        // own "beginning" is the header's top edge).
         if (page.holdsHeader)
-            list.positionViewAtBeginning()
+            list.contentY = list.originY - list.topMargin
     }
 
     Connections {
@@ -102,9 +104,15 @@ FocusScope {
         objectName: "pageList"
         z: AppModel.editingTask.length > 0 ? 1 : 0
         anchors.fill: parent
-        anchors.topMargin: Tokens.toolbarHeight
+        // The strip above the header is the list's own margin: the header
+        // scrolls away whole and leaves no empty band behind.
+        topMargin: Tokens.toolbarHeight
         leftMargin: Tokens.pageInset
-        rightMargin: Tokens.pageInset
+        // A project's and Upcoming's list (header included) stop at the
+        // readable width, flush left; other pages run the full width.
+        rightMargin: page.kind === "project" || page.kind === "upcoming"
+                     ? Math.max(Tokens.pageInset, width - Tokens.pageInset - ListStyle.readableListWidth)
+                     : Tokens.pageInset
         // Room for the last row to scroll clear of the command bar and its sheet.
         bottomMargin: TalkStyle.pageClearance(Tokens.textScale) + AppModel.sheetClearance
         clip: true
