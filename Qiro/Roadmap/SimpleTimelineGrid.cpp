@@ -35,6 +35,10 @@ QFont systemFont(double size, bool semibold = false) {
     return font;
 }
 
+// The vertical scroll bar runs over the view's right edge (15 wide): header
+// labels end before it.
+constexpr double kScrollBarInset = 15;
+
 QDate civilQDate(Instant day, const CivilCalendar& calendar) {
     const CivilDate d = calendar.date(day);
     return QDate(d.year, d.month, d.day);
@@ -385,10 +389,8 @@ void SimpleTimelineGrid::paintSlice(QPainter* painter, const QRectF& V) {
     }
     if (!m_pass.undoRect.isNull() && m_trace)
         text(m_trace->message + QStringLiteral("  Undo"), colour(T::Accent), m_pass.undoRect, tiny);
-    for (const TimelineBand& band : std::as_const(m_pass.bands)) {
-        const double separator = band.end + G::kBandGap - 9;
-        line({0, separator}, {maxX, separator}, colour(T::Hairline), false);
-    }
+    for (const TimelineBand& band : std::as_const(m_pass.bands))
+        line({0, band.separator()}, {maxX, band.separator()}, colour(T::Hairline), false);
 
     // Gutter, pinned to the visible area.
     painter->fillRect(QRectF(V.left(), top, G::kGutter, V.height()), colour(T::DeepBackground));
@@ -402,23 +404,19 @@ void SimpleTimelineGrid::paintSlice(QPainter* painter, const QRectF& V) {
             text(QString::number(band.undated) + QStringLiteral(" with no date"), colour(T::SecondaryInk), link, small);
             m_links.append({band.project.id, link});
         }
-        line({V.left(), band.end - 9}, {V.left() + G::kGutter, band.end - 9}, colour(T::Hairline), false);
+        // The grid's separator, continued through the gutter.
+        line({V.left(), band.separator()}, {V.left() + G::kGutter, band.separator()}, colour(T::Hairline), false);
     }
 
     // Header, pinned to the visible top.
     painter->fillRect(QRectF(V.left(), top, V.width(), G::kHeaderBand), colour(T::DeepBackground));
     const bool todayShown = t >= V.left() + G::kGutter && t <= V.right();
     const QRectF todayRect(t - 44, top + 7, 42, 20);
-    for (Instant m = firstMonth; G::x(m_anchor, m, calendar) < maxX; m = monthAfter(m)) {
-        const Instant next = monthAfter(m);
-        const double nextX = G::x(m_anchor, next, calendar);
-        const QString label = QLocale().toString(civilQDate(m, calendar), QStringLiteral("MMMM yyyy"));
-        double lx = std::max(G::x(m_anchor, m, calendar) + 8, V.left() + 198);
-        if (todayShown && lx < todayRect.right() + 8 && lx + smallMetrics.horizontalAdvance(label) > todayRect.left() - 8)
-            lx = todayRect.right() + 10;
-        if (lx < nextX - 60 && lx < V.right())
-            text(label, colour(T::SecondaryInk), QRectF(lx, top + 7, nextX - lx, 22), small);
-    }
+    const QList<TimelineMonthLabel> months =
+        G::monthLabels(m_anchor, calendar, V, m_frame.width(), todayShown ? todayRect : QRectF(), kScrollBarInset,
+                       [&](const QString& label) { return smallMetrics.horizontalAdvance(label); });
+    for (const TimelineMonthLabel& month : months)
+        text(month.text, colour(T::SecondaryInk), month.rect, small);
     if (todayShown)
         text(QStringLiteral("Today"), colour(T::Ink), todayRect, smallBold);
     line({V.left(), top + 35}, {V.right(), top + 35}, colour(T::Hairline), false);

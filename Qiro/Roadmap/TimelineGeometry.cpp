@@ -2,7 +2,9 @@
 
 #include "QiroCore/Rules/DayStartCache.h"
 
+#include <QDate>
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -199,4 +201,41 @@ TimelinePass layout(const PassInput& in) {
     return pass;
 }
 
+QList<TimelineMonthLabel> monthLabels(Instant anchor, const CivilCalendar& calendar, const QRectF& visible,
+                                      double frameRight, const QRectF& todayRect, double rightInset,
+                                      const std::function<double(const QString&)>& textWidth) {
+    QList<TimelineMonthLabel> labels;
+    const CivilDate anchorDate = calendar.date(anchor);
+    const auto monthAfter = [&](Instant month) {
+        return calendar.adding(CalendarUnit::Month, 1, month).value_or(calendar.addingDays(month, 31));
+    };
+    const double maxX = std::max(frameRight, visible.right());
+    const double visibleEnd = visible.right() - rightInset;
+    for (Instant m = calendar.startOfDay(CivilDate{anchorDate.year, anchorDate.month, 1}); x(anchor, m, calendar) < maxX;
+         m = monthAfter(m)) {
+        const double nextX = x(anchor, monthAfter(m), calendar);
+        const CivilDate d = calendar.date(m);
+        const QString text = QLocale().toString(QDate(d.year, d.month, d.day), QStringLiteral("MMMM yyyy"));
+        const double width = textWidth(text);
+        double lx = std::max(x(anchor, m, calendar) + 8, visible.left() + kGutter + 8);
+        if (!todayRect.isNull() && lx < todayRect.right() + 8 && lx + width > todayRect.left() - 8)
+            lx = todayRect.right() + 10;
+        if (lx >= nextX - 60 || lx >= visibleEnd)
+            continue;
+        const double room = std::min(nextX, visibleEnd) - lx;
+        if (room < width && room < kShortestLabel)
+            continue;
+        labels.append({text, QRectF(lx, visible.top() + 7, std::min(room, nextX - lx), 22)});
+    }
+    return labels;
+}
+
 }  // namespace qiro::TimelineGeometry
+
+namespace qiro {
+
+double TimelineBand::separator() const {
+    return end + TimelineGeometry::kBandGap - 9;
+}
+
+}  // namespace qiro

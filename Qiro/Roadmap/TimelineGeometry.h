@@ -46,6 +46,16 @@ struct TimelineBand {
     std::int64_t undated = 0;
     double top = 0;
     double end = 0;  // the band's rows end; the separator lies 9 above end + 18
+
+    // The line under the band, across the grid and the gutter alike: halfway
+    // through the gap before the next band.
+    double separator() const;
+};
+
+// A month's name and year in the date header, where it is drawn.
+struct TimelineMonthLabel {
+    QString text;
+    QRectF rect;
 };
 
 // A dated task's span and where its bar lies, worked out once per data change.
@@ -76,6 +86,8 @@ inline constexpr double kEdgeZone = 4;
 inline constexpr double kMarkArea = 22;
 inline constexpr double kMinimumHeight = 750;
 inline constexpr double kViewHeight = 760;
+// A month label cut shorter than this is left out rather than shown as a stub.
+inline constexpr double kShortestLabel = 48;
 
 // The first day of the axis: the earlier of the earliest span start (else
 // now) and today minus 14 days, minus 7 days.
@@ -115,6 +127,18 @@ struct PassInput {
 
 // Bars, bands and the Undo line of one drawing pass, in drawing order.
 TimelinePass layout(const PassInput& input);
+
+// The month labels of the date header over the visible area `visible`, for a
+// frame `frameRight` wide: each "MMMM yyyy" 8 right of its month line (held at
+// the gutter's edge while the month is partly behind the gutter), moved right
+// of the "Today" label when `todayRect` (null: not shown) would overlap it.
+// A label is kept whole when it fits before the next month and inside the
+// visible area (less `rightInset`, where the scroll bar runs); else it is
+// given the room up to the nearer of the two, to be elided there, and left
+// out when that room would not hold a few letters.
+QList<TimelineMonthLabel> monthLabels(Instant anchor, const CivilCalendar& calendar, const QRectF& visible,
+                                      double frameRight, const QRectF& todayRect, double rightInset,
+                                      const std::function<double(const QString&)>& textWidth);
 
 }  // namespace TimelineGeometry
 

@@ -135,6 +135,50 @@ TEST_F(TimelineGeometryTest, LayoutPlacesBarsLabelsAndTheUndoLine) {
     ASSERT_EQ(pass.bands.size(), 2);
     EXPECT_DOUBLE_EQ(pass.bands[1].top, pass.bands[0].end + 18);
     EXPECT_DOUBLE_EQ(pass.bands[1].end, pass.bands[1].top + 68) << "an undated band is 68 high";
+    // One line under a band, through the grid and the gutter alike: halfway
+    // through the gap, 9 above the next band.
+    EXPECT_DOUBLE_EQ(pass.bands[0].separator(), pass.bands[1].top - 9);
+}
+
+// The header's month labels: whole where they fit before the next month and
+// inside the visible area (less the scroll bar); cut at whichever comes first
+// otherwise, and left out when the cut would leave a stub.
+TEST_F(TimelineGeometryTest, MonthLabelsStayWholeOrEndInsideTheVisibleArea) {
+    const Instant anchor = calendar.startOfDay(CivilDate{2025, 1, 1});
+    const auto width = [](const QString& text) { return 7.0 * double(text.size()); };
+    const double february = G::x(anchor, calendar.startOfDay(CivilDate{2025, 2, 1}), calendar);
+    const double march = G::x(anchor, calendar.startOfDay(CivilDate{2025, 3, 1}), calendar);
+    const auto labelsFor = [&](double visibleRight) {
+        return G::monthLabels(anchor, calendar, QRectF(0, 0, visibleRight, 700), 5000, QRectF(), 15, width);
+    };
+    const auto find = [](const QList<TimelineMonthLabel>& labels, const QString& text) {
+        for (const TimelineMonthLabel& label : labels)
+            if (label.text == text)
+                return std::optional<QRectF>(label.rect);
+        return std::optional<QRectF>();
+    };
+    const QString feb = QStringLiteral("February 2025");
+    const double whole = width(feb);
+
+    // Room for all of it before the scroll bar: whole.
+    std::optional<QRectF> label = find(labelsFor(february + 8 + whole + 15 + 1), feb);
+    ASSERT_TRUE(label);
+    EXPECT_DOUBLE_EQ(label->left(), february + 8);
+    EXPECT_GE(label->width(), whole);
+    // The visible area ends inside it: the room ends at the scroll bar, to be elided there.
+    label = find(labelsFor(february + 8 + 60 + 15), feb);
+    ASSERT_TRUE(label);
+    EXPECT_DOUBLE_EQ(label->right(), february + 8 + 60);
+    // Too little room for more than a stub: left out.
+    EXPECT_FALSE(find(labelsFor(february + 8 + 20 + 15), feb));
+    // Far from the edge, a label's room ends at the next month.
+    label = find(labelsFor(3000), feb);
+    ASSERT_TRUE(label);
+    EXPECT_DOUBLE_EQ(label->right(), march);
+    // Every label lies inside the visible area, less the scroll bar.
+    for (const double right : {700.0, 1000.0, 1234.5})
+        for (const TimelineMonthLabel& each : labelsFor(right))
+            EXPECT_LE(each.rect.right(), right - 15) << each.text.toStdString() << " at " << right;
 }
 
 }  // namespace
