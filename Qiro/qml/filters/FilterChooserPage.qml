@@ -78,6 +78,8 @@ Column {
             text: page.overlay.search
             onTextEdited: page.overlay.search = text
             Component.onCompleted: if (page.multiple) forceActiveFocus()
+
+            KivPlaceholder {}
         }
     }
 

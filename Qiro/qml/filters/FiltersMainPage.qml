@@ -375,6 +375,8 @@ Column {
                 text: page.overlay.filterName
                 onTextEdited: page.overlay.filterName = text
                 onVisibleChanged: if (visible) forceActiveFocus()
+
+                KivPlaceholder {}
                 Keys.onReturnPressed: page.save()
                 Keys.onEnterPressed: page.save()
                 Keys.onEscapePressed: (event) => {

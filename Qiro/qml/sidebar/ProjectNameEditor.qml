@@ -40,6 +40,8 @@ Column {
         Accessible.name: placeholderText
         Component.onCompleted: forceActiveFocus()
 
+        KivPlaceholder {}
+
         Keys.onReturnPressed: editor.sidebar.addNewProject()
         Keys.onEnterPressed: editor.sidebar.addNewProject()
         Keys.onEscapePressed: editor.sidebar.closeProjectEditor()
