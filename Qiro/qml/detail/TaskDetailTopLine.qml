@@ -12,26 +12,26 @@ Item {
 
     implicitHeight: Math.max(DetailStyle.topLineMinHeight, crumbs.implicitHeight)
 
+    readonly property bool hasSection: line.model.sectionName !== ""
+    readonly property bool hasParent: line.model.parentID !== ""
     // The whole path, for the tag of a path cut short.
     readonly property string path: [line.model.projectName, line.model.sectionName, line.model.parentTitle]
                                    .filter(part => part.length > 0).join(" › ")
-    readonly property bool elided: projectChip.width < projectChip.implicitWidth
-                                   || (sectionCrumb.visible && sectionCrumb.width < sectionCrumb.implicitWidth)
-                                   || (parentCrumb.visible
-                                       && parentCrumb.width < Math.min(parentCrumb.implicitWidth, parentCrumbMax))
     readonly property real parentCrumbMax: DetailStyle.parentCrumbMax * line.scale
     // What the three names may take: all they need when that fits; else the
     // room is shared so that short names stay whole and the longer ones are
-    // cut to equal widths, each ending in "…".
+    // cut to equal widths, each ending in "…". (From the model, not from the
+    // items' visibility, which changes item by item as the pane shows.)
     readonly property var crumbWidths: {
         const wants = [projectChip.implicitWidth,
-                       sectionCrumb.visible ? sectionCrumb.implicitWidth : 0,
-                       parentCrumb.visible ? Math.min(parentCrumb.implicitWidth, line.parentCrumbMax) : 0]
+                       line.hasSection ? sectionCrumb.implicitWidth : 0,
+                       line.hasParent ? Math.min(parentCrumb.implicitWidth, line.parentCrumbMax) : 0]
         // The dot, the marks and the spaces between the shown items.
         let fixed = projectDot.width + crumbs.spacing
-        for (const item of [sectionMark, sectionCrumb, parentMark, parentCrumb])
-            if (item.visible)
-                fixed += crumbs.spacing + (item === sectionMark || item === parentMark ? item.implicitWidth : 0)
+        if (line.hasSection)
+            fixed += sectionMark.implicitWidth + 2 * crumbs.spacing
+        if (line.hasParent)
+            fixed += parentMark.implicitWidth + 2 * crumbs.spacing
         let room = Math.max(0, crumbs.width - fixed)
         const widths = wants.slice()
         const order = [0, 1, 2].filter(i => wants[i] > 0).sort((a, b) => wants[a] - wants[b])
@@ -42,6 +42,10 @@ Item {
         }
         return widths
     }
+    readonly property bool elided: crumbWidths[0] < projectChip.implicitWidth
+                                   || (line.hasSection && crumbWidths[1] < sectionCrumb.implicitWidth)
+                                   || (line.hasParent
+                                       && crumbWidths[2] < Math.min(parentCrumb.implicitWidth, parentCrumbMax))
 
     Row {
         id: crumbs
@@ -83,7 +87,7 @@ Item {
         }
         Text {
             id: sectionMark
-            visible: line.model.sectionName !== ""
+            visible: line.hasSection
             anchors.verticalCenter: parent.verticalCenter
             text: "›"
             color: Tokens.faintInk
@@ -93,7 +97,7 @@ Item {
         Text {
             id: sectionCrumb
             objectName: "sectionCrumb"
-            visible: line.model.sectionName !== ""
+            visible: line.hasSection
             anchors.verticalCenter: parent.verticalCenter
             width: line.crumbWidths[1]
             elide: Text.ElideRight
@@ -105,7 +109,7 @@ Item {
         }
         Text {
             id: parentMark
-            visible: line.model.parentID !== ""
+            visible: line.hasParent
             anchors.verticalCenter: parent.verticalCenter
             text: "›"
             color: Tokens.faintInk
@@ -115,7 +119,7 @@ Item {
         Text {
             id: parentCrumb
             objectName: "parentCrumb"
-            visible: line.model.parentID !== ""
+            visible: line.hasParent
             anchors.verticalCenter: parent.verticalCenter
             width: line.crumbWidths[2]
             text: line.model.parentTitle

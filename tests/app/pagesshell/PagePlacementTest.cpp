@@ -139,6 +139,12 @@ TEST_F(PagePlacementTest, ThePanesPathIsCutWithAnEllipsisAndShownWholeInATag) {
             cut = true;
     }
     EXPECT_TRUE(cut) << "the long path is shortened with an ellipsis";
+    // Each name keeps a readable start: the room is shared, not given to the first.
+    for (const char* name : {"projectChip", "sectionCrumb", "parentCrumb"}) {
+        QQuickItem* part = test::findVisibleItem(crumbs, QString::fromLatin1(name));
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_GE(part->width(), std::min(part->implicitWidth(), 60.0)) << name;
+    }
 
     // Hovering the path shows all of it.
     QQuickItem* section_ = waitFor(QStringLiteral("sectionCrumb"));
