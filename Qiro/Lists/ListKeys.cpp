@@ -182,7 +182,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     if ((tab && !(focus != Focus::other && model->paneShown())) || backtab) {
         if (QQuickItem* to = ListTabStops::next(m_window->activeFocusItem(), tab)) {
             if (perform)
-                ListTabStops::focus(to, tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                enterStop(to, tab);
             return true;
         }
     }
@@ -341,6 +341,26 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         return true;
     }
     return false;
+}
+
+void ListKeys::enterStop(QQuickItem* to, bool forward) {
+    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    // A list is entered on a row, so the keyboard shows where it is: the
+    // selected task's, else the first one's (which a row's focus selects).
+    if (ListTabStops::isList(to) && m_model) {
+        const QList<QUuid> order = m_model->pageTaskOrder();
+        std::optional<QUuid> target = m_model->selectedTask();
+        if (target && !order.contains(*target))
+            target.reset();
+        if (!target && !order.isEmpty())
+            target = order.first();
+        if (target) {
+            ListTabStops::focus(to, reason);
+            revealRow(*target);
+            return;
+        }
+    }
+    ListTabStops::focus(to, reason);
 }
 
 RowSurface* ListKeys::findRow(const QUuid& taskID) const {

@@ -59,6 +59,8 @@ protected:
 
 private:
     bool focusRow(const QUuid& taskID);
+    // Gives a Tab stop the keyboard; a list takes it on a row.
+    void enterStop(QQuickItem* to, bool forward);
     void install(QQuickWindow* window);
 
     QPointer<AppModel> m_model;

@@ -9,10 +9,6 @@ namespace qiro::ListTabStops {
 
 namespace {
 
-bool isList(const QQuickItem* item) {
-    return item->property("listKeysSurface").toBool();
-}
-
 bool within(const QQuickItem* item, const QQuickItem* ancestor) {
     for (const QQuickItem* i = item; i; i = i->parentItem()) {
         if (i == ancestor)
@@ -67,6 +63,10 @@ bool isRowStop(QQuickItem* item) {
 }
 
 }  // namespace
+
+bool isList(const QQuickItem* item) {
+    return item && item->property("listKeysSurface").toBool();
+}
 
 QQuickItem* listOf(QQuickItem* item) {
     for (QQuickItem* i = item; i; i = i->parentItem()) {

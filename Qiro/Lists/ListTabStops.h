@@ -15,6 +15,8 @@ class QQuickItem;
 
 namespace qiro::ListTabStops {
 
+// Whether `item` is a list (its own stop).
+bool isList(const QQuickItem* item);
 // The list `item` lies in (the list itself counts), none outside every list.
 QQuickItem* listOf(QQuickItem* item);
 // Whether `item` lies in `list`'s header.

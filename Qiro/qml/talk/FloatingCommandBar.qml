@@ -263,7 +263,8 @@ Item {
         radius: TalkStyle.barRadius
         color: "transparent"
         border.width: Tokens.hairlineWidth
-        border.color: AppModel.palettePresented ? Tokens.accent : Tokens.hairline
+        // Accent also while the closed bar has the keyboard from Tab.
+        border.color: AppModel.palettePresented || closedForm.visualFocus ? Tokens.accent : Tokens.hairline
     }
 
     Component {

@@ -130,13 +130,22 @@ TEST_F(PageKeysTest, TabAndShiftTabWalkTheWindowInReadingOrder) {
         << parts.join(QStringLiteral(" > ")).toStdString();
     EXPECT_EQ(inListInARow, 1);
 
-    // In the list the arrows move; Tab then leaves the list whole.
+    // Tab enters the list on its first row, so the keyboard shows where it
+    // is; the arrows move on from there; Tab then leaves the list whole.
     for (int i = 0; i < 40 && region() != QStringLiteral("list"); ++i)
         key(Qt::Key_Tab);
     ASSERT_EQ(region(), QStringLiteral("list"));
-    key(Qt::Key_Down);
+    EXPECT_EQ(model->selectedTask(), inbox.first());
+    EXPECT_TRUE(row(inbox.first())->isAncestorOf(window->activeFocusItem()));
     key(Qt::Key_Down);
     EXPECT_EQ(model->selectedTask(), inbox.at(1));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(region(), QStringLiteral("command bar"));
+    EXPECT_TRUE(item(QStringLiteral("commandBarClosed"))->property("visualFocus").toBool())
+        << window->activeFocusItem()->metaObject()->className() << " "
+        << window->activeFocusItem()->objectName().toStdString();
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(row(inbox.at(1))->isAncestorOf(window->activeFocusItem())) << "back on the row it left";
     key(Qt::Key_Tab);
     EXPECT_EQ(region(), QStringLiteral("command bar"));
     key(Qt::Key_Backtab, Qt::ShiftModifier);
