@@ -62,7 +62,7 @@ T.Popup {
     }
 
     onAboutToShow: place()
-    onImplicitHeightChanged: if (visible) Qt.callLater(popover.place)
+    onImplicitHeightChanged: if (visible) popover.place()
 
     background: Item {
         KivShadow {

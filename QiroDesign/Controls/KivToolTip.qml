@@ -8,10 +8,10 @@ import QiroDesign
 // time it is to show: most tags of a window (one per row, per button) never
 // are.
 //
-// It opens under `around` (the parent's bounds unless set; parent
-// coordinates), or over it when the window has no room below, centred on
-// `centreX`: never over the control itself, so the row or button being read
-// stays readable. `implicitWidth`/`implicitHeight` are the pop-up's, 0 before
+// It opens under `around` (a rect in parent coordinates; the parent's
+// bounds while undefined), or over it when the window has no room below,
+// centred on `centreX` (the parent's centre while undefined): never over the
+// control itself, so the row or button being read stays readable. `implicitWidth`/`implicitHeight` are the pop-up's, 0 before
 // it exists.
 //
 // Every ToolTip of the program (the attached ToolTip of the kit's style) is a
@@ -22,8 +22,8 @@ Item {
     property string text
     property int delay: 0
     property int timeout: -1
-    property rect around: parent ? Qt.rect(0, 0, parent.width, parent.height) : Qt.rect(0, 0, 0, 0)
-    property real centreX: parent ? parent.width / 2 : 0
+    property var around: undefined
+    property var centreX: undefined
     // The pop-up, once made.
     property T.ToolTip tag: null
 
@@ -56,17 +56,19 @@ Item {
         id: control
 
         // Parent coordinates, as on KivToolTip.
-        property rect around: parent ? Qt.rect(0, 0, parent.width, parent.height) : Qt.rect(0, 0, 0, 0)
-        property real centreX: parent ? parent.width / 2 : 0
+        property var around: undefined
+        property var centreX: undefined
         readonly property real gap: 4
 
         function place() {
             const overlay = T.Overlay.overlay
             if (!control.parent || !overlay)
                 return
-            const corner = control.parent.mapToItem(overlay, control.around.x, control.around.y)
-            const bounds = Qt.rect(corner.x, corner.y, control.around.width, control.around.height)
-            const centre = control.parent.mapToItem(overlay, control.centreX, 0).x
+            const own = control.parent
+            const around = control.around !== undefined ? control.around : Qt.rect(0, 0, own.width, own.height)
+            const corner = own.mapToItem(overlay, around.x, around.y)
+            const bounds = Qt.rect(corner.x, corner.y, around.width, around.height)
+            const centre = own.mapToItem(overlay, control.centreX !== undefined ? control.centreX : own.width / 2, 0).x
             const room = Qt.rect(control.margins, control.margins, overlay.width - 2 * control.margins,
                                  overlay.height - 2 * control.margins)
             const spot = KivPlacement.tag(bounds, centre, Qt.size(control.implicitWidth, control.implicitHeight),
@@ -80,6 +82,8 @@ Item {
         onImplicitWidthChanged: if (visible) place()
         onImplicitHeightChanged: if (visible) place()
         onCentreXChanged: if (visible) place()
+        // The style's one shared tag moves from item to item while shown.
+        onParentChanged: if (visible) place()
 
         implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                 contentWidth + leftPadding + rightPadding)

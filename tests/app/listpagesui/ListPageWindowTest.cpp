@@ -199,7 +199,9 @@ TEST_F(ListPageWindowTest, EveryPageOpensAtItsHeader) {
         list = pageList();
         auto* header = list->property("headerItem").value<QQuickItem*>();
         ASSERT_NE(header, nullptr);
-        EXPECT_NEAR(header->mapToItem(list, QPointF()).y(), 0, 0.5) << name << ": the header's top shows";
+        // Under the strip the list keeps above its content.
+        EXPECT_NEAR(header->mapToItem(list, QPointF()).y(), list->property("topMargin").toDouble(), 0.5)
+            << name << ": the header's top shows";
     }
 
     // Once the owner scrolls, rows coming and going leave the list where it is.
@@ -216,7 +218,8 @@ TEST_F(ListPageWindowTest, EveryPageOpensAtItsHeader) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }));
     const double scrolled = list->property("contentY").toDouble();
     auto* header = list->property("headerItem").value<QQuickItem*>();
-    ASSERT_LT(header->mapToItem(list, QPointF()).y(), -50) << "the wheel scrolled the list";
+    ASSERT_LT(header->mapToItem(list, QPointF()).y(), list->property("topMargin").toDouble() - 50)
+        << "the wheel scrolled the list";
     rig.addTask(QStringLiteral("One more chore"), std::nullopt, home);
     page.settle();
     EXPECT_NEAR(list->property("contentY").toDouble(), scrolled, 0.5);
