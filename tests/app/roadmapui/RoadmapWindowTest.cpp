@@ -11,6 +11,7 @@
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroDesign/Tokens.h"
 
 #include <QQuickWindow>
 
@@ -276,6 +277,35 @@ TEST_F(RoadmapWindowTest, APageOpenedAndSwitchedInOneTurnAnchorsOnItsRoadmap) {
     ASSERT_FALSE(bar(old).isNull());
     EXPECT_EQ(bar(old).left(), 190 + 12 * 7) << "right of the gutter, where scrolling reaches it";
     EXPECT_EQ(bar(ahead).left(), 190 + 12 * (67 + 5));
+}
+
+// The line under a band runs on one level through the gutter and the grid:
+// the rows a person sees drawn in the gutter are the rows drawn right of it.
+TEST_F(RoadmapWindowTest, TheGuttersBandLineContinuesTheGridsLine) {
+    const QUuid home = rig.addProject(QStringLiteral("Home"));
+    dated(QStringLiteral("Write the brief"), 2, 4);
+    dated(QStringLiteral("Review"), 5, 6);
+    dated(QStringLiteral("Paint the fence"), 3, 3, home);
+    ASSERT_NO_FATAL_FAILURE(show(Destination::fixed(Destination::Kind::upcoming)));
+    ASSERT_EQ(grid()->bandCount(), 2);
+    const QImage shot = page.window->grabWindow();
+    const QRgb ground = Tokens::theme(Tokens::Theme::DeepBackground, false).rgb();
+    // The rows of one column that differ from the ground, below the header.
+    const auto drawnRows = [&](double contentX) {
+        QList<int> rows;
+        const QPointF origin = grid()->scrollPosition();
+        const int x = at(QPointF(origin.x() + contentX, 0)).x();
+        const int top = at(QPointF(0, origin.y() + 40)).y();
+        const int bottom = at(QPointF(0, origin.y() + 400)).y();
+        for (int y = top; y < bottom; ++y)
+            if (shot.pixel(x, y) != ground)
+                rows << y;
+        return rows;
+    };
+    const QList<int> gutter = drawnRows(12);
+    const QList<int> grid = drawnRows(190 + 6);
+    ASSERT_FALSE(gutter.isEmpty());
+    EXPECT_EQ(gutter, grid);
 }
 
 TEST_F(RoadmapWindowTest, AnEmptyPageAndScreenshots) {
