@@ -43,13 +43,15 @@ TEST_F(PagePlacementTest, AScrolledListLeavesNoEmptyBandAtTheTop) {
 
     scrollTo(400);
     EXPECT_LT(onScreen(header).bottom(), area.top() + 1) << "the header scrolled away whole";
-    // Rows run up to the page's top edge: some row covers the band the
-    // header's strip took before.
+    // Rows run up to the page's top edge: the list shows from there, and a
+    // row is under that edge.
+    QQuickItem* list = waitFor(QStringLiteral("pageList"));
+    EXPECT_LE(onScreen(list).top(), area.top() + 0.5) << "an empty band stays where the header was";
     bool covered = false;
     for (const QUuid& id : ids)
         if (QQuickItem* r = row(id); r && onScreen(r).intersects(QRectF(area.left(), area.top(), area.width(), 4)))
             covered = true;
-    EXPECT_TRUE(covered) << "an empty band stays where the header was";
+    EXPECT_TRUE(covered);
 
     // Back at the top, the header is where it was.
     scrollTo(0);
