@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <functional>
+
 #include <gmock/gmock.h>
 
 namespace qiro {
@@ -79,6 +82,45 @@ TEST_F(PageKeysTest, TheFirstArrowOnAPageEntersItsList) {
     EXPECT_EQ(model->selectedTask(), chores.last())
         << (model->selectedTask() ? store->task(*model->selectedTask())->content().toStdString() : "none") << " "
         << region().toStdString();
+}
+
+// On the day plan the arrows walk the To place list in the order it shows,
+// whatever order the tasks have elsewhere.
+TEST_F(PageKeysTest, OnTheDayPlanTheFirstArrowTakesTheTopmostRow) {
+    const CivilCalendar& calendar = store->calendar();
+    const Instant today = calendar.startOfDay(store->now());
+    const QUuid home = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
+    const auto due = [&](const QString& title, int days, const QUuid& project) {
+        return store->addTask(title, project, Due(calendar.addingDays(today, days), false, {}, false), Priority::p4, {})
+            .id();
+    };
+    due(QStringLiteral("Call the bank"), -1, store->inbox().id);
+    due(QStringLiteral("Fix the gate"), -3, home);
+    due(QStringLiteral("Water the plants"), 0, store->inbox().id);
+    go(QStringLiteral("sidebarToday"));
+    QQuickItem* list = waitFor(QStringLiteral("toPlaceList"));
+    ASSERT_NE(list, nullptr);
+    waitStill(list);
+    // The rows of the list, top to bottom, as a person reads them.
+    QList<std::pair<double, QString>> shown;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+        if (!it->isVisible())
+            return;
+        if (it->objectName() == QStringLiteral("taskRow"))
+            shown.append({onScreen(it).top(), it->property("taskID").toString()});
+        for (QQuickItem* child : it->childItems())
+            walk(child);
+    };
+    walk(list);
+    ASSERT_EQ(shown.size(), 3);
+    std::sort(shown.begin(), shown.end());
+    key(Qt::Key_Down);
+    EXPECT_EQ(AppModel::idText(model->selectedTask()), shown.first().second);
+    key(Qt::Key_Down);
+    EXPECT_EQ(AppModel::idText(model->selectedTask()), shown.at(1).second);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(AppModel::idText(model->selectedTask()), shown.last().second) << "stops at the last row";
 }
 
 // The arrows still enter the list after a pop-over of the page closes: the
