@@ -93,6 +93,12 @@ Rectangle {
             interactive: !plan.isSnapshot
             model: plan.rows
             reuseItems: true
+            // One Tab stop whose rows the arrows walk (the list keys); no
+            // current item, which would take the keyboard on every change.
+            property bool listKeysSurface: true
+            keyNavigationEnabled: false
+            currentIndex: -1
+            onCurrentIndexChanged: if (currentIndex !== -1) currentIndex = -1
 
             // The holder takes the height, so the text's own height is never
             // bound to itself.

@@ -24,7 +24,7 @@ protected:
             const QString name = it->objectName();
             if (name == QStringLiteral("pageHeader"))
                 return QStringLiteral("header");
-            if (name == QStringLiteral("pageList"))
+            if (name == QStringLiteral("pageList") || name == QStringLiteral("toPlaceRows"))
                 return QStringLiteral("list");
             if (name == QStringLiteral("sidebarColumn"))
                 return QStringLiteral("sidebar");
@@ -103,15 +103,15 @@ TEST_F(PageKeysTest, OnTheDayPlanTheFirstArrowTakesTheTopmostRow) {
     waitStill(list);
     // The rows of the list, top to bottom, as a person reads them.
     QList<std::pair<double, QString>> shown;
-    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* it) {
         if (!it->isVisible())
             return;
         if (it->objectName() == QStringLiteral("taskRow"))
             shown.append({onScreen(it).top(), it->property("taskID").toString()});
         for (QQuickItem* child : it->childItems())
-            walk(child);
+            collect(child);
     };
-    walk(list);
+    collect(list);
     ASSERT_EQ(shown.size(), 3);
     std::sort(shown.begin(), shown.end());
     key(Qt::Key_Down);
@@ -121,6 +121,11 @@ TEST_F(PageKeysTest, OnTheDayPlanTheFirstArrowTakesTheTopmostRow) {
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     EXPECT_EQ(AppModel::idText(model->selectedTask()), shown.last().second) << "stops at the last row";
+
+    // The list beside the plan is one Tab stop too.
+    const auto [parts, inListInARow] = walk(Qt::Key_Tab, 60);
+    EXPECT_TRUE(parts.contains(QStringLiteral("list"))) << parts.join(QStringLiteral(" > ")).toStdString();
+    EXPECT_EQ(inListInARow, 1) << parts.join(QStringLiteral(" > ")).toStdString();
 }
 
 // The arrows still enter the list after a pop-over of the page closes: the
