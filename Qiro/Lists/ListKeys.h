@@ -7,6 +7,10 @@
 // keyboard, every key passes. A task row has the keyboard when its RowSurface
 // (or the surface's box key item) has it; the surface's responses name the task.
 //
+// Tab and Shift+Tab keep reading order with each list one stop after its
+// header (ListTabStops); a list is entered on a row. A Loader left holding
+// the keyboard after what it held went counts as nobody having it.
+//
 // Modifiers: Ctrl stands for the command key; Meta and Alt combinations pass;
 // the keypad flag and Caps Lock are ignored. Main thread only.
 

@@ -4,8 +4,8 @@ import QiroDesign
 
 // The panel that lists a menu's items: 260 wide, as high as its items (the
 // pop-over holding it gives it less, and it scrolls, only when the window has
-// no room for that on either side of what opened it), items stretched to the full width 4 apart inside an
-// 8-point margin. The arrow keys move the keyboard focus over the items with
+// no room for that on either side of what opened it), items stretched to the
+// full width 4 apart inside an 8-point margin. The arrow keys move the keyboard focus over the items with
 // wrap-around (Up back; Down, Left and Right forward); Return or Enter
 // presses the focused item; Escape closes the whole chain of open menus.
 //
