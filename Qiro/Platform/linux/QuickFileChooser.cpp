@@ -1,8 +1,12 @@
 #include "Qiro/Platform/FileChooser.h"
 
 #include "QiroCore/Foundation/Logging.h"
+#include "QiroDesign/Design.h"
+#include "QiroDesign/Tokens.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -12,6 +16,45 @@
 namespace qiro {
 
 namespace {
+
+// The popup of Qt Quick Dialogs' own chooser, a child of the dialog once it
+// is open; none when the platform shows a desktop chooser.
+QObject* ownChooser(QObject& dialog) {
+    for (QObject* child : dialog.findChildren<QObject*>())
+        if (child->inherits("QQuickFileDialogImpl") || child->inherits("QQuickFolderDialogImpl"))
+            return child;
+    return nullptr;
+}
+
+// Qt's chooser draws with the application palette, a light one on most
+// sessions whatever the program's appearance: it gets the program's own
+// colours instead, its selected row tinted as the program's rows are, so
+// rows, selection and fields read alike in light and dark.
+void applyAppearance(QObject& popup, bool dark) {
+    auto* palette = popup.property("palette").value<QObject*>();
+    if (!palette)
+        return;
+    using T = Tokens::Theme;
+    const auto set = [&](const char* role, T colour) { palette->setProperty(role, Tokens::theme(colour, dark)); };
+    set("window", T::Background);
+    set("windowText", T::Ink);
+    set("base", T::DeepBackground);
+    set("alternateBase", T::Surface);
+    set("text", T::Ink);
+    set("button", T::Surface);
+    set("buttonText", T::Ink);
+    set("brightText", T::StrongInk);
+    set("light", T::SurfaceAlt);
+    set("midlight", T::Surface);
+    set("mid", T::Hairline);
+    set("dark", T::StrongHairline);
+    set("shadow", T::Scrim);
+    set("highlight", T::SelectionTint);
+    set("highlightedText", T::Ink);
+    set("placeholderText", T::FaintInk);
+    set("toolTipBase", T::Surface);
+    set("toolTipText", T::Ink);
+}
 
 // FileDialog's fileMode values (QQuickFileDialog::FileMode).
 constexpr int kOpenFile = 0;
@@ -40,13 +83,18 @@ private:
             properties.insert(QStringLiteral("fileMode"), mode);
             properties.insert(QStringLiteral("nameFilters"), request.nameFilters);
         }
-        if (!request.folder.isEmpty())
-            properties.insert(QStringLiteral("currentFolder"), QUrl::fromLocalFile(request.folder));
-        if (mode == kSaveFile && !request.fileName.isEmpty()) {
-            const QString folder = request.folder.isEmpty() ? QString() : request.folder + u'/';
-            properties.insert(QStringLiteral("selectedFile"), QUrl::fromLocalFile(folder + request.fileName));
-            properties.insert(QStringLiteral("defaultSuffix"), QStringLiteral("json"));
-        }
+        // Qt's own chooser would start in the working folder.
+        const QString start = request.folder.isEmpty() ? QDir::homePath() : request.folder;
+        properties.insert(QStringLiteral("currentFolder"), QUrl::fromLocalFile(start));
+        // Its accept button says "Open" whatever the mode unless told.
+        properties.insert(QStringLiteral("acceptLabel"), mode == kSaveFile ? QStringLiteral("Save")
+                                                         : folder          ? QStringLiteral("Choose")
+                                                                           : QStringLiteral("Open"));
+        // Qt 6.4 refuses a selectedFile that does not exist yet: the
+        // suggested name goes into its own chooser's name field below.
+        const QString suffix = QFileInfo(request.fileName).suffix();
+        if (mode == kSaveFile && !suffix.isEmpty())
+            properties.insert(QStringLiteral("defaultSuffix"), suffix);
         if (QWindow* parent = m_parent ? m_parent() : nullptr)
             properties.insert(QStringLiteral("parentWindow"), QVariant::fromValue(parent));
         std::unique_ptr<QObject> dialog(component.createWithInitialProperties(properties));
@@ -61,14 +109,47 @@ private:
         QObject::connect(dialog.get(), &QObject::destroyed, &loop, &QEventLoop::quit);
         QPointer<QObject> guard(dialog.get());
         QMetaObject::invokeMethod(dialog.get(), "open");
+        // Qt's own chooser (no desktop one): its popup, made by open().
+        const QPointer<QObject> own = ownChooser(*dialog);
+        if (own && mode == kSaveFile)
+            own->setProperty("fileName", request.fileName);
+        if (own) {
+            Tokens* design = tokens(*m_engine);
+            applyAppearance(*own, design && design->dark());
+            if (design)
+                QObject::connect(design, &Tokens::appearanceChanged, own,
+                                 [popup = own.data(), design] { applyAppearance(*popup, design->dark()); });
+        }
         loop.exec(QEventLoop::DialogExec);
         if (!guard)
             return std::nullopt;
         accepted = guard->property("result").toInt() == 1;  // Dialog.Accepted
-        const QUrl chosen = guard->property(folder ? "selectedFolder" : "selectedFile").toUrl();
-        if (!accepted || !chosen.isLocalFile())
+        if (!accepted)
             return std::nullopt;
-        return chosen.toLocalFile();
+        QString path;
+        if (own && mode == kSaveFile) {
+            // What the person sees: the folder shown and the name in the field
+            // (Qt 6.4's selectedFile can still hold a file picked before).
+            const QObject* field = own->findChild<QObject*>(QStringLiteral("fileNameTextField"));
+            const QString name = field ? field->property("text").toString().trimmed() : QString();
+            const QUrl shown = own->property("currentFolder").toUrl();
+            if (!shown.isLocalFile())
+                return std::nullopt;
+            // No name: the folder itself, which the caller cannot write and says so.
+            if (name.isEmpty())
+                return shown.toLocalFile();
+            path = QDir(shown.toLocalFile()).filePath(name);
+        } else {
+            const QUrl chosen = guard->property(folder ? "selectedFolder" : "selectedFile").toUrl();
+            if (!chosen.isLocalFile())
+                return std::nullopt;
+            path = chosen.toLocalFile();
+        }
+        // A name typed without an extension gets the suggested one, as the
+        // desktop's choosers do.
+        if (mode == kSaveFile && !suffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += u'.' + suffix;
+        return path;
     }
 
     QPointer<QQmlEngine> m_engine;
