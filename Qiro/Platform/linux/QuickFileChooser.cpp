@@ -1,7 +1,6 @@
 #include "Qiro/Platform/FileChooser.h"
 
 #include "QiroCore/Foundation/Logging.h"
-#include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 
 #include <QDir>
@@ -10,6 +9,8 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QUrl>
 #include <QWindow>
 
@@ -17,19 +18,33 @@ namespace qiro {
 
 namespace {
 
-// The popup of Qt Quick Dialogs' own chooser, a child of the dialog once it
-// is open; none when the platform shows a desktop chooser.
-QObject* ownChooser(QObject& dialog) {
-    for (QObject* child : dialog.findChildren<QObject*>())
-        if (child->inherits("QQuickFileDialogImpl") || child->inherits("QQuickFolderDialogImpl"))
-            return child;
+QQuickItem* itemNamed(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
     return nullptr;
 }
 
-// Qt's chooser draws with the application palette, a light one on most
-// sessions whatever the program's appearance: it gets the program's own
-// colours instead, its selected row tinted as the program's rows are, so
-// rows, selection and fields read alike in light and dark.
+// The popup of Qt Quick Dialogs' own chooser once it is open, found from its
+// title in the window's overlay (the items its QML declares are its QObject
+// children); none when the platform shows a desktop chooser.
+QObject* ownChooser(QWindow* parent) {
+    auto* window = qobject_cast<QQuickWindow*>(parent);
+    if (!window)
+        return nullptr;
+    QQuickItem* root = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
+    QObject* at = itemNamed(root, QStringLiteral("dialogTitleBarLabel"));
+    for (; at; at = at->parent())
+        if (at->inherits("QQuickFileDialogImpl") || at->inherits("QQuickFolderDialogImpl"))
+            return at;
+    return nullptr;
+}
+
+// Qt's chooser draws with the application palette, where a selected row's
+// text is white on a pale highlight: it gets the program's own colours
+// instead, its selected row tinted as the program's rows are.
 void applyAppearance(QObject& popup, bool dark) {
     auto* palette = popup.property("palette").value<QObject*>();
     if (!palette)
@@ -95,7 +110,8 @@ private:
         const QString suffix = QFileInfo(request.fileName).suffix();
         if (mode == kSaveFile && !suffix.isEmpty())
             properties.insert(QStringLiteral("defaultSuffix"), suffix);
-        if (QWindow* parent = m_parent ? m_parent() : nullptr)
+        QWindow* parent = m_parent ? m_parent() : nullptr;
+        if (parent)
             properties.insert(QStringLiteral("parentWindow"), QVariant::fromValue(parent));
         std::unique_ptr<QObject> dialog(component.createWithInitialProperties(properties));
         if (!dialog) {
@@ -110,16 +126,20 @@ private:
         QPointer<QObject> guard(dialog.get());
         QMetaObject::invokeMethod(dialog.get(), "open");
         // Qt's own chooser (no desktop one): its popup, made by open().
-        const QPointer<QObject> own = ownChooser(*dialog);
-        if (own && mode == kSaveFile)
+        const QPointer<QObject> own = ownChooser(parent);
+        if (own && mode == kSaveFile) {
             own->setProperty("fileName", request.fileName);
-        if (own) {
-            Tokens* design = tokens(*m_engine);
-            applyAppearance(*own, design && design->dark());
-            if (design)
-                QObject::connect(design, &Tokens::appearanceChanged, own,
-                                 [popup = own.data(), design] { applyAppearance(*popup, design->dark()); });
+            // Qt 6.4 takes a typed name only when editing finishes, and until
+            // then keeps "Save" off (or on for a file picked before): every
+            // change of the name counts at once.
+            if (QObject* field = own->findChild<QObject*>(QStringLiteral("fileNameTextField")))
+                QObject::connect(field, SIGNAL(textChanged()), field, SIGNAL(editingFinished()));
         }
+        // Always the light set: the Basic style draws parts of the chooser
+        // (the path bar, the labels) with roles it does not take from the
+        // popup's palette, so a dark set leaves them unreadable.
+        if (own)
+            applyAppearance(*own, false);
         loop.exec(QEventLoop::DialogExec);
         if (!guard)
             return std::nullopt;

@@ -22,6 +22,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string>
 
 namespace qiro::test {
 namespace {
@@ -50,14 +51,17 @@ protected:
         QTest::qWaitFor([&] { return (item = findItem(root(), objectName)) && item->isVisible(); }, kPatience);
         return item;
     }
-    // The visible items whose text is `text` and that are buttons or list rows.
+    // The visible buttons whose text is `text` and the chooser's rows of files
+    // of that name.
     QList<QQuickItem*> itemsTexted(const QString& text) {
         QList<QQuickItem*> found;
         std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
             if (!item->isVisible())
                 return;
-            if (item->property("text").toString() == text &&
-                (item->inherits("QQuickAbstractButton") || item->inherits("QQuickItemDelegate")))
+            const bool button = item->inherits("QQuickAbstractButton") && item->property("text").toString() == text;
+            const bool row = item->objectName().startsWith(QLatin1String("fileDialogDelegate")) &&
+                             item->property("file").toUrl().fileName() == text;
+            if (button || row)
                 found << item;
             for (QQuickItem* child : item->childItems())
                 walk(child);
@@ -118,7 +122,8 @@ TEST_F(QuickFileChooserWindow, SavesUnderTheTypedNameInTheFolderWalkedInto) {
         click(earlier.first());
         click(name);
         QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(&window, QStringLiteral("qiro-export"));
+        for (const char key : std::string("qiro-export"))
+            QTest::keyClick(&window, key);
         shoot(QStringLiteral("file-chooser-typed"));
         QList<QQuickItem*> save = itemsTexted(QStringLiteral("Save"));
         ASSERT_FALSE(save.isEmpty());

@@ -128,13 +128,26 @@ void openInbox(AppShell& shell) {
     shell.model()->setDestination(Destination::fixed(Destination::Kind::inbox));
 }
 
+// A task with subtasks open in the pane, and the main menu's popover over it.
+void openTaskPaneAndMenu(AppShell& shell) {
+    Store& store = *shell.store();
+    const std::optional<TaskItem> parent = store.quickAdd(QStringLiteral("Plan the trip tomorrow"));
+    ASSERT_TRUE(parent);
+    ASSERT_TRUE(store.quickAdd(QStringLiteral("Book the train"), std::nullopt, parent->id()));
+    ASSERT_TRUE(store.quickAdd(QStringLiteral("Pack the bags"), std::nullopt, parent->id()));
+    shell.model()->setDestination(Destination::fixed(Destination::Kind::inbox));
+    shell.model()->openTaskInPane(parent->id());
+    shell.model()->toggleAccountMenu();
+}
+
 const Page kPages[] = {
     {"StartPage", true, [](AppShell&) {}, {QStringLiteral("qiro::StartStoneMark")}},
     {"TodayDayPlan", false, openToday,
-     {QStringLiteral("qiro::DayGridView"), QStringLiteral("qiro::CompletionRingMark"),
-      QStringLiteral("qiro::ContinuousRect")}},
+     {QStringLiteral("qiro::DayGridView"), QStringLiteral("qiro::RestingBoxGlyph"), QStringLiteral("qiro::RobotGlyph")}},
     {"ProjectRoadmap", false, openRoadmap, {QStringLiteral("qiro::SimpleTimelineGrid")}},
-    {"InboxList", false, openInbox, {QStringLiteral("qiro::CompletionRingMark"), QStringLiteral("qiro::ContinuousRect")}},
+    {"InboxList", false, openInbox, {QStringLiteral("qiro::RestingBoxGlyph"), QStringLiteral("qiro::RobotGlyph")}},
+    {"TaskPaneAndMenu", false, openTaskPaneAndMenu,
+     {QStringLiteral("qiro::CompletionRingMark"), QStringLiteral("qiro::ContinuousRect")}},
 };
 
 class RenderThreadPaint : public ShellFixture, public ::testing::WithParamInterface<Page> {};
