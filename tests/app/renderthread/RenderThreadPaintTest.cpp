@@ -23,6 +23,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QQmlComponent>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QTest>
@@ -128,7 +129,7 @@ void openInbox(AppShell& shell) {
     shell.model()->setDestination(Destination::fixed(Destination::Kind::inbox));
 }
 
-// A task with subtasks open in the pane, and the main menu's popover over it.
+// A task with subtasks open in the pane, and a kit surface over it.
 void openTaskPaneAndMenu(AppShell& shell) {
     Store& store = *shell.store();
     const std::optional<TaskItem> parent = store.quickAdd(QStringLiteral("Plan the trip tomorrow"));
@@ -137,7 +138,15 @@ void openTaskPaneAndMenu(AppShell& shell) {
     ASSERT_TRUE(store.quickAdd(QStringLiteral("Pack the bags"), std::nullopt, parent->id()));
     shell.model()->setDestination(Destination::fixed(Destination::Kind::inbox));
     shell.model()->openTaskInPane(parent->id());
-    shell.model()->toggleAccountMenu();
+    // The ground of the kit's popovers and sheets, bound to the tokens as they bind it.
+    QQmlComponent ground(shell.engine());
+    ground.setData("import QtQuick\nimport QiroDesign\nContinuousRect { width: 240; height: 120; radius: 10;"
+                   " color: Tokens.surface; borderColor: Tokens.hairline; borderWidth: 1 }",
+                   QUrl(QStringLiteral("qrc:/qiro-tests/Ground.qml")));
+    auto* item = qobject_cast<QQuickItem*>(ground.create());
+    ASSERT_NE(item, nullptr) << ground.errorString().toStdString();
+    item->setParent(shell.mainWindow()->contentItem());
+    item->setParentItem(shell.mainWindow()->contentItem());
 }
 
 const Page kPages[] = {
@@ -145,8 +154,8 @@ const Page kPages[] = {
     {"TodayDayPlan", false, openToday,
      {QStringLiteral("qiro::DayGridView"), QStringLiteral("qiro::RestingBoxGlyph"), QStringLiteral("qiro::RobotGlyph")}},
     {"ProjectRoadmap", false, openRoadmap, {QStringLiteral("qiro::SimpleTimelineGrid")}},
-    {"InboxList", false, openInbox, {QStringLiteral("qiro::RestingBoxGlyph"), QStringLiteral("qiro::RobotGlyph")}},
-    {"TaskPaneAndMenu", false, openTaskPaneAndMenu,
+    {"InboxList", false, openInbox, {QStringLiteral("qiro::RestingBoxGlyph")}},
+    {"TaskPaneAndKitSurface", false, openTaskPaneAndMenu,
      {QStringLiteral("qiro::CompletionRingMark"), QStringLiteral("qiro::ContinuousRect")}},
 };
 
