@@ -1478,6 +1478,9 @@ public:
     std::optional<QString> routerKey() const;
     bool routerOnline() const;
     bool openRouterConnected() const;
+    // The hand-off server's Talk step, while the server route holds a link;
+    // none otherwise.
+    TalkLink talkLink() const;
     // The transcript changed: save the view preferences (they carry it).
     void saveViewPreferences() { scheduleViewPreferencesSave(); }
 

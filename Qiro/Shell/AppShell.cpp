@@ -209,8 +209,10 @@ void AppShell::buildModel() {
         AppModel::Services services;
         services.runs = runs;
         services.linkBriefEdit = ServerHandoffRuns::briefEditThroughLink(runs);
+        // Talk and every task chat reach the hand-off server through the same link.
+        services.talk.link = ServerHandoffRuns::talkThroughLink(runs);
         m_model = std::make_unique<AppModel>(*m_store, viewPreferencesFile(), std::move(services));
-        runs->connectServer(*m_model);
+        runs->connectServer(*m_model, m_agentServices);
         // Quitting writes the hand-off journal first (the link stops its job).
         if (!m_hooks.flushHandoffs)
             m_hooks.flushHandoffs = [weak = std::weak_ptr<ServerHandoffRuns>(runs)]() -> std::optional<QString> {

@@ -30,6 +30,7 @@
 //
 // Main thread. The shell must be destroyed before the QGuiApplication.
 
+#include "Qiro/Handoff/AgentConnection.h"
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/LaunchOptions.h"
 #include "Qiro/Shell/ShellState.h"
@@ -132,6 +133,10 @@ public:
     // How the store file is opened; by default from disk (FileStoreOpener).
     // Tests put in an in-memory opener. Before start().
     void setStoreOpener(std::shared_ptr<StoreOpener> opener) { m_storeOpener = std::move(opener); }
+    // How the owner's hand-off server is reached; by default the real signed
+    // transport on the agent thread. Tests put in a transport to a server on
+    // loopback. Before start().
+    void setAgentServices(AgentConnection::Services services) { m_agentServices = std::move(services); }
 
     // The start-up work after the first frame (see above). Runs once; the
     // window's first frame calls it a moment later, as the app model will.
@@ -234,6 +239,7 @@ private:
     Hooks m_hooks;
     StoreLocation m_storeLocation;
     std::shared_ptr<StoreOpener> m_storeOpener;
+    AgentConnection::Services m_agentServices;
 
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TerminationSignals> m_signals;
