@@ -690,8 +690,9 @@ public:
     // The owner's message to the task's own chat, kept as the owner's comment
     // (the conversation answers it once the task chat is connected).
     Q_INVOKABLE void sendTaskChat(const QString& text, const QString& taskID);
-    // Return in an empty composer: keeps a proposed learned line, adds the
-    // subtasks a suggestion proposes or completes a task Kiv finished.
+    // Return in an empty composer: the task's main follow-up (keeps a proposed
+    // learned line, answers Kiv's question with its suggested option, adds the
+    // subtasks a suggestion proposes or completes a task Kiv finished).
     Q_INVOKABLE void takePrimaryAction(const QString& taskID);
     // The ownership line's rules.
     Q_INVOKABLE bool isPlainlyYours(const QString& taskID) const;
