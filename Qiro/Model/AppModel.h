@@ -490,6 +490,9 @@ public:
         Q_EMIT agentRevisionChanged();
     }
     void bumpAgentRevision() { raiseAgentRevision(); }
+    // The store's clock may have entered another minute (the page key's
+    // minute): `clockMinuteChanged` when it has. The shell's minute tick calls it.
+    void noteClockMinute();
 
     // MARK: Hand-off drafts, handing off and taking back (AppModel+Handoff.cpp)
 
@@ -1591,6 +1594,7 @@ Q_SIGNALS:
     void firstFrameShownChanged();
     void reduceMotionChanged();
     void agentRevisionChanged();
+    void clockMinuteChanged();
     void handoffDraftsChanged();
     void pendingConnectionTaskChanged();
     void pendingWakeReducedChanged();
@@ -1825,6 +1829,7 @@ private:
     bool m_firstFrameShown = false;
     bool m_reduceMotion = false;
     TalkState* m_talk = nullptr;  // a child of the model
+    std::optional<std::int64_t> m_clockMinute;  // the minute last announced
     TalkServices m_talkServices;
     bool m_revealingTalkTask = false;
     std::optional<StartProgress> m_startProgress;

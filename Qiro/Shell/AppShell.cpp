@@ -12,6 +12,7 @@
 #include "Qiro/Platform/AppUpdates.h"
 #include "Qiro/Shell/DayChangeObserver.h"
 #include "Qiro/Shell/LaunchTimer.h"
+#include "Qiro/Shell/MinuteTick.h"
 #include "Qiro/Shell/ReminderScheduler.h"
 #include "Qiro/Shell/ShellState.h"
 #include "Qiro/Model/DisplayTokens.h"
@@ -228,6 +229,9 @@ void AppShell::buildModel() {
     }
     // What the model takes over from the shell.
     AppModel& model = *m_model;
+    // Pages follow the clock's minute (their key holds it).
+    m_minuteTick = std::make_unique<MinuteTick>(clock(), [&model] { model.noteClockMinute(); });
+    m_minuteTick->start();
     if (!m_hooks.commitAllPending)
         m_hooks.commitAllPending = [&model] {
             model.commitAllPending();

@@ -54,6 +54,7 @@ namespace qiro {
 class AppModel;
 class DataFiles;
 class DayChangeObserver;
+class MinuteTick;
 class ReminderScheduler;
 class ShellState;
 class Store;
@@ -249,6 +250,7 @@ private:
     std::unique_ptr<ShellState> m_shellState;
     std::unique_ptr<ReminderScheduler> m_reminders;
     std::unique_ptr<DayChangeObserver> m_dayObserver;
+    std::unique_ptr<MinuteTick> m_minuteTick;  // made with the model, goes before it
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<DataFiles> m_dataFiles;  // its file chooser lives in the engine
     std::unique_ptr<QQuickWindow> m_settingsWindow;
