@@ -302,6 +302,7 @@ TEST_F(DispatcherTest, TheOwnersTypedAnswerToAPickGoesOnToTheTurnWhoseRunnerSett
     QStringList asked;
     ModelRig::Options options;
     options.talk.routerKey = [] { return std::optional<QString>(QStringLiteral("sk-or-test")); };
+    options.talk.routerOnline = [] { return true; };
     options.talk.stepHook = [&asked](TalkStep, std::shared_ptr<TalkTurnSpend>) -> TalkStep {
         return [&asked](QString input, std::optional<QString>) -> QCoro::Task<QByteArray> {
             asked << input;
