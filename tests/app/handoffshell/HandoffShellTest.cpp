@@ -198,6 +198,7 @@ TEST_F(HandoffShell, AHandoffQuestionIsAnsweredByAChipOrByReturnInTheEmptyMessag
     ASSERT_NE(window1, nullptr);
     EXPECT_EQ(window1->property("kind").toString(), QStringLiteral("recommended")) << "Kiv's suggestion";
     EXPECT_EQ(item(QStringLiteral("conversationChoice0"))->property("kind").toString(), QStringLiteral("plain"));
+    waitAtRest(window1);
     shoot(*shell, QStringLiteral("handoff-conversation-question"));
     click(item(QStringLiteral("conversationChoice0")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo("/v1/answer").size() == 1; }, kPatience));
@@ -228,6 +229,7 @@ TEST_F(HandoffShell, AReadyDraftIsDeclinedOrCopiedFromTheConversation) {
     readyDraft(declined);
     model().openTaskInPane(declined);
     ASSERT_NE(waitForItem(QStringLiteral("conversationDeclineReady")), nullptr);
+    waitAtRest(item(QStringLiteral("conversationDeclineReady")));
     shoot(*shell, QStringLiteral("handoff-conversation-ready"));
     click(item(QStringLiteral("conversationDeclineReady")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model().handoffDraft(declined).has_value(); }, kPatience));
@@ -256,6 +258,7 @@ TEST_F(HandoffShell, ARunAtItsSpendingLimitGoesOnForFiftyCentsMore) {
     QQuickItem* keepGoing = waitForItem(QStringLiteral("conversationKeepGoing"));
     ASSERT_NE(keepGoing, nullptr);
     EXPECT_EQ(keepGoing->property("title").toString(), QStringLiteral("Keep going · up to $0.50 more"));
+    waitAtRest(keepGoing);
     shoot(*shell, QStringLiteral("handoff-conversation-limit"));
     click(keepGoing);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !task(id).directRun()->atLimit.has_value(); }, kPatience));

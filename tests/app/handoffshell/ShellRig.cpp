@@ -99,7 +99,7 @@ QQuickItem* ShellRig::waitForItem(const QString& objectName) {
     return shown ? found : nullptr;
 }
 
-void ShellRig::click(QQuickItem* target) {
+void ShellRig::waitAtRest(QQuickItem* target) {
     ASSERT_NE(target, nullptr);
     // The side pane slides in: wait until the item has come to rest in the window.
     QPointF centre;
@@ -110,6 +110,12 @@ void ShellRig::click(QQuickItem* target) {
         before = centre;
         return still && QRectF(QPointF(0, 0), window->size()).contains(centre);
     }, kPatience)) << "at " << centre.x() << "," << centre.y();
+}
+
+void ShellRig::click(QQuickItem* target) {
+    waitAtRest(target);
+    ASSERT_NE(target, nullptr);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 

@@ -39,6 +39,8 @@ protected:
     QQuickItem* item(const QString& objectName) { return findItem(*window, objectName); }
     // Waits for the item to be in the window and visible.
     QQuickItem* waitForItem(const QString& objectName);
+    // Waits until the item stands still inside the window (panes slide in).
+    void waitAtRest(QQuickItem* item);
     void click(QQuickItem* item);
     // The window's focus is in that item (or an item inside it).
     bool focusIsIn(const QString& objectName);
