@@ -111,7 +111,7 @@ TEST_F(HandoffShell, TalkAndTaskChatAreAnsweredThroughTheHandoffServer) {
     shoot(*shell, QStringLiteral("handoff-taskchat-answered"));
 }
 
-// The Part's order: a waiting choice is no reason to skip the turn; the turn's
+// A waiting choice is no reason to skip the turn: the turn's
 // runner settles it with the owner's own words.
 TEST_F(HandoffShell, ATypedAnswerToAWaitingChoiceGoesOnToTheTurn) {
     leaveTicket();
