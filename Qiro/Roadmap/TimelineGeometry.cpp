@@ -201,6 +201,10 @@ TimelinePass layout(const PassInput& in) {
     return pass;
 }
 
+double separatorBelow(double bandEnd) {
+    return bandEnd + kBandGap - 9;
+}
+
 QList<TimelineMonthLabel> monthLabels(Instant anchor, const CivilCalendar& calendar, const QRectF& visible,
                                       double frameRight, const QRectF& todayRect, double rightInset,
                                       const std::function<double(const QString&)>& textWidth) {
@@ -235,7 +239,7 @@ QList<TimelineMonthLabel> monthLabels(Instant anchor, const CivilCalendar& calen
 namespace qiro {
 
 double TimelineBand::separator() const {
-    return end + TimelineGeometry::kBandGap - 9;
+    return TimelineGeometry::separatorBelow(end);
 }
 
 }  // namespace qiro

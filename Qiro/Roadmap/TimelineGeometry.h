@@ -128,6 +128,10 @@ struct PassInput {
 // Bars, bands and the Undo line of one drawing pass, in drawing order.
 TimelinePass layout(const PassInput& input);
 
+// The line under a band whose rows end at `bandEnd`: halfway through the gap
+// before the next band, across the grid and the gutter alike.
+double separatorBelow(double bandEnd);
+
 // The month labels of the date header over the visible area `visible`, for a
 // frame `frameRight` wide: each "MMMM yyyy" 8 right of its month line (held at
 // the gutter's edge while the month is partly behind the gutter), moved right
