@@ -23,10 +23,13 @@ QRectF menu(const QRectF& anchor, const QSizeF& need, const QRectF& room, qreal 
         return {x, anchor.bottom() + gap, width, need.height()};
     if (need.height() <= above)
         return {x, anchor.top() - gap - need.height(), width, need.height()};
-    // Neither side holds it: the roomier one, scrolling.
-    if (above > below)
-        return {x, room.top(), width, std::max<qreal>(above, 0)};
-    return {x, anchor.bottom() + gap, width, std::max<qreal>(below, 0)};
+    // Neither side holds it: from the roomier side, moved back inside the
+    // window over the anchor, as a desktop menu does; only a menu taller than
+    // the window scrolls.
+    if (need.height() > room.height())
+        return {x, room.top(), width, room.height()};
+    const qreal start = above > below ? anchor.top() - gap - need.height() : anchor.bottom() + gap;
+    return {x, keepInside(start, need.height(), room.top(), room.bottom()), width, need.height()};
 }
 
 QRectF submenu(const QRectF& item, const QSizeF& need, const QRectF& room, qreal gap, qreal lift) {

@@ -4,9 +4,9 @@
 // control. All rectangles are in one coordinate space (the window's); `room`
 // is the part of the window a pop-up may cover (the window less its margin).
 //
-// A menu takes the height it needs as long as one side has room for it: under
-// the anchor when it fits there, else over it when it fits there; only when
-// neither side holds it does it take the side with more room and scroll.
+// A menu takes the height it needs: under the anchor when it fits there, else
+// over it when it fits there, else moved inside the window over the anchor;
+// only a menu taller than the window scrolls.
 // Pure arithmetic, any thread.
 
 #include <QObject>
@@ -20,8 +20,9 @@ namespace KivPlacementRules {
 
 // A menu for `anchor` (a trigger's bounds, or a 1 x 1 point for a menu at the
 // pointer): `gap` below its bottom edge or above its top edge, left-aligned
-// with it and moved left as far as the room needs. The height is `need`'s
-// unless neither side holds it.
+// with it and moved left as far as the room needs. When neither side holds
+// it, it starts on the roomier side and is moved back inside the room (so it
+// covers the anchor); it is as tall as `need` unless the room is shorter.
 QRectF menu(const QRectF& anchor, const QSizeF& need, const QRectF& room, qreal gap);
 
 // A submenu beside `item` (the row that opened it): `gap` right of the item,

@@ -359,21 +359,23 @@ TEST(KivContextMenu, StaysInsideTheWindowAndScrollsWhenTooTall) {
 
 // Where a menu opens, as a person sees it in a window of 800 x H: under its
 // trigger at its full height when that fits; over the trigger when only that
-// side has room; on the roomier side, scrolling, only when neither side holds
-// it. 20 items of 26 make a menu 612 high.
-TEST(MenuPlacement, FullHeightUnderOverOrScrollingOnTheRoomierSide) {
+// side has room; moved inside the window over the trigger when neither side
+// holds it; scrolling only when the window cannot hold it. 20 items of 26
+// make a menu 612 high.
+TEST(MenuPlacement, FullHeightUnderOverInsideOrScrollingWhenTallerThanTheWindow) {
     struct Case {
         const char* name;
         int windowHeight;
         int triggerY;
-        bool above;      // the menu's bottom edge lies above the trigger
-        double height;   // the surface's height
+        double top;     // the surface's top edge
+        double height;  // the surface's height
     };
     const Case cases[] = {
-        {"room below", 900, 20, false, 612},
-        {"room only above", 800, 700, true, 612},
-        {"neither side, more below", 500, 150, false, 500 - 8 - (150 + 26 + 4)},
-        {"neither side, more above", 500, 330, true, 330 - 4 - 8},
+        {"room below", 900, 20, 20 + 26 + 4, 612},
+        {"room only above", 800, 700, 700 - 4 - 612, 612},
+        {"neither side, more below: ends at the window's foot", 700, 330, 700 - 8 - 612, 612},
+        {"neither side, more above: starts at the window's top", 700, 360, 8, 612},
+        {"taller than the window: the whole height, scrolling", 500, 150, 8, 500 - 16},
     };
     for (const Case& c : cases) {
         test::KitWindow w(QByteArray(R"(
@@ -388,12 +390,8 @@ TEST(MenuPlacement, FullHeightUnderOverOrScrollingOnTheRoomierSide) {
         w.settle();
         auto* surface = trigger->property("surface").value<QQuickItem*>();
         const QRectF shown = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
-        const QRectF at = trigger->mapRectToScene(QRectF(0, 0, trigger->width(), trigger->height()));
         EXPECT_NEAR(shown.height(), c.height, 0.5) << c.name;
-        if (c.above)
-            EXPECT_NEAR(shown.bottom(), at.top() - 4, 0.5) << c.name;
-        else
-            EXPECT_NEAR(shown.top(), at.bottom() + 4, 0.5) << c.name;
+        EXPECT_NEAR(shown.top(), c.top, 0.5) << c.name;
         EXPECT_GE(shown.top(), 8 - 0.5) << c.name;
         EXPECT_LE(shown.bottom(), c.windowHeight - 8 + 0.5) << c.name;
         // The last item is reached by the keys and seen whole, scrolling or not.
@@ -462,6 +460,11 @@ TEST(KivPlacementRules, Boundaries) {
     EXPECT_EQ(KivPlacementRules::menu(trigger, {260, below}, room, 4), QRectF(100, 324, 260, below));
     EXPECT_EQ(KivPlacementRules::menu(trigger, {260, below + 1}, room, 4),
               QRectF(100, 296 - (below + 1), 260, below + 1));
+    // Held by neither side but by the window: whole, from the roomier side (above)
+    // moved inside over the trigger; taller than the room: the room, scrolling.
+    EXPECT_EQ(KivPlacementRules::menu(trigger, {260, 400}, room, 4), QRectF(100, 8, 260, 400));
+    EXPECT_EQ(KivPlacementRules::menu(trigger, {260, 584}, room, 4), QRectF(100, 8, 260, 584));
+    EXPECT_EQ(KivPlacementRules::menu(trigger, {260, 585}, room, 4), QRectF(100, 8, 260, 584));
     // Pushed left to stay inside; wider than the room: as wide as the room.
     EXPECT_EQ(KivPlacementRules::menu({700, 100, 1, 1}, {260, 100}, room, 0).left(), 792 - 260);
     EXPECT_EQ(KivPlacementRules::menu({700, 100, 1, 1}, {900, 100}, room, 0).width(), 784);
