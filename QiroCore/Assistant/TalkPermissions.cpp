@@ -1,5 +1,6 @@
 #include "QiroCore/Assistant/TalkPermissions.h"
 
+#include "QiroCore/Assistant/TalkActionNames.h"
 #include "QiroCore/Assistant/TalkRequestRecovery.h"
 #include "QiroCore/Parsing/Regex.h"
 
@@ -357,8 +358,10 @@ bool ownerAsked(Action action, const QString& words) {
     const QString stripped = names.isEmpty() ? words : withoutQuotedNames(words);
     if (!permittedByWords(action, words, stripped, names))
         return false;
-    // A write-like message permits any write; these need the owner to name them.
-    return !requiresOwnWords(action) || wordsAskFor(action, stripped);
+    // A write-like message permits any write; these need the owner to ask for
+    // them and to name them: a verb such as "open" or "set" alone names nothing.
+    return !requiresOwnWords(action) ||
+           (wordsAskFor(action, stripped) && TalkActionNames::wordsNameAction(action, stripped));
 }
 
 }  // namespace qiro::TalkPermissions
