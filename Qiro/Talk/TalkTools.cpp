@@ -450,7 +450,8 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
     TalkPending pending;
     pending.ids = distinct(recorded);
     QStringList questions;
-    QStringList clauses;
+    QStringList clauses;   // every change that is no task's, in operation order
+    QStringList removals;  // the destructive ones among them
     try {
         for (const TalkOperation& operation : intent.operations) {
             QList<TalkEntityRow> rows;
@@ -458,7 +459,10 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
             if (removes) {
                 rows = TalkPreviews::entityPreviewRows(operation, ctx);
                 preview += rows;
-                clauses.append(TalkStepQuestion::destructiveClause(operation, rows, store));
+                removals.append(TalkStepQuestion::destructiveClause(operation, rows, store));
+                clauses.append(removals.last());
+            } else {
+                clauses.append(TalkStepQuestion::changeClause(operation));
             }
             if (held && !removes)
                 questions.append(TalkReplies::confirmationQuestion(operation, operation.ids.value_or(QList<QUuid>()),
@@ -483,9 +487,11 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
         if (held)
             step.reply.text += u' ' + questions.join(u' ');
     } else {
+        // Each held change asks its own question; a destructive one beside them
+        // is named and counted first.
         QStringList parts = questions;
-        if (!clauses.isEmpty())
-            parts.prepend(TalkStepQuestion::question(0, clauses));
+        if (!removals.isEmpty())
+            parts.prepend(TalkStepQuestion::question(0, removals));
         step.reply.text = parts.join(u' ');
     }
     step.reply.tasks = pending.ids;

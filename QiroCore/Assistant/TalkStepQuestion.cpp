@@ -2,6 +2,7 @@
 
 #include "QiroCore/Assistant/AppCommandRegistry.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
+#include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
@@ -117,13 +118,51 @@ QString destructiveClause(const TalkOperation& operation, const QList<TalkEntity
     }
 }
 
+QString changeClause(const TalkOperation& operation) {
+    const std::string_view raw = AppCommandRegistry::rawValue(operation.action);
+    if (raw.starts_with("task") || raw.starts_with("agent") || TalkPreviews::isDestructive(operation) ||
+        operation.action == A::place_many || operation.action == A::daySchedule || operation.action == A::edit_many)
+        return QString();
+    const QString name = (operation.target.isEmpty() ? operation.project : operation.target).trimmed();
+    const QString value = operation.value.trimmed();
+    const auto entity = [&](const char* kind) {
+        return QLatin1String(kind) + (name.isEmpty() ? QString() : u' ' + name);
+    };
+    switch (operation.action) {
+    case A::projectRename: return QStringLiteral("rename the ") + entity("project") + QStringLiteral(" to ") + value;
+    case A::sectionRename: return QStringLiteral("rename the ") + entity("section") + QStringLiteral(" to ") + value;
+    case A::filterRename: return QStringLiteral("rename the ") + entity("filter") + QStringLiteral(" to ") + value;
+    case A::labelRename: return QStringLiteral("rename the label @") + name + QStringLiteral(" to @") + value;
+    case A::projectCreate: return QStringLiteral("add the project ") + value;
+    case A::sectionCreate: return QStringLiteral("add the section ") + value;
+    case A::labelCreate: return QStringLiteral("add the label @") + value;
+    case A::filterCreate: return QStringLiteral("add the filter ") + (value.isEmpty() ? name : value);
+    default: break;
+    }
+    if (raw.starts_with("project"))
+        return QStringLiteral("change the ") + entity("project");
+    if (raw.starts_with("section"))
+        return QStringLiteral("change the ") + entity("section");
+    if (raw.starts_with("filter"))
+        return QStringLiteral("change the ") + entity("filter");
+    if (raw.starts_with("label"))
+        return QStringLiteral("change the label @") + name;
+    if (raw.starts_with("view"))
+        return QStringLiteral("change the view");
+    if (raw.starts_with("settings"))
+        return QStringLiteral("change the setting ") + TalkReplies::actionLabel(operation.action);
+    return QString();
+}
+
 QString question(qsizetype changedTasks, const QStringList& clauses) {
-    QStringList parts;
-    if (changedTasks > 0 || clauses.isEmpty())
-        parts.append(QStringLiteral("apply this change to ") + counted(changedTasks, "task"));
+    QStringList named;
     for (const QString& clause : clauses)
         if (!clause.isEmpty())
-            parts.append(clause);
+            named.append(clause);
+    QStringList parts;
+    if (changedTasks > 0 || named.isEmpty())
+        parts.append(QStringLiteral("apply this change to ") + counted(changedTasks, "task"));
+    parts += named;
     QString text = parts.size() == 2 ? parts[0] + QStringLiteral(" and ") + parts[1] : text::formatList(parts);
     if (!text.isEmpty())
         text[0] = text[0].toUpper();

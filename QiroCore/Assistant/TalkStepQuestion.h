@@ -25,8 +25,13 @@ namespace TalkStepQuestion {
 // operation's preview rows (the project, section, label or filter it names).
 QString destructiveClause(const TalkOperation& operation, const QList<TalkEntityRow>& rows, const Store& store);
 
-// "Apply this change to N task(s)" (left out when N is 0) joined with the
-// clauses as a list, capitalised, with a question mark.
+// What one operation that touches no task changes ("rename the project Home
+// to House", "change the setting Time zone"); empty for task operations (they
+// are counted) and for destructive ones (destructiveClause).
+QString changeClause(const TalkOperation& operation);
+
+// "Apply this change to N task(s)" (left out when N is 0 and there are
+// clauses) joined with the clauses as a list, capitalised, with a question mark.
 QString question(qsizetype changedTasks, const QStringList& clauses);
 
 }  // namespace TalkStepQuestion
