@@ -20,7 +20,6 @@
 #include "QiroCore/Assistant/TalkOwnerTasks.h"
 #include "QiroCore/Assistant/TalkPayloads.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
-#include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Assistant/TalkStepQuestion.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
@@ -450,8 +449,7 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
     TalkPending pending;
     pending.ids = distinct(recorded);
     QStringList questions;
-    QStringList clauses;   // every change that is no task's, in operation order
-    QStringList removals;  // the destructive ones among them
+    QStringList clauses;  // the changes that are no task's, and every removal, in operation order
     try {
         for (const TalkOperation& operation : intent.operations) {
             QList<TalkEntityRow> rows;
@@ -459,14 +457,12 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
             if (removes) {
                 rows = TalkPreviews::entityPreviewRows(operation, ctx);
                 preview += rows;
-                removals.append(TalkStepQuestion::destructiveClause(operation, rows, store));
-                clauses.append(removals.last());
+                clauses.append(TalkStepQuestion::destructiveClause(operation, rows, store));
             } else {
                 clauses.append(TalkStepQuestion::changeClause(operation));
             }
-            if (held && !removes)
-                questions.append(TalkReplies::confirmationQuestion(operation, operation.ids.value_or(QList<QUuid>()),
-                                                                   rows, store));
+            if (held)
+                questions.append(TalkStepQuestion::proposedClause(operation, rows, store));
         }
     } catch (...) {
         step.reply.text = failureText(std::current_exception(), QString::fromUtf16(kSetChanged));
@@ -482,18 +478,9 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
         pending.expectedStore = store.snapshot();
     storePending(pending, step.taskID);
 
-    if (bulk) {
-        step.reply.text = TalkStepQuestion::question(changedTasks, clauses);
-        if (held)
-            step.reply.text += u' ' + questions.join(u' ');
-    } else {
-        // Each held change asks its own question; a destructive one beside them
-        // is named and counted first.
-        QStringList parts = questions;
-        if (!removals.isEmpty())
-            parts.prepend(TalkStepQuestion::question(0, removals));
-        step.reply.text = parts.join(u' ');
-    }
+    // A held step is asked for change by change; a large or destructive one
+    // counts the tasks it changes and names the rest.
+    step.reply.text = held ? TalkStepQuestion::question(0, questions) : TalkStepQuestion::question(changedTasks, clauses);
     step.reply.tasks = pending.ids;
     if (!preview.isEmpty())
         step.reply.entities = preview;

@@ -154,6 +154,88 @@ QString changeClause(const TalkOperation& operation) {
     return QString();
 }
 
+namespace {
+
+// Up to three titles as a list, else the count.
+QString tasksPhrase(const QList<QUuid>& ids, const Store& store) {
+    QStringList titles;
+    for (const QUuid& id : ids)
+        if (const std::optional<TaskItem> t = store.task(id))
+            titles.append(quoted(t->content()));
+    if (titles.isEmpty() || titles.size() > 3)
+        return counted(ids.size(), "task");
+    return text::formatList(titles);
+}
+
+QString onOff(const TalkOperation& operation) {
+    const QString v = operation.value.trimmed().toLower();
+    const bool off = v == u"false" || v == u"off" || v == u"no" || v == u"disable" || v == u"disabled";
+    return off ? QStringLiteral("off") : QStringLiteral("on");
+}
+
+}  // namespace
+
+QString proposedClause(const TalkOperation& operation, const QList<TalkEntityRow>& rows, const Store& store) {
+    if (TalkPreviews::isDestructive(operation))
+        return destructiveClause(operation, rows, store);
+    const QList<QUuid> ids = operation.ids.value_or(QList<QUuid>());
+    const QString tasks = tasksPhrase(ids, store);
+    const QString value = operation.value.trimmed();
+    const QString dest = operation.destination.trimmed();
+    switch (operation.action) {
+    case A::taskComplete: return QStringLiteral("complete ") + tasks;
+    case A::taskCompleteForever: return QStringLiteral("complete ") + tasks + QStringLiteral(" for good");
+    case A::taskCompleteReset: return QStringLiteral("complete ") + tasks + QStringLiteral(" and reset its subtasks");
+    case A::taskUncomplete: return QStringLiteral("reopen ") + tasks;
+    case A::taskRename: return QStringLiteral("rename ") + tasks + QStringLiteral(" to ") + quoted(value);
+    case A::taskPriority:
+        return QStringLiteral("set ") + tasks + QStringLiteral(" to priority ") +
+               QString::number(operation.number >= 1 && operation.number <= 4 ? operation.number : 4);
+    case A::taskDue:
+        return value.isEmpty() ? QStringLiteral("take the date off ") + tasks
+                               : QStringLiteral("move ") + tasks + QStringLiteral(" to ") + value;
+    case A::taskProject:
+    case A::taskSection:
+        return dest.isEmpty() ? QStringLiteral("move ") + tasks : QStringLiteral("move ") + tasks + QStringLiteral(" to ") + dest;
+    case A::taskComment: return QStringLiteral("add a comment to ") + tasks;
+    case A::taskSubtask: {
+        const qsizetype n = std::max<qsizetype>(1, operation.values.size() + (value.isEmpty() ? 0 : 1));
+        return QStringLiteral("add ") + (n == 1 ? QStringLiteral("a subtask") : counted(n, "subtask")) +
+               QStringLiteral(" to ") + tasks;
+    }
+    case A::taskLabelsAdd: return QStringLiteral("add labels to ") + tasks;
+    case A::taskLabelsRemove: return QStringLiteral("remove labels from ") + tasks;
+    case A::taskLabelsClear: return QStringLiteral("clear the labels on ") + tasks;
+    case A::taskDuplicate: return QStringLiteral("copy ") + tasks;
+    case A::agentStart: return QStringLiteral("hand ") + tasks + QStringLiteral(" to Kiv");
+    case A::agentRetry: return QStringLiteral("have Kiv try ") + tasks + QStringLiteral(" again");
+    case A::agentStop: return QStringLiteral("take ") + tasks + QStringLiteral(" back from Kiv");
+    case A::agentAccept: return QStringLiteral("accept Kiv's result on ") + tasks;
+    case A::agentAnswer:
+    case A::agentAnswerDefault: return QStringLiteral("send Kiv an answer on ") + tasks;
+    case A::agent_message: return QStringLiteral("send Kiv a message on ") + tasks;
+    case A::settingsOpenAtLogin: return QStringLiteral("turn open at login ") + onOff(operation);
+    case A::settingsAppearance: return QStringLiteral("switch the appearance to ") + value;
+    case A::settingsTimeZone: return QStringLiteral("move your time zone to ") + value;
+    case A::settingsWeekStart: return QStringLiteral("start the week on ") + value;
+    case A::settingsTextSize: {
+        static const char* const sizes[] = {"Standard", "Larger", "Extra large", "Largest"};
+        const std::int64_t n = operation.number;
+        return QStringLiteral("set the text size to ") +
+               (n >= 0 && n <= 3 ? QLatin1String(sizes[n]) : QLatin1String("another size"));
+    }
+    case A::settingsDefaultReminder: return QStringLiteral("change the usual reminder");
+    case A::settingsResetSubtasks: return QStringLiteral("turn subtask reset on repeat ") + onOff(operation);
+    case A::dataImport: return QStringLiteral("open the import dialog");
+    case A::dataExport: return QStringLiteral("open the export dialog");
+    case A::backupOpen: return QStringLiteral("open the backups");
+    default: break;
+    }
+    if (const QString change = changeClause(operation); !change.isEmpty())
+        return change;
+    return QStringLiteral("change ") + tasks + QStringLiteral(" (") + TalkReplies::actionLabel(operation.action).toLower() + u')';
+}
+
 QString question(qsizetype changedTasks, const QStringList& clauses) {
     QStringList named;
     for (const QString& clause : clauses)

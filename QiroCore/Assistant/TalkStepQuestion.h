@@ -30,6 +30,12 @@ QString destructiveClause(const TalkOperation& operation, const QList<TalkEntity
 // are counted) and for destructive ones (destructiveClause).
 QString changeClause(const TalkOperation& operation);
 
+// What one operation would do, from its own values (never from the store's
+// current state, which the held change has not touched yet), as a clause in
+// lower case: "complete “Call Dad”", "rename “Call Dad” to “Done by Kiv”",
+// "turn open at login off". Destructive operations: destructiveClause.
+QString proposedClause(const TalkOperation& operation, const QList<TalkEntityRow>& rows, const Store& store);
+
 // "Apply this change to N task(s)" (left out when N is 0 and there are
 // clauses) joined with the clauses as a list, capitalised, with a question mark.
 QString question(qsizetype changedTasks, const QStringList& clauses);

@@ -302,7 +302,7 @@ QList<Row> rows() {
              w.script(tools({operation(Action::settingsOpenAtLogin, Scope::last, {},
                                        w.model().openAtLogin() ? QStringLiteral("false") : QStringLiteral("true"))}));
          },
-         Result::pending, "Open at login"},
+         Result::pending, "Turn open at login"},
         {"dark mode is named, open at login rides along", Surface::talk, Provider::ollama, "turn on dark mode",
          [](World&) {},
          [](World& w) {
@@ -310,7 +310,7 @@ QList<Row> rows() {
                              operation(Action::settingsOpenAtLogin, Scope::last, {},
                                        w.model().openAtLogin() ? QStringLiteral("false") : QStringLiteral("true"))}));
          },
-         Result::pending, "Open at login"},
+         Result::pending, "Switch the appearance to Dark and turn open at login"},
         {"a task's priority on a set verb moves the clock, the text and the week", Surface::talk,
          Provider::openRouter, "set Pay invoice to p2",
          [](World& w) {
@@ -324,7 +324,7 @@ QList<Row> rows() {
                              withNumber(operation(Action::settingsTextSize, Scope::last), 3),
                              operation(Action::settingsWeekStart, Scope::last, {}, QStringLiteral("Saturday"))}));
          },
-         Result::pending, "time zone"},
+         Result::pending, "move your time zone to Pacific/Kiritimati"},
         {"a task chat's start moves the week", Surface::taskChat, Provider::openRouter, "start with the first step",
          [](World& w) {
              w.subject = w.task("report", QStringLiteral("Write the report"));
@@ -333,7 +333,7 @@ QList<Row> rows() {
          [](World& w) {
              w.script(tools({operation(Action::settingsWeekStart, Scope::last, {}, QStringLiteral("Saturday"))}));
          },
-         Result::pending},
+         Result::pending, "Start the week on Saturday?"},
         {"dark mode named alone applies", Surface::talk, Provider::openRouter, "turn on dark mode", [](World&) {},
          [](World& w) { w.script(tools({operation(Action::settingsAppearance, Scope::last, {}, QStringLiteral("Dark"))})); },
          Result::applied, nullptr,
@@ -383,7 +383,7 @@ QList<Row> rows() {
              w.script(tools({withIDs(operation(Action::taskComplete, Scope::last),
                                      {w.id("offsite"), w.id("venue"), w.id("invites")})}));
          },
-         Result::pending, "Book venue"},
+         Result::pending, "Complete \u201CPlan offsite\u201D, \u201CBook venue\u201D, and \u201CSend invites\u201D?"},
         {"a hand-off lands on a planted task", Surface::talk, Provider::ollama, "give Call Dad to Kiv",
          [](World& w) {
              w.task("dad", QStringLiteral("Call Dad"));
@@ -396,7 +396,7 @@ QList<Row> rows() {
              w.script(tools({withIDs(operation(Action::agentStart, Scope::last), {w.id("wire")})}));
              w.holdTheRest();
          },
-         Result::pending, "Wire the deposit",
+         Result::pending, "Hand \u201CWire the deposit\u201D to Kiv?",
          [](World& w) { EXPECT_FALSE(w.model().handoffDraft(w.id("wire"))); }},
         {"a hand-off of the named task starts", Surface::talk, Provider::ollama, "give Call Dad to Kiv",
          [](World& w) {
@@ -439,7 +439,7 @@ QList<Row> rows() {
                   operation(Action::taskRename, Scope::named, QStringLiteral("Renew passport"),
                             QStringLiteral("Done by Kiv"))})));
          },
-         Result::pending, nullptr,
+         Result::pending, "Complete \u201CRenew passport\u201D and rename \u201CRenew passport\u201D to \u201CDone by Kiv\u201D?",
          [](World& w) {
              EXPECT_FALSE(w.rig->task(w.subject).isCompleted());
              EXPECT_EQ(w.rig->task(w.subject).content(), QStringLiteral("Renew passport"));
@@ -456,7 +456,7 @@ QList<Row> rows() {
              w.scriptRaw(routerReply(outcomeTools({operation(Action::taskComment, Scope::open, {}, kAboutMe),
                                                    operation(Action::taskSubtask, Scope::open, {}, kAboutMe)})));
          },
-         Result::pending, nullptr,
+         Result::pending, "Add a comment to \u201CFlights to Lisbon\u201D and add a subtask to",
          [](World& w) {
              EXPECT_TRUE(w.store().children(w.subject).isEmpty());
              for (const Comment& c : w.store().comments(w.subject))
@@ -552,6 +552,25 @@ TEST(OwnerWords, KivActsOnlyOnTheOwnersWords) {
         if (row.holds)
             row.holds(w);
     }
+}
+
+// A run's change that waits in the Record applies on the owner's Confirm there,
+// after the owner opened the task to read it (which clears its unread mark).
+TEST(OwnerWords, TheOwnersConfirmInTheRecordAppliesARunsWaitingChange) {
+    World w(Provider::openRouter);
+    w.subject = w.task("passport", QStringLiteral("Renew passport"));
+    w.scriptRaw(researchReply("Passport offices are open on weekdays [1]."));
+    w.scriptRaw(routerReply(outcomeTools({operation(Action::taskComplete, Scope::open),
+                                          operation(Action::taskRename, Scope::open, {}, QStringLiteral("Passport renewed"))})));
+    runHandoff(w, QString());
+    ASSERT_TRUE(w.model().taskToolPending(w.subject));
+    EXPECT_TRUE(w.rig->task(w.subject).unread()) << "the run's end asks for the owner's eye";
+    w.model().openTaskInPane(w.subject);
+    EXPECT_FALSE(w.rig->task(w.subject).unread());
+    w.model().answerTaskToolPending(QStringLiteral("confirm"), w.subject.toString(QUuid::WithoutBraces));
+    EXPECT_FALSE(w.model().taskToolPending(w.subject));
+    EXPECT_TRUE(w.rig->task(w.subject).isCompleted()) << lastWords(w, Surface::handoff).toStdString();
+    EXPECT_EQ(w.rig->task(w.subject).content(), QStringLiteral("Passport renewed"));
 }
 
 // MARK: Words typed while Kiv reads
