@@ -6,8 +6,8 @@ namespace qiro::TalkToolPermissions {
 
 Permission permission(AppCommandRegistry::Action action, const QString& words, Source source) {
     using Action = AppCommandRegistry::Action;
-    const bool control =
-        action == Action::confirm || action == Action::cancel || action == Action::undo || action == Action::redo;
+    const bool control = AppCommandRegistry::isOwnerOnly(action) || action == Action::cancel ||
+                         action == Action::undo || action == Action::redo;
     if (source == Source::runOutcome) {
         // A confirmation or an Undo never comes out of a run.
         if (control)

@@ -311,11 +311,14 @@ QString withoutQuotedNames(const QString& words) {
 
 bool requiresOwnWords(Action action) {
     const AppCommandRegistry::Tool tool = AppCommandRegistry::tool(action);
-    if (tool.access == AppCommandRegistry::Access::external ||
-        tool.confirmation == AppCommandRegistry::Confirmation::dialog)
+    // The catalogue's own-act actions, but for the plain destructive ones:
+    // those always ask their own question when they are applied.
+    const bool plainDestructive = tool.confirmation == AppCommandRegistry::Confirmation::destructive &&
+                                  tool.access != AppCommandRegistry::Access::external;
+    if (AppCommandRegistry::needsOwnerConfirmation(action) && !plainDestructive)
         return true;
-    const std::string_view raw = AppCommandRegistry::rawValue(action);
-    return raw.starts_with("settings") || raw.starts_with("agent");
+    return tool.confirmation == AppCommandRegistry::Confirmation::dialog ||
+           AppCommandRegistry::rawValue(action).starts_with("agent");
 }
 
 bool allowedForReadOnly(Action action) {
