@@ -42,14 +42,6 @@ QStringList newOwnerWords(const QList<Comment>& comments, const QSet<QUuid>& hea
     return words;
 }
 
-// The newest owner comment the task tools have not acted on.
-std::optional<Comment> unhandledOwnerComment(const QList<Comment>& comments, const QSet<QUuid>& handled) {
-    for (auto it = comments.crbegin(); it != comments.crend(); ++it)
-        if (it->author != Comment::Author::agent && !handled.contains(it->id))
-            return *it;
-    return std::nullopt;
-}
-
 void recordPendingOwnerWords(AppModel& model, const QUuid& taskID, const QString& words) {
     const std::optional<HandoffDraft> draft = model.handoffDraft(taskID);
     const std::int64_t turns = draft ? draft->localTurns : 0;
@@ -68,22 +60,24 @@ void countTurn(AppModel& model, const QUuid& taskID) {
 }
 
 // The reply ends the run: the task tools' changes, or the model's own outcome.
+//
+// The task changes were decided on text the owner never saw (research, the
+// task's notes, every comment, imported or not): only the words the owner gave
+// this run (the hand-off request and the notes typed while it ran) may ask for
+// them, verb by verb; anything else waits in the Record for the owner's yes.
+// The run ends first, so that a waiting change is checked against the task as
+// the owner sees it, not as the run left it.
 void finishWithReply(AppModel& model, DirectRuns& runs, const DirectRunArgs& args, const OpenRouterReply& reply,
                      const std::optional<QString>& words, bool openRouterRun) {
     if (!reply.taskIntent) {
         runs.applyHandoffUpdate(args.taskID, reply.outcome, reply.text, std::nullopt, false,
                                 openRouterRun ? std::optional<OpenRouterSources>(reply.sources) : std::nullopt);
     } else {
-        QString toolWords;
-        if (words) {
-            toolWords = *words;
-        } else if (const std::optional<Comment> comment = unhandledOwnerComment(
-                       model.store().comments(args.taskID), TaskChatSession::of(model).handledWords())) {
-            toolWords = comment->body;
-        }
-        runTaskChatTools(model, *reply.taskIntent, toolWords, args.taskID);
         runs.applyHandoffUpdate(args.taskID, AgentHandoff::Outcome::yours(kChangesInRecord), std::nullopt,
                                 std::nullopt, true, std::nullopt);
+        TalkIntent changes = *reply.taskIntent;
+        changes.origin = TalkIntent::Origin::runOutcome;
+        runTaskChatTools(model, std::move(changes), words.value_or(QString()), args.taskID);
     }
     runs.removeJob(args.taskID, args.serial);
 }

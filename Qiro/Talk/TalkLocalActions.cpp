@@ -7,6 +7,7 @@
 #include "QiroCore/Assistant/TalkActions.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkLocalIntents.h"
+#include "QiroCore/Assistant/TalkOwnerTasks.h"
 #include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkResolution.h"
@@ -246,6 +247,16 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const QS
     }
     if (intent.scope == TalkIntent::Scope::last && tasks.size() >= 2 && !all && !TalkResolution::refersToThem(words))
         return finish(askWhichTask(intent, *ids));
+
+    // The model chose these tasks: unless they are the ones the owner's words
+    // point at, the dispatcher asks which one or waits for the owner's yes.
+    TalkOwnerTasks::Pointed pointed;
+    pointed.lastResultIDs = state.lastResultIDs;
+    pointed.openTask = context.openTask;
+    if (TalkOwnerTasks::check(*ids, words, action, pointed, store()).kind != TalkOwnerTasks::Verdict::Kind::fits)
+        return handOn(toolsIntent(action, TalkOperation::Scope::last,
+                                  intent.action == Kind::reschedule ? intent.date : QString()),
+                      *ids);
 
     QList<TaskItem> open;
     for (const TaskItem& task : tasks)

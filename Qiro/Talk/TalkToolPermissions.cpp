@@ -4,12 +4,22 @@
 
 namespace qiro::TalkToolPermissions {
 
-Permission permission(AppCommandRegistry::Action action, const QString& words) {
+Permission permission(AppCommandRegistry::Action action, const QString& words, Source source) {
+    using Action = AppCommandRegistry::Action;
+    const bool control = AppCommandRegistry::isOwnerOnly(action) || action == Action::cancel ||
+                         action == Action::undo || action == Action::redo;
+    if (source == Source::runOutcome) {
+        // A confirmation or an Undo never comes out of a run.
+        if (control)
+            return Permission::refused;
+        const bool asked = TalkPermissions::ownerAsked(action, words) &&
+                           TalkPermissions::wordsAskFor(action, TalkPermissions::withoutQuotedNames(words));
+        return asked ? Permission::granted : Permission::heldForYes;
+    }
     if (TalkPermissions::ownerAsked(action, words))
         return Permission::granted;
     // A confirmation or cancel only ever comes from the owner's words.
-    using Action = AppCommandRegistry::Action;
-    if (action == Action::confirm || action == Action::cancel || action == Action::undo || action == Action::redo)
+    if (control)
         return Permission::refused;
     return TalkPermissions::requiresOwnWords(action) ? Permission::heldForYes : Permission::refused;
 }

@@ -16,7 +16,12 @@ namespace qiro::TalkToolPermissions {
 
 enum class Permission { granted, heldForYes, refused };
 
-Permission permission(AppCommandRegistry::Action action, const QString& words);
+// Where the step's operations come from. A run's outcome (`runOutcome`) was
+// decided on text the owner never saw: only a change the run's own owner words
+// ask for by its verbs applies; every other one waits for the owner's yes.
+enum class Source { turn, runOutcome };
+
+Permission permission(AppCommandRegistry::Action action, const QString& words, Source source = Source::turn);
 
 // "Please ask explicitly for that change."
 const QString& askExplicitlyText();

@@ -127,7 +127,10 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
     // 2. The owner's words, unless the owner confirmed or picked. A proposal
     // the words did not name still only asks (question 3 below).
     if (!step.confirmed && !step.picked) {
-        const TalkToolPermissions::Permission permission = TalkToolPermissions::permission(action, step.request);
+        const TalkToolPermissions::Permission permission = TalkToolPermissions::permission(
+            action, step.request,
+            intent.origin == TalkIntent::Origin::runOutcome ? TalkToolPermissions::Source::runOutcome
+                                                             : TalkToolPermissions::Source::turn);
         if (permission == TalkToolPermissions::Permission::refused ||
             (permission == TalkToolPermissions::Permission::heldForYes && !isProposal(action)))
             talkToolFailure(TalkToolPermissions::askExplicitlyText());

@@ -22,12 +22,27 @@ using namespace TalkToolsDetail;
 
 namespace {
 
+// The task as it reads, without the owner's read mark: opening a task to see
+// the change that waits on it must not make that change stale.
+TaskItem unmarked(TaskItem task) {
+    if (task.unread())
+        task.setUnread(std::nullopt);
+    return task;
+}
+
+Snapshot unmarked(Snapshot snapshot) {
+    for (TaskItem& task : snapshot.tasks)
+        if (task.unread())
+            task = unmarked(task);
+    return snapshot;
+}
+
 // Whether anything the waiting change was shown with differs now; checked in
 // order: tasks, projects, sections, the whole store.
 bool isStale(const TalkPending& pending, const Store& store, bool taskChat) {
     for (const TaskItem& expected : pending.expected) {
         const std::optional<TaskItem> now = store.task(expected.id());
-        if (!now || !(*now == expected))
+        if (!now || !(unmarked(*now) == unmarked(expected)))
             return true;
     }
     for (const Project& expected : pending.projects) {
@@ -40,11 +55,11 @@ bool isStale(const TalkPending& pending, const Store& store, bool taskChat) {
             return true;
     }
     if (pending.expectedStore) {
-        Snapshot expected = *pending.expectedStore;
+        Snapshot expected = unmarked(*pending.expectedStore);
         // A task chat writes its own comments; they do not make its change stale.
         if (taskChat)
             expected.comments = store.snapshot().comments;
-        if (!(expected == store.snapshot()))
+        if (!(expected == unmarked(store.snapshot())))
             return true;
     }
     return false;

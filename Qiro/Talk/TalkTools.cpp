@@ -15,11 +15,13 @@
 #include "QiroCore/Assistant/EqualNames.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkFreeTime.h"
+#include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkLocalIntents.h"
+#include "QiroCore/Assistant/TalkOwnerTasks.h"
 #include "QiroCore/Assistant/TalkPayloads.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
-#include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkResolution.h"
+#include "QiroCore/Assistant/TalkStepQuestion.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Store/Store.h"
@@ -247,9 +249,6 @@ bool includesAgentTasks(const QString& request) {
     return pattern.hasMatch(request);
 }
 
-QString bulkQuestion(qsizetype total) {
-    return QStringLiteral("Apply this change to %1 task%2?").arg(total).arg(total == 1 ? "" : "s");
-}
 
 QList<QUuid> labelTaskIDs(const QString& target, const Store& store) {
     QString name = target;
@@ -285,19 +284,31 @@ QList<QUuid> sectionTreeIDs(const QUuid& sectionID, const Store& store) {
 bool TalkTools::plan(TalkIntent& intent, Step& step) {
     const TalkToolContext ctx = context(step.taskID);
     const Store& store = m_model.store();
+    const TalkToolPermissions::Source source = intent.origin == TalkIntent::Origin::runOutcome
+                                                   ? TalkToolPermissions::Source::runOutcome
+                                                   : TalkToolPermissions::Source::turn;
+    // What the owner's words point at without naming a title.
+    TalkOwnerTasks::Pointed pointed;
+    pointed.lastResultIDs = ctx.lastResultIDs;
+    pointed.openTask = ctx.openTask;
+    pointed.chatTask = step.taskID;
+    if (step.taskID)
+        pointed.chatReferences = ctx.taskChatReferences.value(*step.taskID);
     QList<QUuid> affected;
     QSet<QUuid> affectedSeen;
     QList<TalkEntityRow> preview;
     QList<QUuid> recorded;
     bool held = false;
     bool destructive = false;
+    // A title the owner named that several tasks share, in a one-operation step.
+    std::optional<TalkOwnerTasks::Verdict> whichTask;
     try {
         for (int index = 0; index < intent.operations.size(); ++index) {
             const TalkOperation operation = normalised(intent.operations[index], step);
             intent.operations[index] = operation;
             const Action action = operation.action;
             if (!step.picked) {
-                switch (TalkToolPermissions::permission(action, step.request)) {
+                switch (TalkToolPermissions::permission(action, step.request, source)) {
                 case TalkToolPermissions::Permission::granted:
                     break;
                 case TalkToolPermissions::Permission::heldForYes:
@@ -377,9 +388,42 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
             recorded += ids;
             if (!ids.isEmpty())
                 intent.operations[index].ids = ids;
+            // The model's choice of tasks is data: the tasks must be the ones the
+            // owner's words point at, else the owner picks or says yes first.
+            if (taskSet && !step.picked && !ids.isEmpty()) {
+                const TalkOwnerTasks::Verdict verdict =
+                    TalkOwnerTasks::check(ids, step.request, action, pointed, store);
+                const bool canAsk = !step.taskID && intent.operations.size() == 1;
+                if (verdict.kind == TalkOwnerTasks::Verdict::Kind::whichTask && canAsk)
+                    whichTask = verdict;
+                else if (verdict.kind != TalkOwnerTasks::Verdict::Kind::fits)
+                    held = true;
+            }
         }
     } catch (...) {
         step.reply.text = failureText(std::current_exception(), QString::fromUtf16(kSetChanged));
+        deliver(step.reply, step.sink);
+        return false;
+    }
+
+    // "Which task do you mean?" over the tasks sharing the title; the answer
+    // runs the operation on the one task picked.
+    if (whichTask && !held) {
+        TalkOperation only = intent.operations.first();
+        only.ids.reset();
+        only.scope = TalkOperation::Scope::named;
+        only.target = whichTask->title;
+        TalkIntent one = intent;
+        one.operations = {only};
+        one.selection = TalkIntent::Selection::all;
+        one.index = 0;
+        const TalkPending pick = TalkChoice::makePick(one, whichTask->candidates, store);
+        storePending(pick, step.taskID);
+        step.reply.text = TalkChoice::questionText();
+        step.reply.resultKind = QStringLiteral("choice");
+        step.reply.tasks = whichTask->candidates;
+        step.reply.pick = pick.id;
+        setLastResult(whichTask->candidates);
         deliver(step.reply, step.sink);
         return false;
     }
@@ -391,20 +435,34 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
         return true;
     }
 
-    // Ask first: a large or destructive batch, or a change the words did not name.
+    // Ask first: a large or destructive batch, or a change the words did not
+    // name. The question names everything the step would do, counted.
+    QSet<QUuid> changedSeen;
+    for (const TalkOperation& operation : intent.operations) {
+        if (TalkPreviews::isDestructive(operation) || operation.action == Action::taskSubtask ||
+            operation.action == Action::taskDuplicate)
+            continue;
+        for (const QUuid& id : operation.ids.value_or(QList<QUuid>()))
+            changedSeen.insert(id);
+    }
+    const qsizetype changedTasks = changedSeen.size() + preview.size();
     TalkPending pending;
     pending.ids = distinct(recorded);
     QStringList questions;
+    QStringList clauses;  // the changes that are no task's, and every removal, in operation order
     try {
         for (const TalkOperation& operation : intent.operations) {
             QList<TalkEntityRow> rows;
-            if (TalkPreviews::isDestructive(operation)) {
+            const bool removes = TalkPreviews::isDestructive(operation);
+            if (removes) {
                 rows = TalkPreviews::entityPreviewRows(operation, ctx);
                 preview += rows;
+                clauses.append(TalkStepQuestion::destructiveClause(operation, rows, store));
+            } else {
+                clauses.append(TalkStepQuestion::changeClause(operation));
             }
             if (held)
-                questions.append(TalkReplies::confirmationQuestion(operation, operation.ids.value_or(QList<QUuid>()),
-                                                                   rows, store));
+                questions.append(TalkStepQuestion::proposedClause(operation, rows, store));
         }
     } catch (...) {
         step.reply.text = failureText(std::current_exception(), QString::fromUtf16(kSetChanged));
@@ -420,7 +478,9 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
         pending.expectedStore = store.snapshot();
     storePending(pending, step.taskID);
 
-    step.reply.text = bulk ? bulkQuestion(total) : questions.join(u' ');
+    // A held step is asked for change by change; a large or destructive one
+    // counts the tasks it changes and names the rest.
+    step.reply.text = held ? TalkStepQuestion::question(0, questions) : TalkStepQuestion::question(changedTasks, clauses);
     step.reply.tasks = pending.ids;
     if (!preview.isEmpty())
         step.reply.entities = preview;

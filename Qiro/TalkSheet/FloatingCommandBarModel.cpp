@@ -4,6 +4,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Assistant/TalkPermissions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,24 @@ namespace qiro {
 namespace {
 
 const QString kCommandsWord = QStringLiteral("/commands");
+
+// Words that only tell Kiv to stop ("stop", "cancel", "wait", "no, stop"):
+// acted on by stopping the turn, nothing is left to send.
+bool onlyStops(const QString& words) {
+    static const QStringList stops{QStringLiteral("stop"),   QStringLiteral("cancel"), QStringLiteral("wait"),
+                                   QStringLiteral("halt"),   QStringLiteral("quit"),   QStringLiteral("no"),
+                                   QStringLiteral("please"), QStringLiteral("kiv"),    QStringLiteral("it"),
+                                   QStringLiteral("now"),    QStringLiteral("that")};
+    const QString lower = words.toLower();
+    const QList<QStringView> letters = TalkPermissions::letterWords(lower);
+    return !letters.isEmpty() &&
+           std::all_of(letters.cbegin(), letters.cend(), [](QStringView w) { return stops.contains(w); });
+}
+
+// Words typed while a turn runs that ask it to stop.
+bool asksToStopTurn(const QString& words) {
+    return onlyStops(words) || TalkPermissions::wordsAskToStop(words);
+}
 
 }  // namespace
 
@@ -207,6 +226,15 @@ void FloatingCommandBarModel::submit() {
                                   talk.failureOffer() == TalkState::FailureOffer::reconnect ||
                                   talk.failureOffer() == TalkState::FailureOffer::settings)) {
         m_model->openConnectionsFromBar();
+    } else if (talk.reading()) {
+        // Kiv is still reading: words that ask it to stop stop the turn (a
+        // bare "stop" is then done with); any other words wait in the box,
+        // never sent on their own, since the reply they answer is not in yet.
+        if (asksToStopTurn(words)) {
+            talk.cancelTurn();
+            if (onlyStops(words))
+                p->setText(QString());
+        }
     } else {
         m_model->sendTalk();
     }
@@ -223,6 +251,9 @@ void FloatingCommandBarModel::cancel() {
         p->setText(QString());
     } else if (talk.failure()) {
         talk.setFailure(std::nullopt);
+    } else if (talk.reading()) {
+        // Escape stops Kiv first; the bar stays open with the owner's words.
+        talk.cancelTurn();
     } else if (!talk.selected()) {
         m_model->closePalette();
     } else {

@@ -54,7 +54,9 @@ public:
     enum class Selection { all, first, last, index };
 
     // Where the intent came from. Not one of the 27 fields: never encoded, never compared.
-    enum class Origin { app, modelReply };
+    // `runOutcome`: the task changes a hand-off run's outcome proposes, decided on
+    // text the owner never saw (research, the task's notes and comments).
+    enum class Origin { app, modelReply, runOutcome };
 
     // Why a model's reply was refused: one sentence addressed to the model.
     class FormatFailure : public std::exception {

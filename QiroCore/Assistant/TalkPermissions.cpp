@@ -1,5 +1,6 @@
 #include "QiroCore/Assistant/TalkPermissions.h"
 
+#include "QiroCore/Assistant/TalkActionNames.h"
 #include "QiroCore/Assistant/TalkRequestRecovery.h"
 #include "QiroCore/Parsing/Regex.h"
 
@@ -310,11 +311,14 @@ QString withoutQuotedNames(const QString& words) {
 
 bool requiresOwnWords(Action action) {
     const AppCommandRegistry::Tool tool = AppCommandRegistry::tool(action);
-    if (tool.access == AppCommandRegistry::Access::external ||
-        tool.confirmation == AppCommandRegistry::Confirmation::dialog)
+    // The catalogue's own-act actions, but for the plain destructive ones:
+    // those always ask their own question when they are applied.
+    const bool plainDestructive = tool.confirmation == AppCommandRegistry::Confirmation::destructive &&
+                                  tool.access != AppCommandRegistry::Access::external;
+    if (AppCommandRegistry::needsOwnerConfirmation(action) && !plainDestructive)
         return true;
-    const std::string_view raw = AppCommandRegistry::rawValue(action);
-    return raw.starts_with("settings") || raw.starts_with("agent");
+    return tool.confirmation == AppCommandRegistry::Confirmation::dialog ||
+           AppCommandRegistry::rawValue(action).starts_with("agent");
 }
 
 bool allowedForReadOnly(Action action) {
@@ -357,8 +361,10 @@ bool ownerAsked(Action action, const QString& words) {
     const QString stripped = names.isEmpty() ? words : withoutQuotedNames(words);
     if (!permittedByWords(action, words, stripped, names))
         return false;
-    // A write-like message permits any write; these need the owner to name them.
-    return !requiresOwnWords(action) || wordsAskFor(action, stripped);
+    // A write-like message permits any write; these need the owner to ask for
+    // them and to name them: a verb such as "open" or "set" alone names nothing.
+    return !requiresOwnWords(action) ||
+           (wordsAskFor(action, stripped) && TalkActionNames::wordsNameAction(action, stripped));
 }
 
 }  // namespace qiro::TalkPermissions

@@ -13,8 +13,10 @@
 //
 // Words are data, never permission beyond what they literally ask: the
 // external, dialog, settings and agent actions are permitted only when the
-// words ask for that very action (`requiresOwnWords`); the dispatcher holds
-// anything else for the owner's yes.
+// words ask for that very action and name it (`requiresOwnWords`,
+// TalkActionNames: "turn on dark mode" names the appearance, "open the Work
+// project" names no setting); the dispatcher holds anything else for the
+// owner's yes.
 //
 // Pure functions of text and the action catalogue; any thread.
 

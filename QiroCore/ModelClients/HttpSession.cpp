@@ -70,6 +70,10 @@ bool isTransportError(QNetworkReply::NetworkError error) {
            error == QNetworkReply::ProtocolFailure;
 }
 
+// What Qt may read ahead of us. Without a bound its network thread reads the
+// whole body into memory as fast as it arrives, long before the cap is seen.
+constexpr qint64 kReadAheadBytes = 64 * 1024;
+
 // One request in flight: its reply, deadline, byte count and cancel hook. The
 // first of finished, deadline, cap or cancel decides the outcome.
 class Exchange : public std::enable_shared_from_this<Exchange> {
@@ -78,10 +82,21 @@ public:
 
     void start(QNetworkReply* reply, double deadline, TimerSource& timers, const CancelToken& cancel) {
         m_reply = reply;
+        reply->setReadBufferSize(kReadAheadBytes);
         std::weak_ptr<Exchange> weak = weak_from_this();
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [weak] {
             if (auto self = weak.lock())
                 self->read();
+        });
+        // The announced length, or what has arrived, past the cap ends the
+        // exchange at once, before the body is read.
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [weak] {
+            if (auto self = weak.lock())
+                self->checkAnnounced();
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [weak](qint64 received, qint64 total) {
+            if (auto self = weak.lock())
+                self->checkProgress(received, total);
         });
         QObject::connect(reply, &QNetworkReply::finished, reply, [weak] {
             if (auto self = weak.lock())
@@ -101,13 +116,30 @@ private:
     void read() {
         if (!m_reply)
             return;
-        m_body += m_reply->readAll();
-        if (m_body.size() > m_maxBytes) {
-            HttpReply reply;
-            reply.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            reply.oversized = true;
-            end(std::move(reply));
-        }
+        m_body += m_reply->read(m_maxBytes + 1 - m_body.size());
+        if (m_body.size() > m_maxBytes)
+            endOversized();
+    }
+
+    void checkAnnounced() {
+        if (!m_reply)
+            return;
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        bool ok = false;
+        if (length.isValid() && length.toLongLong(&ok) > m_maxBytes && ok)
+            endOversized();
+    }
+
+    void checkProgress(qint64 received, qint64 total) {
+        if (m_reply && (received > m_maxBytes || total > m_maxBytes))
+            endOversized();
+    }
+
+    void endOversized() {
+        HttpReply reply;
+        reply.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply.oversized = true;
+        end(std::move(reply));
     }
 
     void finished() {

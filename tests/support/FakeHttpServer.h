@@ -88,6 +88,9 @@ public:
     int connectionCount() const { return m_connections; }
     // Connections still open (held, hanging or streaming).
     int openConnections() const;
+    // Bytes the system took from the server's sockets so far (headers and
+    // bodies): how much of a streamed body a client let through before it stopped.
+    qint64 bytesSent() const { return m_bytesSent; }
 
 Q_SIGNALS:
     void requestReceived();
@@ -106,6 +109,7 @@ private:
     QList<QPair<QPointer<QTcpSocket>, FakeHttpReply>> m_held;
     QList<QPointer<QTcpSocket>> m_open;
     int m_connections = 0;
+    qint64 m_bytesSent = 0;
 };
 
 }  // namespace qiro::test

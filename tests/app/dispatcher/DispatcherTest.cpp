@@ -105,7 +105,8 @@ TEST_F(DispatcherTest, ADestructiveOperationBesideAnotherAsks) {
     const Snapshot before = store().snapshot();
     apply(step({op(Action::labelDelete, "errand"), op(Action::projectRename, "Home", "House")}),
           "delete the errand label and rename home to house");
-    EXPECT_EQ(last().text, "Apply this change to 1 task?");
+    EXPECT_EQ(last().text, "Delete the label @errand from 1 task and rename the project Home to House?")
+        << "the question names everything the step would do";
     ASSERT_TRUE(archive().pending());
     EXPECT_TRUE(archive().pending()->expectedStore) << "a destructive batch keeps the whole store";
     EXPECT_TRUE(store().snapshot() == before);

@@ -162,5 +162,51 @@ TEST(OwnerAsked, HarmlessWordsNeverPermitOutsideSettingsOrAgentActions) {
     EXPECT_FALSE(requiresOwnWords(A::taskDue));
 }
 
+// A verb the settings share with everything else ("open", "turn", "set",
+// "start", "use", "make") names no setting: the words must hold the setting's
+// (or Kiv's, or the file action's) own noun.
+TEST(OwnerAsked, SettingsAgentAndFileActionsNeedTheirOwnName) {
+    struct Row {
+        A action;
+        const char* words;
+        bool permitted;
+    };
+    const Row rows[] = {
+        {A::settingsOpenAtLogin, "open the Work project", false},
+        {A::settingsAppearance, "open the Work project", false},
+        {A::dataImport, "open the Work project", false},
+        {A::dataExport, "open the Work project", false},
+        {A::backupOpen, "open the Work project", false},
+        {A::settingsAppearance, "turn on dark mode", true},
+        {A::settingsOpenAtLogin, "turn on dark mode", false},
+        {A::settingsTimeZone, "set Pay invoice to p2", false},
+        {A::settingsTextSize, "set Pay invoice to p2", false},
+        {A::settingsWeekStart, "set Pay invoice to p2", false},
+        {A::settingsDefaultReminder, "set Pay invoice to p2", false},
+        {A::settingsWeekStart, "start with the first step", false},
+        {A::settingsAppearance, "make it look nicer", false},
+        {A::settingsOpenAtLogin, "use the blue one", false},
+        {A::agentStart, "ask Mom about the dates", false},
+        {A::agentStart, "give Pay invoice a due date", false},
+        {A::agentAccept, "use the blue one", false},
+        {A::settingsTimeZone, "set my time zone to Berlin", true},
+        {A::settingsTextSize, "make the text bigger", true},
+        {A::settingsWeekStart, "start my week on Monday", true},
+        {A::settingsOpenAtLogin, "turn off open at login", true},
+        {A::settingsDefaultReminder, "set my default reminder to 30 minutes", true},
+        {A::agentStart, "start on the report", true},
+        {A::agentStart, "Kiv, start research flights", true},
+        {A::agentStart, "hand the report off", true},
+        {A::agentStart, "ask Kiv to book the flights", true},
+        {A::agentAccept, "accept Kiv's draft", true},
+        {A::dataImport, "import my Todoist file", true},
+        {A::backupOpen, "restore a backup", true},
+        {A::backupOpen, "show my backups", true},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ownerAsked(r.action, QString::fromUtf8(r.words)), r.permitted)
+            << r.words << " / " << AppCommandRegistry::rawValue(r.action);
+}
+
 }  // namespace
 }  // namespace qiro

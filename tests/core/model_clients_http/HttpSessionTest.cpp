@@ -8,6 +8,8 @@
 
 #include "QiroCore/ModelClients/HttpSession.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QNetworkProxy>
 #include <gtest/gtest.h>
 
@@ -167,6 +169,56 @@ TEST_F(HttpSessionTest, BodyPastTheCapStopsReadingAndIsFlagged) {
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(reply.oversized, size > 64 * 1024) << size;
         EXPECT_EQ(reply.body.size(), reply.oversized ? 0 : size);
+    }
+}
+
+// Runs the event loop until the server has stopped getting rid of bytes: its
+// connection closed, or nothing more went out for a tenth of a second.
+void settled(const FakeHttpServer& server) {
+    QElapsedTimer quiet;
+    qint64 last = -1;
+    QTimer tick;  // wakes the loop to look again
+    tick.start(10);
+    spinUntil([&] {
+        if (server.openConnections() == 0)
+            return true;
+        if (server.bytesSent() != last) {
+            last = server.bytesSent();
+            quiet.start();
+        }
+        return quiet.elapsed() > 100;
+    });
+}
+
+// A body far past the cap is not read into memory on its way to being refused:
+// with its length announced the exchange ends as the headers arrive; without
+// it, Qt may read only a little ahead of the cap. What the server got rid of
+// bounds what the client took in.
+TEST_F(HttpSessionTest, AHugeBodyIsNotReadFarPastTheCap) {
+    constexpr qint64 kHuge = 50 * 1024 * 1024;
+    const qint64 cap = HttpSession::kMaxBodyBytes;
+    HttpSession capped{60, timers};
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "length announced" : "length unannounced");
+        FakeHttpServer big;
+        FakeHttpReply reply = FakeHttpReply::json(200, {});
+        if (announced) {
+            reply.generatedBodyBytes = kHuge;
+        } else {
+            reply.kind = FakeHttpReply::Kind::raw;
+            reply.body = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" +
+                         QByteArray(kHuge, 'x');
+        }
+        big.script("/huge", reply);
+        HttpRequest request;
+        request.url = big.url(QStringLiteral("/huge"));
+        const HttpOutcome outcome = runTask(capped.fetch(std::move(request)));
+        ASSERT_TRUE(std::holds_alternative<HttpReply>(outcome));
+        EXPECT_TRUE(std::get<HttpReply>(outcome).oversized);
+        EXPECT_TRUE(std::get<HttpReply>(outcome).body.isEmpty());
+        settled(big);
+        EXPECT_LT(big.bytesSent(), announced ? cap : cap + 12 * 1024 * 1024)
+            << "the client let " << big.bytesSent() << " bytes through";
     }
 }
 
