@@ -17,6 +17,9 @@ packages=(
   qcoro-qt6-dev qml6-module-qt-labs-platform qml6-module-qtqml-models qt6-svg-dev
   libxcb1-dev libxcb-keysyms1-dev libical-dev
   dbus-daemon xvfb xauth socat procps
+  # The end-to-end journeys: the real program under Xvfb with Mesa's software
+  # OpenGL (GLX), driven through XTEST and its accessibility tree (AT-SPI).
+  libgl1-mesa-dri libglx-mesa0 libx11-dev libxtst-dev at-spi2-core
 )
 
 missing=()
