@@ -12,7 +12,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/prctl.h>
 
 namespace qiro::e2e {
 
@@ -43,6 +45,10 @@ void stop(QProcess& process) {
 }
 
 }  // namespace
+
+void endWithThisProcess(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
 
 Desktop* Desktop::shared() {
     if (!g_tried) {
@@ -75,6 +81,7 @@ bool Desktop::start() {
                            QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
                            QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kWidth).arg(kHeight)});
     m_server.setStandardErrorFile(QProcess::nullDevice());
+    endWithThisProcess(m_server);
     m_server.start();
     const QString number = m_server.waitForStarted(5000) ? firstLine(m_server, 15000) : QString();
     if (number.isEmpty()) {
@@ -99,6 +106,7 @@ bool Desktop::start() {
     m_busDaemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                               QStringLiteral("--print-address=1")});
     m_busDaemon.setStandardErrorFile(QProcess::nullDevice());
+    endWithThisProcess(m_busDaemon);
     m_busDaemon.start();
     m_bus = m_busDaemon.waitForStarted(5000) ? firstLine(m_busDaemon, 10000) : QString();
     if (m_bus.isEmpty()) {

@@ -21,6 +21,10 @@ typedef struct _XDisplay Display;
 
 namespace qiro::e2e {
 
+// Makes `process` end with the journeys' own process, however that ends
+// (a ctest timeout included): nothing it starts outlives it.
+void endWithThisProcess(QProcess& process);
+
 class Desktop {
 public:
     static constexpr int kWidth = 1600;

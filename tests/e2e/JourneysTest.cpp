@@ -16,7 +16,6 @@
 #include <QJsonValue>
 #include <QSet>
 
-#include <csignal>
 
 namespace qiro::e2e {
 namespace {

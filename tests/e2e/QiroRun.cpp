@@ -92,6 +92,7 @@ bool QiroRun::start() {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(log(), QIODevice::Append);
     m_application.clear();
+    endWithThisProcess(m_process);
     m_process.start();
     if (!m_process.waitForStarted(10000))
         return false;
