@@ -70,6 +70,10 @@ void JourneyFixture::start() {
     m_run = std::make_unique<QiroRun>(*m_desktop, m_scratch.path(), journey() + QStringLiteral("-run%1").arg(m_starts));
     if (!m_run->start())
         fail(QStringLiteral("Qiro's window did not come up"));
+    // What the journeys stand for: Qt's threaded render loop on OpenGL, as
+    // on a person's desktop (the scene graph says so with QSG_INFO).
+    if (!eventually([&] { return m_run->logText().contains(QLatin1String("threaded render loop")); }, 10000))
+        fail(QStringLiteral("Qiro does not draw with the threaded render loop here (no GLX through Mesa?)"));
 }
 
 void JourneyFixture::quit() {

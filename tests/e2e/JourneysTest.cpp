@@ -131,6 +131,9 @@ protected:
             click(find([&](const Element& e) { return e.name == item && !bar.contains(e.middle()); },
                        QStringLiteral("the menu item ") + item));
     }
+    // A file or folder listed in the file chooser, by its name.
+    Element chooserEntry(const QString& name) { return find(QStringLiteral("label"), name); }
+
     void selectThree(const QStringList& titles) {
         click(row(titles[0]));
         controlClick(row(titles[1]));
@@ -397,23 +400,23 @@ TEST_F(Journeys, ImportAndExportThroughTheFileChooser) {
                    "task,Mow the lawn,,4,1,,,,,\r\n");
     }
 
-    // Export: the chooser opens in a folder of the home; the owner goes to
-    // another one, types a name and saves.
+    // Export: the chooser opens in Documents with a name to save under; the
+    // owner types another name, goes to another folder and saves there.
     click(kButton, QStringLiteral("Main Menu"));
     click(kButton, QStringLiteral("Data"));
     click(kButton, QStringLiteral("Export Tasks and Projects\u2026"));
-    const Element home = find(kButton, QStringLiteral("home"));
-    shoot(QStringLiteral("export-chooser"));
-    click(home);
-    desktop().doubleClick(findStarting(QStringLiteral("Exports")).middle());
-    find(kButton, QStringLiteral("Exports"));
+    find(kButton, QStringLiteral("Documents"));
     const Element name = find([](const Element& e) {
-        return e.role == QLatin1String("text") && e.is(Element::enabled) && e.extents.left() > 0
+        return e.role == QLatin1String("text") && e.is(Element::enabled)
                && !e.description.startsWith(QLatin1String("Task name"));
     }, QStringLiteral("the chooser's file name field"));
+    shoot(QStringLiteral("export-chooser"));
     click(name);
     key("a", {"Control_L"});
     desktop().type(QStringLiteral("qiro-export.json"));
+    click(find(kButton, QStringLiteral("home")));
+    desktop().doubleClick(chooserEntry(QStringLiteral("Exports")).middle());
+    find(kButton, QStringLiteral("Exports"));
     shoot(QStringLiteral("export-named"));
     click(kButton, QStringLiteral("Save"));
     const QString exported = exports + QStringLiteral("/qiro-export.json");
@@ -433,8 +436,8 @@ TEST_F(Journeys, ImportAndExportThroughTheFileChooser) {
     click(kButton, QStringLiteral("Data"));
     click(kButton, QStringLiteral("Import Kiv or Todoist File\u2026"));
     click(find(kButton, QStringLiteral("home")));
-    desktop().doubleClick(findStarting(QStringLiteral("Exports")).middle());
-    click(findStarting(QStringLiteral("qiro-export.json")));
+    desktop().doubleClick(chooserEntry(QStringLiteral("Exports")).middle());
+    click(chooserEntry(QStringLiteral("qiro-export.json")));
     click(kButton, QStringLiteral("Open"));
     click(dialogButton(QStringLiteral("Import Copies")));
     waitForStore([](const StoreFile& s) {
@@ -446,8 +449,8 @@ TEST_F(Journeys, ImportAndExportThroughTheFileChooser) {
     click(kButton, QStringLiteral("Data"));
     click(kButton, QStringLiteral("Import Kiv or Todoist File\u2026"));
     click(find(kButton, QStringLiteral("home")));
-    desktop().doubleClick(findStarting(QStringLiteral("Documents")).middle());
-    click(findStarting(QStringLiteral("Garden.csv")));
+    desktop().doubleClick(chooserEntry(QStringLiteral("Documents")).middle());
+    click(chooserEntry(QStringLiteral("Garden.csv")));
     click(kButton, QStringLiteral("Open"));
     click(dialogButton(QStringLiteral("Import Copies")));
     waitForStore([](const StoreFile& s) {

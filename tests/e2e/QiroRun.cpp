@@ -115,6 +115,11 @@ bool QiroRun::start() {
     return shown && running();
 }
 
+QString QiroRun::logText() const {
+    QFile file(log());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QString QiroRun::failure(const QString& what) const {
     QFile file(log());
     QString tail;

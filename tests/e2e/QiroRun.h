@@ -30,6 +30,8 @@ public:
     bool start();
     bool running() const { return m_process.state() == QProcess::Running; }
     qint64 pid() const { return m_process.processId(); }
+    // Everything the program printed so far.
+    QString logText() const;
     // What went wrong, with the end of the program's log.
     QString failure(const QString& what) const;
 
