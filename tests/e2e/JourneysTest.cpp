@@ -502,8 +502,14 @@ TEST_F(Journeys, AppearanceTextSizeAndWindowPlaceKeptAcrossARestart) {
     const Match larger = [&](const Element& e) {
         return e.role == kButton && e.name == QLatin1String("Larger") && settings.extents.contains(e.middle());
     };
-    for (int turn = 0; turn < 30 && !shows(larger); ++turn)
-        desktop().click(settings.middle(), 5);  // the wheel, downwards
+    // One notch of the wheel at a time, each given time to show (a busy
+    // machine lags), downwards and, if it went past, back up.
+    for (const int wheel : {5, 4}) {
+        for (int turn = 0; turn < 30 && !shows(larger); ++turn) {
+            desktop().click(settings.middle(), wheel);
+            run().waitFor(larger, 600);
+        }
+    }
     // Where it rests once the scrolling has settled.
     Element resting = find(larger, QStringLiteral("the text size's Larger"));
     for (Element next = find(larger, QStringLiteral("the text size's Larger")); next.extents != resting.extents;
