@@ -26,6 +26,9 @@ packages=(
   qml6-module-qtqml qml6-module-qt-labs-folderlistmodel qt6-xdgdesktopportal-platformtheme
   fonts-noto-color-emoji libgl1-mesa-dri libglx-mesa0
   dbus-daemon xvfb xauth socat procps
+  # The end-to-end journeys: the real program under Xvfb (with the Mesa GLX
+  # above), driven through XTEST and its accessibility tree (AT-SPI).
+  libx11-dev libxtst-dev at-spi2-core
 )
 
 missing=()

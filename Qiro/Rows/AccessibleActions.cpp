@@ -97,6 +97,11 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 AccessibleActions::AccessibleActions(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents, false);
     setAcceptedMouseButtons(Qt::NoButton);
+    // Before QML sets `Accessible.role`: with assistive technology running,
+    // that announces the element at once, and the element made then is kept
+    // for the item's life (Qt Quick's own, without these names and actions,
+    // were this factory not installed yet).
+    installFactory();
 }
 
 QStringList AccessibleActions::offeredActions() const {
@@ -117,8 +122,9 @@ bool AccessibleActions::perform(const QString& action) {
 }
 
 void AccessibleActions::installFactory() {
-    // Factories are asked last-installed first: after Qt Quick's (a window
-    // exists by now), ours answers for these items.
+    // Factories are asked last-installed first: after Qt Quick's (installed
+    // when its library loads), ours answers for these items. A second call
+    // changes nothing.
     QAccessible::installFactory(&factory);
     static ActivationWatch* watch = [] {
         auto* w = new ActivationWatch;
@@ -126,12 +132,6 @@ void AccessibleActions::installFactory() {
         return w;
     }();
     Q_UNUSED(watch);
-}
-
-void AccessibleActions::itemChange(ItemChange change, const ItemChangeData& value) {
-    if (change == ItemSceneChange && value.window)
-        installFactory();
-    QQuickItem::itemChange(change, value);
 }
 
 }  // namespace qiro

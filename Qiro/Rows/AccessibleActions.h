@@ -48,9 +48,6 @@ Q_SIGNALS:
     void changed();
     void triggered(const QString& action);
 
-protected:
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
-
 private:
     int m_role = QAccessible::ListItem;
     QString m_name;

@@ -22,6 +22,7 @@
 #include "Qiro/Shell/TerminationSignals.h"
 #include "Qiro/Shell/AccountMenuKeys.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
+#include "Qiro/Shell/WindowPlacement.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Foundation/MainThread.h"
@@ -100,6 +101,7 @@ AppShell::AppShell(LaunchOptions options, PlatformServices platform, QObject* pa
 
 AppShell::~AppShell() {
     // The window and the engine go before the state their QML reads.
+    m_placement.reset();
     m_undoKeys.reset();
     m_window.reset();
     m_settingsWindow.reset();
@@ -178,6 +180,8 @@ void AppShell::installQuitPaths() {
             return;
         m_quitting = true;
         run(m_hooks.commitAllPending);
+        if (m_placement)
+            m_placement->save();
         if (const std::optional<QString> sentence = m_store->finishBeforeQuit())
             std::fprintf(stderr, "qiro: %s\n", qPrintable(*sentence));
     });
@@ -497,6 +501,9 @@ void AppShell::loadWindow() {
     root.release();
     m_window.reset(window);
     m_window->installEventFilter(this);
+    if (!m_placement)
+        m_placement = std::make_unique<WindowPlacement>(WindowPlacement::fileFor(viewPreferencesFile()));
+    m_placement->attach(*window);
     m_model->setMainWindow(window);
     // The tokens exist now that the window's QML imported the design module.
     if (Tokens* designTokens = tokens()) {
@@ -695,6 +702,8 @@ void AppShell::quit(QuitSource source) {
         }
     }
     run(m_hooks.commitAllPending);
+    if (m_placement)
+        m_placement->save();
     // Reminders live in this process: nothing to rebuild for after it.
     const std::optional<QString> sentence = m_store ? m_store->finishBeforeQuit() : std::nullopt;
     if (sentence) {
@@ -741,6 +750,8 @@ void AppShell::closeWindow() {
         quit(QuitSource::windowClosed);
         return;
     }
+    if (m_placement)
+        m_placement->save();
     if (m_window)
         m_window->hide();
     m_releaseTimer.start(int(m_environment.releaseAfterSeconds * 1000));

@@ -10,7 +10,8 @@
 //      then the pending completions of the last run are replayed;
 //   4. "model": the application model is made;
 //   5. "menu": the window's commands;
-//   6. "window": the main window is loaded and shown (unless QIRO_HOLD_HIDDEN).
+//   6. "window": the main window is loaded, put where it was at the last
+//      quit (WindowPlacement) and shown (unless QIRO_HOLD_HIDDEN).
 // After the first frame (afterFirstFrame()), in order: the calendar, the
 // capture palette's model, the tray icon, resuming hand-offs and direct runs,
 // the model key, the global key, reminder notifications, the launcher badge,
@@ -22,7 +23,7 @@
 //
 // Quitting (quit()) is one path for Ctrl+Q, the menu, the tray, SIGTERM,
 // SIGINT, SIGHUP, the session's end and closing the window without a tray:
-// flush the hand-offs, commit pending completions, save (Store::finishBeforeQuit),
+// flush the hand-offs, commit pending completions, keep the window's place, save (Store::finishBeforeQuit),
 // show what went wrong in a "Close" dialog (standard error for a signal), exit 0.
 //
 // Closing the window while the tray icon is shown hides it; its content is
@@ -63,6 +64,7 @@ class TerminationSignals;
 class Tokens;
 class UndoKeyRouter;
 class AccountMenuKeys;
+class WindowPlacement;
 
 class AppShell : public QObject {
     Q_OBJECT
@@ -257,6 +259,7 @@ private:
     std::unique_ptr<QQuickWindow> m_window;  // declared after the engine: goes first
     std::unique_ptr<UndoKeyRouter> m_undoKeys;  // lives with the window
     std::unique_ptr<AccountMenuKeys> m_accountKeys;  // lives with the window
+    std::unique_ptr<WindowPlacement> m_placement;  // the main window's place across launches
 
     QTimer m_releaseTimer;
     QString m_hotKey;

@@ -27,7 +27,10 @@ class LinuxWindowPresenter final : public WindowPresenter {
 public:
     void present(QWindow& window, bool activate) override {
         window.setProperty("_q_showWithoutActivating", QVariant(!activate));
-        window.show();
+        // As it was left: a maximised or full-screen window stays so (QWindow::show
+        // would make it normal); a minimised one comes back.
+        window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+        window.setVisible(true);
         if (activate) {
             if (!m_token.isEmpty())
                 qputenv("XDG_ACTIVATION_TOKEN", m_token.toUtf8());

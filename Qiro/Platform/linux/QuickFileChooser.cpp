@@ -1,5 +1,7 @@
 #include "Qiro/Platform/FileChooser.h"
 
+#include "Qiro/Platform/linux/ChooserNameKeeper.h"
+
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroDesign/Tokens.h"
 
@@ -132,8 +134,10 @@ private:
             // Qt 6.4 takes a typed name only when editing finishes, and until
             // then keeps "Save" off (or on for a file picked before): every
             // change of the name counts at once.
-            if (QObject* field = own->findChild<QObject*>(QStringLiteral("fileNameTextField")))
+            if (QObject* field = own->findChild<QObject*>(QStringLiteral("fileNameTextField"))) {
                 QObject::connect(field, SIGNAL(textChanged()), field, SIGNAL(editingFinished()));
+                new ChooserNameKeeper(*own, *field, request.fileName, dialog.get());
+            }
         }
         // Always the light set: the Basic style draws parts of the chooser
         // (the path bar, the labels) with roles it does not take from the

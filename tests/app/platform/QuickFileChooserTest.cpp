@@ -137,6 +137,44 @@ TEST_F(QuickFileChooserWindow, SavesUnderTheTypedNameInTheFolderWalkedInto) {
     EXPECT_EQ(path, std::optional<QString>(documents + QStringLiteral("/elsewhere/qiro-export.json")));
 }
 
+TEST_F(QuickFileChooserWindow, KeepsTheNameTypedBeforeWalkingToTheFolder) {
+    bool driven = false;
+    QTimer::singleShot(0, &window, [&] {
+        const auto finish = qScopeGuard([&] {
+            if (!driven)
+                QTest::keyClick(&window, Qt::Key_Escape);
+        });
+        QQuickItem* name = shown(QStringLiteral("fileNameTextField"));
+        ASSERT_NE(name, nullptr) << "no name field: the save chooser did not open";
+        // The name first, then the folder: the chooser shows another folder
+        // and must not forget the name.
+        QList<QQuickItem*> folder;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !(folder = itemsTexted(QStringLiteral("elsewhere"))).isEmpty(); },
+                                    kPatience));
+        click(name);
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        for (const char key : std::string("typed-first.json"))
+            QTest::keyClick(&window, key);
+        ASSERT_EQ(name->property("text").toString(), QStringLiteral("typed-first.json"));
+        click(folder.first(), true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !itemsTexted(QStringLiteral("Earlier Export.json")).isEmpty(); },
+                                    kPatience));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return name->property("text").toString() == QLatin1String("typed-first.json"); }, kPatience))
+            << "the name field holds \"" << name->property("text").toString().toStdString() << '"';
+        shoot(QStringLiteral("file-chooser-walked"));
+        QList<QQuickItem*> save = itemsTexted(QStringLiteral("Save"));
+        ASSERT_FALSE(save.isEmpty());
+        click(save.first());
+        driven = true;
+    });
+    const std::optional<QString> path = chooser->chooseFileToSave(
+        {QStringLiteral("Exports include tasks."), {QStringLiteral("Kiv export or backup (*.json)")}, documents,
+         QStringLiteral("Kiv Export.json")});
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(path, std::optional<QString>(documents + QStringLiteral("/elsewhere/typed-first.json")));
+}
+
 TEST_F(QuickFileChooserWindow, OpensTheFilePickedInTheFolderAskedFor) {
     bool driven = false;
     QTimer::singleShot(0, &window, [&] {

@@ -1,0 +1,198 @@
+#include "JourneyFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstdio>
+
+namespace qiro::e2e {
+
+namespace {
+
+// Polls `done` every few tens of milliseconds until it holds or time is up.
+bool eventually(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+}  // namespace
+
+void JourneyFixture::SetUp() {
+    m_desktop = Desktop::shared();
+    ASSERT_NE(m_desktop, nullptr) << Desktop::problem().toStdString();
+    ASSERT_TRUE(m_scratch.isValid());
+    // Kept for a person to read the logs and the store when asked.
+    if (qEnvironmentVariableIsSet("QIRO_E2E_KEEP")) {
+        m_scratch.setAutoRemove(false);
+        std::fprintf(stderr, "scratch folder: %s\n", qPrintable(m_scratch.path()));
+    }
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("QIRO_BINARY")) << "QIRO_BINARY names the qiro program under test";
+}
+
+void JourneyFixture::TearDown() {
+    // Whatever the journey left running goes with it; its log stays in the
+    // scratch folder only while the journey runs.
+    m_run.reset();
+}
+
+QString JourneyFixture::journey() const {
+    return QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+void JourneyFixture::fail(const QString& what) {
+    shoot(QStringLiteral("failed"));
+    QString message = what;
+    if (m_run && m_run->running()) {
+        // What was there instead.
+        QStringList names;
+        for (const Element& e : m_run->elements()) {
+            if (!e.name.isEmpty())
+                names << e.role + QStringLiteral(" \"") + e.name.left(60) + u'"';
+        }
+        message += QStringLiteral("\non screen: ") + names.join(QStringLiteral(", "));
+    }
+    throw Failure((m_run ? m_run->failure(message) : message).toStdString());
+}
+
+void JourneyFixture::start() {
+    if (m_run && m_run->running())
+        fail(QStringLiteral("started while the last run still runs"));
+    ++m_starts;
+    m_run = std::make_unique<QiroRun>(*m_desktop, m_scratch.path(), journey() + QStringLiteral("-run%1").arg(m_starts));
+    if (!m_run->start())
+        fail(QStringLiteral("Qiro's window did not come up"));
+    // What the journeys stand for: Qt's threaded render loop on OpenGL, as
+    // on a person's desktop (the scene graph says so with QSG_INFO).
+    if (!eventually([&] { return m_run->logText().contains(QLatin1String("threaded render loop")); }, 10000))
+        fail(QStringLiteral("Qiro does not draw with the threaded render loop here (no GLX through Mesa?)"));
+}
+
+void JourneyFixture::quit() {
+    if (!m_run->quitWithKeys())
+        fail(QStringLiteral("Ctrl+Q did not end Qiro with status 0"));
+}
+
+void JourneyFixture::quitAndRestart() {
+    quit();
+    start();
+}
+
+Element JourneyFixture::find(const Match& match, const QString& what, int timeoutMs) {
+    if (const std::optional<Element> found = m_run->waitFor(match, timeoutMs))
+        return *found;
+    fail(what + QStringLiteral(" is not on screen"));
+}
+
+Element JourneyFixture::find(const QString& role, const QString& name, int timeoutMs) {
+    return find(named(role, name),
+                QStringLiteral("%1 \"%2\"").arg(role.isEmpty() ? QStringLiteral("an element") : role, name), timeoutMs);
+}
+
+Element JourneyFixture::findStarting(const QString& prefix, int timeoutMs) {
+    return find(nameStartsWith({}, prefix), QStringLiteral("something named \"%1…\"").arg(prefix), timeoutMs);
+}
+
+Element JourneyFixture::row(const QString& title, int timeoutMs) {
+    // A row's name is its title, a full stop and its fields.
+    if (const std::optional<Element> found =
+            m_run->waitFor(nameStartsWith(QStringLiteral("list item"), title + u'.'), timeoutMs))
+        return *found;
+    fail(QStringLiteral("no row \"%1\" on screen").arg(title));
+}
+
+bool JourneyFixture::shows(const Match& match) {
+    for (const Element& e : m_run->elements()) {
+        if (match(e))
+            return true;
+    }
+    return false;
+}
+
+void JourneyFixture::waitGone(const Match& match, const QString& what, int timeoutMs) {
+    if (!m_run->waitGone(match, timeoutMs))
+        fail(what + QStringLiteral(" stayed on screen"));
+}
+
+void JourneyFixture::click(const Element& element) {
+    m_desktop->click(element.middle());
+}
+
+void JourneyFixture::click(const QString& role, const QString& name) {
+    click(find(role, name));
+}
+
+void JourneyFixture::rightClick(const Element& element) {
+    m_desktop->click(element.middle(), 3);
+}
+
+void JourneyFixture::controlClick(const Element& element) {
+    m_desktop->clickWith(element.middle(), {"Control_L"});
+}
+
+void JourneyFixture::key(const char* keysym, std::initializer_list<const char*> modifiers) {
+    m_desktop->key(keysym, modifiers);
+}
+
+void JourneyFixture::typeIntoFocusedField(const QString& text) {
+    find([](const Element& e) { return e.role == QLatin1String("text") && e.is(Element::focused); },
+         QStringLiteral("a text field with the keyboard"));
+    m_desktop->type(text);
+}
+
+void JourneyFixture::addTasks(const QStringList& lines) {
+    const Match field = [](const Element& e) {
+        return e.role == QLatin1String("text") && e.is(Element::focused)
+               && e.description.startsWith(QLatin1String("Task name"));
+    };
+    // The add form at the end of the page's list.
+    QList<Element> adds;
+    for (const Element& e : m_run->elements()) {
+        if (e.role == QLatin1String("push button") && e.name == QLatin1String("Add task"))
+            adds << e;
+    }
+    if (adds.isEmpty())
+        click(find(QStringLiteral("push button"), QStringLiteral("Add task")));
+    else
+        click(adds.constFirst());
+    for (const QString& line : lines) {
+        const Element input = find(field, QStringLiteral("the add form's field"));
+        m_desktop->type(line);
+        // Typed whole before it is submitted, as a person sees it.
+        if (!eventually([&] { return m_run->accessibility().text(input) == line; }, 10000))
+            fail(QStringLiteral("the add form did not take \"%1\"").arg(line));
+        key("Return");
+        // Taken: the form is empty again, ready for the next line.
+        if (!eventually([&] { return m_run->running() && m_run->accessibility().text(input).isEmpty(); }, 10000))
+            fail(QStringLiteral("the add form did not take \"%1\" on Return").arg(line));
+    }
+    key("Escape");
+    waitGone(field, QStringLiteral("the add form"));
+}
+
+void JourneyFixture::expectAlive(const QString& step) {
+    if (!m_run->running())
+        fail(QStringLiteral("Qiro ended at: ") + step);
+}
+
+void JourneyFixture::shoot(const QString& step) {
+    m_desktop->shoot(journey() + u'-' + step);
+}
+
+void JourneyFixture::waitForStore(const std::function<bool(const StoreFile&)>& done, const QString& what,
+                                  int timeoutMs) {
+    const StoreFile file = store();
+    if (!eventually([&] { return done(file); }, timeoutMs))
+        fail(QStringLiteral("the store file never showed: ") + what
+             + (file.problem().isEmpty() ? QString() : QStringLiteral(" (") + file.problem() + u')'));
+}
+
+}  // namespace qiro::e2e

@@ -1,0 +1,86 @@
+#pragma once
+// What a journey does with Qiro, in a person's verbs: start it, find a
+// control by what it is called, click it, type, quit with Ctrl+Q and start
+// again, and read the store file. Every wait is for something to show up
+// on screen (through the accessibility tree) or in a file, never a fixed
+// time. A step that cannot be done throws `Failure` with what was looked
+// for and the end of Qiro's log, which ends the journey there.
+
+#include "Desktop.h"
+#include "QiroRun.h"
+#include "StoreFile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace qiro::e2e {
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class JourneyFixture : public ::testing::Test {
+protected:
+    using Match = std::function<bool(const Element&)>;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts Qiro on the journey's store (the previous run must have ended).
+    void start();
+    // Ctrl+Q, which must end Qiro with status 0, then start() again.
+    void quitAndRestart();
+    void quit();
+
+    // The first element on screen that matches, waiting for it.
+    Element find(const Match& match, const QString& what, int timeoutMs = 15000);
+    Element find(const QString& role, const QString& name, int timeoutMs = 15000);
+    // Anything whose name starts so.
+    Element findStarting(const QString& prefix, int timeoutMs = 15000);
+    // A task row by its title.
+    Element row(const QString& title, int timeoutMs = 15000);
+    bool shows(const Match& match);
+    // Waits until nothing on screen matches.
+    void waitGone(const Match& match, const QString& what, int timeoutMs = 15000);
+
+    void click(const Element& element);
+    void click(const QString& role, const QString& name);
+    void rightClick(const Element& element);
+    void controlClick(const Element& element);
+    void key(const char* keysym, std::initializer_list<const char*> modifiers = {});
+    // Waits for a text field to have the keyboard, then types into it.
+    void typeIntoFocusedField(const QString& text);
+    // Types each line into the page's inline add form and submits it,
+    // waiting for each to be taken before the next; Escape closes the form.
+    void addTasks(const QStringList& lines);
+
+    // Fails the journey unless Qiro still runs.
+    void expectAlive(const QString& step);
+    // A picture of the screen for a person to look at (QIRO_SHOTS_DIR).
+    void shoot(const QString& step);
+    // Waits until the store file says `done` (Qiro saves on its own queue).
+    void waitForStore(const std::function<bool(const StoreFile&)>& done, const QString& what,
+                      int timeoutMs = 15000);
+
+    StoreFile store() const { return StoreFile(m_run->storeDatabase()); }
+    QiroRun& run() { return *m_run; }
+    Desktop& desktop() { return *m_desktop; }
+    QString scratchPath() const { return m_scratch.path(); }
+    // The journey's name, for logs and pictures.
+    QString journey() const;
+
+    [[noreturn]] void fail(const QString& what);
+
+private:
+    Desktop* m_desktop = nullptr;
+    QTemporaryDir m_scratch;
+    std::unique_ptr<QiroRun> m_run;
+    int m_starts = 0;
+};
+
+}  // namespace qiro::e2e

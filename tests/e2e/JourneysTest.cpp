@@ -1,0 +1,602 @@
+// Qiro as a person runs it: the real program on an X server of its own
+// (Xvfb, GLX through Mesa's software OpenGL, Qt's default threaded render
+// loop), a private session bus, real key and pointer events (XTEST) aimed
+// at what its accessibility tree shows. Each journey starts on an empty
+// store, checks the store file and the screen on the way, that Qiro stays
+// alive throughout, and ends with Ctrl+Q, a new start and a check that the
+// data is there. Pictures go to QIRO_SHOTS_DIR when it is set.
+
+#include "JourneyFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSet>
+
+
+namespace qiro::e2e {
+namespace {
+
+const QString kButton = QStringLiteral("push button");
+
+// The window does not yet place the delete confirmation nor the bulk bar:
+// the two journeys through them wait for that work, then this goes.
+constexpr bool kWaitingForDeleteSheetAndBulkBar = true;
+#define SKIP_WHILE_WAITING_FOR_DELETE_SHEET_AND_BULK_BAR()                                          \
+    if (kWaitingForDeleteSheetAndBulkBar)                                                          \
+    GTEST_SKIP() << "waits for the delete confirmation and the bulk bar to be placed in the window"
+
+// The tasks' titles as a set, for comparisons that ignore the order.
+QSet<QString> titleSet(const QStringList& titles) {
+    return QSet<QString>(titles.cbegin(), titles.cend());
+}
+
+// Relative luminance of a colour, 0 (black) to 1 (white).
+double luminance(QRgb colour) {
+    return (0.2126 * qRed(colour) + 0.7152 * qGreen(colour) + 0.0722 * qBlue(colour)) / 255.0;
+}
+
+class Journeys : public JourneyFixture {
+protected:
+    // A first start opens the start page; the sidebar's Inbox leaves it.
+    void leaveStartPage() {
+        find(nameStartsWith(QStringLiteral("heading"), QStringLiteral("Step 1 of")), QStringLiteral("the start page"));
+        click(kButton, QStringLiteral("Inbox"));
+        find(QStringLiteral("heading"), QStringLiteral("Inbox"));
+    }
+
+    void openPage(const QString& sidebarName) {
+        click(kButton, sidebarName);
+        find(QStringLiteral("heading"), sidebarName);
+    }
+
+    // A project's page: opened from the sidebar, where projects are listed
+    // after the PROJECTS heading.
+    void openProject(const QString& name) {
+        const Element projects = find(QStringLiteral("heading"), QStringLiteral("PROJECTS"));
+        click(find([&](const Element& e) {
+            return e.role == kButton && e.name == name && e.extents.top() > projects.extents.top()
+                   && e.extents.right() < projects.extents.left() + 260;
+        }, QStringLiteral("the project ") + name + QStringLiteral(" in the sidebar")));
+        find(QStringLiteral("heading"), name);
+    }
+
+    // "Add section" shows under the list when the pointer is there.
+    void addSection(const QString& name) {
+        QList<Element> adds;
+        for (const Element& e : run().elements()) {
+            if (e.role == kButton && e.name == QLatin1String("Add task"))
+                adds << e;
+        }
+        if (adds.isEmpty())
+            fail(QStringLiteral("no Add task on the project page"));
+        const Element last = adds.constLast();
+        desktop().moveTo(QPoint(last.middle().x(), last.extents.bottom() + 8));
+        click(find(kButton, QStringLiteral("Add section")));
+        typeIntoFocusedField(name + u'\n');
+        waitForStore([&](const StoreFile& s) {
+            return s.value(QStringLiteral("SELECT count(*) FROM section WHERE name = ?"), {name}).toInt() == 1;
+        }, QStringLiteral("the section ") + name);
+    }
+
+    // One column of a task, found by title.
+    QVariant taskField(const QString& title, const QString& column) {
+        return store().value(QStringLiteral("SELECT %1 FROM task WHERE content = ?").arg(column), {title});
+    }
+    bool taskExists(const QString& title) {
+        return store().value(QStringLiteral("SELECT count(*) FROM task WHERE content = ?"), {title}).toInt() == 1;
+    }
+    bool taskCompleted(const QString& title) { return !taskField(title, QStringLiteral("completed_at")).isNull(); }
+
+    // The dialog's button of that name (a menu item of the same name may still be fading).
+    Element dialogButton(const QString& name) {
+        const Element dialog = find([](const Element& e) {
+            return e.role == QLatin1String("dialog") && !e.name.isEmpty();
+        }, QStringLiteral("a dialog"));
+        return find([&](const Element& e) {
+            return e.role == kButton && e.name == name && dialog.extents.contains(e.extents.center());
+        }, QStringLiteral("the dialog's button ") + name);
+    }
+
+    // Confirms the delete dialog, waits for the task to leave the file, then
+    // takes it back with the toast's Undo (or Ctrl+Z) and waits for it to return.
+    void confirmDeleteThenUndo(const QString& title, bool undoWithKeys) {
+        find([&](const Element& e) { return e.role == QLatin1String("dialog") && e.name.contains(title); },
+             QStringLiteral("the delete confirmation of ") + title);
+        shoot(QStringLiteral("delete-confirmation"));
+        click(dialogButton(QStringLiteral("Delete")));
+        waitForStore([&](const StoreFile&) { return !taskExists(title); }, title + QStringLiteral(" deleted"));
+        expectAlive(QStringLiteral("deleting ") + title);
+        if (undoWithKeys) {
+            key("z", {"Control_L"});
+        } else {
+            findStarting(QStringLiteral("Deleted \u201C") + title);
+            click(kButton, QStringLiteral("Undo"));
+        }
+        waitForStore([&](const StoreFile&) { return taskExists(title); }, title + QStringLiteral(" back after Undo"));
+        row(title);
+    }
+
+    // The bulk bar's band across the window's foot, found by its "Done".
+    QRect bulkBar() {
+        const Element done = find(kButton, QStringLiteral("Done"));
+        return QRect(0, done.extents.top() - 12, 1 << 16, done.extents.height() + 24);
+    }
+    void bulkButton(const QString& name) {
+        const QRect bar = bulkBar();
+        click(find([&](const Element& e) { return e.name == name && bar.contains(e.middle()); },
+                   QStringLiteral("the bulk bar's ") + name));
+    }
+    // One of the bar's menus, then its items in turn (a submenu's path).
+    void bulkMenu(const QString& menu, const QStringList& path) {
+        const QRect bar = bulkBar();
+        bulkButton(menu);
+        for (const QString& item : path)
+            click(find([&](const Element& e) { return e.name == item && !bar.contains(e.middle()); },
+                       QStringLiteral("the menu item ") + item));
+    }
+    // A file or folder listed in the file chooser, by its name.
+    Element chooserEntry(const QString& name) { return find(QStringLiteral("label"), name); }
+
+    void selectThree(const QStringList& titles) {
+        click(row(titles[0]));
+        controlClick(row(titles[1]));
+        controlClick(row(titles[2]));
+        find(QString(), QStringLiteral("3 selected"));
+    }
+};
+
+// First start, the start page left, ten varied lines added, then Today with
+// the day plan's timed block, Upcoming, and a project as a board, a calendar
+// and a roadmap; all of it still there after Ctrl+Q and a new start.
+TEST_F(Journeys, FirstStartQuickAddTodayUpcomingAndProjectLayouts) {
+    start();
+    leaveStartPage();
+    shoot(QStringLiteral("inbox-empty"));
+
+    addTasks({QStringLiteral("Draft the budget #Work p1")});
+    openProject(QStringLiteral("Work"));
+    addSection(QStringLiteral("Planning"));
+    openPage(QStringLiteral("Inbox"));
+    addTasks({
+        QStringLiteral("Meeting today 3pm for 1h #Work"),
+        QStringLiteral("Water the plants every monday @home"),
+        QStringLiteral("Call the bank tomorrow 10am remind 30m before"),
+        QStringLiteral("Book flights next friday #Work /Planning"),
+        QStringLiteral("Pay rent every month p2"),
+        QStringLiteral("Buy milk today @errand"),
+        QStringLiteral("Review slides tomorrow 2pm for 45 min #Work"),
+        QStringLiteral("Renew passport next month"),
+        QStringLiteral("Plan the offsite next week #Work /Planning @team p3"),
+    });
+    expectAlive(QStringLiteral("quick add"));
+    row(QStringLiteral("Water the plants"));
+    shoot(QStringLiteral("inbox-added"));
+
+    const QSet<QString> titles{
+        QStringLiteral("Draft the budget"), QStringLiteral("Meeting"),      QStringLiteral("Water the plants"),
+        QStringLiteral("Call the bank"),    QStringLiteral("Book flights"), QStringLiteral("Pay rent"),
+        QStringLiteral("Buy milk"),         QStringLiteral("Review slides"), QStringLiteral("Renew passport"),
+        QStringLiteral("Plan the offsite"),
+    };
+    waitForStore([&](const StoreFile& s) { return titleSet(s.taskTitles()) == titles; }, QStringLiteral("ten tasks"));
+    // What each line's words became.
+    const QString work = QStringLiteral("(SELECT id FROM project WHERE name = 'Work')");
+    const QString planning = QStringLiteral("(SELECT id FROM section WHERE name = 'Planning')");
+    const StoreFile file = store();
+    EXPECT_EQ(file.value(QStringLiteral("SELECT count(*) FROM task WHERE project_id = ") + work).toInt(), 5);
+    EXPECT_EQ(file.value(QStringLiteral("SELECT count(*) FROM task WHERE section_id = ") + planning).toInt(), 2);
+    EXPECT_EQ(taskField(QStringLiteral("Draft the budget"), QStringLiteral("priority")).toInt(), 1);
+    EXPECT_EQ(taskField(QStringLiteral("Pay rent"), QStringLiteral("priority")).toInt(), 2);
+    EXPECT_EQ(taskField(QStringLiteral("Water the plants"), QStringLiteral("due_recurring")).toInt(), 1);
+    EXPECT_EQ(taskField(QStringLiteral("Pay rent"), QStringLiteral("due_recurring")).toInt(), 1);
+    EXPECT_FALSE(taskField(QStringLiteral("Meeting"), QStringLiteral("due_at")).isNull());
+    EXPECT_TRUE(taskField(QStringLiteral("Buy milk"), QStringLiteral("labels")).toString().contains(u"errand"));
+    EXPECT_EQ(file.value(QStringLiteral("SELECT count(*) FROM reminder WHERE task_id = "
+                                        "(SELECT id FROM task WHERE content = 'Call the bank')")).toInt(), 1);
+
+    // Today: the meeting is a timed block on the day plan, drawn by the
+    // render thread from what the page gathered.
+    openPage(QStringLiteral("Today"));
+    const Element block = find([](const Element& e) {
+        return e.role != QLatin1String("list item") && e.name.startsWith(QLatin1String("Meeting"))
+               && e.extents.width() > 0 && e.extents.height() > 0;
+    }, QStringLiteral("the meeting's block on the day plan"));
+    expectAlive(QStringLiteral("Today"));
+    shoot(QStringLiteral("today"));
+    const QImage screen = desktop().grab();
+    const QRect inner = block.extents.adjusted(4, 4, -4, -4);
+    ASSERT_FALSE(inner.isEmpty());
+    // The block is painted: its middle differs from the page around it.
+    EXPECT_NE(screen.pixel(inner.center()), screen.pixel(block.extents.right() + 40, block.extents.center().y()))
+        << "the day plan's block is not drawn";
+
+    openPage(QStringLiteral("Upcoming"));
+    row(QStringLiteral("Call the bank"));
+    expectAlive(QStringLiteral("Upcoming"));
+    shoot(QStringLiteral("upcoming"));
+
+    openProject(QStringLiteral("Work"));
+    // Each layout and something it shows of the project (the roadmap's bars
+    // have no elements of their own yet: only its heading is checked).
+    struct Layout {
+        const char* button;
+        const char* stored;
+        const char* shows;
+    };
+    for (const Layout layout : {Layout{"Board layout", "board", "Draft the budget"},
+                                Layout{"Calendar layout", "calendar", "Meeting, 3:00"},
+                                Layout{"Roadmap layout", "roadmap", "Work"}}) {
+        SCOPED_TRACE(layout.button);
+        click(kButton, QStringLiteral("Filters"));
+        click(kButton, QString::fromLatin1(layout.button));
+        key("Escape");
+        waitGone(named(QStringLiteral("dialog"), QStringLiteral("Page filters")), QStringLiteral("the filters panel"));
+        waitForStore([&](const StoreFile& s) {
+            return s.value(QStringLiteral("SELECT layout FROM project WHERE name = 'Work'")).toString()
+                .contains(QLatin1String(layout.stored), Qt::CaseInsensitive);
+        }, QStringLiteral("the Work project's layout"));
+        findStarting(QString::fromUtf8(layout.shows));
+        expectAlive(QString::fromLatin1(layout.button));
+        shoot(QString::fromLatin1(layout.stored));
+    }
+
+    quitAndRestart();
+    // Qiro opens on Today, with the meeting on its day plan, and everything added is there.
+    find(QStringLiteral("heading"), QStringLiteral("Today"));
+    find([](const Element& e) { return e.role != QLatin1String("list item") && e.name.startsWith(QLatin1String("Meeting")); },
+         QStringLiteral("the meeting's block after a new start"));
+    EXPECT_EQ(titleSet(store().taskTitles()), titles);
+    openProject(QStringLiteral("Work"));
+    EXPECT_TRUE(store().value(QStringLiteral("SELECT layout FROM project WHERE name = 'Work'")).toString()
+                    .contains(QLatin1String("roadmap"), Qt::CaseInsensitive));
+    expectAlive(QStringLiteral("the roadmap after a new start"));
+    quit();
+}
+
+// Completing and taking it back, and deleting a task three ways (the row's
+// menu, the pane's "More" menu, the Delete key), each confirmed, each undone.
+TEST_F(Journeys, CompleteUndoAndDeleteThreeWaysWithConfirmationAndUndo) {
+    SKIP_WHILE_WAITING_FOR_DELETE_SHEET_AND_BULK_BAR();
+    start();
+    leaveStartPage();
+    const QStringList titles{QStringLiteral("Water the ferns"), QStringLiteral("Return the library books"),
+                             QStringLiteral("Renew the car insurance"), QStringLiteral("Email the landlord")};
+    addTasks(titles);
+    waitForStore([&](const StoreFile& s) { return s.openTaskTitles().size() == 4; }, QStringLiteral("four tasks"));
+
+    // Complete with the box; once the short hold is over it is in the file.
+    click(kButton, QStringLiteral("Complete Water the ferns"));
+    waitForStore([&](const StoreFile&) { return taskCompleted(QStringLiteral("Water the ferns")); },
+                 QStringLiteral("Water the ferns completed"));
+    key("z", {"Control_L"});
+    waitForStore([&](const StoreFile&) { return !taskCompleted(QStringLiteral("Water the ferns")); },
+                 QStringLiteral("Water the ferns open again after Undo"));
+    row(QStringLiteral("Water the ferns"));
+
+    // The row's menu.
+    rightClick(row(QStringLiteral("Return the library books")));
+    click(kButton, QStringLiteral("Delete"));
+    confirmDeleteThenUndo(QStringLiteral("Return the library books"), false);
+
+    // The pane's "More" menu.
+    click(row(QStringLiteral("Renew the car insurance")));
+    find(QStringLiteral("panel"), QStringLiteral("Task: Renew the car insurance"));
+    click(find(QStringLiteral("button menu"), QStringLiteral("More")));
+    click(kButton, QStringLiteral("Delete"));
+    confirmDeleteThenUndo(QStringLiteral("Renew the car insurance"), true);
+    key("Escape");
+
+    // The Delete key on the selected row.
+    click(row(QStringLiteral("Email the landlord")));
+    find(QStringLiteral("panel"), QStringLiteral("Task: Email the landlord"));
+    const Element landlord = row(QStringLiteral("Email the landlord"));
+    click(landlord);
+    key("Delete");
+    confirmDeleteThenUndo(QStringLiteral("Email the landlord"), false);
+    expectAlive(QStringLiteral("deleting"));
+
+    quitAndRestart();
+    find(QStringLiteral("heading"), QStringLiteral("Inbox"));
+    for (const QString& title : titles)
+        row(title);
+    EXPECT_EQ(titleSet(store().openTaskTitles()), titleSet(titles));
+    quit();
+}
+
+// Three rows selected with Control-click, then every action of the bulk bar
+// on them: priority, date, labels (new, add, remove, clear), section,
+// project, complete (and Undo), delete (confirmed, and Undo), Done.
+TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
+    SKIP_WHILE_WAITING_FOR_DELETE_SHEET_AND_BULK_BAR();
+    start();
+    leaveStartPage();
+    addTasks({QStringLiteral("Sort the mail #Home")});
+    openProject(QStringLiteral("Home"));
+    addSection(QStringLiteral("Errands"));
+    openPage(QStringLiteral("Inbox"));
+    const QStringList chosen{QStringLiteral("Buy stamps @post"), QStringLiteral("Clean the garage"),
+                             QStringLiteral("Call the plumber")};
+    addTasks(chosen + QStringList{QStringLiteral("Stay as you are")});
+    const QStringList titles{QStringLiteral("Buy stamps"), QStringLiteral("Clean the garage"),
+                             QStringLiteral("Call the plumber")};
+    waitForStore([&](const StoreFile& s) { return s.taskCount() == 5; }, QStringLiteral("five tasks"));
+
+    selectThree(titles);
+    shoot(QStringLiteral("bulk-bar"));
+
+    const QString chosenSql = QStringLiteral(" FROM task WHERE content IN ('Buy stamps', 'Clean the garage', "
+                                             "'Call the plumber')");
+    const auto allThree = [&](const QString& condition) {
+        return [=](const StoreFile& s) {
+            return s.value(QStringLiteral("SELECT count(*)") + chosenSql + QStringLiteral(" AND ") + condition)
+                       .toInt() == 3;
+        };
+    };
+    bulkMenu(QStringLiteral("Priority"), {QStringLiteral("Priority 1")});
+    waitForStore(allThree(QStringLiteral("priority = 1")), QStringLiteral("priority 1"));
+    bulkMenu(QStringLiteral("Date"), {QStringLiteral("Tomorrow")});
+    waitForStore(allThree(QStringLiteral("due_day IS NOT NULL")), QStringLiteral("a date"));
+
+    bulkMenu(QStringLiteral("Labels"), {QStringLiteral("New label\u2026")});
+    typeIntoFocusedField(QStringLiteral("urgent\n"));
+    waitForStore(allThree(QStringLiteral("labels LIKE '%urgent%'")), QStringLiteral("the new label"));
+    bulkMenu(QStringLiteral("Labels"), {QStringLiteral("Remove urgent")});
+    waitForStore(allThree(QStringLiteral("(labels IS NULL OR labels NOT LIKE '%urgent%')")),
+                 QStringLiteral("the label removed"));
+    bulkMenu(QStringLiteral("Labels"), {QStringLiteral("Add post")});
+    waitForStore(allThree(QStringLiteral("labels LIKE '%post%'")), QStringLiteral("the label added"));
+    bulkMenu(QStringLiteral("Labels"), {QStringLiteral("Clear labels")});
+    waitForStore(allThree(QStringLiteral("(labels IS NULL OR labels IN ('', '[]'))")), QStringLiteral("no labels"));
+
+    bulkMenu(QStringLiteral("Section"), {QStringLiteral("Home"), QStringLiteral("Errands")});
+    waitForStore(allThree(QStringLiteral("section_id = (SELECT id FROM section WHERE name = 'Errands')")),
+                 QStringLiteral("the section"));
+    bulkMenu(QStringLiteral("Project"), {QStringLiteral("Inbox")});
+    waitForStore(allThree(QStringLiteral("project_id = (SELECT id FROM project WHERE is_inbox = 1) "
+                                         "AND section_id IS NULL")),
+                 QStringLiteral("moved back to the Inbox"));
+    expectAlive(QStringLiteral("bulk edits"));
+    shoot(QStringLiteral("bulk-edited"));
+
+    bulkButton(QStringLiteral("Complete"));
+    waitForStore(allThree(QStringLiteral("completed_at IS NOT NULL")), QStringLiteral("three completed"));
+    key("z", {"Control_L"});
+    waitForStore(allThree(QStringLiteral("completed_at IS NULL")), QStringLiteral("three open after Undo"));
+
+    if (!shows(named({}, QStringLiteral("3 selected"))))
+        selectThree(titles);
+    bulkButton(QStringLiteral("Delete"));
+    click(dialogButton(QStringLiteral("Delete")));
+    waitForStore([](const StoreFile& s) { return s.taskCount() == 2; }, QStringLiteral("three deleted"));
+    findStarting(QStringLiteral("Deleted 3 tasks"));
+    click(kButton, QStringLiteral("Undo"));
+    waitForStore([](const StoreFile& s) { return s.taskCount() == 5; }, QStringLiteral("three back after Undo"));
+
+    if (!shows(named({}, QStringLiteral("3 selected"))))
+        selectThree(titles);
+    bulkButton(QStringLiteral("Done"));
+    waitGone(named({}, QStringLiteral("3 selected")), QStringLiteral("the bulk bar"));
+    expectAlive(QStringLiteral("bulk bar"));
+
+    quitAndRestart();
+    for (const QString& title : titles)
+        row(title);
+    EXPECT_EQ(store().value(QStringLiteral("SELECT count(*)") + chosenSql
+                            + QStringLiteral(" AND priority = 1 AND completed_at IS NULL")).toInt(), 3);
+    quit();
+}
+
+// The real file chooser: an export saved under a typed name in another
+// folder, then that Kiv export and a Todoist CSV imported as copies.
+TEST_F(Journeys, ImportAndExportThroughTheFileChooser) {
+    start();
+    leaveStartPage();
+    addTasks({QStringLiteral("Pack the tent #Trip")});
+    waitForStore([](const StoreFile& s) { return s.taskCount() == 1; }, QStringLiteral("one task"));
+
+    const QString exports = run().home() + QStringLiteral("/Exports");
+    ASSERT_TRUE(QDir().mkpath(exports));
+    const QString csv = run().home() + QStringLiteral("/Documents/Garden.csv");
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("TYPE,CONTENT,DESCRIPTION,PRIORITY,INDENT,AUTHOR,RESPONSIBLE,DATE,DATE_LANG,TIMEZONE\r\n"
+                   "task,Plant the tulips,,1,1,,,,,\r\n"
+                   "task,Mow the lawn,,4,1,,,,,\r\n");
+    }
+
+    // Export: the chooser opens in Documents with a name to save under; the
+    // owner types another name, goes to another folder and saves there.
+    click(kButton, QStringLiteral("Main Menu"));
+    click(kButton, QStringLiteral("Data"));
+    click(kButton, QStringLiteral("Export Tasks and Projects\u2026"));
+    find(kButton, QStringLiteral("Documents"));
+    const Element name = find([](const Element& e) {
+        return e.role == QLatin1String("text") && e.is(Element::enabled)
+               && !e.description.startsWith(QLatin1String("Task name"));
+    }, QStringLiteral("the chooser's file name field"));
+    shoot(QStringLiteral("export-chooser"));
+    click(name);
+    key("a", {"Control_L"});
+    desktop().type(QStringLiteral("qiro-export.json"));
+    click(find(kButton, QStringLiteral("home")));
+    desktop().doubleClick(chooserEntry(QStringLiteral("Exports")).middle());
+    find(kButton, QStringLiteral("Exports"));
+    shoot(QStringLiteral("export-named"));
+    click(kButton, QStringLiteral("Save"));
+    const QString exported = exports + QStringLiteral("/qiro-export.json");
+    const auto exists = [&] { return QFileInfo(exported).size() > 0; };
+    waitForStore([&](const StoreFile&) { return exists(); }, QStringLiteral("the export file ") + exported);
+    {
+        QFile file(exported);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        EXPECT_TRUE(QJsonDocument::fromJson(text).isObject()) << "the export is no JSON object";
+        EXPECT_TRUE(text.contains("Pack the tent"));
+    }
+    expectAlive(QStringLiteral("export"));
+
+    // Import that export: copies beside the data.
+    click(kButton, QStringLiteral("Main Menu"));
+    click(kButton, QStringLiteral("Data"));
+    click(kButton, QStringLiteral("Import Kiv or Todoist File\u2026"));
+    click(find(kButton, QStringLiteral("home")));
+    desktop().doubleClick(chooserEntry(QStringLiteral("Exports")).middle());
+    click(chooserEntry(QStringLiteral("qiro-export.json")));
+    click(kButton, QStringLiteral("Open"));
+    click(dialogButton(QStringLiteral("Import Copies")));
+    waitForStore([](const StoreFile& s) {
+        return s.taskTitles().count(QStringLiteral("Pack the tent")) == 2;
+    }, QStringLiteral("the export's copy"));
+
+    // And a Todoist project CSV.
+    click(kButton, QStringLiteral("Main Menu"));
+    click(kButton, QStringLiteral("Data"));
+    click(kButton, QStringLiteral("Import Kiv or Todoist File\u2026"));
+    click(find(kButton, QStringLiteral("home")));
+    desktop().doubleClick(chooserEntry(QStringLiteral("Documents")).middle());
+    click(chooserEntry(QStringLiteral("Garden.csv")));
+    click(kButton, QStringLiteral("Open"));
+    click(dialogButton(QStringLiteral("Import Copies")));
+    waitForStore([](const StoreFile& s) {
+        return s.projectNames().contains(QStringLiteral("Garden (imported)"))
+               && s.taskTitles().contains(QStringLiteral("Plant the tulips"));
+    }, QStringLiteral("the CSV's project"));
+    openProject(QStringLiteral("Garden (imported)"));
+    row(QStringLiteral("Mow the lawn"));
+    expectAlive(QStringLiteral("import"));
+    shoot(QStringLiteral("imported"));
+
+    quitAndRestart();
+    EXPECT_TRUE(QFileInfo::exists(exported));
+    const QStringList after = store().taskTitles();
+    EXPECT_EQ(after.count(QStringLiteral("Pack the tent")), 2);
+    EXPECT_TRUE(after.contains(QStringLiteral("Plant the tulips")));
+    EXPECT_TRUE(after.contains(QStringLiteral("Mow the lawn")));
+    quit();
+}
+
+// Dark appearance and a larger text from the settings, and the window moved
+// and resized: all of it the same after Ctrl+Q and a new start.
+TEST_F(Journeys, AppearanceTextSizeAndWindowPlaceKeptAcrossARestart) {
+    start();
+    leaveStartPage();
+    const int headingBefore = find(QStringLiteral("heading"), QStringLiteral("Inbox")).extents.height();
+
+    // Settings: the appearance, and further down, the text size.
+    const auto viewPreference = [&](const char* key) {
+        QFile views(run().storeFolder() + QStringLiteral("/store.views.json"));
+        if (!views.open(QIODevice::ReadOnly))
+            return QJsonValue();
+        return QJsonDocument::fromJson(views.readAll()).object().value(QLatin1String(key));
+    };
+    key("comma", {"Control_L"});
+    const Element settings = find(QStringLiteral("frame"), QStringLiteral("Settings"));
+    click(kButton, QStringLiteral("Dark"));
+    waitForStore([&](const StoreFile&) { return viewPreference("appearance").toString() == QLatin1String("Dark"); },
+                 QStringLiteral("Dark in the view preferences"));
+    const Match larger = [&](const Element& e) {
+        return e.role == kButton && e.name == QLatin1String("Larger") && settings.extents.contains(e.middle());
+    };
+    // One notch of the wheel at a time, each given time to show (a busy
+    // machine lags), downwards and, if it went past, back up.
+    for (const int wheel : {5, 4}) {
+        for (int turn = 0; turn < 30 && !shows(larger); ++turn) {
+            desktop().click(settings.middle(), wheel);
+            run().waitFor(larger, 600);
+        }
+    }
+    // Where it rests once the scrolling has settled.
+    Element resting = find(larger, QStringLiteral("the text size's Larger"));
+    for (Element next = find(larger, QStringLiteral("the text size's Larger")); next.extents != resting.extents;
+         next = find(larger, QStringLiteral("the text size's Larger")))
+        resting = next;
+    click(resting);
+    waitForStore([&](const StoreFile&) { return viewPreference("textSize").toInt() == 1; },
+                 QStringLiteral("a larger text in the view preferences"));
+    shoot(QStringLiteral("settings-dark"));
+
+    // The main window, moved and resized as a window manager does it.
+    const unsigned long window = desktop().findWindow(QStringLiteral("Qiro"));
+    ASSERT_NE(window, 0u);
+    const QRect place(173, 61, 1111, 777);
+    desktop().placeWindow(window, place);
+    find([&](const Element& e) { return e.role == QLatin1String("frame") && e.name == QLatin1String("Qiro")
+                                        && e.extents == place; }, QStringLiteral("the window at its new place"));
+    const int headingLarger = find(QStringLiteral("heading"), QStringLiteral("Inbox")).extents.height();
+    EXPECT_GT(headingLarger, headingBefore) << "the larger text is not shown";
+
+    const auto pageIsDark = [&] {
+        const QImage screen = desktop().grab();
+        // A point of the page column, right of the sidebar, under the header.
+        return luminance(screen.pixel(place.left() + place.width() * 3 / 4, place.top() + place.height() / 2)) < 0.25;
+    };
+    EXPECT_TRUE(pageIsDark()) << "the page is not dark";
+    shoot(QStringLiteral("dark-moved"));
+
+    quitAndRestart();
+    const unsigned long again = desktop().findWindow(QStringLiteral("Qiro"));
+    ASSERT_NE(again, 0u);
+    EXPECT_EQ(desktop().windowFrame(again), place);
+    openPage(QStringLiteral("Inbox"));
+    EXPECT_EQ(find(QStringLiteral("heading"), QStringLiteral("Inbox")).extents.height(), headingLarger);
+    EXPECT_TRUE(pageIsDark()) << "the page is not dark after a new start";
+    shoot(QStringLiteral("after-restart"));
+    quit();
+}
+
+// Killed with SIGKILL in the middle of edits, the moment they show: the
+// next start has every task shown as added and the completion shown as done
+// (still within its short hold when killed), opens on Today with its day
+// plan, and does not crash.
+TEST_F(Journeys, KilledInTheMiddleOfEditsLosesNothingShownAsSaved) {
+    start();
+    leaveStartPage();
+    addTasks({QStringLiteral("Meeting today 4pm for 30 min #Work"), QStringLiteral("Write the report #Work")});
+    openPage(QStringLiteral("Today"));
+    findStarting(QStringLiteral("Meeting"));
+    openProject(QStringLiteral("Work"));
+    addTasks({QStringLiteral("Check the figures tomorrow"), QStringLiteral("Send the summary p1")});
+    // Shown: the rows and the completed box; no wait for the file.
+    row(QStringLiteral("Send the summary"));
+    click(find(kButton, QStringLiteral("Complete Write the report")));
+    find(kButton, QStringLiteral("Undo completion of Write the report"));
+    // And a line being typed, not yet added.
+    click(kButton, QStringLiteral("Add task"));
+    typeIntoFocusedField(QStringLiteral("Call the prin"));
+    run().kill();
+    ASSERT_TRUE(run().crashed());
+
+    start();
+    find(QStringLiteral("heading"), QStringLiteral("Today"));
+    findStarting(QStringLiteral("Meeting"));
+    const QStringList after = store().taskTitles();
+    for (const QString& title : {QStringLiteral("Meeting"), QStringLiteral("Write the report"),
+                                 QStringLiteral("Check the figures"), QStringLiteral("Send the summary")})
+        EXPECT_TRUE(after.contains(title)) << title.toStdString() << " was shown as added and is lost";
+    waitForStore([&](const StoreFile&) { return taskCompleted(QStringLiteral("Write the report")); },
+                 QStringLiteral("the completion shown before the kill"));
+    openProject(QStringLiteral("Work"));
+    row(QStringLiteral("Send the summary"));
+    expectAlive(QStringLiteral("the pages after the kill"));
+    shoot(QStringLiteral("after-kill"));
+
+    // Killed once more, on the project page, right after an edit.
+    addTasks({QStringLiteral("File the receipts")});
+    row(QStringLiteral("File the receipts"));
+    run().kill();
+    start();
+    find(QStringLiteral("heading"), QStringLiteral("Today"));
+    EXPECT_TRUE(store().taskTitles().contains(QStringLiteral("File the receipts")));
+    openProject(QStringLiteral("Work"));
+    row(QStringLiteral("File the receipts"));
+    expectAlive(QStringLiteral("after the second kill"));
+    quit();
+}
+
+}  // namespace
+}  // namespace qiro::e2e

@@ -1,0 +1,75 @@
+#pragma once
+// One run of the real `qiro` program, as a person starts it on the journeys'
+// desktop: the xcb platform (whatever the test's own environment says), GLX
+// with Mesa's software OpenGL, Qt's default render loop, the private session
+// bus with accessibility on, and a store folder, home and XDG folders of its
+// own inside the journey's scratch folder. What it prints goes to a log file
+// there, shown when a journey fails.
+
+#include "Accessibility.h"
+
+#include <QProcess>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qiro::e2e {
+
+class Desktop;
+
+class QiroRun {
+public:
+    // `scratch` holds the store ("store/"), the home ("home/") and the logs.
+    QiroRun(Desktop& desktop, QString scratch, QString logName);
+    ~QiroRun();
+
+    // Starts the program and waits until its window is on screen and in its
+    // accessibility tree. False (with the log's end in `failure()`) otherwise.
+    bool start();
+    bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
+    // Everything the program printed so far.
+    QString logText() const;
+    // What went wrong, with the end of the program's log.
+    QString failure(const QString& what) const;
+
+    // Ctrl+Q pressed in its window; true when it then ended with status 0.
+    bool quitWithKeys();
+    // SIGKILL: no chance to save anything.
+    void kill();
+    // How it ended (after quitting or killing); none while it runs.
+    std::optional<int> exitCode() const;
+    bool crashed() const;
+
+    // The elements on screen, read now.
+    QList<Element> elements();
+    // The first element on screen matching, waiting up to `timeoutMs` for it
+    // (the tree is read again while waiting). None when it never came, or the
+    // program ended.
+    std::optional<Element> waitFor(const std::function<bool(const Element&)>& match, int timeoutMs = 15000);
+    std::optional<Element> waitFor(const QString& role, const QString& name, int timeoutMs = 15000);
+    // Waits until nothing on screen matches.
+    bool waitGone(const std::function<bool(const Element&)>& match, int timeoutMs = 15000);
+    Accessibility& accessibility() { return m_accessibility; }
+
+    QString storeFolder() const;
+    QString storeDatabase() const;
+    QString home() const;
+    QString log() const;
+
+private:
+    Desktop& m_desktop;
+    QString m_scratch;
+    QString m_logName;
+    QProcess m_process;
+    Accessibility m_accessibility;
+    QString m_application;
+};
+
+// Matchers for waitFor.
+std::function<bool(const Element&)> named(const QString& role, const QString& name);
+std::function<bool(const Element&)> nameStartsWith(const QString& role, const QString& prefix);
+
+}  // namespace qiro::e2e
