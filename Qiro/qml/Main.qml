@@ -53,6 +53,27 @@ ApplicationWindow {
         enabled: ShellState.offers(ShellState.Search)
         onActivated: ShellState.run(ShellState.Search)
     }
+    // The fixed pages, in the sidebar's order, then the two without a row.
+    Shortcut {
+        sequence: "Ctrl+1"
+        onActivated: ShellState.run(ShellState.GoToInbox)
+    }
+    Shortcut {
+        sequence: "Ctrl+2"
+        onActivated: ShellState.run(ShellState.GoToToday)
+    }
+    Shortcut {
+        sequence: "Ctrl+3"
+        onActivated: ShellState.run(ShellState.GoToUpcoming)
+    }
+    Shortcut {
+        sequence: "Ctrl+4"
+        onActivated: ShellState.run(ShellState.GoToLabels)
+    }
+    Shortcut {
+        sequence: "Ctrl+5"
+        onActivated: ShellState.run(ShellState.GoToCompleted)
+    }
     Shortcut {
         // Plus is shifted on most layouts; Ctrl+= is the same key.
         sequences: ["Ctrl++", "Ctrl+="]
