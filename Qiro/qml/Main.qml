@@ -136,10 +136,10 @@ ApplicationWindow {
     Loader {
         objectName: "commandBarOverlaySlot"
         readonly property Item area: columns.pageArea
-        x: area ? columns.x + area.x : 0
-        y: area ? columns.y + area.y : 0
-        width: area ? area.width : 0
-        height: area ? area.height : 0
+        x: area ? columns.x + columns.pageAreaX : 0
+        y: area ? columns.y + columns.pageAreaY : 0
+        width: area ? columns.pageAreaWidth : 0
+        height: area ? columns.pageAreaHeight : 0
         sourceComponent: CommandBarOverlay {}
     }
     Loader {
