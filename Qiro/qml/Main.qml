@@ -7,8 +7,9 @@ import Qiro
 // columns (sidebar, page, side pane) above the bulk-edit bar's inset; then the
 // overlays in this order, each a slot its part of the program fills: the
 // command bar overlay, the filters panel, the capture overlay, the connection
-// overlay and, on top, the undo toast. The shell shows the window once loaded,
-// so that it decides whether the window takes the focus.
+// overlay and, on top, the undo toast; the delete confirmations are sheets.
+// The shell shows the window once loaded, so that it decides whether the
+// window takes the focus.
 ApplicationWindow {
     id: window
 
@@ -125,8 +126,7 @@ ApplicationWindow {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: implicitHeight
-        // Filled by bulk editing.
-        bar: null
+        bar: Component { BulkTaskBar {} }
     }
 
     // The overlays, bottom to top. An empty slot costs nothing.
@@ -182,9 +182,18 @@ ApplicationWindow {
         sourceComponent: AccountMenuOverlay {}
     }
 
+    // Above the bulk bar while it shows, as the command bar is.
     UndoToastOverlay {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: bulkBarInset.top
     }
+
+    // The delete confirmations: a task menu's Delete, and a delete request
+    // of the list keys or the bulk bar.
+    TaskDeleteSheet {}
+    BulkDeleteSheet {}
 
     // Made only when there is something to say: a dialog costs start-up time.
     Loader {

@@ -12,6 +12,8 @@ KivButton {
     id: menu
 
     property bool bare: false
+    // Opens above the trigger (a trigger at the foot of the window).
+    property bool opensUpward: false
     default property alias content: holder.data
     readonly property bool open: popover !== null && popover.visible
     // The surface of the menu, for tests and callers that add keys: made
@@ -55,9 +57,10 @@ KivButton {
 
         KivPopover {
             objectName: "kivMenuPopover"
-            // Below the trigger; beside the row, just clear of its menu, when nested.
+            // Below the trigger (above when asked); beside the row, just clear
+            // of its menu, when nested.
             x: menu.inMenu ? menu.width + 12 : 0
-            y: menu.inMenu ? -8 : menu.height + 4
+            y: menu.inMenu ? -8 : menu.opensUpward ? -implicitHeight - 4 : menu.height + 4
             // Escape is the surface's: it closes the whole chain.
             closePolicy: T.Popup.CloseOnPressOutsideParent
             contentItem: KivMenuSurface {
