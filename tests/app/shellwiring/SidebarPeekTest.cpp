@@ -20,6 +20,7 @@ protected:
 TEST_F(SidebarPeek, AnOpenTaskSendsTheSidebarAwayInANarrowWindowAndTheButtonBringsItOver) {
     ASSERT_NO_FATAL_FAILURE(startAt(QSize(1000, 700)));
     const QUuid task = add(QStringLiteral("Read the lease"));
+    ASSERT_NE(pageColumn(), nullptr);
     EXPECT_TRUE(sidebarOnScreen());
     EXPECT_EQ(item(QStringLiteral("sidebarPeekButton")), nullptr) << "no button while the sidebar is there";
 
@@ -66,6 +67,7 @@ TEST_F(SidebarPeek, AWideWindowKeepsTheSidebarBesideAnOpenTask) {
     const QUuid task = add(QStringLiteral("Read the lease"));
     click(row(task));
     EXPECT_EVENTUALLY_EQ(model->openTask(), std::optional<QUuid>(task));
+    ASSERT_NE(pageColumn(), nullptr);
     QTest::qWait(300);
     EXPECT_TRUE(sidebarOnScreen());
     EXPECT_EQ(pageColumn()->x(), 249);
