@@ -52,6 +52,30 @@ RowSurface* findSurfaceIn(QQuickItem* item, const QUuid& taskID) {
     return nullptr;
 }
 
+// A modal pop-up (a dialog sheet) is open over the window. Pop-ups show in
+// the window's overlay, each as an item whose QObject parent is the pop-up.
+bool coveredBySheet(QQuickWindow& window) {
+    // The overlay hangs beside the content, one or two levels below the top.
+    QQuickItem* top = window.contentItem();
+    while (top && top->parentItem())
+        top = top->parentItem();
+    if (!top)
+        return false;
+    QList<QQuickItem*> candidates = top->childItems();
+    for (QQuickItem* child : top->childItems())
+        candidates << child->childItems();
+    for (QQuickItem* overlay : std::as_const(candidates)) {
+        if (!overlay->inherits("QQuickOverlay"))
+            continue;
+        for (QQuickItem* shown : overlay->childItems()) {
+            QObject* popup = shown->parent();
+            if (shown->isVisible() && popup && popup->inherits("QQuickPopup") && popup->property("modal").toBool())
+                return true;
+        }
+    }
+    return false;
+}
+
 // The next item of the Tab chain after `start` that is not a task row (nor
 // its box's key item); none when the chain comes back round.
 QQuickItem* nextOutsideRows(QQuickItem* start) {
@@ -157,8 +181,12 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         }
         return false;
     }
-    // 2. The gates.
-    if (!window || model->pressedTask())
+    // 2. The gates: whatever covers the list or holds the keyboard beside it
+    // (a sheet, the account menu, the capture panel, a pending connection,
+    // the activity or shortcut sheet, a held box) keeps its keys off the list.
+    if (!window || coveredBySheet(*m_window) || model->capturePanelPresented() || model->pendingConnectionTask() ||
+        model->pressedTask() || !model->activityScope().isEmpty() || model->accountMenuPresented() ||
+        model->shortcutsPresented() || model->bulkDeletePending())
         return false;
     // 3. Tab in the task chat's composer, the pane shown: on to the next
     // control, past the rows (Qt's chain would step through every row).

@@ -4,7 +4,9 @@
 // and either performs a list command (and consumes the key) or lets the key
 // go on. Text fields, pop-ups, dialogs and modal windows get their keys first:
 // while anything but a task row, the page's list or the window itself has the
-// keyboard, every key passes. A task row has the keyboard when its RowSurface
+// keyboard, every key passes, and so while a dialog sheet, the account menu,
+// the capture panel, a connection prompt, the activity or shortcut sheet or a
+// delete confirmation is open, whoever has the keyboard. A task row has the keyboard when its RowSurface
 // (or the surface's box key item) has it; the surface's responses name the task.
 //
 // Tab and Shift+Tab keep reading order with each list one stop after its

@@ -1,8 +1,12 @@
 // Deleting tasks from the application's own surfaces: the confirmation's
-// detail sentence, and the deletion itself as one undoable step with a toast.
+// detail sentence, the deletion itself as one undoable step with a toast, and
+// the question the window asks before a delete request (Delete key, the bulk
+// bar) is carried out.
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Model/ModelLogging.h"
+#include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -84,6 +88,48 @@ void AppModel::deleteTasks(const QSet<QUuid>& ids) {
     const QString toast = title ? QStringLiteral("Deleted \u201C%1\u201D").arg(*title)
                                 : QStringLiteral("Deleted %1 tasks").arg(existing.size());
     registerUndo(name, before, toast);
+}
+
+QList<QUuid> AppModel::requestedForDeletion() const {
+    QList<QUuid> existing;
+    for (const QUuid& id : m_bulkDeleteRequest) {
+        if (m_store.task(id))
+            existing << id;
+    }
+    return existing;
+}
+
+QVariantMap AppModel::bulkDeleteQuestion() const {
+    const QList<QUuid> ids = requestedForDeletion();
+    QString title;
+    QString detail;
+    if (ids.size() == 1) {
+        title = QStringLiteral("Delete \u201C%1\u201D?").arg(m_store.task(ids.first())->content());
+        detail = deletionDetail(ids.first());
+    } else if (ids.size() > 1) {
+        title = QStringLiteral("Delete selected tasks and their subtasks?");
+        detail = QStringLiteral("This also deletes their comments and reminders. A local backup is saved first, "
+                                "and you can undo this right after with Ctrl+Z.");
+    }
+    return {{QStringLiteral("count"), int(ids.size())},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("detail"), detail}};
+}
+
+void AppModel::confirmBulkDelete() {
+    const QList<QUuid> ids = requestedForDeletion();
+    setBulkDeleteRequest({});
+    if (ids.size() > 1) {
+        // The question promised a backup: without one nothing goes.
+        try {
+            m_store.backupNow();
+        } catch (const std::exception& error) {
+            qCWarning(lcModel) << "The backup before a deletion failed:" << error.what();
+            showUndoToast(QStringLiteral("Couldn\u2019t save a backup first, so nothing was deleted."), false);
+            return;
+        }
+    }
+    deleteTasks(QSet<QUuid>(ids.cbegin(), ids.cend()));
 }
 
 void AppModel::deleteTasks(const QStringList& ids) {

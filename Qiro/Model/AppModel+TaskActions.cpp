@@ -220,9 +220,10 @@ void AppModel::rowClicked(const QString& taskID, int modifiers, bool calendarRai
         selectRange(*id, bool(flags & Qt::ControlModifier));
     } else if (flags & Qt::ControlModifier) {
         toggleSelection(*id);
-    } else if (!m_selectedTasks.isEmpty()) {
-        toggleSelection(*id);
     } else {
+        // A plain click acts on its row, as in every desktop list: a
+        // multi-selection goes rather than growing by one.
+        setSelectedTasks({});
         setSelectionAnchor(*id);
         if (!calendarRail || !m_openTask)
             setSelectedTask(*id);

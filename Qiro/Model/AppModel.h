@@ -171,6 +171,10 @@ class AppModel final : public QObject {
     Q_PROPERTY(QString editingTask READ editingTaskText WRITE setEditingTaskText NOTIFY editingTaskChanged)
     Q_PROPERTY(QString subtaskEditRequest READ subtaskEditRequestText WRITE setSubtaskEditRequestText NOTIFY
                    subtaskEditRequestChanged)
+    // The multi-selection holds an id (the bulk bar shows while it does).
+    Q_PROPERTY(bool hasSelectedTasks READ hasSelectedTasks NOTIFY selectedTasksChanged)
+    // A delete request waits for the owner's confirmation.
+    Q_PROPERTY(bool bulkDeletePending READ bulkDeletePending NOTIFY bulkDeleteRequestChanged)
     // MARK: Check and side pane
     Q_PROPERTY(QString checkTask READ checkTaskText WRITE setCheckTaskText NOTIFY checkTaskChanged)
     Q_PROPERTY(bool checkReading READ checkReading NOTIFY checkReadingChanged)
@@ -475,8 +479,10 @@ public:
     Q_INVOKABLE int selectedTaskCount() const { return static_cast<int>(m_selectedTasks.size()); }
     const std::optional<QUuid>& selectionAnchor() const { return m_selectionAnchor; }
     void setSelectionAnchor(const std::optional<QUuid>& taskID);
+    bool hasSelectedTasks() const { return !m_selectedTasks.isEmpty(); }
     const QSet<QUuid>& bulkDeleteRequest() const { return m_bulkDeleteRequest; }
     void setBulkDeleteRequest(const QSet<QUuid>& ids);
+    bool bulkDeletePending() const { return !m_bulkDeleteRequest.isEmpty(); }
     const std::optional<QUuid>& selectedTask() const { return m_selectedTask; }
     void setSelectedTask(const std::optional<QUuid>& taskID);
     const std::optional<QUuid>& editingTask() const { return m_editingTask; }
@@ -835,6 +841,15 @@ public:
     // "Delete tasks" step with a toast; ids the store no longer holds are skipped.
     void deleteTasks(const QSet<QUuid>& ids);
     Q_INVOKABLE void deleteTasks(const QStringList& ids);
+    // The window's question for the pending delete request (Delete key, the
+    // bulk bar), over the requested tasks the store still holds: {count,
+    // title, detail}. One task is asked about by its title, as its menu does.
+    Q_INVOKABLE QVariantMap bulkDeleteQuestion() const;
+    // The owner confirmed: several tasks get a local backup of the data first
+    // (a backup that fails deletes nothing and says so), then one deletion
+    // step. Either way the request ends.
+    Q_INVOKABLE void confirmBulkDelete();
+    Q_INVOKABLE void cancelBulkDelete() { setBulkDeleteRequest({}); }
 
     // MARK: Task actions (rows, list keys, task menu, bulk bar; AppModel+TaskActions.cpp)
     // Each change is one Undo step with a fixed name; a refused action changes
@@ -872,9 +887,9 @@ public:
     // Rows may be dragged: not a saved filter, no active filter, not the start page.
     Q_INVOKABLE bool rowsReorderable() const;
     // A click on a task row with the event's Qt modifiers: Shift extends the
-    // range (adding with Ctrl), Ctrl toggles, with a selection a plain click
-    // toggles, else the task becomes anchor and selection (in the calendar
-    // rail only while no task is open) and opens in the side pane.
+    // range (adding with Ctrl), Ctrl toggles; a plain click clears the
+    // multi-selection, makes the task anchor and selection (in the calendar
+    // rail only while no task is open) and opens it in the side pane.
     Q_INVOKABLE void rowClicked(const QString& taskID, int modifiers, bool calendarRail = false);
     // Records the task as recent and shows it in the side pane.
     void openTaskInPane(const QUuid& taskID);
@@ -1702,6 +1717,9 @@ private:
 
     // Selection (AppModel+Selection.cpp)
     void selectedTaskObserver(const std::optional<QUuid>& old);
+
+    // Deletion (AppModel+Deletion.cpp): the requested ids the store still holds.
+    QList<QUuid> requestedForDeletion() const;
 
     // Panes (AppModel+Panes.cpp)
     void openTaskObserver(const std::optional<QUuid>& old);

@@ -377,6 +377,11 @@ void AppShell::runCommand(ShellState::Command command) {
     case ShellState::CheckForUpdates:
         ask(QStringLiteral("Check for Updates"), AppUpdates::shared().checkForUpdates(), {QStringLiteral("Close")});
         break;
+    case ShellState::GoToInbox: model.setDestination(Destination::fixed(Destination::Kind::inbox)); break;
+    case ShellState::GoToToday: model.setDestination(Destination::fixed(Destination::Kind::today)); break;
+    case ShellState::GoToUpcoming: model.setDestination(Destination::fixed(Destination::Kind::upcoming)); break;
+    case ShellState::GoToLabels: model.setDestination(Destination::fixed(Destination::Kind::labels)); break;
+    case ShellState::GoToCompleted: model.setDestination(Destination::fixed(Destination::Kind::completed)); break;
     }
 }
 

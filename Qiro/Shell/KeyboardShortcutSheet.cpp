@@ -15,6 +15,8 @@ QList<ShortcutGroup> keyboardShortcutGroups(const ShortcutSheetFacts& facts) {
     if (!facts.quickAddKey.isEmpty())
         window.lines.append({facts.quickAddKey, QStringLiteral("Quick Add, from any program")});
     window.lines.append({
+        {QStringLiteral("Ctrl+1, Ctrl+2, Ctrl+3"), QStringLiteral("Inbox, Today, Upcoming")},
+        {QStringLiteral("Ctrl+4, Ctrl+5"), QStringLiteral("Labels, Completed")},
         {QStringLiteral("Ctrl+,"), QStringLiteral("Settings")},
         {QStringLiteral("Ctrl+Shift+A"), QStringLiteral("Account menu")},
         {QStringLiteral("Ctrl+/"), QStringLiteral("Keyboard shortcuts")},

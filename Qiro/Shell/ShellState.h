@@ -46,6 +46,12 @@ public:
         Activity,
         KeyboardShortcuts,
         CheckForUpdates,
+        // The fixed pages, also those without a sidebar row (Labels, Completed).
+        GoToInbox,
+        GoToToday,
+        GoToUpcoming,
+        GoToLabels,
+        GoToCompleted,
     };
     Q_ENUM(Command)
 

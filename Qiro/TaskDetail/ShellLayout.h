@@ -17,6 +17,13 @@ constexpr double kPageOffset = 249;  // sidebar and divider
 constexpr double kPaneShare = 0.35;
 constexpr double kPaneMin = 380;
 constexpr double kPaneMax = 440;
+// Below this window width an open pane sends the sidebar away: the page
+// keeps the sidebar's width, and the sidebar peeks over it on request.
+constexpr double kNarrowWidth = 1069;
+
+inline bool narrow(double width) {
+    return width < kNarrowWidth;
+}
 
 // round-half-away((width - 249) * 0.35) clamped to 380...440.
 double paneWidth(double width);

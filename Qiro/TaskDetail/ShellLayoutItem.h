@@ -1,7 +1,8 @@
 #pragma once
 // QML `ShellLayout`: places its first children as sidebar, divider, page and
 // side pane (see ShellLayout.h); the pane stays laid out at the right edge
-// while closed, so the shell can slide it out from there.
+// while closed, so the shell can slide it out from there. `narrow` tells the
+// shell when an open pane sends the sidebar away.
 
 #include "Qiro/TaskDetail/ChildLayoutItem.h"
 
@@ -15,6 +16,8 @@ class ShellLayoutItem : public ChildLayoutItem {
     Q_PROPERTY(bool paneOpen READ paneOpen WRITE setPaneOpen NOTIFY paneOpenChanged)
     Q_PROPERTY(bool sidebarAway READ sidebarAway WRITE setSidebarAway NOTIFY sidebarAwayChanged)
     Q_PROPERTY(qreal paneWidth READ paneWidth NOTIFY paneWidthChanged)
+    // The window is too narrow for sidebar, page and pane side by side.
+    Q_PROPERTY(bool narrow READ narrow NOTIFY narrowChanged)
 
 public:
     explicit ShellLayoutItem(QQuickItem* parent = nullptr);
@@ -23,11 +26,13 @@ public:
     bool sidebarAway() const { return m_sidebarAway; }
     void setSidebarAway(bool away);
     qreal paneWidth() const;
+    bool narrow() const;
 
 Q_SIGNALS:
     void paneOpenChanged();
     void sidebarAwayChanged();
     void paneWidthChanged();
+    void narrowChanged();
 
 protected:
     void layoutChildren() override;

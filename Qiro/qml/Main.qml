@@ -7,8 +7,9 @@ import Qiro
 // columns (sidebar, page, side pane) above the bulk-edit bar's inset; then the
 // overlays in this order, each a slot its part of the program fills: the
 // command bar overlay, the filters panel, the capture overlay, the connection
-// overlay and, on top, the undo toast. The shell shows the window once loaded,
-// so that it decides whether the window takes the focus.
+// overlay and, on top, the undo toast; the delete confirmations are sheets.
+// The shell shows the window once loaded, so that it decides whether the
+// window takes the focus.
 ApplicationWindow {
     id: window
 
@@ -52,6 +53,27 @@ ApplicationWindow {
         sequence: "Ctrl+F"
         enabled: ShellState.offers(ShellState.Search)
         onActivated: ShellState.run(ShellState.Search)
+    }
+    // The fixed pages, in the sidebar's order, then the two without a row.
+    Shortcut {
+        sequence: "Ctrl+1"
+        onActivated: ShellState.run(ShellState.GoToInbox)
+    }
+    Shortcut {
+        sequence: "Ctrl+2"
+        onActivated: ShellState.run(ShellState.GoToToday)
+    }
+    Shortcut {
+        sequence: "Ctrl+3"
+        onActivated: ShellState.run(ShellState.GoToUpcoming)
+    }
+    Shortcut {
+        sequence: "Ctrl+4"
+        onActivated: ShellState.run(ShellState.GoToLabels)
+    }
+    Shortcut {
+        sequence: "Ctrl+5"
+        onActivated: ShellState.run(ShellState.GoToCompleted)
     }
     Shortcut {
         // Plus is shifted on most layouts; Ctrl+= is the same key.
@@ -104,8 +126,7 @@ ApplicationWindow {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: implicitHeight
-        // Filled by bulk editing.
-        bar: null
+        bar: Component { BulkTaskBar {} }
     }
 
     // The overlays, bottom to top. An empty slot costs nothing.
@@ -115,10 +136,10 @@ ApplicationWindow {
     Loader {
         objectName: "commandBarOverlaySlot"
         readonly property Item area: columns.pageArea
-        x: area ? columns.x + area.x : 0
-        y: area ? columns.y + area.y : 0
-        width: area ? area.width : 0
-        height: area ? area.height : 0
+        x: area ? columns.x + columns.pageAreaX : 0
+        y: area ? columns.y + columns.pageAreaY : 0
+        width: area ? columns.pageAreaWidth : 0
+        height: area ? columns.pageAreaHeight : 0
         sourceComponent: CommandBarOverlay {}
     }
     Loader {
@@ -161,9 +182,18 @@ ApplicationWindow {
         sourceComponent: AccountMenuOverlay {}
     }
 
+    // Above the bulk bar while it shows, as the command bar is.
     UndoToastOverlay {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: bulkBarInset.top
     }
+
+    // The delete confirmations: a task menu's Delete, and a delete request
+    // of the list keys or the bulk bar.
+    TaskDeleteSheet {}
+    BulkDeleteSheet {}
 
     // Made only when there is something to say: a dialog costs start-up time.
     Loader {

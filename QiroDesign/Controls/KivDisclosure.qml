@@ -4,12 +4,18 @@ import QiroDesign
 
 // A group that shows or hides its content under a chevron row: "chevron.right"
 // while collapsed, "chevron.down" while expanded, the content indented 16.
-// A click anywhere on the row toggles `expanded`.
+// A click anywhere on the row toggles `expanded`. The title's look, the
+// row's padding and the spacing are the caller's (a sidebar group is quieter
+// than a settings group); the chevron, the indent and the row's behaviour
+// are the kit's.
 Column {
     id: group
 
     property string title
     property bool expanded: false
+    property color titleColor: Tokens.ink
+    property real titleSize: 13
+    property real contentSpacing: 8
     default property alias content: body.data
     readonly property alias header: header
 
@@ -47,8 +53,8 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 text: group.title
                 textFormat: Text.PlainText
-                font.pixelSize: 13 * Tokens.textScale
-                color: Tokens.ink
+                font.pixelSize: group.titleSize * Tokens.textScale
+                color: group.titleColor
             }
         }
 
@@ -65,6 +71,6 @@ Column {
         x: 16
         width: group.width - 16
         visible: group.expanded
-        spacing: 8
+        spacing: group.contentSpacing
     }
 }

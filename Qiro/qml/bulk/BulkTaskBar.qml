@@ -5,7 +5,9 @@ import Qiro
 // The bar that edits every selected task at once, shown by the shell at the
 // bottom of the window while the selection holds a task. It counts and acts
 // only on the selected tasks the store still holds; each change is one named
-// Undo step of the model. Its own state is the two small dialogs.
+// Undo step of the model. Its own state is the two small dialogs. A click on
+// its controls leaves the keyboard with the list (Tab still reaches them),
+// so the list's keys go on working on the selection.
 Rectangle {
     id: bar
 
@@ -19,6 +21,8 @@ Rectangle {
     readonly property var labels: { AppModel.rowRevision; return AppModel.storeLabels() }
 
     objectName: "bulkTaskBar"
+    Accessible.role: Accessible.ToolBar
+    Accessible.name: "Selected tasks"
     implicitHeight: 48
     color: Tokens.surface
 
@@ -64,6 +68,8 @@ Rectangle {
             Text {
                 objectName: "bulkCount"
                 anchors.verticalCenter: parent.verticalCenter
+                Accessible.role: Accessible.StaticText
+                Accessible.name: bar.countText
                 text: bar.countText
                 textFormat: Text.PlainText
                 font.pixelSize: 12 * Tokens.textScale
@@ -71,12 +77,14 @@ Rectangle {
             }
             KivButton {
                 objectName: "bulkComplete"
+                focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Complete"
                 onClicked: AppModel.bulkComplete()
             }
             KivMenu {
                 objectName: "bulkDate"
+                focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Date"
                 Repeater {
@@ -96,12 +104,14 @@ Rectangle {
             }
             KivMenu {
                 objectName: "bulkProject"
+                focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Project"
                 Repeater {
                     model: bar.projects
                     KivMenuButton {
                         required property var modelData
+                        objectName: "bulkProject_" + modelData.name
                         text: modelData.name
                         onTriggered: AppModel.bulkMoveToProject(modelData.id)
                     }
@@ -109,6 +119,7 @@ Rectangle {
             }
             KivMenu {
                 objectName: "bulkSection"
+                focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Section"
                 Repeater {
@@ -116,11 +127,13 @@ Rectangle {
                     KivMenu {
                         id: projectMenu
                         required property var modelData
+                        objectName: "bulkSectionMenu_" + modelData.name
                         text: modelData.name
                         Repeater {
                             model: projectMenu.modelData.sections
                             KivMenuButton {
                                 required property var modelData
+                                objectName: "bulkSection_" + projectMenu.modelData.name + "_" + modelData.name
                                 text: modelData.name
                                 onTriggered: AppModel.bulkMoveToSection(modelData.id, projectMenu.modelData.id)
                             }
@@ -130,6 +143,7 @@ Rectangle {
             }
             KivMenu {
                 objectName: "bulkPriority"
+                focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Priority"
                 Repeater {
@@ -146,12 +160,14 @@ Rectangle {
             }
             KivMenu {
                 objectName: "bulkLabels"
+                focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Labels"
                 Repeater {
                     model: bar.labels
                     KivMenuButton {
                         required property string modelData
+                        objectName: "bulkAddLabel_" + modelData
                         text: "Add " + modelData
                         onTriggered: AppModel.bulkAddLabel(modelData)
                     }
@@ -160,6 +176,7 @@ Rectangle {
                     model: bar.labels
                     KivMenuButton {
                         required property string modelData
+                        objectName: "bulkRemoveLabel_" + modelData
                         text: "Remove " + modelData
                         onTriggered: AppModel.bulkRemoveLabel(modelData)
                     }
@@ -177,6 +194,7 @@ Rectangle {
             }
             KivButton {
                 objectName: "bulkDelete"
+                focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Delete"
                 role: KivButton.RoleDestructive
@@ -191,6 +209,7 @@ Rectangle {
             KivButton {
                 id: done
                 objectName: "bulkDone"
+                focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Done"
                 onClicked: AppModel.clearSelection()

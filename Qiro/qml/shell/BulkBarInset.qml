@@ -2,7 +2,8 @@ import QtQuick
 import Qiro
 
 // The strip under the columns where the bulk-edit bar sits while tasks are
-// selected. It is as high as what fills its slot, and nothing without.
+// selected: made anew each time the selection fills, gone when it empties.
+// It is as high as what fills its slot, and nothing without.
 Item {
     id: inset
 
@@ -16,7 +17,7 @@ Item {
         id: slot
         objectName: "bulkBarSlot"
         anchors.fill: parent
-        active: inset.bar !== null
+        active: inset.bar !== null && AppModel.hasSelectedTasks
         sourceComponent: inset.bar
     }
 }

@@ -65,6 +65,42 @@ KivMenu {
         onTriggered: ShellState.run(ShellState.Search)
     }
 
+    KivMenu {
+        objectName: "menu.goTo"
+        text: qsTr("Go To")
+
+        KeyedItem {
+            objectName: "menu.goToInbox"
+            keys: "Ctrl+1"
+            text: qsTr("Inbox")
+            onTriggered: ShellState.run(ShellState.GoToInbox)
+        }
+        KeyedItem {
+            objectName: "menu.goToToday"
+            keys: "Ctrl+2"
+            text: qsTr("Today")
+            onTriggered: ShellState.run(ShellState.GoToToday)
+        }
+        KeyedItem {
+            objectName: "menu.goToUpcoming"
+            keys: "Ctrl+3"
+            text: qsTr("Upcoming")
+            onTriggered: ShellState.run(ShellState.GoToUpcoming)
+        }
+        KeyedItem {
+            objectName: "menu.goToLabels"
+            keys: "Ctrl+4"
+            text: qsTr("Labels")
+            onTriggered: ShellState.run(ShellState.GoToLabels)
+        }
+        KeyedItem {
+            objectName: "menu.goToCompleted"
+            keys: "Ctrl+5"
+            text: qsTr("Completed")
+            onTriggered: ShellState.run(ShellState.GoToCompleted)
+        }
+    }
+
     Separator {}
 
     // Both close the menu first, so focus is back where the owner typed.

@@ -6,6 +6,12 @@ import Qiro
 // fills the sidebar slot), a one-pixel divider, the page and the side pane,
 // which slides in from the right edge while the model shows a pane. Each slot is a Loader that
 // its part of the program fills through the component properties.
+//
+// In a narrow window an open pane sends the sidebar away: it slides out to
+// the left and the page takes its width. The page column then shows a bar
+// with the sidebar button, which lets the sidebar peek over the page
+// (AppModel.sidebarPeek) until it is hidden again, the page is clicked or
+// the pane closes.
 Item {
     id: columns
 
@@ -22,6 +28,15 @@ Item {
     readonly property alias pageArea: pageSlot
     readonly property alias paneItem: paneSlot.item
     readonly property bool paneOpen: pane !== null && AppModel.paneShown
+    // The part of the page slot in view, in the columns' coordinates (the
+    // command bar floats there): right of a peeking sidebar.
+    readonly property real pageAreaX: pageColumn.x + pageSlot.x + (sidebarPeeking ? sidebarColumn.width + Tokens.hairlineWidth : 0)
+    readonly property real pageAreaY: pageColumn.y + pageSlot.y
+    readonly property real pageAreaWidth: Math.max(0, pageColumn.x + pageSlot.x + pageSlot.width - pageAreaX)
+    readonly property real pageAreaHeight: pageSlot.height
+    readonly property bool sidebarAway: layout.narrow && paneOpen
+    readonly property bool sidebarPeeking: sidebarAway && AppModel.sidebarPeek
+    readonly property bool sidebarShown: !sidebarAway || AppModel.sidebarPeek
 
     // Sidebar, divider, page and side pane, placed by ShellLayout: the pane
     // keeps its full width at the right edge and slides out from there.
@@ -30,11 +45,26 @@ Item {
         objectName: "shellLayout"
         anchors.fill: parent
         paneOpen: columns.paneOpen
+        sidebarAway: columns.sidebarAway
 
         Rectangle {
             id: sidebarColumn
             objectName: "sidebarColumn"
             color: Tokens.sidebarBg
+            // Over the page while it peeks; out of sight once slid away.
+            z: columns.sidebarAway ? 2 : 0
+            visible: columns.sidebarShown || sidebarSlide.running
+            transform: Translate {
+                x: columns.sidebarShown ? 0 : -sidebarColumn.width - Tokens.hairlineWidth
+                Behavior on x {
+                    enabled: !AppModel.reduceMotion
+                    NumberAnimation {
+                        id: sidebarSlide
+                        duration: NavigationStyle.peekSlideMs
+                        easing.type: Easing.OutCubic
+                    }
+                }
+            }
 
             // The strip above the sidebar rows, as high as the page's toolbar.
             Item {
@@ -48,6 +78,14 @@ Item {
                     anchors.left: parent.left
                     anchors.leftMargin: Tokens.sidebarInset
                     anchors.verticalCenter: parent.verticalCenter
+                }
+                // While it peeks, the sidebar covers the page's button: its own hides it.
+                SidebarPeekButton {
+                    objectName: "sidebarHideButton"
+                    anchors.right: parent.right
+                    anchors.rightMargin: Tokens.sidebarInset
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: columns.sidebarPeeking
                 }
             }
 
@@ -65,12 +103,60 @@ Item {
         Hairline {
             id: sidebarDivider
             vertical: true
+            z: sidebarColumn.z
+            visible: columns.sidebarShown && !sidebarSlide.running
         }
 
-        Loader {
-            id: pageSlot
-            objectName: "pageSlot"
-            sourceComponent: columns.page
+        // The page, below the sidebar bar while the sidebar is away.
+        Item {
+            id: pageColumn
+            objectName: "pageColumn"
+
+            Rectangle {
+                id: peekBar
+                objectName: "sidebarPeekBar"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                height: columns.sidebarAway ? peekButton.implicitHeight + 2 * NavigationStyle.peekBarPadV
+                                              + Tokens.hairlineWidth : 0
+                visible: columns.sidebarAway
+                color: Tokens.pageBg
+
+                SidebarPeekButton {
+                    id: peekButton
+                    objectName: "sidebarPeekButton"
+                    anchors.left: parent.left
+                    anchors.leftMargin: NavigationStyle.peekBarPadH
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.verticalCenterOffset: -Tokens.hairlineWidth / 2
+                    showsTitle: true
+                }
+                Hairline {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                }
+            }
+
+            Loader {
+                id: pageSlot
+                objectName: "pageSlot"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: peekBar.bottom
+                anchors.bottom: parent.bottom
+                sourceComponent: columns.page
+            }
+
+            // A click on the page puts a peeking sidebar away again.
+            MouseArea {
+                objectName: "sidebarPeekDismiss"
+                anchors.fill: parent
+                enabled: columns.sidebarPeeking
+                visible: enabled
+                onPressed: AppModel.sidebarPeek = false
+            }
         }
 
         // The pane draws its own left border.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import QiroDesign
 import Qiro
 
@@ -276,52 +275,23 @@ Rectangle {
                 }
 
                 // Closed at first; its open state is not kept across launches.
-                Column {
+                KivDisclosure {
                     id: archived
                     objectName: "archivedGroup"
-                    property bool expanded: false
                     width: parent.width
                     visible: facts.hasArchived
+                    title: "Archived"
+                    titleColor: Tokens.secondaryInk
+                    titleSize: NavigationStyle.smallFont
                     spacing: NavigationStyle.sidebarRowGap
+                    contentSpacing: NavigationStyle.sidebarRowGap
+                    header.objectName: "archivedHeader"
+                    // A click leaves the keyboard with the list; Tab still reaches it.
+                    header.focusPolicy: Qt.TabFocus
+                    header.leftPadding: NavigationStyle.sectionPadH
+                    header.topPadding: NavigationStyle.rowPadV
+                    header.bottomPadding: NavigationStyle.rowPadV
 
-                    T.AbstractButton {
-                        id: archivedHeader
-                        objectName: "archivedHeader"
-                        width: parent.width
-                        implicitHeight: archivedLabel.implicitHeight + 2 * NavigationStyle.rowPadV
-                        focusPolicy: Qt.TabFocus
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Archived"
-                        Accessible.description: archived.expanded ? "Expanded" : "Collapsed"
-                        onClicked: archived.expanded = !archived.expanded
-                        background: Rectangle {
-                            radius: NavigationStyle.rowRadius
-                            color: "transparent"
-                            border.width: archivedHeader.visualFocus ? Tokens.hairlineWidth : 0
-                            border.color: Tokens.accent
-                        }
-                        contentItem: Item {
-                            Row {
-                                id: archivedLabel
-                                x: NavigationStyle.sectionPadH
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: NavigationStyle.chipLabelSpacing
-                                Glyph {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: archived.expanded ? "chevron.down" : "chevron.right"
-                                    size: NavigationStyle.disclosureGlyph
-                                    color: Tokens.secondaryInk
-                                }
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: "Archived"
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: NavigationStyle.smallFont * Tokens.textScale
-                                    color: Tokens.secondaryInk
-                                }
-                            }
-                        }
-                    }
                     Repeater {
                         model: archived.expanded ? facts.archivedProjects : null
                         SidebarProjectItem { sidebar: root }

@@ -82,7 +82,7 @@ TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
         auto shell = startActive();
         QQuickWindow& window = *shell->mainWindow();
         openMenu(window);
-        for (const char* always : {"menu.settings", "menu.commandBar", "menu.search", "menu.undo", "menu.redo",
+        for (const char* always : {"menu.settings", "menu.commandBar", "menu.search", "menu.goTo", "menu.undo", "menu.redo",
                                    "menu.editFields", "menu.textSize", "menu.data", "menu.activity",
                                    "menu.keyboardShortcuts", "menu.checkForUpdates", "menu.quit"}) {
             QQuickItem* item = menuItem(window, always);
@@ -97,6 +97,8 @@ TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
         EXPECT_LT(surface->height(), 480);
         EXPECT_LE(quit->mapToItem(surface, QPointF(0, quit->height())).y(), surface->height() - 8);
         const QList<std::pair<const char*, QList<const char*>>> groups{
+            {"menu.goTo", {"menu.goToInbox", "menu.goToToday", "menu.goToUpcoming", "menu.goToLabels",
+                           "menu.goToCompleted"}},
             {"menu.textSize", {"menu.largerText", "menu.smallerText", "menu.actualSize"}},
             {"menu.data", {"menu.import", "menu.export", "menu.restoreBackup"}},
         };
@@ -109,7 +111,7 @@ TEST_F(MainMenuTest, TheMenuOffersWhatIsBuiltAndHidesTheRest) {
                 ASSERT_NE(item, nullptr) << name;
                 EXPECT_TRUE(item->isVisible()) << name;
             }
-            if (group == groups.first().first) {
+            if (QByteArray(group) == "menu.textSize") {
                 EXPECT_FALSE(menuItem(window, "menu.smallerText")->isEnabled()) << "already the smallest";
                 EXPECT_FALSE(menuItem(window, "menu.actualSize")->isEnabled()) << "already the actual size";
                 EXPECT_TRUE(menuItem(window, "menu.largerText")->isEnabled());
@@ -178,6 +180,39 @@ TEST_F(MainMenuTest, ShortcutsReachTheirCommands) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
     model.showSettings();  // the model's entry point opens the same window
     EXPECT_EQ(shell->settingsWindow(), settings);
+}
+
+// Every fixed page has an entry under Go To and a key, Labels and Completed
+// (which have no sidebar row) among them.
+TEST_F(MainMenuTest, GoToReachesEveryFixedPageByMenuAndKey) {
+    using Kind = Destination::Kind;
+    const QList<std::tuple<Qt::Key, const char*, Kind>> pages{
+        {Qt::Key_4, "menu.goToLabels", Kind::labels},     {Qt::Key_5, "menu.goToCompleted", Kind::completed},
+        {Qt::Key_1, "menu.goToInbox", Kind::inbox},       {Qt::Key_2, "menu.goToToday", Kind::today},
+        {Qt::Key_3, "menu.goToUpcoming", Kind::upcoming},
+    };
+    auto shell = startActive();
+    QQuickWindow& window = *shell->mainWindow();
+    AppModel& model = *shell->model();
+    for (const auto& [key, item, kind] : pages) {
+        SCOPED_TRACE(item);
+        model.setDestination(Destination::fixed(Kind::search));
+        QTest::keyClick(&window, key, Qt::ControlModifier);
+        EXPECT_EQ(model.destination(), Destination::fixed(kind));
+
+        model.setDestination(Destination::fixed(Kind::search));
+        openMenu(window);
+        openGroup(window, "menu.goTo");
+        click(window, menuItem(window, item));
+        EXPECT_EVENTUALLY_EQ(model.destination(), Destination::fixed(kind));
+        EXPECT_FALSE(findItem(window, QStringLiteral("mainMenu"))->property("open").toBool());
+    }
+    // The pages themselves, not only the model's field.
+    model.setDestination(Destination::fixed(Kind::inbox));
+    QTest::keyClick(&window, Qt::Key_5, Qt::ControlModifier);
+    EXPECT_NE(test::findVisibleItem(window.contentItem(), QStringLiteral("completedPage")), nullptr);
+    QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier);
+    EXPECT_NE(test::findVisibleItem(window.contentItem(), QStringLiteral("labelsPage")), nullptr);
 }
 
 TEST_F(MainMenuTest, CommandsOfMissingPartsDoNothingFromTheirKeys) {

@@ -296,7 +296,11 @@ TEST_F(TaskActions, RowClicks) {
     model.rowClicked(text(b), Qt::ControlModifier);
     EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{a, c}));
     model.rowClicked(text(b), Qt::NoModifier);
-    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{a, b, c})) << "with a selection a click toggles";
+    EXPECT_TRUE(model.selectedTasks().isEmpty()) << "a plain click ends the multi-selection";
+    EXPECT_EQ(model.selectedTask(), b);
+    EXPECT_EQ(model.openTask(), b) << "and opens the clicked task";
+    model.rowClicked(text(c), Qt::ShiftModifier);
+    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{b, c})) << "the plain click anchored the next range";
 }
 
 TEST_F(TaskActions, ScheduleFromTheMenuThenUndo) {

@@ -109,6 +109,42 @@ TEST_F(SidebarWindowTest, ListsDestinationsFiltersAndTheProjectTree) {
     EXPECT_TRUE(store->project(home)->isCollapsed());
 }
 
+// The Archived group is the kit's disclosure: a click on its row opens it,
+// the chevron turns down, the value reads Expanded, and the archived projects
+// show indented under it; another click closes it. The click leaves the
+// keyboard where it was.
+TEST_F(SidebarWindowTest, TheArchivedGroupIsTheKitsDisclosure) {
+    const QUuid attic = store->addProject(QStringLiteral("Attic"), ProjectColor::sand).id;
+    store->setProjectArchived(attic, true);
+    QQuickItem* group = waitFor(QStringLiteral("archivedGroup"));
+    ASSERT_NE(group, nullptr);
+    QQuickItem* header = item(QStringLiteral("archivedHeader"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->property("text").toString(), QStringLiteral("Archived"));
+    EXPECT_EQ(header->property("focusPolicy").toInt(), int(Qt::TabFocus));
+    const auto chevron = [&] {
+        for (QQuickItem* glyph : header->findChildren<QQuickItem*>())
+            if (glyph->property("name").toString().startsWith(QStringLiteral("chevron.")))
+                return glyph->property("name").toString();
+        return QString();
+    };
+    EXPECT_EQ(chevron(), QStringLiteral("chevron.right"));
+    EXPECT_EQ(item(QStringLiteral("projectRow_Attic")), nullptr);
+
+    QQuickItem* focused = window->activeFocusItem();
+    click(header);
+    EXPECT_TRUE(group->property("expanded").toBool());
+    EXPECT_EQ(chevron(), QStringLiteral("chevron.down"));
+    QQuickItem* row = waitFor(QStringLiteral("projectRow_Attic"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->mapToItem(group, QPointF(0, 0)).x(), 16) << "the content is indented by 16";
+    EXPECT_EQ(window->activeFocusItem(), focused);
+
+    click(header);
+    EXPECT_FALSE(group->property("expanded").toBool());
+    EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("projectRow_Attic")) == nullptr);
+}
+
 // A top-level project's name starts where the destinations' titles start,
 // its dot centred under their icons; a child's is one indent further in.
 TEST_F(SidebarWindowTest, ProjectNamesLineUpWithDestinationTitles) {

@@ -1,0 +1,175 @@
+// The bulk task bar in the real window: a multi-selection shows it at the
+// foot of the window, every one of its actions reaches the selected tasks as
+// one named Undo step, and a plain click on a row ends the selection.
+
+#include "ShellWiring.h"
+
+#include "Qiro/Model/UndoManager.h"
+
+namespace qiro {
+namespace {
+
+class BulkBar : public test::ShellWiring {
+protected:
+    // Three fresh Inbox tasks, all selected with Ctrl+A on the list.
+    QList<QUuid> selectThree() {
+        QList<QUuid> before;
+        for (const TaskItem& task : store->snapshot().tasks)
+            before << task.id();
+        for (const QUuid& id : before)
+            store->deleteTasks(id);
+        model->closePane();
+        model->setDestination(Destination::fixed(Destination::Kind::inbox));
+        QList<QUuid> ids;
+        for (const char* title : {"Call the bank", "Post the letter", "Buy stamps"})
+            ids << add(QString::fromLatin1(title));
+        click(row(ids.first()));
+        key(Qt::Key_A, Qt::ControlModifier);
+        return ids;
+    }
+    TaskItem task(const QUuid& id) const { return *store->task(id); }
+    QString undoName() const { return model->undoManager()->undoActionName(); }
+    QString countText() const {
+        const QQuickItem* count = item(QStringLiteral("bulkCount"));
+        return count ? count->property("text").toString() : QString();
+    }
+    // Types into the entry sheet's field and applies.
+    void enter(const QString& words) {
+        QQuickItem* field = waitFor(QStringLiteral("bulkEntryField"));
+        ASSERT_NE(field, nullptr);
+        click(field);
+        for (const QChar c : words)
+            QTest::keyClick(window, c.toLatin1());
+        click(QStringLiteral("bulkEntryApply"));
+    }
+
+    QUuid home;
+    QUuid later;
+};
+
+TEST_F(BulkBar, ASelectionShowsTheBarAtTheFootOfTheWindowAndDoneHidesIt) {
+    ASSERT_NO_FATAL_FAILURE(startAt());
+    selectThree();
+    QQuickItem* bar = waitFor(QStringLiteral("bulkTaskBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(countText(), QStringLiteral("3 selected"));
+    const QPointF foot = bar->mapToScene(QPointF(0, bar->height()));
+    EXPECT_EQ(foot.y(), window->height());
+    EXPECT_EQ(bar->width(), window->width());
+    shoot(*shell, QStringLiteral("bulk-bar"));
+
+    click(QStringLiteral("bulkDone"));
+    EXPECT_TRUE(model->selectedTasks().isEmpty());
+    EXPECT_TRUE(waitGone(QStringLiteral("bulkTaskBar")));
+    EXPECT_EQ(findItem(*window, QStringLiteral("bulkBarInset"))->height(), 0);
+}
+
+TEST_F(BulkBar, EveryActionReachesTheSelectedTasks) {
+    struct Case {
+        const char* name;
+        QStringList clicks;  // menus and items, in order
+        QString typed;       // into the entry sheet, when one opens
+        QString undo;
+        std::function<bool(const TaskItem&)> changed;
+        bool keepsSelection;
+    };
+    const QList<Case> cases{
+        {"Date, Tomorrow", {"bulkDate", "bulkDate_tomorrow"}, {}, "Schedule tasks",
+         [](const TaskItem& t) { return bool(t.due()); }, true},
+        {"Date, Choose date", {"bulkDate", "bulkChooseDate"}, "next friday", "Schedule tasks",
+         [](const TaskItem& t) { return bool(t.due()); }, true},
+        {"Priority 1", {"bulkPriority", "bulkPriority_1"}, {}, "Set priority",
+         [](const TaskItem& t) { return t.priority() == Priority::p1; }, true},
+        {"Labels, Add", {"bulkLabels", "bulkAddLabel_errand"}, {}, "Add label",
+         [](const TaskItem& t) { return t.labels() == QStringList{QStringLiteral("errand")}; }, true},
+        {"Labels, New label", {"bulkLabels", "bulkNewLabel"}, "post", "Add label",
+         [](const TaskItem& t) { return t.labels().contains(QStringLiteral("post")); }, true},
+        {"Project", {"bulkProject", "bulkProject_Home"}, {}, "Move tasks",
+         [this](const TaskItem& t) { return t.projectID() == home; }, true},
+        {"Section", {"bulkSection", "bulkSectionMenu_Home", "bulkSection_Home_Later"}, {}, "Move tasks to section",
+         [this](const TaskItem& t) { return t.sectionID().value_or(QUuid()) == later; }, true},
+        {"Complete", {"bulkComplete"}, {}, "Complete tasks",
+         [this](const TaskItem& t) { return model->isPendingCompletion(t.id()); }, false},
+    };
+    ASSERT_NO_FATAL_FAILURE(startAt());
+    home = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
+    later = store->addSection(home, QStringLiteral("Later"))->id;
+    store->createLabel(QStringLiteral("errand"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QUuid> ids = selectThree();
+        ASSERT_NE(waitFor(QStringLiteral("bulkTaskBar")), nullptr);
+        for (const QString& name : c.clicks)
+            click(name);
+        if (!c.typed.isEmpty())
+            ASSERT_NO_FATAL_FAILURE(enter(c.typed));
+        for (const QUuid& id : ids)
+            EXPECT_EVENTUALLY_TRUE(c.changed(task(id)));
+        EXPECT_EQ(undoName(), c.undo);
+        EXPECT_EQ(model->selectedTasks().size() == 3, c.keepsSelection);
+        EXPECT_EQ(item(QStringLiteral("bulkTaskBar")) != nullptr, c.keepsSelection);
+    }
+    // Labels: remove one, then clear them all.
+    const QList<QUuid> ids = selectThree();
+    click(QStringLiteral("bulkLabels"));
+    click(QStringLiteral("bulkAddLabel_errand"));
+    click(QStringLiteral("bulkLabels"));
+    click(QStringLiteral("bulkRemoveLabel_errand"));
+    EXPECT_EQ(undoName(), QStringLiteral("Remove label"));
+    EXPECT_TRUE(task(ids.first()).labels().isEmpty());
+    click(QStringLiteral("bulkLabels"));
+    click(QStringLiteral("bulkAddLabel_errand"));
+    click(QStringLiteral("bulkLabels"));
+    click(QStringLiteral("bulkClearLabels"));
+    EXPECT_EQ(undoName(), QStringLiteral("Clear labels"));
+    for (const QUuid& id : ids)
+        EXPECT_TRUE(task(id).labels().isEmpty());
+}
+
+// Using the bar leaves the keyboard with the list: its keys go on acting on
+// the selection.
+TEST_F(BulkBar, TheListKeysStillActOnTheSelectionAfterTheBarWasUsed) {
+    ASSERT_NO_FATAL_FAILURE(startAt());
+    const QList<QUuid> ids = selectThree();
+    click(QStringLiteral("bulkPriority"));
+    click(QStringLiteral("bulkPriority_2"));
+    EXPECT_EQ(task(ids.last()).priority(), Priority::p2);
+    EXPECT_TRUE(waitGone(QStringLiteral("kivMenuPopover")));
+    key(Qt::Key_1);
+    for (const QUuid& id : ids)
+        EXPECT_EQ(task(id).priority(), Priority::p1);
+    click(QStringLiteral("bulkDate"));
+    click(QStringLiteral("bulkDate_today"));
+    EXPECT_TRUE(waitGone(QStringLiteral("kivMenuPopover")));
+    key(Qt::Key_Delete);
+    ASSERT_TRUE(sheetOpen(QStringLiteral("bulkDeleteSheet")));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(sheetClosed(QStringLiteral("bulkDeleteSheet")));
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(model->selectedTasks().isEmpty()) << "Escape on the list ends the selection";
+    EXPECT_TRUE(waitGone(QStringLiteral("bulkTaskBar")));
+}
+
+// Ctrl and Shift clicks build a selection the rows and the bar show; a plain
+// click ends it and opens the clicked task.
+TEST_F(BulkBar, APlainClickEndsTheSelectionAndOpensTheTask) {
+    ASSERT_NO_FATAL_FAILURE(startAt());
+    QList<QUuid> ids;
+    for (const char* title : {"One", "Two", "Three", "Four"})
+        ids << add(QString::fromLatin1(title));
+    click(row(ids.at(0)), Qt::ControlModifier);
+    click(row(ids.at(2)), Qt::ShiftModifier);
+    EXPECT_EQ(model->selectedTasks(), (QSet<QUuid>{ids.at(0), ids.at(1), ids.at(2)}));
+    ASSERT_NE(waitFor(QStringLiteral("bulkTaskBar")), nullptr);
+    EXPECT_EQ(countText(), QStringLiteral("3 selected"));
+    EXPECT_TRUE(row(ids.at(1))->property("selected").toBool()) << "the row shows it is selected";
+
+    click(row(ids.at(3)));
+    EXPECT_TRUE(model->selectedTasks().isEmpty());
+    EXPECT_EQ(model->openTask(), std::optional<QUuid>(ids.at(3)));
+    EXPECT_EQ(model->selectedTask(), std::optional<QUuid>(ids.at(3)));
+    EXPECT_TRUE(waitGone(QStringLiteral("bulkTaskBar")));
+}
+
+}  // namespace
+}  // namespace qiro
