@@ -101,6 +101,19 @@ Element JourneyFixture::findStarting(const QString& prefix, int timeoutMs) {
     return find(nameStartsWith({}, prefix), QStringLiteral("something named \"%1…\"").arg(prefix), timeoutMs);
 }
 
+Element JourneyFixture::findSettled(const Match& match, const QString& what, int timeoutMs) {
+    QRect last = find(match, what, timeoutMs).extents;
+    const Match still = [&](const Element& e) {
+        if (!match(e))
+            return false;
+        if (e.extents == last)
+            return true;
+        last = e.extents;
+        return false;
+    };
+    return find(still, what + QStringLiteral(" at rest"), timeoutMs);
+}
+
 Element JourneyFixture::row(const QString& title, int timeoutMs) {
     // A row's name is its title, a full stop and its fields.
     if (const std::optional<Element> found =

@@ -42,6 +42,8 @@ protected:
     Element find(const QString& role, const QString& name, int timeoutMs = 15000);
     // Anything whose name starts so.
     Element findStarting(const QString& prefix, int timeoutMs = 15000);
+    // As find, once the element has stopped moving (a toast or sheet sliding in).
+    Element findSettled(const Match& match, const QString& what, int timeoutMs = 15000);
     // A task row by its title.
     Element row(const QString& title, int timeoutMs = 15000);
     bool shows(const Match& match);

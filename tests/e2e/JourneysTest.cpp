@@ -22,13 +22,6 @@ namespace {
 
 const QString kButton = QStringLiteral("push button");
 
-// The window does not yet place the delete confirmation nor the bulk bar:
-// the two journeys through them wait for that work, then this goes.
-constexpr bool kWaitingForDeleteSheetAndBulkBar = true;
-#define SKIP_WHILE_WAITING_FOR_DELETE_SHEET_AND_BULK_BAR()                                          \
-    if (kWaitingForDeleteSheetAndBulkBar)                                                          \
-    GTEST_SKIP() << "waits for the delete confirmation and the bulk bar to be placed in the window"
-
 // The tasks' titles as a set, for comparisons that ignore the order.
 QSet<QString> titleSet(const QStringList& titles) {
     return QSet<QString>(titles.cbegin(), titles.cend());
@@ -114,7 +107,7 @@ protected:
             key("z", {"Control_L"});
         } else {
             findStarting(QStringLiteral("Deleted \u201C") + title);
-            click(kButton, QStringLiteral("Undo"));
+            click(findSettled(named(kButton, QStringLiteral("Undo")), QStringLiteral("the toast's Undo")));
         }
         waitForStore([&](const StoreFile&) { return taskExists(title); }, title + QStringLiteral(" back after Undo"));
         row(title);
@@ -134,15 +127,24 @@ protected:
     void bulkMenu(const QString& menu, const QStringList& path) {
         const QRect bar = bulkBar();
         bulkButton(menu);
-        for (const QString& item : path)
-            click(find([&](const Element& e) { return e.name == item && !bar.contains(e.middle()); },
-                       QStringLiteral("the menu item ") + item));
+        // A submenu on the way is a menu button; only the last item is a plain one.
+        for (qsizetype i = 0; i < path.size(); ++i) {
+            const QString& item = path[i];
+            const bool submenu = i + 1 < path.size();
+            click(find(
+                [&](const Element& e) {
+                    return e.name == item && !bar.contains(e.middle())
+                           && (!submenu || e.role == QLatin1String("button menu"));
+                },
+                QStringLiteral("the menu item ") + item));
+        }
     }
     // A file or folder listed in the file chooser, by its name.
     Element chooserEntry(const QString& name) { return find(QStringLiteral("label"), name); }
 
+    // A plain click opens a task and selects nothing: every row takes a Control-click.
     void selectThree(const QStringList& titles) {
-        click(row(titles[0]));
+        controlClick(row(titles[0]));
         controlClick(row(titles[1]));
         controlClick(row(titles[2]));
         find(QString(), QStringLiteral("3 selected"));
@@ -260,7 +262,6 @@ TEST_F(Journeys, FirstStartQuickAddTodayUpcomingAndProjectLayouts) {
 // Completing and taking it back, and deleting a task three ways (the row's
 // menu, the pane's "More" menu, the Delete key), each confirmed, each undone.
 TEST_F(Journeys, CompleteUndoAndDeleteThreeWaysWithConfirmationAndUndo) {
-    SKIP_WHILE_WAITING_FOR_DELETE_SHEET_AND_BULK_BAR();
     start();
     leaveStartPage();
     const QStringList titles{QStringLiteral("Water the ferns"), QStringLiteral("Return the library books"),
@@ -300,7 +301,7 @@ TEST_F(Journeys, CompleteUndoAndDeleteThreeWaysWithConfirmationAndUndo) {
     expectAlive(QStringLiteral("deleting"));
 
     quitAndRestart();
-    find(QStringLiteral("heading"), QStringLiteral("Inbox"));
+    openPage(QStringLiteral("Inbox"));
     for (const QString& title : titles)
         row(title);
     EXPECT_EQ(titleSet(store().openTaskTitles()), titleSet(titles));
@@ -311,7 +312,6 @@ TEST_F(Journeys, CompleteUndoAndDeleteThreeWaysWithConfirmationAndUndo) {
 // on them: priority, date, labels (new, add, remove, clear), section,
 // project, complete (and Undo), delete (confirmed, and Undo), Done.
 TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
-    SKIP_WHILE_WAITING_FOR_DELETE_SHEET_AND_BULK_BAR();
     start();
     leaveStartPage();
     addTasks({QStringLiteral("Sort the mail #Home")});
@@ -373,7 +373,7 @@ TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
     click(dialogButton(QStringLiteral("Delete")));
     waitForStore([](const StoreFile& s) { return s.taskCount() == 2; }, QStringLiteral("three deleted"));
     findStarting(QStringLiteral("Deleted 3 tasks"));
-    click(kButton, QStringLiteral("Undo"));
+    click(findSettled(named(kButton, QStringLiteral("Undo")), QStringLiteral("the toast's Undo")));
     waitForStore([](const StoreFile& s) { return s.taskCount() == 5; }, QStringLiteral("three back after Undo"));
 
     if (!shows(named({}, QStringLiteral("3 selected"))))

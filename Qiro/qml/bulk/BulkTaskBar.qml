@@ -221,6 +221,8 @@ Rectangle {
         id: entrySheet
         objectName: "bulkEntrySheet"
         title: bar.entryKind !== "" ? bar.entryKind : "Edit"
+        // The owner came here to type: the field has the keyboard, Return applies.
+        onOpened: entryField.forceActiveFocus()
         onClosed: bar.entryKind = ""
 
         KivTextField {
@@ -229,6 +231,7 @@ Rectangle {
             width: 280
             text: bar.entry
             placeholderText: bar.entryKind === "Date" ? "Date, e.g. Nov 12" : "Label name"
+            Accessible.name: placeholderText
             onTextChanged: bar.entry = text
         }
         actions: [
