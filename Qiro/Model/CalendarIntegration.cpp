@@ -1,5 +1,6 @@
 #include "Qiro/Model/CalendarIntegration.h"
 
+#include "Qiro/Pages/ViewPreferencesFiles.h"
 #include "Qiro/Platform/CalendarLogging.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Rules/DayPlacement.h"
@@ -58,13 +59,7 @@ CalendarIntegration::CalendarIntegration(SourceFactory makeSource, CalendarReade
 CalendarIntegration::~CalendarIntegration() = default;
 
 std::optional<QString> CalendarIntegration::preferencesFileFor(const std::optional<QString>& viewPreferencesFile) {
-    if (!viewPreferencesFile)
-        return std::nullopt;
-    const QFileInfo info(*viewPreferencesFile);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString base = dot > 0 ? name.left(dot) : name;
-    return info.dir().filePath(base + QStringLiteral(".calendar.json"));
+    return fileBesideViewPreferences(viewPreferencesFile, QStringLiteral("calendar"));
 }
 
 void CalendarIntegration::attach(const std::optional<QString>& preferencesFile, Instant day) {

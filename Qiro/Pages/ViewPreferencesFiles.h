@@ -24,6 +24,10 @@ class StoreFileSystem;
 
 QString transcriptFileFor(const QString& mainFile);
 
+// A file of other settings kept beside the main file: "store.views.json"
+// and "window" give "store.views.window.json". None without a main file.
+std::optional<QString> fileBesideViewPreferences(const std::optional<QString>& mainFile, const QString& kind);
+
 // The full read after the first frame. A missing or unreadable main file
 // gives the empty record. A main file that is not a JSON object is first
 // copied aside as "<main file>.unreadable-<fileStamp()>", so the save that

@@ -1,5 +1,6 @@
 #include "Qiro/Shell/WindowPlacement.h"
 
+#include "Qiro/Pages/ViewPreferencesFiles.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
@@ -44,13 +45,7 @@ WindowPlacement::WindowPlacement(std::optional<QString> file, QObject* parent)
 WindowPlacement::~WindowPlacement() = default;
 
 std::optional<QString> WindowPlacement::fileFor(const std::optional<QString>& viewPreferencesFile) {
-    if (!viewPreferencesFile)
-        return std::nullopt;
-    const QFileInfo info(*viewPreferencesFile);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString base = dot > 0 ? name.left(dot) : name;
-    return info.dir().filePath(base + QStringLiteral(".window.json"));
+    return fileBesideViewPreferences(viewPreferencesFile, QStringLiteral("window"));
 }
 
 void WindowPlacement::attach(QWindow& window) {
