@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 #include <QImage>
-#include <QMutexLocker>
 #include <QPainter>
 
 namespace qiro {
@@ -118,17 +117,12 @@ DayGridPicture DayGridView::picture() const {
 
 void DayGridView::updatePolish() {
     DayGridPicture gathered = picture();
-    QMutexLocker locked(&m_paintedLock);
-    m_painted = std::move(gathered);
+    m_painted.store(std::move(gathered));
 }
 
 // On the render thread under the threaded render loop: the gathered value only.
 void DayGridView::paint(QPainter* painter) {
-    DayGridPicture painted;
-    {
-        QMutexLocker locked(&m_paintedLock);
-        painted = m_painted;
-    }
+    const DayGridPicture painted = m_painted.copy();
     PainterDayGridCanvas canvas(*painter);
     painted.draw(canvas);
 }

@@ -16,13 +16,13 @@
 // render thread: it draws the DayGridPicture gathered at the last polish and
 // reads nothing else. Every change that alters the drawing asks for a polish.
 
+#include "QiroDesign/Marks/PaintedValue.h"
 #include "Qiro/Pages/DayGridGeometry.h"
 #include "Qiro/Pages/DayGridPicture.h"
 #include "Qiro/Pages/DayTaskDraft.h"
 #include "QiroCore/Rules/DayPlan.h"
 
 #include <QHash>
-#include <QMutex>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickPaintedItem>
@@ -261,8 +261,7 @@ private:
     QPointer<QQuickItem> m_lip;
     QPointer<QQuickItem> m_dragProxy;
     // What paint draws: written at polish, copied out by paint.
-    QMutex m_paintedLock;
-    DayGridPicture m_painted;
+    PaintedValue<DayGridPicture> m_painted;
 };
 
 }  // namespace qiro

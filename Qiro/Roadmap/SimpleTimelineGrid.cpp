@@ -11,7 +11,6 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QLocale>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -357,17 +356,12 @@ void SimpleTimelineGrid::paintSlice(QPainter* painter, const QRectF& visible) {
 
 void SimpleTimelineGrid::updatePolish() {
     TimelinePicture gathered = gather(visibleArea());
-    QMutexLocker locked(&m_paintedLock);
-    m_painted = std::move(gathered);
+    m_painted.store(std::move(gathered));
 }
 
 // On the render thread under the threaded render loop: the gathered value only.
 void SimpleTimelineGrid::paint(QPainter* painter) {
-    TimelinePicture painted;
-    {
-        QMutexLocker locked(&m_paintedLock);
-        painted = m_painted;
-    }
+    const TimelinePicture painted = m_painted.copy();
     painted.draw(*painter);
 }
 

@@ -13,11 +13,11 @@
 // and reads nothing else. Every change that alters the drawing asks for a
 // polish (repaint).
 
+#include "QiroDesign/Marks/PaintedValue.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Roadmap/TimelineGeometry.h"
 #include "Qiro/Roadmap/TimelinePicture.h"
 
-#include <QMutex>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QTimer>
@@ -165,8 +165,7 @@ private:
     QTimer m_autoscroll;
     QPointF m_pointer;  // the dragging pointer, in item coordinates
     // What paint draws: written at polish, copied out by paint.
-    QMutex m_paintedLock;
-    TimelinePicture m_painted;
+    PaintedValue<TimelinePicture> m_painted;
 };
 
 }  // namespace qiro

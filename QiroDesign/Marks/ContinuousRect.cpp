@@ -2,7 +2,6 @@
 
 #include "QiroDesign/Marks/ContinuousRoundedRect.h"
 
-#include <QMutexLocker>
 #include <QPainter>
 
 namespace qiro {
@@ -71,17 +70,12 @@ void ContinuousRect::updatePolish() {
         shape.outer = m_outer;
         shape.inner = m_inner;
     }
-    QMutexLocker locked(&m_paintedLock);
-    m_painted = std::move(shape);
+    m_painted.store(std::move(shape));
 }
 
 // On the render thread under the threaded render loop: the gathered shape only.
 void ContinuousRect::paint(QPainter* painter) {
-    Shape shape;
-    {
-        QMutexLocker locked(&m_paintedLock);
-        shape = m_painted;
-    }
+    const Shape shape = m_painted.copy();
     if (shape.empty)
         return;
     painter->setRenderHint(QPainter::Antialiasing);

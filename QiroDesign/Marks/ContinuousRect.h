@@ -7,8 +7,8 @@
 // Main thread only, but for `paint`, which the scene graph may call on its
 // render thread: it draws the Shape gathered at the last polish.
 
+#include "QiroDesign/Marks/PaintedValue.h"
 #include <QColor>
-#include <QMutex>
 #include <QPainterPath>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
@@ -67,8 +67,7 @@ private:
     QPainterPath m_outer;
     QPainterPath m_inner;
     // Written at polish, copied out by paint.
-    QMutex m_paintedLock;
-    Shape m_painted;
+    PaintedValue<Shape> m_painted;
 };
 
 }  // namespace qiro
