@@ -45,7 +45,6 @@ TEST(LoneSurrogate, ReadsBackAsTheReplacementCharacterFromTheStoreAndFromJson) {
             ids.insert(task.id(), &c);
         }
         ASSERT_EQ(store.save(), Store::SaveOutcome::written);
-        store.closeFiles();
     }
     Store reopened(file, testing::utc(), std::make_shared<FileStoreOpener>());
     for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
