@@ -21,8 +21,10 @@
 // access opens the folder chooser; the choice is kept by `rememberFolder`.
 //
 // Threading: `requestAccess` and `setFolder` run on the main thread; `events`
-// runs on the calendar's own thread (CalendarIntegration); the folder and the
-// parsed files are guarded by a lock, held for the whole of a query.
+// runs on the calendar's own thread (CalendarIntegration). The chosen folder
+// has a lock of its own, held only to read or write it, so the main thread
+// never waits for a query; the parsed files are the query's, under a second
+// lock held for the whole of a query.
 
 #include "Qiro/Platform/CalendarBudget.h"
 #include "Qiro/Platform/CalendarEventSource.h"
@@ -31,6 +33,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -71,11 +74,14 @@ public:
     struct ParsedFile;
 
 private:
-    void rescan();
+    void rescan(const QString& folder);
 
-    mutable std::mutex m_mutex;
-    Options m_options;
-    bool m_stale = true;
+    Options m_options;  // the folder in it under m_folderMutex
+    mutable std::mutex m_folderMutex;
+    std::atomic<bool> m_stale{true};
+    // The query's own, under m_queryMutex.
+    mutable std::mutex m_queryMutex;
+    QString m_scannedFolder;
     QStringList m_files;
     QHash<QString, std::shared_ptr<ParsedFile>> m_cache;
     CalendarSpend m_lastSpend;

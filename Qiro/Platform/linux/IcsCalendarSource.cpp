@@ -271,7 +271,7 @@ IcsCalendarSource::IcsCalendarSource(Options options) : m_options(std::move(opti
 IcsCalendarSource::~IcsCalendarSource() = default;
 
 QString IcsCalendarSource::folder() const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_folderMutex);
     return m_options.folder;
 }
 
@@ -297,24 +297,21 @@ void IcsCalendarSource::requestAccess(std::function<void(std::optional<bool>)> d
 
 void IcsCalendarSource::setFolder(const QString& folder) {
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_folderMutex);
         if (folder == m_options.folder)
             return;
-        m_options.folder = folder;
-        m_cache.clear();
-        m_stale = true;
+        m_options.folder = folder;  // the next query scans it afresh
     }
     if (m_options.rememberFolder)
         m_options.rememberFolder(folder);
 }
 
 void IcsCalendarSource::invalidate() {
-    std::lock_guard lock(m_mutex);
     m_stale = true;
 }
 
 CalendarSpend IcsCalendarSource::lastSpend() const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_queryMutex);
     return m_lastSpend;
 }
 
@@ -334,12 +331,15 @@ QStringList IcsCalendarSource::watchedFolders() const {
     return folders;
 }
 
-void IcsCalendarSource::rescan() {
-    m_stale = false;
+void IcsCalendarSource::rescan(const QString& folder) {
+    if (folder != m_scannedFolder) {
+        m_cache.clear();
+        m_scannedFolder = folder;
+    }
     m_files.clear();
     const QStringList filters{QStringLiteral("*.ics")};
     // The folder and its subfolders two levels down.
-    QList<std::pair<QString, int>> folders{{m_options.folder, 0}};
+    QList<std::pair<QString, int>> folders{{folder, 0}};
     while (!folders.isEmpty()) {
         const auto [path, depth] = folders.takeFirst();
         const QDir dir(path);
@@ -379,9 +379,10 @@ void IcsCalendarSource::rescan() {
 QList<CalendarEntry> IcsCalendarSource::events(Instant from, Instant to, const CivilCalendar& calendar) {
     if (access() != CalendarAccess::granted)
         return {};
-    std::lock_guard lock(m_mutex);
-    if (m_stale)
-        rescan();
+    const QString chosen = folder();
+    std::lock_guard lock(m_queryMutex);
+    if (m_stale.exchange(false) || chosen != m_scannedFolder)
+        rescan(chosen);
     QueryAllowance allowance{m_options.budget, m_options.budget.perFolder, {}, {}};
     allowance.eventCut = [this](const QString& file, const QString& uid) {
         const QString key = file + u'\n' + uid;
@@ -399,7 +400,7 @@ QList<CalendarEntry> IcsCalendarSource::events(Instant from, Instant to, const C
     if (allowance.spend.folderCut && !m_loggedFolderCut) {
         m_loggedFolderCut = true;
         qCWarning(lcCalendar) << "Left out repeating events over the calendar folder's limit of"
-                              << m_options.budget.perFolder << "occurrences:" << m_options.folder;
+                              << m_options.budget.perFolder << "occurrences:" << chosen;
     }
     m_lastSpend = allowance.spend;
     return out;
