@@ -30,7 +30,8 @@ SaveRetry::~SaveRetry() {
 }
 
 void SaveRetry::follow() {
-    const bool unsaved = m_store.saveFailed();
+    // Changes the store could not write; a failed export leaves the data saved.
+    const bool unsaved = m_store.unsavedSince().has_value();
     if (unsaved == m_unsaved)
         return;
     m_unsaved = unsaved;
@@ -60,7 +61,7 @@ void SaveRetry::scheduleRetry() {
 
 void SaveRetry::saveAgain() {
     const Store::SaveOutcome outcome = m_store.save();
-    const bool saved = outcome == Store::SaveOutcome::written && !m_store.saveFailed();
+    const bool saved = outcome == Store::SaveOutcome::written && !m_store.unsavedSince();
     if (m_notify)
         m_notify(saved ? kSavedAgain : kStillUnsaved);
 }

@@ -49,7 +49,7 @@ void Store::requestSave() {
 }
 
 void Store::retrySave() {
-    if (!m_fileURL || m_savingDisabled || !saveFailed())
+    if (!m_fileURL || m_savingDisabled || !m_unsavedSince)
         return;
     requestSave();
 }

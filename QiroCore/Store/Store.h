@@ -236,7 +236,7 @@ public:
     void retrySave();
     // The document as the last successful write left it (as opened before any),
     // and since when later changes have failed to be written (store clock;
-    // none while everything is written).
+    // none while everything is written, also after a failed export).
     const Snapshot& writtenSnapshot() const { return m_written; }
     std::optional<Instant> unsavedSince() const { return m_unsavedSince; }
 

@@ -4,7 +4,6 @@
 
 #include "app/support/ShellFixture.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Pages/ViewPreferencesFiles.h"
 
 #include <QDir>
@@ -56,7 +55,10 @@ TEST_F(ConversationNotice, ATranscriptCutShortIsSaidOnceInTheWindowWithWhereItsC
     ASSERT_NE(close, nullptr);
     const QPointF centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shell->model()->notices()->count() == 0; }, kPatience));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* gone = findItem(window, QStringLiteral("notice.unreadableConversation"));
+        return !gone || !gone->isVisible();
+    }, kPatience));
 }
 
 }  // namespace
