@@ -33,6 +33,7 @@
 //
 // Main thread. The shell must be destroyed before the QGuiApplication.
 
+#include "Qiro/Handoff/AgentConnection.h"
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/LaunchOptions.h"
 #include "Qiro/Shell/ShellState.h"
@@ -56,6 +57,7 @@ namespace qiro {
 class AppModel;
 class DataFiles;
 class DayChangeObserver;
+class MinuteTick;
 class ReminderScheduler;
 class ShellState;
 class Store;
@@ -139,6 +141,10 @@ public:
     // The store's own file operations (recovery file, safety copies); by
     // default the real file system. Tests put in one that fails. Before start().
     void setStoreFiles(std::shared_ptr<StoreFileSystem> files) { m_storeFiles = std::move(files); }
+    // How the owner's hand-off server is reached; by default the real signed
+    // transport on the agent thread. Tests put in a transport to a server on
+    // loopback. Before start().
+    void setAgentServices(AgentConnection::Services services) { m_agentServices = std::move(services); }
 
     // The start-up work after the first frame (see above). Runs once; the
     // window's first frame calls it a moment later, as the app model will.
@@ -242,6 +248,7 @@ private:
     StoreLocation m_storeLocation;
     std::shared_ptr<StoreOpener> m_storeOpener;
     std::shared_ptr<StoreFileSystem> m_storeFiles;
+    AgentConnection::Services m_agentServices;
 
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TerminationSignals> m_signals;
@@ -251,6 +258,7 @@ private:
     std::unique_ptr<ShellState> m_shellState;
     std::unique_ptr<ReminderScheduler> m_reminders;
     std::unique_ptr<DayChangeObserver> m_dayObserver;
+    std::unique_ptr<MinuteTick> m_minuteTick;  // made with the model, goes before it
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<DataFiles> m_dataFiles;  // its file chooser lives in the engine
     std::unique_ptr<QQuickWindow> m_settingsWindow;
