@@ -4,10 +4,10 @@ import QiroDesign
 import Qiro
 
 // The main window, top to bottom: a notice while saving has a problem, the
-// one-time notices, the columns (sidebar, page, side pane) above the bulk-edit bar's inset; then the
-// overlays in this order, each a slot its part of the program fills: the
-// command bar overlay, the filters panel, the capture overlay, the connection
-// overlay and, on top, the undo toast. The shell shows the window once loaded,
+// one-time notices, the columns (sidebar, page, side pane) above the bulk-edit
+// bar's inset; then the overlays in this order, each a slot its part of the
+// program fills: the command bar overlay, the filters panel, the capture
+// overlay, the connection overlay and, on top, the undo toast. The shell shows the window once loaded,
 // so that it decides whether the window takes the focus.
 ApplicationWindow {
     id: window

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace qiro {
 namespace {
 
@@ -71,6 +73,18 @@ protected:
         QQuickItem* item = findItem(window, QString::fromLatin1(name));
         return item && item->isVisible();
     }
+    // The words of the toast card on screen (the newest card, not one leaving).
+    static QString toastOnScreen(QQuickWindow& window) {
+        QString text;
+        std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+            if (item->objectName() == QLatin1String("undoToastCard") && !item->property("leaving").toBool())
+                text = item->property("text").toString();
+            for (QQuickItem* child : item->childItems())
+                look(child);
+        };
+        look(window.contentItem());
+        return text;
+    }
     QStringList titlesOnDisk() {
         const qint64 room = disk->free();
         disk->setFree(kRoomy);
@@ -96,13 +110,19 @@ TEST_F(QuitOnAFullDisk, QuittingAsksAndSaysWhatWillBeLostAndSaveAgainWritesOnceT
     settle(store);
 
     disk->setFree(0);
-    for (const char* title : {"Buy milk", "Call Dad", "Book flights"})
-        add(*shell, QString::fromLatin1(title));
+    add(*shell, QStringLiteral("Buy milk"));
     settle(store);
-    // Said where the owner acts: the banner, with its button, and the toast.
+    // Said where the owner acts: the banner, with its button, and the toast
+    // on screen, whose words change once the write has failed.
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "storageNoticeSaveAgain"); }, kPatience));
     EXPECT_THAT(shell->shellState()->storageError().toStdString(),
                 HasSubstr("Qiro couldn't save your latest changes. Keep Qiro open"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toastOnScreen(window) == QStringLiteral("Added to Inbox. Not saved yet."); },
+                                kPatience))
+        << toastOnScreen(window).toStdString();
+    for (const char* title : {"Call Dad", "Book flights"})
+        add(*shell, QString::fromLatin1(title));
+    settle(store);
     EXPECT_EQ(shell->model()->undoToast()->text, QStringLiteral("Added to Inbox. Not saved yet."));
     shoot(*shell, QStringLiteral("storage-notice-full-disk"));
 
