@@ -6,7 +6,8 @@
 // inverse delta for Redo under the same name. A change that altered nothing
 // registers nothing.
 //
-// The toast says what a change did and offers Undo. It is tied to the undo
+// The toast says what a change did and offers Undo (and, while saves fail,
+// that the change is not saved yet). It is tied to the undo
 // manager: any closed group, undo or redo hides it, so while it shows, the
 // newest step is the one it announced. It hides by itself 6 seconds after it
 // appeared, on the continuous clock; a newer toast is never hidden by an
@@ -118,7 +119,10 @@ void AppModel::setUndoToast(const std::optional<UndoToast>& toast) {
 
 void AppModel::showUndoToast(const QString& text, bool allowsUndo) {
     watchUndoManager();
-    const UndoToast toast{QUuid::createUuid(), text, allowsUndo};
+    m_undoToastText = text;
+    // A change's toast confirms the change: while saves fail it says the
+    // change is not saved yet. Notices without Undo say what they say.
+    const UndoToast toast{QUuid::createUuid(), allowsUndo ? withSavingNote(text) : text, allowsUndo};
     setUndoToast(toast);
     m_undoToastJob.cancel();
     QPointer<AppModel> self(this);
@@ -126,6 +130,22 @@ void AppModel::showUndoToast(const QString& text, bool allowsUndo) {
         if (self && self->m_undoToast && self->m_undoToast->id == id)
             self->setUndoToast(std::nullopt);
     });
+}
+
+QString AppModel::withSavingNote(const QString& text) const {
+    if (!m_saveRetry || !m_saveRetry->unsaved() || text.isEmpty())
+        return text;
+    const QChar last = text.back();
+    const bool ended = last == u'.' || last == u'!' || last == u'?';
+    return text + (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + QStringLiteral("Not saved yet.");
+}
+
+void AppModel::refreshToastSavingNote() {
+    if (!m_undoToast || !m_undoToast->allowsUndo)
+        return;
+    UndoToast toast = *m_undoToast;
+    toast.text = withSavingNote(m_undoToastText);
+    setUndoToast(toast);  // the same toast (same id), its words brought up to date
 }
 
 void AppModel::watchUndoManager() {

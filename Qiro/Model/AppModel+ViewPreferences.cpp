@@ -9,6 +9,7 @@
 #include "Qiro/Pages/ViewsLogging.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 
+#include <QDir>
 #include <QThread>
 
 #include <algorithm>
@@ -125,17 +126,22 @@ void AppModel::applyRestoredPreferences(const ViewPreferences& record) {
     // 1. The transcript (the transcript file's, else an older main file's):
     //    merged into the live one, message by message.
     std::optional<TalkArchive> restored;
-    if (record.transcript) {
+    if (record.transcript)
         restored = *record.transcript;
-    } else if (record.talk) {
-        try {
-            restored = TalkArchive::fromJson(*record.talk);
-        } catch (const std::exception& e) {
-            qCWarning(lcViews) << "Couldn't read the stored transcript:" << e.what();
-        }
-    }
     if (restored)
         mergeRestoredTranscript(std::move(*restored));
+    // A transcript that did not read: the owner hears it once, with where
+    // its copy is (the read kept it before anything writes).
+    if (const std::optional<ViewPreferences::Unreadable>& lost = record.unreadableTranscript) {
+        const QString text = lost->copy.isEmpty()
+            ? QStringLiteral("Qiro couldn't read your conversation with Kiv or keep a copy of it, so it leaves "
+                             "the file as it is (%1) and won't save this conversation over it.")
+                  .arg(QDir::toNativeSeparators(lost->file))
+            : QStringLiteral("Qiro couldn't read your conversation with Kiv, so it starts a new one; the "
+                             "unreadable file was kept as %1.")
+                  .arg(QDir::toNativeSeparators(lost->copy));
+        m_notices->post(QStringLiteral("unreadableConversation"), text);
+    }
     // 2. Without a transcript, write both files in the current form.
     if (!restored)
         scheduleViewPreferencesSave();

@@ -5,6 +5,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Saving/RecoveryOffer.h"
+
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/StartFlow/StartDetector.h"
 
@@ -156,6 +158,15 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     connect(m_routerSettings, &RouterSettings::routerOnlineChanged, this, &AppModel::accountPanelChanged);
     connect(this, &AppModel::localModelNameChanged, this, &AppModel::accountPanelChanged);
     connect(&m_store, &Store::snapshotChanged, this, &AppModel::accountPanelChanged);
+
+    // Saves that fail: retried on their own, "Save again", and said in the
+    // toast of every change made meanwhile.
+    m_saveRetry = new SaveRetry(m_store, *m_scheduler, this);
+    m_saveRetry->setNotify([this](const QString& text) { showUndoToast(text, false); });
+    connect(m_saveRetry, &SaveRetry::unsavedChanged, this, &AppModel::refreshToastSavingNote);
+    m_notices = new WindowNotices(this);
+    m_recoveryOffer = new RecoveryOffer(*this, *m_notices);
+    m_recoveryOffer->look();
 
     m_startDetector = StartDetector::createDefault();
     for (auto signal : {&AppModel::connectionRouteChanged, &AppModel::localModelNameChanged})

@@ -41,6 +41,8 @@
 #include "Qiro/Model/TaskReveal.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Model/UndoToast.h"
+#include "Qiro/Saving/SaveRetry.h"
+#include "Qiro/Saving/WindowNotices.h"
 #include "Qiro/Account/AccountMenuItem.h"
 #include "Qiro/Account/AccountTexts.h"
 #include "Qiro/Account/ActivityRows.h"
@@ -100,6 +102,7 @@ class HandoffInputs;
 class HandoffRuns;
 class HandoffState;
 class LinkOpener;
+class RecoveryOffer;
 class TaskClipboard;
 class StoreFileSystem;
 class TalkStoreDelta;
@@ -155,6 +158,9 @@ class AppModel final : public QObject {
     // MARK: Undo
     Q_PROPERTY(qiro::UndoToast undoToast READ undoToastValue NOTIFY undoToastChanged)
     Q_PROPERTY(qiro::UndoManager* undoManager READ undoManager CONSTANT)
+    // MARK: Saving trouble and one-time notices (Qiro/Saving)
+    Q_PROPERTY(qiro::SaveRetry* saving READ saving CONSTANT)
+    Q_PROPERTY(qiro::WindowNotices* notices READ notices CONSTANT)
     // MARK: Landing
     Q_PROPERTY(QString landingID READ landingIDText NOTIFY landingIDChanged)
     Q_PROPERTY(QString landedTask READ landedTaskText NOTIFY landedTaskChanged)
@@ -291,6 +297,11 @@ public:
     // The model connection (key, local model) and its settings card.
     RouterConnection* routerConnection() const { return m_routerConnection; }
     RouterSettings* routerSettings() const { return m_routerSettings; }
+    // Failed saves, their retries and "Save again"; the notices under the
+    // storage notice; the offer of changes an earlier run kept aside.
+    SaveRetry* saving() const { return m_saveRetry; }
+    WindowNotices* notices() const { return m_notices; }
+    RecoveryOffer* recoveryOffer() const { return m_recoveryOffer; }
     DelayScheduler& scheduler() const { return *m_scheduler; }
 
     // MARK: Page fields
@@ -1766,6 +1777,10 @@ private:
     void undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, const QString& name);
     void watchUndoManager();
     void setUndoToast(const std::optional<UndoToast>& toast);
+    // A change's toast says when the change is not on disk yet ("… Not saved
+    // yet."), and stops saying so once it is.
+    QString withSavingNote(const QString& text) const;
+    void refreshToastSavingNote();
     static void beep();
 
     // MARK: Fields, in declaration order
@@ -1902,6 +1917,11 @@ private:
     QHash<QUuid, QString> m_fieldNotes;
     QHash<QUuid, TaskDetailDraft> m_taskDetailDrafts;
     RouterConnection* m_routerConnection = nullptr;  // children of the model
+    SaveRetry* m_saveRetry = nullptr;
+    WindowNotices* m_notices = nullptr;
+    RecoveryOffer* m_recoveryOffer = nullptr;
+    // The text the latest toast was shown with, before any note on saving.
+    QString m_undoToastText;
     RouterSettings* m_routerSettings = nullptr;
     std::optional<QUuid> m_draggedProject;
     QUuid m_projectDragSession = QUuid::createUuid();  // not observed

@@ -3,6 +3,7 @@
 #include "Qiro/Pages/ViewPreferencesFiles.h"
 #include "Qiro/Platform/CalendarLogging.h"
 #include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Foundation/SerialQueue.h"
 #include "QiroCore/Rules/DayPlacement.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <mutex>
 
 namespace qiro {
 
@@ -39,12 +41,64 @@ QString accessMessage(CalendarAccess access) {
     return kDenied;
 }
 
+// The calendar's own queue: every read of the source runs there. Never
+// destroyed: a read may still be queued while static objects go away at exit.
+SerialQueue& calendarQueue() {
+    static SerialQueue* const queue = new SerialQueue("qiro.calendar");
+    return *queue;
+}
+
+// The day's entries from the source, in order; none when it could not be read.
+std::optional<QList<CalendarEntry>> readDay(CalendarEventSource& source, Instant dayStart, Instant dayEnd,
+                                            const CivilCalendar& calendar) {
+    QList<CalendarEntry> entries;
+    try {
+        entries = source.events(dayStart, dayEnd, calendar);
+    } catch (const Error& error) {
+        qCWarning(lcCalendar) << "Couldn't load calendar events:" << error.userMessage();
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        qCWarning(lcCalendar) << "Couldn't load calendar events:" << error.what();
+        return std::nullopt;
+    }
+    entries.removeIf([&](const CalendarEntry& e) { return !(e.start < dayEnd && dayStart < e.end); });
+    std::stable_sort(entries.begin(), entries.end(), [](const CalendarEntry& a, const CalendarEntry& b) {
+        if (a.start != b.start)
+            return a.start < b.start;
+        return a.id < b.id;
+    });
+    return entries;
+}
+
 }  // namespace
+
+// The weak way back from the queue to the integration on the main thread.
+struct CalendarIntegration::Link {
+    explicit Link(CalendarIntegration* c) : integration(c) {}
+
+    void post(std::function<void(CalendarIntegration&)> work) {
+        std::lock_guard lock(mutex);
+        if (!integration)
+            return;
+        CalendarIntegration* target = integration;
+        // Events posted to an object are dropped when it is destroyed first.
+        QMetaObject::invokeMethod(
+            target, [target, work = std::move(work)] { work(*target); }, Qt::QueuedConnection);
+    }
+
+    void detach() {
+        std::lock_guard lock(mutex);
+        integration = nullptr;
+    }
+
+    std::mutex mutex;
+    CalendarIntegration* integration;
+};
 
 CalendarIntegration::CalendarIntegration(SourceFactory makeSource, CalendarReader calendar, Instant today,
                                          QObject* parent)
-    : QObject(parent), m_makeSource(std::move(makeSource)), m_calendar(std::move(calendar)), m_message(kOff),
-      m_day(today) {
+    : QObject(parent), m_makeSource(std::move(makeSource)), m_calendar(std::move(calendar)),
+      m_link(std::make_shared<Link>(this)), m_message(kOff), m_day(today) {
     // A burst of file changes (a sync writing many files) is one reload.
     m_changed.setSingleShot(true);
     m_changed.setInterval(250);
@@ -56,7 +110,9 @@ CalendarIntegration::CalendarIntegration(SourceFactory makeSource, CalendarReade
     });
 }
 
-CalendarIntegration::~CalendarIntegration() = default;
+CalendarIntegration::~CalendarIntegration() {
+    m_link->detach();
+}
 
 std::optional<QString> CalendarIntegration::preferencesFileFor(const std::optional<QString>& viewPreferencesFile) {
     return fileBesideViewPreferences(viewPreferencesFile, QStringLiteral("calendar"));
@@ -78,9 +134,9 @@ void CalendarIntegration::attach(const std::optional<QString>& preferencesFile, 
 
 CalendarEventSource& CalendarIntegration::source() {
     if (!m_source) {
-        m_source = m_makeSource ? m_makeSource() : nullptr;
+        m_source = m_makeSource ? std::shared_ptr<CalendarEventSource>(m_makeSource()) : nullptr;
         if (!m_source)
-            m_source = std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{});
+            m_source = std::make_shared<FixedCalendarSource>(QList<CalendarEntry>{});
         m_watcher = new QFileSystemWatcher(this);
         const auto changed = [this] { m_changed.start(); };
         connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
@@ -110,25 +166,6 @@ void CalendarIntegration::follow() {
         m_watcher->addPaths(added);
 }
 
-std::optional<QList<CalendarEntry>> CalendarIntegration::load(Instant dayStart) {
-    const CivilCalendar& calendar = m_calendar();
-    const Instant dayEnd = calendar.startOfNextDay(dayStart);
-    QList<CalendarEntry> entries;
-    try {
-        entries = source().events(dayStart, dayEnd, calendar);
-    } catch (const Error& error) {
-        qCWarning(lcCalendar) << "Couldn't load calendar events:" << error.userMessage();
-        return std::nullopt;
-    }
-    entries.removeIf([&](const CalendarEntry& e) { return !(e.start < dayEnd && dayStart < e.end); });
-    std::stable_sort(entries.begin(), entries.end(), [](const CalendarEntry& a, const CalendarEntry& b) {
-        if (a.start != b.start)
-            return a.start < b.start;
-        return a.id < b.id;
-    });
-    return entries;
-}
-
 QList<DayEvent> CalendarIntegration::clippedEvents(const QList<CalendarEntry>& entries, Instant dayStart,
                                                    const CivilCalendar& calendar) {
     const Instant dayEnd = calendar.startOfNextDay(dayStart);
@@ -150,25 +187,51 @@ QList<DayEvent> CalendarIntegration::clippedEvents(const QList<CalendarEntry>& e
 
 void CalendarIntegration::reload(Instant day) {
     m_day = day;
-    setLists({}, {});
+    const quint64 ticket = ++m_loadTicket;  // a read still on its way is stale now
+    m_loading = false;
+    const auto clear = [this] {
+        m_shownDay.reset();
+        setLists({}, {});
+    };
     if (!m_enabled) {
+        clear();
         setMessage(kOff);
         return;
     }
     CalendarEventSource& src = source();
     const CalendarAccess access = src.access();
     if (access != CalendarAccess::granted) {
+        clear();
         setMessage(accessMessage(access));
         return;
     }
     follow();
-    const CivilCalendar& calendar = m_calendar();
+    const CivilCalendar calendar = m_calendar();  // the queue gets its own copy
     const Instant dayStart = calendar.startOfDay(day);
-    const std::optional<QList<CalendarEntry>> entries = load(dayStart);
+    if (m_shownDay != dayStart)
+        clear();
+    m_loading = true;
+    calendarQueue().async([source = m_source, link = m_link, ticket, dayStart, calendar] {
+        const std::optional<QList<CalendarEntry>> entries =
+            readDay(*source, dayStart, calendar.startOfNextDay(dayStart), calendar);
+        link->post([ticket, dayStart, calendar, entries](CalendarIntegration& self) {
+            self.finishLoad(ticket, dayStart, calendar, entries);
+        });
+    });
+}
+
+void CalendarIntegration::finishLoad(quint64 ticket, Instant dayStart, const CivilCalendar& calendar,
+                                     const std::optional<QList<CalendarEntry>>& entries) {
+    if (ticket != m_loadTicket)
+        return;  // a later reload asked for something else
+    m_loading = false;
     if (!entries) {
+        m_shownDay.reset();
+        setLists({}, {});
         setMessage(kLoadFailed);
         return;
     }
+    m_shownDay = dayStart;
     setLists(*entries, clippedEvents(*entries, dayStart, calendar));
     setMessage(entries->isEmpty() ? kEmpty : kLoaded);
 }
@@ -176,10 +239,14 @@ void CalendarIntegration::reload(Instant day) {
 QList<CalendarEntry> CalendarIntegration::entriesOn(Instant day) {
     if (!m_enabled || source().access() != CalendarAccess::granted)
         return {};
-    const Instant dayStart = m_calendar().startOfDay(day);
-    if (dayStart == m_calendar().startOfDay(m_day) && m_message == kLoaded)
+    const CivilCalendar calendar = m_calendar();
+    const Instant dayStart = calendar.startOfDay(day);
+    if (!m_loading && m_shownDay == dayStart && m_message == kLoaded)
         return m_entries;
-    return load(dayStart).value_or(QList<CalendarEntry>{});
+    std::optional<QList<CalendarEntry>> entries;
+    CalendarEventSource& src = *m_source;
+    calendarQueue().sync([&] { entries = readDay(src, dayStart, calendar.startOfNextDay(dayStart), calendar); });
+    return entries.value_or(QList<CalendarEntry>{});
 }
 
 QList<DayEvent> CalendarIntegration::eventsOn(Instant day) {

@@ -18,7 +18,13 @@
 // leave the loaded day alone. A watcher on the source's folders reloads the
 // loaded day (coalesced).
 //
-// Main thread only.
+// Threading: the integration lives on the main thread; the source's files are
+// read and expanded on the calendar's own serial queue ("qiro.calendar").
+// `reload` hands the day to the queue and returns; the entries, the events
+// and the message follow when the read is done (a later reload makes an
+// earlier read stale). The same day's entries stay on show meanwhile; another
+// day's go at once. `entriesOn` for another day waits for its read, which the
+// source's budget keeps short.
 
 #include "Qiro/Platform/CalendarEventSource.h"
 #include "QiroCore/Rules/DayPlan.h"
@@ -90,6 +96,8 @@ public:
     int entryCount() const { return int(m_entries.size()); }
     Instant day() const { return m_day; }
     int generation() const { return m_generation; }
+    // A read of the loaded day is on its way.
+    bool loading() const { return m_loading; }
 
     // The entries and the clipped timed events of any day, without changing
     // what is loaded (empty unless on with access).
@@ -109,22 +117,28 @@ Q_SIGNALS:
     void eventsChanged();
 
 private:
+    struct Link;
     CalendarEventSource& source();
+    void finishLoad(quint64 ticket, Instant dayStart, const CivilCalendar& calendar,
+                    const std::optional<QList<CalendarEntry>>& entries);
     void follow();
     void setEnabledValue(bool enabled);
     void setRequesting(bool requesting);
     void setMessage(const QString& message);
     void setLists(QList<CalendarEntry> entries, QList<DayEvent> events);
     bool writePreference(bool enabled);
-    // Entries of the day from the source; none when the load failed.
-    std::optional<QList<CalendarEntry>> load(Instant dayStart);
     void askForAccess(Instant day);
 
     SourceFactory m_makeSource;
     FolderChooser m_folderChooser;
     std::function<Instant()> m_today;
     CalendarReader m_calendar;
-    std::unique_ptr<CalendarEventSource> m_source;
+    // Shared with the reads on the calendar's queue.
+    std::shared_ptr<CalendarEventSource> m_source;
+    std::shared_ptr<Link> m_link;
+    quint64 m_loadTicket = 0;
+    bool m_loading = false;
+    std::optional<Instant> m_shownDay;  // the day whose read the lists hold
     std::optional<QString> m_preferencesFile;
     QFileSystemWatcher* m_watcher = nullptr;
     QTimer m_changed;

@@ -1,5 +1,6 @@
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 
+#include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Pages/ViewPreferencesFiles.h"
 #include "QiroCore/Foundation/MainThread.h"
 #include "QiroCore/Foundation/SerialQueue.h"
@@ -105,20 +106,36 @@ void ViewPreferenceJobs::runNext() {
         });
         return;
     }
+    if (m_holdMainFile) {
+        complete(running->ticket);
+        return;
+    }
     // The snapshot is taken now, when the save's turn has come.
-    queue().async([running, record = m_model.snapshot(), transcript = m_model.transcript(), file = m_mainFile,
+    std::optional<QByteArray> transcript = m_holdTranscript ? std::nullopt : m_model.transcript();
+    queue().async([running, record = m_model.snapshot(), transcript = std::move(transcript), file = m_mainFile,
                    files = m_files, link = m_link] {
         writeViewPreferences(record, transcript, file, *files);
         link->complete(running->ticket);
     });
 }
 
+void ViewPreferenceJobs::holdAfterRestore(const ViewPreferences& restored) {
+    if (!restored.unreadableTranscript || !restored.unreadableTranscript->copy.isEmpty())
+        return;
+    if (restored.unreadableTranscript->file == m_mainFile)
+        m_holdMainFile = true;
+    else
+        m_holdTranscript = true;
+}
+
 void ViewPreferenceJobs::complete(quint64 ticket) {
     if (!m_running || m_running->ticket != ticket)
         return;  // `finish` completed it already
     const std::shared_ptr<Running> running = std::move(m_running);
-    if (running->kind == Kind::restore && running->restored)
+    if (running->kind == Kind::restore && running->restored) {
+        holdAfterRestore(*running->restored);
         m_model.merge(std::move(*running->restored));
+    }
     Q_EMIT jobFinished();
     scheduleNext();
 }
@@ -134,14 +151,18 @@ void ViewPreferenceJobs::finish() {
         if (kind == Kind::restore) {
             ViewPreferences restored;
             queue().sync([&] { restored = readViewPreferences(m_mainFile, *m_files); });
+            holdAfterRestore(restored);
             m_model.merge(std::move(restored));  // may ask for a save: it joins the loop
         } else {
             // Every waiting save would write the state of this moment: one write does.
             while (!m_waiting.empty() && m_waiting.front() == Kind::save)
                 m_waiting.pop_front();
-            const ViewPreferences record = m_model.snapshot();
-            const std::optional<QByteArray> transcript = m_model.transcript();
-            queue().sync([&] { writeViewPreferences(record, transcript, m_mainFile, *m_files); });
+            if (!m_holdMainFile) {
+                const ViewPreferences record = m_model.snapshot();
+                const std::optional<QByteArray> transcript =
+                    m_holdTranscript ? std::nullopt : m_model.transcript();
+                queue().sync([&] { writeViewPreferences(record, transcript, m_mainFile, *m_files); });
+            }
         }
         Q_EMIT jobFinished();
     }

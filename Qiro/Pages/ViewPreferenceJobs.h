@@ -14,6 +14,10 @@
 // so a save can never write the launch-time state over the file's page
 // options, saved filters and recent tasks.
 //
+// A transcript that did not read and could not be copied aside is never
+// written over: saves then leave its file alone (and the main file too, when
+// the transcript was the main file's "talk").
+//
 // Threading: the chain lives on the main thread; file work runs on one serial
 // queue of its own ("qiro.views"). A job finishing after the chain is gone is
 // dropped. The chain is a child of the application model, so jobs never
@@ -84,8 +88,13 @@ private:
     std::deque<Kind> m_waiting;
     std::shared_ptr<Running> m_running;  // the job whose file work is on the queue
     quint64 m_tickets = 0;
+    void holdAfterRestore(const ViewPreferences& restored);
+
     bool m_restoreStarted = false;
     bool m_nextScheduled = false;
+    // What the saves of this run must not write (see above).
+    bool m_holdTranscript = false;
+    bool m_holdMainFile = false;
 };
 
 }  // namespace qiro

@@ -55,6 +55,17 @@ struct ViewPreferences {
     // The transcript file beside it, read and decoded with the file (none when
     // missing or unreadable); it wins over "talk". Never written by `encode`.
     std::shared_ptr<const TalkArchive> transcript;
+    // The transcript was there but could not be read (a damaged transcript
+    // file, or an older main file's "talk" that does not decode): the file it
+    // was in, and where a copy of that file was kept before anything writes
+    // ("" when no copy could be made: then nothing may write over it). Never
+    // written by `encode`.
+    struct Unreadable {
+        QString file;
+        QString copy;
+        friend bool operator==(const Unreadable&, const Unreadable&) = default;
+    };
+    std::optional<Unreadable> unreadableTranscript;
     std::optional<Json> start;
     std::optional<QString> localModel;
     std::optional<bool> handedTask;

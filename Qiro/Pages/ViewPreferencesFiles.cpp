@@ -26,6 +26,17 @@ void writeOne(const QString& path, const QByteArray& data, StoreFileSystem& file
     }
 }
 
+// Copies a file that does not read aside, before anything writes over it.
+ViewPreferences::Unreadable keepAside(const QString& path, StoreFileSystem& files) {
+    const QString aside = path + QStringLiteral(".unreadable-") + fileStamp();
+    if (files.copyFile(path, aside)) {
+        qCWarning(lcViews) << "Kept the unreadable file as" << aside;
+        return {path, aside};
+    }
+    qCWarning(lcViews) << "Couldn't keep a copy of the unreadable file" << path;
+    return {path, QString()};
+}
+
 }  // namespace
 
 QString transcriptFileFor(const QString& mainFile) {
@@ -74,6 +85,17 @@ ViewPreferences readViewPreferences(const QString& mainFile, StoreFileSystem& fi
                 TalkArchiveText::read(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
         } catch (const std::exception& e) {
             qCWarning(lcViews) << "Couldn't read the transcript" << transcript.fileName() << ":" << e.what();
+            record.unreadableTranscript = keepAside(transcript.fileName(), files);
+        }
+    }
+    if (!record.transcript && record.talk) {
+        try {
+            record.transcript = std::make_shared<const TalkArchive>(TalkArchive::fromJson(*record.talk));
+        } catch (const std::exception& e) {
+            qCWarning(lcViews) << "Couldn't read the stored transcript in" << mainFile << ":" << e.what();
+            // The next save writes the main file without "talk".
+            if (!record.unreadableTranscript)
+                record.unreadableTranscript = keepAside(mainFile, files);
         }
     }
     return record;

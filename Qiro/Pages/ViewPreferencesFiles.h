@@ -31,8 +31,10 @@ std::optional<QString> fileBesideViewPreferences(const std::optional<QString>& m
 // The full read after the first frame. A missing or unreadable main file
 // gives the empty record. A main file that is not a JSON object is first
 // copied aside as "<main file>.unreadable-<fileStamp()>", so the save that
-// follows never destroys what the owner had. The transcript file is left
-// read when it decodes as a transcript (it takes precedence over "talk").
+// follows never destroys what the owner had. The transcript is read from the
+// transcript file (it takes precedence), else from an older main file's
+// "talk"; one that is there but does not decode (a file cut short) is copied
+// aside the same way, before any write, and named in `unreadableTranscript`.
 ViewPreferences readViewPreferences(const QString& mainFile, StoreFileSystem& files);
 
 // Writes the record to the main file (creating missing folders) and, when

@@ -6,21 +6,36 @@
 //
 // Files are parsed once and kept by path, size and modification time; a file
 // over 8 MiB or one that cannot be read or parsed is skipped with a log line.
-// Cancelled events and events without a start are left out. The folder list is
-// walked again only after `invalidate` (the integration's folder watcher).
+// Cancelled events and events without a start are left out. A DTEND before
+// DTSTART is invalid (RFC 5545): the event gets DTSTART's default length, as
+// without one. A time zone whose rules change more often than once a year
+// loses those rules (its first offset stands). The folder list is walked
+// again only after `invalidate` (the integration's folder watcher).
+//
+// Cost: repeating events are expanded within a CalendarBudget (occurrences per
+// event and day, per event and query, per folder and query); what a limit
+// cuts is left out and logged once, so no file can cost more than the budget.
 //
 // Access: not determined while no folder is chosen, granted while the chosen
 // folder is readable, denied when it is missing or unreadable. Requesting
 // access opens the folder chooser; the choice is kept by `rememberFolder`.
 //
-// Main thread only.
+// Threading: `requestAccess` and `setFolder` run on the main thread; `events`
+// runs on the calendar's own thread (CalendarIntegration). The chosen folder
+// has a lock of its own, held only to read or write it, so the main thread
+// never waits for a query; the parsed files are the query's, under a second
+// lock held for the whole of a query.
 
+#include "Qiro/Platform/CalendarBudget.h"
 #include "Qiro/Platform/CalendarEventSource.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace qiro {
@@ -33,6 +48,7 @@ public:
         QString folder;                                            // empty: none chosen yet
         std::function<std::optional<QString>()> chooseFolder;      // none: the request fails
         std::function<void(const QString& folder)> rememberFolder; // none: kept only here
+        CalendarBudget budget = {};
     };
 
     explicit IcsCalendarSource(Options options);
@@ -42,24 +58,35 @@ public:
     void requestAccess(std::function<void(std::optional<bool>)> done) override;
     QList<CalendarEntry> events(Instant from, Instant to, const CivilCalendar& calendar) override;
     QStringList watchedFolders() const override;
-    void invalidate() override { m_stale = true; }
+    void invalidate() override;
 
-    const QString& folder() const { return m_options.folder; }
+    QString folder() const;
     void setFolder(const QString& folder);
+    // What the latest query spent.
+    CalendarSpend lastSpend() const;
     // The events of one file's text (tests, fuzzing): what a query over
-    // [from, to) would take from a file holding it.
+    // [from, to) would take from a file holding it, within `budget`; `spend`
+    // tells what it cost.
     static QList<CalendarEntry> eventsOfText(const QByteArray& text, Instant from, Instant to,
-                                             const CivilCalendar& calendar, const QString& name = {});
+                                             const CivilCalendar& calendar, const QString& name = {},
+                                             CalendarSpend* spend = nullptr, const CalendarBudget& budget = {});
 
     struct ParsedFile;
 
 private:
-    void rescan();
+    void rescan(const QString& folder);
 
-    Options m_options;
-    bool m_stale = true;
+    Options m_options;  // the folder in it under m_folderMutex
+    mutable std::mutex m_folderMutex;
+    std::atomic<bool> m_stale{true};
+    // The query's own, under m_queryMutex.
+    mutable std::mutex m_queryMutex;
+    QString m_scannedFolder;
     QStringList m_files;
     QHash<QString, std::shared_ptr<ParsedFile>> m_cache;
+    CalendarSpend m_lastSpend;
+    QSet<QString> m_loggedCuts;  // events whose cut was logged already
+    bool m_loggedFolderCut = false;
 };
 
 // "<uid>:" and the start in seconds since 1970 as the shortest decimal that

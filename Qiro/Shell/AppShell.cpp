@@ -10,6 +10,7 @@
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Platform/AppUpdates.h"
+#include "Qiro/Shell/CacheFolder.h"
 #include "Qiro/Shell/DayChangeObserver.h"
 #include "Qiro/Shell/LaunchTimer.h"
 #include "Qiro/Shell/MinuteTick.h"
@@ -91,11 +92,12 @@ AppShell::AppShell(LaunchOptions options, PlatformServices platform, QObject* pa
     m_releaseTimer.setSingleShot(true);
     connect(&m_releaseTimer, &QTimer::timeout, this, &AppShell::releaseWindow);
     connect(m_shellState.get(), &ShellState::quitRequested, this, [this] { quit(QuitSource::command); });
-    connect(m_shellState.get(), &ShellState::quitNoticeDismissed, this, [this] {
-        if (m_quitAfterNotice)
+    // Closing the notice keeps Qiro open: the owner may try again (after
+    // freeing space, Save again). "Quit anyway" goes on with what it said.
+    connect(m_shellState.get(), &ShellState::quitNoticeDismissed, this, [this] { m_quitting = false; });
+    connect(m_shellState.get(), &ShellState::quitConfirmed, this, [this] {
+        if (m_quitting)
             finishQuit();
-        else
-            m_quitting = false;  // the owner may try again
     });
 }
 
@@ -130,6 +132,8 @@ AppShell::StartOutcome AppShell::start() {
     Q_ASSERT(!m_store);
     m_storeLocation = resolveStoreLocation();
     ensureStoreFolder(m_storeLocation);
+    // Before any engine: Qt's QML and shader caches are made inside it.
+    ensurePrivateCacheFolder();
     qCInfo(lcLaunch) << "Store folder" << QDir::toNativeSeparators(m_storeLocation.folder)
                      << (m_storeLocation.isDefault ? "(default)" : "(QIRO_STORE)");
 
@@ -194,7 +198,7 @@ void AppShell::openStore() {
             m_storeOpener = std::make_shared<FileStoreOpener>();
         WallClock& wallClock = clock();
         m_store = std::make_unique<Store>(m_storeLocation.storeFile, CivilCalendar(CivilCalendar::systemTimeZoneId()),
-                                          m_storeOpener, nullptr, [&wallClock] { return wallClock.now(); });
+                                          m_storeOpener, m_storeFiles, [&wallClock] { return wallClock.now(); });
     }
     m_store->replayPendingCompletions();
 
@@ -710,27 +714,30 @@ void AppShell::quit(QuitSource source) {
     if (m_placement)
         m_placement->save();
     // Reminders live in this process: nothing to rebuild for after it.
-    const std::optional<QString> sentence = m_store ? m_store->finishBeforeQuit() : std::nullopt;
-    if (sentence) {
+    const std::optional<Store::QuitReport> report = m_store ? m_store->saveForQuit() : std::nullopt;
+    if (report) {
         if (canAsk) {
-            showQuitNotice(*sentence, true);
+            // Qiro stays open until the owner has read what quitting keeps
+            // aside or loses, and chosen.
+            showQuitNotice(report->sentence, true);
             return;
         }
-        std::fprintf(stderr, "qiro: %s\n", qPrintable(*sentence));
+        std::fprintf(stderr, "qiro: %s\n", qPrintable(report->sentence));
     }
     finishQuit();
 }
 
-void AppShell::showQuitNotice(const QString& sentence, bool thenQuit) {
-    m_quitAfterNotice = thenQuit;
+void AppShell::showQuitNotice(const QString& sentence, bool asks) {
     showWindow(true);
-    m_shellState->setQuitNotice(sentence);
+    m_shellState->setQuitNotice(sentence, asks);
 }
 
 void AppShell::finishQuit() {
     if (m_quitFinished)
         return;
     m_quitFinished = true;
+    if (m_store)
+        m_store->closeFiles();
     if (m_window)
         m_window->hide();
     Q_EMIT quitFinished();

@@ -23,8 +23,12 @@
 //
 // Quitting (quit()) is one path for Ctrl+Q, the menu, the tray, SIGTERM,
 // SIGINT, SIGHUP, the session's end and closing the window without a tray:
-// flush the hand-offs, commit pending completions, keep the window's place, save (Store::finishBeforeQuit),
-// show what went wrong in a "Close" dialog (standard error for a signal), exit 0.
+// flush the hand-offs, commit pending completions, keep the window's place,
+// save (Store::saveForQuit), and when that could not write everything say what
+// was kept aside or would be lost, in a dialog offering "Keep Qiro open" and
+// "Quit anyway" (standard error for a signal, which quits); hand-offs that
+// could not be written keep Qiro open behind a "Close" dialog. Then close the
+// store's files and exit 0.
 //
 // Closing the window while the tray icon is shown hides it; its content is
 // released after QIRO_RELEASE_AFTER seconds and rebuilt by any way back.
@@ -60,6 +64,7 @@ class ReminderScheduler;
 class ShellState;
 class Store;
 class StoreOpener;
+class StoreFileSystem;
 class TerminationSignals;
 class Tokens;
 class UndoKeyRouter;
@@ -136,6 +141,9 @@ public:
     // How the store file is opened; by default from disk (FileStoreOpener).
     // Tests put in an in-memory opener. Before start().
     void setStoreOpener(std::shared_ptr<StoreOpener> opener) { m_storeOpener = std::move(opener); }
+    // The store's own file operations (recovery file, safety copies); by
+    // default the real file system. Tests put in one that fails. Before start().
+    void setStoreFiles(std::shared_ptr<StoreFileSystem> files) { m_storeFiles = std::move(files); }
     // How the owner's hand-off server is reached; by default the real signed
     // transport on the agent thread. Tests put in a transport to a server on
     // loopback. Before start().
@@ -231,7 +239,7 @@ private:
     void finishMeasurement();
 
     void refreshBadge();
-    void showQuitNotice(const QString& sentence, bool thenQuit);
+    void showQuitNotice(const QString& sentence, bool asks);
     void finishQuit();
     bool trayShown() const;
     WallClock& clock();
@@ -242,6 +250,7 @@ private:
     Hooks m_hooks;
     StoreLocation m_storeLocation;
     std::shared_ptr<StoreOpener> m_storeOpener;
+    std::shared_ptr<StoreFileSystem> m_storeFiles;
     AgentConnection::Services m_agentServices;
 
     std::unique_ptr<SingleInstance> m_instance;
@@ -270,7 +279,6 @@ private:
     bool m_afterFirstFrameDone = false;
     bool m_quitting = false;
     bool m_quitFinished = false;
-    bool m_quitAfterNotice = false;
 };
 
 }  // namespace qiro

@@ -33,18 +33,31 @@ void ShellState::setStorageError(const QString& text) {
     Q_EMIT storageErrorChanged();
 }
 
-void ShellState::setQuitNotice(const QString& text) {
-    if (text == m_quitNotice)
+void ShellState::setQuitNotice(const QString& text, bool asks) {
+    asks = asks && !text.isEmpty();
+    if (text == m_quitNotice && asks == m_quitNoticeAsks)
         return;
     m_quitNotice = text;
+    m_quitNoticeAsks = asks;
+    m_quitConfirmed = false;
     Q_EMIT quitNoticeChanged();
 }
 
 void ShellState::dismissQuitNotice() {
     if (m_quitNotice.isEmpty())
         return;
+    const bool confirmed = m_quitConfirmed;
     setQuitNotice({});
-    Q_EMIT quitNoticeDismissed();
+    if (!confirmed)
+        Q_EMIT quitNoticeDismissed();
+}
+
+void ShellState::quitAnyway() {
+    if (!m_quitNoticeAsks || m_quitConfirmed)
+        return;
+    // The dialog closes after this button's action: that close is no "Keep open".
+    m_quitConfirmed = true;
+    Q_EMIT quitConfirmed();
 }
 
 void ShellState::run(Command command) {

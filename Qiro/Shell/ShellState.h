@@ -22,8 +22,11 @@ class ShellState : public QObject {
     QML_SINGLETON
     // The store's storage problem, shown at the top of the window while set.
     Q_PROPERTY(QString storageError READ storageError NOTIFY storageErrorChanged)
-    // A sentence to show in a "Close" dialog before Qiro quits or stays open.
+    // A sentence to show in a dialog while quitting waits: with a "Close"
+    // button that keeps Qiro open, or (`quitNoticeAsks`) with "Keep Qiro open"
+    // and "Quit anyway".
     Q_PROPERTY(QString quitNotice READ quitNotice NOTIFY quitNoticeChanged)
+    Q_PROPERTY(bool quitNoticeAsks READ quitNoticeAsks NOTIFY quitNoticeChanged)
     // The main menu's Undo and Redo items: "Undo " + the step's name, or the
     // focused field's own typing.
     Q_PROPERTY(QString undoTitle READ undoTitle NOTIFY editStateChanged)
@@ -73,12 +76,17 @@ public:
     QString storageError() const { return m_storageError; }
     void setStorageError(const QString& text);
     QString quitNotice() const { return m_quitNotice; }
-    void setQuitNotice(const QString& text);
+    bool quitNoticeAsks() const { return m_quitNoticeAsks; }
+    // An empty text takes the notice away.
+    void setQuitNotice(const QString& text, bool asks = false);
 
     // Ctrl+Q and the menu's Quit.
     Q_INVOKABLE void quit() { Q_EMIT quitRequested(); }
-    // The quit notice's Close button (and Escape).
+    // The notice closes: "Close", "Keep Qiro open", Escape. Qiro stays open
+    // unless the owner chose "Quit anyway" first.
     Q_INVOKABLE void dismissQuitNotice();
+    // "Quit anyway": quitting goes ahead with what the notice said.
+    Q_INVOKABLE void quitAnyway();
 
     // Runs a command; one nobody handles does nothing.
     Q_INVOKABLE void run(qiro::ShellState::Command command);
@@ -114,11 +122,14 @@ Q_SIGNALS:
     void quitNoticeChanged();
     void quitRequested();
     void quitNoticeDismissed();
+    void quitConfirmed();
     void editStateChanged();
 
 private:
     QString m_storageError;
     QString m_quitNotice;
+    bool m_quitNoticeAsks = false;
+    bool m_quitConfirmed = false;
     std::function<void(Command)> m_handler;
     std::function<bool(Command)> m_offered;
     std::function<EditState()> m_editSource;

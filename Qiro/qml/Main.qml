@@ -4,12 +4,12 @@ import QiroDesign
 import Qiro
 
 // The main window, top to bottom: a notice while saving has a problem, the
-// columns (sidebar, page, side pane) above the bulk-edit bar's inset; then the
-// overlays in this order, each a slot its part of the program fills: the
-// command bar overlay, the filters panel, the capture overlay, the connection
-// overlay and, on top, the undo toast; the delete confirmations are sheets.
-// The shell shows the window once loaded, so that it decides whether the
-// window takes the focus.
+// one-time notices, the columns (sidebar, page, side pane) above the bulk-edit
+// bar's inset; then the overlays in this order, each a slot its part of the
+// program fills: the command bar overlay, the filters panel, the capture
+// overlay, the connection overlay and, on top, the undo toast; the delete
+// confirmations are sheets. The shell shows the window once loaded, so that
+// it decides whether the window takes the focus.
 ApplicationWindow {
     id: window
 
@@ -97,11 +97,18 @@ ApplicationWindow {
         height: implicitHeight
     }
 
+    WindowNoticeStrips {
+        id: windowNotices
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: storageNotice.bottom
+    }
+
     ShellColumns {
         id: columns
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.top: storageNotice.bottom
+        anchors.top: windowNotices.bottom
         anchors.bottom: bulkBarInset.top
 
         sidebar: Component {

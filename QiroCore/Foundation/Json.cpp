@@ -143,6 +143,10 @@ QString uuidString(const QUuid& id) {
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
+Json toJson(const QString& s) {
+    return text::toUtf8String(s);
+}
+
 Json uuidToJson(const QUuid& id) {
     return uuidString(id).toStdString();
 }

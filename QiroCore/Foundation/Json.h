@@ -43,7 +43,8 @@ std::string writePrettyJson(const Json& value);
 std::string writeSortedJson(const Json& value);
 
 // Scalars.
-inline Json toJson(const QString& s) { return s.toStdString(); }
+// A lone surrogate becomes U+FFFD (text::toUtf8).
+Json toJson(const QString& s);
 Json uuidToJson(const QUuid& id);             // upper case, no braces
 QString uuidString(const QUuid& id);          // the same text as a QString
 Json dateToJson(Instant t);                   // seconds since 2001 as a number

@@ -1,5 +1,7 @@
 #include "QiroCore/Foundation/JsonText.h"
 
+#include "QiroCore/Foundation/Text.h"
+
 #include "QiroCore/Foundation/Json.h"
 
 #include <charconv>
@@ -102,7 +104,7 @@ void appendString(std::string& out, const QString& s) {
         }
         out.resize(at);
     } else {
-        const QByteArray utf8 = s.toUtf8();
+        const QByteArray utf8 = text::toUtf8(s);
         appendEscaped(out, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     }
     out += '"';

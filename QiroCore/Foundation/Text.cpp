@@ -19,6 +19,35 @@
 
 namespace qiro::text {
 
+QByteArray toUtf8(const QString& s) {
+    const char16_t* chars = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype size = s.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c < 0xD800 || c > 0xDFFF)
+            continue;
+        if (c <= 0xDBFF && i + 1 < size && chars[i + 1] >= 0xDC00 && chars[i + 1] <= 0xDFFF) {
+            ++i;  // a whole pair
+            continue;
+        }
+        // A lone half from here on: mend a copy, pair by pair.
+        QString mended = s;
+        QChar* out = mended.data();
+        for (qsizetype k = i; k < size; ++k) {
+            const char16_t d = chars[k];
+            if (d < 0xD800 || d > 0xDFFF)
+                continue;
+            if (d <= 0xDBFF && k + 1 < size && chars[k + 1] >= 0xDC00 && chars[k + 1] <= 0xDFFF) {
+                ++k;
+                continue;
+            }
+            out[k] = QChar(QChar::ReplacementCharacter);
+        }
+        return mended.toUtf8();
+    }
+    return s.toUtf8();
+}
+
 namespace {
 
 using icutext::alias;

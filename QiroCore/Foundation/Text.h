@@ -19,6 +19,16 @@ inline QString fromUtf8(std::string_view utf8) {
     return fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// The UTF-8 form of text to be stored. A lone surrogate (half of a pair,
+// which UTF-8 cannot carry) becomes U+FFFD REPLACEMENT CHARACTER, so it reads
+// back as the mark of a character that was lost, never as a "?" the owner did
+// not type (Qt's own encoder writes "?").
+QByteArray toUtf8(const QString& s);
+inline std::string toUtf8String(const QString& s) {
+    const QByteArray utf8 = toUtf8(s);
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
 // NFKD, drop non-spacing marks, case fold: "Ｃafé" -> "cafe". For search and word matching.
 QString fold(const QString& s);
 

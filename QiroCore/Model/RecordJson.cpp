@@ -17,7 +17,7 @@ Json date(Instant t, std::string_view key) {
 Json stringList(const QStringList& list) {
     Json a = Json::array();
     for (const QString& s : list)
-        a.push_back(s.toStdString());
+        a.push_back(toJson(s));
     return a;
 }
 

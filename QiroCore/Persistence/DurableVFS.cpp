@@ -67,17 +67,17 @@ int trackedClose(int fd) {
 // ---- Fault hook -----------------------------------------------------------
 
 std::mutex g_hookMutex;
-FaultHook g_hook;
+SizedFaultHook g_hook;
 std::atomic<bool> g_hookInstalled{false};
 
-int faultFor(FileOperation op, const char* path) {
+int faultFor(FileOperation op, const char* path, std::int64_t bytes = 0) {
     if (!g_hookInstalled.load(std::memory_order_acquire)) return SQLITE_OK;
-    FaultHook hook;
+    SizedFaultHook hook;
     {
         std::lock_guard lock(g_hookMutex);
         hook = g_hook;
     }
-    return hook ? hook(op, path ? std::string_view(path) : std::string_view()) : SQLITE_OK;
+    return hook ? hook(op, path ? std::string_view(path) : std::string_view(), bytes) : SQLITE_OK;
 }
 
 // ---- File methods ---------------------------------------------------------
@@ -153,7 +153,7 @@ int durableRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
 
 int durableWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     DurableFile* file = asDurable(f);
-    if (const int fault = faultFor(FileOperation::Write, file->path)) return fault;
+    if (const int fault = faultFor(FileOperation::Write, file->path, amount)) return fault;
     if (!file->gathers || amount <= 0) return file->real->pMethods->xWrite(file->real, buf, amount, offset);
     Gathered& g = file->gathered;
     const auto size = static_cast<std::size_t>(amount);
@@ -317,6 +317,16 @@ int ensureRegistered() {
 }
 
 void setFaultHook(FaultHook hook) {
+    if (!hook) {
+        setFaultHook(SizedFaultHook{});
+        return;
+    }
+    setFaultHook(SizedFaultHook([hook = std::move(hook)](FileOperation op, std::string_view path, std::int64_t) {
+        return hook(op, path);
+    }));
+}
+
+void setFaultHook(SizedFaultHook hook) {
     std::lock_guard lock(g_hookMutex);
     g_hook = std::move(hook);
     g_hookInstalled.store(static_cast<bool>(g_hook), std::memory_order_release);

@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -40,15 +41,20 @@ enum class FileOperation { Read, Write, Truncate, Sync, DeviceFlush };
 // its place and the operation does not happen. Runs on the thread of the
 // connection; must not call back into SQLite.
 using FaultHook = std::function<int(FileOperation, std::string_view path)>;
+// The same, also told how many bytes a write asks for (0 for every other
+// operation): a disk that fills up after so many bytes.
+using SizedFaultHook = std::function<int(FileOperation, std::string_view path, std::int64_t bytes)>;
 
 // Installs (or, with an empty function, removes) the one process-wide hook.
 void setFaultHook(FaultHook hook);
+void setFaultHook(SizedFaultHook hook);
 
 // Installs a hook for the life of the object; the previous state is "no hook".
 class ScopedFaultHook {
 public:
     explicit ScopedFaultHook(FaultHook hook) { setFaultHook(std::move(hook)); }
-    ~ScopedFaultHook() { setFaultHook({}); }
+    explicit ScopedFaultHook(SizedFaultHook hook) { setFaultHook(std::move(hook)); }
+    ~ScopedFaultHook() { setFaultHook(SizedFaultHook{}); }
     ScopedFaultHook(const ScopedFaultHook&) = delete;
     ScopedFaultHook& operator=(const ScopedFaultHook&) = delete;
 };

@@ -71,7 +71,7 @@ void Statement::bindCell(int index, const Cell& cell) {
         buffer.resize(static_cast<std::size_t>(size));
         for (; i < size && chars[i].unicode() < 0x80; ++i) buffer[static_cast<std::size_t>(i)] = static_cast<char>(chars[i].unicode());
         if (i < size) {
-            const QByteArray bytes = text.toUtf8();
+            const QByteArray bytes = text::toUtf8(text);
             buffer.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         }
         if (buffer.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))

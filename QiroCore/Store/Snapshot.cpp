@@ -33,7 +33,7 @@ Json Snapshot::toJson() const {
     o["reminderSettings"] = reminderSettings.toJson();
     o["resetSubtasks"] = resetSubtasks;
     if (aboutMe)
-        o["aboutMe"] = aboutMe->toStdString();
+        o["aboutMe"] = qiro::toJson(*aboutMe);
     return o;
 }
 

@@ -84,6 +84,9 @@ void Store::open() {
     ensureInbox();
     canonicalizeLabels();
     rebuildIndex();
+    // What the file holds, as far as this run knows: what later changes are
+    // measured against when they cannot be written.
+    m_written = m_snapshot;
 }
 
 void Store::pauseSavingAfterOpen(const QString& message) {

@@ -1,18 +1,20 @@
 // The change step and saving: coalesced asynchronous writes on the writer queue
 // (at most one per turn of the event loop, generations deciding whose outcome
-// counts), the blocking save, and the recovery file that keeps changes made
-// while saving is paused.
+// counts), the blocking save, the recovery file that keeps changes that could
+// not be saved, and saving before quitting.
 
+#include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Store/RecoveredChanges.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/StoreWriterLink.h"
 
 namespace qiro {
 
 const QString Store::kSaveFailedMessage = QStringLiteral(
-    "Kiv couldn't save your latest changes. Keep Kiv open and check available space and folder permissions, then "
-    "try Save again.");
+    "Qiro couldn't save your latest changes. Keep Qiro open and check available space and folder permissions, "
+    "then try Save again.");
 
 namespace {
 
@@ -20,11 +22,9 @@ QString fileName(const QString& path) {
     return path.section(QLatin1Char('/'), -1);
 }
 
-// One write prepared on the main thread: everything it needs is a value copy.
-struct WriteJob {
-    std::function<std::optional<Store::StorageError>()> run;
-    bool toRecoveryFile = false;
-};
+bool written(const std::optional<Store::StorageError>& outcome) {
+    return !outcome || outcome->kind == Store::StorageProblem::backupFailed;
+}
 
 }  // namespace
 
@@ -48,6 +48,12 @@ void Store::requestSave() {
     QMetaObject::invokeMethod(this, [this] { flushScheduledSave(); }, Qt::QueuedConnection);
 }
 
+void Store::retrySave() {
+    if (!m_fileURL || m_savingDisabled || !m_unsavedSince)
+        return;
+    requestSave();
+}
+
 void Store::flushScheduledSave() {
     if (!m_saveScheduled)
         return;
@@ -61,7 +67,7 @@ QString Store::recoveryFile() const {
     return m_recoveryFile;
 }
 
-std::function<std::optional<Store::StorageError>()> Store::persistJob() {
+std::function<std::optional<Store::StorageError>()> Store::persistJob(const Snapshot& snapshot) {
     if (!m_fileURL)
         return {};
     if (m_savingDisabled) {
@@ -71,12 +77,11 @@ std::function<std::optional<Store::StorageError>()> Store::persistJob() {
         if (m_openRefused)
             return [base]() -> std::optional<StorageError> {
                 return StorageError{StorageProblem::recoveryFailed,
-                                    base + QStringLiteral(" Kiv won't write in that folder, so the changes you made "
+                                    base + QStringLiteral(" Qiro won't write in that folder, so the changes you made "
                                                           "since are only in this window: export them to a folder "
                                                           "of your own before quitting.")};
             };
-        return [snapshot = m_snapshot, files = m_files, target = recoveryFile(),
-                base]() -> std::optional<StorageError> {
+        return [snapshot, files = m_files, target = recoveryFile(), base]() -> std::optional<StorageError> {
             try {
                 const std::string bytes = writeJson(snapshot.toJson());
                 files->writeFile(target, QByteArray::fromStdString(bytes));
@@ -86,16 +91,15 @@ std::function<std::optional<Store::StorageError>()> Store::persistJob() {
             } catch (const std::exception& e) {
                 qCWarning(lcStore) << "recovery file not written:" << e.what();
                 return StorageError{StorageProblem::recoveryFailed,
-                                    base + QStringLiteral(" Kiv couldn't keep the changes you made since in a "
-                                                          "separate file either, so keep Kiv open and check "
+                                    base + QStringLiteral(" Qiro couldn't keep the changes you made since in a "
+                                                          "separate file either, so keep Qiro open and check "
                                                           "available space and folder permissions.")};
             }
         };
     }
     if (!m_persistence)
         return {};
-    return [snapshot = m_snapshot, persistence = m_persistence,
-            calendar = m_calendar]() -> std::optional<StorageError> {
+    return [snapshot, persistence = m_persistence, calendar = m_calendar]() -> std::optional<StorageError> {
         try {
             if (std::optional<QString> warning = persistence->save(snapshot, calendar))
                 return StorageError{StorageProblem::backupFailed, *warning};
@@ -110,21 +114,23 @@ std::function<std::optional<Store::StorageError>()> Store::persistJob() {
 }
 
 void Store::writeSnapshot() {
-    auto job = persistJob();
+    const Snapshot snapshot = m_snapshot;
+    auto job = persistJob(snapshot);
     if (!job)
         return;
     const quint64 generation = ++m_saveGeneration;  // wraps at 2^64
     ++m_writesInFlight;
-    storeWriterQueue().async([job = std::move(job), link = m_link, generation] {
+    storeWriterQueue().async([job = std::move(job), link = m_link, generation, snapshot] {
         std::optional<StorageError> outcome = job();
-        link->post([generation, outcome = std::move(outcome)](Store& store) {
-            store.finishWrite(generation, outcome);
+        link->post([generation, snapshot, outcome = std::move(outcome)](Store& store) {
+            store.finishWrite(generation, snapshot, outcome);
         });
     });
 }
 
-void Store::finishWrite(quint64 generation, std::optional<StorageError> outcome) {
+void Store::finishWrite(quint64 generation, const Snapshot& snapshot, std::optional<StorageError> outcome) {
     --m_writesInFlight;
+    noteWriteOutcome(generation, snapshot, outcome);
     // An older write's outcome is stale once a later write has started.
     if (generation == m_saveGeneration)
         setStorageError(std::move(outcome));
@@ -132,14 +138,43 @@ void Store::finishWrite(quint64 generation, std::optional<StorageError> outcome)
         flushScheduledSave();
 }
 
+void Store::noteWriteOutcome(quint64 generation, const Snapshot& snapshot,
+                             const std::optional<StorageError>& outcome) {
+    if (m_savingDisabled)
+        return;  // nothing reaches the store file while saving is paused
+    if (!written(outcome)) {
+        if (!m_unsavedSince)
+            m_unsavedSince = now();
+        return;
+    }
+    // Writes run in order, but a blocking save may report before an older
+    // asynchronous write does: the newest written document stands.
+    if (generation < m_writtenGeneration)
+        return;
+    m_writtenGeneration = generation;
+    m_written = snapshot;
+    if (generation != m_saveGeneration)
+        return;  // a later write is on its way: its outcome decides
+    m_unsavedSince.reset();
+    if (m_recoveryAfterFailure) {
+        m_recoveryAfterFailure = false;
+        storeWriterQueue().async([files = m_files, target = recoveryFile()] {
+            if (!files->removeFile(target))
+                qCWarning(lcStore) << "stale recovery file not removed:" << target;
+        });
+    }
+}
+
 Store::SaveOutcome Store::save() {
     m_saveScheduled = false;
     const bool toRecovery = m_savingDisabled;
-    auto job = persistJob();
+    const Snapshot snapshot = m_snapshot;
+    auto job = persistJob(snapshot);
     if (!job)
         return SaveOutcome::notWritten;
-    ++m_saveGeneration;
+    const quint64 generation = ++m_saveGeneration;
     std::optional<StorageError> outcome = writerSync(job);
+    noteWriteOutcome(generation, snapshot, outcome);
     setStorageError(outcome);
     if (toRecovery)
         return outcome && outcome->kind == StorageProblem::recoveryFailed ? SaveOutcome::recoveryFailed
@@ -147,14 +182,36 @@ Store::SaveOutcome Store::save() {
     return outcome && outcome->kind == StorageProblem::saveFailed ? SaveOutcome::failed : SaveOutcome::written;
 }
 
-std::optional<QString> Store::finishBeforeQuit() {
-    std::optional<QString> message = saveBeforeQuit();
+void Store::closeFiles() {
     if (m_persistence)
         writerSync([persistence = m_persistence] { persistence->close(); });
-    return message;
 }
 
-std::optional<QString> Store::saveBeforeQuit() {
+std::optional<QString> Store::finishBeforeQuit() {
+    const std::optional<QuitReport> report = saveForQuit();
+    closeFiles();
+    if (!report)
+        return std::nullopt;
+    return report->sentence;
+}
+
+QString Store::quitLossSentence() const {
+    const UnsavedChanges lost = unsavedChanges(m_written, m_snapshot);
+    QString what = lost.tasks == 1 ? QStringLiteral("your changes to 1 task")
+                   : lost.tasks > 1 ? QStringLiteral("your changes to %1 tasks").arg(lost.tasks)
+                                    : QStringLiteral("your latest changes");
+    if (lost.tasks > 0 && lost.other)
+        what += QStringLiteral(" and more");
+    if (m_unsavedSince) {
+        const bool today = m_calendar.startOfDay(*m_unsavedSince) == m_calendar.startOfDay(now());
+        what += QStringLiteral(" since ") +
+                (today ? formatDate(*m_unsavedSince, m_calendar, u"jmm", u"HH:mm")
+                       : formatDate(*m_unsavedSince, m_calendar, u"MMMdjmm", u"MMM d, HH:mm"));
+    }
+    return QStringLiteral("If you quit now, ") + what + QStringLiteral(" will be lost.");
+}
+
+std::optional<Store::QuitReport> Store::saveForQuit() {
     if (!m_fileURL)
         return std::nullopt;
     if (m_savingDisabled && !m_changedWhilePaused)
@@ -165,13 +222,17 @@ std::optional<QString> Store::saveBeforeQuit() {
     case SaveOutcome::notWritten:
         return std::nullopt;
     case SaveOutcome::keptInRecoveryFile:
-        return QStringLiteral("Saving was paused, so Kiv kept the changes you made in this session in ") +
-               fileName(recoveryFile()) +
-               QStringLiteral(", beside your task file. The original file is unchanged.");
+        return QuitReport{QStringLiteral("Saving was paused, so Qiro kept the changes you made in this session in ") +
+                              fileName(recoveryFile()) +
+                              QStringLiteral(", beside your task file. The original file is unchanged, and nothing "
+                                             "is lost if you quit now."),
+                          false};
     case SaveOutcome::recoveryFailed:
-        return QStringLiteral("Saving was paused and Kiv couldn't keep the changes you made in this session in a "
-                              "separate file. They will be lost if Kiv quits now; check available space and "
-                              "folder permissions first.");
+        return QuitReport{QStringLiteral("Saving was paused and Qiro couldn't keep the changes you made in this "
+                                         "session in a separate file. ") +
+                              quitLossSentence() +
+                              QStringLiteral(" Keep Qiro open and export them to a folder of your own first."),
+                          true};
     case SaveOutcome::failed:
         break;
     }
@@ -181,12 +242,20 @@ std::optional<QString> Store::saveBeforeQuit() {
         writerSync([snapshot = m_snapshot, files = m_files, target] {
             files->writeFile(target, QByteArray::fromStdString(writeJson(snapshot.toJson())));
         });
-        return QStringLiteral("Kiv couldn't save your latest changes to your task file, so it kept them in ") +
-               fileName(target) + QStringLiteral(", beside it.");
+        m_recoveryAfterFailure = true;
+        return QuitReport{QStringLiteral("Qiro couldn't save your latest changes to your task file, so it kept them "
+                                         "in ") +
+                              fileName(target) +
+                              QStringLiteral(", beside it. Nothing is lost if you quit now: when Qiro starts again "
+                                             "it offers to bring them back."),
+                          false};
     } catch (const std::exception& e) {
         qCWarning(lcStore) << "recovery file not written at quit:" << e.what();
     }
-    return kSaveFailedMessage;
+    return QuitReport{QStringLiteral("Qiro couldn't save your latest changes, nor keep them in a separate file. ") +
+                          quitLossSentence() +
+                          QStringLiteral(" Keep Qiro open, free some space, then choose Save again."),
+                      true};
 }
 
 }  // namespace qiro

@@ -22,7 +22,8 @@
 // The implementation is split by concern:
 // - frame: Store.cpp (observation, lookups, clock), Store+Open.cpp (opening,
 //   recovery, Inbox and label passes), Store+Saving.cpp (change step, coalesced
-//   and blocking saves, recovery file), Store+Document.cpp (time zone, restore,
+//   and blocking saves, recovery file, quitting), Store+Recovery.cpp (bringing a
+//   recovery file back), Store+Document.cpp (time zone, restore,
 //   day refresh), Store+Update.cpp, Store+Labels.cpp;
 // - tasks: Store+TaskCreation, +FieldLine, +Completion, +Uncomplete,
 //   +PendingCompletions, +Deletion, +Moves, +Structure, +Subtasks, +BulkEdits,
@@ -229,14 +230,49 @@ public:
     // earlier). Updates storageError. While saving is paused the document goes to
     // the recovery file instead.
     SaveOutcome save();
-    // For quitting: saves at once; when saving is paused and the owner changed
-    // something, keeps the changes in the recovery file. Then closes the store
-    // file's connection, so no "-wal"/"-shm" stays behind at exit (a later save
-    // opens it again). Returns the sentence to show before quitting, or none
-    // when everything is safe.
+    // Writes the current document again, asynchronously, after a failed write
+    // (the automatic retry once space may be back). Nothing while saving is
+    // paused or a write is already on its way.
+    void retrySave();
+    // The document as the last successful write left it (as opened before any),
+    // and since when later changes have failed to be written (store clock;
+    // none while everything is written, also after a failed export).
+    const Snapshot& writtenSnapshot() const { return m_written; }
+    std::optional<Instant> unsavedSince() const { return m_unsavedSince; }
+
+    // What saving before quitting left to tell the owner.
+    struct QuitReport {
+        QString sentence;           // what happened, and what quitting now loses
+        bool losesChanges = false;  // nothing kept the latest changes: quitting loses them
+    };
+    // For quitting: saves at once; when the document cannot be written (or
+    // saving is paused and the owner changed something) keeps it in the
+    // recovery file. None when everything is safe. The store stays open: the
+    // owner may keep Qiro open and save again; a later successful save removes
+    // a recovery file written here, whose changes it then holds.
+    std::optional<QuitReport> saveForQuit();
+    // Closes the store file's connection, so no "-wal"/"-shm" stays behind at
+    // exit (a later save opens it again).
+    void closeFiles();
+    // saveForQuit, then closeFiles: the sentence to print when nobody can be
+    // asked (a signal, the session's end).
     std::optional<QString> finishBeforeQuit();
-    // The file that keeps changes made while saving is paused (fixed per store).
+    // The file that keeps changes that could not be saved (fixed per store).
     QString recoveryFile() const;
+
+    // MARK: Recovery files (Store+Recovery.cpp)
+
+    // The recovery files of earlier runs beside the store file
+    // ("<store file>.recovered-<stamp>.json"), oldest first, without this run's
+    // own and without those already brought back.
+    QStringList recoveryFiles() const;
+    // Brings back what a recovery file kept (RecoveredChanges.h: the file's rows
+    // over the store's, nothing copied twice) after a safety backup of the
+    // current data, as one observed change, and saves at once. A written save
+    // renames the file "<name>.brought-back.json", so it is offered no more.
+    // Throws PortabilityError (nothing changes) while saving is paused, when the
+    // file cannot be read, or when the backup fails. Returns the save's outcome.
+    SaveOutcome bringBack(const QString& recoveryFile);
 
     bool saveScheduled() const { return m_saveScheduled; }
     int writesInFlight() const { return m_writesInFlight; }
@@ -781,10 +817,13 @@ private:
     // Saving (Store+Saving.cpp)
     struct WriterLink;
     void requestSave();
-    std::optional<QString> saveBeforeQuit();
     void writeSnapshot();
-    void finishWrite(quint64 generation, std::optional<StorageError> outcome);
-    std::function<std::optional<StorageError>()> persistJob();
+    void finishWrite(quint64 generation, const Snapshot& written, std::optional<StorageError> outcome);
+    // Records what a write of `generation` (holding `written`) left: the written
+    // document, since when changes are unsaved, a stale recovery file.
+    void noteWriteOutcome(quint64 generation, const Snapshot& written, const std::optional<StorageError>& outcome);
+    std::function<std::optional<StorageError>()> persistJob(const Snapshot& snapshot);
+    QString quitLossSentence() const;
 
     // ---- Projects, sections, results: shared steps ----
     // The tasks at these positions in stored order; the ChildOrder form then
@@ -848,6 +887,13 @@ private:
     // in the recovery file instead of vanishing.
     bool m_changedWhilePaused = false;
     mutable QString m_recoveryFile;
+    // The document the latest successful write holds, and that write's generation.
+    Snapshot m_written;
+    quint64 m_writtenGeneration = 0;
+    std::optional<Instant> m_unsavedSince;
+    // A recovery file written because a save failed: the next successful save
+    // holds everything it kept, and removes it.
+    bool m_recoveryAfterFailure = false;
     std::optional<StorageError> m_openError;  // the open failure, kept to rebuild the message
     bool m_openRefused = false;               // the folder is another user's: nothing is written there
     std::shared_ptr<WriterLink> m_link;

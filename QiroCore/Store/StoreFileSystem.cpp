@@ -113,6 +113,10 @@ public:
         }
         syncFolder(folder);
     }
+
+    bool removeFile(const QString& path) override {
+        return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+    }
 };
 
 }  // namespace

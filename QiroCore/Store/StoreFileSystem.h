@@ -1,7 +1,8 @@
 #pragma once
 // The few file operations the store itself performs outside persistence: the
 // safety copy of an unreadable store file and the recovery file that keeps
-// changes made while saving is paused. Behind an interface so tests can use a
+// changes that could not be saved (written, and removed again once a later
+// save holds everything it kept). Behind an interface so tests can use a
 // fake that fails on purpose.
 //
 // Threading: the live implementation is stateless and may be called from any
@@ -24,6 +25,8 @@ public:
     // Replaces `path` atomically with `data`, owner-only (0600), durable on return.
     // Throws qiro::Error on failure; the old file, if any, stays whole.
     virtual void writeFile(const QString& path, const QByteArray& data) = 0;
+    // Removes a file; true when it is gone (also when it was not there).
+    virtual bool removeFile(const QString& path) = 0;
 
     // The real file system.
     static std::shared_ptr<StoreFileSystem> live();

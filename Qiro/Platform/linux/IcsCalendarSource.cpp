@@ -1,6 +1,7 @@
 #include "Qiro/Platform/IcsCalendarSource.h"
 
 #include "Qiro/Platform/CalendarLogging.h"
+#include "Qiro/Platform/linux/IcsEvent.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,41 +9,12 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <libical/ical.h>
-
 #include <charconv>
 #include <ctime>
 
 namespace qiro {
 
 namespace {
-
-// libical counts floating times and dates as if they were UTC; these read such
-// a value's wall clock back and place it in the store's zone.
-Instant wallInstant(std::time_t asUtc, bool isDate, const CivilCalendar& calendar) {
-    std::tm parts{};
-    gmtime_r(&asUtc, &parts);
-    const CivilDate date{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
-    if (isDate)
-        return calendar.instant(date);
-    return calendar.instant(CivilDateTime{date, parts.tm_hour, parts.tm_min, double(parts.tm_sec)});
-}
-
-bool isFloating(const icaltimetype& t) {
-    return !t.is_date && !icaltime_is_utc(t) && t.zone == nullptr;
-}
-
-std::optional<Instant> instantOf(const icaltimetype& t, const CivilCalendar& calendar) {
-    if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t))
-        return std::nullopt;
-    if (t.is_date)
-        return calendar.instant(CivilDate{t.year, t.month, t.day});
-    if (icaltime_is_utc(t))
-        return Instant::fromUnix(double(icaltime_as_timet(t)));
-    if (t.zone)
-        return Instant::fromUnix(double(icaltime_as_timet_with_zone(t, t.zone)));
-    return calendar.instant(CivilDateTime{CivilDate{t.year, t.month, t.day}, t.hour, t.minute, double(t.second)});
-}
 
 QString titleOf(icalcomponent* event) {
     icalproperty* summary = icalcomponent_get_first_property(event, ICAL_SUMMARY_PROPERTY);
@@ -60,6 +32,61 @@ void quietLibical() {
     Q_UNUSED(done);
 }
 
+int filled(const short* values, int size) {
+    int n = 0;
+    while (n < size && values[n] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++n;
+    return n;
+}
+
+// A time zone's offset changes a few times a year at most. libical works out
+// every change of an observance's rule up to the year it is asked about, so a
+// rule changing it every second (or every day) would cost without end.
+bool yearlyChange(const icalrecurrencetype& rule) {
+    return rule.freq == ICAL_YEARLY_RECURRENCE && filled(rule.by_second, ICAL_BY_SECOND_SIZE) == 0 &&
+           filled(rule.by_minute, ICAL_BY_MINUTE_SIZE) == 0 && filled(rule.by_hour, ICAL_BY_HOUR_SIZE) == 0 &&
+           filled(rule.by_year_day, ICAL_BY_YEARDAY_SIZE) == 0 && filled(rule.by_week_no, ICAL_BY_WEEKNO_SIZE) == 0 &&
+           filled(rule.by_month, ICAL_BY_MONTH_SIZE) <= 1 && filled(rule.by_day, ICAL_BY_DAY_SIZE) <= 1 &&
+           filled(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE) <= 7;
+}
+
+void tameTimeZones(icalcomponent* root, const QString& name) {
+    for (icalcomponent* zone = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); zone;
+         zone = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
+        for (icalcomponent* rules = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); rules;
+             rules = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+            QList<icalproperty*> dropped;
+            for (icalproperty* p = icalcomponent_get_first_property(rules, ICAL_RRULE_PROPERTY); p;
+                 p = icalcomponent_get_next_property(rules, ICAL_RRULE_PROPERTY)) {
+                if (!yearlyChange(icalproperty_get_rrule(p)))
+                    dropped << p;
+            }
+            for (icalproperty* p : std::as_const(dropped)) {
+                icalcomponent_remove_property(rules, p);
+                icalproperty_free(p);
+            }
+            if (!dropped.isEmpty())
+                qCWarning(lcCalendar) << "Ignored time zone rules that change more than yearly in" << name;
+        }
+    }
+}
+
+// An EXDATE or RECURRENCE-ID with a TZID: libical leaves its zone for the caller.
+icaltimetype zoned(icaltimetype t, icalproperty* property, icalcomponent* root) {
+    if (t.is_date || icaltime_is_utc(t) || t.zone)
+        return t;
+    icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    const char* name = tzid ? icalparameter_get_tzid(tzid) : nullptr;
+    if (!name)
+        return t;
+    icaltimezone* zone = icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT ? icalcomponent_get_timezone(root, name)
+                                                                             : nullptr;
+    if (!zone)
+        zone = icaltimezone_get_builtin_timezone(name);
+    t.zone = zone;
+    return t;
+}
+
 }  // namespace
 
 QString calendarEntryID(const QString& uid, Instant start) {
@@ -72,27 +99,12 @@ QString calendarEntryID(const QString& uid, Instant start) {
     return uid + u':' + number;
 }
 
-// One VEVENT of a file: its own times, or for a repeating one the component
-// libical expands for each query.
-struct IcsEvent {
-    QString uid;
-    QString title;
-    icaltimetype dtstart{};
-    icaltimetype dtend{};
-    icalcomponent* repeating = nullptr;  // owned by the file's root
-    QList<icaltimetype> overridden;      // RECURRENCE-IDs given their own VEVENT
-    // A repeating event's occurrences over a stretch of weeks around the last
-    // query, overrides left out: day after day reads them without libical.
-    mutable QString expandedZone;
-    mutable std::time_t expandedFrom = 0, expandedTo = 0;
-    mutable QList<std::pair<Instant, Instant>> expandedSpans;
-};
-
 struct IcsCalendarSource::ParsedFile {
     qint64 size = -1;
     QDateTime modified;
+    QString name;
     icalcomponent* root = nullptr;
-    std::vector<IcsEvent> events;
+    std::vector<ics::Event> events;
 
     ParsedFile() = default;
     ParsedFile(const ParsedFile&) = delete;
@@ -102,13 +114,15 @@ struct IcsCalendarSource::ParsedFile {
             icalcomponent_free(root);
     }
 
-    void read(const QByteArray& text, const QString& name) {
+    void read(const QByteArray& text, const QString& fileName) {
         quietLibical();
+        name = fileName;
         root = icalparser_parse_string(text.constData());
         if (!root) {
             qCWarning(lcCalendar) << "Skipped an unreadable calendar file" << name;
             return;
         }
+        tameTimeZones(root, name);
         QList<icalcomponent*> vevents;
         if (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT) {
             vevents << root;
@@ -117,17 +131,18 @@ struct IcsCalendarSource::ParsedFile {
                  c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
                 vevents << c;
         }
-        QHash<QString, QList<icaltimetype>> overrides;
+        QHash<QString, QSet<ics::OccurrenceKey>> overrides;
         for (icalcomponent* event : vevents) {
             icalproperty* rid = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
             const char* uid = icalcomponent_get_uid(event);
             if (rid && uid)
-                overrides[QString::fromUtf8(uid)] << icalcomponent_get_recurrenceid(event);
+                overrides[QString::fromUtf8(uid)].insert(
+                    ics::keyOf(zoned(icalproperty_get_recurrenceid(rid), rid, root)));
         }
         for (icalcomponent* event : vevents) {
             if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED)
                 continue;
-            IcsEvent parsed;
+            ics::Event parsed;
             const char* uid = icalcomponent_get_uid(event);
             parsed.uid = uid ? QString::fromUtf8(uid) : name;
             parsed.title = titleOf(event);
@@ -135,7 +150,10 @@ struct IcsCalendarSource::ParsedFile {
             if (icaltime_is_null_time(parsed.dtstart) || !icaltime_is_valid_time(parsed.dtstart))
                 continue;  // an event without a start is left out
             parsed.dtend = icalcomponent_get_dtend(event);  // DTEND, else DTSTART + DURATION
-            if (icaltime_is_null_time(parsed.dtend)) {
+            // RFC 5545 wants DTEND later than DTSTART: an earlier one is as none,
+            // and none means a day for a date and no length for a date-time.
+            if (icaltime_is_null_time(parsed.dtend) || !icaltime_is_valid_time(parsed.dtend) ||
+                icaltime_compare(parsed.dtend, parsed.dtstart) < 0) {
                 parsed.dtend = parsed.dtstart;
                 if (parsed.dtstart.is_date)
                     icaltime_adjust(&parsed.dtend, 1, 0, 0, 0);
@@ -146,6 +164,9 @@ struct IcsCalendarSource::ParsedFile {
             if (hasRule && !isOverride) {
                 parsed.repeating = event;
                 parsed.overridden = overrides.value(parsed.uid);
+                for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
+                     p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
+                    parsed.excluded.insert(ics::keyOf(zoned(icalproperty_get_exdate(p), p, root)));
             }
             events.push_back(std::move(parsed));
         }
@@ -154,25 +175,94 @@ struct IcsCalendarSource::ParsedFile {
 
 namespace {
 
-struct Expansion {
-    const IcsEvent* event;
-    const CivilCalendar* calendar;
-    QList<std::pair<Instant, Instant>> spans;
+// What one query may still spend, and how cuts are reported.
+struct QueryAllowance {
+    const CalendarBudget& budget;
+    std::int64_t folderLeft;
+    CalendarSpend spend;
+    std::function<void(const QString& file, const QString& uid)> eventCut;
 };
 
-void collectOccurrence(icalcomponent*, struct icaltime_span* span, void* data) {
-    auto* expansion = static_cast<Expansion*>(data);
-    const IcsEvent& event = *expansion->event;
-    const bool wall = event.dtstart.is_date || isFloating(event.dtstart);
-    const Instant start = wall ? wallInstant(span->start, event.dtstart.is_date, *expansion->calendar)
-                               : Instant::fromUnix(double(span->start));
-    const Instant end = wall ? wallInstant(span->end, event.dtstart.is_date, *expansion->calendar)
-                             : Instant::fromUnix(double(span->end));
-    expansion->spans.append({start, end});
+// The finest step of the event's rules, in seconds (a day for dates alone).
+std::int64_t finestStep(const ics::Event& event) {
+    std::int64_t finest = 86400;
+    for (icalproperty* p = icalcomponent_get_first_property(event.repeating, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event.repeating, ICAL_RRULE_PROPERTY)) {
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        std::int64_t unit = 86400;
+        switch (rule.freq) {
+        case ICAL_SECONDLY_RECURRENCE: unit = 1; break;
+        case ICAL_MINUTELY_RECURRENCE: unit = 60; break;
+        case ICAL_HOURLY_RECURRENCE: unit = 3600; break;
+        default: break;
+        }
+        finest = std::min(finest, unit * std::max<std::int64_t>(rule.interval, 1));
+    }
+    return finest;
 }
 
 void appendEvents(const IcsCalendarSource::ParsedFile& file, Instant from, Instant to, const CivilCalendar& calendar,
-                  QList<CalendarEntry>& out);
+                  QueryAllowance& allowance, QList<CalendarEntry>& out) {
+    for (const ics::Event& event : file.events) {
+        const bool allDay = event.dtstart.is_date;
+        if (!event.repeating) {
+            const std::optional<Instant> start = ics::instantOf(event.dtstart, calendar);
+            std::optional<Instant> end = ics::instantOf(event.dtend, calendar);
+            if (!start)
+                continue;
+            if (!end || *end < *start)
+                end = start;
+            if (*start < to && from < *end)
+                out.append(CalendarEntry{calendarEntryID(event.uid, *start), event.title, *start, *end, allDay});
+            continue;
+        }
+        // Floating and date values are expanded as if UTC: widen the window by
+        // a day each side and keep only what overlaps once placed in the zone.
+        const std::time_t day = 86400;
+        const std::time_t wantFrom = std::time_t(from.unixSeconds()) - day;
+        const std::time_t wantTo = std::time_t(to.unixSeconds()) + day;
+        const QString& zone = calendar.timeZoneId();
+        if (event.expandedZone != zone || wantFrom < event.expandedFrom || event.expandedTo < wantTo) {
+            // Five weeks from the start of the query's four-week block, so day
+            // after day reads them again; a rule too fine for that many steps
+            // only the days asked for.
+            const std::time_t block = 28 * day;
+            std::time_t stretchFrom = wantFrom - ((wantFrom % block) + block) % block;
+            std::time_t stretchTo = std::max(stretchFrom + 35 * day, wantTo);
+            if ((stretchTo - stretchFrom) / finestStep(event) > allowance.budget.perEventWindow) {
+                stretchFrom = wantFrom;
+                stretchTo = wantTo;
+            }
+            ics::Allowance spent{allowance.budget, allowance.folderLeft};
+            QList<std::pair<Instant, Instant>> spans = ics::expand(event, stretchFrom, stretchTo, calendar, spent);
+            allowance.folderLeft -= spent.spent;
+            allowance.spend.occurrences += spent.spent;
+            if (spent.cut) {
+                ++allowance.spend.eventsCut;
+                if (allowance.eventCut)
+                    allowance.eventCut(file.name, event.uid);
+            }
+            if (spent.folderCut) {
+                // Not kept: a later query with budget left expands it whole.
+                allowance.spend.folderCut = true;
+                event.expandedZone.clear();
+                for (const auto& [start, end] : std::as_const(spans)) {
+                    if (start < to && from < end)
+                        out.append(CalendarEntry{calendarEntryID(event.uid, start), event.title, start, end, allDay});
+                }
+                continue;
+            }
+            event.expandedSpans = std::move(spans);
+            event.expandedZone = zone;
+            event.expandedFrom = stretchFrom;
+            event.expandedTo = stretchTo;
+        }
+        for (const auto& [start, end] : std::as_const(event.expandedSpans)) {
+            if (start < to && from < end)
+                out.append(CalendarEntry{calendarEntryID(event.uid, start), event.title, start, end, allDay});
+        }
+    }
+}
 
 }  // namespace
 
@@ -180,10 +270,16 @@ IcsCalendarSource::IcsCalendarSource(Options options) : m_options(std::move(opti
 
 IcsCalendarSource::~IcsCalendarSource() = default;
 
+QString IcsCalendarSource::folder() const {
+    std::lock_guard lock(m_folderMutex);
+    return m_options.folder;
+}
+
 CalendarAccess IcsCalendarSource::access() const {
-    if (m_options.folder.isEmpty())
+    const QString chosen = folder();
+    if (chosen.isEmpty())
         return CalendarAccess::notDetermined;
-    const QFileInfo info(m_options.folder);
+    const QFileInfo info(chosen);
     return info.isDir() && info.isReadable() && info.isExecutable() ? CalendarAccess::granted : CalendarAccess::denied;
 }
 
@@ -200,20 +296,31 @@ void IcsCalendarSource::requestAccess(std::function<void(std::optional<bool>)> d
 }
 
 void IcsCalendarSource::setFolder(const QString& folder) {
-    if (folder == m_options.folder)
-        return;
-    m_options.folder = folder;
+    {
+        std::lock_guard lock(m_folderMutex);
+        if (folder == m_options.folder)
+            return;
+        m_options.folder = folder;  // the next query scans it afresh
+    }
     if (m_options.rememberFolder)
         m_options.rememberFolder(folder);
-    m_cache.clear();
+}
+
+void IcsCalendarSource::invalidate() {
     m_stale = true;
+}
+
+CalendarSpend IcsCalendarSource::lastSpend() const {
+    std::lock_guard lock(m_queryMutex);
+    return m_lastSpend;
 }
 
 QStringList IcsCalendarSource::watchedFolders() const {
     if (access() != CalendarAccess::granted)
         return {};
-    QStringList folders{m_options.folder};
-    QDirIterator first(m_options.folder, QDir::Dirs | QDir::NoDotAndDotDot);
+    const QString root = folder();
+    QStringList folders{root};
+    QDirIterator first(root, QDir::Dirs | QDir::NoDotAndDotDot);
     while (first.hasNext()) {
         const QString sub = first.next();
         folders << sub;
@@ -224,12 +331,15 @@ QStringList IcsCalendarSource::watchedFolders() const {
     return folders;
 }
 
-void IcsCalendarSource::rescan() {
-    m_stale = false;
+void IcsCalendarSource::rescan(const QString& folder) {
+    if (folder != m_scannedFolder) {
+        m_cache.clear();
+        m_scannedFolder = folder;
+    }
     m_files.clear();
     const QStringList filters{QStringLiteral("*.ics")};
     // The folder and its subfolders two levels down.
-    QList<std::pair<QString, int>> folders{{m_options.folder, 0}};
+    QList<std::pair<QString, int>> folders{{folder, 0}};
     while (!folders.isEmpty()) {
         const auto [path, depth] = folders.takeFirst();
         const QDir dir(path);
@@ -251,6 +361,7 @@ void IcsCalendarSource::rescan() {
         auto parsed = std::make_shared<ParsedFile>();
         parsed->size = info.size();
         parsed->modified = info.lastModified();
+        parsed->name = path;
         if (info.size() > maxFileSize) {
             qCWarning(lcCalendar) << "Skipped a calendar file over 8 MiB" << path;
         } else {
@@ -268,77 +379,44 @@ void IcsCalendarSource::rescan() {
 QList<CalendarEntry> IcsCalendarSource::events(Instant from, Instant to, const CivilCalendar& calendar) {
     if (access() != CalendarAccess::granted)
         return {};
-    if (m_stale)
-        rescan();
+    const QString chosen = folder();
+    std::lock_guard lock(m_queryMutex);
+    if (m_stale.exchange(false) || chosen != m_scannedFolder)
+        rescan(chosen);
+    QueryAllowance allowance{m_options.budget, m_options.budget.perFolder, {}, {}};
+    allowance.eventCut = [this](const QString& file, const QString& uid) {
+        const QString key = file + u'\n' + uid;
+        if (m_loggedCuts.contains(key))
+            return;
+        m_loggedCuts.insert(key);
+        qCWarning(lcCalendar) << "Left out occurrences of a repeating event over the calendar's limits:" << uid
+                              << "in" << file;
+    };
     QList<CalendarEntry> out;
     for (const QString& path : std::as_const(m_files)) {
         if (const auto it = m_cache.constFind(path); it != m_cache.cend())
-            appendEvents(**it, from, to, calendar, out);
+            appendEvents(**it, from, to, calendar, allowance, out);
     }
+    if (allowance.spend.folderCut && !m_loggedFolderCut) {
+        m_loggedFolderCut = true;
+        qCWarning(lcCalendar) << "Left out repeating events over the calendar folder's limit of"
+                              << m_options.budget.perFolder << "occurrences:" << chosen;
+    }
+    m_lastSpend = allowance.spend;
     return out;
 }
 
 QList<CalendarEntry> IcsCalendarSource::eventsOfText(const QByteArray& text, Instant from, Instant to,
-                                                     const CivilCalendar& calendar, const QString& name) {
+                                                     const CivilCalendar& calendar, const QString& name,
+                                                     CalendarSpend* spend, const CalendarBudget& budget) {
     ParsedFile file;
     file.read(text, name);
+    QueryAllowance allowance{budget, budget.perFolder, {}, {}};
     QList<CalendarEntry> out;
-    appendEvents(file, from, to, calendar, out);
+    appendEvents(file, from, to, calendar, allowance, out);
+    if (spend)
+        *spend = allowance.spend;
     return out;
 }
-
-namespace {
-
-void appendEvents(const IcsCalendarSource::ParsedFile& file, Instant from, Instant to, const CivilCalendar& calendar,
-                  QList<CalendarEntry>& out) {
-    for (const IcsEvent& event : file.events) {
-        const bool allDay = event.dtstart.is_date;
-        if (!event.repeating) {
-            const std::optional<Instant> start = instantOf(event.dtstart, calendar);
-            std::optional<Instant> end = instantOf(event.dtend, calendar);
-            if (!start)
-                continue;
-            if (!end || *end < *start)
-                end = start;
-            if (*start < to && from < *end)
-                out.append(CalendarEntry{calendarEntryID(event.uid, *start), event.title, *start, *end, allDay});
-            continue;
-        }
-        // Floating and date values are expanded as if UTC: widen the window by
-        // a day each side and keep only what overlaps once placed in the zone.
-        const std::time_t day = 86400;
-        const std::time_t wantFrom = std::time_t(from.unixSeconds()) - day;
-        const std::time_t wantTo = std::time_t(to.unixSeconds()) + day;
-        const QString& zone = calendar.timeZoneId();
-        if (event.expandedZone != zone || wantFrom < event.expandedFrom || event.expandedTo < wantTo) {
-            // Expand five weeks from the start of the query's four-week block.
-            const std::time_t block = 28 * day;
-            const std::time_t stretchFrom = wantFrom - ((wantFrom % block) + block) % block;
-            const std::time_t stretchTo = std::max(stretchFrom + 35 * day, wantTo);
-            const icaltimetype windowStart =
-                icaltime_from_timet_with_zone(stretchFrom, 0, icaltimezone_get_utc_timezone());
-            const icaltimetype windowEnd = icaltime_from_timet_with_zone(stretchTo, 0, icaltimezone_get_utc_timezone());
-            Expansion expansion{&event, &calendar, {}};
-            icalcomponent_foreach_recurrence(event.repeating, windowStart, windowEnd, collectOccurrence, &expansion);
-            QList<Instant> overridden;
-            for (const icaltimetype& id : event.overridden)
-                if (const std::optional<Instant> at = instantOf(id, calendar))
-                    overridden << *at;
-            event.expandedSpans.clear();
-            for (const auto& span : std::as_const(expansion.spans))
-                if (!overridden.contains(span.first))  // its own VEVENT stands for this occurrence
-                    event.expandedSpans << span;
-            event.expandedZone = zone;
-            event.expandedFrom = stretchFrom;
-            event.expandedTo = stretchTo;
-        }
-        for (const auto& [start, end] : std::as_const(event.expandedSpans)) {
-            if (start < to && from < end)
-                out.append(CalendarEntry{calendarEntryID(event.uid, start), event.title, start, end, allDay});
-        }
-    }
-}
-
-}  // namespace
 
 }  // namespace qiro

@@ -158,6 +158,14 @@ KivMenu {
             onTriggered: ShellState.run(ShellState.ActualSize)
         }
     }
+    // Offered while the latest changes could not be saved (the storage
+    // notice asks for it by name).
+    KivMenuButton {
+        objectName: "menu.saveAgain"
+        text: qsTr("Save Again")
+        visible: AppModel.saving.unsaved
+        onTriggered: AppModel.saving.saveAgain()
+    }
     KivMenu {
         objectName: "menu.data"
         text: qsTr("Data")

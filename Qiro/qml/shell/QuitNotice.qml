@@ -2,9 +2,11 @@ import QtQuick
 import QiroDesign
 import Qiro
 
-// What quitting has to tell the owner (saving paused, hand-offs not saved),
-// as a dialog with one Close button. Closing it (or Escape) lets the shell
-// finish, or stay open when the owner is to try again.
+// What quitting has to tell the owner before it goes on. Changes that could
+// not be saved: the sentence says where they were kept, or what quitting now
+// loses, and the owner chooses "Keep Qiro open" (also Return and Escape) or
+// "Quit anyway". Hand-offs that could not be saved: one Close button, and
+// Qiro stays open for the owner to try again.
 KivDialogSheet {
     id: notice
 
@@ -16,9 +18,25 @@ KivDialogSheet {
     Component.onCompleted: open()
     onClosed: ShellState.dismissQuitNotice()
 
-    actions: KivDialogButton {
-        objectName: "quitNoticeClose"
-        text: qsTr("Close")
-        role: KivButton.RoleCancel
-    }
+    actions: [
+        KivDialogButton {
+            objectName: "quitNoticeClose"
+            visible: !ShellState.quitNoticeAsks
+            text: qsTr("Close")
+            role: KivButton.RoleCancel
+        },
+        KivDialogButton {
+            objectName: "quitNoticeQuitAnyway"
+            visible: ShellState.quitNoticeAsks
+            text: qsTr("Quit anyway")
+            role: KivButton.RoleDestructive
+            onClicked: ShellState.quitAnyway()
+        },
+        KivDialogButton {
+            objectName: "quitNoticeKeepOpen"
+            visible: ShellState.quitNoticeAsks
+            text: qsTr("Keep Qiro open")
+            role: KivButton.RoleCancel
+        }
+    ]
 }

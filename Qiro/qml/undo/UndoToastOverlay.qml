@@ -27,8 +27,12 @@ Item {
 
     function showToast() {
         const toast = AppModel.undoToast;
-        if (card && card.toastId === toast.id)
+        if (card && card.toastId === toast.id) {
+            // The same toast brought up to date (a change not saved yet).
+            if (toast.shown)
+                card.text = toast.text;
             return;
+        }
         if (card)
             card.leave();
         card = toast.shown ? cardComponent.createObject(overlay, {

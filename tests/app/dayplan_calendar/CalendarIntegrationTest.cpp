@@ -5,9 +5,14 @@
 #include "Qiro/Model/CalendarIntegration.h"
 #include "QiroCore/Foundation/Error.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,8 @@ protected:
         QFile file(preference);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
+    // Waits for the read of the loaded day, which runs on the calendar's own thread.
+    void settle() { ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar.loading(); }, 5000)); }
 };
 
 TEST_F(Integration, OffUntilAttachedAndTheFileDecides) {
@@ -88,6 +95,7 @@ TEST_F(Integration, OffUntilAttachedAndTheFileDecides) {
     file.write("true");
     file.close();
     calendar.attach(preference, today);
+    settle();
     EXPECT_TRUE(calendar.enabled());
     EXPECT_EQ(calendar.message(), QStringLiteral("No calendar events today."));
 }
@@ -104,6 +112,7 @@ TEST_F(Integration, TheStateTable) {
     state->access = CalendarAccess::granted;
     state->entries = {entry(QStringLiteral("a"), at(9), at(10))};
     state->pending(true);
+    settle();
     EXPECT_FALSE(calendar.requesting());
     EXPECT_EQ(calendar.message(), kLoaded);
     EXPECT_EQ(calendar.entries().size(), 1);
@@ -122,6 +131,7 @@ TEST_F(Integration, TheStateTable) {
         state->access = c.access;
         state->fails = c.fails;
         calendar.reload(today);
+        settle();
         EXPECT_EQ(calendar.message(), c.message);
         EXPECT_TRUE(calendar.entries().isEmpty());
         EXPECT_TRUE(calendar.events().isEmpty());
@@ -173,6 +183,7 @@ TEST_F(Integration, EntriesSortedAndEventsClippedToTheGrid) {
         entry(QStringLiteral("g"), at(20, 0, -1), at(0)),      // ends at the day's start
     };
     calendar.setEnabled(true, today);
+    settle();
     QStringList ids;
     for (const CalendarEntry& e : calendar.entries())
         ids << e.id;
@@ -188,6 +199,7 @@ TEST_F(Integration, ReadsOfAnotherDayLeaveTheLoadedDay) {
     state->entries = {entry(QStringLiteral("today"), at(9), at(10)),
                       entry(QStringLiteral("tomorrow"), at(11, 0, 1), at(12, 0, 1))};
     calendar.setEnabled(true, today);
+    settle();
     const QList<DaySpan> tomorrow = calendar.eventSpansOn(at(0, 0, 1));
     EXPECT_EQ(tomorrow, (QList<DaySpan>{{660, 720}}));
     EXPECT_EQ(calendar.entriesOn(at(0, 0, 1)).first().id, QStringLiteral("tomorrow"));
@@ -200,8 +212,73 @@ TEST_F(Integration, MinutesComeFromTheStoreCalendar) {
     // The process may run in another zone; 09:00 in New York is 540 here.
     state->entries = {entry(QStringLiteral("ny"), at(9), at(10))};
     calendar.setEnabled(true, today);
+    settle();
     ASSERT_EQ(calendar.events().size(), 1);
     EXPECT_EQ(calendar.events().first().span, (DaySpan{540, 600}));
+}
+
+// A source whose reads wait until the test lets them go, on whatever thread
+// they run, and say which thread that was.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    int waiting = 0;
+    Qt::HANDLE readOn = nullptr;
+};
+
+class GatedSource final : public CalendarEventSource {
+public:
+    GatedSource(std::shared_ptr<Gate> gate, QList<CalendarEntry> entries)
+        : m_gate(std::move(gate)), m_entries(std::move(entries)) {}
+    CalendarAccess access() const override { return CalendarAccess::granted; }
+    void requestAccess(std::function<void(std::optional<bool>)> done) override { done(true); }
+    QList<CalendarEntry> events(Instant from, Instant to, const CivilCalendar&) override {
+        std::unique_lock lock(m_gate->mutex);
+        m_gate->readOn = QThread::currentThreadId();
+        ++m_gate->waiting;
+        m_gate->changed.notify_all();
+        m_gate->changed.wait(lock, [&] { return m_gate->open; });
+        --m_gate->waiting;
+        QList<CalendarEntry> out;
+        for (const CalendarEntry& e : m_entries)
+            if (e.start < to && from < e.end)
+                out << e;
+        return out;
+    }
+
+private:
+    std::shared_ptr<Gate> m_gate;
+    QList<CalendarEntry> m_entries;
+};
+
+TEST_F(Integration, ADayIsReadOffTheMainThreadAndALaterReloadWins) {
+    auto gate = std::make_shared<Gate>();
+    const QList<CalendarEntry> entries{entry(QStringLiteral("today"), at(9), at(10)),
+                                       entry(QStringLiteral("tomorrow"), at(11, 0, 1), at(12, 0, 1))};
+    CalendarIntegration slow([&] { return std::make_unique<GatedSource>(gate, entries); },
+                             [this]() -> const CivilCalendar& { return store; }, today);
+    slow.setEnabled(true, today);
+    // The read waits, and the main thread goes on meanwhile.
+    {
+        std::unique_lock lock(gate->mutex);
+        ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(5), [&] { return gate->waiting == 1; }));
+    }
+    EXPECT_TRUE(slow.loading());
+    EXPECT_NE(gate->readOn, QThread::currentThreadId()) << "files are read on the calendar's own thread";
+    EXPECT_TRUE(slow.entries().isEmpty());
+    // The owner moves on to tomorrow before today's read is done: today's
+    // answer, when it comes, is stale.
+    slow.reload(at(0, 0, 1));
+    {
+        std::lock_guard lock(gate->mutex);
+        gate->open = true;
+    }
+    gate->changed.notify_all();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slow.loading(); }, 5000));
+    ASSERT_EQ(slow.entries().size(), 1);
+    EXPECT_EQ(slow.entries().first().id, QStringLiteral("tomorrow"));
+    EXPECT_EQ(slow.message(), kLoaded);
 }
 
 TEST(CalendarPreference, FileBesideTheViewPreferences) {

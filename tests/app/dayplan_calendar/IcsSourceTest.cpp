@@ -8,7 +8,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDate>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -210,6 +212,107 @@ TEST_F(IcsTest, ChangedFilesAreReadAgainAfterInvalidate) {
     EXPECT_EQ(day(src, {2026, 5, 5}, berlin).first().title, QStringLiteral("Before")) << "cached until told";
     src.invalidate();
     EXPECT_EQ(day(src, {2026, 5, 5}, berlin).first().title, QStringLiteral("After, longer"));
+}
+
+// MARK: Hostile files
+
+QByteArray repeated(const QByteArray& line, int times) {
+    QByteArray out;
+    out.reserve(line.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += line;
+    return out;
+}
+
+QByteArray exceptionDates(int count) {
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        // Every day from 2000 on, 10:00 UTC: 2026-05-05 is among them.
+        const QDate date = QDate(2000, 1, 1).addDays(i);
+        out += "EXDATE:" + date.toString(QStringLiteral("yyyyMMdd")).toLatin1() + "T100000Z\r\n";
+    }
+    return out;
+}
+
+// Each file of the table is read for one day in a budget small enough to see:
+// what it may cost is counted in occurrences (CalendarBudget), never timed.
+TEST_F(IcsTest, HostileFilesCostNoMoreThanTheBudget) {
+    const CivilCalendar utc(QStringLiteral("UTC"));
+    const Instant from = utc.instant(CivilDate{2026, 5, 5});
+    const Instant to = utc.startOfNextDay(from);
+    const CalendarBudget budget{/*perEventPerDay=*/10, /*perEventWindow=*/300, /*perFolder=*/2'000};
+    struct Case {
+        const char* name;
+        QByteArray events;
+        int events_;          // how many VEVENTs the file holds
+        qsizetype expected;   // entries on the day; -1: any within the budget
+        bool cut;             // a limit must have cut something
+    };
+    const QByteArray secondly =
+        "BEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Tick\r\nDTSTART:20200101T000000Z\r\nDURATION:PT1S\r\n"
+        "RRULE:FREQ=SECONDLY\r\nEND:VEVENT\r\n";
+    const Case cases[] = {
+        {"every second without COUNT", secondly, 1, 10, true},
+        {"twenty of them", repeated(secondly, 20), 20, -1, true},
+        {"a COUNT of a billion every second from 2020",
+         "BEGIN:VEVENT\r\nUID:c\r\nDTSTART:20200101T000000Z\r\nRRULE:FREQ=SECONDLY;COUNT=1000000000\r\nEND:VEVENT\r\n",
+         1, 0, true},
+        {"every minute of 30 February",
+         "BEGIN:VEVENT\r\nUID:f\r\nDTSTART:20260101T000000Z\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n"
+         "END:VEVENT\r\n",
+         1, 0, true},
+        {"ten thousand rules",
+         "BEGIN:VEVENT\r\nUID:r\r\nDTSTART:20260101T100000Z\r\nDURATION:PT1H\r\n" +
+             repeated("RRULE:FREQ=DAILY\r\n", 10'000) + "END:VEVENT\r\n",
+         1, -1, true},
+        {"ten thousand exception dates",
+         "BEGIN:VEVENT\r\nUID:x\r\nDTSTART:20000101T100000Z\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY\r\n" +
+             exceptionDates(10'000) + "END:VEVENT\r\n",
+         1, 0, false},
+        {"ten thousand extra dates",
+         "BEGIN:VEVENT\r\nUID:d\r\nDTSTART:20260101T100000Z\r\nDURATION:PT1H\r\n" +
+             repeated("RDATE:20260505T120000Z\r\n", 10'000) + "END:VEVENT\r\n",
+         1, -1, true},
+        {"a time zone that changes every second",
+         "BEGIN:VTIMEZONE\r\nTZID:Hostile/Zone\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n"
+         "RRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+         "BEGIN:VEVENT\r\nUID:z\r\nSUMMARY:Zoned\r\nDTSTART;TZID=Hostile/Zone:20260505T100000\r\nDURATION:PT1H\r\n"
+         "END:VEVENT\r\n",
+         1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalendarSpend spend;
+        const QList<CalendarEntry> entries =
+            IcsCalendarSource::eventsOfText(calendar(c.events), from, to, utc, QString::fromLatin1(c.name), &spend,
+                                            budget);
+        EXPECT_LE(spend.occurrences, budget.perFolder);
+        EXPECT_LE(spend.occurrences, std::int64_t(budget.perEventWindow) * c.events_);
+        EXPECT_LE(entries.size(), qsizetype(budget.perEventPerDay) * c.events_) << "memory follows the budget";
+        if (c.expected >= 0) {
+            EXPECT_EQ(entries.size(), c.expected);
+        }
+        EXPECT_EQ(spend.eventsCut > 0 || spend.folderCut, c.cut);
+    }
+}
+
+// The same with the budget a running Qiro uses, and the file of the report
+// that froze the app: twenty events every second, read day after day.
+TEST_F(IcsTest, TwentyEventsEverySecondStayWithinTheDefaultBudgetDayAfterDay) {
+    QByteArray events;
+    for (int i = 0; i < 20; ++i)
+        events += "BEGIN:VEVENT\r\nUID:tick-" + QByteArray::number(i) + "\r\nSUMMARY:Tick\r\n"
+                  "DTSTART:20200101T000000Z\r\nRRULE:FREQ=SECONDLY\r\nEND:VEVENT\r\n";
+    write(QStringLiteral("ticks.ics"), calendar(events));
+    IcsCalendarSource src = source();
+    const CalendarBudget budget;
+    for (int d = 5; d < 8; ++d) {
+        const QList<CalendarEntry> entries = day(src, {2026, 5, d}, berlin);
+        const CalendarSpend spend = src.lastSpend();
+        EXPECT_LE(spend.occurrences, budget.perFolder);
+        EXPECT_LE(entries.size(), 20 * budget.perEventPerDay);
+        EXPECT_GT(entries.size(), 0) << "what fits is shown";
+    }
 }
 
 TEST(CalendarEntryID, ShortestRoundTripWithAFraction) {

@@ -138,8 +138,9 @@ TEST_F(QuitTest, ShowingTheWindowBeforeTheDelayKeepsItsContent) {
 }
 
 // Saving is paused (the store file could not be read) and the owner changed
-// something: the change goes to a recovery file, and quitting says where.
-TEST_F(QuitTest, WhatCouldNotBeSavedIsSaidInACloseDialogBeforeQuitting) {
+// something: the change goes to a recovery file, and quitting says where and
+// waits for the owner: Escape keeps Qiro open, "Quit anyway" quits.
+TEST_F(QuitTest, WhatCouldNotBeSavedIsSaidBeforeQuittingAndQiroWaitsForTheOwner) {
     QFile::remove(storeFolder + QStringLiteral("/store.sqlite"));
     {
         QFile file(storeFolder + QStringLiteral("/store.sqlite"));
@@ -164,8 +165,21 @@ TEST_F(QuitTest, WhatCouldNotBeSavedIsSaidInACloseDialogBeforeQuitting) {
         }
         EXPECT_THAT(shell->shellState()->quitNotice().toStdString(), HasSubstr("recovered"));
         shoot(*shell, QStringLiteral("quit-notice"));
-        // Still open until the owner has read it.
-        QTimer::singleShot(50, shell.get(), [window] { QTest::keyClick(window, Qt::Key_Escape); });
+        // Escape is "Keep Qiro open".
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shell->shellState()->quitNotice().isEmpty(); }, 5000));
+        EXPECT_FALSE(shell->isQuitting());
+        // Asked again, the owner quits anyway.
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        QQuickItem* quitAnyway = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            quitAnyway = findItem(*window, QStringLiteral("quitNoticeQuitAnyway"));
+            return quitAnyway && quitAnyway->isVisible();
+        }, 5000));
+        if (quitAnyway) {
+            const QPointF centre = quitAnyway->mapToScene(QPointF(quitAnyway->width() / 2, quitAnyway->height() / 2));
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        }
     });
     EXPECT_EQ(runUntilQuit(), 0);
     EXPECT_TRUE(shell->shellState()->quitNotice().isEmpty());

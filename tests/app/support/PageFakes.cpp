@@ -19,6 +19,11 @@ bool RecordingFiles::exists(const QString& path) const {
 }
 
 bool RecordingFiles::copyFile(const QString& from, const QString& to) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_failingCopies)
+            return false;
+    }
     return StoreFileSystem::live()->copyFile(from, to);
 }
 
@@ -36,9 +41,18 @@ void RecordingFiles::writeFile(const QString& path, const QByteArray& data) {
     m_last[path] = data;
 }
 
+bool RecordingFiles::removeFile(const QString& path) {
+    return StoreFileSystem::live()->removeFile(path);
+}
+
 void RecordingFiles::setFailing(bool failing) {
     std::lock_guard lock(m_mutex);
     m_failing = failing;
+}
+
+void RecordingFiles::setFailingCopies(bool failing) {
+    std::lock_guard lock(m_mutex);
+    m_failingCopies = failing;
 }
 
 int RecordingFiles::writes(const QString& path) const {

@@ -38,8 +38,11 @@ public:
     bool exists(const QString& path) const override;
     bool copyFile(const QString& from, const QString& to) override;
     void writeFile(const QString& path, const QByteArray& data) override;
+    bool removeFile(const QString& path) override;
 
     void setFailing(bool failing);
+    // Copies fail too (a safety copy on a full disk).
+    void setFailingCopies(bool failing);
     int writes(const QString& path) const;
     int failures() const;
     // The data of the latest write of `path` ("" when none).
@@ -48,6 +51,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     bool m_failing = false;
+    bool m_failingCopies = false;
     int m_failures = 0;
     QHash<QString, int> m_writes;
     QHash<QString, QByteArray> m_last;

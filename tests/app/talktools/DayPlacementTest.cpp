@@ -8,6 +8,8 @@
 #include "Qiro/Talk/TalkDayPlacement.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QTest>
+
 namespace qiro::test {
 namespace {
 
@@ -18,6 +20,8 @@ protected:
             [entries] { return std::make_unique<FixedCalendarSource>(entries); },
             [this]() -> const CivilCalendar& { return store().calendar(); }, today());
         made->setEnabled(true, today());
+        // The day is read on the calendar's own thread.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !made->loading(); }, 5000));
         return made;
     }
 

@@ -363,3 +363,105 @@ TEST_F(ViewPreferencesFiles, MissingFoldersAreMadeForTheFile) {
 
 }  // namespace
 }  // namespace qiro
+
+// MARK: A damaged transcript
+
+namespace qiro {
+namespace {
+
+// A transcript of one message, as the model writes it, and the same cut short.
+const QByteArray kTranscript =
+    R"({"messages":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","owner":true,"text":"old words","tasks":[],)"
+    R"("chips":[],"created":[]}],"commands":[],"firstUse":1,"usedAdd":false})";
+
+class DamagedTranscript : public ViewPreferencesFiles {
+protected:
+    QString transcript() const { return transcriptFileFor(file()); }
+    void writeTranscript(const QByteArray& bytes) {
+        QFile f(transcript());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray readTranscript() const {
+        QFile f(transcript());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList copies() const {
+        return QDir(folder.path()).entryList({QStringLiteral("store.views.json.talk.json.unreadable-*")}, QDir::Files);
+    }
+    int conversationNotices() {
+        int count = 0;
+        WindowNotices& notices = *model().notices();
+        for (int row = 0; row < notices.rowCount(); ++row)
+            count += notices.data(notices.index(row), WindowNotices::KeyRole).toString() ==
+                     QLatin1String("unreadableConversation");
+        return count;
+    }
+};
+
+TEST_F(DamagedTranscript, ATranscriptCutShortIsCopiedAsideBeforeAnythingWritesAndTheOwnerIsToldOnce) {
+    writeFile("{}");
+    const QByteArray cut = kTranscript.left(kTranscript.size() - 10);
+    writeTranscript(cut);
+    start();
+    firstFrame();
+    drain();
+
+    ASSERT_EQ(copies().size(), 1);
+    QFile copy(folder.filePath(copies().first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), cut) << "the copy holds every byte the owner had";
+    EXPECT_TRUE(readTranscript().contains("\"firstUse\"")) << "then the new conversation replaced it";
+    ASSERT_EQ(conversationNotices(), 1);
+    const QString said = model().notices()->text(QStringLiteral("unreadableConversation"));
+    EXPECT_THAT(said.toStdString(), ::testing::HasSubstr("couldn't read your conversation with Kiv"));
+    EXPECT_THAT(said.toStdString(),
+                ::testing::HasSubstr(QDir::toNativeSeparators(folder.filePath(copies().first())).toStdString()));
+
+    // Later saves neither copy again nor say it again; closed, it stays closed.
+    model().togglePlanHidden();
+    drain();
+    EXPECT_EQ(copies().size(), 1);
+    EXPECT_EQ(conversationNotices(), 1);
+    model().notices()->dismiss(QStringLiteral("unreadableConversation"));
+    model().togglePlanHidden();
+    drain();
+    EXPECT_EQ(conversationNotices(), 0);
+}
+
+TEST_F(DamagedTranscript, ATranscriptThatCannotBeCopiedAsideIsNeverWrittenOver) {
+    writeFile("{}");
+    const QByteArray cut = kTranscript.left(kTranscript.size() - 10);
+    writeTranscript(cut);
+    files->setFailingCopies(true);
+    start();
+    firstFrame();
+    model().togglePlanHidden();
+    drain();
+    rig->model->finishViewPreferences();
+
+    EXPECT_EQ(readTranscript(), cut);
+    EXPECT_EQ(files->writes(transcript()), 0);
+    EXPECT_GE(files->writes(file()), 1) << "the rest of the view preferences is saved";
+    EXPECT_TRUE(onDisk().planHidden.value_or(false));
+    EXPECT_THAT(model().notices()->text(QStringLiteral("unreadableConversation")).toStdString(),
+                ::testing::HasSubstr("leaves the file as it is"));
+}
+
+TEST_F(DamagedTranscript, AnOlderFilesTranscriptThatDoesNotReadIsCopiedAsideWithTheFile) {
+    const QByteArray older = R"({"options":{},"filters":[],"talk":{"messages":"not a list"}})";
+    writeFile(older);
+    start();
+    firstFrame();
+    drain();
+    const QStringList aside =
+        QDir(folder.path()).entryList({QStringLiteral("store.views.json.unreadable-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile copy(folder.filePath(aside.first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), older);
+    EXPECT_EQ(conversationNotices(), 1);
+}
+
+}  // namespace
+}  // namespace qiro

@@ -29,8 +29,8 @@ const QChar kBom(0xFEFF);
 
 QList<TextCase> textCases() {
     const QString nul(QChar(0));
-    // A lone surrogate has no UTF-8 form: Qt's encoder writes "?" in its place,
-    // in every form alike.
+    // A lone surrogate has no UTF-8 form: it is written as U+FFFD, the mark of
+    // a lost character, in every form alike.
     const QString lone = QString(QChar(0xD800)) + QStringLiteral("x");
     return {
         {"leading U+FEFF", kBom + QStringLiteral("Title"), kBom + QStringLiteral("Title")},
@@ -42,7 +42,7 @@ QList<TextCase> textCases() {
          QStringLiteral("a") + nul + QStringLiteral("b")},
         {"leading NUL", nul + QStringLiteral("lead"), nul + QStringLiteral("lead")},
         {"combining marks", QStringLiteral("e\u0301\u0327 n\u0303"), QStringLiteral("e\u0301\u0327 n\u0303")},
-        {"lone surrogate", lone, QStringLiteral("?x")},
+        {"lone surrogate", lone, QString(QChar(0xFFFD)) + QStringLiteral("x")},
     };
 }
 

@@ -81,6 +81,12 @@ void FakeFileSystem::writeFile(const QString& path, const QByteArray& data) {
     m_files.insert(path, data);
 }
 
+bool FakeFileSystem::removeFile(const QString& path) {
+    std::lock_guard lock(m_mutex);
+    m_files.remove(path);
+    return true;
+}
+
 void FakeFileSystem::addFile(const QString& path, QByteArray data) {
     std::lock_guard lock(m_mutex);
     m_files.insert(path, std::move(data));

@@ -40,6 +40,7 @@ public:
     bool exists(const QString& path) const override;
     bool copyFile(const QString& from, const QString& to) override;
     void writeFile(const QString& path, const QByteArray& data) override;
+    bool removeFile(const QString& path) override;
 
     void addFile(const QString& path, QByteArray data = "bytes");
     std::optional<QByteArray> contents(const QString& path) const;

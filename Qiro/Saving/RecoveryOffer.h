@@ -1,0 +1,49 @@
+#pragma once
+// The offer to bring back what an earlier run could not save: when the store
+// folder holds a recovery file of an earlier run (Store::recoveryFiles), the
+// window shows one sentence with one button, "Bring them back". The button
+// brings the oldest file's changes back (Store::bringBack) as one step the
+// owner can undo, then offers the next file, if any. Closing the notice
+// leaves the file where it is, to be offered at the next start.
+//
+// Nothing is offered while saving is paused: the store could not take the
+// changes in.
+//
+// Main thread only; a child of the application model.
+
+#include <QObject>
+#include <QStringList>
+
+namespace qiro {
+
+class AppModel;
+class WindowNotices;
+
+class RecoveryOffer final : public QObject {
+    Q_OBJECT
+
+public:
+    // The key of the notice it posts.
+    static const QString kNoticeKey;
+
+    RecoveryOffer(AppModel& model, WindowNotices& notices);
+
+    // Looks for recovery files and offers the oldest.
+    void look();
+    // The notice's button.
+    void bringBack();
+    // The file on offer; "" when none is.
+    QString offered() const { return m_files.isEmpty() ? QString() : m_files.first(); }
+    // "Qiro couldn't save some changes on <date> and kept them aside." for
+    // a recovery file's name (its stamp says when it was written).
+    QString sentenceFor(const QString& file) const;
+
+private:
+    void offerFirst();
+
+    AppModel& m_model;
+    WindowNotices& m_notices;
+    QStringList m_files;
+};
+
+}  // namespace qiro

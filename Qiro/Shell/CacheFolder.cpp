@@ -1,0 +1,35 @@
+#include "Qiro/Shell/CacheFolder.h"
+
+#include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Persistence/Files/StoreFolderAccess.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qiro {
+
+void ensurePrivateCacheFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (folder.isEmpty())
+        return;
+    try {
+        StoreFolderAccess::createPrivateFolder(folder);
+    } catch (const std::exception& e) {
+        qCWarning(lcLaunch) << "Couldn't make the cache folder" << folder << ":" << e.what();
+        return;
+    }
+    // An earlier run under a lax umask may have left it open to others.
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return;
+    if ((info.st_mode & 07777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+        qCWarning(lcLaunch) << "Couldn't make the cache folder owner-only:" << std::strerror(errno);
+}
+
+}  // namespace qiro

@@ -1,0 +1,80 @@
+#pragma once
+// The application model over a store whose disk fills up (FullDisk: writes
+// fail with ENOSPC once the room is gone), on a manual scheduler, with verbs
+// for a quick add as the owner types it and for what the store file holds.
+
+#include "app/support/AppTestSupport.h"
+#include "support/FullDisk.h"
+
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Platform/DelayScheduler.h"
+#include "QiroCore/Persistence/Files/FileStoreOpener.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+namespace qiro::test {
+
+constexpr qint64 kRoomy = qint64(1) << 30;
+
+class SavingOnAFullDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = std::make_unique<Store>(storeFile, CivilCalendar(QStringLiteral("UTC")), disk.opener(),
+                                        disk.files(), [] { return Instant::fromUnix(1'780'000'000); });
+        AppModel::Services services;
+        services.scheduler = scheduler;
+        services.readSetting = [](const QString&) { return QVariant(); };
+        model = std::make_unique<AppModel>(*store, std::nullopt, services);
+        model->makeCapturePalette();
+        ASSERT_NE(model->palette(), nullptr);
+    }
+    void TearDown() override {
+        model.reset();
+        store.reset();
+        storeWriterQueue().sync();
+    }
+
+    // Types a line into the capture panel and presses Return.
+    void add(const QString& line) {
+        model->presentCapturePanel();
+        model->palette()->setText(line);
+        ASSERT_TRUE(model->addFromPalette(true));
+    }
+    // Lets the writes on their way land.
+    void settle() {
+        for (int i = 0; i < 50; ++i) {
+            storeWriterQueue().sync();
+            QCoreApplication::processEvents();
+            if (store->writesInFlight() == 0 && !store->saveScheduled())
+                break;
+        }
+    }
+    QString toast() const { return model->undoToast() ? model->undoToast()->text : QString(); }
+    QStringList titlesOnDisk() {
+        const qint64 room = disk.free();
+        disk.setFree(kRoomy);
+        QStringList titles;
+        {
+            Store reader(storeFile, CivilCalendar(QStringLiteral("UTC")), std::make_shared<FileStoreOpener>());
+            for (const TaskItem& t : reader.snapshot().tasks)
+                titles << t.content();
+        }
+        disk.setFree(room);
+        titles.sort();
+        return titles;
+    }
+
+    QTemporaryDir folder;
+    QString storeFile = folder.filePath(QStringLiteral("store.json"));
+    FullDisk disk{folder.path(), kRoomy};
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::unique_ptr<Store> store;
+    std::unique_ptr<AppModel> model;
+};
+
+}  // namespace qiro::test
