@@ -3,7 +3,9 @@ import QiroDesign
 import Qiro
 
 // The detail's top line: where the task lives (project chip with its move
-// menu, section, parent), the More menu and Close.
+// menu, section, parent), the More menu and Close. The chip, the parent
+// crumb and More are buttons: Tab reaches them, Space or Return presses them,
+// and assistive technology can press them.
 Item {
     id: line
 
@@ -73,45 +75,50 @@ Item {
             font.pixelSize: DetailStyle.smallFontSize * line.scale
             Accessible.ignored: true
         }
-        Text {
+        KivButton {
             id: parentCrumb
             objectName: "parentCrumb"
             visible: line.model.parentID !== ""
             anchors.verticalCenter: parent.verticalCenter
+            kind: KivButton.Bare
             width: Math.min(implicitWidth, DetailStyle.parentCrumbMax * line.scale)
-            text: line.model.parentTitle
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: Tokens.accent
-            font.pixelSize: DetailStyle.smallFontSize * line.scale
-            Accessible.role: Accessible.Button
             Accessible.name: "Parent task: " + line.model.parentTitle
-            HoverHandler { id: parentHover; cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: AppModel.openTaskInPane(line.model.parentID) }
-            KivToolTip { visible: parentHover.hovered; text: "Open " + line.model.parentTitle }
+            onClicked: AppModel.openTaskInPane(line.model.parentID)
+            contentItem: Text {
+                text: line.model.parentTitle
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Tokens.accent
+                font.pixelSize: DetailStyle.smallFontSize * line.scale
+                verticalAlignment: Text.AlignVCenter
+            }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            KivToolTip { visible: parentCrumb.hovered; text: "Open " + line.model.parentTitle }
         }
     }
 
-    Item {
+    KivButton {
         id: more
         objectName: "moreButton"
         anchors.right: close.left
         anchors.rightMargin: DetailStyle.topLineSpacing
         anchors.verticalCenter: parent.verticalCenter
-        width: DetailStyle.moreWidth
-        height: DetailStyle.moreHeight
+        kind: KivButton.Bare
+        implicitWidth: DetailStyle.moreWidth
+        implicitHeight: DetailStyle.moreHeight
         Accessible.role: Accessible.ButtonMenu
         Accessible.name: "More"
-        Glyph {
-            anchors.centerIn: parent
-            name: "ellipsis"
-            size: DetailStyle.moreGlyph * line.scale
-            color: Tokens.secondaryInk
+        onClicked: {
+            taskMenu.active = true
+            taskMenu.item.openAt(more.x, more.y + more.height)
         }
-        TapHandler {
-            onTapped: {
-                taskMenu.active = true
-                taskMenu.item.openAt(more.x, more.y + more.height)
+        contentItem: Item {
+            Glyph {
+                anchors.centerIn: parent
+                name: "ellipsis"
+                size: DetailStyle.moreGlyph * line.scale
+                color: Tokens.secondaryInk
             }
         }
     }
