@@ -12,7 +12,7 @@ Item {
     property TaskDetailModel model
     readonly property real scale: Tokens.textScale
 
-    implicitHeight: Math.max(DetailStyle.topLineMinHeight, crumbs.implicitHeight)
+    implicitHeight: Math.max(DetailStyle.topLineMinHeight, crumbs.implicitHeight - 2 * DetailStyle.crumbRingRoom)
 
     Row {
         id: crumbs
@@ -21,6 +21,9 @@ Item {
         anchors.rightMargin: DetailStyle.topLineSpacing
         anchors.verticalCenter: parent.verticalCenter
         spacing: DetailStyle.crumbSpacing
+        // Room inside the clip for the focus rings drawn round the chip and the crumb.
+        padding: DetailStyle.crumbRingRoom
+        anchors.leftMargin: -DetailStyle.crumbRingRoom
         clip: true
 
         Rectangle {

@@ -588,7 +588,8 @@ Item {
     // The tip and the menu are pop-ups made on first use: most rows are never
     // hovered long enough or right-clicked, and a pop-up (the menu's shadow
     // above all) costs more than the rest of the row.
-    readonly property bool showsToolTip: row.hovering && surface.toolTipText !== ""
+    // No tip over a box that is held or whose robot is still up.
+    readonly property bool showsToolTip: row.hovering && surface.toolTipText !== "" && !driver.active
     property KivToolTip toolTip: null
     property TaskRowMenu menu: null
     onShowsToolTipChanged: if (showsToolTip && !toolTip) toolTip = toolTipShape.createObject(row)
