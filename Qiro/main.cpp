@@ -1,5 +1,6 @@
 // The process entry of Qiro: everything past the command line lives in AppShell.
 
+#include "Qiro/Platform/PortalTheme.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/LaunchTimer.h"
 #include "QiroCore/Foundation/Error.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char* argv[]) {
     qiro::LaunchTimer::mark("main");
+    // The platform theme is read when the application object is made.
+    qiro::PortalTheme::applyToEnvironment();
     QGuiApplication app(argc, argv);
     qiro::LaunchTimer::mark("shared app");
     qiro::AppShell::configureApplication();

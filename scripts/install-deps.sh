@@ -16,6 +16,15 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qcoro-qt6-dev qml6-module-qt-labs-platform qml6-module-qtqml-models qt6-svg-dev
   libxcb1-dev libxcb-keysyms1-dev libical-dev
+  # What the program loads at run time beyond its link libraries: every QML
+  # module a QML file of the program imports, the modules of the file
+  # chooser Qt Quick Dialogs falls back to without a desktop portal
+  # (Qt.labs.folderlistmodel), the QtQml module's own files, the platform
+  # theme that hands file choosers to the desktop's portal, a colour emoji
+  # font, and Mesa's OpenGL for the xcb platform's GLX (the xcb plugin's own
+  # libraries come with qt6-qpa-plugins).
+  qml6-module-qtqml qml6-module-qt-labs-folderlistmodel qt6-xdgdesktopportal-platformtheme
+  fonts-noto-color-emoji libgl1-mesa-dri libglx-mesa0
   dbus-daemon xvfb xauth socat procps
 )
 

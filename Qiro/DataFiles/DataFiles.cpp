@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 
 #include <exception>
+#include <optional>
 
 namespace qiro {
 
@@ -37,6 +38,25 @@ const QString kRestoreLabel = QStringLiteral("Restore Copies");
 const QString kJsonFilter = QStringLiteral("Kiv export or backup (*.json)");
 const QString kImportFilter = QStringLiteral("Kiv export or Todoist CSV (*.json *.csv *.JSON *.CSV)");
 const QString kAnyFilter = QStringLiteral("All files (*)");
+
+// Where a chooser opens: the owner's Documents folder, or home without one.
+QString startFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+// The sentence for a save that reported success and left no such file: only
+// what is on disk counts as saved.
+std::optional<QString> missingAfterSave(const QString& path, qint64 written) {
+    const QFileInfo saved(path);
+    if (saved.isFile() && saved.size() == written)
+        return std::nullopt;
+    return QStringLiteral("Kiv couldn't find the saved file %1 afterwards. Choose a folder you can write to and try "
+                          "again.")
+        .arg(quoted(QDir::toNativeSeparators(path)));
+}
 
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
@@ -119,7 +139,7 @@ void DataFiles::importData() {
     if (!m_store || !m_chooser)
         return;
     const std::optional<QString> path =
-        m_chooser->chooseFileToOpen({kImportMessage, {kImportFilter, kAnyFilter}, {}, {}});
+        m_chooser->chooseFileToOpen({kImportMessage, {kImportFilter, kAnyFilter}, startFolder(), {}});
     if (!path || path->isEmpty())
         return;
     importFrom(*path, kImportQuestion, kImportLabel, true);
@@ -128,12 +148,12 @@ void DataFiles::importData() {
 void DataFiles::exportData() {
     if (!m_store || !m_chooser)
         return;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const std::optional<QString> path =
-        m_chooser->chooseFileToSave({kExportMessage, {kJsonFilter}, documents, kExportFileName});
+        m_chooser->chooseFileToSave({kExportMessage, {kJsonFilter}, startFolder(), kExportFileName});
     if (!path || path->isEmpty())
         return;
     try {
+        // Throws unless the file is on disk with every byte.
         m_store->exportJSON(*path);
     } catch (const Error& error) {
         showFileError(error.userMessage());
@@ -312,9 +332,8 @@ void DataFiles::exportProjectMarkdown(const QUuid& projectID) {
     const std::optional<Project> project = m_store->project(projectID);
     if (!project)
         return;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const std::optional<QString> path = m_chooser->chooseFileToSave(
-        {QStringLiteral("Export as Markdown"), {QStringLiteral("Markdown (*.md)")}, documents,
+        {QStringLiteral("Export as Markdown"), {QStringLiteral("Markdown (*.md)")}, startFolder(),
          markdownFileName(project->name)});
     if (!path || path->isEmpty() || !m_store)
         return;
@@ -323,7 +342,10 @@ void DataFiles::exportProjectMarkdown(const QUuid& projectID) {
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         showFileError(QStringLiteral("The file %1 couldn't be saved: %2.")
                           .arg(quoted(QFileInfo(*path).fileName()), file.errorString()));
+        return;
     }
+    if (const std::optional<QString> missing = missingAfterSave(*path, text.size()))
+        showFileError(*missing);
 }
 
 }  // namespace qiro

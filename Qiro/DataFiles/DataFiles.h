@@ -8,7 +8,9 @@
 // Every question is a modal dialog; a file flow reads and dry-runs the copies
 // before it asks anything, and any failure ends in one "Couldn't complete the
 // file operation" dialog with the error's sentence. Cancelling anywhere
-// changes nothing.
+// changes nothing. A save counts only when the chosen file is on disk with
+// every byte written; otherwise it too ends in that dialog. Choosers open in
+// the owner's Documents folder (home without one), restore in the backups.
 //
 // The QML singleton `DataFiles` (one per engine, made by the shell) is what the
 // main menu, section menus, task rows and the sidebar call. Main thread only.

@@ -17,9 +17,9 @@ constexpr double kRadius = 6;
 
 // One period of the diagonal hatch, `side` device pixels square: the lines
 // x + y = 0, side and 2 * side, antialiased, so tiles join seamlessly.
-// Made once per colour and size (main thread only).
+// Made once per colour and size on each thread that paints.
 const QImage& hatchTile(int side, double lineWidth, const QColor& color) {
-    static QHash<QPair<QRgb, int>, QImage> tiles;
+    thread_local QHash<QPair<QRgb, int>, QImage> tiles;
     const auto key = qMakePair(color.rgba(), side);
     if (const auto hit = tiles.constFind(key); hit != tiles.cend())
         return *hit;
@@ -36,14 +36,14 @@ const QImage& hatchTile(int side, double lineWidth, const QColor& color) {
     return *tiles.insert(key, tile);
 }
 
-// The font of one fixed pixel size and its metrics, made once.
+// The font of one fixed pixel size and its metrics, made once per thread.
 struct SizedFont {
     QFont font;
     QFontMetricsF metrics;
 };
 const SizedFont& sizedFont(int pixelSize) {
-    static QHash<int, SizedFont> fonts;
-    static QFont base;
+    thread_local QHash<int, SizedFont> fonts;
+    thread_local QFont base;
     const QFont appFont = QGuiApplication::font();
     if (appFont != base) {
         fonts.clear();
@@ -106,7 +106,7 @@ const QImage& cornerImage(int corner, double radius, double lineWidth, const QCo
         QRgb color;
         bool operator==(const Key&) const = default;
     };
-    static QList<QPair<Key, QImage>> images;
+    thread_local QList<QPair<Key, QImage>> images;
     const Key key{corner, radius, lineWidth, color.rgba()};
     for (const auto& [k, image] : images)
         if (k == key)

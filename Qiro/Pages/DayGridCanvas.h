@@ -1,7 +1,9 @@
 #pragma once
 // What the day grid draws with: a handful of shape and text calls, so the
 // drawing can go to a QPainter (the window, a still image) or to a recorder
-// (tests compare rectangles, sizes and colours). Main thread only.
+// (tests compare rectangles, sizes and colours). A canvas is used by one
+// thread at a time; the painter's caches are per thread, so the window's
+// render thread and the main thread may paint at once.
 
 #include <QColor>
 #include <QLineF>

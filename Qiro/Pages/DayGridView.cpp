@@ -205,6 +205,8 @@ void DayGridView::updateLip(bool animated) {
 
 void DayGridView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        polish();
     if (newGeometry.width() != oldGeometry.width()) {
         layoutCheckboxes();
         layoutEditor();

@@ -17,13 +17,17 @@
 // nearer the edge and fastest beyond it, for as long as the pointer stays
 // there; the gesture follows the pointer over the moving grid.
 //
-// Main thread only.
+// Main thread only, but for `paint`, which the scene graph may call on its
+// render thread: it draws the DayGridPicture gathered at the last polish and
+// reads nothing else. Every change that alters the drawing asks for a polish.
 
 #include "Qiro/Pages/DayGridGeometry.h"
+#include "Qiro/Pages/DayGridPicture.h"
 #include "Qiro/Pages/DayTaskDraft.h"
 #include "QiroCore/Rules/DayPlan.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickPaintedItem>
@@ -119,7 +123,11 @@ public:
     QString hourText(std::int64_t minute) const;
     QString spanText(std::int64_t start, std::int64_t end) const;
     std::int64_t currentMinute() const;
+    // What a paint shows now, from the grid, the store and the model.
+    DayGridPicture picture() const;
+    // Draws picture() (main thread: tests and the still image).
     void draw(DayGridCanvas& canvas) const;
+    // Draws the picture of the last polish (any thread).
     void paint(QPainter* painter) override;
     // The grid of `width` x 736 points drawn into an image (the still canvas).
     static QImage still(AppModel* model, Instant day, const QList<DayBlock>& blocks, const QList<DayEvent>& events,
@@ -221,17 +229,21 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void updatePolish() override;
 
 private:
     void syncCheckboxes();
-    void drawBlock(DayGridCanvas& canvas, const DayBlock& block, std::int64_t now) const;
     std::optional<DayBlock> activeResizeBlock() const;
     bool isDrawingNewBlock() const;
     void startBlockDrag(const DayBlock& block, QPointF point);
     void moveProxy(QPointF point);
     QString dropText(const QMimeData* mime) const;
     void showOccupied();
-    void repaint() { QQuickPaintedItem::update(); }
+    // The picture is gathered again at the polish before the next frame.
+    void repaint() {
+        polish();
+        QQuickPaintedItem::update();
+    }
     void updateCursor(QPointF point);
     double autoscrollSpeed() const;
     void stopAutoscroll();
@@ -269,6 +281,9 @@ private:
     QPointer<QQuickItem> m_scroller;
     QTimer m_autoscroll;
     QPointF m_pointerScene;
+    // What paint draws: written at polish, copied out by paint.
+    QMutex m_paintedLock;
+    DayGridPicture m_painted;
 };
 
 }  // namespace qiro

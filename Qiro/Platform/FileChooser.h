@@ -1,7 +1,10 @@
 #pragma once
 // Asking the owner for a file to read or a place to write one. The Linux
-// implementation is Qt Quick Dialogs' FileDialog, which goes through the
-// desktop portal where the platform theme offers it; tests hand in a fake.
+// implementation is Qt Quick Dialogs' FileDialog: the desktop's own chooser
+// through the XDG desktop portal where one runs (PortalTheme), else Qt's own
+// chooser, which opens in the request's folder (home without one), offers
+// the suggested name, keeps the name typed over it and says "Save" when
+// saving. Tests hand in a fake.
 //
 // Both calls block in a nested event loop until the owner answers, like the
 // modal dialogs they sit between. Main thread only.
@@ -23,8 +26,8 @@ public:
     struct Request {
         QString message;          // what the chooser is for, shown as its title
         QStringList nameFilters;  // "Kiv export (*.json)"; the first is selected
-        QString folder;           // where it starts; empty: the desktop's choice
-        QString fileName;         // the suggested name (saving only)
+        QString folder;           // where it starts; empty: the home folder
+        QString fileName;         // the suggested name (saving only); its extension is added to a name typed without one
     };
 
     virtual ~FileChooser() = default;

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -25,14 +26,6 @@ namespace {
 
 QString idText(const QUuid& id) {
     return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-QFont systemFont(double size, bool semibold = false) {
-    QFont font;
-    font.setPixelSize(int(size));
-    if (semibold)
-        font.setWeight(QFont::DemiBold);
-    return font;
 }
 
 QDate civilQDate(Instant day, const CivilCalendar& calendar) {
@@ -70,7 +63,7 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
         connect(&model->store(), &Store::snapshotChanged, this, later);
         connect(model, &AppModel::viewOptionsChanged, this, later);
         connect(model, &AppModel::pendingCompletionsChanged, this, later);
-        connect(model, &AppModel::rowRevisionChanged, this, [this] { update(); });
+        connect(model, &AppModel::rowRevisionChanged, this, [this] { repaint(); });
         connect(model, &AppModel::taskRevealChanged, this, [this] { revealIfNew(); });
         // The Undo line lives while its step is the newest one.
         connect(model->undoManager(), &UndoManager::stacksChanged, this, [this] {
@@ -124,10 +117,10 @@ void SimpleTimelineGrid::setFlickable(QQuickItem* flickable) {
     m_flickable = flickable;
     if (flickable) {
         // Repaint the pinned gutter and header whenever the content scrolls.
-        connect(flickable, SIGNAL(contentXChanged()), this, SLOT(update()));
-        connect(flickable, SIGNAL(contentYChanged()), this, SLOT(update()));
-        connect(flickable, &QQuickItem::widthChanged, this, [this] { update(); });
-        connect(flickable, &QQuickItem::heightChanged, this, [this] { update(); });
+        connect(flickable, SIGNAL(contentXChanged()), this, SLOT(repaint()));
+        connect(flickable, SIGNAL(contentYChanged()), this, SLOT(repaint()));
+        connect(flickable, &QQuickItem::widthChanged, this, [this] { repaint(); });
+        connect(flickable, &QQuickItem::heightChanged, this, [this] { repaint(); });
     }
     Q_EMIT flickableChanged();
     if (flickable && m_anchored && !m_scrolledOnce) {
@@ -142,7 +135,7 @@ void SimpleTimelineGrid::setDark(bool dark) {
         return;
     m_dark = dark;
     Q_EMIT darkChanged();
-    update();
+    repaint();
 }
 
 bool SimpleTimelineGrid::showsUndo() const {
@@ -159,7 +152,7 @@ void SimpleTimelineGrid::reload() {
         m_placed.clear();
         m_pass = {};
         m_links.clear();
-        update();
+        repaint();
         return;
     }
     const Store& store = m_model->store();
@@ -183,7 +176,7 @@ void SimpleTimelineGrid::reload() {
 void SimpleTimelineGrid::relayout() {
     if (m_model)
         setFrame(G::frameSize(m_groups, m_anchor, m_model->store().now(), m_model->store().calendar(), showsUndo()));
-    update();
+    repaint();
 }
 
 void SimpleTimelineGrid::setFrame(QSizeF frame) {
@@ -255,54 +248,21 @@ QString SimpleTimelineGrid::dayText(Instant day) const {
 
 // MARK: Drawing
 
-void SimpleTimelineGrid::paint(QPainter* painter) {
-    paintSlice(painter, visibleArea());
-}
-
-void SimpleTimelineGrid::paintSlice(QPainter* painter, const QRectF& V) {
-    if (!m_model)
-        return;
-    using T = Tokens::Theme;
-    const auto colour = [&](T role) { return Tokens::theme(role, m_dark); };
+TimelinePicture SimpleTimelineGrid::gather(const QRectF& V) {
+    TimelinePicture out;
+    out.visible = V;
+    out.dark = m_dark;
+    out.anchored = m_anchored;
+    if (!m_model || !m_anchored)
+        return out;
     const Store& store = m_model->store();
     const CivilCalendar& calendar = store.calendar();
-    const Instant now = store.now();
-    const Instant today = calendar.startOfDay(now);
+    const Instant today = calendar.startOfDay(store.now());
     const double top = V.top();
-    const double maxX = std::max(m_frame.width(), V.right());
-    const double maxY = std::max(m_frame.height(), V.bottom());
-
-    painter->save();
-    painter->translate(-V.topLeft());
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->fillRect(V, colour(T::DeepBackground));
-    if (!m_anchored) {
-        // Until the first bands are in: no empty message for a moment.
-        painter->restore();
-        return;
-    }
-
-    const QFont row = systemFont(14);
-    const QFont rowBold = systemFont(14, true);
-    const QFont small = systemFont(12);
-    const QFont smallBold = systemFont(12, true);
-    const QFont tiny = systemFont(11);
-    const QFontMetricsF rowMetrics(row);
-    const QFontMetricsF smallMetrics(small);
-    const auto line = [&](QPointF a, QPointF b, const QColor& c, bool dashed) {
-        QPen pen(c, 1);
-        pen.setCapStyle(Qt::FlatCap);
-        if (dashed)
-            pen.setDashPattern({3, 3});
-        painter->setPen(pen);
-        painter->drawLine(a, b);
-    };
-    const auto text = [&](const QString& s, const QColor& c, const QRectF& r, const QFont& f) {
-        painter->setFont(f);
-        painter->setPen(c);
-        const QString shown = QFontMetricsF(f).elidedText(s, Qt::ElideRight, r.width());
-        painter->drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
-    };
+    out.maxX = std::max(m_frame.width(), V.right());
+    out.maxY = std::max(m_frame.height(), V.bottom());
+    const QFontMetricsF rowMetrics(TimelinePicture::font(14));
+    const QFontMetricsF smallMetrics(TimelinePicture::font(12));
 
     // Month lines.
     const CivilDate anchorDate = calendar.date(m_anchor);
@@ -310,14 +270,14 @@ void SimpleTimelineGrid::paintSlice(QPainter* painter, const QRectF& V) {
     const auto monthAfter = [&](Instant month) {
         return calendar.adding(CalendarUnit::Month, 1, month).value_or(calendar.addingDays(month, 31));
     };
-    for (Instant m = firstMonth; G::x(m_anchor, m, calendar) < maxX; m = monthAfter(m)) {
+    for (Instant m = firstMonth; G::x(m_anchor, m, calendar) < out.maxX; m = monthAfter(m)) {
         const double mx = G::x(m_anchor, m, calendar);
         if (mx >= V.left() + G::kGutter)
-            line({mx, top + 32}, {mx, maxY}, colour(T::Hairline), false);
+            out.monthLines.append(mx);
     }
     // Today line.
     const double t = G::x(m_anchor, today, calendar) + 6;
-    line({t, top + 32}, {t, maxY}, colour(T::Ink), false);
+    out.todayX = t;
 
     // Bands and bars.
     G::PassInput input;
@@ -336,103 +296,93 @@ void SimpleTimelineGrid::paintSlice(QPainter* painter, const QRectF& V) {
     for (const TimelineBar& bar : std::as_const(m_pass.bars)) {
         if (bar.rect.bottom() < V.top() || bar.rect.top() > V.bottom())
             continue;
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Tokens::roadmapTint(bar.task.priority(), m_dark));
-        painter->drawRoundedRect(bar.rect, 6, 6);
-        if (!bar.label.isNull()) {
-            if (bar.outside)
-                painter->fillRect(bar.label, colour(T::DeepBackground));
-            text(bar.task.content(), colour(T::Ink), bar.label, row);
-        }
-        if (bar.kivWork) {
-            // The assistant's mark: a head with two antennae and eyes.
-            const QRectF R(bar.rect.left() + 2, bar.rect.top() + 6, 12, 12);
-            const double u = R.width() / 17;
-            const double v = R.height() / 17;
-            const bool needsYou = m_model->taskNeedsYou(bar.task);
-            painter->setBrush(Qt::NoBrush);
-            painter->setPen(QPen(colour(T::Accent), 1));
-            painter->drawRoundedRect(R, 6 * u, 6 * v);
-            const QPointF l0(R.center().x() - 3 * u, R.top()), l1(R.center().x() - 4.5 * u, R.top() - 2.7 * v);
-            const QPointF r0(R.center().x() + 3 * u, R.top()), r1(R.center().x() + 4.5 * u, R.top() - 2.7 * v);
-            painter->drawLine(l0, l1);
-            painter->drawLine(r0, r1);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(colour(T::Accent));
-            painter->drawEllipse(l1, 0.6, 0.6);
-            painter->drawEllipse(r1, 0.6, 0.6);
-            if (needsYou)
-                painter->drawEllipse(QRectF(R.right() - 1, R.top() - 3, 4, 4));
-            painter->setBrush(colour(T::Ink));
-            const double leftEye = needsYou ? 4 : 3;
-            painter->drawRoundedRect(QRectF(R.left() + 5 * u, R.top() + (10 - leftEye) * v, 2 * u, leftEye * v), u, u);
-            painter->drawRoundedRect(QRectF(R.left() + 10 * u, R.top() + 7 * v, 2 * u, 3 * v), u, u);
-        }
+        TimelinePicture::Bar drawn;
+        drawn.rect = bar.rect;
+        drawn.tint = Tokens::roadmapTint(bar.task.priority(), m_dark);
+        drawn.label = bar.label;
+        drawn.outside = bar.outside;
+        drawn.title = bar.task.content();
+        drawn.kivWork = bar.kivWork;
+        drawn.needsYou = bar.kivWork && m_model->taskNeedsYou(bar.task);
         if (bar.dragged && m_drag) {
-            painter->setBrush(Qt::NoBrush);
-            painter->setPen(QPen(colour(T::Accent), 1));
-            painter->drawRect(bar.rect);
-            const QRectF was(G::x(m_anchor, m_drag->span.start, calendar), bar.rect.top(),
-                             G::kDayWidth * double(m_drag->span.days(calendar)), G::kBarHeight);
-            QPen dashed(colour(T::SecondaryInk), 1);
-            dashed.setDashPattern({3, 3});
-            painter->setPen(dashed);
-            painter->drawRect(was);
-            const QString range = dayText(bar.span.start) + QStringLiteral(" to ") + dayText(bar.span.end);
+            drawn.dragged = true;
+            drawn.was = QRectF(G::x(m_anchor, m_drag->span.start, calendar), bar.rect.top(),
+                               G::kDayWidth * double(m_drag->span.days(calendar)), G::kBarHeight);
+            drawn.range = dayText(bar.span.start) + QStringLiteral(" to ") + dayText(bar.span.end);
             const double rx = std::max(bar.rect.right(), bar.label.isNull() ? 0 : bar.label.right()) + 8;
-            text(range, colour(T::Accent), QRectF(rx, bar.rect.top() + 4, 230, 20), small);
+            drawn.rangeRect = QRectF(rx, bar.rect.top() + 4, 230, 20);
         }
+        out.bars.append(std::move(drawn));
     }
-    if (!m_pass.undoRect.isNull() && m_trace)
-        text(m_trace->message + QStringLiteral("  Undo"), colour(T::Accent), m_pass.undoRect, tiny);
-    for (const TimelineBand& band : std::as_const(m_pass.bands)) {
-        const double separator = band.end + G::kBandGap - 9;
-        line({0, separator}, {maxX, separator}, colour(T::Hairline), false);
+    if (!m_pass.undoRect.isNull() && m_trace) {
+        out.undoRect = m_pass.undoRect;
+        out.undoText = m_trace->message + QStringLiteral("  Undo");
     }
-
-    // Gutter, pinned to the visible area.
-    painter->fillRect(QRectF(V.left(), top, G::kGutter, V.height()), colour(T::DeepBackground));
     for (const TimelineBand& band : std::as_const(m_pass.bands)) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Tokens::forProject(band.project.color));
-        painter->drawEllipse(QRectF(V.left() + 28, band.top + 7, 8, 8));
-        text(band.project.name, colour(T::Ink), QRectF(V.left() + 46, band.top + 3, 138, 24), rowBold);
+        TimelinePicture::Band drawn{Tokens::forProject(band.project.color), band.project.name, band.top, band.end, {}, {}};
         if (band.undated >= 1) {
-            const QRectF link(V.left() + 46, band.top + 29, 138, 22);
-            text(QString::number(band.undated) + QStringLiteral(" with no date"), colour(T::SecondaryInk), link, small);
-            m_links.append({band.project.id, link});
+            drawn.undatedRect = QRectF(V.left() + 46, band.top + 29, 138, 22);
+            drawn.undatedText = QString::number(band.undated) + QStringLiteral(" with no date");
+            m_links.append({band.project.id, drawn.undatedRect});
         }
-        line({V.left(), band.end - 9}, {V.left() + G::kGutter, band.end - 9}, colour(T::Hairline), false);
+        out.bands.append(std::move(drawn));
     }
 
-    // Header, pinned to the visible top.
-    painter->fillRect(QRectF(V.left(), top, V.width(), G::kHeaderBand), colour(T::DeepBackground));
-    const bool todayShown = t >= V.left() + G::kGutter && t <= V.right();
-    const QRectF todayRect(t - 44, top + 7, 42, 20);
-    for (Instant m = firstMonth; G::x(m_anchor, m, calendar) < maxX; m = monthAfter(m)) {
+    // Header: month names, kept clear of the today label.
+    out.todayShown = t >= V.left() + G::kGutter && t <= V.right();
+    out.todayRect = QRectF(t - 44, top + 7, 42, 20);
+    for (Instant m = firstMonth; G::x(m_anchor, m, calendar) < out.maxX; m = monthAfter(m)) {
         const Instant next = monthAfter(m);
         const double nextX = G::x(m_anchor, next, calendar);
         const QString label = QLocale().toString(civilQDate(m, calendar), QStringLiteral("MMMM yyyy"));
         double lx = std::max(G::x(m_anchor, m, calendar) + 8, V.left() + 198);
-        if (todayShown && lx < todayRect.right() + 8 && lx + smallMetrics.horizontalAdvance(label) > todayRect.left() - 8)
-            lx = todayRect.right() + 10;
+        if (out.todayShown && lx < out.todayRect.right() + 8 &&
+            lx + smallMetrics.horizontalAdvance(label) > out.todayRect.left() - 8)
+            lx = out.todayRect.right() + 10;
         if (lx < nextX - 60 && lx < V.right())
-            text(label, colour(T::SecondaryInk), QRectF(lx, top + 7, nextX - lx, 22), small);
+            out.monthLabels.append({label, QRectF(lx, top + 7, nextX - lx, 22)});
     }
-    if (todayShown)
-        text(QStringLiteral("Today"), colour(T::Ink), todayRect, smallBold);
-    line({V.left(), top + 35}, {V.right(), top + 35}, colour(T::Hairline), false);
 
-    // The empty message.
     if (m_groups.isEmpty()) {
-        const QString message = QStringLiteral("Add a date to a task to see your plan here.");
+        out.emptyMessage = QStringLiteral("Add a date to a task to see your plan here.");
         double mx = V.left() + 214;
-        const double width = rowMetrics.horizontalAdvance(message);
-        if (todayShown && t > mx - 16 && t < mx + width + 16)
+        const double width = rowMetrics.horizontalAdvance(out.emptyMessage);
+        if (out.todayShown && t > mx - 16 && t < mx + width + 16)
             mx = t + 16;
-        text(message, colour(T::SecondaryInk), QRectF(mx, 70, 460, 30), row);
+        out.emptyRect = QRectF(mx, 70, 460, 30);
     }
-    painter->restore();
+    return out;
+}
+
+void SimpleTimelineGrid::paintSlice(QPainter* painter, const QRectF& visible) {
+    gather(visible).draw(*painter);
+}
+
+void SimpleTimelineGrid::updatePolish() {
+    TimelinePicture gathered = gather(visibleArea());
+    QMutexLocker locked(&m_paintedLock);
+    m_painted = std::move(gathered);
+}
+
+// On the render thread under the threaded render loop: the gathered value only.
+void SimpleTimelineGrid::paint(QPainter* painter) {
+    TimelinePicture painted;
+    {
+        QMutexLocker locked(&m_paintedLock);
+        painted = m_painted;
+    }
+    painted.draw(*painter);
+}
+
+void SimpleTimelineGrid::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        polish();
+}
+
+void SimpleTimelineGrid::repaint() {
+    polish();
+    update();
 }
 
 // MARK: Editing
@@ -475,14 +425,14 @@ void SimpleTimelineGrid::press(QPointF p, int clickCount) {
     }
     m_drag = TimelineDrag{hit->task, *span, p, G::edgeAt(hit->rect, p.x()), *span};
     Q_EMIT dragChanged();
-    update();
+    repaint();
 }
 
 void SimpleTimelineGrid::dragTo(QPointF p) {
     if (!m_drag || !m_model)
         return;
     m_drag->proposal = G::proposal(m_drag->span, m_drag->edge, p.x() - m_drag->point.x(), m_model->store().calendar());
-    update();
+    repaint();
 }
 
 void SimpleTimelineGrid::release() {
@@ -493,7 +443,7 @@ void SimpleTimelineGrid::release() {
     m_drag.reset();
     Q_EMIT dragChanged();
     if (!m_model || drag.proposal == drag.span) {
-        update();
+        repaint();
         return;
     }
     Store& store = m_model->store();
@@ -518,7 +468,7 @@ bool SimpleTimelineGrid::key(int key) {
         m_drag.reset();
         stopAutoscroll();
         Q_EMIT dragChanged();
-        update();
+        repaint();
         return true;
     }
     QList<QUuid> order;
@@ -563,7 +513,7 @@ bool SimpleTimelineGrid::key(int key) {
             at.setY(want.bottom() - V.height());
         scrollTo(at);
     }
-    update();
+    repaint();
     return true;
 }
 

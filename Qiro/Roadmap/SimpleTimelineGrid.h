@@ -8,11 +8,16 @@
 // Every committed bar change is one Undo step "Change dates" around
 // Store::setSpan; the inline "Moved from Mar 5  Undo" line shows while that
 // step is the newest on the undo stack and calls the application's Undo.
-// Main thread only.
+// Main thread only, but for `paint`, which the scene graph may call on its
+// render thread: it draws the TimelinePicture gathered at the last polish
+// and reads nothing else. Every change that alters the drawing asks for a
+// polish (repaint).
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Roadmap/TimelineGeometry.h"
+#include "Qiro/Roadmap/TimelinePicture.h"
 
+#include <QMutex>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QTimer>
@@ -69,9 +74,14 @@ public:
     Q_INVOKABLE QRectF barRect(const QString& taskID) const;
     Q_INVOKABLE QPointF scrollPosition() const;
 
-    // Paints the slice of the timeline at `visible` (content coordinates)
-    // with the painter's origin at the slice's top-left corner.
+    // What a paint of the slice at `visible` (content coordinates) shows,
+    // from the store and the model; lays out the bars and links the mouse
+    // finds (bars(), links()).
+    TimelinePicture gather(const QRectF& visible);
+    // Paints gather(visible) with the painter's origin at the slice's
+    // top-left corner (main thread: tests and benchmarks).
     void paintSlice(QPainter* painter, const QRectF& visible);
+    // Draws the picture of the last polish (any thread).
     void paint(QPainter* painter) override;
 
     // The mouse and keys, in content coordinates (the events' handlers call these).
@@ -107,6 +117,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void hoverMoveEvent(QHoverEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void updatePolish() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private Q_SLOTS:
+    // A new picture at the next polish, then a paint.
+    void repaint();
 
 private:
     struct Trace {
@@ -148,6 +164,9 @@ private:
     bool m_reloadPosted = false;
     QTimer m_autoscroll;
     QPointF m_pointer;  // the dragging pointer, in item coordinates
+    // What paint draws: written at polish, copied out by paint.
+    QMutex m_paintedLock;
+    TimelinePicture m_painted;
 };
 
 }  // namespace qiro

@@ -34,23 +34,27 @@ double StartStoneMark::topEdge(int count) {
     return stoneBodyBounds(last).top();
 }
 
-void StartStoneMark::paintMark(QPainter& painter, QPointF centre) const {
+MarkItem::MarkPainting StartStoneMark::painting() const {
     const std::optional<Stone> stone = stoneFromRaw(m_stone);
     if (!stone)
-        return;
+        return [](QPainter&, QPointF) {};
     const qreal side = std::min(width(), height());
-    const QRectF square(centre.x() - side / 2, centre.y() - side / 2, side, side);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath body = StoneShape{*stone, StoneShape::Part::body}.path(square);
-    if (m_filled) {
-        painter.fillPath(body, Tokens::theme(Tokens::Theme::StoneBody, dark()));
-        painter.fillPath(StoneShape{*stone, StoneShape::Part::belly}.path(square),
-                         Tokens::theme(Tokens::Theme::StoneBelly, dark()));
-        return;
-    }
-    QPen line(Tokens::theme(Tokens::Theme::StartOutline, dark()), 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    line.setMiterLimit(10);
-    painter.strokePath(body, line);
+    const bool filled = m_filled;
+    const bool dark = this->dark();
+    return [stone = *stone, side, filled, dark](QPainter& painter, QPointF centre) {
+        const QRectF square(centre.x() - side / 2, centre.y() - side / 2, side, side);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath body = StoneShape{stone, StoneShape::Part::body}.path(square);
+        if (filled) {
+            painter.fillPath(body, Tokens::theme(Tokens::Theme::StoneBody, dark));
+            painter.fillPath(StoneShape{stone, StoneShape::Part::belly}.path(square),
+                             Tokens::theme(Tokens::Theme::StoneBelly, dark));
+            return;
+        }
+        QPen line(Tokens::theme(Tokens::Theme::StartOutline, dark), 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        line.setMiterLimit(10);
+        painter.strokePath(body, line);
+    };
 }
 
 }  // namespace qiro

@@ -25,7 +25,7 @@ public:
     bool filled() const { return m_filled; }
     void setFilled(bool filled);
 
-    void paintMark(QPainter& painter, QPointF centre) const override;
+    MarkPainting painting() const override;
 
     // The top of the highest of the first `count` stones, in design points
     // (0 for none); the cairn's bottom is 244.

@@ -5,7 +5,8 @@
 // Every file is written on the writer queue behind any save already queued,
 // while the main thread waits. Refusals are PortabilityError; file and encoding
 // errors reach the caller unchanged (an export's file errors get the export's
-// own sentence).
+// own sentence). An export counts only when its file is on disk with every
+// byte, read back after the write.
 
 #include "QiroCore/Foundation/Clock.h"
 #include "QiroCore/Foundation/Logging.h"
@@ -18,6 +19,8 @@
 #include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Store/LabelRegistry.h"
 #include "QiroCore/Store/Store.h"
+
+#include <QFileInfo>
 
 #include <future>
 
@@ -71,6 +74,10 @@ void Store::exportJSON(const QString& target) {
         } catch (const SQLiteError& e) {
             throw PortabilityError(kExportNotWritten, e.detail());
         }
+        // Only a file on disk with every byte counts as exported.
+        const QFileInfo written(checked.path());
+        if (!written.isFile() || written.size() != bytes.size())
+            throw PortabilityError(kExportNotWritten, QStringLiteral("not on disk after writing: ") + checked.path());
     });
 }
 

@@ -110,9 +110,11 @@ void paintCairn(QPainter& painter, const QRectF& rect) {
 
 CairnMark::CairnMark(QQuickItem* parent) : MarkItem(parent) {}
 
-void CairnMark::paintMark(QPainter& painter, QPointF centre) const {
+MarkItem::MarkPainting CairnMark::painting() const {
     const qreal side = std::min(width(), height());
-    paintCairn(painter, QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side));
+    return [side](QPainter& painter, QPointF centre) {
+        paintCairn(painter, QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side));
+    };
 }
 
 }  // namespace qiro

@@ -53,7 +53,7 @@ class CairnMark : public MarkItem {
 
 public:
     explicit CairnMark(QQuickItem* parent = nullptr);
-    void paintMark(QPainter& painter, QPointF centre) const override;
+    MarkPainting painting() const override;
 };
 
 }  // namespace qiro

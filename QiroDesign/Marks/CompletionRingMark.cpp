@@ -121,12 +121,12 @@ qreal CompletionRingMark::overhang() const {
     return taskbox::overhangFor(m_look.size, 0.5, 5.5);
 }
 
-void CompletionRingMark::paintMark(QPainter& painter, QPointF centre) const {
+MarkItem::MarkPainting CompletionRingMark::painting() const {
     CompletionRingLook look = m_look;
     look.dark = dark();
     look.increasedContrast = increasedContrast();
     look.reduceTransparency = reduceTransparency();
-    paintCompletionRing(painter, centre, look);
+    return [look](QPainter& painter, QPointF centre) { paintCompletionRing(painter, centre, look); };
 }
 
 }  // namespace qiro

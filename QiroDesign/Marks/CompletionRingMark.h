@@ -66,7 +66,7 @@ public:
     bool focused() const { return m_look.focused; }
     void setFocused(bool focused);
 
-    void paintMark(QPainter& painter, QPointF centre) const override;
+    MarkPainting painting() const override;
 
 Q_SIGNALS:
     void lookChanged();

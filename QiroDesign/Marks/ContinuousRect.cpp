@@ -2,6 +2,7 @@
 
 #include "QiroDesign/Marks/ContinuousRoundedRect.h"
 
+#include <QMutexLocker>
 #include <QPainter>
 
 namespace qiro {
@@ -12,6 +13,7 @@ ContinuousRect::ContinuousRect(QQuickItem* parent) : QQuickPaintedItem(parent) {
 
 void ContinuousRect::changed() {
     Q_EMIT lookChanged();
+    polish();
     update();
 }
 
@@ -47,8 +49,10 @@ void ContinuousRect::setRadius(qreal radius) {
 
 void ContinuousRect::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size()) {
         m_shaped = false;
+        polish();
+    }
 }
 
 void ContinuousRect::reshape() {
@@ -59,22 +63,38 @@ void ContinuousRect::reshape() {
     m_shaped = true;
 }
 
+void ContinuousRect::updatePolish() {
+    Shape shape{m_color, m_borderColor, m_borderWidth, {}, {}, width() <= 0 || height() <= 0};
+    if (!shape.empty) {
+        if (!m_shaped)
+            reshape();
+        shape.outer = m_outer;
+        shape.inner = m_inner;
+    }
+    QMutexLocker locked(&m_paintedLock);
+    m_painted = std::move(shape);
+}
+
+// On the render thread under the threaded render loop: the gathered shape only.
 void ContinuousRect::paint(QPainter* painter) {
-    if (width() <= 0 || height() <= 0)
+    Shape shape;
+    {
+        QMutexLocker locked(&m_paintedLock);
+        shape = m_painted;
+    }
+    if (shape.empty)
         return;
-    if (!m_shaped)
-        reshape();
     painter->setRenderHint(QPainter::Antialiasing);
     // The canvas starts clear, so the fill can replace what lies below it
     // ("Source"): the same picture as blending, without the raster engine's
     // slow path for translucent colours. The border is the outer shape in
     // the border colour with the inner shape filled over it.
-    const bool border = m_borderWidth > 0 && m_borderColor.alpha() > 0;
+    const bool border = shape.borderWidth > 0 && shape.borderColor.alpha() > 0;
     painter->setCompositionMode(QPainter::CompositionMode_Source);
     if (border)
-        painter->fillPath(m_outer, m_borderColor);
-    if (m_color.alpha() > 0 || border)
-        painter->fillPath(border ? m_inner : m_outer, m_color);
+        painter->fillPath(shape.outer, shape.borderColor);
+    if (shape.color.alpha() > 0 || border)
+        painter->fillPath(border ? shape.inner : shape.outer, shape.color);
 }
 
 }  // namespace qiro

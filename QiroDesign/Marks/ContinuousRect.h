@@ -3,8 +3,12 @@
 // ground of the kit's controls (buttons, fields, tracks, menus, cells). Like
 // Rectangle, but its corners blend into the sides, and the border lies inside
 // the item. A transparent colour and border draw nothing.
+//
+// Main thread only, but for `paint`, which the scene graph may call on its
+// render thread: it draws the Shape gathered at the last polish.
 
 #include <QColor>
+#include <QMutex>
 #include <QPainterPath>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
@@ -38,8 +42,19 @@ Q_SIGNALS:
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void updatePolish() override;
 
 private:
+    // What one paint draws: the colours and the outlines for one size.
+    struct Shape {
+        QColor color = Qt::transparent;
+        QColor borderColor = Qt::transparent;
+        qreal borderWidth = 0;
+        QPainterPath outer;
+        QPainterPath inner;
+        bool empty = true;
+    };
+
     void changed();
     void reshape();
 
@@ -51,6 +66,9 @@ private:
     bool m_shaped = false;
     QPainterPath m_outer;
     QPainterPath m_inner;
+    // Written at polish, copied out by paint.
+    QMutex m_paintedLock;
+    Shape m_painted;
 };
 
 }  // namespace qiro

@@ -2,6 +2,8 @@
 
 #include "QiroDesign/Design.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickPaintedItem>
@@ -10,7 +12,7 @@ namespace qiro {
 
 class MarkCanvas final : public QQuickPaintedItem {
 public:
-    explicit MarkCanvas(MarkItem* mark) : QQuickPaintedItem(mark), m_mark(mark) {
+    explicit MarkCanvas(MarkItem* mark) : QQuickPaintedItem(mark) {
         setAntialiasing(true);
         // Marks are decoration of the item that holds them; clicks go to that item.
         setAcceptedMouseButtons(Qt::NoButton);
@@ -31,14 +33,35 @@ public:
             update();
     }
 
+    // Main thread: what the next paints draw.
+    void show(MarkItem::MarkPainting painting, QPointF centre) {
+        {
+            QMutexLocker locked(&m_lock);
+            m_painting = std::move(painting);
+            m_centre = centre;
+        }
+        update();
+    }
+
+    // Any thread (the render thread under the threaded render loop).
     void paint(QPainter* painter) override {
+        MarkItem::MarkPainting painting;
+        QPointF centre;
+        {
+            QMutexLocker locked(&m_lock);
+            painting = m_painting;
+            centre = m_centre;
+        }
+        if (!painting)
+            return;
         painter->setRenderHint(QPainter::Antialiasing);
-        const QPointF centre = m_mark->mapToItem(this, QPointF(m_mark->width() / 2, m_mark->height() / 2));
-        m_mark->paintMark(*painter, centre);
+        painting(*painter, centre);
     }
 
 private:
-    MarkItem* m_mark;
+    QMutex m_lock;
+    MarkItem::MarkPainting m_painting;
+    QPointF m_centre;
 };
 
 MarkItem::MarkItem(QQuickItem* parent) : QQuickItem(parent), m_canvas(new MarkCanvas(this)) {
@@ -52,7 +75,12 @@ QQuickItem* MarkItem::canvas() const {
 }
 
 void MarkItem::repaint() {
-    m_canvas->update();
+    polish();
+}
+
+void MarkItem::updatePolish() {
+    const QPointF centre = mapToItem(m_canvas, QPointF(width() / 2, height() / 2));
+    m_canvas->show(painting(), centre);
 }
 
 void MarkItem::relayoutCanvas() {

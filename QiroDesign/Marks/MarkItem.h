@@ -10,12 +10,16 @@
 // `Tokens` and repaint when they change; outside an engine they paint the
 // light appearance with every input off.
 //
-// Main thread only, like every item.
+// Main thread only, like every item. The canvas's paint may run on the scene
+// graph's render thread: it runs the MarkPainting gathered at the mark's last
+// polish, which holds plain values only, and reads nothing of the mark.
 
 #include "QiroDesign/Tokens.h"
 
 #include <QPointer>
 #include <QQuickItem>
+
+#include <functional>
 
 class QPainter;
 
@@ -30,8 +34,13 @@ public:
     explicit MarkItem(QQuickItem* parent = nullptr);
     ~MarkItem() override;
 
-    // What the canvas paints: the mark centred on `centre`.
-    virtual void paintMark(QPainter& painter, QPointF centre) const = 0;
+    // A mark's drawing centred on `centre`, holding copies of everything it
+    // reads, so any thread may run it.
+    using MarkPainting = std::function<void(QPainter& painter, QPointF centre)>;
+    // What the canvas paints now (main thread): the look and the tokens' inputs.
+    virtual MarkPainting painting() const = 0;
+    // Runs painting() at once (main thread: tests and stills).
+    void paintMark(QPainter& painter, QPointF centre) const { painting()(painter, centre); }
 
     // The inputs marks read from the engine's tokens.
     bool dark() const { return m_tokens && m_tokens->dark(); }
@@ -45,13 +54,15 @@ public:
 protected:
     // How far the drawing may reach past the layout box on each side.
     virtual qreal overhang() const { return 0; }
-    // Call after any change that alters the drawing.
+    // Call after any change that alters the drawing: the painting is
+    // gathered again at the next polish.
     void repaint();
     // Call after a change that alters `overhang()`.
     void relayoutCanvas();
 
     void componentComplete() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void updatePolish() override;
 
 private:
     MarkCanvas* m_canvas = nullptr;

@@ -34,8 +34,13 @@ QSizeF ProviderLogo::frameSize(Provider provider) {
     return provider == OpenRouter ? QSizeF(26, 18.5) : QSizeF(28, 28);
 }
 
-void ProviderLogo::paintMark(QPainter& painter, QPointF centre) const {
+MarkItem::MarkPainting ProviderLogo::painting() const {
     const QString path = resourcePath(m_provider, dark());
+    const QSizeF frame = frameSize(m_provider);
+    return [path, frame](QPainter& painter, QPointF centre) { paintLogo(painter, centre, path, frame); };
+}
+
+void ProviderLogo::paintLogo(QPainter& painter, QPointF centre, const QString& path, QSizeF frame) {
     QSvgRenderer renderer(path);
     if (!renderer.isValid()) {
         qCWarning(lcLogo) << "Couldn't draw provider mark" << path;
@@ -43,7 +48,7 @@ void ProviderLogo::paintMark(QPainter& painter, QPointF centre) const {
     }
     // Keep the drawing's own aspect inside the provider's frame.
     const QSizeF natural = renderer.viewBoxF().size();
-    const QSizeF fitted = natural.scaled(frameSize(m_provider), Qt::KeepAspectRatio);
+    const QSizeF fitted = natural.scaled(frame, Qt::KeepAspectRatio);
     renderer.render(&painter, QRectF(centre - QPointF(fitted.width() / 2, fitted.height() / 2), fitted));
 }
 

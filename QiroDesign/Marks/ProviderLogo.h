@@ -38,12 +38,14 @@ public:
     // The box the mark is fitted into, inside the 28 x 28 square.
     static QSizeF frameSize(Provider provider);
 
-    void paintMark(QPainter& painter, QPointF centre) const override;
+    MarkPainting painting() const override;
 
 Q_SIGNALS:
     void providerChanged();
 
 private:
+    static void paintLogo(QPainter& painter, QPointF centre, const QString& path, QSizeF frame);
+
     Provider m_provider = OpenRouter;
 };
 

@@ -89,12 +89,20 @@ constexpr qsizetype kPictureLimit = 64;
 
 }  // namespace
 
-void RestingBoxGlyph::paintMark(QPainter& painter, QPointF centre) const {
+MarkItem::MarkPainting RestingBoxGlyph::painting() const {
+    return [checked = m_checked, priority = m_priority, size = m_size, reach = overhang(), dark = dark()](
+               QPainter& painter, QPointF centre) { paintCached(painter, centre, checked, priority, size, reach, dark); };
+}
+
+// The box from a small picture cached per look, device pixel ratio and
+// sub-pixel offset (shared by every thread that paints, under its lock).
+void RestingBoxGlyph::paintCached(QPainter& painter, QPointF centre, bool checked, Priority priority, qreal size,
+                                  qreal reach, bool dark) {
     const QTransform& transform = painter.worldTransform();
     QPaintDevice* device = painter.device();
     // Turned or scaled painters draw the paths themselves.
     if (!device || transform.type() > QTransform::TxTranslate) {
-        paintRestingBox(painter, centre, m_checked, m_priority, m_size, dark());
+        paintRestingBox(painter, centre, checked, priority, size, dark);
         return;
     }
     const qreal ratio = device->devicePixelRatioF();
@@ -102,8 +110,8 @@ void RestingBoxGlyph::paintMark(QPainter& painter, QPointF centre) const {
     const QPointF at = (centre + QPointF(transform.dx(), transform.dy())) * ratio;
     const QPointF whole(std::floor(at.x()), std::floor(at.y()));
     const QPointF rest = at - whole;
-    const int half = int(std::ceil((m_size / 2 + overhang() + 1) * ratio));
-    const PictureKey key{m_checked, int(m_priority), m_size, dark(), ratio, rest.x(), rest.y()};
+    const int half = int(std::ceil((size / 2 + reach + 1) * ratio));
+    const PictureKey key{checked, int(priority), size, dark, ratio, rest.x(), rest.y()};
 
     static QMutex lock;
     static QHash<PictureKey, QImage> pictures;
@@ -118,7 +126,7 @@ void RestingBoxGlyph::paintMark(QPainter& painter, QPointF centre) const {
         QPainter drawing(&picture);
         drawing.setRenderHints(painter.renderHints());
         drawing.scale(ratio, ratio);
-        paintRestingBox(drawing, (QPointF(half, half) + rest) / ratio, m_checked, m_priority, m_size, dark());
+        paintRestingBox(drawing, (QPointF(half, half) + rest) / ratio, checked, priority, size, dark);
         drawing.end();
         picture.setDevicePixelRatio(ratio);
         QMutexLocker locked(&lock);

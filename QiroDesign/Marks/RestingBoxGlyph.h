@@ -30,7 +30,7 @@ public:
     qreal size() const { return m_size; }
     void setSize(qreal size);
 
-    void paintMark(QPainter& painter, QPointF centre) const override;
+    MarkPainting painting() const override;
 
 Q_SIGNALS:
     void lookChanged();
@@ -39,6 +39,9 @@ protected:
     qreal overhang() const override;
 
 private:
+    static void paintCached(QPainter& painter, QPointF centre, bool checked, Priority priority, qreal size, qreal reach,
+                            bool dark);
+
     bool m_checked = false;
     Priority m_priority = Priority::p4;
     qreal m_size = 17;

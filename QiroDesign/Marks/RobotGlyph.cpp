@@ -343,13 +343,13 @@ qreal RobotGlyph::overhang() const {
     return taskbox::overhangFor(m_look.size, 0.74, 3.5);
 }
 
-void RobotGlyph::paintMark(QPainter& painter, QPointF centre) const {
+MarkItem::MarkPainting RobotGlyph::painting() const {
     RobotGlyphLook look = m_look;
     look.dark = dark();
     look.increasedContrast = increasedContrast();
     look.reduceTransparency = reduceTransparency();
     look.reduceMotion = motionReduced();
-    paintRobotGlyph(painter, centre, look);
+    return [look](QPainter& painter, QPointF centre) { paintRobotGlyph(painter, centre, look); };
 }
 
 }  // namespace qiro

@@ -97,7 +97,7 @@ public:
     void setForceReduceMotion(bool on);
     double finishPhase() const { return m_look.finishPhase; }
 
-    void paintMark(QPainter& painter, QPointF centre) const override;
+    MarkPainting painting() const override;
 
 Q_SIGNALS:
     void lookChanged();

@@ -1,17 +1,75 @@
 #include "Qiro/Platform/FileChooser.h"
 
 #include "QiroCore/Foundation/Logging.h"
+#include "QiroDesign/Tokens.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QUrl>
 #include <QWindow>
 
 namespace qiro {
 
 namespace {
+
+QQuickItem* itemNamed(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+// The popup of Qt Quick Dialogs' own chooser once it is open, found from its
+// title in the window's overlay (the items its QML declares are its QObject
+// children); none when the platform shows a desktop chooser.
+QObject* ownChooser(QWindow* parent) {
+    auto* window = qobject_cast<QQuickWindow*>(parent);
+    if (!window)
+        return nullptr;
+    QQuickItem* root = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
+    QObject* at = itemNamed(root, QStringLiteral("dialogTitleBarLabel"));
+    for (; at; at = at->parent())
+        if (at->inherits("QQuickFileDialogImpl") || at->inherits("QQuickFolderDialogImpl"))
+            return at;
+    return nullptr;
+}
+
+// Qt's chooser draws with the application palette, where a selected row's
+// text is white on a pale highlight: it gets the program's own colours
+// instead, its selected row tinted as the program's rows are.
+void applyAppearance(QObject& popup, bool dark) {
+    auto* palette = popup.property("palette").value<QObject*>();
+    if (!palette)
+        return;
+    using T = Tokens::Theme;
+    const auto set = [&](const char* role, T colour) { palette->setProperty(role, Tokens::theme(colour, dark)); };
+    set("window", T::Background);
+    set("windowText", T::Ink);
+    set("base", T::DeepBackground);
+    set("alternateBase", T::Surface);
+    set("text", T::Ink);
+    set("button", T::Surface);
+    set("buttonText", T::Ink);
+    set("brightText", T::StrongInk);
+    set("light", T::SurfaceAlt);
+    set("midlight", T::Surface);
+    set("mid", T::Hairline);
+    set("dark", T::StrongHairline);
+    set("shadow", T::Scrim);
+    set("highlight", T::SelectionTint);
+    set("highlightedText", T::Ink);
+    set("placeholderText", T::FaintInk);
+    set("toolTipBase", T::Surface);
+    set("toolTipText", T::Ink);
+}
 
 // FileDialog's fileMode values (QQuickFileDialog::FileMode).
 constexpr int kOpenFile = 0;
@@ -40,14 +98,20 @@ private:
             properties.insert(QStringLiteral("fileMode"), mode);
             properties.insert(QStringLiteral("nameFilters"), request.nameFilters);
         }
-        if (!request.folder.isEmpty())
-            properties.insert(QStringLiteral("currentFolder"), QUrl::fromLocalFile(request.folder));
-        if (mode == kSaveFile && !request.fileName.isEmpty()) {
-            const QString folder = request.folder.isEmpty() ? QString() : request.folder + u'/';
-            properties.insert(QStringLiteral("selectedFile"), QUrl::fromLocalFile(folder + request.fileName));
-            properties.insert(QStringLiteral("defaultSuffix"), QStringLiteral("json"));
-        }
-        if (QWindow* parent = m_parent ? m_parent() : nullptr)
+        // Qt's own chooser would start in the working folder.
+        const QString start = request.folder.isEmpty() ? QDir::homePath() : request.folder;
+        properties.insert(QStringLiteral("currentFolder"), QUrl::fromLocalFile(start));
+        // Its accept button says "Open" whatever the mode unless told.
+        properties.insert(QStringLiteral("acceptLabel"), mode == kSaveFile ? QStringLiteral("Save")
+                                                         : folder          ? QStringLiteral("Choose")
+                                                                           : QStringLiteral("Open"));
+        // Qt 6.4 refuses a selectedFile that does not exist yet: the
+        // suggested name goes into its own chooser's name field below.
+        const QString suffix = QFileInfo(request.fileName).suffix();
+        if (mode == kSaveFile && !suffix.isEmpty())
+            properties.insert(QStringLiteral("defaultSuffix"), suffix);
+        QWindow* parent = m_parent ? m_parent() : nullptr;
+        if (parent)
             properties.insert(QStringLiteral("parentWindow"), QVariant::fromValue(parent));
         std::unique_ptr<QObject> dialog(component.createWithInitialProperties(properties));
         if (!dialog) {
@@ -61,14 +125,51 @@ private:
         QObject::connect(dialog.get(), &QObject::destroyed, &loop, &QEventLoop::quit);
         QPointer<QObject> guard(dialog.get());
         QMetaObject::invokeMethod(dialog.get(), "open");
+        // Qt's own chooser (no desktop one): its popup, made by open().
+        const QPointer<QObject> own = ownChooser(parent);
+        if (own && mode == kSaveFile) {
+            own->setProperty("fileName", request.fileName);
+            // Qt 6.4 takes a typed name only when editing finishes, and until
+            // then keeps "Save" off (or on for a file picked before): every
+            // change of the name counts at once.
+            if (QObject* field = own->findChild<QObject*>(QStringLiteral("fileNameTextField")))
+                QObject::connect(field, SIGNAL(textChanged()), field, SIGNAL(editingFinished()));
+        }
+        // Always the light set: the Basic style draws parts of the chooser
+        // (the path bar, the labels) with roles it does not take from the
+        // popup's palette, so a dark set leaves them unreadable.
+        if (own)
+            applyAppearance(*own, false);
         loop.exec(QEventLoop::DialogExec);
         if (!guard)
             return std::nullopt;
         accepted = guard->property("result").toInt() == 1;  // Dialog.Accepted
-        const QUrl chosen = guard->property(folder ? "selectedFolder" : "selectedFile").toUrl();
-        if (!accepted || !chosen.isLocalFile())
+        if (!accepted)
             return std::nullopt;
-        return chosen.toLocalFile();
+        QString path;
+        if (own && mode == kSaveFile) {
+            // What the person sees: the folder shown and the name in the field
+            // (Qt 6.4's selectedFile can still hold a file picked before).
+            const QObject* field = own->findChild<QObject*>(QStringLiteral("fileNameTextField"));
+            const QString name = field ? field->property("text").toString().trimmed() : QString();
+            const QUrl shown = own->property("currentFolder").toUrl();
+            if (!shown.isLocalFile())
+                return std::nullopt;
+            // No name: the folder itself, which the caller cannot write and says so.
+            if (name.isEmpty())
+                return shown.toLocalFile();
+            path = QDir(shown.toLocalFile()).filePath(name);
+        } else {
+            const QUrl chosen = guard->property(folder ? "selectedFolder" : "selectedFile").toUrl();
+            if (!chosen.isLocalFile())
+                return std::nullopt;
+            path = chosen.toLocalFile();
+        }
+        // A name typed without an extension gets the suggested one, as the
+        // desktop's choosers do.
+        if (mode == kSaveFile && !suffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += u'.' + suffix;
+        return path;
     }
 
     QPointer<QQmlEngine> m_engine;
