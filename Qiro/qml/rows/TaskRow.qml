@@ -531,8 +531,10 @@ Item {
             trailingLabel: row.input.dueLabel
             hasEscape: true
             hasModifiedClick: true
-            rowKeysEnabled: !row.input.editing && !row.keysBlocked
-            boxKeysEnabled: !row.keysBlocked
+            // A press under way keeps its keys: the Space that started a hold
+            // ends it even when the hold itself brought up a connection prompt.
+            rowKeysEnabled: !row.input.editing && (!row.keysBlocked || driver.pressing)
+            boxKeysEnabled: !row.keysBlocked || driver.pressing
             drop: function(ids) { return AppModel.dropOnRow(row.taskID, ids, row.peers()) }
             structureDrop: function(ids, step) { return AppModel.structureDropOnRow(row.taskID, ids, step) }
 

@@ -1,8 +1,8 @@
 // The detail header by keyboard and screen reader, in the real shell: a
 // subtask opened from its row in Inbox shows the parent crumb, More, Close
 // and (Kiv working on it) Stop; Tab and Shift+Tab from the title reach each,
-// draw its focus ring, Space presses it, and assistive technology can press it. In the composer Shift+Tab moves
-// on to the same control as Tab.
+// draw its focus ring, Space presses it, and assistive technology can press
+// it. In the composer Shift+Tab moves on to the same control as Tab.
 // With QIRO_SHOTS_DIR set, the focused crumb and More are saved light and dark.
 
 #include "app/support/AppTestSupport.h"
