@@ -186,8 +186,10 @@ TEST_F(TalkUiTest, TypingAndReturnSendsAndTheSheetShowsTheConversation) {
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 2; }, kPatience));
     EXPECT_FALSE(shows("talkEmptyHint"));
-    QQuickItem* reply = find(QStringLiteral("talkReplyText"));
-    ASSERT_NE(reply, nullptr);
+    // The reply's block is made on the list's next layout.
+    QQuickItem* reply = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (reply = find(QStringLiteral("talkReplyText"))) != nullptr; },
+                                kPatience));
     EXPECT_EQ(reply->property("text").toString(), "Your day has three tasks; the first is due at noon.");
     EXPECT_TRUE(fieldFocused());
     shootBoth("talkbar-open");
