@@ -186,10 +186,12 @@ TEST_F(TalkUiTest, TypingAndReturnSendsAndTheSheetShowsTheConversation) {
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 2; }, kPatience));
     EXPECT_FALSE(shows("talkEmptyHint"));
-    // The reply's block is made on the list's next layout.
+    // The reply's block is made on the list's next layout; a block kept
+    // for reuse may hold a hidden, empty one.
     QQuickItem* reply = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (reply = find(QStringLiteral("talkReplyText"))) != nullptr; },
-                                kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return (reply = shown(window->contentItem(), QStringLiteral("talkReplyText"))) != nullptr;
+    }, kPatience));
     EXPECT_EQ(reply->property("text").toString(), "Your day has three tasks; the first is due at noon.");
     EXPECT_TRUE(fieldFocused());
     shootBoth("talkbar-open");
