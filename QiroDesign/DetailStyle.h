@@ -36,6 +36,7 @@ class DetailStyle : public QObject {
     Q_PROPERTY(qreal crumbSpacing MEMBER crumbSpacing CONSTANT)  // between crumbs
     Q_PROPERTY(qreal projectDot MEMBER projectDot CONSTANT)  // the project's colour dot
     Q_PROPERTY(qreal parentCrumbMax MEMBER parentCrumbMax CONSTANT)  // the parent crumb's widest, times the text scale
+    Q_PROPERTY(qreal crumbRingRoom MEMBER crumbRingRoom CONSTANT)  // a bare button's ring lies 3 outside it
     Q_PROPERTY(qreal closeBox MEMBER closeBox CONSTANT)
     Q_PROPERTY(qreal closeGlyph MEMBER closeGlyph CONSTANT)
     Q_PROPERTY(qreal moreWidth MEMBER moreWidth CONSTANT)
@@ -119,6 +120,7 @@ public:
     qreal crumbSpacing = 6;
     qreal projectDot = 8;
     qreal parentCrumbMax = 180;
+    qreal crumbRingRoom = 3;
     qreal closeBox = 14;
     qreal closeGlyph = 11;
     qreal moreWidth = 18;

@@ -44,6 +44,7 @@ HoldWakeClip* HoldPressDriver::clip() {
     if (!m_clip) {
         scheduler();
         m_clip = new HoldWakeClip(m_scheduler, this);
+        connect(m_clip, &HoldWakeClip::modeChanged, this, &HoldPressDriver::updateActive);
     }
     return m_clip;
 }
@@ -57,6 +58,15 @@ void HoldPressDriver::setMachine(const HoldHandoff& machine) {
         return;
     m_machine = machine;
     Q_EMIT machineChanged();
+    updateActive();
+}
+
+void HoldPressDriver::updateActive() {
+    const bool active = isPressing() || (m_clip && m_clip->mode() != HoldWakeClip::Mode::idle);
+    if (active == m_active)
+        return;
+    m_active = active;
+    Q_EMIT activeChanged();
 }
 
 void HoldPressDriver::begin(bool robot, EffectCallback effect) {

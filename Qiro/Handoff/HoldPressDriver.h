@@ -31,6 +31,9 @@ class HoldPressDriver : public QObject {
     Q_PROPERTY(QString phase READ phaseName NOTIFY machineChanged)
     Q_PROPERTY(bool pressing READ isPressing NOTIFY machineChanged)
     Q_PROPERTY(bool robot READ robot NOTIFY machineChanged)
+    // A press runs or the clip plays (or holds the robot up): the box draws
+    // the moving glyph only then.
+    Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)
 
 public:
     using Effect = HoldHandoff::Effect;
@@ -60,6 +63,7 @@ public:
     QString phaseName() const;
     bool isPressing() const { return m_machine.startedAt.has_value(); }
     bool robot() const { return m_machine.robot; }
+    bool isActive() const { return m_active; }
     // The timing job of the current press is pending.
     bool hasJob() const { return m_job.isPending(); }
 
@@ -67,6 +71,7 @@ public:
 
 Q_SIGNALS:
     void machineChanged();
+    void activeChanged();
     // The press's effect, after the callback given to begin (if any) ran.
     void effect(const QString& name);
 
@@ -75,6 +80,7 @@ private:
     void tick();
     void deliver(std::optional<Effect> effect);
     void setMachine(const HoldHandoff& machine);
+    void updateActive();
 
     HoldHandoff m_machine;
     std::shared_ptr<DelayScheduler> m_scheduler;
@@ -82,6 +88,7 @@ private:
     ScheduledJob m_job;
     EffectCallback m_effect;
     std::function<double()> m_now;
+    bool m_active = false;
 };
 
 }  // namespace qiro

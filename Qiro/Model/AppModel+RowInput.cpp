@@ -29,7 +29,8 @@ void AppModel::followRowInputs() {
     for (auto signal : {&AppModel::pendingCompletionsChanged, &AppModel::selectedTasksChanged,
                         &AppModel::editingTaskChanged, &AppModel::landedTaskChanged, &AppModel::landingIDChanged,
                         &AppModel::isInteractiveChanged, &AppModel::destinationChanged, &AppModel::viewOptionsChanged,
-                        &AppModel::savedFiltersChanged, &AppModel::openTaskChanged})
+                        &AppModel::savedFiltersChanged, &AppModel::openTaskChanged,
+                        &AppModel::pendingConnectionTaskChanged})
         connect(this, signal, this, bump);
 }
 
@@ -64,6 +65,11 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
               (hasSample && sample->kind == SampleRowState::Kind::done);
     in.attention = taskNeedsYou(task);
     in.face = rowState(task);
+    // A hand-off that finished "done" shows its face only while the row is
+    // done: reopened, the task is the owner's again.
+    if (const AgentHandoff::Outcome* finished = draft ? draft->flow.outcome() : nullptr;
+        finished && finished->as<AgentHandoff::Outcome::Done>() && !in.done)
+        in.face = std::nullopt;
     const bool waiting = in.face == RobotFace::waiting || (hasSample && sample->kind == SampleRowState::Kind::waiting);
     const std::optional<TaskResult>& result = task.result();
     const bool openResult = result && result->handoff && !result->handoffStopped.value_or(false) &&
@@ -96,6 +102,7 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
         in.dueLabel = rowDueLabel(*task.due(), m_store.calendar(), m_store.now());
     in.overdue = m_store.isOverdue(task);
     in.reorderable = !in.selecting && m_isInteractive && !isSnapshot && !calendarRail && rowsReorderable();
+    in.awaitingConnection = m_pendingConnectionTask == id;
     if (boardCard) {
         in.note = statusWords(task);
         const QList<TaskItem> children = m_store.children(id);

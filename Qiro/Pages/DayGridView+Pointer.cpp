@@ -1,10 +1,13 @@
 // The day grid under the mouse: hover and the resize cursor, drawing a new
 // block, resizing, moving a placeholder, dragging a task block out, clicks,
-// the placeholder's × and the removed-block strip's Undo.
+// the placeholder's × and the removed-block strip's Undo; the autoscroll of
+// the page while a gesture's pointer is near its top or bottom edge.
 
 #include "Qiro/Pages/DayGridView.h"
+#include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
+#include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
 
@@ -12,6 +15,7 @@
 #include <QLineF>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qiro {
@@ -158,6 +162,7 @@ void DayGridView::dragTo(QPointF p) {
 }
 
 void DayGridView::release(QPointF p) {
+    stopAutoscroll();
     if (m_dragBlock) {
         // The press that carried a task block out ends its drag where it is.
         Q_EMIT dropRequested();
@@ -213,6 +218,63 @@ void DayGridView::release(QPointF p) {
     updateLip(true);
     updateCursor(p);
     repaint();
+}
+
+// MARK: Autoscroll
+
+void DayGridView::followPointer(QPointF scenePoint) {
+    m_pointerScene = scenePoint;
+    if (autoscrollSpeed() == 0) {
+        stopAutoscroll();
+        return;
+    }
+    if (!m_autoscroll.isActive()) {
+        m_autoscroll.start();
+        Q_EMIT autoscrollingChanged();
+    }
+}
+
+double DayGridView::autoscrollSpeed() const {
+    // A task block carried out of the grid is the drag session's, not ours;
+    // within the drag threshold nothing moves at all.
+    if (!m_interaction || m_dragBlock || !m_scroller)
+        return 0;
+    if (QLineF(m_anchor, mapFromScene(m_pointerScene)).length() <= kThreshold)
+        return 0;
+    const double height = m_scroller->height();
+    if (height <= 2 * BoardSizes::kAutoscrollZone)
+        return 0;
+    return BoardRules::autoscrollSpeed(m_scroller->mapFromScene(m_pointerScene).y(), 0, height,
+                                       BoardSizes::kAutoscrollZone, BoardSizes::kAutoscrollStep);
+}
+
+bool DayGridView::autoscrollPass() {
+    const double speed = autoscrollSpeed();
+    if (speed == 0) {
+        stopAutoscroll();
+        return false;
+    }
+    QQuickItem& scroller = *m_scroller;
+    const double top = scroller.property("originY").toDouble() - scroller.property("topMargin").toDouble();
+    const double bottom = scroller.property("originY").toDouble() + scroller.property("contentHeight").toDouble() +
+                          scroller.property("bottomMargin").toDouble() - scroller.height();
+    const double before = scroller.property("contentY").toDouble();
+    const double after = std::clamp(before + speed, top, std::max(top, bottom));
+    if (after == before) {
+        stopAutoscroll();
+        return false;
+    }
+    scroller.setProperty("contentY", after);
+    // The pointer stands still over the moving grid: the gesture follows it.
+    dragTo(mapFromScene(m_pointerScene));
+    return true;
+}
+
+void DayGridView::stopAutoscroll() {
+    if (!m_autoscroll.isActive())
+        return;
+    m_autoscroll.stop();
+    Q_EMIT autoscrollingChanged();
 }
 
 // A refused move or resize says why instead of snapping back silently.
@@ -304,18 +366,27 @@ void DayGridView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     press(event->position(), event->modifiers());
+    // A gesture's vertical drag is the grid's: the page must not take it to scroll.
+    setKeepMouseGrab(m_interaction.has_value());
     event->accept();
 }
 
 void DayGridView::mouseMoveEvent(QMouseEvent* event) {
     dragTo(event->position());
+    followPointer(event->scenePosition());
     event->accept();
 }
 
 void DayGridView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         release(event->position());
+    setKeepMouseGrab(false);
     event->accept();
+}
+
+void DayGridView::mouseUngrabEvent() {
+    stopAutoscroll();
+    setKeepMouseGrab(false);
 }
 
 }  // namespace qiro

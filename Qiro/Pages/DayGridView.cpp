@@ -2,6 +2,7 @@
 
 #include "Qiro/Pages/DayGridAccessible.h"
 
+#include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Store/Store.h"
@@ -23,6 +24,10 @@ DayGridView::DayGridView(QQuickItem* parent) : QQuickPaintedItem(parent), m_day(
     setActiveFocusOnTab(true);
     setOpaquePainting(true);
     installDayGridAccessibility();
+    // The same feel as a board column's autoscroll.
+    m_autoscroll.setTimerType(Qt::PreciseTimer);
+    m_autoscroll.setInterval(BoardSizes::kAutoscrollInterval);
+    connect(&m_autoscroll, &QTimer::timeout, this, [this] { autoscrollPass(); });
 }
 
 DayGridView::~DayGridView() {

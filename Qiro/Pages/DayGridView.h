@@ -12,6 +12,11 @@
 // drag moves). Selection, hover, gestures, the input and the removed-block
 // strip survive updates.
 //
+// Drawing, resizing or moving a placeholder with the pointer near the top or
+// bottom edge of the `scroller` (the page's Flickable) scrolls it, faster the
+// nearer the edge and fastest beyond it, for as long as the pointer stays
+// there; the gesture follows the pointer over the moving grid.
+//
 // Main thread only, but for `paint`, which the scene graph may call on its
 // render thread: it draws the DayGridPicture gathered at the last polish and
 // reads nothing else. Every change that alters the drawing asks for a polish.
@@ -26,6 +31,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -44,6 +50,8 @@ class DayGridView : public QQuickPaintedItem {
     Q_PROPERTY(QQmlComponent* editorComponent MEMBER m_editorComponent NOTIFY componentsChanged)
     Q_PROPERTY(QQuickItem* lip MEMBER m_lip NOTIFY componentsChanged)
     Q_PROPERTY(QQuickItem* dragProxy MEMBER m_dragProxy NOTIFY componentsChanged)
+    Q_PROPERTY(QQuickItem* scroller MEMBER m_scroller NOTIFY componentsChanged)
+    Q_PROPERTY(bool autoscrolling READ autoscrolling NOTIFY autoscrollingChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
     Q_PROPERTY(int keyboardMinute READ keyboardMinute NOTIFY keyboardChanged)
@@ -136,6 +144,12 @@ public:
     void place(const DayBlock& block);
     void removePlaceholder(const DayBlock& block);
     void restoreRemoved();
+    // The pointer of a gesture is at `scenePoint`: starts or stops the autoscroll.
+    void followPointer(QPointF scenePoint);
+    bool autoscrolling() const { return m_autoscroll.isActive(); }
+    // One step of the autoscroll: scrolls, then moves the gesture to the
+    // pointer's new place in the grid; false (and stopped) when nothing moved.
+    bool autoscrollPass();
 
     // MARK: Menus (DayGridView+Menu.cpp)
     QList<MenuItem> menuAt(QPointF point);
@@ -198,6 +212,7 @@ Q_SIGNALS:
     void menuRequested(double x, double y, QVariantList entries);
     // The host scrolls the rect into view (the keyboard cursor moved).
     void revealRequested(double x, double y, double width, double height);
+    void autoscrollingChanged();
 
 protected:
     void hoverMoveEvent(QHoverEvent* event) override;
@@ -205,6 +220,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -229,6 +245,8 @@ private:
         QQuickPaintedItem::update();
     }
     void updateCursor(QPointF point);
+    double autoscrollSpeed() const;
+    void stopAutoscroll();
 
     QPointer<AppModel> m_model;
     Instant m_day;
@@ -260,6 +278,9 @@ private:
     QPointer<QQmlComponent> m_editorComponent;
     QPointer<QQuickItem> m_lip;
     QPointer<QQuickItem> m_dragProxy;
+    QPointer<QQuickItem> m_scroller;
+    QTimer m_autoscroll;
+    QPointF m_pointerScene;
     // What paint draws: written at polish, copied out by paint.
     PaintedValue<DayGridPicture> m_painted;
 };

@@ -83,6 +83,8 @@ T.Button {
     opacity: bare || enabled ? 1 : Tokens.disabledOpacity
 
     Accessible.name: text
+    // Assistive technology presses the button as a click does.
+    Accessible.onPressAction: control.clicked()
 
     // Glyphs are made only for buttons that have them: most buttons are a label alone.
     contentItem: Item {

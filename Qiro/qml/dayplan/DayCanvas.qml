@@ -13,6 +13,8 @@ Item {
 
     required property DayPageModel pageModel
     property bool snapshot: false
+    // The page's Flickable: a gesture near its top or bottom edge scrolls it.
+    property Item scroller: null
     readonly property alias grid: grid
     readonly property Item stillGrid: still.item
 
@@ -35,6 +37,7 @@ Item {
         focus: true
         lip: lipItem
         dragProxy: proxyItem
+        scroller: canvas.scroller
         checkboxComponent: DayBlockCheckbox {}
         editorComponent: DayTaskInput {}
         Accessible.role: Accessible.Grouping

@@ -170,6 +170,7 @@ FocusScope {
                 height: DayPlanStyle.canvasHeight
                 pageModel: dayModel
                 snapshot: page.isSnapshot
+                scroller: scroller
                 focus: true
                 onRevealRequested: (y, h) => {
                     const top = canvas.y + y

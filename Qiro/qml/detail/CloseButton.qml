@@ -3,25 +3,23 @@ import QiroDesign
 import Qiro
 
 // The pane's close button: an xmark in secondary ink whose whole square
-// takes clicks. Esc is handled by the pane around it.
-Item {
+// takes clicks; a kit button, so Tab reaches it and Space presses it. Esc is
+// handled by the pane around it.
+KivButton {
     id: button
 
-    signal clicked()
-
+    kind: KivButton.Bare
     implicitWidth: DetailStyle.closeBox
     implicitHeight: DetailStyle.closeBox
-    Accessible.role: Accessible.Button
     Accessible.name: "Close"
-    Accessible.onPressAction: button.clicked()
 
-    Glyph {
-        anchors.centerIn: parent
-        name: "xmark"
-        size: DetailStyle.closeGlyph * Tokens.textScale
-        color: hover.hovered ? Tokens.ink : Tokens.secondaryInk
+    contentItem: Item {
+        Glyph {
+            anchors.centerIn: parent
+            name: "xmark"
+            size: DetailStyle.closeGlyph * Tokens.textScale
+            color: button.hovered ? Tokens.ink : Tokens.secondaryInk
+        }
     }
-    HoverHandler { id: hover }
-    TapHandler { onTapped: button.clicked() }
-    KivToolTip { visible: hover.hovered; text: "Close · Esc" }
+    KivToolTip { visible: button.hovered; text: "Close · Esc" }
 }

@@ -51,16 +51,19 @@ Item {
             color: Tokens.secondaryInk
             font.pixelSize: DetailStyle.smallFontSize * Tokens.textScale
         }
-        Text {
+        KivButton {
             id: stop
             objectName: "stopKiv"
-            text: "Stop"
-            color: Tokens.accent
-            font.pixelSize: DetailStyle.smallFontSize * Tokens.textScale
-            font.weight: Font.Medium
-            Accessible.role: Accessible.Button
+            kind: KivButton.Bare
             Accessible.name: "Stop Kiv"
-            TapHandler { onTapped: AppModel.takeBackHandoff(line.taskID, false) }
+            onClicked: AppModel.takeBackHandoff(line.taskID, false)
+            contentItem: Text {
+                text: "Stop"
+                textFormat: Text.PlainText
+                color: Tokens.accent
+                font.pixelSize: DetailStyle.smallFontSize * Tokens.textScale
+                font.weight: Font.Medium
+            }
         }
     }
 }

@@ -3,14 +3,16 @@ import QiroDesign
 import Qiro
 
 // The detail's top line: where the task lives (project chip with its move
-// menu, section, parent), the More menu and Close.
+// menu, section, parent), the More menu and Close. The chip, the parent
+// crumb and More are buttons: Tab reaches them, Space or Return presses them,
+// and assistive technology can press them.
 Item {
     id: line
 
     property TaskDetailModel model
     readonly property real scale: Tokens.textScale
 
-    implicitHeight: Math.max(DetailStyle.topLineMinHeight, crumbs.implicitHeight)
+    implicitHeight: Math.max(DetailStyle.topLineMinHeight, crumbs.implicitHeight - 2 * DetailStyle.crumbRingRoom)
 
     readonly property bool hasSection: line.model.sectionName !== ""
     readonly property bool hasParent: line.model.parentID !== ""
@@ -55,6 +57,9 @@ Item {
         anchors.rightMargin: DetailStyle.topLineSpacing
         anchors.verticalCenter: parent.verticalCenter
         spacing: DetailStyle.crumbSpacing
+        // Room inside the clip for the focus rings drawn round the chip and the crumb.
+        padding: DetailStyle.crumbRingRoom
+        anchors.leftMargin: -DetailStyle.crumbRingRoom
         clip: true
 
         Rectangle {
@@ -116,22 +121,26 @@ Item {
             font.pixelSize: DetailStyle.smallFontSize * line.scale
             Accessible.ignored: true
         }
-        Text {
+        KivButton {
             id: parentCrumb
             objectName: "parentCrumb"
             visible: line.hasParent
             anchors.verticalCenter: parent.verticalCenter
+            kind: KivButton.Bare
             width: line.crumbWidths[2]
-            text: line.model.parentTitle
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: Tokens.accent
-            font.pixelSize: DetailStyle.smallFontSize * line.scale
-            Accessible.role: Accessible.Button
             Accessible.name: "Parent task: " + line.model.parentTitle
-            HoverHandler { id: parentHover; cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: AppModel.openTaskInPane(line.model.parentID) }
-            KivToolTip { visible: parentHover.hovered; text: "Open " + line.model.parentTitle }
+            onClicked: AppModel.openTaskInPane(line.model.parentID)
+            contentItem: Text {
+                text: line.model.parentTitle
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Tokens.accent
+                font.pixelSize: DetailStyle.smallFontSize * line.scale
+                verticalAlignment: Text.AlignVCenter
+            }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            KivToolTip { visible: parentCrumb.hovered; text: "Open " + line.model.parentTitle }
         }
     }
 
@@ -142,32 +151,33 @@ Item {
         HoverHandler { id: crumbsHover }
         KivToolTip {
             objectName: "detailPathTip"
-            visible: crumbsHover.hovered && line.elided && !parentHover.hovered
+            visible: crumbsHover.hovered && line.elided && !parentCrumb.hovered
             delay: 600
             text: line.path
         }
     }
 
-    Item {
+    KivButton {
         id: more
         objectName: "moreButton"
         anchors.right: close.left
         anchors.rightMargin: DetailStyle.topLineSpacing
         anchors.verticalCenter: parent.verticalCenter
-        width: DetailStyle.moreWidth
-        height: DetailStyle.moreHeight
+        kind: KivButton.Bare
+        implicitWidth: DetailStyle.moreWidth
+        implicitHeight: DetailStyle.moreHeight
         Accessible.role: Accessible.ButtonMenu
         Accessible.name: "More"
-        Glyph {
-            anchors.centerIn: parent
-            name: "ellipsis"
-            size: DetailStyle.moreGlyph * line.scale
-            color: Tokens.secondaryInk
+        onClicked: {
+            taskMenu.active = true
+            taskMenu.item.openUnder(Qt.rect(more.x, more.y, more.width, more.height), 4)
         }
-        TapHandler {
-            onTapped: {
-                taskMenu.active = true
-                taskMenu.item.openUnder(Qt.rect(more.x, more.y, more.width, more.height), 4)
+        contentItem: Item {
+            Glyph {
+                anchors.centerIn: parent
+                name: "ellipsis"
+                size: DetailStyle.moreGlyph * line.scale
+                color: Tokens.secondaryInk
             }
         }
     }

@@ -5,17 +5,22 @@ import Qiro
 // The completion box at the start of a task row or board card. It only
 // draws: presses reach it through the row's surface. The plain resting box
 // in the priority's colour shows while nothing is going on; otherwise the
-// assistant glyph with the row's face, appearance and attention.
+// assistant glyph with the row's face, appearance and attention. While the
+// row's driver presses or its clip plays (the press ring, the robot rising,
+// waking, draining or going to sleep) the moving glyph stands in for the
+// still one; it is made only then, so a row at rest carries none of it.
 Item {
     id: box
 
     required property TaskRowFields input
-    property bool pressing: false
+    property HoldPressDriver driver: null
     property bool focused: false
     property color dotGround: Tokens.deepBackground
+    property bool snapshot: false
 
+    readonly property bool holding: !box.snapshot && box.driver !== null && box.driver.active
     readonly property bool resting: !input.boardCard && input.face === "" && !input.attention
-                                    && input.appearance === "plain" && !box.pressing
+                                    && input.appearance === "plain" && !box.holding
                                     && !Tokens.increasedContrast && !Tokens.reduceTransparency
 
     // Set by the row: the box's own actions for assistive technology.
@@ -61,19 +66,42 @@ Item {
         size: box.input.child ? 14 : 17
     }
 
-    RobotGlyph {
-        objectName: "rowRobotGlyph"
+    Loader {
+        id: glyph
+        objectName: "rowGlyphLoader"
         anchors.centerIn: parent
-        visible: !box.resting
         width: 24
         height: 24
         scale: box.input.boardCard ? 0.8 : 1.0
-        face: box.faceValue(box.input.face, box.input.done, box.pressing)
-        priority: box.input.priority
-        size: box.input.child ? 14 : 17
-        attention: box.input.attention
-        boardCard: box.input.boardCard
-        dotGround: box.dotGround
+        active: !box.resting
+        sourceComponent: box.holding ? movingGlyph : stillGlyph
+    }
+    Component {
+        id: stillGlyph
+        RobotGlyph {
+            objectName: "rowRobotGlyph"
+            face: box.faceValue(box.input.face, box.input.done)
+            priority: box.input.priority
+            size: box.input.child ? 14 : 17
+            attention: box.input.attention
+            boardCard: box.input.boardCard
+            dotGround: box.dotGround
+        }
+    }
+    Component {
+        id: movingGlyph
+        HoldCompletionGlyph {
+            objectName: "rowHoldGlyph"
+            taskPriority: box.input.priority
+            subtask: box.input.child
+            done: box.input.done
+            face: box.input.face
+            appearance: box.input.appearance
+            attention: box.input.attention
+            boardCard: box.input.boardCard
+            dotGround: box.dotGround
+            driver: box.driver
+        }
     }
 
     // The focus ring of the box's own keyboard focus.
@@ -88,7 +116,7 @@ Item {
         border.color: Tokens.accent
     }
 
-    function faceValue(name, done, pressing) {
+    function faceValue(name, done) {
         switch (name) {
         case "press": return RobotGlyph.Press
         case "rise": return RobotGlyph.Rise
@@ -102,8 +130,6 @@ Item {
         case "checked": return RobotGlyph.Checked
         case "waiting": return RobotGlyph.Waiting
         }
-        if (pressing)
-            return RobotGlyph.Press
         return done ? RobotGlyph.Checked : RobotGlyph.Rest
     }
 }

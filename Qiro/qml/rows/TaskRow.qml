@@ -40,7 +40,10 @@ Item {
     property bool boxFocused: false
 
     readonly property bool selected: input.marked || (!input.selecting && (input.current || rowFocused))
+    // The row's keys rest while the capture palette, the filters panel or a
+    // connection prompt is up, or a task is open in the side pane.
     readonly property bool keysBlocked: AppModel.openTask !== "" || AppModel.filtersPresented
+                                        || AppModel.palettePresented || AppModel.pendingConnectionTask !== ""
     // One rule for the box, its tip and the menu: take back only from an open hand-off.
     readonly property bool takesBack: !input.done && input.withOrlo
     readonly property real scale_: Tokens.textScale
@@ -79,7 +82,22 @@ Item {
         else if (row.takesBack)
             AppModel.takeBackHandoff(row.taskID)
         else
-            AppModel.handOffTask(row.taskID, true, !row.isSnapshot)
+            AppModel.handOffTask(row.taskID, Tokens.reduceMotion, !row.isSnapshot)
+    }
+
+    // The box's hand-off: the robot wakes in the box as the task goes to Kiv.
+    function handOff() {
+        driver.clip.reduced = Tokens.reduceMotion
+        AppModel.handOffTask(row.taskID, Tokens.reduceMotion, !row.isSnapshot, row.isSnapshot ? null : driver.clip)
+    }
+    // The box's take-back: a robot that had the task goes to sleep in the box.
+    function takeBack() {
+        const wasOpen = row.input.withOrlo
+        AppModel.takeBackHandoff(row.taskID)
+        if (wasOpen && !row.isSnapshot) {
+            driver.clip.reduced = Tokens.reduceMotion
+            driver.clip.sleep(driver.now())
+        }
     }
 
     function runAccessibleAction(action) {
@@ -187,7 +205,8 @@ Item {
         input: row.input
         // On a card the box's dot sits on the card's fill (clear fills show the page).
         dotGround: cardChrome.item && cardChrome.item.fill.a > 0 ? cardChrome.item.fill : Tokens.deepBackground
-        pressing: driver.pressing
+        driver: driver
+        snapshot: row.isSnapshot
         focused: row.boxFocused
         takesBack: row.takesBack
         onActivate: AppModel.completeTask(row.taskID)
@@ -195,9 +214,9 @@ Item {
             if (action === "undo")
                 AppModel.completeTask(row.taskID)
             else if (action === "takeBack")
-                AppModel.takeBackHandoff(row.taskID)
+                row.takeBack()
             else
-                AppModel.handOffTask(row.taskID, true, !row.isSnapshot)
+                row.handOff()
         }
     }
 
@@ -462,10 +481,16 @@ Item {
                 AppModel.completeTask(row.taskID)
             else if (kind === "handOff") {
                 if (!row.input.done)
-                    AppModel.handOffTask(row.taskID, Tokens.reduceMotion, !row.isSnapshot, driver.clip)
+                    row.handOff()
             } else if (kind === "takeBack")
-                AppModel.takeBackHandoff(row.taskID)
+                row.takeBack()
         }
+    }
+    // A wait for a connection that ends without a hand-off lets the raised robot sink back.
+    readonly property bool awaitingConnection: input.awaitingConnection
+    onAwaitingConnectionChanged: {
+        if (!awaitingConnection && input.face === "" && driver.active && driver.clip.mode === "held")
+            driver.clip.drain(driver.now())
     }
 
     // Scrolls the row into its list's view (the list keys call it).
@@ -506,12 +531,15 @@ Item {
             trailingLabel: row.input.dueLabel
             hasEscape: true
             hasModifiedClick: true
-            rowKeysEnabled: !row.input.editing && !row.keysBlocked
-            boxKeysEnabled: !row.keysBlocked
+            // A press under way keeps its keys: the Space that started a hold
+            // ends it even when the hold itself brought up a connection prompt.
+            rowKeysEnabled: !row.input.editing && (!row.keysBlocked || driver.pressing)
+            boxKeysEnabled: !row.keysBlocked || driver.pressing
             drop: function(ids) { return AppModel.dropOnRow(row.taskID, ids, row.peers()) }
             structureDrop: function(ids, step) { return AppModel.structureDropOnRow(row.taskID, ids, step) }
 
             onBoxDown: {
+                driver.clip.reduced = Tokens.reduceMotion
                 AppModel.beginHoldPress(row.taskID, driver)
                 if (AppModel.openTask === "")
                     AppModel.selectedTask = row.taskID
@@ -522,7 +550,12 @@ Item {
                 AppModel.endPress(row.taskID)
             }
             onBoxCancel: row.endPress()
-            onEscape: row.endPress()
+            onEscape: {
+                row.endPress()
+                // Escape on the row whose hold waits for a connection drops the prompt.
+                if (AppModel.pendingConnectionTask === row.taskID)
+                    AppModel.cancelPendingConnection()
+            }
             onModifiedClick: (modifiers) => {
                 AppModel.rowClicked(row.taskID, modifiers, row.calendarRail)
                 surface.focusRow()
@@ -539,12 +572,15 @@ Item {
             onTargeted: (targeted) => row.dropTargeted = targeted
             onAppeared: (inWindow) => { if (!inWindow) row.endPress() }
             onBecameCurrent: {
-                if (!row.input.editing && AppModel.openTask === "" && !AppModel.filtersPresented)
+                if (!row.input.editing && AppModel.openTask === "" && !AppModel.filtersPresented
+                        && !AppModel.palettePresented)
                     surface.focusRow()
             }
-            // A board card's drag is the board's: its columns read the dragged task.
-            onDragStarted: if (row.boardCard) AppModel.draggedBoardTask = row.taskID
-            onDragEnded: if (row.boardCard) AppModel.draggedBoardTask = ""
+            // Board columns and a list's section headings take the dragged
+            // task from here, not from the drag's text; the end clears it
+            // and any landing.
+            onDragStarted: AppModel.draggedBoardTask = row.taskID
+            onDragEnded: AppModel.draggedBoardTask = ""
             onOpen: AppModel.openTaskInPane(row.taskID)
             onBoxActivate: AppModel.completeTask(row.taskID)
             onMenuRequested: (x, y) => row.openMenu(x, y)
@@ -554,7 +590,8 @@ Item {
     // The tip and the menu are pop-ups made on first use: most rows are never
     // hovered long enough or right-clicked, and a pop-up (the menu's shadow
     // above all) costs more than the rest of the row.
-    readonly property bool showsToolTip: row.hovering && surface.toolTipText !== ""
+    // No tip over a box that is held or whose robot is still up.
+    readonly property bool showsToolTip: row.hovering && surface.toolTipText !== "" && !driver.active
     property KivToolTip toolTip: null
     property TaskRowMenu menu: null
     onShowsToolTipChanged: if (showsToolTip && !toolTip) toolTip = toolTipShape.createObject(row)

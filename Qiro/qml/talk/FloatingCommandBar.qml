@@ -9,6 +9,12 @@ import Qiro
 // "Esc" hint) and above it the Talk sheet, the slash-command list or the
 // failure line. The rules (heights, which part shows, what each key does)
 // are the bar model's; this file lays them out.
+//
+// The sheet rolls up out of the input row: laid out at its full height and
+// pinned to the bottom, it shows through a window that grows from nothing
+// (0.24 s), opaque from half way; it rolls back down faster (0.18 s) when it
+// goes, and the bar keeps its open form until it has. With reduce motion it
+// only fades.
 Item {
     id: bar
 
@@ -16,11 +22,16 @@ Item {
     readonly property alias barModel: barState
     readonly property real scale: Tokens.textScale
     readonly property bool open: barState.open
+    // The sheet is wanted; it stays made while it rolls away.
+    readonly property bool sheetWanted: bar.open && barState.showsSheet
+    readonly property bool sheetPresent: sheetWanted || sheetRoll.leaving
+    // The open form stays while a closing bar's sheet rolls down.
+    readonly property bool showsOpenForm: bar.open || sheetRoll.leaving
 
     objectName: "floatingCommandBar"
     // The field is shown only once the bar is open: ask for the focus then.
     onOpenChanged: if (open && !AppModel.capturePanelPresented) Qt.callLater(field.askFocus)
-    implicitHeight: open ? openForm.implicitHeight : closedForm.implicitHeight
+    implicitHeight: showsOpenForm ? openForm.implicitHeight : closedForm.implicitHeight
 
     FloatingCommandBarModel {
         id: barState
@@ -49,7 +60,7 @@ Item {
     T.AbstractButton {
         id: closedForm
         objectName: "commandBarClosed"
-        visible: !bar.open
+        visible: !bar.showsOpenForm
         width: bar.width
         implicitHeight: Math.max(TalkStyle.barClosedHeight, closedRow.implicitHeight)
         focusPolicy: Qt.StrongFocus
@@ -99,34 +110,117 @@ Item {
     // Open: the top area, its hairline and the input row.
     Column {
         id: openForm
-        visible: bar.open
+        visible: bar.showsOpenForm
         width: bar.width
 
         Item {
             id: topArea
             width: parent.width
-            visible: barState.showsTopArea
+            visible: bar.sheetPresent || (bar.open && barState.showsTopArea)
             height: !visible ? 0
-                    : barState.showsSheet ? barState.sheetHeight
+                    : bar.sheetPresent ? sheetRoll.height
                     : barState.startsWithSlash ? slashAlone.implicitHeight
                     : failureAlone.implicitHeight
             clip: true
 
-            Loader {
-                id: sheetSlot
-                objectName: "talkSheetSlot"
+            SheetRoll {
+                id: sheetRoll
+                objectName: "talkSheetRoll"
                 width: parent.width
-                height: barState.sheetHeight
-                active: bar.open && barState.showsSheet
-                opacity: active ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: Tokens.motionShort } }
-                sourceComponent: TalkSheet {
-                    bottomInset: barState.sheetBottomInset
+                anchors.bottom: parent.bottom
+                // Rolling away: made still, shrinking to nothing.
+                property bool leaving: false
+                readonly property bool reduced: AppModel.reduceMotion
+                progress: 0
+
+                Loader {
+                    id: sheetSlot
+                    objectName: "talkSheetSlot"
+                    active: bar.sheetPresent
+                    // Made at its full size, before the roll's first layout.
+                    sourceComponent: TalkSheet {
+                        implicitWidth: sheetRoll.width
+                        implicitHeight: barState.sheetHeight
+                        bottomInset: barState.sheetBottomInset
+                    }
+                }
+
+                function arrive() {
+                    leaving = false
+                    rollOut.stop()
+                    fadeOut.stop()
+                    if (reduced) {
+                        progress = 1
+                        fadeIn.start()
+                    } else {
+                        sheetSlot.opacity = 1
+                        rollIn.start()
+                    }
+                }
+                function leave() {
+                    rollIn.stop()
+                    fadeIn.stop()
+                    if (progress === 0)
+                        return
+                    leaving = true
+                    if (reduced)
+                        fadeOut.start()
+                    else
+                        rollOut.start()
+                }
+                Component.onCompleted: if (bar.sheetWanted) arrive()
+                Connections {
+                    target: bar
+                    function onSheetWantedChanged() {
+                        if (bar.sheetWanted)
+                            sheetRoll.arrive()
+                        else
+                            sheetRoll.leave()
+                    }
+                }
+
+                NumberAnimation {
+                    id: rollIn
+                    target: sheetRoll
+                    property: "progress"
+                    to: 1
+                    duration: DetailStyle.sheetInMs
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0, 0, 1, 1, 1]
+                }
+                NumberAnimation {
+                    id: rollOut
+                    target: sheetRoll
+                    property: "progress"
+                    to: 0
+                    duration: DetailStyle.sheetOutMs
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.4, 0, 1, 1, 1, 1]
+                    onFinished: sheetRoll.leaving = false
+                }
+                NumberAnimation {
+                    id: fadeIn
+                    target: sheetSlot
+                    property: "opacity"
+                    from: 0
+                    to: 1
+                    duration: DetailStyle.sheetInMs
+                }
+                NumberAnimation {
+                    id: fadeOut
+                    target: sheetSlot
+                    property: "opacity"
+                    to: 0
+                    duration: DetailStyle.sheetOutMs
+                    onFinished: {
+                        sheetRoll.progress = 0
+                        sheetRoll.leaving = false
+                    }
                 }
             }
             // Laid over the sheet's foot: the slash list, else the failure line.
             Column {
-                visible: barState.showsSheet && (barState.startsWithSlash || barState.showsFailure)
+                visible: bar.sheetWanted && (barState.startsWithSlash || barState.showsFailure)
                 anchors.bottom: parent.bottom
                 width: parent.width
                 Rectangle { width: parent.width; height: Tokens.hairlineWidth; color: Tokens.hairline }
@@ -137,7 +231,7 @@ Item {
                     Loader {
                         id: overSheet
                         width: parent.width
-                        active: barState.showsSheet && (barState.startsWithSlash || barState.showsFailure)
+                        active: bar.sheetWanted && (barState.startsWithSlash || barState.showsFailure)
                         sourceComponent: barState.startsWithSlash ? slashComponent : failureComponent
                     }
                 }
@@ -145,13 +239,13 @@ Item {
             Loader {
                 id: slashAlone
                 width: parent.width
-                active: !barState.showsSheet && barState.startsWithSlash
+                active: !bar.sheetPresent && barState.startsWithSlash
                 sourceComponent: slashComponent
             }
             Loader {
                 id: failureAlone
                 width: parent.width
-                active: !barState.showsSheet && !barState.startsWithSlash && barState.showsFailure
+                active: !bar.sheetPresent && !barState.startsWithSlash && barState.showsFailure
                 sourceComponent: failureComponent
             }
         }
@@ -159,14 +253,15 @@ Item {
         Rectangle {
             width: parent.width
             height: Tokens.hairlineWidth
-            visible: barState.showsTopArea
+            visible: topArea.visible
             color: Tokens.hairline
         }
 
         Item {
             id: inputRow
             width: parent.width
-            implicitHeight: Math.max(barState.showsSheet ? TalkStyle.barOpenHeight : TalkStyle.barClosedHeight,
+            // A sheet rolling away keeps the row it rolls into.
+            implicitHeight: Math.max(bar.sheetPresent ? TalkStyle.barOpenHeight : TalkStyle.barClosedHeight,
                                      field.height)
             height: implicitHeight
             onHeightChanged: barState.recordInputHeight(height)

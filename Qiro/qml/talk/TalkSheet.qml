@@ -109,6 +109,14 @@ Item {
         function visibleBottom() { return contentY + height }
         function contentEnd() { return originY + contentHeight }
 
+        // Scrolls so that `item` (inside a block) sits in the middle, within the content.
+        function centre(item) {
+            const at = item.mapToItem(list.contentItem, 0, 0)
+            const top = originY
+            const bottom = Math.max(top, originY + contentHeight - height)
+            contentY = Math.min(Math.max(at.y + item.height / 2 - height / 2, top), bottom)
+        }
+
         function toBottom() {
             // Row 0, the newest message, is the list's beginning.
             positionViewAtBeginning()
@@ -188,9 +196,45 @@ Item {
             if (id.length === 0)
                 return
             const index = transcriptModel.rowShowingTask(id)
-            if (index >= 0)
-                list.positionViewAtIndex(index, ListView.Center)
+            if (index < 0)
+                return
+            // The message first (so its block is made), then the task's own
+            // row or chip in it: a tall message may hold it far from its middle.
+            list.positionViewAtIndex(index, ListView.Center)
+            const block = list.itemAtIndex(index)
+            if (block) {
+                sheet.polishAll(block)
+                list.forceLayout()
+            }
+            const target = block ? sheet.taskItemIn(block, id) : null
+            if (target)
+                list.centre(target)
         }
+    }
+
+    // A block just made lays its parts out in the next polish: do it now,
+    // inside out, so the task's place in it is known.
+    function polishAll(item) {
+        for (let i = 0; i < item.children.length; ++i)
+            sheet.polishAll(item.children[i])
+        item.ensurePolished()
+    }
+
+    // The shown row of the task in a message block, else its shown chip.
+    function taskItemIn(block, taskID) {
+        return sheet.shownNamed(block, "talkRow-" + taskID) || sheet.shownNamed(block, "talk-chip-" + taskID)
+    }
+    function shownNamed(item, name) {
+        if (!item.visible)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = sheet.shownNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
     }
 
     TalkChipPreview {

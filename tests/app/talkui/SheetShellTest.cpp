@@ -166,7 +166,7 @@ TEST_F(SheetShellTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {
         list = findItem(*window, QStringLiteral("talkList"));
         return list && list->property("count").toInt() == 24 && findVisibleItem(list, QStringLiteral("taskRow"));
     }, kPatience));
-    // The sheet has faded in on the newest message, which lies wholly in view.
+    // The sheet has rolled up on the newest message, which lies wholly in view.
     QQuickItem* newest = nullptr;
     const auto inView = [&](QQuickItem* item) {
         const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -175,8 +175,8 @@ TEST_F(SheetShellTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {
     };
     const bool settled = QTest::qWaitFor([&] {
         newest = findItem(*window, "talkMessage-" + AppModel::idText(archive.messages.last().id));
-        QQuickItem* sheet = findItem(*window, QStringLiteral("talkSheet"));
-        return newest && sheet && sheet->parentItem() && sheet->parentItem()->opacity() == 1 && inView(newest);
+        QQuickItem* roll = findItem(*window, QStringLiteral("talkSheetRoll"));
+        return newest && roll && roll->property("progress").toDouble() >= 1 && inView(newest);
     }, kPatience);
     ASSERT_NE(newest, nullptr);
     ASSERT_TRUE(settled) << "newest at " << newest->mapToScene(QPointF()).y() << " list "

@@ -119,9 +119,14 @@ Window {
                 return true;
         return false;
     }
+    // Opens the bar and waits for its sheet to have rolled up (parts of it
+    // are clipped away until then).
     void openBar() {
         click(find(QStringLiteral("commandBarClosed")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fieldFocused(); }, kPatience));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem* roll = find(QStringLiteral("talkSheetRoll"));
+            return fieldFocused() && (!talk().expanded() || (roll && roll->property("progress").toReal() >= 1));
+        }, kPatience));
     }
     void shootBoth(const QString& name) {
         const QString dir = qEnvironmentVariable("QIRO_SHOTS_DIR");
@@ -181,16 +186,20 @@ TEST_F(TalkUiTest, TypingAndReturnSendsAndTheSheetShowsTheConversation) {
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 2; }, kPatience));
     EXPECT_FALSE(shows("talkEmptyHint"));
-    QQuickItem* reply = find(QStringLiteral("talkReplyText"));
-    ASSERT_NE(reply, nullptr);
+    // The reply's block is made on the list's next layout; a block kept
+    // for reuse may hold a hidden, empty one.
+    QQuickItem* reply = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return (reply = shown(window->contentItem(), QStringLiteral("talkReplyText"))) != nullptr;
+    }, kPatience));
     EXPECT_EQ(reply->property("text").toString(), "Your day has three tasks; the first is due at noon.");
     EXPECT_TRUE(fieldFocused());
     shootBoth("talkbar-open");
 
-    // Escape closes the bar; the sheet goes with it.
+    // Escape closes the bar; the sheet rolls away with it.
     key(Qt::Key_Escape);
     EXPECT_FALSE(model().palettePresented());
-    EXPECT_FALSE(shows("talkSheet"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("talkSheet"); }, kPatience));
     EXPECT_TRUE(shows("commandBarClosed"));
 }
 
@@ -216,7 +225,7 @@ TEST_F(TalkUiTest, SlashListWalksWithTheArrowsAndRunsOnReturn) {
     key(Qt::Key_Return);
     EXPECT_EQ(model().palette()->text(), "/commands");
     EXPECT_FALSE(shows("slashCommandList"));
-    EXPECT_FALSE(shows("talkSheet")) << "the commands pane hides the sheet";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("talkSheet"); }, kPatience)) << "the commands pane hides the sheet";
     key(Qt::Key_Escape);
     EXPECT_EQ(model().palette()->text(), "");
     EXPECT_TRUE(shows("talkSheet"));
@@ -471,12 +480,13 @@ TEST_F(TalkUiTest, BlocksReusedWhileScrollingShowOnlyTheirOwnMessage) {
     openBar();
     QQuickItem* list = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (list = find(QStringLiteral("talkList"))); }, kPatience));
-    // At the end, the sheet's opening fade over.
+    // At the end, the sheet's opening roll over.
     const auto opaque = [&] {
         qreal opacity = 1;
         for (QQuickItem* item = list; item; item = item->parentItem())
             opacity *= item->opacity();
-        return opacity == 1;
+        QQuickItem* roll = find(QStringLiteral("talkSheetRoll"));
+        return opacity == 1 && roll && roll->property("progress").toReal() >= 1;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("atYEnd").toBool() && opaque(); }, kPatience));
     settle();

@@ -190,7 +190,12 @@ TEST_F(TaskConversationTest, RowStateTable) {
         }
         const TaskItem task = rig.task(id);
         EXPECT_EQ(model.rowState(task), c.expected) << c.name;
-        EXPECT_EQ(model.rowInput(task, {}, false, {}, false, false, false).face, c.expected) << c.name << " (row)";
+        // A row shows a hand-off that finished "done" only while the task is done.
+        const bool finishedDone = c.draft && c.draft->flow.outcome() &&
+                                  c.draft->flow.outcome()->as<AgentHandoff::Outcome::Done>() && !task.isCompleted();
+        EXPECT_EQ(model.rowInput(task, {}, false, {}, false, false, false).face,
+                  finishedDone ? std::nullopt : c.expected)
+            << c.name << " (row)";
         // A face, a sample row or a working status means the task is not plainly the owner's.
         const bool yours = !c.expected && !c.sample && task.status() != TaskStatus::working &&
                            !(c.draft && c.draft->isOpen());

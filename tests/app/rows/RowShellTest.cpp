@@ -1,0 +1,278 @@
+// Task rows in the real shell, reached from the sidebar and driven with the
+// mouse and keys on the window:
+// - holding a box raises the robot under the press (the moving glyph is made
+//   only while the box is held or its clip plays); with no connection the
+//   robot stays up while the prompt waits and sinks back when it is dismissed;
+// - holding the box of a task Kiv has takes it back and the robot goes to sleep;
+// - a hand-off that finished "done" shows its face only while the row is done;
+// - a list row dragged onto a section heading moves into that section;
+// - the row's keys rest, and a row that becomes current leaves the keyboard
+//   alone, while the command bar or a connection prompt is up.
+// With QIRO_SHOTS_DIR set, the held box and the drop are saved light and dark.
+
+#include "app/support/AppTestSupport.h"
+#include "app/support/ShellFixture.h"
+
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Rows/RowSurface.h"
+#include "QiroCore/Store/Store.h"
+#include "QiroDesign/Marks/RobotWakePose.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qiro::test {
+namespace {
+
+constexpr int kPatience = 5000;
+
+class RowShellTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        returningUser();
+        shell = startShell();
+        window = shell->mainWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        model = shell->model();
+        store = shell->store();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->isInteractive(); }, kPatience));
+    }
+    void TearDown() override { RowSurface::setDragLauncher({}); }
+
+    QQuickItem* shown(const QString& name) { return findVisibleItem(window->contentItem(), name); }
+    static QPoint centre(QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    void clickShown(const QString& name) {
+        QQuickItem* item = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, kPatience)) << name.toStdString();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(item));
+    }
+    // The task's row on the page, once it shows.
+    QQuickItem* row(const QUuid& id) {
+        QQuickItem* found = nullptr;
+        (void)QTest::qWaitFor([&] { return (found = findTaskRow(window->contentItem(), AppModel::idText(id))); },
+                              kPatience);
+        return found;
+    }
+    static QQuickItem* part(QQuickItem* row, const QString& name) { return test::findItem(row, name); }
+    static QObject* input(QQuickItem* row) { return row->property("input").value<QObject*>(); }
+    static QObject* clip(QQuickItem* row) {
+        QObject* driver = part(row, QStringLiteral("rowBox"))->property("driver").value<QObject*>();
+        return driver ? driver->property("clip").value<QObject*>() : nullptr;
+    }
+    static QString clipMode(QQuickItem* row) {
+        QObject* c = clip(row);
+        return c ? c->property("mode").toString() : QString();
+    }
+    // The moving glyph of the row's box; none while the box rests.
+    static QQuickItem* holdGlyph(QQuickItem* row) { return part(row, QStringLiteral("rowHoldGlyph")); }
+    static int countNamed(QQuickItem* item, const QString& name) {
+        int n = item->objectName() == name ? 1 : 0;
+        for (QQuickItem* child : item->childItems())
+            n += countNamed(child, name);
+        return n;
+    }
+
+    std::unique_ptr<AppShell> shell;
+    QQuickWindow* window = nullptr;
+    AppModel* model = nullptr;
+    Store* store = nullptr;
+};
+
+TEST_F(RowShellTest, HoldingABoxRaisesTheRobotWhichSinksBackWhenTheConnectionWaitEnds) {
+    const QUuid task = store->quickAdd(QStringLiteral("Call the plumber"))->id();
+    store->quickAdd(QStringLiteral("Water the plants"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
+    QQuickItem* line = row(task);
+    ASSERT_NE(line, nullptr);
+    QQuickItem* box = part(line, QStringLiteral("rowBox"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part(line, QStringLiteral("rowRestingBox"))->isVisible(); }, kPatience));
+    EXPECT_EQ(countNamed(window->contentItem(), QStringLiteral("rowHoldGlyph")), 0)
+        << "no row carries the hold parts at rest";
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre(box));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdGlyph(line) != nullptr; }, kPatience)) << "the press makes the moving glyph";
+    EXPECT_FALSE(part(line, QStringLiteral("rowRestingBox"))->isVisible());
+    // Under the held press the accent ring sweeps round the dimmed box.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QVariant pose = holdGlyph(line)->property("pose");
+        return pose.isValid() && pose.value<RobotWakePose>().sweep > 0.3 && pose.value<RobotWakePose>().dip > 0;
+    }, kPatience));
+    shoot(*shell, QStringLiteral("row-box-held"));
+
+    // No connection: the committed hold leaves the task waiting, the robot up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->pendingConnectionTask() == task; }, kPatience));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre(box));
+    EXPECT_TRUE(input(line)->property("awaitingConnection").toBool());
+    EXPECT_EQ(clipMode(line), QStringLiteral("held"));
+    EXPECT_NE(holdGlyph(line), nullptr);
+    QQuickItem* panel = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (panel = shown(QStringLiteral("connectionPanel"))) != nullptr; },
+                                kPatience));
+    shoot(*shell, QStringLiteral("row-box-awaiting-connection"));
+
+    // Escape in the prompt ends the wait: the robot drains and the box rests again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() && panel->isAncestorOf(window->activeFocusItem()); },
+                                kPatience));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->pendingConnectionTask(); }, kPatience));
+    EXPECT_FALSE(input(line)->property("awaitingConnection").toBool());
+    EXPECT_EQ(clipMode(line), QStringLiteral("drain"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdGlyph(line) == nullptr; }, kPatience)) << "the moving glyph goes";
+    EXPECT_TRUE(part(line, QStringLiteral("rowRestingBox"))->isVisible());
+    EXPECT_FALSE(store->task(task)->isCompleted()) << "a hold never completes";
+}
+
+TEST_F(RowShellTest, HoldingTheBoxOfATaskKivHasTakesItBackAndTheRobotGoesToSleep) {
+    const QUuid task = store->quickAdd(QStringLiteral("Book the dentist"))->id();
+    model->storeHandoffDraft(task, HandoffDraft(QString(), QString(), model->uptime()));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
+    QQuickItem* line = row(task);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part(line, QStringLiteral("rowRobotGlyph")) != nullptr; }, kPatience))
+        << "Kiv's face shows in the box";
+    EXPECT_EQ(input(line)->property("face").toString(), QStringLiteral("working"));
+    EXPECT_EQ(holdGlyph(line), nullptr) << "a face at rest is the still glyph";
+
+    QQuickItem* box = part(line, QStringLiteral("rowBox"));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre(box));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdGlyph(line) != nullptr; }, kPatience));
+    EXPECT_TRUE(clip(line)->property("takingBack").toBool());
+    // The hold commits: the task is the owner's again and the robot falls asleep.
+    bool slept = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        slept = slept || (clipMode(line) == QStringLiteral("sleep") && holdGlyph(line) != nullptr);
+        return !model->handoffDraft(task) || !model->handoffDraft(task)->isOpen();
+    }, kPatience));
+    (void)QTest::qWaitFor([&] { return (slept = slept || clipMode(line) == QStringLiteral("sleep")); }, 200);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre(box));
+    EXPECT_TRUE(slept) << "the take-back plays the going-to-sleep clip";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdGlyph(line) == nullptr; }, kPatience));
+    EXPECT_EQ(input(line)->property("face").toString(), QString());
+    EXPECT_TRUE(part(line, QStringLiteral("rowRestingBox"))->isVisible());
+    EXPECT_FALSE(model->pendingConnectionTask()) << "a take-back needs no connection";
+}
+
+TEST_F(RowShellTest, AHandOffFinishedDoneShowsItsFaceOnlyWhileTheRowIsDone) {
+    const QUuid task = store->quickAdd(QStringLiteral("Renew the passport"))->id();
+    HandoffDraft draft(QString(), QString(), model->uptime());
+    draft.flow.complete();
+    model->storeHandoffDraft(task, draft);
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
+    QQuickItem* line = row(task);
+    ASSERT_NE(line, nullptr);
+    QObject* fields = input(line);
+    EXPECT_EQ(fields->property("face").toString(), QString()) << "the open task is the owner's: no done face";
+    EXPECT_TRUE(part(line, QStringLiteral("rowRestingBox"))->isVisible());
+
+    // A click completes it (pending): the done face shows.
+    QQuickItem* box = part(line, QStringLiteral("rowBox"));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(box));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fields->property("done").toBool(); }, kPatience));
+    EXPECT_EQ(fields->property("face").toString(), QStringLiteral("done"));
+    // A second click takes the completion back: the face goes with it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdGlyph(line) == nullptr; }, kPatience));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(box));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fields->property("done").toBool(); }, kPatience));
+    EXPECT_EQ(fields->property("face").toString(), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part(line, QStringLiteral("rowRestingBox"))->isVisible(); }, kPatience));
+}
+
+TEST_F(RowShellTest, AListRowDraggedOntoASectionHeadingMovesIntoThatSection) {
+    const QUuid home = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
+    const QUuid garden = store->addSection(home, QStringLiteral("Garden"))->id;
+    const QUuid gate = store->addTask(QStringLiteral("Fix the gate"), home, std::nullopt, Priority::p4, {}).id();
+    const QUuid bulbs = store->addTask(QStringLiteral("Plant bulbs"), home, std::nullopt, Priority::p4, {}).id();
+    ASSERT_TRUE(store->moveTaskToSection(bulbs, garden, 0));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("projectRow_Home")));
+    QQuickItem* from = row(gate);
+    ASSERT_NE(from, nullptr);
+    QQuickItem* heading = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        heading = shown(QStringLiteral("listSectionHeader"));
+        return heading && heading->property("title").toString() == QStringLiteral("Garden");
+    }, kPatience));
+
+    bool ran = false;
+    bool accepted = false;
+    std::optional<QUuid> dragged;
+    RowSurface::setDragLauncher([&](RowSurface&, QMimeData* data, const QImage&, QPoint) {
+        ran = true;
+        dragged = model->draggedBoardTask();
+        const QPoint target = centre(heading);
+        QDragEnterEvent enter(target, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(target + QPoint(0, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        QCoreApplication::processEvents();
+        shoot(*shell, QStringLiteral("row-drag-over-section"));
+        QDropEvent drop(QPointF(target + QPoint(0, 1)), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        accepted = drop.isAccepted();
+        delete data;
+    });
+    const QPoint start = from->mapToScene(QPointF(from->width() / 2, from->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(window, start + QPoint(0, 4));
+    QTest::mouseMove(window, start + QPoint(0, 8));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 8));
+    ASSERT_TRUE(ran) << "the row started a drag";
+    EXPECT_EQ(dragged, gate) << "the drag records the dragged task";
+    EXPECT_TRUE(accepted) << "the heading takes the drop";
+    EXPECT_EQ(store->task(gate)->sectionID(), garden);
+    EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Move task"));
+    EXPECT_FALSE(model->draggedBoardTask()) << "the drag's end forgets it";
+    EXPECT_FALSE(model->openTask()) << "a drag is never a click";
+}
+
+TEST_F(RowShellTest, RowsLeaveTheKeyboardAloneWhileTheBarOrAConnectionPromptIsUp) {
+    const QUuid a = store->quickAdd(QStringLiteral("Call the plumber"))->id();
+    const QUuid b = store->quickAdd(QStringLiteral("Water the plants"))->id();
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
+    QQuickItem* lineA = row(a);
+    QQuickItem* lineB = row(b);
+    ASSERT_TRUE(lineA && lineB);
+    const auto responses = [&](QQuickItem* line) {
+        return part(line, QStringLiteral("rowSurface"))->property("responses").value<QObject*>();
+    };
+    EXPECT_TRUE(responses(lineA)->property("rowKeysEnabled").toBool());
+    EXPECT_TRUE(responses(lineA)->property("boxKeysEnabled").toBool());
+
+    // The command bar is open and has the keyboard: a row made current (a
+    // reply revealing its task) does not take the keyboard from it.
+    QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        field = shown(QStringLiteral("commandBarField"));
+        return field && window->activeFocusItem() && field->isAncestorOf(window->activeFocusItem());
+    }, kPatience));
+    EXPECT_FALSE(responses(lineA)->property("rowKeysEnabled").toBool()) << "the bar blocks the row's keys";
+    EXPECT_FALSE(responses(lineA)->property("boxKeysEnabled").toBool());
+    model->setSelectedTask(b);
+    QTest::qWait(50);
+    ASSERT_NE(window->activeFocusItem(), nullptr);
+    EXPECT_TRUE(field->isAncestorOf(window->activeFocusItem())) << "the bar keeps the keyboard";
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->palettePresented(); }, kPatience));
+    EXPECT_TRUE(responses(lineA)->property("rowKeysEnabled").toBool());
+
+    // A hold without a connection leaves a prompt waiting: rows' keys rest.
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre(part(lineA, QStringLiteral("rowBox"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->pendingConnectionTask() == a; }, kPatience));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre(part(lineA, QStringLiteral("rowBox"))));
+    EXPECT_FALSE(responses(lineB)->property("rowKeysEnabled").toBool());
+    EXPECT_FALSE(responses(lineB)->property("boxKeysEnabled").toBool());
+    model->cancelPendingConnection();
+    EXPECT_TRUE(responses(lineB)->property("boxKeysEnabled").toBool());
+}
+
+}  // namespace
+}  // namespace qiro::test

@@ -1,0 +1,199 @@
+// The detail header by keyboard and screen reader, in the real shell: a
+// subtask opened from its row in Inbox shows the parent crumb, More, Close
+// and (Kiv working on it) Stop; Tab and Shift+Tab from the title reach each,
+// draw its focus ring, Space presses it, and assistive technology can press
+// it. In the composer Shift+Tab moves on to the same control as Tab.
+// With QIRO_SHOTS_DIR set, the focused crumb and More are saved light and dark.
+
+#include "app/support/AppTestSupport.h"
+#include "app/support/ShellFixture.h"
+
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Model/AppModel.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qiro::test {
+namespace {
+
+constexpr int kPatience = 5000;
+
+class DetailHeaderShellTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        returningUser();
+        shell = startShell();
+        window = shell->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->resize(1400, 900);
+        model = shell->model();
+        store = shell->store();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->isInteractive(); }, kPatience));
+        parent = store->quickAdd(QStringLiteral("Plan the garden"))->id();
+        child = store->quickAdd(QStringLiteral("Order the seeds"), std::nullopt, parent)->id();
+        model->storeHandoffDraft(child, HandoffDraft(QString(), QString(), model->uptime()));
+    }
+    // Menus live in the window's overlay.
+    QQuickItem* shown(const QString& name) {
+        QQuickItem* root = window->contentItem();
+        return findVisibleItem(root->parentItem() ? root->parentItem() : root, name);
+    }
+    static QPoint centre(QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    // Inbox from the sidebar, then a click on the subtask's title opens it.
+    void openChild() {
+        QQuickItem* inbox = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (inbox = shown(QStringLiteral("sidebarInbox"))) != nullptr; },
+                                    kPatience));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(inbox));
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return (row = findTaskRow(window->contentItem(), AppModel::idText(child))) != nullptr;
+        }, kPatience));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(test::findItem(row, QStringLiteral("rowTitle"))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->openTask() == child && shown(QStringLiteral("stopKiv")); },
+                                    kPatience));
+        QTest::qWait(400);  // the pane's opening
+    }
+    QQuickItem* focused() const { return window->activeFocusItem(); }
+    // Tab (or Shift+Tab) at most 30 times until the focus is on `name`; the names met on the way.
+    bool stepTo(const QString& name, bool forward, QStringList* met = nullptr) {
+        for (int i = 0; i < 30; ++i) {
+            if (forward)
+                QTest::keyClick(window, Qt::Key_Tab);
+            else
+                QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+            if (!focused())
+                continue;
+            if (met)
+                met->append(focused()->objectName());
+            if (focused()->objectName() == name)
+                return true;
+        }
+        return false;
+    }
+    // The keyboard in the title, as a click there puts it.
+    void focusTitle() {
+        QQuickItem* title = shown(QStringLiteral("taskTitleInput"));
+        ASSERT_NE(title, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(title));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && title->isAncestorOf(focused()); }, kPatience));
+    }
+    static bool ringShown(QQuickItem* button) {
+        QQuickItem* ground = button->property("background").value<QQuickItem*>();
+        return button->property("visualFocus").toBool() && ground && ground->isVisible() &&
+               ground->property("border").value<QObject*>()->property("color").value<QColor>().alpha() > 0;
+    }
+
+    std::unique_ptr<AppShell> shell;
+    QQuickWindow* window = nullptr;
+    AppModel* model = nullptr;
+    Store* store = nullptr;
+    QUuid parent;
+    QUuid child;
+};
+
+TEST_F(DetailHeaderShellTest, TheKeysReachTheCrumbMoreCloseAndStopAndSpacePressesThem) {
+    ASSERT_NO_FATAL_FAILURE(openChild());
+
+    // Back from the title: Close, More and the parent crumb, each with its ring.
+    ASSERT_NO_FATAL_FAILURE(focusTitle());
+    QStringList met;
+    ASSERT_TRUE(stepTo(QStringLiteral("detailClose"), false, &met)) << "met " << met.join(u',').toStdString();
+    EXPECT_TRUE(ringShown(focused()));
+    ASSERT_TRUE(stepTo(QStringLiteral("moreButton"), false, &met)) << "met " << met.join(u',').toStdString();
+    EXPECT_TRUE(ringShown(focused()));
+    shoot(*shell, QStringLiteral("detail-more-focused"));
+    // Space opens the More menu, which ends with Activity; Escape closes it.
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("menu_activity")) != nullptr; }, kPatience));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("menu_activity")) == nullptr; }, kPatience));
+    ASSERT_EQ(model->openTask(), child) << "Escape closed the menu, not the pane";
+
+    // Forward from the title: Stop, and Space takes the task back from Kiv.
+    ASSERT_NO_FATAL_FAILURE(focusTitle());
+    met.clear();
+    ASSERT_TRUE(stepTo(QStringLiteral("stopKiv"), true, &met)) << "met " << met.join(u',').toStdString();
+    EXPECT_TRUE(ringShown(focused()));
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->handoffDraft(child)->isOpen(); }, kPatience));
+
+    // The parent crumb: Space opens the parent in the pane.
+    ASSERT_NO_FATAL_FAILURE(focusTitle());
+    met.clear();
+    ASSERT_TRUE(stepTo(QStringLiteral("parentCrumb"), false, &met)) << "met " << met.join(u',').toStdString();
+    EXPECT_TRUE(ringShown(focused()));
+    shoot(*shell, QStringLiteral("detail-crumb-focused"));
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->openTask() == parent; }, kPatience));
+}
+
+TEST_F(DetailHeaderShellTest, AssistiveTechnologyCanPressTheChipCrumbMoreCloseAndStop) {
+    ASSERT_NO_FATAL_FAILURE(openChild());
+    struct Active {
+        Active() { QAccessible::setActive(true); }
+        ~Active() { QAccessible::setActive(false); }
+    } active;
+    const auto press = [&](const QString& name, const QString& label) {
+        QQuickItem* item = shown(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+        ASSERT_TRUE(element && element->actionInterface()) << name.toStdString();
+        EXPECT_EQ(element->text(QAccessible::Name), label);
+        EXPECT_TRUE(element->state().focusable) << name.toStdString();
+        ASSERT_TRUE(element->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            << name.toStdString();
+        element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    // One press opens the project chip's menu (a second would close it again).
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("projectChip"), QStringLiteral("Project")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("projectChip"))->property("open").toBool(); },
+                                kPatience));
+    QTest::qWait(50);
+    EXPECT_TRUE(shown(QStringLiteral("projectChip"))->property("open").toBool()) << "pressed once, not twice";
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("projectChip"))->property("open").toBool(); },
+                                kPatience));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("detailClose"), QStringLiteral("Close")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->openTask(); }, kPatience)) << "Close closes the pane";
+    ASSERT_NO_FATAL_FAILURE(openChild());
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("moreButton"), QStringLiteral("More")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("menu_activity")) != nullptr; }, kPatience));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("menu_activity")) == nullptr; }, kPatience));
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("stopKiv"), QStringLiteral("Stop Kiv")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->handoffDraft(child)->isOpen(); }, kPatience));
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("parentCrumb"), QStringLiteral("Parent task: Plan the garden")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->openTask() == parent; }, kPatience));
+}
+
+TEST_F(DetailHeaderShellTest, ShiftTabInTheComposerMovesOnLikeTab) {
+    ASSERT_NO_FATAL_FAILURE(openChild());
+    QQuickItem* composer = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (composer = shown(QStringLiteral("composerField"))) != nullptr; },
+                                kPatience));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(composer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer->hasActiveFocus(); }, kPatience));
+    QTest::keyClick(window, Qt::Key_Tab);
+    QQuickItem* afterTab = focused();
+    ASSERT_NE(afterTab, nullptr);
+    ASSERT_NE(afterTab, composer);
+
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(composer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer->hasActiveFocus(); }, kPatience));
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), afterTab) << "Shift+Tab went to " << (focused() ? focused()->objectName().toStdString() : "")
+                                   << ", Tab to " << afterTab->objectName().toStdString();
+}
+
+}  // namespace
+}  // namespace qiro::test
