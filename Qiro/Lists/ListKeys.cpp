@@ -190,10 +190,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         return false;
     // 3. Tab in the task chat's composer, the pane shown: on to the next
     // control, past the rows (Qt's chain would step through every row).
-    // Shift-Tab there moves on as well.
-    const bool tab = (key == Qt::Key_Tab && flags == Qt::NoModifier) ||
-                     (key == Qt::Key_Backtab && flags == Qt::ShiftModifier);
-    if (tab && model->paneShown()) {
+    if (key == Qt::Key_Tab && flags == Qt::NoModifier && model->paneShown()) {
         QQuickItem* focused = m_window->activeFocusItem();
         if (focused && focused->property("listKeysComposer").toBool()) {
             QQuickItem* next = nextOutsideRows(focused);

@@ -5,8 +5,9 @@ import Qiro
 // The message box under a task in the pane: Kiv's glyph, a growing text
 // field and a key hint. Return sends the trimmed text to the task's chat;
 // Return in a blank box takes the task's primary action and keeps the
-// spaces; Shift+Enter is a line break; Esc closes the pane; Tab and Shift+Tab
-// move on.
+// spaces; Shift+Enter is a line break; Esc closes the pane; Tab moves on and
+// Shift+Tab back (were it to move on too, backward travel could never pass
+// the box).
 // The typed text is kept per task (AppModel.composerWords) in memory.
 // A pane focus request puts the cursor here, unless the owner is typing the
 // task's name or description.
@@ -138,10 +139,9 @@ Item {
                     AppModel.closePane()
                     event.accepted = true
                 } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
-                    // Shift-Tab, like Tab, moves on to the next control.
-                    const next = edit.nextItemInFocusChain(true)
+                    const next = edit.nextItemInFocusChain(event.key === Qt.Key_Tab)
                     if (next)
-                        next.forceActiveFocus(Qt.TabFocusReason)
+                        next.forceActiveFocus(event.key === Qt.Key_Tab ? Qt.TabFocusReason : Qt.BacktabFocusReason)
                     event.accepted = true
                 }
             }

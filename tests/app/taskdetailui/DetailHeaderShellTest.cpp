@@ -2,7 +2,8 @@
 // subtask opened from its row in Inbox shows the parent crumb, More, Close
 // and (Kiv working on it) Stop; Tab and Shift+Tab from the title reach each,
 // draw its focus ring, Space presses it, and assistive technology can press
-// it. In the composer Shift+Tab moves on to the same control as Tab.
+// it. In the composer Tab moves on and Shift+Tab back, so the keyboard passes
+// it both ways.
 // With QIRO_SHOTS_DIR set, the focused crumb and More are saved light and dark.
 
 #include "app/support/AppTestSupport.h"
@@ -176,7 +177,7 @@ TEST_F(DetailHeaderShellTest, AssistiveTechnologyCanPressTheChipCrumbMoreCloseAn
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->openTask() == parent; }, kPatience));
 }
 
-TEST_F(DetailHeaderShellTest, ShiftTabInTheComposerMovesOnLikeTab) {
+TEST_F(DetailHeaderShellTest, TheKeyboardPassesTheComposerBothWays) {
     ASSERT_NO_FATAL_FAILURE(openChild());
     QQuickItem* composer = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (composer = shown(QStringLiteral("composerField"))) != nullptr; },
@@ -188,11 +189,13 @@ TEST_F(DetailHeaderShellTest, ShiftTabInTheComposerMovesOnLikeTab) {
     ASSERT_NE(afterTab, nullptr);
     ASSERT_NE(afterTab, composer);
 
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(composer));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return composer->hasActiveFocus(); }, kPatience));
+    // Back from the control after it: the composer, then on past it.
     QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(focused(), afterTab) << "Shift+Tab went to " << (focused() ? focused()->objectName().toStdString() : "")
-                                   << ", Tab to " << afterTab->objectName().toStdString();
+    EXPECT_TRUE(composer->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(composer->hasActiveFocus());
+    EXPECT_NE(focused(), afterTab) << "Shift+Tab in the composer went on to "
+                                   << (focused() ? focused()->objectName().toStdString() : "");
 }
 
 }  // namespace
