@@ -28,8 +28,8 @@ Item {
         const wants = [projectChip.implicitWidth,
                        line.hasSection ? sectionCrumb.implicitWidth : 0,
                        line.hasParent ? Math.min(parentCrumb.implicitWidth, line.parentCrumbMax) : 0]
-        // The dot, the marks and the spaces between the shown items.
-        let fixed = projectDot.width + crumbs.spacing
+        // The focus rings' room, the dot, the marks and the spaces between the shown items.
+        let fixed = crumbs.leftPadding + crumbs.rightPadding + projectDot.width + crumbs.spacing
         if (line.hasSection)
             fixed += sectionMark.implicitWidth + 2 * crumbs.spacing
         if (line.hasParent)
