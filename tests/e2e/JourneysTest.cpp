@@ -84,11 +84,12 @@ protected:
     }
     bool taskCompleted(const QString& title) { return !taskField(title, QStringLiteral("completed_at")).isNull(); }
 
+    // A dialog with a name: the delete confirmations.
+    static bool isDialog(const Element& e) { return e.role == QLatin1String("dialog") && !e.name.isEmpty(); }
+
     // The dialog's button of that name (a menu item of the same name may still be fading).
     Element dialogButton(const QString& name) {
-        const Element dialog = find([](const Element& e) {
-            return e.role == QLatin1String("dialog") && !e.name.isEmpty();
-        }, QStringLiteral("a dialog"));
+        const Element dialog = find(isDialog, QStringLiteral("a dialog"));
         return find([&](const Element& e) {
             return e.role == kButton && e.name == name && dialog.extents.contains(e.extents.center());
         }, QStringLiteral("the dialog's button ") + name);
@@ -103,6 +104,8 @@ protected:
         click(dialogButton(QStringLiteral("Delete")));
         waitForStore([&](const StoreFile&) { return !taskExists(title); }, title + QStringLiteral(" deleted"));
         expectAlive(QStringLiteral("deleting ") + title);
+        // The toast is pressed once the sheet is gone, as a person would.
+        waitGone(isDialog, QStringLiteral("the delete confirmation"));
         if (undoWithKeys) {
             key("z", {"Control_L"});
         } else {
@@ -125,9 +128,9 @@ protected:
     }
     // One of the bar's menus, then its items in turn (a submenu's path).
     void bulkMenu(const QString& menu, const QStringList& path) {
-        const QRect bar = bulkBar();
         // What already carries an item's name (a project in the sidebar) is
-        // not the menu's item: only what the menu brought counts.
+        // not the menu's item: only what the menu brought counts. (A submenu
+        // may reach down over the bar.)
         QList<QRect> before;
         for (const Element& e : run().elements())
             if (path.contains(e.name))
@@ -135,9 +138,7 @@ protected:
         bulkButton(menu);
         for (const QString& item : path)
             click(find(
-                [&](const Element& e) {
-                    return e.name == item && !bar.contains(e.middle()) && !before.contains(e.extents);
-                },
+                [&](const Element& e) { return e.name == item && !before.contains(e.extents); },
                 QStringLiteral("the menu item ") + item));
     }
     // A file or folder listed in the file chooser, by its name.
@@ -263,9 +264,6 @@ TEST_F(Journeys, FirstStartQuickAddTodayUpcomingAndProjectLayouts) {
 // Completing and taking it back, and deleting a task three ways (the row's
 // menu, the pane's "More" menu, the Delete key), each confirmed, each undone.
 TEST_F(Journeys, CompleteUndoAndDeleteThreeWaysWithConfirmationAndUndo) {
-    // On a loaded machine the row menu's "Delete" is at times not found
-    // after the right-click; the journey waits for that finding.
-    GTEST_SKIP() << "waits for the row menu to be found reliably after a right-click under load";
     start();
     leaveStartPage();
     const QStringList titles{QStringLiteral("Water the ferns"), QStringLiteral("Return the library books"),
@@ -290,7 +288,11 @@ TEST_F(Journeys, CompleteUndoAndDeleteThreeWaysWithConfirmationAndUndo) {
     // The pane's "More" menu.
     click(row(QStringLiteral("Renew the car insurance")));
     find(QStringLiteral("panel"), QStringLiteral("Task: Renew the car insurance"));
-    click(find(QStringLiteral("button menu"), QStringLiteral("More")));
+    // A menu button (Qt Quick Controls 6.4 reports its buttons as push buttons).
+    click(find([](const Element& e) {
+        return e.name == QLatin1String("More")
+               && (e.role == QLatin1String("button menu") || e.role == QLatin1String("push button"));
+    }, QStringLiteral("the pane's More")));
     click(kButton, QStringLiteral("Delete"));
     confirmDeleteThenUndo(QStringLiteral("Renew the car insurance"), true);
     key("Escape");
@@ -316,9 +318,6 @@ TEST_F(Journeys, CompleteUndoAndDeleteThreeWaysWithConfirmationAndUndo) {
 // on them: priority, date, labels (new, add, remove, clear), section,
 // project, complete (and Undo), delete (confirmed, and Undo), Done.
 TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
-    // The Section menu's item is on screen but not yet told apart from what
-    // was there before it opened; the journey waits for that finding.
-    GTEST_SKIP() << "waits for the bulk bar's Section menu to be found by its items";
     start();
     leaveStartPage();
     addTasks({QStringLiteral("Sort the mail #Home")});
@@ -380,6 +379,7 @@ TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
     click(dialogButton(QStringLiteral("Delete")));
     waitForStore([](const StoreFile& s) { return s.taskCount() == 2; }, QStringLiteral("three deleted"));
     findStarting(QStringLiteral("Deleted 3 tasks"));
+    waitGone(isDialog, QStringLiteral("the delete confirmation"));
     click(findSettled(named(kButton, QStringLiteral("Undo")), QStringLiteral("the toast's Undo")));
     waitForStore([](const StoreFile& s) { return s.taskCount() == 5; }, QStringLiteral("three back after Undo"));
 
@@ -390,6 +390,7 @@ TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
     expectAlive(QStringLiteral("bulk bar"));
 
     quitAndRestart();
+    openPage(QStringLiteral("Inbox"));
     for (const QString& title : titles)
         row(title);
     EXPECT_EQ(store().value(QStringLiteral("SELECT count(*)") + chosenSql
