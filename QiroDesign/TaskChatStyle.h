@@ -56,6 +56,7 @@ class TaskChatStyle : public QObject {
     Q_PROPERTY(qreal chipRadius MEMBER chipRadius CONSTANT)
     Q_PROPERTY(qreal chipWashOpacity MEMBER chipWashOpacity CONSTANT)
     Q_PROPERTY(qreal chipEdgeOpacity MEMBER chipEdgeOpacity CONSTANT)
+    Q_PROPERTY(qreal conversationSpacing MEMBER conversationSpacing CONSTANT)  // the conversation's lines and chips
 
 public:
     explicit TaskChatStyle(QObject* parent = nullptr) : QObject(parent) {}
@@ -103,6 +104,7 @@ public:
     qreal chipRadius = 8;
     qreal chipWashOpacity = 0.1;
     qreal chipEdgeOpacity = 0.35;
+    qreal conversationSpacing = 8;
 };
 
 }  // namespace qiro

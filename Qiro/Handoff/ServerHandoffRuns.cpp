@@ -78,6 +78,25 @@ ServerHandoffRuns::BriefEditRoute ServerHandoffRuns::briefEditThroughLink(std::w
     };
 }
 
+ServerHandoffRuns::TalkStepRoute ServerHandoffRuns::talkThroughLink(std::weak_ptr<ServerHandoffRuns> runs) {
+    return [runs](QString json, CancelToken cancel) -> QCoro::Task<QByteArray> {
+        const std::shared_ptr<ServerHandoffRuns> owned = runs.lock();
+        std::shared_ptr<AgentLink> link = owned && owned->server() ? owned->server()->agentLink() : nullptr;
+        if (!link)
+            throw AgentError(AgentError::Code::userAuthenticationRequired);
+        QFuture<QByteArray> asked = startOn<QByteArray>(link.get(), [link, json]() -> QCoro::Task<QByteArray> {
+            co_return co_await link->talk(json);
+        });
+        co_await qCoro(asked).waitForFinished();
+        cancel.throwIfCancelled();
+        // A link gone before the step started leaves a cancelled future.
+        if (asked.isCanceled())
+            throw AgentError(AgentError::Code::userAuthenticationRequired);
+        // Rethrows the link's failure as it was thrown on its thread.
+        co_return asked.result();
+    };
+}
+
 bool ServerHandoffRuns::cloudHandoffs() const {
     return m_followsConnection ? m_direct->route().cloudHandoffs : m_cloudHandoffs;
 }

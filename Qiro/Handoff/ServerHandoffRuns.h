@@ -37,6 +37,13 @@ public:
     // when there is no link or the server fails.
     using BriefEditRoute = std::function<QCoro::Task<BriefEdit>(QString, QString, QString, CancelToken)>;
     static BriefEditRoute briefEditThroughLink(std::weak_ptr<ServerHandoffRuns> runs);
+    // One Talk or task-chat step through the hand-off link (for the model's
+    // talk link): runs on the link's thread and is awaited here; the server's
+    // refusal (AgentRefused) and transport errors pass through unchanged, and
+    // a missing link fails with AgentError (userAuthenticationRequired). A step
+    // cancelled while in flight ends with Cancelled once its reply is in.
+    using TalkStepRoute = std::function<QCoro::Task<QByteArray>(QString json, CancelToken cancel)>;
+    static TalkStepRoute talkThroughLink(std::weak_ptr<ServerHandoffRuns> runs);
     ServerHandoffs* server() const { return m_server.get(); }
     std::weak_ptr<ServerHandoffs> serverShared() const { return m_server; }
     AgentConnection* agentConnection() const { return m_connection.get(); }

@@ -35,7 +35,8 @@ void PageHeaderState::setModel(AppModel* model) {
         for (auto signal : {&AppModel::destinationChanged, &AppModel::viewOptionsChanged,
                             &AppModel::savedFiltersChanged, &AppModel::pendingCompletionsChanged,
                             &AppModel::pageRetainedChanged, &AppModel::pageWhoChanged, &AppModel::pageMarkChanged,
-                            &AppModel::planHiddenChanged})
+                            &AppModel::planHiddenChanged, &AppModel::agentRevisionChanged,
+                            &AppModel::clockMinuteChanged})
             m_connections.append(connect(model, signal, this, &PageHeaderState::schedule));
         m_connections.append(connect(&model->store(), &Store::snapshotChanged, this, &PageHeaderState::schedule));
     }

@@ -355,6 +355,9 @@ void TaskListModel::attach() {
     watch(&AppModel::pageWhoChanged);
     watch(&AppModel::pageMarkChanged);
     watch(&AppModel::firstDayOfWeekChanged);
+    // The rest of the page key: hand-off changes and the clock's minute.
+    watch(&AppModel::agentRevisionChanged);
+    watch(&AppModel::clockMinuteChanged);
     m_connections.append(
         connect(&model->store(), &Store::snapshotChanged, this, &TaskListModel::scheduleRefresh));
     registerWithPage();

@@ -68,6 +68,14 @@ void AppModel::dropProjections() {
 
 // MARK: The projection of the current page
 
+void AppModel::noteClockMinute() {
+    const std::int64_t minute = PageKey::minuteOf(m_store.now());
+    if (m_clockMinute == minute)
+        return;
+    m_clockMinute = minute;
+    Q_EMIT clockMinuteChanged();
+}
+
 PageKey AppModel::currentPageKey(Instant now) const {
     const PageRules rules = pageRules();
     PageKey key;

@@ -104,7 +104,8 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
                                                  [](const TaskItem& t) { return t.isCompleted(); });
             in.subtaskCount = QString::number(doneCount) + QLatin1Char('/') + QString::number(children.size());
         }
-        // The card's own face.
+        // The card's own face; the row's decides its needs-you mark.
+        const std::optional<RobotFace> rowFace = in.face;
         std::optional<RobotFace> cardFace = in.face;
         if (in.done)
             cardFace = RobotFace::checked;
@@ -124,9 +125,7 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
         else if (draft && (std::holds_alternative<AgentHandoff::TakenBack>(draft->flow.state()) ||
                            (finished && finished->as<AgentHandoff::Outcome::Yours>())))
             in.cardState = BoardCardState::yours;
-        else if ((draft && draft->awaitsOwner()) || openResult)
-            in.cardState = BoardCardState::needsYou;
-        else if (in.attention && cardFace)
+        else if (qiro::boardCardNeedsYou(task, m_store, m_handoffState->facts(), rowFace.has_value()))
             in.cardState = BoardCardState::needsYou;
         else if (waiting)
             in.cardState = BoardCardState::waiting;

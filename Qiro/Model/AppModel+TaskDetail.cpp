@@ -83,39 +83,16 @@ void AppModel::takePrimaryAction(const QString& taskID) {
     const std::optional<TaskItem> task = m_store.task(*id);
     if (!task || task->isCompleted() || m_pendingCompletions.contains(*id))
         return;
-    // A line Kiv proposed to keep: in the project's brief, or About me for the Inbox.
-    const QList<Comment> comments = m_store.comments(*id);
-    for (auto it = comments.crbegin(); it != comments.crend(); ++it) {
-        if (it->author != Comment::Author::agent || !it->learned || it->learned->state != LearnedLine::State::asked)
-            continue;
-        const std::optional<Project> project = m_store.project(task->projectID());
-        const bool inbox = !project || project->isInbox;
-        const LearnedLine::Home home = inbox ? LearnedLine::Home::about : LearnedLine::Home::brief;
-        if (!m_store.appendLearnedLine(it->id, *id, home))
-            showUndoToast(inbox ? QStringLiteral("About me is full, so I didn't add that. Make room in Settings.")
-                                : QStringLiteral("This brief is full, so I didn't add that."),
-                          false);
-        return;
-    }
-    if (!suggestedSubtasks(taskID).isEmpty()) {
-        acceptSuggestedSubtasks(taskID);
-        return;
-    }
+    // Subtasks a hand-off suggested, kept in the result after its draft went
+    // (a restart): still added, as one undoable change.
     const std::optional<TaskResult>& result = task->result();
-    if (result && result->handoff) {
-        if (const auto* suggest = result->handoff->as<AgentHandoff::Outcome::Suggest>()) {
-            undoableEdit(QStringLiteral("Add subtasks"), std::nullopt,
-                         [&] { m_store.addSubtasks(suggest->titles, *id); });
-            return;
-        }
-        if (result->handoff->as<AgentHandoff::Outcome::Done>())
-            completeTask(*id);
+    const auto* suggest = result && result->handoff ? result->handoff->as<AgentHandoff::Outcome::Suggest>() : nullptr;
+    if (suggest && !m_handoffState->draft(*id) && !learnedLineComment(*id)) {
+        undoableEdit(QStringLiteral("Add subtasks"), std::nullopt, [&] { m_store.addSubtasks(suggest->titles, *id); });
         return;
     }
-    if (const std::optional<HandoffDraft> draft = m_handoffState->draft(*id))
-        if (const auto* finished = std::get_if<AgentHandoff::Finished>(&draft->flow.state()))
-            if (finished->outcome.as<AgentHandoff::Outcome::Done>())
-                completeTask(*id);
+    // The task sheet's main follow-up.
+    performHandoffFollowUp(*id);
 }
 
 bool AppModel::handoffAwaitsQuestion(const QString& taskID) const {

@@ -490,6 +490,9 @@ public:
         Q_EMIT agentRevisionChanged();
     }
     void bumpAgentRevision() { raiseAgentRevision(); }
+    // The store's clock may have entered another minute (the page key's
+    // minute): `clockMinuteChanged` when it has. The shell's minute tick calls it.
+    void noteClockMinute();
 
     // MARK: Hand-off drafts, handing off and taking back (AppModel+Handoff.cpp)
 
@@ -690,8 +693,9 @@ public:
     // The owner's message to the task's own chat, kept as the owner's comment
     // (the conversation answers it once the task chat is connected).
     Q_INVOKABLE void sendTaskChat(const QString& text, const QString& taskID);
-    // Return in an empty composer: keeps a proposed learned line, adds the
-    // subtasks a suggestion proposes or completes a task Kiv finished.
+    // Return in an empty composer: the task's main follow-up (keeps a proposed
+    // learned line, answers Kiv's question with its suggested option, adds the
+    // subtasks a suggestion proposes or completes a task Kiv finished).
     Q_INVOKABLE void takePrimaryAction(const QString& taskID);
     // The ownership line's rules.
     Q_INVOKABLE bool isPlainlyYours(const QString& taskID) const;
@@ -1478,6 +1482,9 @@ public:
     std::optional<QString> routerKey() const;
     bool routerOnline() const;
     bool openRouterConnected() const;
+    // The hand-off server's Talk step, while the server route holds a link;
+    // none otherwise.
+    TalkLink talkLink() const;
     // The transcript changed: save the view preferences (they carry it).
     void saveViewPreferences() { scheduleViewPreferencesSave(); }
 
@@ -1587,6 +1594,7 @@ Q_SIGNALS:
     void firstFrameShownChanged();
     void reduceMotionChanged();
     void agentRevisionChanged();
+    void clockMinuteChanged();
     void handoffDraftsChanged();
     void pendingConnectionTaskChanged();
     void pendingWakeReducedChanged();
@@ -1821,6 +1829,7 @@ private:
     bool m_firstFrameShown = false;
     bool m_reduceMotion = false;
     TalkState* m_talk = nullptr;  // a child of the model
+    std::optional<std::int64_t> m_clockMinute;  // the minute last announced
     TalkServices m_talkServices;
     bool m_revealingTalkTask = false;
     std::optional<StartProgress> m_startProgress;

@@ -1,5 +1,6 @@
 #include "Qiro/Rows/RowHandoffRules.h"
 
+#include "Qiro/TaskChat/TaskConversation.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
@@ -66,7 +67,7 @@ std::optional<QString> statusWords(const TaskItem& task, const HandoffFacts& fac
     if (facts.asleep->contains(task.id()))
         return QStringLiteral("Waiting for news");
     if (task.directRun() && task.directRun()->atLimit.value_or(false))
-        return QStringLiteral("Back with you · it reached its spending limit");
+        return handBackSpendLine(task);
     const Outcome* outcome = draft ? draft->flow.outcome() : nullptr;
     const bool finished = outcome != nullptr;
     if (!finished && result && result->handoff)

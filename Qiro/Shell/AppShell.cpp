@@ -13,6 +13,7 @@
 #include "Qiro/Shell/DayChangeObserver.h"
 #include "Qiro/Shell/LaunchFootprint.h"
 #include "Qiro/Shell/LaunchTimer.h"
+#include "Qiro/Shell/MinuteTick.h"
 #include "Qiro/Shell/ReminderScheduler.h"
 #include "Qiro/Shell/ShellState.h"
 #include "Qiro/Model/DisplayTokens.h"
@@ -210,8 +211,10 @@ void AppShell::buildModel() {
         AppModel::Services services;
         services.runs = runs;
         services.linkBriefEdit = ServerHandoffRuns::briefEditThroughLink(runs);
+        // Talk and every task chat reach the hand-off server through the same link.
+        services.talk.link = ServerHandoffRuns::talkThroughLink(runs);
         m_model = std::make_unique<AppModel>(*m_store, viewPreferencesFile(), std::move(services));
-        runs->connectServer(*m_model);
+        runs->connectServer(*m_model, m_agentServices);
         // Quitting writes the hand-off journal first (the link stops its job).
         if (!m_hooks.flushHandoffs)
             m_hooks.flushHandoffs = [weak = std::weak_ptr<ServerHandoffRuns>(runs)]() -> std::optional<QString> {
@@ -227,6 +230,9 @@ void AppShell::buildModel() {
     }
     // What the model takes over from the shell.
     AppModel& model = *m_model;
+    // Pages follow the clock's minute (their key holds it).
+    m_minuteTick = std::make_unique<MinuteTick>(clock(), [&model] { model.noteClockMinute(); });
+    m_minuteTick->start();
     if (!m_hooks.commitAllPending)
         m_hooks.commitAllPending = [&model] {
             model.commitAllPending();

@@ -30,6 +30,7 @@
 //
 // Main thread. The shell must be destroyed before the QGuiApplication.
 
+#include "Qiro/Handoff/AgentConnection.h"
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/LaunchOptions.h"
 #include "Qiro/Shell/ShellState.h"
@@ -54,6 +55,7 @@ namespace qiro {
 class AppModel;
 class DataFiles;
 class DayChangeObserver;
+class MinuteTick;
 class ReminderScheduler;
 class ShellState;
 class Store;
@@ -133,6 +135,10 @@ public:
     // How the store file is opened; by default from disk (FileStoreOpener).
     // Tests put in an in-memory opener. Before start().
     void setStoreOpener(std::shared_ptr<StoreOpener> opener) { m_storeOpener = std::move(opener); }
+    // How the owner's hand-off server is reached; by default the real signed
+    // transport on the agent thread. Tests put in a transport to a server on
+    // loopback. Before start().
+    void setAgentServices(AgentConnection::Services services) { m_agentServices = std::move(services); }
 
     // The start-up work after the first frame (see above). Runs once; the
     // window's first frame calls it a moment later, as the app model will.
@@ -236,6 +242,7 @@ private:
     Hooks m_hooks;
     StoreLocation m_storeLocation;
     std::shared_ptr<StoreOpener> m_storeOpener;
+    AgentConnection::Services m_agentServices;
 
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TerminationSignals> m_signals;
@@ -245,6 +252,7 @@ private:
     std::unique_ptr<ShellState> m_shellState;
     std::unique_ptr<ReminderScheduler> m_reminders;
     std::unique_ptr<DayChangeObserver> m_dayObserver;
+    std::unique_ptr<MinuteTick> m_minuteTick;  // made with the model, goes before it
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<DataFiles> m_dataFiles;  // its file chooser lives in the engine
     std::unique_ptr<QQuickWindow> m_settingsWindow;

@@ -45,6 +45,12 @@ bool AppModel::openRouterConnected() const {
     return m_routerConnection->openRouterConnected() || m_runs->route().openRouterConnected;
 }
 
+TalkLink AppModel::talkLink() const {
+    if (!m_talkServices.link || !m_runs->route().hasAgentLink)
+        return {};
+    return m_talkServices.link;
+}
+
 QStringList AppModel::talkFilterNames() const {
     QStringList names;
     for (const SavedFilter& filter : allSavedFilters())

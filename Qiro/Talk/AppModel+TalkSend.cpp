@@ -12,7 +12,6 @@
 #include "Qiro/Talk/TalkTurn.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
-#include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkLimits.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Assistant/TalkLocalIntents.h"
@@ -35,18 +34,22 @@ const QString kTooLong = QStringLiteral("This message is too long. Your words st
 const QString kNotConnected = QStringLiteral("Kiv isn't connected yet.");
 const QString kOffline = QStringLiteral("You're offline. Your words stay here.");
 
-// "start on <title>" naming exactly one open task outside archived projects.
+// "start on " and a title naming exactly one open task outside archived
+// projects. The name is what follows those nine characters of the trimmed
+// words, as typed: a second space stays part of it. The intent names the
+// matched task by its own title.
 std::optional<TalkIntent> startOnIntent(const QString& words, const Store& store) {
-    const QString lower = words.trimmed().toLower();
-    if (!lower.startsWith(QLatin1String("start on ")))
+    const QString trimmed = words.trimmed();
+    if (!trimmed.toLower().startsWith(QLatin1String("start on ")))
         return std::nullopt;
-    const QString title = words.trimmed().mid(9).trimmed();
+    const QString name = trimmed.mid(9);
     std::optional<QString> found;
     int matches = 0;
     for (const TaskItem& task : store.snapshot().tasks) {
         if (task.isCompleted() || store.isProjectArchived(task.projectID()))
             continue;
-        if (task.content().trimmed().compare(title, Qt::CaseInsensitive) == 0) {
+        // Letter case aside (the collator of a C locale would tell cases apart).
+        if (task.content().compare(name, Qt::CaseInsensitive) == 0) {
             ++matches;
             found = task.content();
         }
@@ -55,7 +58,7 @@ std::optional<TalkIntent> startOnIntent(const QString& words, const Store& store
         return std::nullopt;
     TalkIntent intent;
     intent.kind = TalkIntent::Kind::tools;
-    intent.operations = {TalkOperation(Action::agentStart, TalkOperation::Scope::named, title, QString())};
+    intent.operations = {TalkOperation(Action::agentStart, TalkOperation::Scope::named, *found, QString())};
     return intent;
 }
 
@@ -107,14 +110,9 @@ void AppModel::sendTalk() {
         runLocalIntent(confirm, words);
         return;
     }
-    // An answer to "Which task do you mean?" is the owner's own choice: the
-    // action runner settles the pick before anything else.
-    if (pending && !pending->confirmation &&
-        TalkChoice::resolveChoiceReply(*pending, TalkIntent(), words, m_store).kind !=
-            TalkChoice::Reply::Kind::notAnswer) {
-        runLocalIntent(TalkIntent(), words);
-        return;
-    }
+    // A waiting choice ("Which task do you mean?") is settled further on: the
+    // action runner offers it the owner's words before anything else, whether
+    // the intent came from a local step or from the model's turn.
     if (m_talk->useLocalLookups && !pending) {
         if (std::optional<TalkIntent> intent = startOnIntent(words, m_store)) {
             runLocalIntent(*intent, words);
@@ -128,7 +126,8 @@ void AppModel::sendTalk() {
     }
 
     const std::optional<QString> key = routerKey();
-    const bool hasLink = static_cast<bool>(m_talkServices.link);
+    const TalkLink link = talkLink();
+    const bool hasLink = static_cast<bool>(link);
     bool reachable = false;
     if (key)
         reachable = routerOnline();
@@ -189,7 +188,7 @@ void AppModel::sendTalk() {
     } else if (m_localModelName) {
         inputs.localModelName = m_localModelName;
     } else {
-        inputs.link = m_talkServices.link;
+        inputs.link = link;
     }
     inputs.routerClient = m_talkServices.routerClient.value_or(OpenRouterClient());
     inputs.localClient = m_talkServices.localClient.value_or(OllamaClient(OllamaClient::defaultBase(), 120));

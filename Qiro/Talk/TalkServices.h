@@ -30,7 +30,9 @@ struct TalkServices {
     std::shared_ptr<TalkToolCalls> tools;           // none: LeastTalkToolCalls
     std::optional<OpenRouterClient> routerClient;   // none: a new client per turn
     std::optional<OllamaClient> localClient;        // none: the default server, 120 s
-    TalkLink link;                                  // none: no hand-off link
+    // The hand-off server's step (the shell's goes through the hand-off link);
+    // used only while the server route holds a link. None: no hand-off route.
+    TalkLink link;
     // The OpenRouter key; none: the model connection's.
     std::function<std::optional<QString>()> routerKey;
     // The network path is usable; none: the connection card's reachability.

@@ -278,7 +278,8 @@ void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& ta
     // C1. The route: the owner's key, the local model, the hand-off server.
     TalkRoute route;
     const std::optional<QString> key = model.routerKey();
-    const bool link = model.sendsHandoffsToServer() && static_cast<bool>(services.link);
+    const TalkLink serverLink = model.talkLink();
+    const bool link = model.sendsHandoffsToServer() && static_cast<bool>(serverLink);
     route.kind = TalkRoute::choose(key, model.localModelName(), link);
     if (route.kind == TalkRoute::Kind::none) {
         notice(kNotConnected);
@@ -306,7 +307,7 @@ void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& ta
     else if (route.kind == TalkRoute::Kind::local)
         route.localModelName = model.localModelName();
     else
-        route.link = services.link;
+        route.link = serverLink;
     route.routerClient = services.routerClient.value_or(OpenRouterClient());
     route.localClient = services.localClient.value_or(OllamaClient(OllamaClient::defaultBase(), 120));
     x.route = std::move(route);

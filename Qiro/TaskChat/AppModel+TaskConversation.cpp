@@ -229,7 +229,11 @@ bool taskHasRecord(const AppModel& model, const TaskItem& task) {
     if (model.handoffState().sampleRows().contains(task.id()) || task.isCompleted() ||
         model.pendingCompletions().contains(task.id()))
         return true;
-    if (const std::optional<HandoffDraft> draft = model.handoffState().draft(task.id()); draft && draft->isPaused)
+    // What the conversation offers: an answer, a ready draft, a looked line.
+    if (const std::optional<HandoffDraft> draft = model.handoffState().draft(task.id());
+        draft && (draft->isPaused || draft->awaitsOwner()))
+        return true;
+    if (model.lookedLine(task.id()))
         return true;
     return task.directRun() && task.directRun()->state == DirectRun::State::stopped;
 }

@@ -87,6 +87,7 @@ Rectangle {
                         proposalCard: Component { TaskChatProposal {} }
                         descriptionHints: Component { DescriptionHints {} }
                         kivReadsLine: Component { KivReadsLine {} }
+                        conversation: Component { TaskConversation {} }
                         opacity: AppModel.reduceMotion ? 1 : 0
                         NumberAnimation on opacity {
                             running: !AppModel.reduceMotion

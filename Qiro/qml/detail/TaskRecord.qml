@@ -7,7 +7,7 @@ import Qiro
 // subtasks, Kiv's suggestions and result, handed in as `above`), "Record"
 // (only with comments or conversation content), one entry per comment,
 // "Kiv is reading…" while the task's chat reads, then the task conversation
-// (a slot of the task chat issue). Only the entries in view exist, so a long
+// (what the owner can do next with Kiv). Only the entries in view exist, so a long
 // record opens as fast as a short one. It starts at the bottom and follows
 // it while the owner has not scrolled away; new entries bring it back.
 ListView {
@@ -142,7 +142,7 @@ ListView {
         width: record.width
         leftPadding: DetailStyle.lowerSide
         rightPadding: DetailStyle.lowerSide
-        topPadding: record.count > 0 && (reading.visible || conversationSlot.item) ? record.spacing : 0
+        topPadding: record.count > 0 && (reading.visible || conversationSlot.visible) ? record.spacing : 0
         bottomPadding: DetailStyle.lowerBottom
         spacing: DetailStyle.recordSpacing
 
@@ -160,6 +160,8 @@ ListView {
             x: record.indent
             width: record.innerWidth - record.indent
             active: record.conversation !== null
+            // No space while the conversation has nothing to show.
+            visible: item !== null && (item.hasContent === undefined || item.hasContent)
             sourceComponent: record.conversation
             onLoaded: item.taskID = Qt.binding(() => record.taskID)
         }

@@ -6,6 +6,7 @@
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "app/talktools/TalkToolsRig.h"
+#include "support/EventLoopWait.h"
 
 #include <gtest/gtest.h>
 
@@ -294,22 +295,43 @@ TEST_F(DispatcherTest, SeveralFittingTasksAskWhichOneAndTheAnswerActsOnIt) {
     EXPECT_FALSE(archive().pending());
 }
 
-TEST_F(DispatcherTest, TheOwnersTypedAnswerToAPickIsSettledBeforeAnyModel) {
+// A waiting choice does not stop the send's later steps: the words go on to
+// the model's turn (here on the owner's key), and the action runner the turn
+// hands its answer to settles the pick with the owner's own words.
+TEST_F(DispatcherTest, TheOwnersTypedAnswerToAPickGoesOnToTheTurnWhoseRunnerSettlesIt) {
+    QStringList asked;
+    ModelRig::Options options;
+    options.talk.routerKey = [] { return std::optional<QString>(QStringLiteral("sk-or-test")); };
+    options.talk.routerOnline = [] { return true; };
+    options.talk.stepHook = [&asked](TalkStep, std::shared_ptr<TalkTurnSpend>) -> TalkStep {
+        return [&asked](QString input, std::optional<QString>) -> QCoro::Task<QByteArray> {
+            asked << input;
+            co_return QByteArrayLiteral(R"({"kind":"chat","reply":"Noted."})");
+        };
+    };
+    ModelRig keyed(options);
     // The model's own dispatcher, as the running app has it.
-    TalkTools* dispatcher = talkDispatcher(*rig.model);
+    TalkTools* dispatcher = talkDispatcher(*keyed.model);
     ASSERT_NE(dispatcher, nullptr);
-    const QUuid mom = rig.addTask("Call mom");
-    const QUuid dad = rig.addTask("Call dad");
-    listed({mom, dad});
+    const QUuid mom = keyed.addTask("Call mom");
+    const QUuid dad = keyed.addTask("Call dad");
+    keyed.model->talk()->modifyArchive([&](TalkArchive& a) {
+        TalkMessage list = TalkMessage::reply(QStringLiteral("Here they are."));
+        list.tasks = {mom, dad};
+        list.resultKind = QStringLiteral("query");
+        a.messages.append(list);
+        a.lastResult = QList<QUuid>{mom, dad};
+    });
     dispatcher->applyToolCalls(step({op(Action::taskComplete, {}, {}, TalkOperation::Scope::last)}), "complete it",
                                false, std::nullopt, false, nullptr, std::nullopt);
-    ASSERT_TRUE(archive().pending());
-    rig.model->setCommandBarText("2");
-    rig.model->sendTalk();
-    EXPECT_TRUE(rig.task(dad).isCompleted());
-    EXPECT_FALSE(rig.task(mom).isCompleted());
-    EXPECT_FALSE(archive().pending());
-    EXPECT_FALSE(rig.model->talk()->reading()) << "no model turn started";
+    ASSERT_TRUE(keyed.model->talk()->archive().pending());
+    keyed.model->setCommandBarText("2");
+    keyed.model->sendTalk();
+    ASSERT_TRUE(waitUntil([&] { return !keyed.model->talk()->reading(); }));
+    EXPECT_EQ(asked.size(), 1) << "the words reached the model";
+    EXPECT_TRUE(keyed.task(dad).isCompleted());
+    EXPECT_FALSE(keyed.task(mom).isCompleted());
+    EXPECT_FALSE(keyed.model->talk()->archive().pending());
 }
 
 struct ChoiceRow {

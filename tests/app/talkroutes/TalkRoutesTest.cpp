@@ -13,7 +13,15 @@ namespace qiro::test {
 namespace {
 
 // Hand-off runs whose settings send hand-offs to the hand-off server.
+// Hand-offs go to an enrolled server whose link exists.
 struct ServerRuns final : HandoffRuns {
+    HandoffRoute route() const override {
+        HandoffRoute route;
+        route.cloudHandoffs = true;
+        route.openRouterConnected = true;
+        route.hasAgentLink = true;
+        return route;
+    }
     bool sendsHandoffsToServer() const override { return true; }
 };
 

@@ -3,6 +3,7 @@
 
 #include "app/talkloop/TalkRig.h"
 
+#include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Talk/TalkTurn.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Handoff/AgentError.h"
@@ -27,12 +28,23 @@ struct Route {
     bool link = false;
 };
 
+// A hand-off link exists (the server route's), hand-offs aside.
+struct LinkRuns final : HandoffRuns {
+    HandoffRoute route() const override {
+        HandoffRoute route;
+        route.hasAgentLink = true;
+        return route;
+    }
+};
+
 std::unique_ptr<TalkRig> rigWith(std::shared_ptr<Route> route) {
     return std::make_unique<TalkRig>([route](ModelRig::Options& options) {
         options.talk.routerKey = [route] { return route->key; };
         options.talk.routerOnline = [route] { return route->online; };
-        if (route->link)
+        if (route->link) {
+            options.runs = std::make_shared<LinkRuns>();
             options.talk.link = [](QString, CancelToken) -> QCoro::Task<QByteArray> { co_return QByteArray(); };
+        }
     });
 }
 

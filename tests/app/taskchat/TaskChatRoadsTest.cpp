@@ -24,7 +24,15 @@ namespace {
 
 constexpr const char* kChat = "/api/v1/chat/completions";
 
+// Hand-offs go to an enrolled server whose link exists.
 struct ServerRuns final : HandoffRuns {
+    HandoffRoute route() const override {
+        HandoffRoute route;
+        route.cloudHandoffs = true;
+        route.openRouterConnected = true;
+        route.hasAgentLink = true;
+        return route;
+    }
     bool sendsHandoffsToServer() const override { return true; }
 };
 

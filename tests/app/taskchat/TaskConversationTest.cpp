@@ -332,6 +332,13 @@ TEST_F(TaskConversationTest, RecordReadings) {
     EXPECT_FALSE(taskHasRecord(model, rig.task(id))) << "a finished run alone";
     handoffs.setDraft(id, draftWith(AgentHandoff(), true));
     EXPECT_TRUE(taskHasRecord(model, rig.task(id))) << "a paused hand-off";
+    handoffs.setDraft(id, draftWith(AgentHandoff(), false));
+    EXPECT_FALSE(taskHasRecord(model, rig.task(id))) << "a hand-off at work";
+    AgentHandoff asking;
+    ASSERT_TRUE(asking.finish(AgentHandoff::Outcome::question({QStringLiteral("Aisle or window?"),
+                                                                {QStringLiteral("Aisle"), QStringLiteral("Window")}, 1})));
+    handoffs.setDraft(id, draftWith(asking, false));
+    EXPECT_TRUE(taskHasRecord(model, rig.task(id))) << "a question waits for its answer";
     handoffs.setDraft(id, std::nullopt);
     store.complete(id);
     EXPECT_TRUE(taskHasRecord(model, rig.task(id))) << "completed";
