@@ -61,31 +61,43 @@ Item {
         size: box.input.child ? 14 : 17
     }
 
-    RobotGlyph {
-        objectName: "rowRobotGlyph"
-        anchors.centerIn: parent
-        visible: !box.resting
-        width: 24
-        height: 24
-        scale: box.input.boardCard ? 0.8 : 1.0
-        face: box.faceValue(box.input.face, box.input.done, box.pressing)
-        priority: box.input.priority
-        size: box.input.child ? 14 : 17
-        attention: box.input.attention
-        boardCard: box.input.boardCard
-        dotGround: box.dotGround
+    // The assistant glyph is made the first time the box leaves its resting
+    // look (most boxes never do) and kept after, so its faces animate on.
+    PartOnUse {
+        host: box
+        keep: true
+        active: !box.resting
+        sourceComponent: RobotGlyph {
+            objectName: "rowRobotGlyph"
+            anchors.centerIn: parent
+            visible: !box.resting
+            width: 24
+            height: 24
+            scale: box.input.boardCard ? 0.8 : 1.0
+            face: box.faceValue(box.input.face, box.input.done, box.pressing)
+            priority: box.input.priority
+            size: box.input.child ? 14 : 17
+            attention: box.input.attention
+            boardCard: box.input.boardCard
+            dotGround: box.dotGround
+        }
     }
 
-    // The focus ring of the box's own keyboard focus.
-    Rectangle {
-        objectName: "rowBoxFocusRing"
-        anchors.fill: parent
-        anchors.margins: -0.2
-        visible: box.focused
-        radius: 6
-        color: "transparent"
-        border.width: 2
-        border.color: Tokens.accent
+    // The focus ring of the box's own keyboard focus, made when it first has it.
+    PartOnUse {
+        host: box
+        keep: true
+        active: box.focused
+        sourceComponent: Rectangle {
+            objectName: "rowBoxFocusRing"
+            anchors.fill: parent
+            anchors.margins: -0.2
+            visible: box.focused
+            radius: 6
+            color: "transparent"
+            border.width: 2
+            border.color: Tokens.accent
+        }
     }
 
     function faceValue(name, done, pressing) {
