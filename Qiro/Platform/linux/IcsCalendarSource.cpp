@@ -86,6 +86,11 @@ struct IcsEvent {
     mutable QString expandedZone;
     mutable std::time_t expandedFrom = 0, expandedTo = 0;
     mutable QList<std::pair<Instant, Instant>> expandedSpans;
+    // A single event's span as placed in `placedZone` (zone rules are slow
+    // to apply, and a floating or all-day time depends on the zone).
+    mutable bool placed = false;
+    mutable QString placedZone;
+    mutable std::optional<Instant> placedStart, placedEnd;
 };
 
 struct IcsCalendarSource::ParsedFile {
@@ -294,12 +299,18 @@ void appendEvents(const IcsCalendarSource::ParsedFile& file, Instant from, Insta
     for (const IcsEvent& event : file.events) {
         const bool allDay = event.dtstart.is_date;
         if (!event.repeating) {
-            const std::optional<Instant> start = instantOf(event.dtstart, calendar);
-            std::optional<Instant> end = instantOf(event.dtend, calendar);
+            if (!event.placed || event.placedZone != calendar.timeZoneId()) {
+                event.placedStart = instantOf(event.dtstart, calendar);
+                event.placedEnd = instantOf(event.dtend, calendar);
+                if (event.placedStart && (!event.placedEnd || *event.placedEnd < *event.placedStart))
+                    event.placedEnd = event.placedStart;
+                event.placedZone = calendar.timeZoneId();
+                event.placed = true;
+            }
+            const std::optional<Instant>& start = event.placedStart;
+            const std::optional<Instant>& end = event.placedEnd;
             if (!start)
                 continue;
-            if (!end || *end < *start)
-                end = start;
             if (*start < to && from < *end)
                 out.append(CalendarEntry{calendarEntryID(event.uid, *start), event.title, *start, *end, allDay});
             continue;
