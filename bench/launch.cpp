@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -309,6 +310,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--bare-window") == 0)
             return runBareWindow(argc, argv);
+        // The benchmark's store kept for a look in a real window:
+        // `bench_launch --make-store <store file> <tasks>`.
+        if (std::strcmp(argv[i], "--make-store") == 0 && i + 2 < argc) {
+            QCoreApplication app(argc, argv);
+            fillStore(QString::fromLocal8Bit(argv[i + 1]), std::atoi(argv[i + 2]));
+            return 0;
+        }
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
