@@ -1,6 +1,7 @@
 #include "QiroDesign/Design.h"
 
 #include "QiroDesign/GlyphImageProvider.h"
+#include "QiroDesign/ShadowImageProvider.h"
 #include "QiroDesign/Tokens.h"
 
 #include <QQmlComponent>
@@ -31,6 +32,7 @@ void installDesign(QQmlEngine& engine) {
 
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QString::fromLatin1(GlyphImageProvider::providerId), new GlyphImageProvider);
+    engine.addImageProvider(QString::fromLatin1(ShadowImageProvider::providerId), new ShadowImageProvider);
 
     // The module registers its types when it is first imported, and a type
     // looked up before that (tokens()) would find nothing and keep the module

@@ -13,7 +13,8 @@ class Tokens;
 void configureDesignStyle();
 
 // Makes the module usable in `engine`: adds the import path of the modules
-// compiled into the program ("qrc:/qt/qml") and the glyph image provider.
+// compiled into the program ("qrc:/qt/qml") and the glyph and shadow image
+// providers.
 // Call once per engine, before loading QML that imports QiroDesign.
 void installDesign(QQmlEngine& engine);
 

@@ -1,23 +1,37 @@
-// Launch benchmarks. Programs run offscreen with the software scene graph, on a
-// store in a temporary folder, with no D-Bus, so the numbers compare the same
-// work on any machine.
+// Launch benchmarks: how soon qiro shows its first frame, how many Qt Quick
+// items its window holds then and how much memory it keeps resident, each
+// beside a bare Qt Quick window (one rectangle) started the same way under the
+// same platform. Stores live in a temporary folder; no D-Bus.
 //
-//   BM_BareQuickWindow       this program re-run with "--bare-window": a
-//                            QGuiApplication and a QML window with one rectangle,
-//                            ending at its first frame. Reports `first_frame_ms`
-//                            (from the start of main) and `wall_ms` (spawn to exit).
-//   BM_LaunchEmptyStore      qiro --measure-launch (QIRO_LAUNCH_ONLY) on an
-//                            existing empty store: every interval as a counter,
-//                            `first_frame_ms` against the bare window's
-//                            (`vs_bare`, target at most 2).
-//   BM_Launch10k             the same on a store of 10,000 tasks (target: first
-//                            frame under 500 ms, every interval printed).
-//   BM_QuitPath10k           AppShell::quit on a 10,000-task store with one held
-//                            completion to commit and save (target under 200 ms).
-//   BM_ReminderRebuild10k    ReminderScheduler::rebuild over 10,000 tasks, half
-//                            of them timed with reminders (target under 5 ms).
+// Every round starts the bare window and qiro one after the other, so that
+// the load of a shared machine falls on both alike; each child waits 3 s past
+// its first frame, reads its resident memory and quits. The counters are
+// medians over the rounds:
+//   first_frame_ms     spawn to the first frame swapped (exec and dynamic
+//                      linking included), read on the monotonic clock
+//   bare_ms            the same for the bare window
+//   ratio              first_frame_ms / bare_ms, the median of the rounds'
+//   items              Qt Quick items in the window at its first frame
+//   resident_MiB       resident memory 3 s after the first frame
+//   bare_resident_MiB  the same for the bare window
+//   target_ratio, target_resident_MiB, met (1 when both are within target)
+// and every launch line qiro prints (`step_store_load_ms`, `step_window_ms`, ...).
+//
+//   BM_Launch/offscreen_empty  offscreen platform, software scene graph, an
+//                              existing empty store (target: ratio <= 1.5)
+//   BM_Launch/offscreen_10k    the same on 10,000 tasks, the Today page
+//                              (ratio <= 2, resident <= 60 MiB)
+//   BM_Launch/xcb_empty        the xcb platform with OpenGL and the threaded
+//                              render loop, on the display in DISPLAY (run
+//                              under xvfb-run); skipped without one (<= 1.3)
+//   BM_Launch/xcb_10k          the same on 10,000 tasks (<= 1.8, <= 150 MiB)
+//   BM_QuitPath10k             AppShell::quit on a 10,000-task store with one held
+//                              completion to commit and save (target under 200 ms).
+//   BM_ReminderRebuild10k      ReminderScheduler::rebuild over 10,000 tasks, half
+//                              of them timed with reminders (target under 5 ms).
 
 #include "Qiro/Shell/AppShell.h"
+#include "Qiro/Shell/LaunchFootprint.h"
 #include "Qiro/Shell/ReminderScheduler.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Store/Store.h"
@@ -30,21 +44,34 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
 using namespace qiro;
 
-QElapsedTimer g_sinceMain;
-double g_bareFirstFrameMs = 0;
+// How long each child stays up past its first frame before it reads its memory.
+constexpr int kSettleSeconds = 3;
 
-// The child side of BM_BareQuickWindow.
+enum class Platform { offscreen, xcb };
+
+// The goals; 0 means none.
+struct Goal {
+    double ratio;
+    double residentMiB;
+};
+
+// The child side of the bare window: prints the same footprint lines as
+// qiro --measure-launch ("clock first frame", "count items", "memory resident").
 int runBareWindow(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QQmlEngine engine;
@@ -56,22 +83,37 @@ int runBareWindow(int argc, char** argv) {
     auto* quick = qobject_cast<QQuickWindow*>(window.get());
     if (!quick)
         return 2;
-    QObject::connect(quick, &QQuickWindow::frameSwapped, &app, [] {
-        std::printf("first frame %.1f\n", double(g_sinceMain.nsecsElapsed()) / 1e6);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
+    QObject::connect(
+        quick, &QQuickWindow::frameSwapped, &app,
+        [quick] {
+            std::printf("clock first frame %.3f\n", LaunchFootprint::monotonicMs());
+            std::printf("count items %d\n", LaunchFootprint::countItems(quick->contentItem()));
+            std::fflush(stdout);
+            QTimer::singleShot(kSettleSeconds * 1000, [] {
+                std::printf("memory resident %.1f\n", LaunchFootprint::residentMiB());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        },
+        Qt::SingleShotConnection);
     return QGuiApplication::exec();
 }
 
-QProcessEnvironment childEnvironment(const QString& folder) {
+QProcessEnvironment childEnvironment(const QString& folder, Platform platform) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    env.remove(QStringLiteral("QSG_RENDER_LOOP"));
+    if (platform == Platform::offscreen) {
+        env.remove(QStringLiteral("DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    }
     env.insert(QStringLiteral("QIRO_STORE"), folder + QStringLiteral("/store.json"));
     env.insert(QStringLiteral("QIRO_LAUNCH_ONLY"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QIRO_QA_DELAY"), QString::number(kSettleSeconds));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + folder + QStringLiteral("/nobus"));
@@ -110,94 +152,115 @@ void fillStore(const QString& storeFile, int count) {
     store.save();
 }
 
-// Runs a launch measurement; the printed lines as name -> milliseconds.
-std::map<QString, double> measureLaunch(const QString& folder, double& wallMs) {
-    QProcess qiro;
-    qiro.setProcessEnvironment(childEnvironment(folder));
-    QElapsedTimer wall;
-    wall.start();
-    qiro.start(QStringLiteral(QIRO_BINARY), {QStringLiteral("--measure-launch")});
-    qiro.waitForFinished(120000);
-    wallMs = double(wall.nsecsElapsed()) / 1e6;
-    std::map<QString, double> lines;
-    for (const QByteArray& line : qiro.readAllStandardOutput().split('\n')) {
+// One child's report: its launch lines by name, and the footprint.
+struct Run {
+    bool ok = false;
+    double firstFrameMs = 0;  // from spawn
+    double items = 0;
+    double residentMiB = 0;
+    std::map<QString, double> intervals;
+    QString problem;
+};
+
+Run runChild(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) {
+    QProcess child;
+    child.setProcessEnvironment(env);
+    const double spawned = LaunchFootprint::monotonicMs();
+    child.start(program, arguments);
+    Run run;
+    if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+        run.problem = QStringLiteral("%1 failed: %2").arg(program, QString::fromUtf8(child.readAllStandardError()).right(400));
+        return run;
+    }
+    bool sawFrame = false;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const QString text = QString::fromUtf8(line);
-        if (!text.startsWith(QStringLiteral("launch ")))
-            continue;
-        lines[text.section(u' ', 1, -2)] = text.section(u' ', -1).toDouble();
+        const double value = text.section(u' ', -1).toDouble();
+        if (text.startsWith(QStringLiteral("clock first frame "))) {
+            run.firstFrameMs = value - spawned;
+            sawFrame = true;
+        } else if (text.startsWith(QStringLiteral("count items "))) {
+            run.items = value;
+        } else if (text.startsWith(QStringLiteral("memory resident "))) {
+            run.residentMiB = value;
+        } else if (text.startsWith(QStringLiteral("launch "))) {
+            run.intervals[text.section(u' ', 1, -2)] = value;
+        }
     }
-    return lines;
+    run.ok = sawFrame && run.residentMiB > 0;
+    if (!run.ok)
+        run.problem = program + QStringLiteral(" printed no first frame or memory");
+    return run;
 }
 
-void reportLaunch(benchmark::State& state, const std::map<QString, double>& sums, int runs, double wallMs) {
-    for (const auto& [name, ms] : sums) {
-        QString key = name;
-        key.replace(u' ', u'_');
-        state.counters[(key + QStringLiteral("_ms")).toStdString()] = ms / runs;
-    }
-    state.counters["wall_ms"] = wallMs / runs;
-    state.counters["intervals"] = double(sums.size());
-    if (g_bareFirstFrameMs > 0 && sums.count(QStringLiteral("first frame")))
-        state.counters["vs_bare"] = sums.at(QStringLiteral("first frame")) / runs / g_bareFirstFrameMs;
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-void BM_BareQuickWindow(benchmark::State& state) {
-    double firstFrame = 0;
-    double wall = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        QProcess child;
-        QProcessEnvironment env = childEnvironment(preparedFolder(QStringLiteral("bare")));
-        child.setProcessEnvironment(env);
-        QElapsedTimer timer;
-        timer.start();
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-window")});
-        child.waitForFinished(60000);
-        wall += double(timer.nsecsElapsed()) / 1e6;
-        const QString out = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
-        firstFrame += out.section(u' ', -1).toDouble();
-        ++runs;
+void BM_Launch(benchmark::State& state, Platform platform, int tasks, Goal goal) {
+    if (platform == Platform::xcb && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run for the xcb cases");
+        return;
     }
-    g_bareFirstFrameMs = firstFrame / runs;
-    state.counters["first_frame_ms"] = g_bareFirstFrameMs;
-    state.counters["wall_ms"] = wall / runs;
-}
-BENCHMARK(BM_BareQuickWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void launchBenchmark(benchmark::State& state, int tasks) {
     const QString folder = preparedFolder(QStringLiteral("launch-%1").arg(tasks));
     if (!QFile::exists(folder + QStringLiteral("/store.sqlite"))) {
         QDir().mkpath(folder);
         fillStore(folder + QStringLiteral("/store.json"), tasks);
     }
-    std::map<QString, double> sums;
-    double wall = 0;
-    int runs = 0;
+    const QProcessEnvironment env = childEnvironment(folder, platform);
+    const QProcessEnvironment bareEnv = childEnvironment(preparedFolder(QStringLiteral("bare")), platform);
+    std::vector<double> frame, bare, ratio, items, resident, bareResident;
+    std::map<QString, std::vector<double>> intervals;
     for (auto _ : state) {
-        double runWall = 0;
-        for (const auto& [name, ms] : measureLaunch(folder, runWall))
-            sums[name] += ms;
-        wall += runWall;
-        ++runs;
+        const Run b = runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-window")}, bareEnv);
+        const Run q = runChild(QStringLiteral(QIRO_BINARY), {QStringLiteral("--measure-launch")}, env);
+        if (!b.ok || !q.ok) {
+            state.SkipWithError(qPrintable(b.ok ? q.problem : b.problem));
+            return;
+        }
+        frame.push_back(q.firstFrameMs);
+        bare.push_back(b.firstFrameMs);
+        ratio.push_back(q.firstFrameMs / b.firstFrameMs);
+        items.push_back(q.items);
+        resident.push_back(q.residentMiB);
+        bareResident.push_back(b.residentMiB);
+        for (const auto& [name, ms] : q.intervals)
+            intervals[name].push_back(ms);
     }
-    reportLaunch(state, sums, runs, wall);
+    for (const auto& [name, values] : intervals) {
+        QString key = name;
+        key.replace(u' ', u'_');
+        state.counters[(QStringLiteral("step_") + key + QStringLiteral("_ms")).toStdString()] = median(values);
+    }
+    state.counters["first_frame_ms"] = median(frame);
+    state.counters["bare_ms"] = median(bare);
+    state.counters["ratio"] = median(ratio);
+    state.counters["items"] = median(items);
+    state.counters["resident_MiB"] = median(resident);
+    state.counters["bare_resident_MiB"] = median(bareResident);
+    state.counters["target_ratio"] = goal.ratio;
+    state.counters["target_resident_MiB"] = goal.residentMiB;
+    const bool met = median(ratio) <= goal.ratio && (goal.residentMiB <= 0 || median(resident) <= goal.residentMiB);
+    state.counters["met"] = met ? 1 : 0;
 }
-
-void BM_LaunchEmptyStore(benchmark::State& state) {
-    launchBenchmark(state, 0);
-}
-BENCHMARK(BM_LaunchEmptyStore)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_Launch10k(benchmark::State& state) {
-    launchBenchmark(state, 10000);
-}
-BENCHMARK(BM_Launch10k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_Launch, offscreen_empty, Platform::offscreen, 0, Goal{1.5, 0})
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_Launch, offscreen_10k, Platform::offscreen, 10000, Goal{2.0, 60})
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_Launch, xcb_empty, Platform::xcb, 0, Goal{1.3, 0})
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_Launch, xcb_10k, Platform::xcb, 10000, Goal{1.8, 150})
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_QuitPath10k(benchmark::State& state) {
     const QString folder = preparedFolder(QStringLiteral("quit"));
     const QString storeFile = folder + QStringLiteral("/store.json");
     fillStore(storeFile, 10000);
-    const QProcessEnvironment env = childEnvironment(folder);
+    const QProcessEnvironment env = childEnvironment(folder, Platform::offscreen);
     for (const QString& key : env.keys())
         qputenv(key.toLocal8Bit().constData(), env.value(key).toLocal8Bit());
     qputenv("QIRO_HOLD_HIDDEN", "1");
@@ -244,10 +307,16 @@ BENCHMARK(BM_ReminderRebuild10k)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    g_sinceMain.start();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--bare-window") == 0)
             return runBareWindow(argc, argv);
+        // The benchmark's store kept for a look in a real window:
+        // `bench_launch --make-store <store file> <tasks>`.
+        if (std::strcmp(argv[i], "--make-store") == 0 && i + 2 < argc) {
+            QCoreApplication app(argc, argv);
+            fillStore(QString::fromLocal8Bit(argv[i + 1]), std::atoi(argv[i + 2]));
+            return 0;
+        }
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");

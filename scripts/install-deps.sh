@@ -6,11 +6,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
-  qt6-websockets-dev qt6-tools-dev qt6-l10n-tools qt6-5compat-dev
+  qt6-websockets-dev qt6-tools-dev qt6-l10n-tools
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qtquick-shapes
   qml6-module-qtquick-templates qml6-module-qtqml-workerscript
-  qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qtquick-tooling
+  qml6-module-qttest qml6-module-qtquick-tooling
   qt6-qpa-plugins libqt6svg6-dev
   libicu-dev libsqlite3-dev libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -12,6 +12,7 @@
 #include "Qiro/Platform/AppUpdates.h"
 #include "Qiro/Shell/CacheFolder.h"
 #include "Qiro/Shell/DayChangeObserver.h"
+#include "Qiro/Shell/LaunchFootprint.h"
 #include "Qiro/Shell/LaunchTimer.h"
 #include "Qiro/Shell/MinuteTick.h"
 #include "Qiro/Shell/ReminderScheduler.h"
@@ -561,6 +562,8 @@ void AppShell::noteFirstFrame() {
         return;
     m_firstFrameNoted = true;
     LaunchTimer::noteFirstFrame();
+    if (m_options.measureLaunch)
+        noteFirstFrameFootprint();
     // A tenth of a second later the model becomes interactive and runs its
     // afterFirstFrame closure: afterFirstFrame() below.
     m_model->noteFirstFrame();
@@ -686,11 +689,32 @@ void AppShell::startDayObservers() {
     m_dayObserver->start();
 }
 
+void AppShell::noteFirstFrameFootprint() {
+    m_sinceFirstFrame.start();
+    m_firstFrameClockMs = LaunchFootprint::monotonicMs();
+    const QQuickItem* content = m_window ? m_window->contentItem() : nullptr;
+    m_firstFrameItems = LaunchFootprint::countItems(content);
+    if (qEnvironmentVariableIsSet("QIRO_LAUNCH_ITEMS")) {
+        for (const auto& [type, count] : LaunchFootprint::census(content))
+            std::fprintf(stderr, "%6d %s\n", count, qPrintable(type));
+    }
+}
+
 void AppShell::finishMeasurement() {
     LaunchTimer::print();
+    std::printf("clock first frame %.3f\ncount items %d\n", m_firstFrameClockMs, m_firstFrameItems);
+    std::fflush(stdout);
     if (!m_environment.launchOnly)
         return;
-    QTimer::singleShot(int(m_environment.qaDelaySeconds * 1000), this, [this] { quit(QuitSource::command); });
+    // The delay counts from the first frame, so the resident memory is read
+    // that long after it.
+    const qint64 waited = m_sinceFirstFrame.isValid() ? m_sinceFirstFrame.elapsed() : 0;
+    const int remaining = int(std::max<qint64>(0, qint64(m_environment.qaDelaySeconds * 1000) - waited));
+    QTimer::singleShot(remaining, this, [this] {
+        std::printf("memory resident %.1f\n", LaunchFootprint::residentMiB());
+        std::fflush(stdout);
+        quit(QuitSource::command);
+    });
 }
 
 // MARK: Quitting

@@ -43,6 +43,7 @@
 #include "Qiro/Shell/SingleInstance.h"
 #include "QiroCore/Foundation/StoreLocation.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <QUuid>
@@ -237,6 +238,7 @@ private:
     void refreshLoginItem();
     void startDayObservers();
     void finishMeasurement();
+    void noteFirstFrameFootprint();
 
     void refreshBadge();
     void showQuitNotice(const QString& sentence, bool asks);
@@ -275,6 +277,10 @@ private:
     std::optional<int> m_badgeCount;
     bool m_badgeRefreshRequested = false;
     bool m_firstFrameNoted = false;
+    // A launch measurement's footprint (LaunchFootprint.h).
+    int m_firstFrameItems = 0;
+    double m_firstFrameClockMs = 0;
+    QElapsedTimer m_sinceFirstFrame;
     bool m_followsReduceMotion = false;
     bool m_afterFirstFrameDone = false;
     bool m_quitting = false;

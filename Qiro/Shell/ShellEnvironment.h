@@ -5,7 +5,8 @@
 //                       calendar, the global key and the login item are left alone
 //   QIRO_RELEASE_AFTER  seconds a hidden main window keeps its content (default 120)
 //   QIRO_LAUNCH_ONLY    with --measure-launch: quit once the timing is printed
-//   QIRO_QA_DELAY       seconds to wait after printing before that quit (default 0)
+//   QIRO_QA_DELAY       that quit comes no sooner than this many seconds after
+//                       the first frame (default 0)
 //   QIRO_HOLD_HIDDEN    never show the main window (it is still built); the
 //                       first frame then counts as the first turn of the event loop
 //   QIRO_AGENT_PERF_URL the hand-off performance fixture of a measurement run

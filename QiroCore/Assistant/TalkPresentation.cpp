@@ -67,6 +67,7 @@ QString taskListSummary(const QList<QUuid>& ids, const TalkToolContext& context)
     const CivilDate today = calendar.date(now);
     QStringList phrases;
     QList<qsizetype> counts;
+    QHash<long long, QString> dayNames;
     for (const TaskItem& task : tasks) {
         QString phrase;
         const bool doneOutcome = task.result() && task.result()->handoff &&
@@ -82,11 +83,16 @@ QString taskListSummary(const QList<QUuid>& ids, const TalkToolContext& context)
         } else if (!task.due()) {
             phrase = QStringLiteral("waiting for you");
         } else {
-            const QString day = TalkReplyText::relativeDayName(task.due()->date, now, calendar);
-            if (calendar.date(task.due()->date) < today)
-                phrase = QStringLiteral("overdue from ") + day;
+            // A list often shares due days; each day is read and worded once.
+            const Instant due = task.due()->date;
+            const CivilDate dueDay = calendar.date(due);
+            auto named = dayNames.constFind(dueDay.dayNumber());
+            if (named == dayNames.cend())
+                named = dayNames.insert(dueDay.dayNumber(), TalkReplyText::relativeDayName(due, dueDay, today, calendar));
+            if (dueDay < today)
+                phrase = QStringLiteral("overdue from ") + *named;
             else
-                phrase = QStringLiteral("due ") + day;
+                phrase = QStringLiteral("due ") + *named;
         }
         const qsizetype at = phrases.indexOf(phrase);
         if (at >= 0) {

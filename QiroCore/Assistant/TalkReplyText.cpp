@@ -71,7 +71,11 @@ QString relativeDayName(const QString& dayKey, Instant now, const CivilCalendar&
 
 QString relativeDayName(Instant moment, Instant now, const CivilCalendar& calendar) {
     // Civil day numbers: one calendar reading each, then plain arithmetic.
-    const long long days = calendar.date(moment).dayNumber() - calendar.date(now).dayNumber();
+    return relativeDayName(moment, calendar.date(moment), calendar.date(now), calendar);
+}
+
+QString relativeDayName(Instant moment, const CivilDate& day, const CivilDate& today, const CivilCalendar& calendar) {
+    const long long days = day.dayNumber() - today.dayNumber();
     if (days == 0)
         return QStringLiteral("today");
     if (days == 1)

@@ -21,6 +21,9 @@ namespace qiro::TalkReplyText {
 QString relativeDayName(const QString& dayKey, Instant now, const CivilCalendar& calendar);
 // relativeDayName of the moment's day.
 QString relativeDayName(Instant moment, Instant now, const CivilCalendar& calendar);
+// The same with both days already read from the calendar (`day` is the
+// moment's day, `today` now's).
+QString relativeDayName(Instant moment, const CivilDate& day, const CivilDate& today, const CivilCalendar& calendar);
 
 // "task-" and two lower-case letters become "that task"; ISO days become
 // relative day words (a day that does not exist is dropped); lines holding only

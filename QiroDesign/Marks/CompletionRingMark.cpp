@@ -1,5 +1,6 @@
 #include "QiroDesign/Marks/CompletionRingMark.h"
 
+#include "QiroDesign/Marks/MarkPictures.h"
 #include "QiroDesign/Marks/TaskBoxGeometry.h"
 #include "QiroDesign/Tokens.h"
 
@@ -76,6 +77,17 @@ void paintCompletionRing(QPainter& painter, QPointF centre, const CompletionRing
     painter.restore();
 }
 
+void paintCompletionRingMark(QPainter& painter, QPointF centre, const CompletionRingLook& look) {
+    const qint32 facts[] = {qint32(look.priority), look.done, qint32(look.appearance), look.hovering, look.focused,
+                            look.increasedContrast, look.reduceTransparency, look.dark};
+    QByteArray key("ring");
+    key.append(reinterpret_cast<const char*>(facts), sizeof(facts));
+    key.append(reinterpret_cast<const char*>(&look.size), sizeof(look.size));
+    // The focus ring and the badge reach 5.5 past the box's edge.
+    MarkPictures::paint(painter, centre, look.size / 2 + 5.5, key,
+                        [&look](QPainter& p, QPointF c) { paintCompletionRing(p, c, look); });
+}
+
 CompletionRingMark::CompletionRingMark(QQuickItem* parent) : MarkItem(parent) {}
 
 template <typename T>
@@ -126,7 +138,7 @@ MarkItem::MarkPainting CompletionRingMark::painting() const {
     look.dark = dark();
     look.increasedContrast = increasedContrast();
     look.reduceTransparency = reduceTransparency();
-    return [look](QPainter& painter, QPointF centre) { paintCompletionRing(painter, centre, look); };
+    return [look](QPainter& painter, QPointF centre) { paintCompletionRingMark(painter, centre, look); };
 }
 
 }  // namespace qiro

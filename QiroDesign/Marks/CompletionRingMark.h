@@ -32,6 +32,9 @@ struct CompletionRingLook {
 
 // Paints the box centred on `centre`. The painter should antialias.
 void paintCompletionRing(QPainter& painter, QPointF centre, const CompletionRingLook& look);
+// The same as the item paints it: every look is still, so after its first
+// paint it is copied from MarkPictures.
+void paintCompletionRingMark(QPainter& painter, QPointF centre, const CompletionRingLook& look);
 
 class CompletionRingMark : public MarkItem {
     Q_OBJECT

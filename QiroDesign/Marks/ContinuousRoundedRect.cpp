@@ -1,8 +1,7 @@
 #include "QiroDesign/Marks/ContinuousRoundedRect.h"
 
-#include <QTransform>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace qiro {
@@ -95,20 +94,81 @@ QPainterPath continuousRoundedRect(const QRectF& rect, qreal radius) {
     return path;
 }
 
+namespace {
+
+// Steps a curve's length is measured in; the cut's error along the path is
+// well under a hundredth of a point for the marks' corners.
+constexpr int kSteps = 32;
+
+QPointF bezierAt(const TrimmablePath::Segment& s, qreal t) {
+    const qreal u = 1 - t;
+    return u * u * u * s.p0 + 3 * u * u * t * s.p1 + 3 * u * t * t * s.p2 + t * t * t * s.p3;
+}
+
+// The parameter at `length` along the segment (linear between measured steps).
+qreal parameterAt(const TrimmablePath::Segment& s, qreal length) {
+    const QList<qreal>& walked = s.walked;
+    auto above = std::lower_bound(walked.begin(), walked.end(), length);
+    if (above == walked.begin())
+        return 0;
+    if (above == walked.end())
+        return 1;
+    const qsizetype i = above - walked.begin();
+    const qreal span = walked[i] - walked[i - 1];
+    const qreal within = span > 0 ? (length - walked[i - 1]) / span : 0;
+    return (i - 1 + within) / (walked.size() - 1);
+}
+
+// The control points of the curve between parameters t0 and t1 (de Casteljau).
+std::array<QPointF, 4> subCurve(const TrimmablePath::Segment& s, qreal t0, qreal t1) {
+    auto split = [](std::array<QPointF, 4> c, qreal t, bool keepFirst) {
+        const QPointF a = c[0] + (c[1] - c[0]) * t, b = c[1] + (c[2] - c[1]) * t, d = c[2] + (c[3] - c[2]) * t;
+        const QPointF ab = a + (b - a) * t, bd = b + (d - b) * t;
+        const QPointF m = ab + (bd - ab) * t;
+        return keepFirst ? std::array<QPointF, 4>{c[0], a, ab, m} : std::array<QPointF, 4>{m, bd, d, c[3]};
+    };
+    std::array<QPointF, 4> c{s.p0, s.p1, s.p2, s.p3};
+    if (t1 < 1)
+        c = split(c, t1, true);
+    if (t0 > 0)
+        c = split(c, t1 > 0 ? t0 / t1 : 0, false);
+    return c;
+}
+
+}  // namespace
+
 TrimmablePath::TrimmablePath(const QPainterPath& path) {
-    // Flatten at a larger scale so that small marks drawn at high device
-    // pixel ratios still get smooth curves.
-    constexpr qreal kScale = 4;
-    for (const QPolygonF& sub : path.toSubpathPolygons(QTransform::fromScale(kScale, kScale)))
-        m_points += sub;
-    for (QPointF& point : m_points)
-        point /= kScale;
-    m_lengths.reserve(m_points.size());
+    QPointF at;
     qreal walked = 0;
-    for (qsizetype i = 0; i < m_points.size(); ++i) {
-        if (i > 0)
-            walked += QLineF(m_points[i - 1], m_points[i]).length();
-        m_lengths << walked;
+    auto add = [&](QPointF p1, QPointF p2, QPointF p3, bool line) {
+        Segment s{at, p1, p2, p3, line, walked, walked, {}};
+        s.walked.reserve(kSteps + 1);
+        s.walked << 0;
+        QPointF last = at;
+        qreal length = 0;
+        for (int i = 1; i <= kSteps; ++i) {
+            const QPointF point = bezierAt(s, qreal(i) / kSteps);
+            length += QLineF(last, point).length();
+            s.walked << length;
+            last = point;
+        }
+        s.end = walked + length;
+        walked = s.end;
+        at = p3;
+        if (length > 0)
+            m_segments << s;
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            at = e;
+        } else if (e.isLineTo()) {
+            const QPointF to = e;
+            add(at + (to - at) / 3, at + (to - at) * 2 / 3, to, true);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            add(e, path.elementAt(i + 1), path.elementAt(i + 2), false);
+            i += 2;
+        }
     }
 }
 
@@ -116,22 +176,23 @@ QPainterPath TrimmablePath::trimmed(qreal from, qreal to) const {
     QPainterPath out;
     from = std::clamp<qreal>(from, 0, 1);
     to = std::clamp<qreal>(to, 0, 1);
-    if (to <= from || m_points.size() < 2 || length() <= 0)
+    if (to <= from || length() <= 0)
         return out;
     const qreal start = from * length();
     const qreal end = to * length();
-    // The first segment that reaches the start.
-    auto first = std::lower_bound(m_lengths.begin(), m_lengths.end(), start);
-    qsizetype i = std::max<qsizetype>(1, first - m_lengths.begin());
-    auto pointAt = [&](qsizetype segment, qreal at) {
-        const qreal a = m_lengths[segment - 1];
-        const qreal span = m_lengths[segment] - a;
-        const qreal t = span > 0 ? std::clamp((at - a) / span, 0.0, 1.0) : 0.0;
-        return QLineF(m_points[segment - 1], m_points[segment]).pointAt(t);
-    };
-    out.moveTo(pointAt(i, start));
-    for (; i < m_points.size() && m_lengths[i - 1] < end; ++i)
-        out.lineTo(m_lengths[i] <= end ? m_points[i] : pointAt(i, end));
+    for (const Segment& s : m_segments) {
+        if (s.end <= start || s.start >= end)
+            continue;
+        const qreal t0 = start > s.start ? parameterAt(s, start - s.start) : 0;
+        const qreal t1 = end < s.end ? parameterAt(s, end - s.start) : 1;
+        const std::array<QPointF, 4> c = subCurve(s, t0, t1);
+        if (out.elementCount() == 0)
+            out.moveTo(c[0]);
+        if (s.line)
+            out.lineTo(c[3]);
+        else
+            out.cubicTo(c[1], c[2], c[3]);
+    }
     return out;
 }
 

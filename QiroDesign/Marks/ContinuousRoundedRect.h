@@ -24,21 +24,31 @@ namespace qiro {
 QPainterPath continuousRoundedRect(const QRectF& rect, qreal radius);
 
 // A path measured once so that stretches of it can be cut by length
-// quickly (an animated sweep cuts the same outline every frame). Curves are
-// flattened finely enough for drawing at up to four times the path's scale.
+// quickly (an animated sweep cuts the same outline every frame). The cut
+// keeps the path's own lines and curves, split where the stretch begins and
+// ends, so a stroke of it is flattened at the scale it is drawn at.
 class TrimmablePath {
 public:
     TrimmablePath() = default;
     explicit TrimmablePath(const QPainterPath& path);
 
     // The stretch from `from` to `to` (fractions of the length, 0 to 1,
-    // clamped) as an open polyline; empty when `to` <= `from`.
+    // clamped) as an open path; empty when `to` <= `from`.
     QPainterPath trimmed(qreal from, qreal to) const;
-    qreal length() const { return m_lengths.isEmpty() ? 0 : m_lengths.last(); }
+    qreal length() const { return m_segments.isEmpty() ? 0 : m_segments.last().end; }
+
+    // One line (control points on it) or cubic curve of the path, with its
+    // length measured at fixed steps of its parameter.
+    struct Segment {
+        QPointF p0, p1, p2, p3;
+        bool line = false;
+        qreal start = 0;  // the path's length before it
+        qreal end = 0;
+        QList<qreal> walked;  // length from p0 at t = i / (size - 1)
+    };
 
 private:
-    QPolygonF m_points;
-    QList<qreal> m_lengths;  // along the path up to each point
+    QList<Segment> m_segments;
 };
 
 // One-off form of TrimmablePath::trimmed.

@@ -1,17 +1,12 @@
 #include "QiroDesign/Marks/RestingBoxGlyph.h"
 
 #include "QiroDesign/Marks/CheckShape.h"
+#include "QiroDesign/Marks/MarkPictures.h"
 #include "QiroDesign/Marks/TaskBoxGeometry.h"
 #include "QiroDesign/Tokens.h"
 
-#include <QHash>
-#include <QImage>
-#include <QMutex>
-#include <QPaintDevice>
 #include <QPainter>
 
-#include <cmath>
-#include <tuple>
 
 namespace qiro {
 
@@ -62,80 +57,18 @@ qreal RestingBoxGlyph::overhang() const {
     return taskbox::overhangFor(m_size, 0.5, 1.5);
 }
 
-namespace {
-
-// The resting box is a still picture that every task row shows: it is
-// drawn once per look, scale and sub-pixel place, then copied. Render
-// threads (one per window) may paint at once, hence the lock.
-struct PictureKey {
-    bool checked;
-    int priority;
-    qreal size;
-    bool dark;
-    qreal ratio;
-    qreal dx;
-    qreal dy;
-    friend bool operator==(const PictureKey& a, const PictureKey& b) {
-        return std::tie(a.checked, a.priority, a.size, a.dark, a.ratio, a.dx, a.dy) ==
-               std::tie(b.checked, b.priority, b.size, b.dark, b.ratio, b.dx, b.dy);
-    }
-};
-
-size_t qHash(const PictureKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.checked, key.priority, key.size, key.dark, key.ratio, key.dx, key.dy);
-}
-
-constexpr qsizetype kPictureLimit = 64;
-
-}  // namespace
-
 MarkItem::MarkPainting RestingBoxGlyph::painting() const {
     return [checked = m_checked, priority = m_priority, size = m_size, reach = overhang(), dark = dark()](
-               QPainter& painter, QPointF centre) { paintCached(painter, centre, checked, priority, size, reach, dark); };
-}
-
-// The box from a small picture cached per look, device pixel ratio and
-// sub-pixel offset (shared by every thread that paints, under its lock).
-void RestingBoxGlyph::paintCached(QPainter& painter, QPointF centre, bool checked, Priority priority, qreal size,
-                                  qreal reach, bool dark) {
-    const QTransform& transform = painter.worldTransform();
-    QPaintDevice* device = painter.device();
-    // Turned or scaled painters draw the paths themselves.
-    if (!device || transform.type() > QTransform::TxTranslate) {
-        paintRestingBox(painter, centre, checked, priority, size, dark);
-        return;
-    }
-    const qreal ratio = device->devicePixelRatioF();
-    // The centre in device pixels, split into a whole pixel and the rest.
-    const QPointF at = (centre + QPointF(transform.dx(), transform.dy())) * ratio;
-    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
-    const QPointF rest = at - whole;
-    const int half = int(std::ceil((size / 2 + reach + 1) * ratio));
-    const PictureKey key{checked, int(priority), size, dark, ratio, rest.x(), rest.y()};
-
-    static QMutex lock;
-    static QHash<PictureKey, QImage> pictures;
-    QImage picture;
-    {
-        QMutexLocker locked(&lock);
-        picture = pictures.value(key);
-    }
-    if (picture.isNull()) {
-        picture = QImage(2 * half, 2 * half, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter drawing(&picture);
-        drawing.setRenderHints(painter.renderHints());
-        drawing.scale(ratio, ratio);
-        paintRestingBox(drawing, (QPointF(half, half) + rest) / ratio, checked, priority, size, dark);
-        drawing.end();
-        picture.setDevicePixelRatio(ratio);
-        QMutexLocker locked(&lock);
-        if (pictures.size() >= kPictureLimit)
-            pictures.clear();
-        pictures.insert(key, picture);
-    }
-    const QPointF topLeft = (whole - QPointF(half, half)) / ratio - QPointF(transform.dx(), transform.dy());
-    painter.drawImage(topLeft, picture);
+               QPainter& painter, QPointF centre) {
+        const qint32 facts[] = {checked, qint32(priority), dark};
+        QByteArray key("resting");
+        key.append(reinterpret_cast<const char*>(facts), sizeof(facts));
+        key.append(reinterpret_cast<const char*>(&size), sizeof(size));
+        // Every task row shows one: a still picture drawn once per look.
+        MarkPictures::paint(painter, centre, size / 2 + reach, key, [=](QPainter& p, QPointF c) {
+            paintRestingBox(p, c, checked, priority, size, dark);
+        });
+    };
 }
 
 }  // namespace qiro

@@ -39,8 +39,6 @@ protected:
     qreal overhang() const override;
 
 private:
-    static void paintCached(QPainter& painter, QPointF centre, bool checked, Priority priority, qreal size, qreal reach,
-                            bool dark);
 
     bool m_checked = false;
     Priority m_priority = Priority::p4;

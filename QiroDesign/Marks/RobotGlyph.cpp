@@ -1,5 +1,7 @@
 #include "QiroDesign/Marks/RobotGlyph.h"
 
+#include "QiroDesign/Marks/MarkPictures.h"
+
 #include "QiroDesign/Marks/CheckShape.h"
 #include "QiroDesign/Marks/TaskBoxGeometry.h"
 #include "QiroDesign/Tokens.h"
@@ -237,6 +239,24 @@ void paintRobotGlyph(QPainter& painter, QPointF centre, const RobotGlyphLook& lo
     painter.restore();
 }
 
+void paintRobotGlyphMark(QPainter& painter, QPointF centre, const RobotGlyphLook& look) {
+    if (look.wake || RobotFinishWiggle::offset(look.finishPhase, look.reduceMotion) != 0) {
+        paintRobotGlyph(painter, centre, look);
+        return;
+    }
+    const qint32 facts[] = {qint32(look.face), qint32(look.priority), look.attention, look.boardCard,
+                            look.increasedContrast, look.reduceTransparency, look.dark};
+    const QRgb colours[] = {look.ink.isValid() ? look.ink.rgba() : 0, look.ink.isValid(),
+                            look.dotGround.isValid() ? look.dotGround.rgba() : 0, look.dotGround.isValid()};
+    QByteArray key("robot");
+    key.append(reinterpret_cast<const char*>(facts), sizeof(facts));
+    key.append(reinterpret_cast<const char*>(colours), sizeof(colours));
+    key.append(reinterpret_cast<const char*>(&look.size), sizeof(look.size));
+    // The antenna balls reach 0.74 x size above the centre, plus the pen.
+    MarkPictures::paint(painter, centre, look.size * 0.74 + 3.5, key,
+                        [&look](QPainter& p, QPointF c) { paintRobotGlyph(p, c, look); });
+}
+
 RobotGlyph::RobotGlyph(QQuickItem* parent) : MarkItem(parent) {
     m_wiggle.setDuration(360);
     m_wiggle.setEasingCurve(QEasingCurve::Linear);
@@ -349,7 +369,7 @@ MarkItem::MarkPainting RobotGlyph::painting() const {
     look.increasedContrast = increasedContrast();
     look.reduceTransparency = reduceTransparency();
     look.reduceMotion = motionReduced();
-    return [look](QPainter& painter, QPointF centre) { paintRobotGlyph(painter, centre, look); };
+    return [look](QPainter& painter, QPointF centre) { paintRobotGlyphMark(painter, centre, look); };
 }
 
 }  // namespace qiro

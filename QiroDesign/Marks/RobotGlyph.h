@@ -43,6 +43,9 @@ struct RobotGlyphLook {
 };
 
 void paintRobotGlyph(QPainter& painter, QPointF centre, const RobotGlyphLook& look);
+// The same as the item paints it: a still look (no wake pose, no wiggle) is
+// copied from MarkPictures after its first paint.
+void paintRobotGlyphMark(QPainter& painter, QPointF centre, const RobotGlyphLook& look);
 
 // The capsule eyes, for tests and the start page: two boxes 2 x 3 units,
 // `lid` of their height open from the bottom edge.

@@ -126,11 +126,12 @@ Rectangle {
                 x: DayPlanStyle.inset
                 width: list.width - 2 * DayPlanStyle.inset
                 height: kind === "section" ? sectionTitle.implicitHeight + DayPlanStyle.sectionTop
-                      : kind === "task" ? row.implicitHeight + DayPlanStyle.rowSpacing
+                      : kind === "task" ? (row.item ? row.item.implicitHeight : 0) + DayPlanStyle.rowSpacing
                       : kind === "sectionEnd" ? DayPlanStyle.sectionBottom
-                      : kind === "calendarHeader" ? header.implicitHeight
-                      : entry.implicitHeight + 2 * DayPlanStyle.calendarRowPad
+                      : kind === "calendarHeader" ? (header.item ? header.item.implicitHeight : 0)
+                      : (entry.item ? entry.item.implicitHeight : 0) + 2 * DayPlanStyle.calendarRowPad
 
+                // A cell makes only what its kind shows.
                 Text {
                     id: sectionTitle
                     visible: cell.kind === "section"
@@ -141,44 +142,50 @@ Rectangle {
                     font.weight: Font.DemiBold
                     font.letterSpacing: DayPlanStyle.sectionTracking
                 }
-                Loader {
+                PartOnUse {
                     id: row
+                    host: cell
                     active: cell.kind === "task"
-                    visible: active
-                    width: parent.width
                     sourceComponent: TaskRow {
+                        width: cell.width
                         taskID: cell.taskID
                         showProject: true
                         calendarRail: true
                         isSnapshot: plan.isSnapshot
                     }
                 }
-                SectionHeader {
+                PartOnUse {
                     id: header
-                    visible: cell.kind === "calendarHeader"
-                    width: parent.width
-                    title: "Calendar"
-                }
-                Column {
-                    id: entry
-                    visible: cell.kind === "calendarEntry"
-                    y: DayPlanStyle.calendarRowPad
-                    width: parent.width
-                    spacing: DayPlanStyle.lineInsetV
-                    Text {
-                        width: parent.width
-                        text: cell.text
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: Tokens.ink
-                        font.pixelSize: DayPlanStyle.bodyFont
+                    host: cell
+                    active: cell.kind === "calendarHeader"
+                    sourceComponent: SectionHeader {
+                        width: cell.width
+                        title: "Calendar"
                     }
-                    Text {
-                        width: parent.width
-                        text: cell.detail
-                        textFormat: Text.PlainText
-                        color: Tokens.secondaryInk
-                        font.pixelSize: DayPlanStyle.bodyFont
+                }
+                PartOnUse {
+                    id: entry
+                    host: cell
+                    active: cell.kind === "calendarEntry"
+                    sourceComponent: Column {
+                        y: DayPlanStyle.calendarRowPad
+                        width: cell.width
+                        spacing: DayPlanStyle.lineInsetV
+                        Text {
+                            width: parent.width
+                            text: cell.text
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Tokens.ink
+                            font.pixelSize: DayPlanStyle.bodyFont
+                        }
+                        Text {
+                            width: parent.width
+                            text: cell.detail
+                            textFormat: Text.PlainText
+                            color: Tokens.secondaryInk
+                            font.pixelSize: DayPlanStyle.bodyFont
+                        }
                     }
                 }
             }

@@ -118,7 +118,9 @@ FocusScope {
         clip: true
         focus: true
         reuseItems: true
-        cacheBuffer: 400
+        // Rows below the fold are made after the first frame (the view makes
+        // its buffer across frames), so launch builds only the rows in sight.
+        cacheBuffer: AppModel.firstFrameShown ? 400 : 0
         boundsBehavior: Flickable.StopAtBounds
         model: rows
         // No current item: the view would hand it the keyboard (away from an

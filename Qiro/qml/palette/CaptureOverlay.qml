@@ -3,9 +3,10 @@ import QiroDesign
 import Qiro
 
 // The capture panel over the page: a scrim over the whole window and the
-// capture card on it, 96 below the top. It stays in the tree while the panel
-// is hidden (transparent, not hit-testable, hidden from accessibility) so the
-// card keeps its input; a click on the scrim closes the panel.
+// capture card on it, 96 below the top. The card is made on the first
+// presentation and stays in the tree while the panel is hidden (transparent,
+// not hit-testable, hidden from accessibility) so it keeps its input; a click
+// on the scrim closes the panel.
 Item {
     id: overlay
 
@@ -32,9 +33,13 @@ Item {
         }
     }
 
+    // Presented once: the card is kept from then on.
+    property bool presented: false
+    onShownChanged: if (shown) presented = true
+
     Loader {
         id: cardLoader
-        active: AppModel.palette !== null
+        active: AppModel.palette !== null && (overlay.shown || overlay.presented)
         x: Math.round((overlay.width - width) / 2)
         y: PaletteStyle.cardTop
         width: Math.min(PaletteStyle.cardWidth, overlay.width - 2 * PaletteStyle.cardMargin)

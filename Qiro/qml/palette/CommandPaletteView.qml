@@ -154,6 +154,8 @@ Item {
         }
     }
 
-    // A presentation focuses the line once the card may take focus.
+    // A presentation focuses the line once the card may take focus (also
+    // when the card is made by its first presentation).
     onShownChanged: if (shown) Qt.callLater(() => field.requestFocus(true))
+    Component.onCompleted: if (shown) Qt.callLater(() => field.requestFocus(true))
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QiroDesign
+import Qiro
 
 // The chrome of a task drawn as a board card, behind the card's content:
 // a faint accent halo (needs you), the rounded card with its fill and
@@ -94,12 +95,15 @@ Item {
         border.width: surface.cardState === "waiting" ? 0 : 1
         border.color: surface.border
     }
-    Loader {
-        objectName: "cardDashedBorder"
-        anchors.fill: parent
+    // The dashed border while waiting, and the ring while selected or
+    // targeted, are made when they first show.
+    PartOnUse {
+        host: surface
         active: surface.cardState === "waiting"
         sourceComponent: Canvas {
             id: dashed
+            objectName: "cardDashedBorder"
+            anchors.fill: parent
             readonly property color ink: surface.border
             onInkChanged: requestPaint()
             onWidthChanged: requestPaint()
@@ -119,14 +123,19 @@ Item {
             }
         }
     }
-    Rectangle {
-        objectName: "cardRing"
-        anchors.fill: parent
-        visible: surface.selected || surface.targeted
-        radius: 10
-        color: "transparent"
-        border.width: 2
-        border.color: Tokens.accent
-        z: 1
+    PartOnUse {
+        host: surface
+        keep: true
+        active: surface.selected || surface.targeted
+        sourceComponent: Rectangle {
+            objectName: "cardRing"
+            anchors.fill: parent
+            visible: surface.selected || surface.targeted
+            radius: 10
+            color: "transparent"
+            border.width: 2
+            border.color: Tokens.accent
+            z: 1
+        }
     }
 }

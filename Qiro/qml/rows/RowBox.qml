@@ -104,16 +104,21 @@ Item {
         }
     }
 
-    // The focus ring of the box's own keyboard focus.
-    Rectangle {
-        objectName: "rowBoxFocusRing"
-        anchors.fill: parent
-        anchors.margins: -0.2
-        visible: box.focused
-        radius: 6
-        color: "transparent"
-        border.width: 2
-        border.color: Tokens.accent
+    // The focus ring of the box's own keyboard focus, made when it first has it.
+    PartOnUse {
+        host: box
+        keep: true
+        active: box.focused
+        sourceComponent: Rectangle {
+            objectName: "rowBoxFocusRing"
+            anchors.fill: parent
+            anchors.margins: -0.2
+            visible: box.focused
+            radius: 6
+            color: "transparent"
+            border.width: 2
+            border.color: Tokens.accent
+        }
     }
 
     function faceValue(name, done) {

@@ -57,8 +57,12 @@ Item {
     readonly property real titleHeight: titleEditor.item ? Math.max(titleText.implicitHeight,
                                                                     titleEditor.item.height - 2 * DetailStyle.titlePadding)
                                                          : titleText.implicitHeight
+    // A card's lines under the title, and the left edge of a list line's
+    // trailing labels (the row's right inset while it has none).
+    readonly property real cardDetailsHeight: cardLines.item ? cardLines.item.height + 1.5 * row.scale_ : 0
+    readonly property real trailingX: trailing.item ? trailing.item.x : row.width - 10
     implicitHeight: row.boardCard
-                    ? 13 + Math.max(box.height, titleHeight + cardDetailsLoader.shownHeight) + 13
+                    ? 13 + Math.max(box.height, titleHeight + row.cardDetailsHeight) + 13
                     : Math.max(input.child ? 32 : 40, titleHeight + (input.child ? 8 : 16))
     height: implicitHeight
 
@@ -122,20 +126,29 @@ Item {
     }
 
     // MARK: The line's frame
+    //
+    // A plain line is its fill and hairline; the rest of the frame (the
+    // landing wash, the selection bar, the drop line, a card's chrome) is
+    // made when it first shows.
 
+    // The frame's parts made on use join the row last: their `z` keeps them
+    // over the fill and under the hairline and the content.
     Rectangle {
         objectName: "rowFill"
+        z: -2
         anchors.fill: parent
         visible: !row.boardCard
         color: row.selected ? Tokens.alpha(Tokens.accent, 0.09)
                             : row.hovering ? Tokens.surface : "transparent"
     }
     // The landing wash, made only while the row has just landed somewhere.
-    Loader {
-        anchors.fill: parent
+    PartOnUse {
+        host: row
         active: row.input.landing !== "" && !row.boardCard
         sourceComponent: Rectangle {
             objectName: "rowLanding"
+            z: -1
+            anchors.fill: parent
             color: Tokens.selectionTint
             opacity: 0
             SequentialAnimation on opacity {
@@ -158,22 +171,34 @@ Item {
             }
         }
     }
-    Rectangle {
-        objectName: "rowSelectionBar"
-        visible: row.selected && !row.boardCard
-        width: 2
-        height: parent.height
-        color: Tokens.accent
+    PartOnUse {
+        host: row
+        keep: true
+        active: row.selected && !row.boardCard
+        sourceComponent: Rectangle {
+            objectName: "rowSelectionBar"
+            z: -1
+            visible: row.selected && !row.boardCard
+            width: 2
+            height: parent.height
+            color: Tokens.accent
+        }
+    }
+    PartOnUse {
+        host: row
+        keep: true
+        active: row.dropTargeted && !row.boardCard
+        sourceComponent: Rectangle {
+            objectName: "rowDropLine"
+            visible: row.dropTargeted && !row.boardCard
+            width: parent.width
+            height: 2
+            color: Tokens.accent
+            z: 2
+        }
     }
     Rectangle {
-        objectName: "rowDropLine"
-        visible: row.dropTargeted && !row.boardCard
-        width: parent.width
-        height: 2
-        color: Tokens.accent
-        z: 2
-    }
-    Rectangle {
+        id: hairline
         objectName: "rowHairline"
         visible: !row.boardCard
         anchors.bottom: parent.bottom
@@ -182,12 +207,14 @@ Item {
         color: Tokens.hairline
     }
 
-    Loader {
+    PartOnUse {
         id: cardChrome
-        objectName: "cardChrome"
-        anchors.fill: parent
+        host: row
         active: row.boardCard
         sourceComponent: BoardCardSurface {
+            objectName: "cardChrome"
+            z: -1
+            anchors.fill: parent
             cardState: row.input.cardState
             selected: row.selected
             targeted: row.dropTargeted
@@ -225,7 +252,7 @@ Item {
         objectName: "rowTitle"
         x: row.boardCard ? box.x + box.width + 10 : 44
         y: (row.boardCard ? 13 : row.input.child ? 4 : 8) + 1.5 * row.scale_
-        width: row.boardCard ? row.width - x - 15 : trailing.x - x - 10
+        width: row.boardCard ? row.width - x - 15 : row.trailingX - x - 10
         // Struck through on a done list line (never on a card), as part of
         // the text. A title with nothing to style is laid out as plain text.
         readonly property bool struck: row.input.done && !row.input.boardCard
@@ -250,15 +277,15 @@ Item {
     // "Edit title": the title edited in place, its words kept as title words
     // and added words read as fields; Return or leaving commits, Escape
     // restores. A long title wraps and the row grows with the editor.
-    Loader {
+    PartOnUse {
         id: titleEditor
-        objectName: "rowTitleEditorLoader"
+        host: row
         active: row.input.editing && !row.isSnapshot
-        x: titleText.x
-        y: titleText.y - DetailStyle.titlePadding
-        width: titleText.width
         sourceComponent: TaskTitleEditor {
             objectName: "rowTitleEditor"
+            x: titleText.x
+            y: titleText.y - DetailStyle.titlePadding
+            width: titleText.width
             taskID: row.taskID
             pane: false
             fontSize: 14 * row.scale_
@@ -271,64 +298,70 @@ Item {
         function onFocusReported(focused) { if (!focused) row.endTitleEdit(false) }
     }
 
-    Row {
+    // The list line's trailing labels, made for a line that has one.
+    PartOnUse {
         id: trailing
-        objectName: "rowTrailing"
-        visible: !row.boardCard
-        anchors.right: parent.right
-        anchors.rightMargin: 10
-        y: row.input.child ? 4 + 3 : 8 + 3
-        spacing: 6
-        height: 18
+        host: row
+        keep: true
+        active: !row.boardCard && (row.input.dueLabel !== "" || (row.showProject && row.input.hasProjectColor))
+        sourceComponent: Row {
+            objectName: "rowTrailing"
+            visible: !row.boardCard
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            y: row.input.child ? 4 + 3 : 8 + 3
+            spacing: 6
+            height: 18
 
-        ProjectDot {
-            objectName: "rowProjectDot"
-            visible: row.showProject && row.input.hasProjectColor
-            projectColor: row.input.projectColor
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Text {
-            objectName: "rowProjectName"
-            visible: row.showProject && row.input.hasProjectColor && row.input.dueLabel === ""
-            text: visible ? row.input.projectName : ""
-            textFormat: Text.PlainText
-            font.pixelSize: 12 * row.scale_
-            color: Tokens.secondaryInk
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Glyph {
-            visible: row.input.dueLabel !== "" && row.input.recurs
-            // No image is looked up for a row that does not repeat.
-            name: visible ? "repeat" : ""
-            size: 12
-            color: Tokens.secondaryInk
-            anchors.verticalCenter: parent.verticalCenter
-            Accessible.name: "Repeats"
-        }
-        Text {
-            objectName: "rowDueLabel"
-            visible: row.input.dueLabel !== ""
-            text: row.input.dueLabel
-            textFormat: Text.PlainText
-            font.pixelSize: 12 * row.scale_
-            color: row.input.overdue ? Tokens.forPriority(1, Tokens.dark) : Tokens.secondaryInk
-            anchors.verticalCenter: parent.verticalCenter
+            ProjectDot {
+                objectName: "rowProjectDot"
+                visible: row.showProject && row.input.hasProjectColor
+                projectColor: row.input.projectColor
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                objectName: "rowProjectName"
+                visible: row.showProject && row.input.hasProjectColor && row.input.dueLabel === ""
+                text: visible ? row.input.projectName : ""
+                textFormat: Text.PlainText
+                font.pixelSize: 12 * row.scale_
+                color: Tokens.secondaryInk
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Glyph {
+                visible: row.input.dueLabel !== "" && row.input.recurs
+                // No image is looked up for a row that does not repeat.
+                name: visible ? "repeat" : ""
+                size: 12
+                color: Tokens.secondaryInk
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.name: "Repeats"
+            }
+            Text {
+                objectName: "rowDueLabel"
+                visible: row.input.dueLabel !== ""
+                text: row.input.dueLabel
+                textFormat: Text.PlainText
+                font.pixelSize: 12 * row.scale_
+                color: row.input.overdue ? Tokens.forPriority(1, Tokens.dark) : Tokens.secondaryInk
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
     }
 
     // The card's lines under the title: the hand-off note and the meta line;
     // made for a card only (they are most of a row's cost, and a list line
     // never shows them).
-    Loader {
-        id: cardDetailsLoader
-        readonly property real shownHeight: item ? item.height + 1.5 * row.scale_ : 0
+    PartOnUse {
+        id: cardLines
+        host: row
         active: row.boardCard
-        x: titleText.x
-        y: titleText.y + titleText.height
-        width: titleText.width
         sourceComponent: Column {
             id: cardDetails
             objectName: "cardDetails"
+            x: titleText.x
+            y: titleText.y + titleText.height
+            width: titleText.width
             spacing: 2
 
             readonly property bool hasMeta: row.input.dueLabel !== "" || row.input.subtasks !== ""

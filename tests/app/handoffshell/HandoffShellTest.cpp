@@ -329,8 +329,7 @@ TEST_F(HandoffShell, BoardCardsTakeTheCardsNeedsYouRuleAndTheSpendLine) {
     };
     const auto chromeState = [&](const QUuid& id) {
         QQuickItem* chrome = test::findItem(card(id), QStringLiteral("cardChrome"));
-        QQuickItem* surface = chrome ? chrome->property("item").value<QQuickItem*>() : nullptr;
-        return surface ? surface->property("cardState").toString() : QString();
+        return chrome ? chrome->property("cardState").toString() : QString();
     };
     ASSERT_NE(card(waiting), nullptr);
     EXPECT_EQ(chromeState(waiting), QStringLiteral("needsYou"));

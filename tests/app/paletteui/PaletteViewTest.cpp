@@ -141,6 +141,7 @@ TEST_F(PaletteViewTest, TheHotKeyShowsTheCardAndEnterAdds) {
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->isEnabled());
     EXPECT_FALSE(inputFocused()) << "a hidden card refuses focus";
+    EXPECT_EQ(find(QStringLiteral("capturePaletteCard")), nullptr) << "the card is made on first use";
 
     rig.model->presentCapturePanel();
     settle();

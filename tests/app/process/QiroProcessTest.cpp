@@ -97,14 +97,23 @@ TEST_F(QiroProcessTest, ALaunchMeasurementPrintsEveryIntervalInOrderAndKeepsNoVi
 
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     QStringList names;
+    QStringList footprint;
     const QRegularExpression shape(QStringLiteral("^launch (.+) (\\d+\\.\\d)$"));
+    const QRegularExpression footprintShape(QStringLiteral("^(clock first frame|count items|memory resident) (\\d+(\\.\\d+)?)$"));
     for (const QString& line : result.out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (const QRegularExpressionMatch match = footprintShape.match(line); match.hasMatch()) {
+            EXPECT_GT(match.captured(2).toDouble(), 0) << line.toStdString();
+            footprint << match.captured(1);
+            continue;
+        }
         const QRegularExpressionMatch match = shape.match(line);
         EXPECT_TRUE(match.hasMatch()) << line.toStdString();
         names << match.captured(1);
     }
     EXPECT_THAT(names, ElementsAre("main", "shared app", "store load", "model", "menu", "window", "run", "first frame",
                                    "after first frame", "view body"));
+    // The footprint follows the times; the memory is read last, just before quitting.
+    EXPECT_THAT(footprint, ElementsAre("clock first frame", "count items", "memory resident"));
     EXPECT_TRUE(QFile::exists(storeFolder + QStringLiteral("/store.sqlite")));
     EXPECT_FALSE(QFile::exists(storeFolder + QStringLiteral("/store.views.json")));
 }

@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 namespace qiro {
 namespace {
 
@@ -103,6 +106,11 @@ Window {
         QQuickItem* r = row(id);
         return r ? findItem(r, QString::fromLatin1(name)) : nullptr;
     }
+    // Rare parts are made when they first show: none made counts as hidden.
+    bool shows(const QUuid& id, const char* name) const {
+        QQuickItem* p = part(id, name);
+        return p && p->isVisible();
+    }
     QPoint at(QQuickItem* item, QPointF local) const {
         return item->mapToScene(local).toPoint();
     }
@@ -164,12 +172,39 @@ TEST_F(TaskRowTest, LineGeometryAndFills) {
         EXPECT_EQ(pixel(row(b), {300, 39.2}), t->hairline()) << "hairline, dark " << dark;
         // Selection: an accent wash at 9 % with a 2-point accent bar.
         model.setSelectedTask(a);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return part(a, "rowSelectionBar")->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shows(a, "rowSelectionBar"); }));
         EXPECT_EQ(pixel(row(a), {0.5, 20}), t->accent());
+        EXPECT_EQ(pixel(row(a), {0.5, 39.2}), t->hairline()) << "the bar runs under the hairline";
         const QColor wash = pixel(row(a), {300, 20});
         EXPECT_NE(wash, t->deepBackground()) << "the wash tints the row";
         model.setSelectedTask(std::nullopt);
     }
+}
+
+// Lists show thousands of rows: a plain task's line is a handful of items,
+// and its rare parts (selection bar, focus ring, assistant glyph, trailing
+// labels) are made when they first show.
+TEST_F(TaskRowTest, APlainLineIsAHandfulOfItemsAndItsRarePartsComeOnUse) {
+    const std::function<int(QQuickItem*)> count = [&](QQuickItem* item) {
+        int n = 1;
+        for (QQuickItem* child : item->childItems())
+            n += count(child);
+        return n;
+    };
+    const QUuid a = rig.addTask(QStringLiteral("Water the plants"));
+    const QUuid b = rig.addTask(QStringLiteral("Sweep the porch"));
+    ASSERT_NO_FATAL_FAILURE(open({a, b}));
+    const int plain = count(row(a));
+    EXPECT_LT(plain, 12) << "items in a plain list row";
+    EXPECT_EQ(part(a, "rowSelectionBar"), nullptr);
+    EXPECT_EQ(part(a, "rowRobotGlyph"), nullptr);
+    EXPECT_EQ(part(a, "rowTrailing"), nullptr);
+    model.setSelectedTask(a);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(a, "rowSelectionBar"); }));
+    model.setSelectedTask(b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(b, "rowSelectionBar"); }));
+    EXPECT_FALSE(shows(a, "rowSelectionBar")) << "a bar made once hides with the selection";
+    std::printf("[ items ] plain list row: %d\n", plain);
 }
 
 TEST_F(TaskRowTest, ClicksSelectOpenToggleAndExtend) {
@@ -201,7 +236,7 @@ TEST_F(TaskRowTest, TabReachesTheRowThenItsBoxAndKeysAct) {
     EXPECT_EQ(model.selectedTask(), a) << "focus selects the row";
     QTest::keyClick(window.get(), Qt::Key_Tab);
     EXPECT_TRUE(boxKeys->hasActiveFocus());
-    EXPECT_TRUE(part(a, "rowBoxFocusRing")->isVisible());
+    EXPECT_TRUE(shows(a, "rowBoxFocusRing"));
     QTest::keyClick(window.get(), Qt::Key_Tab);
     EXPECT_TRUE(part(b, "rowSurface")->hasActiveFocus());
     // Return opens.
@@ -360,7 +395,7 @@ TEST_F(TaskRowTest, DroppingARowOnAnotherMovesItAndShowsTheDropLine) {
         const QPointF target = row(a)->mapToScene(QPointF(200, 20));
         QDragEnterEvent enter(target.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window.get(), &enter);
-        lineSeen = part(a, "rowDropLine")->isVisible();
+        lineSeen = shows(a, "rowDropLine");
         QDropEvent drop(target, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window.get(), &drop);
         accepted = drop.isAccepted();
@@ -373,7 +408,7 @@ TEST_F(TaskRowTest, DroppingARowOnAnotherMovesItAndShowsTheDropLine) {
     QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, at(from, {200, 26}));
     EXPECT_TRUE(lineSeen);
     EXPECT_TRUE(accepted);
-    EXPECT_FALSE(part(a, "rowDropLine")->isVisible());
+    EXPECT_FALSE(shows(a, "rowDropLine"));
     EXPECT_FALSE(RowSurface::reorderActive());
     EXPECT_LT(rig.task(c).childOrder(), rig.task(a).childOrder());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
@@ -471,9 +506,9 @@ TEST_F(TaskRowTest, BoardCardFormDrawsTheCardAndItsLines) {
     ASSERT_NO_FATAL_FAILURE(open({a, done}, 360, 360, true));
     Tokens* t = tokens(*engine);
 
-    EXPECT_TRUE(part(a, "cardChrome")->property("active").toBool());
+    EXPECT_TRUE(shows(a, "cardChrome"));
     EXPECT_FALSE(part(a, "rowHairline")->isVisible()) << "no list line chrome on a card";
-    EXPECT_FALSE(part(a, "rowTrailing")->isVisible());
+    EXPECT_FALSE(shows(a, "rowTrailing"));
     QQuickItem* subtasks = part(a, "cardSubtasks");
     ASSERT_TRUE(subtasks && subtasks->isVisible());
     EXPECT_EQ(part(a, "cardSubtasksText")->property("text").toString(), QStringLiteral("3/5"));
@@ -495,7 +530,7 @@ TEST_F(TaskRowTest, BoardCardFormDrawsTheCardAndItsLines) {
         EXPECT_EQ(pixel(row(done), {row(done)->width() - 6, 6}), t->deepBackground()) << "dark " << dark;
     }
     model.setSelectedTask(a);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return part(a, "cardRing")->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(a, "cardRing"); }));
     EXPECT_EQ(pixel(row(a), {row(a)->width() / 2, 0.8}), t->accent()) << "the selection ring";
     saveShot(QStringLiteral("cards-dark"));
     t->setDark(false);

@@ -77,6 +77,18 @@ TEST(TrimmedPath, CutsByLength) {
     EXPECT_GT(start.y(), 50);
     EXPECT_TRUE(trimmedPath(box, 0.4, 0.4).isEmpty());
     EXPECT_NEAR(lengthOf(trimmedPath(box, -1, 2)), whole, whole * 0.005);
+    // Stretches that meet share their point, and a cut keeps the outline's
+    // curves rather than a polyline of them.
+    const TrimmablePath measured(box);
+    for (const qreal at : {0.1, 0.125, 0.37, 0.5, 0.9}) {
+        const QPainterPath before = measured.trimmed(0, at);
+        const QPainterPath after = measured.trimmed(at, 1);
+        const QPointF a = before.currentPosition();
+        const QPointF b = after.elementAt(0);
+        EXPECT_NEAR(a.x(), b.x(), 0.01) << at;
+        EXPECT_NEAR(a.y(), b.y(), 0.01) << at;
+    }
+    EXPECT_LT(measured.trimmed(0, 1).elementCount(), box.elementCount() + 4);
 }
 
 TEST(CubicBezierTiming, StandardCurves) {

@@ -5,6 +5,7 @@
 #include "design/support/DesignTestSupport.h"
 
 #include "QiroDesign/Marks/CompletionRingMark.h"
+#include "QiroDesign/Marks/MarkPictures.h"
 #include "QiroDesign/Marks/RestingBoxGlyph.h"
 #include "QiroDesign/Marks/RobotGlyph.h"
 
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace qiro {
 namespace {
@@ -226,32 +229,77 @@ TEST(RestingBoxPainting, TheLowestPriorityBoxStandsOutInDark) {
     EXPECT_TRUE(sameRgb(light.at(-8.5, 0), Tokens::forPriority(Priority::p4, false)));
 }
 
-// The resting box item copies a picture it drew once per look, scale and
-// sub-pixel place: the copy lands where the paths would have been drawn.
-TEST(RestingBoxPainting, TheCopiedPictureIsThePaintedBox) {
-    RestingBoxGlyph glyph;
+// A still mark is copied from a picture drawn once per look, scale and
+// sub-pixel place: the copy lands where the paths would have been drawn, and
+// a look never gets another look's picture.
+TEST(MarkPictures, TheCopiedPictureIsThePaintedMark) {
+    using Paint = std::function<void(QPainter&, QPointF)>;
+    struct Case {
+        const char* name;
+        Paint direct;
+        Paint asItemPaints;
+    };
+    RestingBoxGlyph resting;
+    resting.setPriority(1);
+    RestingBoxGlyph checked;
+    checked.setPriority(1);
+    checked.setChecked(true);
+    CompletionRingLook plain;
+    plain.priority = Priority::p2;
+    CompletionRingLook working = plain;
+    working.appearance = CompletionAppearance::working;
+    working.focused = true;
+    CompletionRingLook doneDark = plain;
+    doneDark.done = true;
+    doneDark.dark = true;
+    RobotGlyphLook awake;
+    awake.face = RobotFace::awake;
+    awake.priority = Priority::p1;
+    RobotGlyphLook happy = awake;
+    happy.face = RobotFace::happy;
+    happy.dark = true;
+    const auto ring = [](const CompletionRingLook& look) {
+        return Case{"", [look](QPainter& p, QPointF c) { paintCompletionRing(p, c, look); },
+                    [look](QPainter& p, QPointF c) { paintCompletionRingMark(p, c, look); }};
+    };
+    const auto robot = [](const RobotGlyphLook& look) {
+        return Case{"", [look](QPainter& p, QPointF c) { paintRobotGlyph(p, c, look); },
+                    [look](QPainter& p, QPointF c) { paintRobotGlyphMark(p, c, look); }};
+    };
+    std::vector<Case> cases = {
+        {"resting box", [](QPainter& p, QPointF c) { paintRestingBox(p, c, false, Priority::p1, 17, false); },
+         [&](QPainter& p, QPointF c) { resting.paintMark(p, c); }},
+        {"checked resting box", [](QPainter& p, QPointF c) { paintRestingBox(p, c, true, Priority::p1, 17, false); },
+         [&](QPainter& p, QPointF c) { checked.paintMark(p, c); }},
+    };
+    for (auto [name, look] : {std::pair{"plain ring", plain}, {"working ring with focus", working},
+                              {"done ring in dark", doneDark}}) {
+        cases.push_back(ring(look));
+        cases.back().name = name;
+    }
+    for (auto [name, look] : {std::pair{"awake robot", awake}, {"happy robot in dark", happy}}) {
+        cases.push_back(robot(look));
+        cases.back().name = name;
+    }
+    MarkPictures::clear();
     for (const qreal ratio : {1.0, 2.0}) {
         for (const QPointF shift : {QPointF(3, 4), QPointF(3.5, 4.25)}) {
-            for (const bool checked : {false, true}) {
-                SCOPED_TRACE(QStringLiteral("ratio %1 shift %2,%3 checked %4")
-                                 .arg(ratio).arg(shift.x()).arg(shift.y()).arg(checked).toStdString());
-                glyph.setChecked(checked);
-                glyph.setPriority(1);
-                const auto draw = [&](auto paint) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(QStringLiteral("%1 ratio %2 shift %3,%4")
+                                 .arg(QLatin1String(c.name)).arg(ratio).arg(shift.x()).arg(shift.y()).toStdString());
+                const auto draw = [&](const Paint& paint) {
                     QImage image(int(40 * ratio), int(40 * ratio), QImage::Format_ARGB32_Premultiplied);
                     image.setDevicePixelRatio(ratio);
                     image.fill(Qt::transparent);
                     QPainter painter(&image);
                     painter.setRenderHint(QPainter::Antialiasing);
                     painter.translate(shift);
-                    paint(painter, QPointF(14, 14));
+                    paint(painter, QPointF(16, 16));
                     return image;
                 };
-                const QImage painted = draw([&](QPainter& p, QPointF c) {
-                    paintRestingBox(p, c, checked, Priority::p1, 17, false);
-                });
+                const QImage painted = draw(c.direct);
                 for (int pass = 0; pass < 2; ++pass) {  // drawn, then copied from the cache
-                    const QImage copied = draw([&](QPainter& p, QPointF c) { glyph.paintMark(p, c); });
+                    const QImage copied = draw(c.asItemPaints);
                     int worst = 0;
                     for (int y = 0; y < painted.height(); ++y) {
                         for (int x = 0; x < painted.width(); ++x) {
