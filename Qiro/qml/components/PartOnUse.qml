@@ -6,6 +6,7 @@ import QtQuick
 // chrome), and an idle Loader for each would cost an item per row. The part
 // places itself (anchors or x/y against the host) and, since it joins the
 // host's children last, sets its own `z` where it must draw under siblings.
+// A new `sourceComponent` while one is made replaces it.
 QtObject {
     id: slot
 
@@ -22,10 +23,20 @@ QtObject {
         } else if (!slot.active && slot.item && !slot.keep) {
             const part = slot.item
             slot.item = null
+            part.visible = false  // destroy() waits for the event loop
             part.destroy()
         }
     }
 
+    onSourceComponentChanged: {
+        if (slot.item) {
+            const part = slot.item
+            slot.item = null
+            part.visible = false  // destroy() waits for the event loop
+            part.destroy()
+        }
+        sync()
+    }
     onActiveChanged: sync()
     onHostChanged: sync()
     Component.onCompleted: sync()

@@ -66,13 +66,9 @@ Item {
         size: box.input.child ? 14 : 17
     }
 
-    Loader {
-        id: glyph
-        objectName: "rowGlyphLoader"
-        anchors.centerIn: parent
-        width: 24
-        height: 24
-        scale: box.input.boardCard ? 0.8 : 1.0
+    // No idle Loader: a resting row would pay an item for it.
+    PartOnUse {
+        host: box
         active: !box.resting
         sourceComponent: box.holding ? movingGlyph : stillGlyph
     }
@@ -80,6 +76,10 @@ Item {
         id: stillGlyph
         RobotGlyph {
             objectName: "rowRobotGlyph"
+            anchors.centerIn: parent
+            width: 24
+            height: 24
+            scale: box.input.boardCard ? 0.8 : 1.0
             face: box.faceValue(box.input.face, box.input.done)
             priority: box.input.priority
             size: box.input.child ? 14 : 17
@@ -92,6 +92,10 @@ Item {
         id: movingGlyph
         HoldCompletionGlyph {
             objectName: "rowHoldGlyph"
+            anchors.centerIn: parent
+            width: 24
+            height: 24
+            scale: box.input.boardCard ? 0.8 : 1.0
             taskPriority: box.input.priority
             subtask: box.input.child
             done: box.input.done
