@@ -206,12 +206,18 @@ void appendEvents(const IcsCalendarSource::ParsedFile& file, Instant from, Insta
     for (const ics::Event& event : file.events) {
         const bool allDay = event.dtstart.is_date;
         if (!event.repeating) {
-            const std::optional<Instant> start = ics::instantOf(event.dtstart, calendar);
-            std::optional<Instant> end = ics::instantOf(event.dtend, calendar);
+            if (!event.placed || event.placedZone != calendar.timeZoneId()) {
+                event.placedStart = ics::instantOf(event.dtstart, calendar);
+                event.placedEnd = ics::instantOf(event.dtend, calendar);
+                if (event.placedStart && (!event.placedEnd || *event.placedEnd < *event.placedStart))
+                    event.placedEnd = event.placedStart;
+                event.placedZone = calendar.timeZoneId();
+                event.placed = true;
+            }
+            const std::optional<Instant>& start = event.placedStart;
+            const std::optional<Instant>& end = event.placedEnd;
             if (!start)
                 continue;
-            if (!end || *end < *start)
-                end = start;
             if (*start < to && from < *end)
                 out.append(CalendarEntry{calendarEntryID(event.uid, *start), event.title, *start, *end, allDay});
             continue;

@@ -54,6 +54,11 @@ struct Event {
     mutable QString expandedZone;
     mutable std::time_t expandedFrom = 0, expandedTo = 0;
     mutable QList<std::pair<Instant, Instant>> expandedSpans;
+    // A single event's span as placed in `placedZone` (zone rules are slow to
+    // apply, and a floating or all-day time depends on the zone).
+    mutable bool placed = false;
+    mutable QString placedZone;
+    mutable std::optional<Instant> placedStart, placedEnd;
 };
 
 // What expanding one event may still spend and what it spent.
