@@ -102,13 +102,18 @@ Element JourneyFixture::findStarting(const QString& prefix, int timeoutMs) {
 }
 
 Element JourneyFixture::findSettled(const Match& match, const QString& what, int timeoutMs) {
+    // At rest: in the same place for a while (a slide on a busy machine
+    // may stall for a frame or two).
     QRect last = find(match, what, timeoutMs).extents;
+    QElapsedTimer since;
+    since.start();
     const Match still = [&](const Element& e) {
         if (!match(e))
             return false;
         if (e.extents == last)
-            return true;
+            return since.elapsed() >= 300;
         last = e.extents;
+        since.restart();
         return false;
     };
     return find(still, what + QStringLiteral(" at rest"), timeoutMs);

@@ -289,7 +289,8 @@ TEST_F(Journeys, CompleteUndoAndDeleteThreeWaysWithConfirmationAndUndo) {
     click(row(QStringLiteral("Renew the car insurance")));
     find(QStringLiteral("panel"), QStringLiteral("Task: Renew the car insurance"));
     // A menu button (Qt Quick Controls 6.4 reports its buttons as push buttons).
-    click(find([](const Element& e) {
+    // Pressed once the pane has slid in.
+    click(findSettled([](const Element& e) {
         return e.name == QLatin1String("More")
                && (e.role == QLatin1String("button menu") || e.role == QLatin1String("push button"));
     }, QStringLiteral("the pane's More")));
