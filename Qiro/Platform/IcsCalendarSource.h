@@ -83,6 +83,9 @@ private:
     mutable std::mutex m_queryMutex;
     QString m_scannedFolder;
     QStringList m_files;
+    // The files' parsed forms in `m_files` order, for the day queries (no
+    // lookup by path per file per query).
+    QList<std::shared_ptr<ParsedFile>> m_parsed;
     QHash<QString, std::shared_ptr<ParsedFile>> m_cache;
     CalendarSpend m_lastSpend;
     QSet<QString> m_loggedCuts;  // events whose cut was logged already

@@ -380,6 +380,10 @@ void IcsCalendarSource::rescan(const QString& folder) {
         kept.insert(path, std::move(parsed));
     }
     m_cache = std::move(kept);
+    m_parsed.clear();
+    m_parsed.reserve(m_files.size());
+    for (const QString& path : std::as_const(m_files))
+        m_parsed.append(m_cache.value(path));
 }
 
 QList<CalendarEntry> IcsCalendarSource::events(Instant from, Instant to, const CivilCalendar& calendar) {
@@ -399,10 +403,8 @@ QList<CalendarEntry> IcsCalendarSource::events(Instant from, Instant to, const C
                               << "in" << file;
     };
     QList<CalendarEntry> out;
-    for (const QString& path : std::as_const(m_files)) {
-        if (const auto it = m_cache.constFind(path); it != m_cache.cend())
-            appendEvents(**it, from, to, calendar, allowance, out);
-    }
+    for (const std::shared_ptr<ParsedFile>& file : std::as_const(m_parsed))
+        appendEvents(*file, from, to, calendar, allowance, out);
     if (allowance.spend.folderCut && !m_loggedFolderCut) {
         m_loggedFolderCut = true;
         qCWarning(lcCalendar) << "Left out repeating events over the calendar folder's limit of"
