@@ -89,12 +89,16 @@ ApplicationWindow {
         onActivated: ShellState.run(ShellState.ActualSize)
     }
 
-    StorageNotice {
+    // Made while saving has a problem to tell.
+    Loader {
         id: storageNotice
+        objectName: "storageNoticeSlot"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: implicitHeight
+        height: item ? item.implicitHeight : 0
+        active: ShellState.storageError.length > 0
+        sourceComponent: StorageNotice {}
     }
 
     WindowNoticeStrips {
@@ -167,6 +171,7 @@ ApplicationWindow {
         objectName: "connectionOverlaySlot"
         anchors.fill: parent
         // A task waiting for a connection: the connection panel over a scrim.
+        active: AppModel.showsConnectionPrompt
         sourceComponent: ConnectionOverlay {}
     }
 
