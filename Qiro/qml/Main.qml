@@ -203,9 +203,36 @@ ApplicationWindow {
     }
 
     // The delete confirmations: a task menu's Delete, and a delete request
-    // of the list keys or the bulk bar.
-    TaskDeleteSheet {}
-    BulkDeleteSheet {}
+    // of the list keys or the bulk bar. Each is made at its first request
+    // (which it is then handed) and answers the later ones itself.
+    Loader {
+        id: taskDeleteSlot
+        active: false
+        sourceComponent: TaskDeleteSheet {}
+        Connections {
+            target: AppModel
+            enabled: !taskDeleteSlot.active
+            function onDeleteConfirmationRequested(taskID, title, detail) {
+                taskDeleteSlot.active = true
+                taskDeleteSlot.item.present(taskID, title, detail)
+            }
+        }
+    }
+    Loader {
+        id: bulkDeleteSlot
+        active: false
+        sourceComponent: BulkDeleteSheet {}
+        Connections {
+            target: AppModel
+            enabled: !bulkDeleteSlot.active
+            function onBulkDeleteRequestChanged() {
+                if (!AppModel.bulkDeletePending)
+                    return
+                bulkDeleteSlot.active = true
+                bulkDeleteSlot.item.ask()
+            }
+        }
+    }
 
     // Made only when there is something to say: a dialog costs start-up time.
     Loader {
