@@ -205,32 +205,32 @@ ApplicationWindow {
     // The delete confirmations: a task menu's Delete, and a delete request
     // of the list keys or the bulk bar. Each is made at its first request
     // (which it is then handed) and answers the later ones itself.
-    Loader {
-        id: taskDeleteSlot
-        active: false
-        sourceComponent: TaskDeleteSheet {}
-        Connections {
-            target: AppModel
-            enabled: !taskDeleteSlot.active
-            function onDeleteConfirmationRequested(taskID, title, detail) {
-                taskDeleteSlot.active = true
-                taskDeleteSlot.item.present(taskID, title, detail)
-            }
+    property QtObject taskDeleteSheet: null
+    property QtObject bulkDeleteSheet: null
+    Component {
+        id: taskDeleteShape
+        TaskDeleteSheet {}
+    }
+    Component {
+        id: bulkDeleteShape
+        BulkDeleteSheet {}
+    }
+    Connections {
+        target: AppModel
+        enabled: window.taskDeleteSheet === null
+        function onDeleteConfirmationRequested(taskID, title, detail) {
+            window.taskDeleteSheet = taskDeleteShape.createObject(window)
+            window.taskDeleteSheet.present(taskID, title, detail)
         }
     }
-    Loader {
-        id: bulkDeleteSlot
-        active: false
-        sourceComponent: BulkDeleteSheet {}
-        Connections {
-            target: AppModel
-            enabled: !bulkDeleteSlot.active
-            function onBulkDeleteRequestChanged() {
-                if (!AppModel.bulkDeletePending)
-                    return
-                bulkDeleteSlot.active = true
-                bulkDeleteSlot.item.ask()
-            }
+    Connections {
+        target: AppModel
+        enabled: window.bulkDeleteSheet === null
+        function onBulkDeleteRequestChanged() {
+            if (!AppModel.bulkDeletePending)
+                return
+            window.bulkDeleteSheet = bulkDeleteShape.createObject(window)
+            window.bulkDeleteSheet.ask()
         }
     }
 
