@@ -161,10 +161,22 @@ ApplicationWindow {
         sourceComponent: FiltersPanel {}
     }
     Loader {
+        id: captureSlot
         objectName: "captureOverlaySlot"
         anchors.fill: parent
-        // The capture panel (a click on its scrim closes it); kept while
-        // hidden so its card keeps its input.
+        // The capture panel (a click on its scrim closes it): made when first
+        // presented, then kept while hidden so its card keeps its input.
+        property bool presented: false
+        active: presented
+        function follow() {
+            if (AppModel.capturePanelPresented)
+                captureSlot.presented = true
+        }
+        Component.onCompleted: follow()
+        Connections {
+            target: AppModel
+            function onCapturePanelPresentedChanged() { captureSlot.follow() }
+        }
         sourceComponent: CaptureOverlay {}
     }
     Loader {
