@@ -1,6 +1,7 @@
 // How many Qt Quick items the window holds at its first frame: what the first
 // frame does not show is made on first use, so a part that starts being built
-// at start-up shows here as a jump past the ceiling.
+// at start-up shows here as a jump past the ceiling. With QIRO_ITEM_TREE set
+// the window's tree is printed with each subtree's count, to see where they go.
 
 #include "app/support/ShellFixture.h"
 
@@ -37,8 +38,8 @@ TEST_F(FirstFrameItemsTest, TheFirstFrameHoldsOnlyWhatItShows) {
         int ceiling;
     };
     const Case cases[] = {
-        {"the start page on an empty store", false, 200},
-        {"a returning owner's empty store", true, 235},
+        {"the start page on an empty store", false, 195},
+        {"a returning owner's empty store", true, 228},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,6 +52,15 @@ TEST_F(FirstFrameItemsTest, TheFirstFrameHoldsOnlyWhatItShows) {
             dump(shell->mainWindow()->contentItem(), 0);
         std::fprintf(stderr, "%s: %d items\n", c.name, shell->firstFrameItems());
         EXPECT_LE(shell->firstFrameItems(), c.ceiling);
+        EXPECT_GT(shell->firstFrameItems(), 100) << "the window shows its sidebar and page";
+
+        // Nothing asked for them: still unmade.
+        QQuickWindow& window = *shell->mainWindow();
+        for (const char* unmade : {"storageNotice", "sidebarPeekBar", "sidebarHideButton", "captureOverlay",
+                                   "connectionOverlay", "archivedGroup", "menu.settings", "toPlaceDue"})
+            EXPECT_EQ(findItem(window, QString::fromLatin1(unmade)), nullptr) << unmade;
+        for (const char* sheet : {"taskDeleteSheet", "bulkDeleteSheet"})
+            EXPECT_EQ(window.findChild<QObject*>(QString::fromLatin1(sheet)), nullptr) << sheet;
     }
 }
 
