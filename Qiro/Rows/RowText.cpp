@@ -1,5 +1,6 @@
 #include "Qiro/Rows/RowText.h"
 
+#include "Qiro/Rows/LabelRun.h"
 #include "Qiro/Rows/RichText.h"
 #include "Qiro/Rows/RowBoxAccessibility.h"
 
@@ -7,6 +8,10 @@ namespace qiro {
 
 QString RowText::rich(const QString& text) const {
     return cachedRichText(text);
+}
+
+QString RowText::labelRun(const QStringList& labels) const {
+    return qiro::labelRun(labels);
 }
 
 QVariantMap RowText::boxAccessibility(const QString& title, bool done, bool waiting, bool hasFace,

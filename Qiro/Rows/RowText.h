@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,6 +20,8 @@ class RowText : public QObject {
 public:
     using QObject::QObject;
     Q_INVOKABLE QString rich(const QString& text) const;
+    // A card's labels as one line of StyledText (LabelRun.h).
+    Q_INVOKABLE QString labelRun(const QStringList& labels) const;
     // The completion box for assistive technology: {label, value, actionName, action}.
     Q_INVOKABLE QVariantMap boxAccessibility(const QString& title, bool done, bool waiting, bool hasFace,
                                              bool takesBack) const;

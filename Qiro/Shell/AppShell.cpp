@@ -562,6 +562,8 @@ void AppShell::noteFirstFrame() {
         return;
     m_firstFrameNoted = true;
     LaunchTimer::noteFirstFrame();
+    // A walk of a few hundred items: cheap enough to do at every launch.
+    m_firstFrameItems = LaunchFootprint::countItems(m_window ? m_window->contentItem() : nullptr);
     if (m_options.measureLaunch)
         noteFirstFrameFootprint();
     // A tenth of a second later the model becomes interactive and runs its
@@ -693,7 +695,6 @@ void AppShell::noteFirstFrameFootprint() {
     m_sinceFirstFrame.start();
     m_firstFrameClockMs = LaunchFootprint::monotonicMs();
     const QQuickItem* content = m_window ? m_window->contentItem() : nullptr;
-    m_firstFrameItems = LaunchFootprint::countItems(content);
     if (qEnvironmentVariableIsSet("QIRO_LAUNCH_ITEMS")) {
         for (const auto& [type, count] : LaunchFootprint::census(content))
             std::fprintf(stderr, "%6d %s\n", count, qPrintable(type));

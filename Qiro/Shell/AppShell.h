@@ -208,6 +208,8 @@ public:
     // The global key held ("Alt+Space", "Ctrl+Alt+Space"), or empty.
     QString hotKey() const { return m_hotKey; }
     bool afterFirstFrameDone() const { return m_afterFirstFrameDone; }
+    // The main window's Qt Quick items at its first frame; 0 before it.
+    int firstFrameItems() const { return m_firstFrameItems; }
 
 Q_SIGNALS:
     // The quit path is done; the event loop is ending with 0.
@@ -277,8 +279,8 @@ private:
     std::optional<int> m_badgeCount;
     bool m_badgeRefreshRequested = false;
     bool m_firstFrameNoted = false;
-    // A launch measurement's footprint (LaunchFootprint.h).
     int m_firstFrameItems = 0;
+    // A launch measurement's footprint (LaunchFootprint.h).
     double m_firstFrameClockMs = 0;
     QElapsedTimer m_sinceFirstFrame;
     bool m_followsReduceMotion = false;

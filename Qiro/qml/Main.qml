@@ -89,12 +89,16 @@ ApplicationWindow {
         onActivated: ShellState.run(ShellState.ActualSize)
     }
 
-    StorageNotice {
+    // Made while saving has a problem to tell.
+    Loader {
         id: storageNotice
+        objectName: "storageNoticeSlot"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: implicitHeight
+        height: item ? item.implicitHeight : 0
+        active: ShellState.storageError.length > 0
+        sourceComponent: StorageNotice {}
     }
 
     WindowNoticeStrips {
@@ -157,16 +161,29 @@ ApplicationWindow {
         sourceComponent: FiltersPanel {}
     }
     Loader {
+        id: captureSlot
         objectName: "captureOverlaySlot"
         anchors.fill: parent
-        // The capture panel (a click on its scrim closes it); kept while
-        // hidden so its card keeps its input.
+        // The capture panel (a click on its scrim closes it): made when first
+        // presented, then kept while hidden so its card keeps its input.
+        property bool presented: false
+        active: presented
+        function follow() {
+            if (AppModel.capturePanelPresented)
+                captureSlot.presented = true
+        }
+        Component.onCompleted: follow()
+        Connections {
+            target: AppModel
+            function onCapturePanelPresentedChanged() { captureSlot.follow() }
+        }
         sourceComponent: CaptureOverlay {}
     }
     Loader {
         objectName: "connectionOverlaySlot"
         anchors.fill: parent
         // A task waiting for a connection: the connection panel over a scrim.
+        active: AppModel.showsConnectionPrompt
         sourceComponent: ConnectionOverlay {}
     }
 
@@ -198,9 +215,36 @@ ApplicationWindow {
     }
 
     // The delete confirmations: a task menu's Delete, and a delete request
-    // of the list keys or the bulk bar.
-    TaskDeleteSheet {}
-    BulkDeleteSheet {}
+    // of the list keys or the bulk bar. Each is made at its first request
+    // (which it is then handed) and answers the later ones itself.
+    property QtObject taskDeleteSheet: null
+    property QtObject bulkDeleteSheet: null
+    Component {
+        id: taskDeleteShape
+        TaskDeleteSheet {}
+    }
+    Component {
+        id: bulkDeleteShape
+        BulkDeleteSheet {}
+    }
+    Connections {
+        target: AppModel
+        enabled: window.taskDeleteSheet === null
+        function onDeleteConfirmationRequested(taskID, title, detail) {
+            window.taskDeleteSheet = taskDeleteShape.createObject(window)
+            window.taskDeleteSheet.present(taskID, title, detail)
+        }
+    }
+    Connections {
+        target: AppModel
+        enabled: window.bulkDeleteSheet === null
+        function onBulkDeleteRequestChanged() {
+            if (!AppModel.bulkDeletePending)
+                return
+            window.bulkDeleteSheet = bulkDeleteShape.createObject(window)
+            window.bulkDeleteSheet.ask()
+        }
+    }
 
     // Made only when there is something to say: a dialog costs start-up time.
     Loader {

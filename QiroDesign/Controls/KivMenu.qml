@@ -8,11 +8,16 @@ import QiroDesign
 // with a chevron and opens beside that row. Choosing an item, Escape in any
 // surface, or any button inside closes every menu of the chain, innermost
 // first; a nested menu's trigger keeps the chain open.
+//
+// `items`, a component whose root is a KivMenuSurface.Holder, makes the items
+// at the first opening instead of with the menu: for a menu whose items cost
+// more than its button (the main menu, a page's menus).
 KivButton {
     id: menu
 
     property bool bare: false
     default property alias content: holder.data
+    property Component items: null
     readonly property bool open: popover !== null && popover.visible
     // The surface of the menu, for tests and callers that add keys: made
     // with the pop-over on first opening (most menus on screen never open).
@@ -30,7 +35,8 @@ KivButton {
     function openMenu() {
         if (!menu.popover) {
             const popover = popoverShape.createObject(menu)
-            popover.contentItem.adopt(holder)
+            popover.contentItem.adopt(menu.items ? menu.items.createObject(menu, {dismissAction: menu.closeChain})
+                                                 : holder)
             menu.popover = popover
         }
         menu.popover.open()

@@ -153,36 +153,40 @@ Item {
                 implicitHeight: BoardStyle.menuTrigger
                 Accessible.name: "Actions for " + header.name
 
-                KivMenuButton {
-                    objectName: "renameSection"
-                    text: "Rename section"
-                    onTriggered: header.editRequested(header.sectionID)
-                }
-                KivMenuButton {
-                    objectName: "moveSectionUp"
-                    text: "Move section up"
-                    enabled: menu.open && AppModel.canMoveSection(header.sectionID, -1)
-                    onTriggered: AppModel.moveSectionBy(header.sectionID, -1)
-                }
-                KivMenuButton {
-                    objectName: "moveSectionDown"
-                    text: "Move section down"
-                    enabled: menu.open && AppModel.canMoveSection(header.sectionID, 1)
-                    onTriggered: AppModel.moveSectionBy(header.sectionID, 1)
-                }
-                MenuDivider {}
-                KivMenuButton {
-                    objectName: "archiveSection"
-                    text: header.archived ? "Restore section" : "Archive section\u2026"
-                    opensDialog: !header.archived
-                    onTriggered: DataFiles.confirmArchiveSection(header.sectionID)
-                }
-                KivMenuButton {
-                    objectName: "deleteSection"
-                    text: "Delete section\u2026"
-                    role: KivButton.RoleDestructive
-                    opensDialog: true
-                    onTriggered: header.askDelete()
+                items: Component {
+                    KivMenuSurface.Holder {
+                        KivMenuButton {
+                            objectName: "renameSection"
+                            text: "Rename section"
+                            onTriggered: header.editRequested(header.sectionID)
+                        }
+                        KivMenuButton {
+                            objectName: "moveSectionUp"
+                            text: "Move section up"
+                            enabled: menu.open && AppModel.canMoveSection(header.sectionID, -1)
+                            onTriggered: AppModel.moveSectionBy(header.sectionID, -1)
+                        }
+                        KivMenuButton {
+                            objectName: "moveSectionDown"
+                            text: "Move section down"
+                            enabled: menu.open && AppModel.canMoveSection(header.sectionID, 1)
+                            onTriggered: AppModel.moveSectionBy(header.sectionID, 1)
+                        }
+                        MenuDivider {}
+                        KivMenuButton {
+                            objectName: "archiveSection"
+                            text: header.archived ? "Restore section" : "Archive section\u2026"
+                            opensDialog: !header.archived
+                            onTriggered: DataFiles.confirmArchiveSection(header.sectionID)
+                        }
+                        KivMenuButton {
+                            objectName: "deleteSection"
+                            text: "Delete section\u2026"
+                            role: KivButton.RoleDestructive
+                            opensDialog: true
+                            onTriggered: header.askDelete()
+                        }
+                    }
                 }
             }
         }

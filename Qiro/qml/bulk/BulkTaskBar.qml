@@ -87,19 +87,23 @@ Rectangle {
                 focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Date"
-                Repeater {
-                    model: ["today", "tomorrow", "next week", "no date"]
-                    KivMenuButton {
-                        required property string modelData
-                        objectName: "bulkDate_" + modelData
-                        text: modelData.charAt(0).toUpperCase() + modelData.slice(1)
-                        onTriggered: bar.schedule(modelData)
+                items: Component {
+                    KivMenuSurface.Holder {
+                        Repeater {
+                            model: ["today", "tomorrow", "next week", "no date"]
+                            KivMenuButton {
+                                required property string modelData
+                                objectName: "bulkDate_" + modelData
+                                text: modelData.charAt(0).toUpperCase() + modelData.slice(1)
+                                onTriggered: bar.schedule(modelData)
+                            }
+                        }
+                        KivMenuButton {
+                            objectName: "bulkChooseDate"
+                            text: "Choose date\u2026"
+                            onTriggered: bar.openEntry("Date")
+                        }
                     }
-                }
-                KivMenuButton {
-                    objectName: "bulkChooseDate"
-                    text: "Choose date\u2026"
-                    onTriggered: bar.openEntry("Date")
                 }
             }
             KivMenu {
@@ -107,13 +111,17 @@ Rectangle {
                 focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Project"
-                Repeater {
-                    model: bar.projects
-                    KivMenuButton {
-                        required property var modelData
-                        objectName: "bulkProject_" + modelData.name
-                        text: modelData.name
-                        onTriggered: AppModel.bulkMoveToProject(modelData.id)
+                items: Component {
+                    KivMenuSurface.Holder {
+                        Repeater {
+                            model: bar.projects
+                            KivMenuButton {
+                                required property var modelData
+                                objectName: "bulkProject_" + modelData.name
+                                text: modelData.name
+                                onTriggered: AppModel.bulkMoveToProject(modelData.id)
+                            }
+                        }
                     }
                 }
             }
@@ -122,20 +130,28 @@ Rectangle {
                 focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Section"
-                Repeater {
-                    model: bar.projects
-                    KivMenu {
-                        id: projectMenu
-                        required property var modelData
-                        objectName: "bulkSectionMenu_" + modelData.name
-                        text: modelData.name
+                items: Component {
+                    KivMenuSurface.Holder {
                         Repeater {
-                            model: projectMenu.modelData.sections
-                            KivMenuButton {
+                            model: bar.projects
+                            KivMenu {
+                                id: projectMenu
                                 required property var modelData
-                                objectName: "bulkSection_" + projectMenu.modelData.name + "_" + modelData.name
+                                objectName: "bulkSectionMenu_" + modelData.name
                                 text: modelData.name
-                                onTriggered: AppModel.bulkMoveToSection(modelData.id, projectMenu.modelData.id)
+                                items: Component {
+                                    KivMenuSurface.Holder {
+                                        Repeater {
+                                            model: projectMenu.modelData.sections
+                                            KivMenuButton {
+                                                required property var modelData
+                                                objectName: "bulkSection_" + projectMenu.modelData.name + "_" + modelData.name
+                                                text: modelData.name
+                                                onTriggered: AppModel.bulkMoveToSection(modelData.id, projectMenu.modelData.id)
+                                            }
+                                        }
+                                    }
+                                }
                             }
                         }
                     }
@@ -146,15 +162,19 @@ Rectangle {
                 focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Priority"
-                Repeater {
-                    model: 4
-                    KivMenuButton {
-                        required property int index
-                        objectName: "bulkPriority_" + (index + 1)
-                        text: "Priority " + (index + 1)
-                        glyph: "flag"
-                        glyphColor: Tokens.forPriority(index + 1, Tokens.dark)
-                        onTriggered: AppModel.bulkSetPriority(index + 1)
+                items: Component {
+                    KivMenuSurface.Holder {
+                        Repeater {
+                            model: 4
+                            KivMenuButton {
+                                required property int index
+                                objectName: "bulkPriority_" + (index + 1)
+                                text: "Priority " + (index + 1)
+                                glyph: "flag"
+                                glyphColor: Tokens.forPriority(index + 1, Tokens.dark)
+                                onTriggered: AppModel.bulkSetPriority(index + 1)
+                            }
+                        }
                     }
                 }
             }
@@ -163,33 +183,37 @@ Rectangle {
                 focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Labels"
-                Repeater {
-                    model: bar.labels
-                    KivMenuButton {
-                        required property string modelData
-                        objectName: "bulkAddLabel_" + modelData
-                        text: "Add " + modelData
-                        onTriggered: AppModel.bulkAddLabel(modelData)
+                items: Component {
+                    KivMenuSurface.Holder {
+                        Repeater {
+                            model: bar.labels
+                            KivMenuButton {
+                                required property string modelData
+                                objectName: "bulkAddLabel_" + modelData
+                                text: "Add " + modelData
+                                onTriggered: AppModel.bulkAddLabel(modelData)
+                            }
+                        }
+                        Repeater {
+                            model: bar.labels
+                            KivMenuButton {
+                                required property string modelData
+                                objectName: "bulkRemoveLabel_" + modelData
+                                text: "Remove " + modelData
+                                onTriggered: AppModel.bulkRemoveLabel(modelData)
+                            }
+                        }
+                        KivMenuButton {
+                            objectName: "bulkNewLabel"
+                            text: "New label\u2026"
+                            onTriggered: bar.openEntry("Label")
+                        }
+                        KivMenuButton {
+                            objectName: "bulkClearLabels"
+                            text: "Clear labels"
+                            onTriggered: AppModel.bulkClearLabels()
+                        }
                     }
-                }
-                Repeater {
-                    model: bar.labels
-                    KivMenuButton {
-                        required property string modelData
-                        objectName: "bulkRemoveLabel_" + modelData
-                        text: "Remove " + modelData
-                        onTriggered: AppModel.bulkRemoveLabel(modelData)
-                    }
-                }
-                KivMenuButton {
-                    objectName: "bulkNewLabel"
-                    text: "New label\u2026"
-                    onTriggered: bar.openEntry("Label")
-                }
-                KivMenuButton {
-                    objectName: "bulkClearLabels"
-                    text: "Clear labels"
-                    onTriggered: AppModel.bulkClearLabels()
                 }
             }
             KivButton {

@@ -17,24 +17,48 @@ QtObject {
     property Item host: null
     property Item item: null
 
+    // Reading `active`, `sourceComponent` or `host` may run a binding not
+    // yet run, and making a part runs its bindings: either may ask for a
+    // sync again. A sync within the making waits for it to end, and the
+    // item is looked at only once the other properties are read, so a part
+    // is never made twice.
+    property bool making: false
+    property bool askedAgain: false
+
+    function drop() {
+        const part = slot.item
+        slot.item = null
+        part.visible = false  // destroy() waits for the event loop
+        part.destroy()
+    }
+
     function sync() {
-        if (slot.active && !slot.item && slot.sourceComponent && slot.host) {
-            slot.item = slot.sourceComponent.createObject(slot.host)
-        } else if (!slot.active && slot.item && !slot.keep) {
-            const part = slot.item
-            slot.item = null
-            part.visible = false  // destroy() waits for the event loop
-            part.destroy()
+        if (slot.making) {
+            slot.askedAgain = true
+            return
+        }
+        const active = slot.active
+        const component = slot.sourceComponent
+        const host = slot.host
+        if (active && component && host && !slot.item) {
+            slot.making = true
+            const made = component.createObject(host)
+            slot.making = false
+            slot.item = made
+            if (slot.askedAgain) {
+                slot.askedAgain = false
+                if (slot.item && component !== slot.sourceComponent)
+                    drop()
+                sync()
+            }
+        } else if (!active && slot.item && !slot.keep) {
+            drop()
         }
     }
 
     onSourceComponentChanged: {
-        if (slot.item) {
-            const part = slot.item
-            slot.item = null
-            part.visible = false  // destroy() waits for the event loop
-            part.destroy()
-        }
+        if (slot.item)
+            drop()
         sync()
     }
     onActiveChanged: sync()

@@ -97,58 +97,65 @@ FocusScope {
                 }
             }
 
-            // Other pages: move between days.
-            Item {
-                visible: dayModel.kind !== "today"
+            // Other pages: move between days (made only there).
+            Loader {
+                active: dayModel.kind !== "today"
+                visible: active
                 width: column.width
-                height: visible ? navigation.implicitHeight + DayPlanStyle.rowGap : 0
-                Row {
-                    id: navigation
-                    objectName: "dayNavigation"
-                    x: DayPlanStyle.inset
-                    width: parent.width - 2 * DayPlanStyle.inset
-                    spacing: DayPlanStyle.rowGap
-                    KivButton {
-                        objectName: "previousDay"
-                        glyph: "chevron.left"
-                        glyphSize: DayPlanStyle.navGlyph
-                        Accessible.name: "Previous day"
-                        onClicked: dayModel.shift(-1)
-                    }
-                    KivButton {
-                        objectName: "goToToday"
-                        text: "Today"
-                        font.pixelSize: DayPlanStyle.lineFont
-                        onClicked: dayModel.goToToday()
-                    }
-                    Item {
-                        width: Math.max(0, navigation.width - x - dateButton.width - next.width - 2 * navigation.spacing)
-                        height: 1
-                    }
-                    KivDateButton {
-                        id: dateButton
-                        objectName: "goToDate"
-                        title: "Go to date"
-                        font.pixelSize: DayPlanStyle.lineFont
-                        selection: dayModel.day
-                        onSelectionChanged: dayModel.pickDay(selection)
-                    }
-                    KivButton {
-                        id: next
-                        objectName: "nextDay"
-                        glyph: "chevron.right"
-                        glyphSize: DayPlanStyle.navGlyph
-                        Accessible.name: "Next day"
-                        onClicked: dayModel.shift(1)
+                height: item ? item.implicitHeight : 0
+                sourceComponent: Item {
+                    implicitHeight: navigation.implicitHeight + DayPlanStyle.rowGap
+                    Row {
+                        id: navigation
+                        objectName: "dayNavigation"
+                        x: DayPlanStyle.inset
+                        width: parent.width - 2 * DayPlanStyle.inset
+                        spacing: DayPlanStyle.rowGap
+                        KivButton {
+                            objectName: "previousDay"
+                            glyph: "chevron.left"
+                            glyphSize: DayPlanStyle.navGlyph
+                            Accessible.name: "Previous day"
+                            onClicked: dayModel.shift(-1)
+                        }
+                        KivButton {
+                            objectName: "goToToday"
+                            text: "Today"
+                            font.pixelSize: DayPlanStyle.lineFont
+                            onClicked: dayModel.goToToday()
+                        }
+                        Item {
+                            width: Math.max(0, navigation.width - x - dateButton.width - next.width - 2 * navigation.spacing)
+                            height: 1
+                        }
+                        KivDateButton {
+                            id: dateButton
+                            objectName: "goToDate"
+                            title: "Go to date"
+                            font.pixelSize: DayPlanStyle.lineFont
+                            selection: dayModel.day
+                            onSelectionChanged: dayModel.pickDay(selection)
+                        }
+                        KivButton {
+                            id: next
+                            objectName: "nextDay"
+                            glyph: "chevron.right"
+                            glyphSize: DayPlanStyle.navGlyph
+                            Accessible.name: "Next day"
+                            onClicked: dayModel.shift(1)
+                        }
                     }
                 }
             }
 
-            BriefLine {
+            Loader {
                 x: DayPlanStyle.inset
                 width: column.width - 2 * DayPlanStyle.inset
-                visible: dayModel.kind === "project"
-                projectID: dayModel.kind === "project" ? AppModel.destination.id : ""
+                active: dayModel.kind === "project"
+                visible: active
+                sourceComponent: BriefLine {
+                    projectID: dayModel.kind === "project" ? AppModel.destination.id : ""
+                }
             }
 
             PageEmptyResult {
@@ -157,10 +164,14 @@ FocusScope {
                 pageState: page.pageState
             }
 
-            WaitingSection {
+            Loader {
                 x: DayPlanStyle.inset
                 width: column.width - 2 * DayPlanStyle.inset
-                taskIDs: dayModel.waiting
+                active: dayModel.waiting.length > 0
+                visible: active
+                sourceComponent: WaitingSection {
+                    taskIDs: dayModel.waiting
+                }
             }
 
             DayCanvas {

@@ -48,15 +48,19 @@ Rectangle {
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
 
-                KivMenuButton {
-                    objectName: "toPlaceDue"
-                    text: "Due today"
-                    onTriggered: DayPlanner.planShowsUndated = false
-                }
-                KivMenuButton {
-                    objectName: "toPlaceUndated"
-                    text: "No date"
-                    onTriggered: DayPlanner.planShowsUndated = true
+                items: Component {
+                    KivMenuSurface.Holder {
+                        KivMenuButton {
+                            objectName: "toPlaceDue"
+                            text: "Due today"
+                            onTriggered: DayPlanner.planShowsUndated = false
+                        }
+                        KivMenuButton {
+                            objectName: "toPlaceUndated"
+                            text: "No date"
+                            onTriggered: DayPlanner.planShowsUndated = true
+                        }
+                    }
                 }
             }
 

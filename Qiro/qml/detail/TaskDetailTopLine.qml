@@ -81,12 +81,16 @@ Item {
             Accessible.description: line.model.projectName
             property var choices: []
             onClicked: choices = AppModel.taskMoveChoices(line.model.taskID)
-            Repeater {
-                model: projectChip.choices
-                TaskMoveChoice {
-                    required property var modelData
-                    choice: modelData
-                    onTriggered: AppModel.moveTaskToProject(line.model.taskID, modelData.projectID, modelData.sectionID)
+            items: Component {
+                KivMenuSurface.Holder {
+                    Repeater {
+                        model: projectChip.choices
+                        TaskMoveChoice {
+                            required property var modelData
+                            choice: modelData
+                            onTriggered: AppModel.moveTaskToProject(line.model.taskID, modelData.projectID, modelData.sectionID)
+                        }
+                    }
                 }
             }
         }

@@ -139,22 +139,26 @@ FocusScope {
                     implicitHeight: ListStyle.menuTrigger
                     Accessible.name: "Actions for @" + labelRow.name
 
-                    KivMenuButton {
-                        objectName: "renameLabel"
-                        text: "Rename label"
-                        onTriggered: {
-                            page.labelDraft = labelRow.name
-                            page.renamingLabel = labelRow.name
-                        }
-                    }
-                    KivMenuButton {
-                        objectName: "deleteLabel"
-                        text: "Delete label"
-                        role: KivButton.RoleDestructive
-                        // After the menu has closed: the row goes away with the label.
-                        onTriggered: {
-                            const name = labelRow.name
-                            Qt.callLater(() => AppModel.deleteLabelFromPage(name))
+                    items: Component {
+                        KivMenuSurface.Holder {
+                            KivMenuButton {
+                                objectName: "renameLabel"
+                                text: "Rename label"
+                                onTriggered: {
+                                    page.labelDraft = labelRow.name
+                                    page.renamingLabel = labelRow.name
+                                }
+                            }
+                            KivMenuButton {
+                                objectName: "deleteLabel"
+                                text: "Delete label"
+                                role: KivButton.RoleDestructive
+                                // After the menu has closed: the row goes away with the label.
+                                onTriggered: {
+                                    const name = labelRow.name
+                                    Qt.callLater(() => AppModel.deleteLabelFromPage(name))
+                                }
+                            }
                         }
                     }
                 }

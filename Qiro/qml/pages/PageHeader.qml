@@ -93,9 +93,11 @@ Item {
         baselineOffset: filters.y + filters.baselineOffset
 
         // The day page's list hidden: its toggle stands here to bring it back.
-        PlanToggle {
-            visible: header.pageState.showsPlanToggle
+        Loader {
+            active: header.pageState.showsPlanToggle
+            visible: active
             anchors.verticalCenter: filters.verticalCenter
+            sourceComponent: PlanToggle {}
         }
 
         T.AbstractButton {

@@ -14,7 +14,9 @@ Item {
     readonly property bool shown: AppModel.capturePanelPresented
 
     visible: opacity > 0
-    opacity: shown ? 1 : 0
+    // Made when first presented (Main.qml), it still fades in from nothing.
+    opacity: 0
+    Component.onCompleted: opacity = Qt.binding(() => overlay.shown ? 1 : 0)
     enabled: shown
     Accessible.ignored: !shown
     Behavior on opacity {

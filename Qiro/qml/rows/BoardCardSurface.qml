@@ -71,14 +71,24 @@ Item {
                                                   : Tokens.alpha(Tokens.ink, 20 / 255)
     readonly property bool animates: !Tokens.reduceMotion && !snapshot
 
-    Rectangle {
-        objectName: "cardHalo"
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: 13
-        color: Tokens.alpha(Tokens.accent, 31 / 255)
-        opacity: surface.cardState === "needsYou" ? 1 : 0
-        Behavior on opacity { enabled: surface.animates; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+    // The halo is made the first time the card needs the owner, and kept
+    // (it fades out); it draws under the card.
+    PartOnUse {
+        host: surface
+        keep: true
+        active: surface.cardState === "needsYou"
+        sourceComponent: Rectangle {
+            objectName: "cardHalo"
+            z: -1
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: 13
+            color: Tokens.alpha(Tokens.accent, 31 / 255)
+            // Fades in from nothing, as it did before it was made on use.
+            opacity: 0
+            Component.onCompleted: opacity = Qt.binding(() => surface.cardState === "needsYou" ? 1 : 0)
+            Behavior on opacity { enabled: surface.animates; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+        }
     }
     Rectangle {
         anchors.fill: parent

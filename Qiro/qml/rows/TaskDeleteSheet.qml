@@ -25,13 +25,15 @@ KivDialogSheet {
         }
     ]
 
+    function present(taskID, title, detail) {
+        sheet.taskID = taskID
+        sheet.title = title
+        sheet.message = detail
+        sheet.open()
+    }
+
     Connections {
         target: AppModel
-        function onDeleteConfirmationRequested(taskID, title, detail) {
-            sheet.taskID = taskID
-            sheet.title = title
-            sheet.message = detail
-            sheet.open()
-        }
+        function onDeleteConfirmationRequested(taskID, title, detail) { sheet.present(taskID, title, detail) }
     }
 }

@@ -127,19 +127,24 @@ Item {
 
     // MARK: The line's frame
     //
-    // A plain line is its fill and hairline; the rest of the frame (the
-    // landing wash, the selection bar, the drop line, a card's chrome) is
-    // made when it first shows.
+    // A plain line's frame is its hairline; the rest (the fill, the landing
+    // wash, the selection bar, the drop line, a card's chrome) is made when
+    // it first shows. The frame's parts join the row after its content:
+    // their `z` keeps them under it, in the order below.
 
-    // The frame's parts made on use join the row last: their `z` keeps them
-    // over the fill and under the hairline and the content.
-    Rectangle {
-        objectName: "rowFill"
-        z: -2
-        anchors.fill: parent
-        visible: !row.boardCard
-        color: row.selected ? Tokens.alpha(Tokens.accent, 0.09)
-                            : row.hovering ? Tokens.surface : "transparent"
+    // The fill shows only while the line is selected or hovered.
+    PartOnUse {
+        host: row
+        keep: true
+        active: (row.selected || row.hovering) && !row.boardCard
+        sourceComponent: Rectangle {
+            objectName: "rowFill"
+            z: -2
+            anchors.fill: parent
+            visible: !row.boardCard
+            color: row.selected ? Tokens.alpha(Tokens.accent, 0.09)
+                                : row.hovering ? Tokens.surface : "transparent"
+        }
     }
     // The landing wash, made only while the row has just landed somewhere.
     PartOnUse {
@@ -197,14 +202,19 @@ Item {
             z: 2
         }
     }
-    Rectangle {
-        id: hairline
-        objectName: "rowHairline"
-        visible: !row.boardCard
-        anchors.bottom: parent.bottom
-        width: parent.width
-        height: Tokens.hairlineWidth
-        color: Tokens.hairline
+    // A list line's hairline (a card has none): over the fill and the
+    // selection bar, under the content.
+    PartOnUse {
+        host: row
+        active: !row.boardCard
+        sourceComponent: Rectangle {
+            objectName: "rowHairline"
+            z: -0.5
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: Tokens.hairlineWidth
+            color: Tokens.hairline
+        }
     }
 
     PartOnUse {
@@ -298,53 +308,54 @@ Item {
         function onFocusReported(focused) { if (!focused) row.endTitleEdit(false) }
     }
 
-    // The list line's trailing labels, made for a line that has one.
+    // The list line's trailing labels, made for a line that has one: one
+    // text (the due label, or else the project's name), with the project's
+    // dot and the repeat mark in its left padding, each made when shown.
     PartOnUse {
         id: trailing
         host: row
         keep: true
         active: !row.boardCard && (row.input.dueLabel !== "" || (row.showProject && row.input.hasProjectColor))
-        sourceComponent: Row {
+        sourceComponent: Text {
+            id: trailingText
             objectName: "rowTrailing"
-            visible: !row.boardCard
+            readonly property bool due: row.input.dueLabel !== ""
+            readonly property bool dot: row.showProject && row.input.hasProjectColor
+            readonly property bool repeats: due && row.input.recurs
+            readonly property real dotWidth: dotPart.item ? dotPart.item.width : 0
+            visible: !row.boardCard && (due || dot)
             anchors.right: parent.right
             anchors.rightMargin: 10
             y: row.input.child ? 4 + 3 : 8 + 3
-            spacing: 6
             height: 18
+            verticalAlignment: Text.AlignVCenter
+            leftPadding: (dot ? dotWidth + 6 : 0) + (repeats ? 12 + 6 : 0)
+            text: due ? row.input.dueLabel : dot ? row.input.projectName : ""
+            textFormat: Text.PlainText
+            font.pixelSize: 12 * row.scale_
+            color: due && row.input.overdue ? Tokens.forPriority(1, Tokens.dark) : Tokens.secondaryInk
 
-            ProjectDot {
-                objectName: "rowProjectDot"
-                visible: row.showProject && row.input.hasProjectColor
-                projectColor: row.input.projectColor
-                anchors.verticalCenter: parent.verticalCenter
+            PartOnUse {
+                id: dotPart
+                host: trailingText
+                active: trailingText.dot
+                sourceComponent: ProjectDot {
+                    objectName: "rowProjectDot"
+                    projectColor: row.input.projectColor
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
-            Text {
-                objectName: "rowProjectName"
-                visible: row.showProject && row.input.hasProjectColor && row.input.dueLabel === ""
-                text: visible ? row.input.projectName : ""
-                textFormat: Text.PlainText
-                font.pixelSize: 12 * row.scale_
-                color: Tokens.secondaryInk
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Glyph {
-                visible: row.input.dueLabel !== "" && row.input.recurs
-                // No image is looked up for a row that does not repeat.
-                name: visible ? "repeat" : ""
-                size: 12
-                color: Tokens.secondaryInk
-                anchors.verticalCenter: parent.verticalCenter
-                Accessible.name: "Repeats"
-            }
-            Text {
-                objectName: "rowDueLabel"
-                visible: row.input.dueLabel !== ""
-                text: row.input.dueLabel
-                textFormat: Text.PlainText
-                font.pixelSize: 12 * row.scale_
-                color: row.input.overdue ? Tokens.forPriority(1, Tokens.dark) : Tokens.secondaryInk
-                anchors.verticalCenter: parent.verticalCenter
+            PartOnUse {
+                host: trailingText
+                active: trailingText.repeats
+                sourceComponent: Glyph {
+                    x: trailingText.dot ? trailingText.dotWidth + 6 : 0
+                    name: "repeat"
+                    size: 12
+                    color: Tokens.secondaryInk
+                    anchors.verticalCenter: parent.verticalCenter
+                    Accessible.name: "Repeats"
+                }
             }
         }
     }
@@ -368,55 +379,79 @@ Item {
                                             || row.input.labels.length > 0
                                             || (row.showProject && row.input.hasProjectColor)
 
-            Text {
-                objectName: "cardNote"
-                visible: opacity > 0
-                opacity: row.input.note !== "" ? 1 : 0
+            // Made while the card has a note, and kept while it fades out.
+            Loader {
                 width: parent.width
-                height: 16 * row.scale_
-                verticalAlignment: Text.AlignVCenter
-                text: row.input.note
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                font.pixelSize: 12 * row.scale_
-                color: row.input.cardState === "needsYou" ? Tokens.accent : Tokens.secondaryInk
-                Behavior on opacity {
-                    enabled: !Tokens.reduceMotion && !row.isSnapshot
-                    NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
+                active: row.input.note !== "" || (item !== null && item.opacity > 0)
+                visible: active
+                sourceComponent: Text {
+                    objectName: "cardNote"
+                    visible: opacity > 0
+                    // Fades in from nothing, as it did before it was made on use.
+                    opacity: 0
+                    Component.onCompleted: opacity = Qt.binding(() => row.input.note !== "" ? 1 : 0)
+                    height: 16 * row.scale_
+                    verticalAlignment: Text.AlignVCenter
+                    text: row.input.note
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 12 * row.scale_
+                    color: row.input.cardState === "needsYou" ? Tokens.accent : Tokens.secondaryInk
+                    Behavior on opacity {
+                        enabled: !Tokens.reduceMotion && !row.isSnapshot
+                        NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
+                    }
                 }
             }
 
-            Item {
-                objectName: "cardMeta"
-                visible: cardDetails.hasMeta
+            Loader {
                 width: parent.width
-                height: 8 + Math.max(16 * row.scale_, metaLeading.implicitHeight)
+                active: cardDetails.hasMeta
+                visible: active
+                sourceComponent: cardMetaLine
+            }
+        }
+    }
 
-                // The groups wrap onto a second line on a narrow card rather
-                // than running past its edge.
-                Flow {
-                    id: metaLeading
-                    y: 8
-                    width: parent.width
-                    spacing: 4
+    // The card's meta line: each group made for a card that has it, the
+    // labels as one text.
+    Component {
+        id: cardMetaLine
+        Item {
+            objectName: "cardMeta"
+            height: 8 + Math.max(16 * row.scale_, metaLeading.implicitHeight)
 
-                    Row {
+            // The groups wrap onto a second line on a narrow card rather
+            // than running past its edge.
+            Flow {
+                id: metaLeading
+                y: 8
+                width: parent.width
+                spacing: 4
+
+                Loader {
+                    active: row.input.dueLabel !== ""
+                    visible: active
+                    sourceComponent: Row {
+                        id: dueGroup
                         objectName: "cardDue"
-                        visible: row.input.dueLabel !== ""
                         spacing: 3
                         rightPadding: 8
                         height: 16 * row.scale_
                         readonly property color ink: row.input.overdue || row.input.priority === 1 ? Tokens.cardOverdue
                                                      : row.input.dueLabel === "Today" ? Tokens.accent
                                                      : Tokens.secondaryInk
-                        Glyph {
-                            visible: row.input.recurs
-                            name: "repeat"
-                            size: 12
-                            color: parent.ink
+                        Loader {
+                            active: row.input.recurs
+                            visible: active
                             anchors.verticalCenter: parent.verticalCenter
-                            Accessible.name: "Repeats"
+                            sourceComponent: Glyph {
+                                name: "repeat"
+                                size: 12
+                                color: dueGroup.ink
+                                Accessible.name: "Repeats"
+                            }
                         }
                         Text {
                             objectName: "cardDueLabel"
@@ -427,9 +462,12 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
-                    Row {
+                }
+                Loader {
+                    active: row.input.subtasks !== ""
+                    visible: active
+                    sourceComponent: Row {
                         objectName: "cardSubtasks"
-                        visible: row.input.subtasks !== ""
                         spacing: 4
                         rightPadding: 8
                         height: 16 * row.scale_
@@ -449,31 +487,41 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
-                    Repeater {
-                        model: row.boardCard ? row.input.labels : []
-                        delegate: Text {
-                            required property string modelData
-                            objectName: "cardLabel"
-                            text: modelData
-                            textFormat: Text.PlainText
-                            font.pixelSize: 12 * row.scale_
-                            color: Tokens.cardSuccess
-                            rightPadding: 8
-                            height: 16 * row.scale_
-                            verticalAlignment: Text.AlignVCenter
-                        }
+                }
+                // Every label in one text: the names escaped (a label is
+                // plain text, never markup), an em space (12 at the labels'
+                // size) between them, and each name kept whole on a line.
+                Loader {
+                    active: row.input.labels.length > 0
+                    visible: active
+                    // Never wider than the card: a long run of labels wraps.
+                    width: item ? Math.min(item.implicitWidth, metaLeading.width) : 0
+                    sourceComponent: Text {
+                        objectName: "cardLabel"
+                        text: RowText.labelRun(row.input.labels)
+                        textFormat: Text.StyledText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 12 * row.scale_
+                        color: Tokens.cardSuccess
+                        rightPadding: 8
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: 16 * row.scale_
+                        verticalAlignment: Text.AlignVCenter
                     }
                 }
+            }
 
-                Row {
+            Loader {
+                active: row.showProject && row.input.hasProjectColor && row.input.projectName !== ""
+                visible: active
+                anchors.right: parent.right
+                y: 8
+                // The project gives way to the leading groups.
+                width: item ? Math.min(item.implicitWidth, Math.max(0, parent.width - metaLeading.implicitWidth - 12)) : 0
+                sourceComponent: Row {
                     objectName: "cardProject"
-                    visible: row.showProject && row.input.hasProjectColor && row.input.projectName !== ""
-                    anchors.right: parent.right
-                    y: 8
                     height: 16 * row.scale_
                     spacing: 5
-                    // The project gives way to the leading groups.
-                    width: Math.min(implicitWidth, Math.max(0, parent.width - metaLeading.implicitWidth - 12))
                     clip: true
                     Rectangle {
                         width: 6

@@ -41,189 +41,194 @@ KivMenu {
         color: Tokens.hairline
     }
 
-    KeyedItem {
-        objectName: "menu.settings"
-        keys: "Ctrl+,"
-        text: qsTr("Settings…")
-        opensDialog: true
-        onTriggered: ShellState.run(ShellState.Settings)
-    }
-    KeyedItem {
-        objectName: "menu.commandBar"
-        keys: "Ctrl+K"
-        text: qsTr("Command Bar…")
-        visible: ShellState.offers(ShellState.CommandBar)
-        opensDialog: true
-        onTriggered: ShellState.run(ShellState.CommandBar)
-    }
-    KeyedItem {
-        objectName: "menu.search"
-        keys: "Ctrl+F"
-        text: qsTr("Search…")
-        visible: ShellState.offers(ShellState.Search)
-        opensDialog: true
-        onTriggered: ShellState.run(ShellState.Search)
-    }
+    // Made at the first opening: the menu's button is all the window shows.
+    items: Component {
+        KivMenuSurface.Holder {
+            KeyedItem {
+                objectName: "menu.settings"
+                keys: "Ctrl+,"
+                text: qsTr("Settings…")
+                opensDialog: true
+                onTriggered: ShellState.run(ShellState.Settings)
+            }
+            KeyedItem {
+                objectName: "menu.commandBar"
+                keys: "Ctrl+K"
+                text: qsTr("Command Bar…")
+                visible: ShellState.offers(ShellState.CommandBar)
+                opensDialog: true
+                onTriggered: ShellState.run(ShellState.CommandBar)
+            }
+            KeyedItem {
+                objectName: "menu.search"
+                keys: "Ctrl+F"
+                text: qsTr("Search…")
+                visible: ShellState.offers(ShellState.Search)
+                opensDialog: true
+                onTriggered: ShellState.run(ShellState.Search)
+            }
 
-    KivMenu {
-        objectName: "menu.goTo"
-        text: qsTr("Go To")
+            KivMenu {
+                objectName: "menu.goTo"
+                text: qsTr("Go To")
 
-        KeyedItem {
-            objectName: "menu.goToInbox"
-            keys: "Ctrl+1"
-            text: qsTr("Inbox")
-            onTriggered: ShellState.run(ShellState.GoToInbox)
+                KeyedItem {
+                    objectName: "menu.goToInbox"
+                    keys: "Ctrl+1"
+                    text: qsTr("Inbox")
+                    onTriggered: ShellState.run(ShellState.GoToInbox)
+                }
+                KeyedItem {
+                    objectName: "menu.goToToday"
+                    keys: "Ctrl+2"
+                    text: qsTr("Today")
+                    onTriggered: ShellState.run(ShellState.GoToToday)
+                }
+                KeyedItem {
+                    objectName: "menu.goToUpcoming"
+                    keys: "Ctrl+3"
+                    text: qsTr("Upcoming")
+                    onTriggered: ShellState.run(ShellState.GoToUpcoming)
+                }
+                KeyedItem {
+                    objectName: "menu.goToLabels"
+                    keys: "Ctrl+4"
+                    text: qsTr("Labels")
+                    onTriggered: ShellState.run(ShellState.GoToLabels)
+                }
+                KeyedItem {
+                    objectName: "menu.goToCompleted"
+                    keys: "Ctrl+5"
+                    text: qsTr("Completed")
+                    onTriggered: ShellState.run(ShellState.GoToCompleted)
+                }
+            }
+
+            Separator {}
+
+            // Both close the menu first, so focus is back where the owner typed.
+            KeyedItem {
+                objectName: "menu.undo"
+                keys: "Ctrl+Z"
+                text: ShellState.undoTitle
+                enabled: ShellState.canUndo
+                opensDialog: true
+                onTriggered: ShellState.run(ShellState.Undo)
+            }
+            KeyedItem {
+                objectName: "menu.redo"
+                keys: "Ctrl+Shift+Z"
+                text: ShellState.redoTitle
+                enabled: ShellState.canRedo
+                opensDialog: true
+                onTriggered: ShellState.run(ShellState.Redo)
+            }
+            KivMenuButton {
+                objectName: "menu.editFields"
+                text: qsTr("Edit Fields")
+                visible: ShellState.offers(ShellState.EditFields)
+                enabled: AppModel.selectedTask.length > 0 || AppModel.openTask.length > 0
+                opensDialog: true
+                onTriggered: ShellState.run(ShellState.EditFields)
+            }
+
+            Separator {}
+
+            // Grouped so the whole menu fits the kit's menu height without scrolling.
+            KivMenu {
+                objectName: "menu.textSize"
+                text: qsTr("Text Size")
+
+                KeyedItem {
+                    objectName: "menu.largerText"
+                    keys: "Ctrl++"
+                    text: qsTr("Larger")
+                    enabled: AppModel.textSizeStep < 3
+                    onTriggered: ShellState.run(ShellState.LargerText)
+                }
+                KeyedItem {
+                    objectName: "menu.smallerText"
+                    keys: "Ctrl+-"
+                    text: qsTr("Smaller")
+                    enabled: AppModel.textSizeStep > 0
+                    onTriggered: ShellState.run(ShellState.SmallerText)
+                }
+                KeyedItem {
+                    objectName: "menu.actualSize"
+                    keys: "Ctrl+0"
+                    text: qsTr("Actual Size")
+                    enabled: AppModel.textSizeStep !== 0
+                    onTriggered: ShellState.run(ShellState.ActualSize)
+                }
+            }
+            // Offered while the latest changes could not be saved (the storage
+            // notice asks for it by name).
+            KivMenuButton {
+                objectName: "menu.saveAgain"
+                text: qsTr("Save Again")
+                visible: AppModel.saving.unsaved
+                onTriggered: AppModel.saving.saveAgain()
+            }
+            KivMenu {
+                objectName: "menu.data"
+                text: qsTr("Data")
+
+                KivMenuButton {
+                    objectName: "menu.import"
+                    text: qsTr("Import Kiv or Todoist File…")
+                    opensDialog: true
+                    onTriggered: DataFiles.importData()
+                }
+                KivMenuButton {
+                    objectName: "menu.export"
+                    text: qsTr("Export Tasks and Projects…")
+                    opensDialog: true
+                    onTriggered: DataFiles.exportData()
+                }
+                KivMenuButton {
+                    objectName: "menu.restoreBackup"
+                    text: qsTr("Restore Local Backup…")
+                    opensDialog: true
+                    onTriggered: DataFiles.restoreBackup()
+                }
+            }
+
+            Separator {
+                visible: activityItem.visible || shortcutsItem.visible
+            }
+
+            KivMenuButton {
+                id: activityItem
+                objectName: "menu.activity"
+                text: qsTr("Activity")
+                visible: ShellState.offers(ShellState.Activity)
+                onTriggered: ShellState.run(ShellState.Activity)
+            }
+            KeyedItem {
+                id: shortcutsItem
+                objectName: "menu.keyboardShortcuts"
+                keys: "Ctrl+/"
+                text: qsTr("Keyboard Shortcuts")
+                visible: ShellState.offers(ShellState.KeyboardShortcuts)
+                opensDialog: true
+                onTriggered: ShellState.run(ShellState.KeyboardShortcuts)
+            }
+
+            Separator {}
+
+            KivMenuButton {
+                objectName: "menu.checkForUpdates"
+                text: qsTr("Check for Updates…")
+                opensDialog: true
+                onTriggered: ShellState.run(ShellState.CheckForUpdates)
+            }
+            KeyedItem {
+                objectName: "menu.quit"
+                keys: "Ctrl+Q"
+                text: qsTr("Quit")
+                opensDialog: true
+                onTriggered: ShellState.quit()
+            }
         }
-        KeyedItem {
-            objectName: "menu.goToToday"
-            keys: "Ctrl+2"
-            text: qsTr("Today")
-            onTriggered: ShellState.run(ShellState.GoToToday)
-        }
-        KeyedItem {
-            objectName: "menu.goToUpcoming"
-            keys: "Ctrl+3"
-            text: qsTr("Upcoming")
-            onTriggered: ShellState.run(ShellState.GoToUpcoming)
-        }
-        KeyedItem {
-            objectName: "menu.goToLabels"
-            keys: "Ctrl+4"
-            text: qsTr("Labels")
-            onTriggered: ShellState.run(ShellState.GoToLabels)
-        }
-        KeyedItem {
-            objectName: "menu.goToCompleted"
-            keys: "Ctrl+5"
-            text: qsTr("Completed")
-            onTriggered: ShellState.run(ShellState.GoToCompleted)
-        }
-    }
-
-    Separator {}
-
-    // Both close the menu first, so focus is back where the owner typed.
-    KeyedItem {
-        objectName: "menu.undo"
-        keys: "Ctrl+Z"
-        text: ShellState.undoTitle
-        enabled: ShellState.canUndo
-        opensDialog: true
-        onTriggered: ShellState.run(ShellState.Undo)
-    }
-    KeyedItem {
-        objectName: "menu.redo"
-        keys: "Ctrl+Shift+Z"
-        text: ShellState.redoTitle
-        enabled: ShellState.canRedo
-        opensDialog: true
-        onTriggered: ShellState.run(ShellState.Redo)
-    }
-    KivMenuButton {
-        objectName: "menu.editFields"
-        text: qsTr("Edit Fields")
-        visible: ShellState.offers(ShellState.EditFields)
-        enabled: AppModel.selectedTask.length > 0 || AppModel.openTask.length > 0
-        opensDialog: true
-        onTriggered: ShellState.run(ShellState.EditFields)
-    }
-
-    Separator {}
-
-    // Grouped so the whole menu fits the kit's menu height without scrolling.
-    KivMenu {
-        objectName: "menu.textSize"
-        text: qsTr("Text Size")
-
-        KeyedItem {
-            objectName: "menu.largerText"
-            keys: "Ctrl++"
-            text: qsTr("Larger")
-            enabled: AppModel.textSizeStep < 3
-            onTriggered: ShellState.run(ShellState.LargerText)
-        }
-        KeyedItem {
-            objectName: "menu.smallerText"
-            keys: "Ctrl+-"
-            text: qsTr("Smaller")
-            enabled: AppModel.textSizeStep > 0
-            onTriggered: ShellState.run(ShellState.SmallerText)
-        }
-        KeyedItem {
-            objectName: "menu.actualSize"
-            keys: "Ctrl+0"
-            text: qsTr("Actual Size")
-            enabled: AppModel.textSizeStep !== 0
-            onTriggered: ShellState.run(ShellState.ActualSize)
-        }
-    }
-    // Offered while the latest changes could not be saved (the storage
-    // notice asks for it by name).
-    KivMenuButton {
-        objectName: "menu.saveAgain"
-        text: qsTr("Save Again")
-        visible: AppModel.saving.unsaved
-        onTriggered: AppModel.saving.saveAgain()
-    }
-    KivMenu {
-        objectName: "menu.data"
-        text: qsTr("Data")
-
-        KivMenuButton {
-            objectName: "menu.import"
-            text: qsTr("Import Kiv or Todoist File…")
-            opensDialog: true
-            onTriggered: DataFiles.importData()
-        }
-        KivMenuButton {
-            objectName: "menu.export"
-            text: qsTr("Export Tasks and Projects…")
-            opensDialog: true
-            onTriggered: DataFiles.exportData()
-        }
-        KivMenuButton {
-            objectName: "menu.restoreBackup"
-            text: qsTr("Restore Local Backup…")
-            opensDialog: true
-            onTriggered: DataFiles.restoreBackup()
-        }
-    }
-
-    Separator {
-        visible: activityItem.visible || shortcutsItem.visible
-    }
-
-    KivMenuButton {
-        id: activityItem
-        objectName: "menu.activity"
-        text: qsTr("Activity")
-        visible: ShellState.offers(ShellState.Activity)
-        onTriggered: ShellState.run(ShellState.Activity)
-    }
-    KeyedItem {
-        id: shortcutsItem
-        objectName: "menu.keyboardShortcuts"
-        keys: "Ctrl+/"
-        text: qsTr("Keyboard Shortcuts")
-        visible: ShellState.offers(ShellState.KeyboardShortcuts)
-        opensDialog: true
-        onTriggered: ShellState.run(ShellState.KeyboardShortcuts)
-    }
-
-    Separator {}
-
-    KivMenuButton {
-        objectName: "menu.checkForUpdates"
-        text: qsTr("Check for Updates…")
-        opensDialog: true
-        onTriggered: ShellState.run(ShellState.CheckForUpdates)
-    }
-    KeyedItem {
-        objectName: "menu.quit"
-        keys: "Ctrl+Q"
-        text: qsTr("Quit")
-        opensDialog: true
-        onTriggered: ShellState.quit()
     }
 }

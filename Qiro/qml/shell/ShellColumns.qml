@@ -35,8 +35,10 @@ Item {
     readonly property real pageAreaWidth: Math.max(0, pageColumn.x + pageSlot.x + pageSlot.width - pageAreaX)
     readonly property real pageAreaHeight: pageSlot.height
     readonly property bool sidebarAway: layout.narrow && paneOpen
-    readonly property bool sidebarPeeking: sidebarAway && AppModel.sidebarPeek
-    readonly property bool sidebarShown: !sidebarAway || AppModel.sidebarPeek
+    // Followed at all times, not only while the sidebar is away.
+    readonly property bool peek: AppModel.sidebarPeek
+    readonly property bool sidebarPeeking: sidebarAway && peek
+    readonly property bool sidebarShown: !sidebarAway || peek
 
     // Sidebar, divider, page and side pane, placed by ShellLayout: the pane
     // keeps its full width at the right edge and slides out from there.
@@ -80,12 +82,12 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 // While it peeks, the sidebar covers the page's button: its own hides it.
-                SidebarPeekButton {
-                    objectName: "sidebarHideButton"
+                Loader {
                     anchors.right: parent.right
                     anchors.rightMargin: Tokens.sidebarInset
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: columns.sidebarPeeking
+                    active: columns.sidebarPeeking
+                    sourceComponent: SidebarPeekButton { objectName: "sidebarHideButton" }
                 }
             }
 
@@ -112,30 +114,33 @@ Item {
             id: pageColumn
             objectName: "pageColumn"
 
-            Rectangle {
+            // Made while the sidebar is away.
+            Loader {
                 id: peekBar
-                objectName: "sidebarPeekBar"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
-                height: columns.sidebarAway ? peekButton.implicitHeight + 2 * NavigationStyle.peekBarPadV
-                                              + Tokens.hairlineWidth : 0
-                visible: columns.sidebarAway
-                color: Tokens.pageBg
+                height: item ? item.implicitHeight : 0
+                active: columns.sidebarAway
+                sourceComponent: Rectangle {
+                    objectName: "sidebarPeekBar"
+                    implicitHeight: peekButton.implicitHeight + 2 * NavigationStyle.peekBarPadV + Tokens.hairlineWidth
+                    color: Tokens.pageBg
 
-                SidebarPeekButton {
-                    id: peekButton
-                    objectName: "sidebarPeekButton"
-                    anchors.left: parent.left
-                    anchors.leftMargin: NavigationStyle.peekBarPadH
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.verticalCenterOffset: -Tokens.hairlineWidth / 2
-                    showsTitle: true
-                }
-                Hairline {
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
+                    SidebarPeekButton {
+                        id: peekButton
+                        objectName: "sidebarPeekButton"
+                        anchors.left: parent.left
+                        anchors.leftMargin: NavigationStyle.peekBarPadH
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.verticalCenterOffset: -Tokens.hairlineWidth / 2
+                        showsTitle: true
+                    }
+                    Hairline {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                    }
                 }
             }
 
@@ -163,7 +168,9 @@ Item {
         Loader {
             id: paneSlot
             objectName: "paneSlot"
-            active: columns.pane !== null
+            // After the first frame (the pane then makes its task column
+            // ahead), or at once when something opens it sooner.
+            active: columns.pane !== null && (AppModel.isInteractive || columns.paneOpen)
             sourceComponent: columns.pane
             // Shown while open and while sliding out, never while resting closed.
             property bool leaving: false

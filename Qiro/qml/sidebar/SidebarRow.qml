@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import QiroDesign
+import Qiro
 
 // A fixed destination or a saved filter: icon (the cairn mark when `symbol` is
 // empty), title and count. The sidebar decides what a click means.
@@ -43,20 +44,29 @@ T.AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             spacing: NavigationStyle.rowSpacing
 
+            // Only the mark the row shows is made: the cairn or the symbol.
             Item {
+                id: iconCell
                 width: NavigationStyle.iconCell
                 height: NavigationStyle.iconCell
                 anchors.verticalCenter: parent.verticalCenter
-                CairnMark {
-                    visible: row.symbol.length === 0
-                    anchors.fill: parent
+                PartOnUse {
+                    host: iconCell
+                    active: true
+                    sourceComponent: row.symbol.length === 0 ? cairn : symbolGlyph
                 }
-                Glyph {
-                    visible: row.symbol.length > 0
-                    anchors.centerIn: parent
-                    name: row.symbol
-                    size: NavigationStyle.iconSize
-                    color: row.selected ? Tokens.accent : Tokens.secondaryInk
+                Component {
+                    id: cairn
+                    CairnMark { anchors.fill: parent }
+                }
+                Component {
+                    id: symbolGlyph
+                    Glyph {
+                        anchors.centerIn: parent
+                        name: row.symbol
+                        size: NavigationStyle.iconSize
+                        color: row.selected ? Tokens.accent : Tokens.secondaryInk
+                    }
                 }
             }
             Text {

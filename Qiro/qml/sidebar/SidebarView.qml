@@ -121,16 +121,23 @@ Rectangle {
                     Accessible.role: Accessible.List
                     Accessible.name: "Destinations"
 
-                    SidebarRow {
-                        objectName: "sidebarStart"
+                    // Made while offered, kept while it fades out.
+                    Loader {
                         width: parent.width
-                        visible: opacity > 0
-                        opacity: facts.showsStart ? 1 : 0
-                        Behavior on opacity { enabled: !Tokens.reduceMotion; NumberAnimation { duration: Tokens.motionShort } }
-                        title: "Start"
-                        symbol: ""
-                        selected: root.destinationSelected("start")
-                        onClicked: AppModel.showPage("start")
+                        active: facts.showsStart || (item !== null && item.opacity > 0)
+                        visible: active
+                        sourceComponent: SidebarRow {
+                            objectName: "sidebarStart"
+                            visible: opacity > 0
+                            // Fades in from nothing, as before it was made on use.
+                            opacity: 0
+                            Component.onCompleted: opacity = Qt.binding(() => facts.showsStart ? 1 : 0)
+                            Behavior on opacity { enabled: !Tokens.reduceMotion; NumberAnimation { duration: Tokens.motionShort } }
+                            title: "Start"
+                            symbol: ""
+                            selected: root.destinationSelected("start")
+                            onClicked: AppModel.showPage("start")
+                        }
                     }
                     SidebarRow {
                         width: parent.width
@@ -183,7 +190,11 @@ Rectangle {
                 visible: facts.hasFavorites
                 spacing: NavigationStyle.sidebarRowGap
 
-                SidebarSectionHeader { width: parent.width; title: "FAVORITES" }
+                Loader {
+                    width: parent.width
+                    active: facts.hasFavorites
+                    sourceComponent: SidebarSectionHeader { title: "FAVORITES" }
+                }
                 Repeater {
                     model: facts.favoriteProjects
                     SidebarProjectItem { sidebar: root }
@@ -275,26 +286,30 @@ Rectangle {
                 }
 
                 // Closed at first; its open state is not kept across launches.
-                KivDisclosure {
-                    id: archived
-                    objectName: "archivedGroup"
+                // Made while there are archived projects.
+                Loader {
                     width: parent.width
-                    visible: facts.hasArchived
-                    title: "Archived"
-                    titleColor: Tokens.secondaryInk
-                    titleSize: NavigationStyle.smallFont
-                    spacing: NavigationStyle.sidebarRowGap
-                    contentSpacing: NavigationStyle.sidebarRowGap
-                    header.objectName: "archivedHeader"
-                    // A click leaves the keyboard with the list; Tab still reaches it.
-                    header.focusPolicy: Qt.TabFocus
-                    header.leftPadding: NavigationStyle.sectionPadH
-                    header.topPadding: NavigationStyle.rowPadV
-                    header.bottomPadding: NavigationStyle.rowPadV
+                    active: facts.hasArchived
+                    visible: active
+                    sourceComponent: KivDisclosure {
+                        id: archived
+                        objectName: "archivedGroup"
+                        title: "Archived"
+                        titleColor: Tokens.secondaryInk
+                        titleSize: NavigationStyle.smallFont
+                        spacing: NavigationStyle.sidebarRowGap
+                        contentSpacing: NavigationStyle.sidebarRowGap
+                        header.objectName: "archivedHeader"
+                        // A click leaves the keyboard with the list; Tab still reaches it.
+                        header.focusPolicy: Qt.TabFocus
+                        header.leftPadding: NavigationStyle.sectionPadH
+                        header.topPadding: NavigationStyle.rowPadV
+                        header.bottomPadding: NavigationStyle.rowPadV
 
-                    Repeater {
-                        model: archived.expanded ? facts.archivedProjects : null
-                        SidebarProjectItem { sidebar: root }
+                        Repeater {
+                            model: archived.expanded ? facts.archivedProjects : null
+                            SidebarProjectItem { sidebar: root }
+                        }
                     }
                 }
 

@@ -207,6 +207,49 @@ TEST_F(TaskRowTest, APlainLineIsAHandfulOfItemsAndItsRarePartsComeOnUse) {
     std::printf("[ items ] plain list row: %d\n", plain);
 }
 
+// A board shows hundreds of cards: a plain card is its chrome, box, title and
+// accessible surface; the note and the meta line's groups (due, subtasks,
+// labels, project) are made for a card that shows them, the labels as one text.
+TEST_F(TaskRowTest, APlainCardIsAFewItemsAndItsMetaComesOnUse) {
+    const std::function<int(QQuickItem*)> count = [&](QQuickItem* item) {
+        int n = 1;
+        for (QQuickItem* child : item->childItems())
+            n += count(child);
+        return n;
+    };
+    const QUuid plain = rig.addTask(QStringLiteral("Water the plants"));
+    const QUuid busy = rig.addTask(QStringLiteral("Paint the fence"), [&](TaskItem& t) {
+        t.setLabels({QStringLiteral("home"), QStringLiteral("<b>bold</b> & co")});
+    });
+    ASSERT_NO_FATAL_FAILURE(open({plain, busy}, 360, 360, true));
+    const int card = count(row(plain));
+    EXPECT_LT(card, 18) << "items in a plain board card";
+    // The box's glyph is made once, though making it runs the bindings that choose it.
+    int glyphs = 0;
+    for (QQuickItem* child : part(plain, "rowBox")->childItems())
+        glyphs += child->objectName() == QStringLiteral("rowRobotGlyph");
+    EXPECT_EQ(glyphs, 1);
+    for (const char* rare : {"cardNote", "cardMeta", "cardDue", "cardSubtasks", "cardLabel", "cardProject", "rowFill",
+                             "rowHairline"})
+        EXPECT_EQ(part(plain, rare), nullptr) << rare;
+    // A card with labels makes its meta line, the two labels as one text
+    // that shows the markup-like name as it was typed.
+    ASSERT_TRUE(shows(busy, "cardMeta"));
+    int labelTexts = 0;
+    const std::function<void(QQuickItem*)> countLabels = [&](QQuickItem* item) {
+        labelTexts += item->objectName() == QStringLiteral("cardLabel");
+        for (QQuickItem* child : item->childItems())
+            countLabels(child);
+    };
+    countLabels(row(busy));
+    EXPECT_EQ(labelTexts, 1);
+    const QString labels = part(busy, "cardLabel")->property("text").toString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("&lt;b&gt;bold&lt;/b&gt;"))) << labels.toStdString();
+    EXPECT_FALSE(labels.contains(QStringLiteral("<b>"))) << labels.toStdString();
+    EXPECT_EQ(part(busy, "cardDue"), nullptr) << "no due, no due group";
+    std::printf("[ items ] plain board card: %d\n", card);
+}
+
 TEST_F(TaskRowTest, ClicksSelectOpenToggleAndExtend) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"));
@@ -507,7 +550,8 @@ TEST_F(TaskRowTest, BoardCardFormDrawsTheCardAndItsLines) {
     Tokens* t = tokens(*engine);
 
     EXPECT_TRUE(shows(a, "cardChrome"));
-    EXPECT_FALSE(part(a, "rowHairline")->isVisible()) << "no list line chrome on a card";
+    EXPECT_FALSE(shows(a, "rowHairline")) << "no list line chrome on a card";
+    EXPECT_FALSE(shows(a, "rowFill"));
     EXPECT_FALSE(shows(a, "rowTrailing"));
     QQuickItem* subtasks = part(a, "cardSubtasks");
     ASSERT_TRUE(subtasks && subtasks->isVisible());

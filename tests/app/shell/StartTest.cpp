@@ -33,9 +33,9 @@ TEST_F(StartTest, ANewStoreIsCreatedAndNoNoticeShows) {
     ASSERT_NE(shell->store(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(storeFolder + QStringLiteral("/store.sqlite")));
     EXPECT_FALSE(shell->store()->storageError().has_value());
+    // The notice is made only when there is something to say.
     QQuickItem* notice = findItem(*shell->mainWindow(), QStringLiteral("storageNotice"));
-    ASSERT_NE(notice, nullptr);
-    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(notice == nullptr || !notice->isVisible());
 }
 
 // The store opens empty, keeps a copy of the file and pauses saving; the
