@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build="${QIRO_BUILD_DIR:-build}"
 export CCACHE_BASEDIR="$PWD"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIRO_BUILD_TESTS=OFF -DQIRO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target qiro kiv-mcp
 qiro="$(cd "$build/bin" && pwd)/qiro"

@@ -8,6 +8,8 @@ build="${QIRO_BUILD_DIR:-build}"
 # relative to the checkout, and the code generators (rcc, qmlcachegen) write
 # the same files in every build (no random hash order, fixed time stamps).
 export CCACHE_BASEDIR="$PWD"
+# The precompiled headers are cached too (cmake/Precompiled.cmake).
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
 # Optimised, without debug info: the tests need speed, not symbols, and debug
 # info roughly doubles what the compiler and linker write.
