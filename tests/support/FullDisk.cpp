@@ -4,6 +4,7 @@
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Persistence/Files/FileStorePersistence.h"
 #include "QiroCore/Persistence/SQLiteError.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,6 +110,20 @@ std::shared_ptr<StoreOpener> FullDisk::opener() const {
         write(bytes, path);
     };
     return std::make_shared<FileStoreOpener>(std::move(storage));
+}
+
+QStringList FullDisk::titlesOnDisk(const QString& storeFile) {
+    const qint64 room = free();
+    setFree(qint64(1) << 30);
+    QStringList titles;
+    {
+        Store reader(storeFile, CivilCalendar(QStringLiteral("UTC")), std::make_shared<FileStoreOpener>());
+        for (const TaskItem& t : reader.snapshot().tasks)
+            titles << t.content();
+    }
+    setFree(room);
+    titles.sort();
+    return titles;
 }
 
 }  // namespace qiro::test

@@ -16,6 +16,7 @@
 #include "QiroCore/Store/StorePersistence.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -32,6 +33,9 @@ public:
     qint64 free() const;
     // Writes refused for want of room so far.
     int refusals() const;
+    // The sorted titles of the store file at `storeFile`, read by a store of
+    // its own with room given for the read (and the room left as it was).
+    QStringList titlesOnDisk(const QString& storeFile);
 
     // The store's file operations and its opener on this disk.
     std::shared_ptr<StoreFileSystem> files() const;

@@ -2,8 +2,7 @@
 // default length, a day for a date and none for a date-time, and a repeating
 // one is no longer dropped.
 
-#include "Qiro/Platform/IcsCalendarSource.h"
-#include "QiroCore/Foundation/CivilCalendar.h"
+#include "IcsFolderTest.h"
 
 #include <QFile>
 #include <QHash>
@@ -14,27 +13,8 @@
 namespace qiro {
 namespace {
 
-class IcsInvalidEndTest : public ::testing::Test {
-protected:
-    QTemporaryDir folder;
-
-    static QByteArray calendar(const QByteArray& events) {
-        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + events + "END:VCALENDAR\r\n";
-    }
-    void write(const QString& name, const QByteArray& text) {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    IcsCalendarSource source() { return IcsCalendarSource({folder.path(), {}, {}}); }
-    QList<CalendarEntry> day(IcsCalendarSource& src, const CivilDate& date, const CivilCalendar& cal) {
-        const Instant start = cal.instant(date);
-        return src.events(start, cal.startOfNextDay(start), cal);
-    }
-    Instant wall(const CivilCalendar& cal, int y, int m, int d, int h, int min = 0) {
-        return cal.instant(CivilDate{y, m, d}, h, min);
-    }
-};
+using IcsInvalidEndTest = test::IcsFolderTest;
+using test::calendar;
 
 TEST_F(IcsInvalidEndTest, ADtendBeforeDtstartGivesTheDefaultLength) {
     // RFC 5545: DTEND must be later than DTSTART; an earlier one is invalid,

@@ -3,8 +3,7 @@
 // own, DTEND or DURATION, cancelled and malformed files, the size limit, the
 // folder depth, the cache and the id text.
 
-#include "Qiro/Platform/IcsCalendarSource.h"
-#include "QiroCore/Foundation/CivilCalendar.h"
+#include "IcsFolderTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,30 +18,11 @@
 namespace qiro {
 namespace {
 
-QByteArray calendar(const QByteArray& events) {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + events + "END:VCALENDAR\r\n";
-}
+using test::calendar;
 
-class IcsTest : public ::testing::Test {
+class IcsTest : public test::IcsFolderTest {
 protected:
-    QTemporaryDir folder;
     CivilCalendar berlin{QStringLiteral("Europe/Berlin")};
-
-    void write(const QString& name, const QByteArray& text) {
-        const QString path = folder.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    IcsCalendarSource source() { return IcsCalendarSource({folder.path(), {}, {}}); }
-    QList<CalendarEntry> day(IcsCalendarSource& src, const CivilDate& date, const CivilCalendar& cal) {
-        const Instant start = cal.instant(date);
-        return src.events(start, cal.startOfNextDay(start), cal);
-    }
-    Instant wall(const CivilCalendar& cal, int y, int m, int d, int h, int min = 0) {
-        return cal.instant(CivilDate{y, m, d}, h, min);
-    }
 };
 
 TEST_F(IcsTest, WeeklyRuleWithExceptionAndOverride) {

@@ -28,14 +28,11 @@ constexpr int kPatience = 5000;
 class DayGridAutoscrollShellTest : public ShellFixture {
 protected:
     void SetUp() override {
-        returningUser();
-        shell = startShell();
+        shell = startReturningShell(QSize(1200, 560), kPatience);
+        ASSERT_NE(shell, nullptr);
         window = shell->mainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->resize(1200, 560);
         model = shell->model();
         store = shell->store();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->isInteractive(); }, kPatience));
         today = store->calendar().startOfDay(store->now());
     }
     QQuickItem* shown(const QString& name) { return findVisibleItem(window->contentItem(), name); }

@@ -55,19 +55,7 @@ protected:
         }
     }
     QString toast() const { return model->undoToast() ? model->undoToast()->text : QString(); }
-    QStringList titlesOnDisk() {
-        const qint64 room = disk.free();
-        disk.setFree(kRoomy);
-        QStringList titles;
-        {
-            Store reader(storeFile, CivilCalendar(QStringLiteral("UTC")), std::make_shared<FileStoreOpener>());
-            for (const TaskItem& t : reader.snapshot().tasks)
-                titles << t.content();
-        }
-        disk.setFree(room);
-        titles.sort();
-        return titles;
-    }
+    QStringList titlesOnDisk() { return disk.titlesOnDisk(storeFile); }
 
     QTemporaryDir folder;
     QString storeFile = folder.filePath(QStringLiteral("store.json"));

@@ -1,11 +1,13 @@
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Model/AppModel.h"
 #include "QiroDesign/Tokens.h"
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 
 namespace qiro::test {
@@ -29,6 +31,22 @@ std::unique_ptr<AppShell> ShellFixture::makeShell(const QStringList& arguments, 
 std::unique_ptr<AppShell> ShellFixture::startShell(const QStringList& arguments, bool trayAvailable) {
     auto shell = makeShell(arguments, trayAvailable);
     shell->start();
+    return shell;
+}
+
+std::unique_ptr<AppShell> ShellFixture::startReturningShell(QSize size, int patienceMs) {
+    returningUser();
+    auto shell = startShell();
+    QQuickWindow* window = shell->mainWindow();
+    if (!window || !QTest::qWaitForWindowExposed(window)) {
+        ADD_FAILURE() << "the window did not show";
+        return nullptr;
+    }
+    window->resize(size);
+    if (!QTest::qWaitFor([&] { return shell->model()->isInteractive(); }, patienceMs)) {
+        ADD_FAILURE() << "the window never took input";
+        return nullptr;
+    }
     return shell;
 }
 

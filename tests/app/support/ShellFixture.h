@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -32,6 +33,9 @@ protected:
     // A view-preferences file beside the store: a returning user, who does not
     // get the start page of a first launch.
     void returningUser();
+    // A returning user's shell, started, its window shown at `size` and taking
+    // input (a failed wait is a test failure; the shell is null then).
+    std::unique_ptr<AppShell> startReturningShell(QSize size, int patienceMs = 5000);
 
     // The first item of that objectName in the window's visual tree, popups included.
     static QQuickItem* findItem(QQuickWindow& window, const QString& objectName);

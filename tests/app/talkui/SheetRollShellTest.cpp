@@ -32,13 +32,10 @@ constexpr int kPatience = 10000;
 class SheetRollShellTest : public ShellFixture {
 protected:
     void SetUp() override {
-        returningUser();
-        shell = startShell();
+        shell = startReturningShell(QSize(1200, 800), kPatience);
+        ASSERT_NE(shell, nullptr);
         window = shell->mainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->resize(1200, 800);
         model = shell->model();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->isInteractive(); }, kPatience));
     }
     QQuickItem* find(const QString& name) { return findItem(*window, name); }
 

@@ -27,14 +27,11 @@ constexpr int kPatience = 5000;
 class DetailHeaderShellTest : public ShellFixture {
 protected:
     void SetUp() override {
-        returningUser();
-        shell = startShell();
+        shell = startReturningShell(QSize(1400, 900), kPatience);
+        ASSERT_NE(shell, nullptr);
         window = shell->mainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->resize(1400, 900);
         model = shell->model();
         store = shell->store();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->isInteractive(); }, kPatience));
         parent = store->quickAdd(QStringLiteral("Plan the garden"))->id();
         child = store->quickAdd(QStringLiteral("Order the seeds"), std::nullopt, parent)->id();
         model->storeHandoffDraft(child, HandoffDraft(QString(), QString(), model->uptime()));

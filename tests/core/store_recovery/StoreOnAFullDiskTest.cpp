@@ -48,19 +48,7 @@ protected:
         QCoreApplication::processEvents();
     }
     // The titles the store file holds, read by a store of its own.
-    QStringList titlesOnDisk() {
-        const qint64 room = disk.free();
-        disk.setFree(kRoomy);
-        QStringList titles;
-        {
-            Store reader(storeFile, CivilCalendar(QStringLiteral("UTC")), std::make_shared<FileStoreOpener>());
-            for (const TaskItem& t : reader.snapshot().tasks)
-                titles << t.content();
-        }
-        disk.setFree(room);
-        titles.sort();
-        return titles;
-    }
+    QStringList titlesOnDisk() { return disk.titlesOnDisk(storeFile); }
     QStringList recoveryFilesOnDisk() const {
         return QDir(folder.path()).entryList({QStringLiteral("store.json.recovered-*")}, QDir::Files);
     }
