@@ -34,14 +34,11 @@ constexpr int kPatience = 5000;
 class RowShellTest : public ShellFixture {
 protected:
     void SetUp() override {
-        returningUser();
-        shell = startShell();
+        shell = startReturningShell({}, kPatience);
+        ASSERT_NE(shell, nullptr);
         window = shell->mainWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         model = shell->model();
         store = shell->store();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->isInteractive(); }, kPatience));
     }
     void TearDown() override { RowSurface::setDragLauncher({}); }
 

@@ -20,14 +20,11 @@ using Kind = Destination::Kind;
 class SidebarWindowTest : public test::ShellFixture {
 protected:
     void SetUp() override {
-        returningUser();
-        shell = startShell();
+        shell = startReturningShell();
+        ASSERT_NE(shell, nullptr);
         window = shell->mainWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         model = shell->model();
         store = shell->store();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->isInteractive(); }, 5000));
     }
 
     QQuickItem* item(const QString& name) { return test::findVisibleItem(window->contentItem(), name); }

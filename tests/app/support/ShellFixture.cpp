@@ -42,7 +42,8 @@ std::unique_ptr<AppShell> ShellFixture::startReturningShell(QSize size, int pati
         ADD_FAILURE() << "the window did not show";
         return nullptr;
     }
-    window->resize(size);
+    if (size.isValid())
+        window->resize(size);
     if (!QTest::qWaitFor([&] { return shell->model()->isInteractive(); }, patienceMs)) {
         ADD_FAILURE() << "the window never took input";
         return nullptr;

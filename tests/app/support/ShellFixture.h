@@ -33,9 +33,10 @@ protected:
     // A view-preferences file beside the store: a returning user, who does not
     // get the start page of a first launch.
     void returningUser();
-    // A returning user's shell, started, its window shown at `size` and taking
-    // input (a failed wait is a test failure; the shell is null then).
-    std::unique_ptr<AppShell> startReturningShell(QSize size, int patienceMs = 5000);
+    // A returning user's shell, started, its window shown (at `size` when one
+    // is given) and taking input (a failed wait is a test failure; the shell
+    // is null then).
+    std::unique_ptr<AppShell> startReturningShell(QSize size = {}, int patienceMs = 5000);
 
     // The first item of that objectName in the window's visual tree, popups included.
     static QQuickItem* findItem(QQuickWindow& window, const QString& objectName);
