@@ -98,7 +98,7 @@ ApplicationWindow {
         anchors.top: parent.top
         height: item ? item.implicitHeight : 0
         active: ShellState.storageError.length > 0
-        sourceComponent: StorageNotice {}
+        source: "shell/StorageNotice.qml"
     }
 
     WindowNoticeStrips {
@@ -121,14 +121,7 @@ ApplicationWindow {
         page: Component {
             PageContent { focus: true }
         }
-        pane: Component {
-            TaskPane {
-                briefSheet: Component { BriefSheet {} }
-                briefComposer: Component { BriefComposer {} }
-                barSettingsCards: Component { BarSettingsCards {} }
-                commandsView: Component { TalkCommandsView {} }
-            }
-        }
+        pane: Qt.resolvedUrl("detail/WindowTaskPane.qml")
     }
 
     BulkBarInset {
@@ -137,7 +130,7 @@ ApplicationWindow {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: implicitHeight
-        bar: Component { BulkTaskBar {} }
+        bar: Qt.resolvedUrl("bulk/BulkTaskBar.qml")
     }
 
     // The overlays, bottom to top. An empty slot costs nothing.
@@ -158,7 +151,7 @@ ApplicationWindow {
         anchors.fill: parent
         // A fresh panel each time it is presented.
         active: AppModel.filtersPresented
-        sourceComponent: FiltersPanel {}
+        source: "filters/FiltersPanel.qml"
     }
     Loader {
         id: captureSlot
@@ -177,33 +170,33 @@ ApplicationWindow {
             target: AppModel
             function onCapturePanelPresentedChanged() { captureSlot.follow() }
         }
-        sourceComponent: CaptureOverlay {}
+        source: "palette/CaptureOverlay.qml"
     }
     Loader {
         objectName: "connectionOverlaySlot"
         anchors.fill: parent
         // A task waiting for a connection: the connection panel over a scrim.
         active: AppModel.showsConnectionPrompt
-        sourceComponent: ConnectionOverlay {}
+        source: "handoff/ConnectionOverlay.qml"
     }
 
     Loader {
         objectName: "activitySheetSlot"
         anchors.fill: parent
         active: AppModel.activityScope !== ""
-        sourceComponent: ActivitySheet {}
+        source: "account/ActivitySheet.qml"
     }
     Loader {
         objectName: "shortcutsSheetSlot"
         anchors.fill: parent
         active: AppModel.shortcutsPresented
-        sourceComponent: KeyboardShortcutsSheet {}
+        source: "account/KeyboardShortcutsSheet.qml"
     }
     Loader {
         objectName: "accountMenuSlot"
         anchors.fill: parent
         active: AppModel.accountMenuPresented
-        sourceComponent: AccountMenuOverlay {}
+        source: "account/AccountMenuOverlay.qml"
     }
 
     // Above the bulk bar while it shows, as the command bar is.
@@ -219,20 +212,22 @@ ApplicationWindow {
     // (which it is then handed) and answers the later ones itself.
     property QtObject taskDeleteSheet: null
     property QtObject bulkDeleteSheet: null
-    Component {
-        id: taskDeleteShape
-        TaskDeleteSheet {}
-    }
-    Component {
-        id: bulkDeleteShape
-        BulkDeleteSheet {}
+    // Loaded by file at the first request, so their types cost nothing at start.
+    function makeSheet(file) {
+        const shape = Qt.createComponent(file)
+        if (shape.status !== Component.Ready) {
+            console.warn(shape.errorString())
+            return null
+        }
+        return shape.createObject(window)
     }
     Connections {
         target: AppModel
         enabled: window.taskDeleteSheet === null
         function onDeleteConfirmationRequested(taskID, title, detail) {
-            window.taskDeleteSheet = taskDeleteShape.createObject(window)
-            window.taskDeleteSheet.present(taskID, title, detail)
+            window.taskDeleteSheet = window.makeSheet("rows/TaskDeleteSheet.qml")
+            if (window.taskDeleteSheet)
+                window.taskDeleteSheet.present(taskID, title, detail)
         }
     }
     Connections {
@@ -241,14 +236,15 @@ ApplicationWindow {
         function onBulkDeleteRequestChanged() {
             if (!AppModel.bulkDeletePending)
                 return
-            window.bulkDeleteSheet = bulkDeleteShape.createObject(window)
-            window.bulkDeleteSheet.ask()
+            window.bulkDeleteSheet = window.makeSheet("bulk/BulkDeleteSheet.qml")
+            if (window.bulkDeleteSheet)
+                window.bulkDeleteSheet.ask()
         }
     }
 
     // Made only when there is something to say: a dialog costs start-up time.
     Loader {
         active: ShellState.quitNotice.length > 0
-        sourceComponent: QuitNotice {}
+        source: "shell/QuitNotice.qml"
     }
 }

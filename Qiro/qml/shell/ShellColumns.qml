@@ -5,7 +5,8 @@ import Qiro
 // The window's columns: the sidebar (the main menu's button above whatever
 // fills the sidebar slot), a one-pixel divider, the page and the side pane,
 // which slides in from the right edge while the model shows a pane. Each slot is a Loader that
-// its part of the program fills through the component properties.
+// its part of the program fills through the component properties; the pane
+// is given by its file, so that its types load only when it is first made.
 //
 // In a narrow window an open pane sends the sidebar away: it slides out to
 // the left and the page takes its width. The page column then shows a bar
@@ -19,15 +20,16 @@ Item {
 
     property Component sidebar
     property Component page
-    // The side pane; none hides the pane and its divider.
-    property Component pane
+    // The side pane's file; none hides the pane and its divider.
+    property url pane
 
     readonly property alias sidebarItem: sidebarSlot.item
     readonly property alias pageItem: pageSlot.item
     // The page column's slot, where the command bar floats.
     readonly property alias pageArea: pageSlot
     readonly property alias paneItem: paneSlot.item
-    readonly property bool paneOpen: pane !== null && AppModel.paneShown
+    readonly property bool paneOpen: hasPane && AppModel.paneShown
+    readonly property bool hasPane: pane.toString().length > 0
     // The part of the page slot in view, in the columns' coordinates (the
     // command bar floats there): right of a peeking sidebar.
     readonly property real pageAreaX: pageColumn.x + pageSlot.x + (sidebarPeeking ? sidebarColumn.width + Tokens.hairlineWidth : 0)
@@ -170,8 +172,8 @@ Item {
             objectName: "paneSlot"
             // After the first frame (the pane then makes its task column
             // ahead), or at once when something opens it sooner.
-            active: columns.pane !== null && (AppModel.isInteractive || columns.paneOpen)
-            sourceComponent: columns.pane
+            active: columns.hasPane && (AppModel.isInteractive || columns.paneOpen)
+            source: columns.pane
             // Shown while open and while sliding out, never while resting closed.
             property bool leaving: false
             visible: columns.paneOpen || leaving
