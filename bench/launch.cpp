@@ -12,6 +12,7 @@
 //   bare_ms            the same for the bare window
 //   ratio              first_frame_ms / bare_ms, the median of the rounds'
 //   items              Qt Quick items in the window at its first frame
+//   qml_files          QML files the engine has loaded by then
 //   resident_MiB       resident memory 3 s after the first frame
 //   bare_resident_MiB  the same for the bare window
 //   target_ratio, target_resident_MiB, met (1 when both are within target)
@@ -157,6 +158,7 @@ struct Run {
     bool ok = false;
     double firstFrameMs = 0;  // from spawn
     double items = 0;
+    double qmlFiles = 0;
     double residentMiB = 0;
     std::map<QString, double> intervals;
     QString problem;
@@ -181,6 +183,8 @@ Run runChild(const QString& program, const QStringList& arguments, const QProces
             sawFrame = true;
         } else if (text.startsWith(QStringLiteral("count items "))) {
             run.items = value;
+        } else if (text.startsWith(QStringLiteral("count qml files "))) {
+            run.qmlFiles = value;
         } else if (text.startsWith(QStringLiteral("memory resident "))) {
             run.residentMiB = value;
         } else if (text.startsWith(QStringLiteral("launch "))) {
@@ -213,7 +217,7 @@ void BM_Launch(benchmark::State& state, Platform platform, int tasks, Goal goal)
     }
     const QProcessEnvironment env = childEnvironment(folder, platform);
     const QProcessEnvironment bareEnv = childEnvironment(preparedFolder(QStringLiteral("bare")), platform);
-    std::vector<double> frame, bare, ratio, items, resident, bareResident;
+    std::vector<double> frame, bare, ratio, items, qmlFiles, resident, bareResident;
     std::map<QString, std::vector<double>> intervals;
     for (auto _ : state) {
         const Run b = runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-window")}, bareEnv);
@@ -226,6 +230,7 @@ void BM_Launch(benchmark::State& state, Platform platform, int tasks, Goal goal)
         bare.push_back(b.firstFrameMs);
         ratio.push_back(q.firstFrameMs / b.firstFrameMs);
         items.push_back(q.items);
+        qmlFiles.push_back(q.qmlFiles);
         resident.push_back(q.residentMiB);
         bareResident.push_back(b.residentMiB);
         for (const auto& [name, ms] : q.intervals)
@@ -240,6 +245,7 @@ void BM_Launch(benchmark::State& state, Platform platform, int tasks, Goal goal)
     state.counters["bare_ms"] = median(bare);
     state.counters["ratio"] = median(ratio);
     state.counters["items"] = median(items);
+    state.counters["qml_files"] = median(qmlFiles);
     state.counters["resident_MiB"] = median(resident);
     state.counters["bare_resident_MiB"] = median(bareResident);
     state.counters["target_ratio"] = goal.ratio;

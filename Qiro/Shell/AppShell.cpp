@@ -541,6 +541,7 @@ void AppShell::makeEngine() {
     Q_UNUSED(keepRegistration);
 
     m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addUrlInterceptor(&m_loadedFiles);
     installDesign(*m_engine);
     AppModel::attach(*m_engine, *m_model);
     ShellState::attach(*m_engine, *m_shellState);
@@ -564,6 +565,7 @@ void AppShell::noteFirstFrame() {
     LaunchTimer::noteFirstFrame();
     // A walk of a few hundred items: cheap enough to do at every launch.
     m_firstFrameItems = LaunchFootprint::countItems(m_window ? m_window->contentItem() : nullptr);
+    m_firstFrameQmlFiles = m_loadedFiles.count();
     if (m_options.measureLaunch)
         noteFirstFrameFootprint();
     // A tenth of a second later the model becomes interactive and runs its
@@ -703,7 +705,8 @@ void AppShell::noteFirstFrameFootprint() {
 
 void AppShell::finishMeasurement() {
     LaunchTimer::print();
-    std::printf("clock first frame %.3f\ncount items %d\n", m_firstFrameClockMs, m_firstFrameItems);
+    std::printf("clock first frame %.3f\ncount items %d\ncount qml files %d\n", m_firstFrameClockMs, m_firstFrameItems,
+                m_firstFrameQmlFiles);
     std::fflush(stdout);
     if (!m_environment.launchOnly)
         return;

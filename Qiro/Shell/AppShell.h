@@ -38,6 +38,7 @@
 #include "Qiro/Handoff/AgentConnection.h"
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/LaunchOptions.h"
+#include "Qiro/Shell/LoadedQmlFiles.h"
 #include "Qiro/Shell/ShellState.h"
 #include "Qiro/Shell/ShellEnvironment.h"
 #include "Qiro/Shell/SingleInstance.h"
@@ -210,6 +211,9 @@ public:
     bool afterFirstFrameDone() const { return m_afterFirstFrameDone; }
     // The main window's Qt Quick items at its first frame; 0 before it.
     int firstFrameItems() const { return m_firstFrameItems; }
+    // The QML files the engine has loaded so far, and how many by the first frame.
+    const LoadedQmlFiles& loadedQmlFiles() const { return m_loadedFiles; }
+    int firstFrameQmlFiles() const { return m_firstFrameQmlFiles; }
 
 Q_SIGNALS:
     // The quit path is done; the event loop is ending with 0.
@@ -266,6 +270,7 @@ private:
     std::unique_ptr<ReminderScheduler> m_reminders;
     std::unique_ptr<DayChangeObserver> m_dayObserver;
     std::unique_ptr<MinuteTick> m_minuteTick;  // made with the model, goes before it
+    LoadedQmlFiles m_loadedFiles;  // outlives the engine that calls it
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<DataFiles> m_dataFiles;  // its file chooser lives in the engine
     std::unique_ptr<QQuickWindow> m_settingsWindow;
@@ -280,6 +285,7 @@ private:
     bool m_badgeRefreshRequested = false;
     bool m_firstFrameNoted = false;
     int m_firstFrameItems = 0;
+    int m_firstFrameQmlFiles = 0;
     // A launch measurement's footprint (LaunchFootprint.h).
     double m_firstFrameClockMs = 0;
     QElapsedTimer m_sinceFirstFrame;

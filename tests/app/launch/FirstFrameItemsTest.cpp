@@ -4,6 +4,7 @@
 // the window's tree is printed with each subtree's count, to see where they go.
 
 #include "app/support/ShellFixture.h"
+#include "Qiro/Model/AppModel.h"
 
 #include <QTest>
 
@@ -62,6 +63,46 @@ TEST_F(FirstFrameItemsTest, TheFirstFrameHoldsOnlyWhatItShows) {
         for (const char* sheet : {"taskDeleteSheet", "bulkDeleteSheet"})
             EXPECT_EQ(window.findChild<QObject*>(QString::fromLatin1(sheet)), nullptr) << sheet;
     }
+}
+
+// A file is loaded with the first file that names its type, so what the first
+// frame does not show is named only by its file's address, and loads when
+// first needed. A jump in the count, or one of these loading at start, is
+// a launch cost come back.
+TEST_F(FirstFrameItemsTest, FilesOfWhatTheFirstFrameDoesNotShowLoadAtFirstUse) {
+    returningUser();
+    auto shell = startShell();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell->mainWindow()));
+    EXPECT_EVENTUALLY_TRUE(shell->firstFrameItems() > 0);
+    const LoadedQmlFiles& files = shell->loadedQmlFiles();
+    const int atFirstFrame = shell->firstFrameQmlFiles();
+    std::fprintf(stderr, "QML files loaded by the first frame: %d\n", atFirstFrame);
+    EXPECT_TRUE(files.contains(QStringLiteral("Main.qml"), atFirstFrame));
+    EXPECT_LE(atFirstFrame, 130);
+
+    const char* const later[] = {
+        "detail/WindowTaskPane.qml",  "detail/TaskPane.qml",          "briefs/BriefSheet.qml",
+        "talk/TalkCommandsView.qml",  "bulk/BulkTaskBar.qml",         "bulk/BulkDeleteSheet.qml",
+        "rows/TaskDeleteSheet.qml",   "filters/FiltersPanel.qml",     "palette/CaptureOverlay.qml",
+        "handoff/ConnectionOverlay.qml", "account/ActivitySheet.qml", "account/KeyboardShortcutsSheet.qml",
+        "account/AccountMenuOverlay.qml", "shell/StorageNotice.qml",  "shell/QuitNotice.qml",
+    };
+    for (const char* file : later)
+        EXPECT_FALSE(files.contains(QString::fromLatin1(file), atFirstFrame)) << file;
+
+    // The pane is made ahead once the window is idle, from its file.
+    EXPECT_EVENTUALLY_TRUE(shell->afterFirstFrameDone());
+    EXPECT_EVENTUALLY_TRUE(files.contains(QStringLiteral("detail/TaskPane.qml")));
+    EXPECT_TRUE(files.contains(QStringLiteral("briefs/BriefSheet.qml")));
+    QQuickItem* columns = findItem(*shell->mainWindow(), QStringLiteral("shellColumns"));
+    ASSERT_NE(columns, nullptr);
+    EXPECT_NE(columns->property("paneItem").value<QQuickItem*>(), nullptr);
+
+    // An overlay loads when it is first presented.
+    EXPECT_FALSE(files.contains(QStringLiteral("filters/FiltersPanel.qml")));
+    shell->model()->setFiltersPresented(true);
+    EXPECT_EVENTUALLY_TRUE(files.contains(QStringLiteral("filters/FiltersPanel.qml")));
+    EXPECT_EVENTUALLY_TRUE(findItem(*shell->mainWindow(), QStringLiteral("filtersPanelOverlay")) != nullptr);
 }
 
 }  // namespace
