@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -82,41 +83,48 @@ QImage shadowImage(const ShadowLook& look, QSize shape) {
         painter.fillPath(path, Qt::black);
     }
 
-    // Two passes of the separable blur; nothing lies beyond the image.
-    const std::vector<double> weights = kernel(look, room);
-    std::vector<double> coverage(size_t(width) * height);
+    // Two passes of the separable blur; nothing lies beyond the image. The
+    // passes read from buffers padded with `room` zeros on each side, so the
+    // inner loops run without bounds checks (an image is drawn while the
+    // window makes its first frame).
+    const std::vector<double> kernelWeights = kernel(look, room);
+    const std::vector<float> weights(kernelWeights.begin(), kernelWeights.end());
+    const int taps = 2 * room + 1;
+    const int paddedWidth = width + 2 * room;
+    std::vector<float> coverage(size_t(paddedWidth) * height, 0.0f);
     for (int y = 0; y < height; ++y) {
         const uchar* line = mask.constScanLine(y);
+        float* row = &coverage[size_t(y) * paddedWidth + room];
         for (int x = 0; x < width; ++x)
-            coverage[size_t(y) * width + x] = line[x] / 255.0;
+            row[x] = line[x] * (1.0f / 255.0f);
     }
-    std::vector<double> across(coverage.size(), 0.0);
+    // Across, into rows padded above and below.
+    std::vector<float> across(size_t(width) * (height + 2 * room), 0.0f);
     for (int y = 0; y < height; ++y) {
-        const double* in = &coverage[size_t(y) * width];
-        double* out = &across[size_t(y) * width];
+        const float* in = &coverage[size_t(y) * paddedWidth];
+        float* out = &across[size_t(y + room) * width];
         for (int x = 0; x < width; ++x) {
-            double sum = 0;
-            for (int k = -room; k <= room; ++k) {
-                const int from = x + k;
-                if (from >= 0 && from < width)
-                    sum += weights[k + room] * in[from];
-            }
+            float sum = 0;
+            for (int k = 0; k < taps; ++k)
+                sum += weights[k] * in[x + k];
             out[x] = sum;
         }
     }
 
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     const QColor color = look.color;
+    std::vector<float> column(static_cast<size_t>(width), 0.0f);
     for (int y = 0; y < height; ++y) {
+        std::fill(column.begin(), column.end(), 0.0f);
+        for (int k = 0; k < taps; ++k) {
+            const float w = weights[k];
+            const float* in = &across[size_t(y + k) * width];
+            for (int x = 0; x < width; ++x)
+                column[x] += w * in[x];
+        }
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            double sum = 0;
-            for (int k = -room; k <= room; ++k) {
-                const int from = y + k;
-                if (from >= 0 && from < height)
-                    sum += weights[k + room] * across[size_t(from) * width + x];
-            }
-            const double alpha = std::clamp(sum / kThickness, 0.0, 1.0);
+            const double alpha = std::clamp(double(column[x]) / kThickness, 0.0, 1.0);
             line[x] = qRgba(int(std::lround(color.red() * alpha)), int(std::lround(color.green() * alpha)),
                             int(std::lround(color.blue() * alpha)), int(std::lround(255 * alpha)));
         }
