@@ -24,7 +24,8 @@ void DayGridView::beginEditing(const DayBlock& block, bool asTask) {
     else if (m_model)
         if (const std::optional<TaskItem> task = m_model->store().task(*block.taskID()))
             text = task->content();
-    if (!m_model || !m_editorComponent) {
+    QQmlComponent* const editor = m_model ? companion(m_editorComponent, m_editorSource) : nullptr;
+    if (!editor) {
         layoutEditor();
         repaint();
         return;
@@ -36,7 +37,7 @@ void DayGridView::beginEditing(const DayBlock& block, bool asTask) {
         {QStringLiteral("fontSize"), DayGridGeometry::isShort(block.span) ? 12 : 14},
         {QStringLiteral("grid"), QVariant::fromValue(this)},
     };
-    QObject* made = m_editorComponent->createWithInitialProperties(properties, qmlContext(this));
+    QObject* made = editor->createWithInitialProperties(properties, qmlContext(this));
     auto* item = qobject_cast<QQuickItem*>(made);
     if (!item) {
         delete made;

@@ -4,6 +4,7 @@
 
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/Pages/ViewsLogging.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Store/Store.h"
 
@@ -124,7 +125,10 @@ void DayGridView::syncCheckboxes() {
             ++it;
         }
     }
-    if (!m_model || !m_checkboxComponent) {
+    // Loaded with the first task block.
+    QQmlComponent* const checkbox = m_model && !taskBlocks.isEmpty() ? companion(m_checkboxComponent, m_checkboxSource)
+                                                                     : nullptr;
+    if (!checkbox) {
         layoutCheckboxes();
         return;
     }
@@ -132,11 +136,10 @@ void DayGridView::syncCheckboxes() {
         const std::optional<QUuid> taskID = block.taskID();
         if (!taskID || m_checkboxes.contains(block.id) || !m_model->store().task(*taskID))
             continue;
-        const QVariantMap properties{
-            {QStringLiteral("taskID"), taskID->toString(QUuid::WithoutBraces).toUpper()},
-            {QStringLiteral("blockID"), block.id.toString(QUuid::WithoutBraces).toUpper()},
-        };
-        QObject* made = m_checkboxComponent->createWithInitialProperties(properties, qmlContext(this));
+        QVariantMap properties = m_checkboxProperties;
+        properties.insert(QStringLiteral("taskID"), taskID->toString(QUuid::WithoutBraces).toUpper());
+        properties.insert(QStringLiteral("blockID"), block.id.toString(QUuid::WithoutBraces).toUpper());
+        QObject* made = checkbox->createWithInitialProperties(properties, qmlContext(this));
         auto* item = qobject_cast<QQuickItem*>(made);
         if (!item) {
             delete made;
@@ -148,6 +151,25 @@ void DayGridView::syncCheckboxes() {
         m_checkboxes.insert(block.id, item);
     }
     layoutCheckboxes();
+}
+
+QQmlComponent* DayGridView::companion(QQmlComponent* given, const QUrl& source) {
+    if (given || source.isEmpty())
+        return given;
+    if (QQmlComponent* loaded = m_loaded.value(source))
+        return loaded;
+    QQmlContext* context = qmlContext(this);
+    if (!context)
+        return nullptr;
+    auto* component = new QQmlComponent(context->engine(), context->resolvedUrl(source),
+                                        QQmlComponent::PreferSynchronous, this);
+    if (!component->isReady()) {
+        qCWarning(lcViews) << "The day grid cannot load" << source << component->errorString();
+        delete component;
+        return nullptr;
+    }
+    m_loaded.insert(source, component);
+    return component;
 }
 
 void DayGridView::layoutCheckboxes() {

@@ -5,12 +5,14 @@
 // goes through the application model and the store.
 //
 // The host (the day canvas) hands it the model, the day, the blocks and the
-// events with `update` on every page update, and the QML components of its
-// companions: one completion checkbox per task block (made once per block
-// id), the resize lip (fades 0.2 s, never takes input), the inline name input
-// and the drag proxy (the selection-tinted rectangle a task block's Qt Quick
-// drag moves). Selection, hover, gestures, the input and the removed-block
-// strip survive updates.
+// events with `update` on every page update, and its companions: one
+// completion checkbox per task block (made once per block id), the resize lip
+// (fades 0.2 s, never takes input), the inline name input and the drag proxy
+// (the selection-tinted rectangle a task block's Qt Quick drag moves). The
+// checkbox and the input come as QML components or as the files to load them
+// from at their first making (an empty plan makes no checkbox, and most days
+// never name a block); a component given wins over a file. Selection, hover,
+// gestures, the input and the removed-block strip survive updates.
 //
 // Drawing, resizing or moving a placeholder with the pointer near the top or
 // bottom edge of the `scroller` (the page's Flickable) scrolls it, faster the
@@ -47,7 +49,11 @@ class DayGridView : public QQuickPaintedItem {
     QML_ELEMENT
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
     Q_PROPERTY(QQmlComponent* checkboxComponent MEMBER m_checkboxComponent NOTIFY componentsChanged)
+    Q_PROPERTY(QUrl checkboxSource MEMBER m_checkboxSource NOTIFY componentsChanged)
+    // Given to every checkbox at its making, beside its task and block ids.
+    Q_PROPERTY(QVariantMap checkboxProperties MEMBER m_checkboxProperties NOTIFY componentsChanged)
     Q_PROPERTY(QQmlComponent* editorComponent MEMBER m_editorComponent NOTIFY componentsChanged)
+    Q_PROPERTY(QUrl editorSource MEMBER m_editorSource NOTIFY componentsChanged)
     Q_PROPERTY(QQuickItem* lip MEMBER m_lip NOTIFY componentsChanged)
     Q_PROPERTY(QQuickItem* dragProxy MEMBER m_dragProxy NOTIFY componentsChanged)
     Q_PROPERTY(QQuickItem* scroller MEMBER m_scroller NOTIFY componentsChanged)
@@ -233,6 +239,9 @@ protected:
 
 private:
     void syncCheckboxes();
+    // The component given, else the one loaded from `source` (once; null,
+    // with a warning, when the file does not load).
+    QQmlComponent* companion(QQmlComponent* given, const QUrl& source);
     std::optional<DayBlock> activeResizeBlock() const;
     bool isDrawingNewBlock() const;
     void startBlockDrag(const DayBlock& block, QPointF point);
@@ -275,7 +284,12 @@ private:
     QList<MenuItem> m_menu;
     bool m_dark = false;
     QPointer<QQmlComponent> m_checkboxComponent;
+    QUrl m_checkboxSource;
+    QVariantMap m_checkboxProperties;
     QPointer<QQmlComponent> m_editorComponent;
+    QUrl m_editorSource;
+    // The components loaded from the files, by file.
+    QHash<QUrl, QQmlComponent*> m_loaded;
     QPointer<QQuickItem> m_lip;
     QPointer<QQuickItem> m_dragProxy;
     QPointer<QQuickItem> m_scroller;

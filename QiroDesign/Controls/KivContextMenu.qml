@@ -22,13 +22,16 @@ Item {
     property bool atPointer: false
     readonly property bool open: popover !== null && popover.visible
     // Made with the pop-over on first opening, as KivMenu's.
-    readonly property KivMenuSurface surface: popover ? popover.contentItem : null
-    property KivPopover popover: null
+    readonly property Item surface: popover ? popover.contentItem : null
+    property T.Popup popover: null
     property Component laterItems: null
 
     function makePopover() {
         if (!context.popover) {
-            const popover = popoverShape.createObject(context)
+            // Loaded here, not with the menu: most context menus never open.
+            const popover = Qt.createComponent("KivContextPopover.qml").createObject(context, {context: context})
+            if (!popover)
+                return null
             popover.contentItem.adopt(holder)
             // The later items' holder stays (hidden) and owns the items it hands over.
             if (context.laterItems)
@@ -41,6 +44,8 @@ Item {
     // The view form: anchored to the content's bounds.
     function openMenu() {
         const popover = context.makePopover()
+        if (!popover)
+            return
         popover.gap = 4
         popover.openUnder(Qt.rect(0, 0, context.width, context.height))
     }
@@ -48,6 +53,8 @@ Item {
     // The row form: anchored to the point (x, y) of the content.
     function openAt(x, y) {
         const popover = context.makePopover()
+        if (!popover)
+            return
         popover.gap = 0
         popover.openUnder(Qt.rect(x, y, 1, 1))
     }
@@ -90,22 +97,9 @@ Item {
     }
 
     // Holds the declared items, outside the scene, until the surface takes them.
-    property Item _holder: KivMenuSurface.Holder {
+    property Item _holder: KivMenuHolder {
         id: holder
         dismissAction: context.close
     }
 
-    Component {
-        id: popoverShape
-
-        KivPopover {
-            objectName: "kivContextPopover"
-            closePolicy: T.Popup.CloseOnPressOutside
-            contentItem: KivMenuSurface {
-                dismissAction: context.close
-            }
-
-            onOpened: contentItem.focusFirst()
-        }
-    }
 }

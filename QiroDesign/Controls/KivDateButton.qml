@@ -7,57 +7,54 @@ import QiroDesign
 // date control in a pop-over with the typed-date field and a Done button.
 // Closing it in any way (Done, the button again, a click outside, Escape)
 // applies a time typed without Return.
+//
+// The pop-over and its control are made at the first opening (a date control
+// costs more than the rest of a page header); until then the button's own
+// editor holds the date and words the label.
 KivButton {
     id: button
 
     property string title
-    property alias selection: picker.selection
-    property alias minimum: picker.minimum
-    property alias includesTime: picker.includesTime
-    readonly property bool open: popover.visible
-    readonly property alias picker: picker
+    property alias selection: editor.selection
+    property alias minimum: editor.minimum
+    property alias includesTime: editor.includesTime
+    readonly property bool open: popover !== null && popover.visible
+    // The date control, once the pop-over is made.
+    readonly property Item picker: popover ? popover.picker : null
+    property T.Popup popover: null
 
     function openPicker() {
-        picker.now = new Date()
-        picker.reset()
-        popover.open()
+        if (!button.popover) {
+            button.popover = Qt.createComponent("KivDatePopover.qml").createObject(button, {button: button})
+            if (!button.popover)
+                return
+        }
+        button.picker.now = new Date()
+        button.picker.reset()
+        button.popover.open()
+    }
+
+    // The control's choice, taken by a call: an assignment would drop a
+    // binding the button's user has on `selection`.
+    function take(date) {
+        editor.setSelection(date)
     }
 
     kind: KivButton.Quiet
     glyph: "calendar"
     glyphColor: Tokens.ink
     text: {
-        const date = picker.editor.dateText(picker.selection)
-        return picker.includesTime ? date + " " + picker.editor.timeText(picker.selection) : date
+        const date = editor.dateText(editor.selection)
+        return editor.includesTime ? date + " " + editor.timeText(editor.selection) : date
     }
     Accessible.name: title
 
     onClicked: open ? popover.close() : openPicker()
 
-    KivPopover {
-        id: popover
-        objectName: "kivDatePopover"
-        y: button.height + 4
-        padding: 16
-
-        onAboutToHide: picker.applyTimeText()
-
-        contentItem: Column {
-            spacing: 12
-
-            KivDateControl {
-                id: picker
-                title: button.title
-                naturalText: true
-            }
-
-            KivButton {
-                objectName: "kivDateDone"
-                anchors.right: parent.right
-                text: "Done"
-                kind: KivButton.Filled
-                onClicked: popover.close()
-            }
-        }
+    KivDateEditor {
+        id: editor
+        timeZone: KivCalendar.timeZone
+        firstWeekday: KivCalendar.firstWeekday
+        locale: KivCalendar.locale
     }
 }

@@ -37,7 +37,9 @@ public:
     explicit KivDateEditor(QObject* parent = nullptr);
 
     QDateTime selection() const { return m_selection; }
-    void setSelection(const QDateTime& selection);
+    // Also callable: a call, unlike an assignment in QML, keeps a binding on
+    // `selection` (a date button takes its pop-over's choice so).
+    Q_INVOKABLE void setSelection(const QDateTime& selection);
     QVariant minimum() const { return m_minimum; }
     void setMinimum(const QVariant& minimum);
     bool includesTime() const { return m_includesTime; }

@@ -9,7 +9,7 @@ import QiroDesign
 // surface, or any button inside closes every menu of the chain, innermost
 // first; a nested menu's trigger keeps the chain open.
 //
-// `items`, a component whose root is a KivMenuSurface.Holder, makes the items
+// `items`, a component whose root is a KivMenuHolder, makes the items
 // at the first opening instead of with the menu: for a menu whose items cost
 // more than its button (the main menu, a page's menus).
 KivButton {
@@ -21,8 +21,8 @@ KivButton {
     readonly property bool open: popover !== null && popover.visible
     // The surface of the menu, for tests and callers that add keys: made
     // with the pop-over on first opening (most menus on screen never open).
-    readonly property KivMenuSurface surface: popover ? popover.contentItem : null
-    property KivPopover popover: null
+    readonly property Item surface: popover ? popover.contentItem : null
+    property T.Popup popover: null
 
     // Closes this menu and every menu it sits in.
     function closeChain() {
@@ -34,7 +34,10 @@ KivButton {
 
     function openMenu() {
         if (!menu.popover) {
-            const popover = popoverShape.createObject(menu)
+            // Loaded here, not with the menu: most menus on screen never open.
+            const popover = Qt.createComponent("KivMenuPopover.qml").createObject(menu, {menu: menu})
+            if (!popover)
+                return
             popover.contentItem.adopt(menu.items ? menu.items.createObject(menu, {dismissAction: menu.closeChain})
                                                  : holder)
             menu.popover = popover
@@ -51,29 +54,8 @@ KivButton {
 
     // Holds the declared items, outside the scene, until the surface takes
     // them; they know from the start that they sit in a menu.
-    property Item _holder: KivMenuSurface.Holder {
+    property Item _holder: KivMenuHolder {
         id: holder
         dismissAction: menu.closeChain
-    }
-
-    Component {
-        id: popoverShape
-
-        KivPopover {
-            objectName: "kivMenuPopover"
-            // Under the trigger (over it when only that side has room);
-            // beside the row, just clear of its menu, when nested.
-            placement: menu.inMenu ? KivPopover.Beside : KivPopover.Under
-            anchor: Qt.rect(0, 0, menu.width, menu.height)
-            gap: menu.inMenu ? 12 : 4
-            lift: 8
-            // Escape is the surface's: it closes the whole chain.
-            closePolicy: T.Popup.CloseOnPressOutsideParent
-            contentItem: KivMenuSurface {
-                dismissAction: menu.closeChain
-            }
-
-            onOpened: contentItem.focusFirst()
-        }
     }
 }

@@ -82,21 +82,9 @@ FocusScope {
         focusItem(KivKeys.stepIndex(surface.focusIndex, direction, surface.itemCount))
     }
 
-    // Where a menu keeps its declared items, outside the scene, until it
-    // makes its surface on first opening: the items already know they sit in
-    // a menu (a nested trigger is a Menu row; a click closes the chain through
-    // the holder's `dismiss`), and the surface then takes the column whole,
-    // so a Repeater in it keeps the items it made.
-    component Holder: Column {
-        readonly property bool kivMenuSurface: true
-        property var dismissAction: null
-        visible: false
-        spacing: 4
-        function dismiss() {
-            if (dismissAction)
-                dismissAction()
-        }
-    }
+    // A menu's holder of its declared items (KivMenuHolder, which menus name
+    // directly so as not to load the surface with them).
+    component Holder: KivMenuHolder {}
 
     // A menu's Holder becomes the column of items; any other item's children
     // move to the end of the items.

@@ -5,9 +5,10 @@ import Qiro
 
 // The hour grid of the day page: the one live DayGridView, fed by the page
 // on every update, and its companions (the resize lip, the drag proxy of a
-// task block, the checkbox and input components, the context menu). While
-// the page is drawn as a still image (`snapshot`) a fresh grid that takes no
-// input stands in for the live one.
+// task block, the checkbox and input files, the context menu). While the
+// page is drawn as a still image (`snapshot`) a fresh grid that takes no
+// input stands in for the live one. The checkbox, the input and the menu
+// are loaded at their first use: an empty day needs none of them.
 Item {
     id: canvas
 
@@ -21,10 +22,17 @@ Item {
     objectName: "dayCanvas"
     implicitHeight: DayPlanStyle.canvasHeight
 
+    // The context menu, made at its first opening.
+    property T.Popup menu: null
+
     function showMenu(x, y, entries) {
-        menu.entries = entries
-        menuPopover.gap = 0
-        menuPopover.openUnder(Qt.rect(x, y, 1, 1))
+        if (!canvas.menu)
+            canvas.menu = Qt.createComponent("DayGridMenu.qml").createObject(canvas, {grid: grid})
+        if (!canvas.menu)
+            return
+        canvas.menu.entries = entries
+        canvas.menu.gap = 0
+        canvas.menu.openUnder(Qt.rect(x, y, 1, 1))
     }
 
     DayGridView {
@@ -38,8 +46,8 @@ Item {
         lip: lipItem
         dragProxy: proxyItem
         scroller: canvas.scroller
-        checkboxComponent: DayBlockCheckbox {}
-        editorComponent: DayTaskInput {}
+        checkboxSource: Qt.resolvedUrl("DayBlockCheckbox.qml")
+        editorSource: Qt.resolvedUrl("DayTaskInput.qml")
         Accessible.role: Accessible.Grouping
         Accessible.name: "Day grid"
         Accessible.description: "Day grid. Drag empty time to add a task. Shift-drag creates a placeholder. Up and Down choose a time; Return adds a task, Shift+Return a placeholder. Ctrl+P converts the selected block."
@@ -60,7 +68,8 @@ Item {
         sourceComponent: DayGridView {
             objectName: "dayGridStill"
             dark: Tokens.dark
-            checkboxComponent: DayBlockCheckbox { snapshot: true }
+            checkboxSource: Qt.resolvedUrl("DayBlockCheckbox.qml")
+            checkboxProperties: ({snapshot: true})
             enabled: false
             activeFocusOnTab: false
             Accessible.ignored: true
@@ -113,39 +122,5 @@ Item {
         Drag.keys: ["com.fernwick.qiro.day-block"]
         Drag.hotSpot.x: grab.x
         Drag.hotSpot.y: grab.y
-    }
-
-    KivPopover {
-        id: menuPopover
-        objectName: "dayGridMenu"
-        closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
-
-        contentItem: KivMenuSurface {
-            id: menu
-            property var entries: []
-            dismissAction: menuPopover.close
-
-            // Every menu: its actions, a divider and the disabled hint last.
-            Repeater {
-                model: menu.entries.slice(0, Math.max(0, menu.entries.length - 2))
-                KivMenuButton {
-                    required property var modelData
-                    required property int index
-                    objectName: "dayGridMenu_" + index
-                    text: modelData.title
-                    enabled: modelData.enabled
-                    onTriggered: {
-                        menuPopover.close()
-                        grid.chooseMenuItem(index)
-                    }
-                }
-            }
-            MenuDivider {}
-            KivMenuButton {
-                objectName: "dayGridMenuHint"
-                text: menu.entries.length > 0 ? menu.entries[menu.entries.length - 1].title : ""
-                enabled: false
-            }
-        }
     }
 }

@@ -97,55 +97,13 @@ FocusScope {
                 }
             }
 
-            // Other pages: move between days (made only there).
+            // Other pages: move between days (loaded only there).
             Loader {
                 active: dayModel.kind !== "today"
                 visible: active
                 width: column.width
                 height: item ? item.implicitHeight : 0
-                sourceComponent: Item {
-                    implicitHeight: navigation.implicitHeight + DayPlanStyle.rowGap
-                    Row {
-                        id: navigation
-                        objectName: "dayNavigation"
-                        x: DayPlanStyle.inset
-                        width: parent.width - 2 * DayPlanStyle.inset
-                        spacing: DayPlanStyle.rowGap
-                        KivButton {
-                            objectName: "previousDay"
-                            glyph: "chevron.left"
-                            glyphSize: DayPlanStyle.navGlyph
-                            Accessible.name: "Previous day"
-                            onClicked: dayModel.shift(-1)
-                        }
-                        KivButton {
-                            objectName: "goToToday"
-                            text: "Today"
-                            font.pixelSize: DayPlanStyle.lineFont
-                            onClicked: dayModel.goToToday()
-                        }
-                        Item {
-                            width: Math.max(0, navigation.width - x - dateButton.width - next.width - 2 * navigation.spacing)
-                            height: 1
-                        }
-                        KivDateButton {
-                            id: dateButton
-                            objectName: "goToDate"
-                            title: "Go to date"
-                            font.pixelSize: DayPlanStyle.lineFont
-                            selection: dayModel.day
-                            onSelectionChanged: dayModel.pickDay(selection)
-                        }
-                        KivButton {
-                            id: next
-                            objectName: "nextDay"
-                            glyph: "chevron.right"
-                            glyphSize: DayPlanStyle.navGlyph
-                            Accessible.name: "Next day"
-                            onClicked: dayModel.shift(1)
-                        }
-                    }
-                }
+                Component.onCompleted: setSource("DayNavigation.qml", {dayModel: dayModel})
             }
 
             Loader {
@@ -153,9 +111,9 @@ FocusScope {
                 width: column.width - 2 * DayPlanStyle.inset
                 active: dayModel.kind === "project"
                 visible: active
-                sourceComponent: BriefLine {
-                    projectID: dayModel.kind === "project" ? AppModel.destination.id : ""
-                }
+                Component.onCompleted: setSource("../boards/BriefLine.qml", {
+                    projectID: Qt.binding(() => dayModel.kind === "project" ? AppModel.destination.id : "")
+                })
             }
 
             PageEmptyResult {
@@ -169,9 +127,7 @@ FocusScope {
                 width: column.width - 2 * DayPlanStyle.inset
                 active: dayModel.waiting.length > 0
                 visible: active
-                sourceComponent: WaitingSection {
-                    taskIDs: dayModel.waiting
-                }
+                Component.onCompleted: setSource("WaitingSection.qml", {taskIDs: Qt.binding(() => dayModel.waiting)})
             }
 
             DayCanvas {

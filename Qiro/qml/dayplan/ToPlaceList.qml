@@ -49,7 +49,7 @@ Rectangle {
                 ToolTip.delay: 600
 
                 items: Component {
-                    KivMenuSurface.Holder {
+                    KivMenuHolder {
                         KivMenuButton {
                             objectName: "toPlaceDue"
                             text: "Due today"

@@ -195,12 +195,13 @@ Item {
     }
 
     // Made on first use: most openings of a task never show it.
+    // Loaded at the first opening, as a row's menu is.
     Loader {
         id: taskMenu
         active: false
-        sourceComponent: TaskRowMenu {
-            taskID: line.model.taskID
+        Component.onCompleted: setSource("../rows/TaskRowMenu.qml", {
+            taskID: Qt.binding(() => line.model.taskID),
             showsActivity: true
-        }
+        })
     }
 }

@@ -159,12 +159,13 @@ Column {
                 }
                 // Made on the first right click: a menu per row would cost more
                 // than the rows themselves.
+                // Loaded at the first opening, as a row's menu is.
                 Loader {
                     id: rowMenu
                     active: false
-                    sourceComponent: TaskRowMenu {
-                        taskID: row.modelData.id
-                    }
+                    Component.onCompleted: setSource("../rows/TaskRowMenu.qml", {
+                        taskID: Qt.binding(() => row.modelData.id)
+                    })
                 }
             }
         }

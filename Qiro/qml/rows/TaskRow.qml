@@ -33,6 +33,8 @@ Item {
 
     // Everything the row draws (see `fields` at the end).
     readonly property alias input: fields
+    // The title's text, where the editor lies while it is edited.
+    readonly property alias titleLine: titleText
 
     property bool hovering: false
     property bool dropTargeted: false
@@ -286,22 +288,18 @@ Item {
 
     // "Edit title": the title edited in place, its words kept as title words
     // and added words read as fields; Return or leaving commits, Escape
-    // restores. A long title wraps and the row grows with the editor.
+    // restores. A long title wraps and the row grows with the editor, which
+    // is loaded at the row's first edit (RowTitleEditor).
     PartOnUse {
         id: titleEditor
         host: row
         active: row.input.editing && !row.isSnapshot
-        sourceComponent: TaskTitleEditor {
-            objectName: "rowTitleEditor"
-            x: titleText.x
-            y: titleText.y - DetailStyle.titlePadding
-            width: titleText.width
-            taskID: row.taskID
-            pane: false
-            fontSize: 14 * row.scale_
-            onCommitted: row.endTitleEdit(true)
-            onCancelled: row.endTitleEdit(true)
+        function load() {
+            if (active && !sourceComponent)
+                sourceComponent = Qt.createComponent("RowTitleEditor.qml", Component.PreferSynchronous, row)
         }
+        onActiveChanged: load()
+        Component.onCompleted: load()
     }
     Connections {
         target: titleEditor.item ? titleEditor.item.input : null
@@ -674,13 +672,18 @@ Item {
     // No tip over a box that is held or whose robot is still up.
     readonly property bool showsToolTip: row.hovering && surface.toolTipText !== "" && !driver.active
     property KivToolTip toolTip: null
-    property TaskRowMenu menu: null
+    // A TaskRowMenu, loaded at the first opening.
+    property Item menu: null
     onShowsToolTipChanged: if (showsToolTip && !toolTip) toolTip = toolTipShape.createObject(row)
 
     function openMenu(x, y) {
         if (!row.menu)
-            row.menu = menuShape.createObject(row)
-        row.menu.openAt(x, y)
+            row.menu = Qt.createComponent("TaskRowMenu.qml").createObject(row, {
+                objectName: "taskRowMenu",
+                taskID: Qt.binding(() => row.taskID)
+            })
+        if (row.menu)
+            row.menu.openAt(x, y)
     }
 
     Component {
@@ -692,13 +695,6 @@ Item {
             text: surface.toolTipText
             // Under the row, starting at the pointer: never over the row being read.
             centreX: surface.toolTipPoint.x + implicitWidth / 2
-        }
-    }
-    Component {
-        id: menuShape
-        TaskRowMenu {
-            objectName: "taskRowMenu"
-            taskID: row.taskID
         }
     }
 

@@ -46,9 +46,10 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(TalkStyle.barMaxWidth, Math.max(0, stack.width - 2 * TalkStyle.barMargin))
             height: item ? item.implicitHeight : 0
-            sourceComponent: FloatingCommandBar {
-                availableHeight: overlay.height
-            }
+            // Loaded when the bar first shows, just after the first frame.
+            Component.onCompleted: setSource("FloatingCommandBar.qml", {
+                availableHeight: Qt.binding(() => overlay.height)
+            })
         }
     }
 }

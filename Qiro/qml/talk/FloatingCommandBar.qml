@@ -137,12 +137,13 @@ Item {
                     id: sheetSlot
                     objectName: "talkSheetSlot"
                     active: bar.sheetPresent
-                    // Made at its full size, before the roll's first layout.
-                    sourceComponent: TalkSheet {
-                        implicitWidth: sheetRoll.width
-                        implicitHeight: barState.sheetHeight
-                        bottomInset: barState.sheetBottomInset
-                    }
+                    // Loaded at the first opening, made at its full size
+                    // before the roll's first layout.
+                    Component.onCompleted: setSource("TalkSheet.qml", {
+                        implicitWidth: Qt.binding(() => sheetRoll.width),
+                        implicitHeight: Qt.binding(() => barState.sheetHeight),
+                        bottomInset: Qt.binding(() => barState.sheetBottomInset)
+                    })
                 }
 
                 function arrive() {
@@ -232,7 +233,9 @@ Item {
                         id: overSheet
                         width: parent.width
                         active: bar.sheetWanted && (barState.startsWithSlash || barState.showsFailure)
-                        sourceComponent: barState.startsWithSlash ? slashComponent : failureComponent
+                        readonly property string part: barState.startsWithSlash ? bar.slashList : bar.failureLine
+                        onPartChanged: bar.loadPart(overSheet, part)
+                        Component.onCompleted: bar.loadPart(overSheet, part)
                     }
                 }
             }
@@ -240,13 +243,13 @@ Item {
                 id: slashAlone
                 width: parent.width
                 active: !bar.sheetPresent && barState.startsWithSlash
-                sourceComponent: slashComponent
+                Component.onCompleted: bar.loadPart(slashAlone, bar.slashList)
             }
             Loader {
                 id: failureAlone
                 width: parent.width
                 active: !bar.sheetPresent && !barState.startsWithSlash && barState.showsFailure
-                sourceComponent: failureComponent
+                Component.onCompleted: bar.loadPart(failureAlone, bar.failureLine)
             }
         }
 
@@ -362,12 +365,11 @@ Item {
         border.color: AppModel.palettePresented || closedForm.visualFocus ? Tokens.accent : Tokens.hairline
     }
 
-    Component {
-        id: slashComponent
-        SlashCommandList { barModel: barState }
-    }
-    Component {
-        id: failureComponent
-        FailureLine { barModel: barState }
+    // The slash list and the failure line are loaded when one first shows,
+    // as the sheet is: most bars show neither.
+    readonly property string slashList: "SlashCommandList.qml"
+    readonly property string failureLine: "FailureLine.qml"
+    function loadPart(slot, part) {
+        slot.setSource(part, {barModel: barState})
     }
 }

@@ -183,5 +183,46 @@ TEST(DateButton, ATypedTimeIsAppliedWhenThePopoverCloses) {
     EXPECT_THAT(show(button->property("selection")).toStdString(), ::testing::EndsWith("21:05"));
 }
 
+// The pop-over and its control are made at the first opening; a day chosen
+// there reaches the host, and the host's binding on the date survives it (a
+// page's date button follows the page's day after a pick).
+TEST(DateButton, ThePopoverIsMadeAtTheFirstOpeningAndAChoiceKeepsTheHostsBinding) {
+    test::KitWindow w(R"(
+        property date day
+        Component.onCompleted: KivCalendar.timeZone = "Europe/Berlin"
+        KivDateButton {
+            objectName: "button"; x: 20; y: 20; title: "Go to date"
+            selection: window.day
+            onSelectionChanged: window.day = selection
+        })",
+                      {700, 600});
+    ASSERT_TRUE(w.ready);
+    w.root->setProperty("day", berlin(2026, 3, 12, 9, 0));
+    QQuickItem* button = w.item(QStringLiteral("button"));
+    EXPECT_THAT(button->property("text").toString().toStdString(), ::testing::HasSubstr("Mar 12, 2026"));
+    EXPECT_EQ(button->property("picker").value<QObject*>(), nullptr);
+    EXPECT_EQ(w.object(QStringLiteral("kivDatePopover")), nullptr) << "made before the first opening";
+
+    w.click(button);
+    ASSERT_TRUE(button->property("open").toBool());
+    QObject* picker = button->property("picker").value<QObject*>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(show(picker->property("selection")), QStringLiteral("2026-03-12 09:00"));
+    w.click(w.item(QStringLiteral("kivDateQuick.Tomorrow")));
+    w.click(w.item(QStringLiteral("kivDateDone")));
+    EXPECT_FALSE(button->property("open").toBool());
+    const QString picked = show(button->property("selection"));
+    EXPECT_NE(picked, QStringLiteral("2026-03-12 09:00"));
+    EXPECT_EQ(show(w.root->property("day")), picked);
+
+    // The host moves on: the button and its control follow.
+    w.root->setProperty("day", berlin(2026, 4, 1, 9, 0));
+    EXPECT_EQ(show(button->property("selection")), QStringLiteral("2026-04-01 09:00"));
+    EXPECT_THAT(button->property("text").toString().toStdString(), ::testing::HasSubstr("Apr 1, 2026"));
+    w.click(button);
+    EXPECT_EQ(show(picker->property("selection")), QStringLiteral("2026-04-01 09:00"));
+    EXPECT_EQ(button->property("picker").value<QObject*>(), picker) << "made once";
+}
+
 }  // namespace
 }  // namespace qiro
