@@ -119,10 +119,13 @@ TEST_F(AfterFirstFrameTest, ALaunchOnlyMeasurementPrintsItsTimingAndQuits) {
     }
     EXPECT_THAT(names, ElementsAre("main", "store load", "model", "menu", "window", "run", "first frame",
                                    "after first frame", "view body"));
-    // The window's items at the first frame, then the memory just before quitting.
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_TRUE(lines.at(lines.size() - 3).startsWith(QStringLiteral("clock first frame ")));
-    EXPECT_TRUE(lines.at(lines.size() - 2).startsWith(QStringLiteral("count items ")));
+    // The window's items and QML files at the first frame, then the memory
+    // just before quitting.
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines.at(lines.size() - 4).startsWith(QStringLiteral("clock first frame ")));
+    EXPECT_TRUE(lines.at(lines.size() - 3).startsWith(QStringLiteral("count items ")));
+    EXPECT_GT(lines.at(lines.size() - 3).section(u' ', -1).toInt(), 10);
+    EXPECT_TRUE(lines.at(lines.size() - 2).startsWith(QStringLiteral("count qml files ")));
     EXPECT_GT(lines.at(lines.size() - 2).section(u' ', -1).toInt(), 10);
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("memory resident ")));
     EXPECT_FALSE(QFileInfo::exists(storeFolder + QStringLiteral("/store.views.json")));
