@@ -49,12 +49,19 @@ Rectangle {
         addingProject = true
     }
 
+    // A sheet is made at its first opening and kept for the next ones.
+    function openSheet(slot, file) {
+        if (!slot.item)
+            slot.setSource(Qt.resolvedUrl(file), { sidebar: root })
+        slot.item.open()
+    }
+
     function runProjectItem(key, projectID, name) {
         switch (key) {
         case "rename":
             renameDraft = name
             renamingProject = projectID
-            renameSheet.open()
+            openSheet(renameSheet, "RenameProjectSheet.qml")
             break
         case "addSubproject": openProjectEditor(projectID); break
         case "moveToTopLevel": AppModel.moveProjectToTopLevel(projectID); break
@@ -72,7 +79,7 @@ Rectangle {
         case "rename":
             rename = name
             renamingFilter = filterID
-            filterSheet.open()
+            openSheet(filterSheet, "FilterNameSheet.qml")
             break
         case "edit": AppModel.editSavedFilter(filterID); break
         case "delete": AppModel.deleteSavedFilterUndoably(filterID); break
@@ -217,7 +224,7 @@ Rectangle {
                     onAddClicked: {
                         root.rename = ""
                         root.addingFilter = true
-                        filterSheet.open()
+                        root.openSheet(filterSheet, "FilterNameSheet.qml")
                     }
                 }
                 Repeater {
@@ -313,21 +320,18 @@ Rectangle {
                     }
                 }
 
+                // Made while open, from its file: named here it would load at start.
                 Loader {
                     width: parent.width
                     active: root.addingProject
-                    sourceComponent: ProjectNameEditor { sidebar: root }
+                    Component.onCompleted: setSource(Qt.resolvedUrl("ProjectNameEditor.qml"), { sidebar: root })
                 }
             }
         }
     }
 
-    RenameProjectSheet {
-        id: renameSheet
-        sidebar: root
-    }
-    FilterNameSheet {
-        id: filterSheet
-        sidebar: root
-    }
+    // The rename and filter name sheets, made at their first opening
+    // (openSheet): loaded at start they would cost the launch.
+    Loader { id: renameSheet }
+    Loader { id: filterSheet }
 }
