@@ -1,6 +1,8 @@
 // A page's QML (and all its file names) is loaded when the page first becomes
 // current, not at start: at start only the current page's files load. The
-// same for the sidebar's rename and filter sheets and its new-project field.
+// same for a board of the other kind, Upcoming's strip, and the sidebar's row
+// menus, rename and filter sheets and new-project field, which still work as
+// before once made.
 // Which files the engine loaded is read from the type loader's import log
 // (each file it loads has its imports set up, logged under its URL).
 
@@ -82,8 +84,9 @@ TEST_F(PagesLoadedOnUseTest, OnlyTheCurrentPageAndWhatTheFirstFrameShowsLoadAtSt
     for (const char* file : {"start/StartPage.qml", "search/SearchView.qml", "pages/ListPage.qml",
                              "pages/LabelsView.qml", "pages/CompletedView.qml", "boards/PageBoardWorkspace.qml",
                              "boards/RoadmapWorkspace.qml", "boards/ProjectBoard.qml", "boards/SimpleRoadmapView.qml",
+                             "boards/CollectionBoard.qml", "pages/UpcomingStrip.qml", "pages/LabelEmptyState.qml",
                              "start/StartColumn.qml", "sidebar/RenameProjectSheet.qml", "sidebar/FilterNameSheet.qml",
-                             "sidebar/ProjectNameEditor.qml"})
+                             "sidebar/ProjectNameEditor.qml", "sidebar/SidebarMenu.qml"})
         EXPECT_FALSE(loaded->has(QString::fromLatin1(file))) << file << " loaded at start";
 }
 
@@ -94,29 +97,45 @@ TEST_F(PagesLoadedOnUseTest, EachPageLoadsWhenItFirstShows) {
     struct Case {
         const char* name;
         std::function<void()> open;
-        const char* shown;  // the page's objectName
+        const char* shown;  // the page's (or its part's) objectName
         const char* file;
+        const char* notYet;  // a part this page does not show, still not loaded
     };
     const Case cases[] = {
-        {"search", [&] { key(Qt::Key_F, Qt::ControlModifier); }, "searchPage", "search/SearchView.qml"},
-        {"the Inbox's list", [&] { go(QStringLiteral("sidebarInbox")); }, "listPage", "pages/ListPage.qml"},
-        {"labels", [&] { key(Qt::Key_4, Qt::ControlModifier); }, "labelsPage", "pages/LabelsView.qml"},
-        {"completed", [&] { key(Qt::Key_5, Qt::ControlModifier); }, "completedPage", "pages/CompletedView.qml"},
+        {"search", [&] { key(Qt::Key_F, Qt::ControlModifier); }, "searchPage", "search/SearchView.qml",
+         "pages/ListPage.qml"},
+        {"the Inbox's list", [&] { go(QStringLiteral("sidebarInbox")); }, "listPage", "pages/ListPage.qml",
+         "pages/UpcomingStrip.qml"},
+        {"Upcoming's list", [&] { key(Qt::Key_3, Qt::ControlModifier); }, "upcomingStrip", "pages/UpcomingStrip.qml",
+         "pages/LabelEmptyState.qml"},
+        {"labels", [&] { key(Qt::Key_4, Qt::ControlModifier); }, "labelsPage", "pages/LabelsView.qml",
+         "pages/CompletedView.qml"},
+        {"completed", [&] { key(Qt::Key_5, Qt::ControlModifier); }, "completedPage", "pages/CompletedView.qml",
+         "boards/PageBoardWorkspace.qml"},
         {"a project's board",
          [&] {
              go(QStringLiteral("projectRow_Garden"));
              model->setPageLayout(QStringLiteral("board"));
          },
-         "pageBoardWorkspace", "boards/PageBoardWorkspace.qml"},
+         "projectBoard", "boards/ProjectBoard.qml", "boards/CollectionBoard.qml"},
         {"a project's roadmap", [&] { model->setPageLayout(QStringLiteral("roadmap")); }, "roadmapWorkspace",
-         "boards/RoadmapWorkspace.qml"},
-        {"start", [&] { model->showPage(QStringLiteral("start")); }, "startPage", "start/StartPage.qml"},
+         "boards/RoadmapWorkspace.qml", "start/StartPage.qml"},
+        {"Upcoming's board",
+         [&] {
+             key(Qt::Key_3, Qt::ControlModifier);
+             model->setPageLayout(QStringLiteral("board"));
+         },
+         "collectionBoard", "boards/CollectionBoard.qml", "start/StartPage.qml"},
+        {"start", [&] { model->showPage(QStringLiteral("start")); }, "startPage", "start/StartPage.qml",
+         "pages/LabelEmptyState.qml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_FALSE(loaded->has(QString::fromLatin1(c.file))) << "loaded before it showed";
         c.open();
         EXPECT_NE(waitFor(QString::fromLatin1(c.shown)), nullptr);
         EXPECT_TRUE(loaded->has(QString::fromLatin1(c.file)));
+        EXPECT_FALSE(loaded->has(QString::fromLatin1(c.notYet)));
     }
     EXPECT_EQ(model->destination(), Destination::fixed(Destination::Kind::start));
 
@@ -127,11 +146,16 @@ TEST_F(PagesLoadedOnUseTest, EachPageLoadsWhenItFirstShows) {
     EXPECT_EQ(roadmap->property("projectID").toString(), AppModel::idText(project));
 }
 
-TEST_F(PagesLoadedOnUseTest, TheSidebarsSheetsAndNewProjectFieldLoadAtFirstUseAndWork) {
-    const QString home = AppModel::idText(store->addProject(QStringLiteral("Home"), ProjectColor::sage).id);
+TEST_F(PagesLoadedOnUseTest, TheSidebarsMenusSheetsAndNewProjectFieldLoadAtFirstUseAndWork) {
+    const QUuid homeID = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
+    const QString home = AppModel::idText(homeID);
 
-    // Rename, from the project's menu: the sheet edits the sidebar's draft.
+    // Rename, from the project's menu (made at this first opening): the
+    // sheet edits the sidebar's draft.
+    ASSERT_NE(waitFor(QStringLiteral("projectRow_Home")), nullptr);
+    EXPECT_FALSE(loaded->has(QStringLiteral("sidebar/SidebarMenu.qml")));
     click(waitFor(QStringLiteral("projectRow_Home")), Qt::RightButton);
+    EXPECT_TRUE(loaded->has(QStringLiteral("sidebar/SidebarMenu.qml")));
     click(waitFor(QStringLiteral("sidebarMenu_rename")));
     QQuickItem* field = waitFor(QStringLiteral("renameProjectField"));
     ASSERT_NE(field, nullptr);
@@ -162,6 +186,12 @@ TEST_F(PagesLoadedOnUseTest, TheSidebarsSheetsAndNewProjectFieldLoadAtFirstUseAn
     type(QStringLiteral("Garden"));
     key(Qt::Key_Return);
     EXPECT_NE(waitFor(QStringLiteral("projectRow_Garden")), nullptr);
+
+    // The menu made for the row is kept; its colour choice reaches the project.
+    click(waitFor(QStringLiteral("projectRow_House")), Qt::RightButton);
+    click(waitFor(QStringLiteral("sidebarMenu_color")));
+    click(waitFor(QStringLiteral("sidebarColor_rose")));
+    EXPECT_EVENTUALLY_TRUE(store->project(homeID)->color == ProjectColor::rose);
 
     // New filter, from the FILTERS header.
     EXPECT_FALSE(loaded->has(QStringLiteral("sidebar/FilterNameSheet.qml")));

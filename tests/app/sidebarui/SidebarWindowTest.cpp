@@ -135,6 +135,8 @@ TEST_F(SidebarWindowTest, TheArchivedGroupIsTheKitsDisclosure) {
     QQuickItem* row = waitFor(QStringLiteral("projectRow_Attic"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->mapToItem(group, QPointF(0, 0)).x(), 16) << "the content is indented by 16";
+    // Laid out under the header (on the next polish: until then the row lies over it).
+    EXPECT_EVENTUALLY_TRUE(row->mapToItem(group, QPointF(0, 0)).y() >= header->height());
     EXPECT_EQ(window->activeFocusItem(), focused);
 
     click(header);
