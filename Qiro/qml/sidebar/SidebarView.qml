@@ -22,6 +22,9 @@ Rectangle {
     property bool addingFilter: false
     property string renamingFilter
     property string rename
+    // The rename and filter name sheets, once opened.
+    property QtObject renameSheet: null
+    property QtObject filterSheet: null
 
     readonly property alias facts: facts
     readonly property string newProjectPlaceholder: {
@@ -49,11 +52,27 @@ Rectangle {
         addingProject = true
     }
 
-    // A sheet is made at its first opening and kept for the next ones.
-    function openSheet(slot, file) {
-        if (!slot.item)
-            slot.setSource(Qt.resolvedUrl(file), { sidebar: root })
-        slot.item.open()
+    // A sheet made from its file at its first opening (and kept): loaded at
+    // start, it would cost the launch.
+    function madeSheet(file) {
+        const shape = Qt.createComponent(Qt.resolvedUrl(file))
+        if (shape.status !== Component.Ready) {
+            console.warn(shape.errorString())
+            return null
+        }
+        return shape.createObject(root, { sidebar: root })
+    }
+    function openRenameSheet() {
+        if (!renameSheet)
+            renameSheet = madeSheet("RenameProjectSheet.qml")
+        if (renameSheet)
+            renameSheet.open()
+    }
+    function openFilterSheet() {
+        if (!filterSheet)
+            filterSheet = madeSheet("FilterNameSheet.qml")
+        if (filterSheet)
+            filterSheet.open()
     }
 
     function runProjectItem(key, projectID, name) {
@@ -61,7 +80,7 @@ Rectangle {
         case "rename":
             renameDraft = name
             renamingProject = projectID
-            openSheet(renameSheet, "RenameProjectSheet.qml")
+            openRenameSheet()
             break
         case "addSubproject": openProjectEditor(projectID); break
         case "moveToTopLevel": AppModel.moveProjectToTopLevel(projectID); break
@@ -79,7 +98,7 @@ Rectangle {
         case "rename":
             rename = name
             renamingFilter = filterID
-            openSheet(filterSheet, "FilterNameSheet.qml")
+            openFilterSheet()
             break
         case "edit": AppModel.editSavedFilter(filterID); break
         case "delete": AppModel.deleteSavedFilterUndoably(filterID); break
@@ -224,7 +243,7 @@ Rectangle {
                     onAddClicked: {
                         root.rename = ""
                         root.addingFilter = true
-                        root.openSheet(filterSheet, "FilterNameSheet.qml")
+                        root.openFilterSheet()
                     }
                 }
                 Repeater {
@@ -329,9 +348,4 @@ Rectangle {
             }
         }
     }
-
-    // The rename and filter name sheets, made at their first opening
-    // (openSheet): loaded at start they would cost the launch.
-    Loader { id: renameSheet }
-    Loader { id: filterSheet }
 }
