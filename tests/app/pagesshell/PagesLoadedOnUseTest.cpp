@@ -16,8 +16,9 @@ namespace qiro {
 namespace {
 
 // Our QML files the engines load while it lives, by path below the module's
-// "qml" folder ("pages/ListPage.qml"). Other messages go on to the handler
-// that was there before.
+// "qml" folder ("pages/ListPage.qml"). Unlike LogCapture, it passes every
+// other message on to the handler that was there before, so the QML warning
+// guard still fails a test on a script error in a page made on use.
 class LoadedQmlFiles {
 public:
     LoadedQmlFiles() {
