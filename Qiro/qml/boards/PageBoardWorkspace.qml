@@ -51,6 +51,9 @@ FocusScope {
                 width: parent.width - 2 * BoardStyle.widePadding
                 pageState: workspace.pageState
             }
+            // A project's board or the collection board, each loaded from its
+            // file when first shown: they share little, and a board named
+            // here would load with the other.
             Loader {
                 id: body
                 objectName: "boardBody"
@@ -58,17 +61,23 @@ FocusScope {
                 height: workspace.projectID !== "" ? BoardStyle.boardHeight
                                                    : Math.max(BoardStyle.columnMinContent / 2,
                                                               workspace.height - y - BoardStyle.workspaceTop)
-                sourceComponent: workspace.projectID !== "" ? projectBoard : collectionBoard
+
+                readonly property string board: workspace.projectID !== "" ? "ProjectBoard.qml" : "CollectionBoard.qml"
+                // A new source replaces the board even when it is the same
+                // file: the same board is never set again.
+                property string shown
+                function show() {
+                    if (body.board === body.shown)
+                        return
+                    body.shown = body.board
+                    if (body.board === "ProjectBoard.qml")
+                        body.setSource(Qt.resolvedUrl(body.board), { projectID: Qt.binding(() => workspace.projectID) })
+                    else
+                        body.setSource(Qt.resolvedUrl(body.board))
+                }
+                onBoardChanged: show()
+                Component.onCompleted: show()
             }
         }
-    }
-
-    Component {
-        id: projectBoard
-        ProjectBoard { projectID: workspace.projectID }
-    }
-    Component {
-        id: collectionBoard
-        CollectionBoard {}
     }
 }

@@ -155,13 +155,12 @@ FocusScope {
                 height: visible ? implicitHeight : 0
             }
 
+            // Upcoming's strip, loaded from its file on Upcoming only.
             Loader {
                 width: parent.width
                 active: page.kind === "upcoming"
                 visible: active
-                sourceComponent: UpcomingStrip {
-                    listModel: rows
-                }
+                Component.onCompleted: setSource(Qt.resolvedUrl("UpcomingStrip.qml"), { listModel: rows })
             }
 
             PageEmptyResult {
@@ -170,14 +169,11 @@ FocusScope {
             }
         }
 
+        // A label page's empty note, loaded from its file on a label page only.
         footer: Loader {
             width: list.width - list.leftMargin - list.rightMargin
             active: page.kind === "label" && rows.sourceEmpty
-            sourceComponent: EmptyState {
-                objectName: "labelEmptyState"
-                title: "No open tasks"
-                detail: "Nothing is labeled @" + page.label + " right now."
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("LabelEmptyState.qml"), { label: Qt.binding(() => page.label) })
         }
 
         delegate: Item {

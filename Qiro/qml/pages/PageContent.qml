@@ -27,89 +27,88 @@ FocusScope {
         color: Tokens.pageBg
     }
 
+    // Each kind of page is loaded from its file when it first becomes the
+    // current one: a page named here would be loaded at start with all it
+    // shows, though only the current page is on screen.
     Loader {
         id: body
         objectName: "pageBody"
         anchors.fill: parent
         focus: true
-        sourceComponent: {
+
+        readonly property string page: {
             if (AppModel.destination.kind === "start")
-                return startPage
+                return "start"
             if (AppModel.destination.kind === "search")
-                return searchPage
+                return "search"
             if (headerState.listPage !== "labels" && headerState.listPage !== "completed") {
                 if (headerState.layout === "board")
-                    return boardPage
+                    return "board"
                 if (headerState.layout === "roadmap")
-                    return roadmapPage
+                    return "roadmap"
                 if (headerState.layout === "calendar")
-                    return dayPage
+                    return "day"
             }
             switch (headerState.listPage) {
-            case "labels": return labelsPage
-            case "completed": return completedPage
-            default: return listPage
+            case "labels": return "labels"
+            case "completed": return "completed"
+            default: return "list"
             }
         }
+        // The kind in the body: a new source replaces the page even when it
+        // is the same file, so the same kind is never set again.
+        property string shown
+        onPageChanged: content.show(page)
+        Component.onCompleted: content.show(page)
     }
 
-    Component {
-        id: startPage
-        StartPage { focus: true }
-    }
-
-    Component {
-        id: listPage
-        ListPage {
-            pageState: headerState
-            kind: headerState.listPage
-            label: AppModel.destination.label
-            projectID: AppModel.destination.kind === "project" ? AppModel.destination.id : ""
-            focus: true
+    // Puts the page of that kind in the body, with the settings it takes
+    // from the header state and the destination (kept as bindings).
+    function show(page) {
+        if (page === body.shown)
+            return
+        body.shown = page
+        switch (page) {
+        case "start":
+            body.setSource(Qt.resolvedUrl("../start/StartPage.qml"), { focus: true })
+            break
+        case "search":
+            body.setSource(Qt.resolvedUrl("../search/SearchView.qml"), { focus: true })
+            break
+        case "board":
+            body.setSource(Qt.resolvedUrl("../boards/PageBoardWorkspace.qml"), {
+                pageState: headerState,
+                projectID: Qt.binding(() => {
+                    AppModel.destination
+                    return AppModel.pageProjectID()
+                }),
+                focus: true
+            })
+            break
+        case "roadmap":
+            body.setSource(Qt.resolvedUrl("../boards/RoadmapWorkspace.qml"), {
+                pageState: headerState,
+                projectID: Qt.binding(() => AppModel.destination.kind === "project" ? AppModel.destination.id : ""),
+                focus: true
+            })
+            break
+        case "day":
+            body.setSource(Qt.resolvedUrl("../dayplan/DayPage.qml"), { pageState: headerState, focus: true })
+            break
+        case "labels":
+            body.setSource(Qt.resolvedUrl("LabelsView.qml"), { focus: true })
+            break
+        case "completed":
+            body.setSource(Qt.resolvedUrl("CompletedView.qml"), { focus: true })
+            break
+        default:
+            body.setSource(Qt.resolvedUrl("ListPage.qml"), {
+                pageState: headerState,
+                kind: Qt.binding(() => headerState.listPage),
+                label: Qt.binding(() => AppModel.destination.label),
+                projectID: Qt.binding(() => AppModel.destination.kind === "project" ? AppModel.destination.id : ""),
+                focus: true
+            })
         }
-    }
-
-    Component {
-        id: boardPage
-        PageBoardWorkspace {
-            pageState: headerState
-            projectID: {
-                AppModel.destination
-                return AppModel.pageProjectID()
-            }
-            focus: true
-        }
-    }
-
-    Component {
-        id: roadmapPage
-        RoadmapWorkspace {
-            pageState: headerState
-            projectID: AppModel.destination.kind === "project" ? AppModel.destination.id : ""
-            focus: true
-        }
-    }
-
-    Component {
-        id: dayPage
-        DayPage {
-            pageState: headerState
-            focus: true
-        }
-    }
-
-    Component {
-        id: labelsPage
-        LabelsView { focus: true }
-    }
-
-    Component {
-        id: completedPage
-        CompletedView { focus: true }
-    }
-
-    Component {
-        id: searchPage
-        SearchView { focus: true }
     }
 }

@@ -11,6 +11,8 @@ SidebarRow {
     required property string name
     required property string countText
     required property string needsYouValue
+    // The menu (a SidebarMenu) once opened; kept.
+    property Item menu: null
 
     objectName: "filterRow_" + name
     width: parent ? parent.width : 0
@@ -25,15 +27,26 @@ SidebarRow {
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onPressed: (mouse) => menu.openAt(mouse.x, mouse.y)
+        onPressed: (mouse) => row.openMenu(mouse.x, mouse.y)
     }
     KivContextKeys {
         target: row
-        onRequested: menu.openAt(row.width / 2, row.height / 2)
+        onRequested: row.openMenu(row.width / 2, row.height / 2)
     }
-    SidebarMenu {
-        id: menu
-        filterID: row.filterID
-        onChosen: (key) => row.sidebar.runFilterItem(key, row.filterID, row.name)
+
+    // Makes the menu at its first opening: named here, its file and the
+    // kit's menu files would load with the first row.
+    function openMenu(x, y) {
+        if (!row.menu) {
+            const shape = Qt.createComponent(Qt.resolvedUrl("SidebarMenu.qml"))
+            if (shape.status !== Component.Ready) {
+                console.warn(shape.errorString())
+                return
+            }
+            const made = shape.createObject(row, { filterID: Qt.binding(() => row.filterID) })
+            made.chosen.connect((key) => row.sidebar.runFilterItem(key, row.filterID, row.name))
+            row.menu = made
+        }
+        row.menu.openAt(x, y)
     }
 }

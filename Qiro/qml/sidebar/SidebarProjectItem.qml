@@ -20,6 +20,8 @@ Item {
 
     readonly property bool selected: AppModel.destination.kind === "project" && AppModel.destination.id === projectID
     property string dragToken
+    // The menu (a SidebarMenu) once opened; kept.
+    property Item menu: null
 
     objectName: "projectRow_" + name
     width: parent ? parent.width : 0
@@ -112,16 +114,27 @@ Item {
         anchors.fill: parent
         acceptedButtons: Qt.RightButton
         enabled: AppModel.isInteractive
-        onPressed: (mouse) => menu.openAt(mouse.x, mouse.y)
+        onPressed: (mouse) => item.openMenu(mouse.x, mouse.y)
     }
     KivContextKeys {
         target: row.nameButton
-        onRequested: if (AppModel.isInteractive) menu.openAt(row.width / 2, row.height / 2)
+        onRequested: if (AppModel.isInteractive) item.openMenu(row.width / 2, row.height / 2)
     }
-    SidebarMenu {
-        id: menu
-        projectID: item.projectID
-        onChosen: (key) => item.sidebar.runProjectItem(key, item.projectID, item.name)
-        onColorChosen: (colorName) => AppModel.setProjectColor(item.projectID, colorName)
+
+    // Makes the menu at its first opening: named here, its file and the
+    // kit's menu files would load with the first row.
+    function openMenu(x, y) {
+        if (!item.menu) {
+            const shape = Qt.createComponent(Qt.resolvedUrl("SidebarMenu.qml"))
+            if (shape.status !== Component.Ready) {
+                console.warn(shape.errorString())
+                return
+            }
+            const made = shape.createObject(item, { projectID: Qt.binding(() => item.projectID) })
+            made.chosen.connect((key) => item.sidebar.runProjectItem(key, item.projectID, item.name))
+            made.colorChosen.connect((colorName) => AppModel.setProjectColor(item.projectID, colorName))
+            item.menu = made
+        }
+        item.menu.openAt(x, y)
     }
 }

@@ -22,6 +22,9 @@ Rectangle {
     property bool addingFilter: false
     property string renamingFilter
     property string rename
+    // The rename and filter name sheets, once opened.
+    property QtObject renameSheet: null
+    property QtObject filterSheet: null
 
     readonly property alias facts: facts
     readonly property string newProjectPlaceholder: {
@@ -49,12 +52,35 @@ Rectangle {
         addingProject = true
     }
 
+    // A sheet made from its file at its first opening (and kept): loaded at
+    // start, it would cost the launch.
+    function madeSheet(file) {
+        const shape = Qt.createComponent(Qt.resolvedUrl(file))
+        if (shape.status !== Component.Ready) {
+            console.warn(shape.errorString())
+            return null
+        }
+        return shape.createObject(root, { sidebar: root })
+    }
+    function openRenameSheet() {
+        if (!renameSheet)
+            renameSheet = madeSheet("RenameProjectSheet.qml")
+        if (renameSheet)
+            renameSheet.open()
+    }
+    function openFilterSheet() {
+        if (!filterSheet)
+            filterSheet = madeSheet("FilterNameSheet.qml")
+        if (filterSheet)
+            filterSheet.open()
+    }
+
     function runProjectItem(key, projectID, name) {
         switch (key) {
         case "rename":
             renameDraft = name
             renamingProject = projectID
-            renameSheet.open()
+            openRenameSheet()
             break
         case "addSubproject": openProjectEditor(projectID); break
         case "moveToTopLevel": AppModel.moveProjectToTopLevel(projectID); break
@@ -72,7 +98,7 @@ Rectangle {
         case "rename":
             rename = name
             renamingFilter = filterID
-            filterSheet.open()
+            openFilterSheet()
             break
         case "edit": AppModel.editSavedFilter(filterID); break
         case "delete": AppModel.deleteSavedFilterUndoably(filterID); break
@@ -217,7 +243,7 @@ Rectangle {
                     onAddClicked: {
                         root.rename = ""
                         root.addingFilter = true
-                        filterSheet.open()
+                        root.openFilterSheet()
                     }
                 }
                 Repeater {
@@ -313,21 +339,13 @@ Rectangle {
                     }
                 }
 
+                // Made while open, from its file: named here it would load at start.
                 Loader {
                     width: parent.width
                     active: root.addingProject
-                    sourceComponent: ProjectNameEditor { sidebar: root }
+                    Component.onCompleted: setSource(Qt.resolvedUrl("ProjectNameEditor.qml"), { sidebar: root })
                 }
             }
         }
-    }
-
-    RenameProjectSheet {
-        id: renameSheet
-        sidebar: root
-    }
-    FilterNameSheet {
-        id: filterSheet
-        sidebar: root
     }
 }

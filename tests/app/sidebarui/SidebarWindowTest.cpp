@@ -28,9 +28,13 @@ protected:
     }
 
     QQuickItem* item(const QString& name) { return test::findVisibleItem(window->contentItem(), name); }
+    // Once found, a frame is made: a new row takes its place in the column
+    // on the window's next polish, and until then lies over its neighbours.
     QQuickItem* waitFor(const QString& name) {
         QQuickItem* found = nullptr;
         (void)QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, 5000);
+        if (found)
+            window->grabWindow();
         return found;
     }
     QPoint centre(QQuickItem* it) { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint(); }
@@ -135,6 +139,8 @@ TEST_F(SidebarWindowTest, TheArchivedGroupIsTheKitsDisclosure) {
     QQuickItem* row = waitFor(QStringLiteral("projectRow_Attic"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->mapToItem(group, QPointF(0, 0)).x(), 16) << "the content is indented by 16";
+    // Laid out under the header (on the next polish: until then the row lies over it).
+    EXPECT_EVENTUALLY_TRUE(row->mapToItem(group, QPointF(0, 0)).y() >= header->height());
     EXPECT_EQ(window->activeFocusItem(), focused);
 
     click(header);
