@@ -78,7 +78,7 @@ TEST_F(FirstFrameItemsTest, FilesOfWhatTheFirstFrameDoesNotShowLoadAtFirstUse) {
     const int atFirstFrame = shell->firstFrameQmlFiles();
     std::fprintf(stderr, "QML files loaded by the first frame: %d\n", atFirstFrame);
     EXPECT_TRUE(files.contains(QStringLiteral("Main.qml"), atFirstFrame));
-    EXPECT_LE(atFirstFrame, 130);
+    EXPECT_LE(atFirstFrame, 60) << "53 when this was written";
 
     const char* const later[] = {
         "detail/WindowTaskPane.qml",  "detail/TaskPane.qml",          "briefs/BriefSheet.qml",

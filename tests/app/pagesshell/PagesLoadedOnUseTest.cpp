@@ -3,84 +3,25 @@
 // same for a board of the other kind, Upcoming's strip, and the sidebar's row
 // menus, rename and filter sheets and new-project field, which still work as
 // before once made.
-// Which files the engine loaded is read from the type loader's import log
-// (each file it loads has its imports set up, logged under its URL).
+// Which files the engine loaded is read from what the shell notes its engine
+// loading.
 
 #include "app/pagesshell/PagesShell.h"
-
-#include <QLoggingCategory>
-#include <QMutex>
-#include <QSet>
 
 namespace qiro {
 namespace {
 
-// Our QML files the engines load while it lives, by path below the module's
-// "qml" folder ("pages/ListPage.qml"). Unlike LogCapture, it passes every
-// other message on to the handler that was there before, so the QML warning
-// guard still fails a test on a script error in a page made on use.
-class LoadedQmlFiles {
-public:
-    LoadedQmlFiles() {
-        instance = this;
-        previous = qInstallMessageHandler(&LoadedQmlFiles::handle);
-        QLoggingCategory::setFilterRules(QStringLiteral("qt.qml.import.debug=true"));
-    }
-    ~LoadedQmlFiles() {
-        QLoggingCategory::setFilterRules(QString());
-        qInstallMessageHandler(previous);
-        instance = nullptr;
-    }
-    LoadedQmlFiles(const LoadedQmlFiles&) = delete;
-    LoadedQmlFiles& operator=(const LoadedQmlFiles&) = delete;
-
-    bool has(const QString& file) const {
-        QMutexLocker lock(&mutex);
-        return files.contains(file);
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (qstrcmp(context.category, "qt.qml.import") != 0) {
-            if (previous)
-                previous(type, context, message);
-            return;
-        }
-        // "addLibraryImport: qrc:/qt/qml/Qiro/qml/pages/ListPage.qml "QtQuick" ..."
-        static const QLatin1String verb("addLibraryImport: ");
-        static const QLatin1String ours("qrc:/qt/qml/Qiro/qml/");
-        if (!message.startsWith(verb) || !message.mid(verb.size()).startsWith(ours))
-            return;
-        const QString url = message.mid(verb.size()).section(u' ', 0, 0);
-        QMutexLocker lock(&instance->mutex);
-        instance->files.insert(url.mid(ours.size()));
-    }
-
-    static inline LoadedQmlFiles* instance = nullptr;
-    static inline QtMessageHandler previous = nullptr;
-    mutable QMutex mutex;
-    QSet<QString> files;
-};
-
 class PagesLoadedOnUseTest : public test::PagesShell {
 protected:
-    void SetUp() override {
-        loaded = std::make_unique<LoadedQmlFiles>();
-        PagesShell::SetUp();
-    }
-    void TearDown() override {
-        shell.reset();
-        loaded.reset();
-    }
-
-    std::unique_ptr<LoadedQmlFiles> loaded;
+    // Whether the shell's engine has loaded our file at `file` ("pages/ListPage.qml").
+    bool loaded(const QString& file) const { return shell->loadedQmlFiles().contains(file); }
 };
 
 TEST_F(PagesLoadedOnUseTest, OnlyTheCurrentPageAndWhatTheFirstFrameShowsLoadAtStart) {
-    // Today's day page shows: the log sees what is loaded.
+    // Today's day page shows: the files noted are what is loaded.
     ASSERT_NE(waitFor(QStringLiteral("dayPage")), nullptr);
-    EXPECT_TRUE(loaded->has(QStringLiteral("dayplan/DayPage.qml")));
-    EXPECT_TRUE(loaded->has(QStringLiteral("sidebar/SidebarView.qml")));
+    EXPECT_TRUE(loaded(QStringLiteral("dayplan/DayPage.qml")));
+    EXPECT_TRUE(loaded(QStringLiteral("sidebar/SidebarView.qml")));
 
     for (const char* file : {"start/StartPage.qml", "search/SearchView.qml", "pages/ListPage.qml",
                              "pages/LabelsView.qml", "pages/CompletedView.qml", "boards/PageBoardWorkspace.qml",
@@ -88,7 +29,7 @@ TEST_F(PagesLoadedOnUseTest, OnlyTheCurrentPageAndWhatTheFirstFrameShowsLoadAtSt
                              "boards/CollectionBoard.qml", "pages/UpcomingStrip.qml", "pages/LabelEmptyState.qml",
                              "start/StartColumn.qml", "sidebar/RenameProjectSheet.qml", "sidebar/FilterNameSheet.qml",
                              "sidebar/ProjectNameEditor.qml", "sidebar/SidebarMenu.qml"})
-        EXPECT_FALSE(loaded->has(QString::fromLatin1(file))) << file << " loaded at start";
+        EXPECT_FALSE(loaded(QString::fromLatin1(file))) << file << " loaded at start";
 }
 
 TEST_F(PagesLoadedOnUseTest, EachPageLoadsWhenItFirstShows) {
@@ -132,11 +73,11 @@ TEST_F(PagesLoadedOnUseTest, EachPageLoadsWhenItFirstShows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(loaded->has(QString::fromLatin1(c.file))) << "loaded before it showed";
+        EXPECT_FALSE(loaded(QString::fromLatin1(c.file))) << "loaded before it showed";
         c.open();
         EXPECT_NE(waitFor(QString::fromLatin1(c.shown)), nullptr);
-        EXPECT_TRUE(loaded->has(QString::fromLatin1(c.file)));
-        EXPECT_FALSE(loaded->has(QString::fromLatin1(c.notYet)));
+        EXPECT_TRUE(loaded(QString::fromLatin1(c.file)));
+        EXPECT_FALSE(loaded(QString::fromLatin1(c.notYet)));
     }
     EXPECT_EQ(model->destination(), Destination::fixed(Destination::Kind::start));
 
@@ -154,13 +95,13 @@ TEST_F(PagesLoadedOnUseTest, TheSidebarsMenusSheetsAndNewProjectFieldLoadAtFirst
     // Rename, from the project's menu (made at this first opening): the
     // sheet edits the sidebar's draft.
     ASSERT_NE(waitFor(QStringLiteral("projectRow_Home")), nullptr);
-    EXPECT_FALSE(loaded->has(QStringLiteral("sidebar/SidebarMenu.qml")));
+    EXPECT_FALSE(loaded(QStringLiteral("sidebar/SidebarMenu.qml")));
     click(waitFor(QStringLiteral("projectRow_Home")), Qt::RightButton);
-    EXPECT_TRUE(loaded->has(QStringLiteral("sidebar/SidebarMenu.qml")));
+    EXPECT_TRUE(loaded(QStringLiteral("sidebar/SidebarMenu.qml")));
     click(waitFor(QStringLiteral("sidebarMenu_rename")));
     QQuickItem* field = waitFor(QStringLiteral("renameProjectField"));
     ASSERT_NE(field, nullptr);
-    EXPECT_TRUE(loaded->has(QStringLiteral("sidebar/RenameProjectSheet.qml")));
+    EXPECT_TRUE(loaded(QStringLiteral("sidebar/RenameProjectSheet.qml")));
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("Home"));
     EXPECT_EVENTUALLY_TRUE(field->hasActiveFocus());
     key(Qt::Key_A, Qt::ControlModifier);
@@ -180,10 +121,10 @@ TEST_F(PagesLoadedOnUseTest, TheSidebarsMenusSheetsAndNewProjectFieldLoadAtFirst
     EXPECT_EQ(model->projectName(home), QStringLiteral("House"));
 
     // The new-project field.
-    EXPECT_FALSE(loaded->has(QStringLiteral("sidebar/ProjectNameEditor.qml")));
+    EXPECT_FALSE(loaded(QStringLiteral("sidebar/ProjectNameEditor.qml")));
     click(waitFor(QStringLiteral("sidebarAdd_PROJECTS")));
     ASSERT_NE(waitFor(QStringLiteral("projectNameField")), nullptr);
-    EXPECT_TRUE(loaded->has(QStringLiteral("sidebar/ProjectNameEditor.qml")));
+    EXPECT_TRUE(loaded(QStringLiteral("sidebar/ProjectNameEditor.qml")));
     type(QStringLiteral("Garden"));
     key(Qt::Key_Return);
     EXPECT_NE(waitFor(QStringLiteral("projectRow_Garden")), nullptr);
@@ -195,11 +136,11 @@ TEST_F(PagesLoadedOnUseTest, TheSidebarsMenusSheetsAndNewProjectFieldLoadAtFirst
     EXPECT_EVENTUALLY_TRUE(store->project(homeID)->color == ProjectColor::rose);
 
     // New filter, from the FILTERS header.
-    EXPECT_FALSE(loaded->has(QStringLiteral("sidebar/FilterNameSheet.qml")));
+    EXPECT_FALSE(loaded(QStringLiteral("sidebar/FilterNameSheet.qml")));
     click(waitFor(QStringLiteral("sidebarAdd_FILTERS")));
     QQuickItem* filterField = waitFor(QStringLiteral("filterNameField"));
     ASSERT_NE(filterField, nullptr);
-    EXPECT_TRUE(loaded->has(QStringLiteral("sidebar/FilterNameSheet.qml")));
+    EXPECT_TRUE(loaded(QStringLiteral("sidebar/FilterNameSheet.qml")));
     EXPECT_EVENTUALLY_TRUE(filterField->hasActiveFocus());
     type(QStringLiteral("Errands"));
     click(waitFor(QStringLiteral("filterNameSave")));
