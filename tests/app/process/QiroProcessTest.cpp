@@ -99,7 +99,7 @@ TEST_F(QiroProcessTest, ALaunchMeasurementPrintsEveryIntervalInOrderAndKeepsNoVi
     QStringList names;
     QStringList footprint;
     const QRegularExpression shape(QStringLiteral("^launch (.+) (\\d+\\.\\d)$"));
-    const QRegularExpression footprintShape(QStringLiteral("^(clock first frame|count items|memory resident) (\\d+(\\.\\d+)?)$"));
+    const QRegularExpression footprintShape(QStringLiteral("^(clock first frame|count items|count qml files|memory resident) (\\d+(\\.\\d+)?)$"));
     for (const QString& line : result.out.split(u'\n', Qt::SkipEmptyParts)) {
         if (const QRegularExpressionMatch match = footprintShape.match(line); match.hasMatch()) {
             EXPECT_GT(match.captured(2).toDouble(), 0) << line.toStdString();
@@ -113,7 +113,7 @@ TEST_F(QiroProcessTest, ALaunchMeasurementPrintsEveryIntervalInOrderAndKeepsNoVi
     EXPECT_THAT(names, ElementsAre("main", "shared app", "store load", "model", "menu", "window", "run", "first frame",
                                    "after first frame", "view body"));
     // The footprint follows the times; the memory is read last, just before quitting.
-    EXPECT_THAT(footprint, ElementsAre("clock first frame", "count items", "memory resident"));
+    EXPECT_THAT(footprint, ElementsAre("clock first frame", "count items", "count qml files", "memory resident"));
     EXPECT_TRUE(QFile::exists(storeFolder + QStringLiteral("/store.sqlite")));
     EXPECT_FALSE(QFile::exists(storeFolder + QStringLiteral("/store.views.json")));
 }
