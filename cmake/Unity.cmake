@@ -14,3 +14,22 @@ function(qiro_unity target batch)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
 endfunction()
+
+# The C++ that qmlcachegen makes of `target`'s QML files, merged 16 to a unit:
+# each file's code sits in a namespace of its own, and the Qt headers they all
+# include were most of their cost. The target's own sources stay one per unit.
+# Call after qt_add_qml_module.
+function(qiro_unity_qml target)
+  if(NOT QIRO_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "/\\.rcc/qmlcache/.+_(qml|js)\\.cpp$")
+  set(index 0)
+  foreach(source IN LISTS sources)
+    math(EXPR group "${index} / 16")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "qml${group}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
