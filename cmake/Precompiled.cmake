@@ -32,3 +32,11 @@ function(qiro_precompile_from target owner)
   target_precompile_headers(${target} REUSE_FROM ${owner})
   target_compile_options(${target} PRIVATE -fpch-preprocess)
 endfunction()
+
+# The target's moc collection compiled without the precompiled header: in a
+# test program or benchmark it is nearly always empty, and loading the header
+# would cost it a second or more.
+function(qiro_moc_without_pch target)
+  get_target_property(dir ${target} BINARY_DIR)
+  set_source_files_properties(${dir}/${target}_autogen/mocs_compilation.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()

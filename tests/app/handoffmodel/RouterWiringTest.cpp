@@ -20,16 +20,10 @@
 namespace qiro {
 namespace {
 
-test::ModelRig::Options ownState() {
-    test::ModelRig::Options options;
-    options.modelHandoffState = true;
-    return options;
-}
-
 class RouterWiringTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
-    test::ModelRig rig{ownState()};
+    test::ModelRig rig{test::ownHandoffStateOptions()};
     AppModel& model = *rig.model;
     RouterConnection& connection = *model.routerConnection();
     QUuid task = rig.addTask(QStringLiteral("Find a plumber"));

@@ -2,6 +2,7 @@
 // minute and store boundaries, returns to a page, eviction, and what each
 // kind of change does to the key.
 
+#include "ProjectionTestSupport.h"
 #include "app/support/ModelRig.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@ namespace qiro {
 namespace {
 
 using test::ModelRig;
+using projectiontest::kInbox;
 using Kind = Destination::Kind;
 
 class ProjectionCache : public ::testing::Test {
@@ -39,7 +41,6 @@ protected:
     ModelRig rig;
 };
 
-const Destination kInbox = Destination::fixed(Kind::inbox);
 const Destination kToday = Destination::fixed(Kind::today);
 const Destination kUpcoming = Destination::fixed(Kind::upcoming);
 

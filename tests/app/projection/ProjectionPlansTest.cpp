@@ -1,5 +1,6 @@
 // Day plans and board columns read from the current projection and cached in it.
 
+#include "ProjectionTestSupport.h"
 #include "app/support/ModelRig.h"
 
 #include <gmock/gmock.h>
@@ -8,16 +9,10 @@ namespace qiro {
 namespace {
 
 using test::ModelRig;
+using projectiontest::idsOf;
 using Kind = Destination::Kind;
 
 constexpr double kDay = 86400;
-
-QList<QUuid> idsOf(const QList<TaskItem>& tasks) {
-    QList<QUuid> ids;
-    for (const TaskItem& t : tasks)
-        ids << t.id();
-    return ids;
-}
 
 QList<QUuid> blockTasks(const TodayPlan& plan) {
     QList<QUuid> ids;

@@ -3,6 +3,7 @@
 // store's tasks outside archived projects narrowed by `scopeTasks` (a project
 // page's tasks whatever their project's state), retained tasks appended.
 
+#include "ProjectionTestSupport.h"
 #include "app/support/ModelRig.h"
 
 #include "QiroCore/Rules/PageSelection.h"
@@ -15,6 +16,7 @@ namespace qiro {
 namespace {
 
 using test::ModelRig;
+using projectiontest::idsOf;
 using Kind = Destination::Kind;
 
 const QStringList kLabels{QStringLiteral("home"), QStringLiteral("Work"), QStringLiteral("errand")};
@@ -170,13 +172,6 @@ QList<TaskItem> expectedVisible(const ModelRig& rig, const PageKey& key) {
     ids.ownerIDs = rig.inputs->owners;
     ids.retained = key.retained;
     return PageViewRules::tasks(source, key.options, ids, now, cal, key.sorts);
-}
-
-QList<QUuid> idsOf(const QList<TaskItem>& tasks) {
-    QList<QUuid> ids;
-    for (const TaskItem& t : tasks)
-        ids << t.id();
-    return ids;
 }
 
 TEST(ProjectionProperty, VisibleIsThePageRulesOverTheScope) {

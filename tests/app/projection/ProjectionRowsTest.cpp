@@ -1,6 +1,7 @@
 // The derived members of a projection: the count line, the display set, the
 // holder and the tally, completed tasks and visible tasks by day.
 
+#include "ProjectionTestSupport.h"
 #include "app/support/ModelRig.h"
 
 #include <gmock/gmock.h>
@@ -9,9 +10,8 @@ namespace qiro {
 namespace {
 
 using test::ModelRig;
+using projectiontest::kInbox;
 using Kind = Destination::Kind;
-
-const Destination kInbox = Destination::fixed(Kind::inbox);
 
 // MARK: Count words
 

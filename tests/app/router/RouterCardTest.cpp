@@ -9,8 +9,6 @@ using namespace qiro::test;
 
 namespace {
 
-const QString kKey = QStringLiteral("sk-or-v1-0123456789abcdef");
-
 struct Face {
     QString line;
     QString title;

@@ -8,8 +8,6 @@ using namespace qiro::test;
 
 namespace {
 
-const QString kKey = QStringLiteral("sk-or-v1-0123456789abcdef");
-
 TEST(RouterConnection, LoadPutsTheStoredKeyInUse) {
     RouterRig r;
     r.storeKey(kKey + QStringLiteral("\n"));

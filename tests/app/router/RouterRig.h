@@ -34,6 +34,9 @@ public:
     }
 };
 
+// A well-formed OpenRouter key for the tests to connect with and store.
+inline const QString kKey = QStringLiteral("sk-or-v1-0123456789abcdef");
+
 // One scripted answer: returns the key or throws.
 using Answer = std::function<QString()>;
 

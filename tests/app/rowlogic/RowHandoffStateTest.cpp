@@ -14,12 +14,6 @@ using test::ModelRig;
 using Stage = HandoffDraft::WorkStage;
 using Outcome = AgentHandoff::Outcome;
 
-ModelRig::Options ownState() {
-    ModelRig::Options options;
-    options.modelHandoffState = true;
-    return options;
-}
-
 HandoffDraft draftWith(AgentHandoff::State state, bool paused = false) {
     HandoffDraft d(QString(), QString(), 0);
     d.flow = AgentHandoff(std::move(state));
@@ -41,7 +35,7 @@ AgentHandoff::Question question(QString text) {
 
 class RowHandoffState : public ::testing::Test {
 protected:
-    ModelRig rig{ownState()};
+    ModelRig rig{test::ownHandoffStateOptions()};
     AppModel& model = *rig.model;
     HandoffState& state = model.handoffState();
 };

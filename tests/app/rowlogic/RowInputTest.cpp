@@ -11,15 +11,9 @@ namespace {
 
 using test::ModelRig;
 
-ModelRig::Options ownState() {
-    ModelRig::Options options;
-    options.modelHandoffState = true;
-    return options;
-}
-
 class RowInput : public ::testing::Test {
 protected:
-    ModelRig rig{ownState()};
+    ModelRig rig{test::ownHandoffStateOptions()};
     AppModel& model = *rig.model;
 
     TaskRowInput input(const QUuid& id, bool card = false, bool rail = false) {

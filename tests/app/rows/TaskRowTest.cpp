@@ -36,12 +36,6 @@ QString text(const QUuid& id) {
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
-ModelRig::Options ownState() {
-    ModelRig::Options options;
-    options.modelHandoffState = true;
-    return options;
-}
-
 class TaskRowTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -152,7 +146,7 @@ Window {
     }
     void saveShot(const QString& name) { test::saveWindowShot(*window, name); }
 
-    ModelRig rig{ownState()};
+    ModelRig rig{test::ownHandoffStateOptions()};
     AppModel& model = *rig.model;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;

@@ -140,4 +140,10 @@ inline ModelRig::Options listPageOptions(Snapshot document = {}) {
     return options;
 }
 
+// `options` with the model keeping its own hand-off state (not the fakes').
+inline ModelRig::Options ownHandoffStateOptions(ModelRig::Options options = {}) {
+    options.modelHandoffState = true;
+    return options;
+}
+
 }  // namespace qiro::test

@@ -7,6 +7,7 @@
 //   task's own row into view, not just the message's middle.
 // With QIRO_SHOTS_DIR set, the half-rolled sheet and the walked list are saved.
 
+#include "TalkUiTestSupport.h"
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
@@ -27,12 +28,10 @@
 namespace qiro::test {
 namespace {
 
-constexpr int kPatience = 10000;
-
 class SheetRollShellTest : public ShellFixture {
 protected:
     void SetUp() override {
-        shell = startReturningShell(QSize(1200, 800), kPatience);
+        shell = startReturningShell(QSize(1200, 800), kTalkPatience);
         ASSERT_NE(shell, nullptr);
         window = shell->mainWindow();
         model = shell->model();
@@ -63,7 +62,7 @@ protected:
             if (samples.empty() || samples.back().progress != s.progress || s.closedFormShown)
                 samples.push_back(s);
             return done(s);
-        }, kPatience);
+        }, kTalkPatience);
         return samples;
     }
 
@@ -100,7 +99,7 @@ TEST_F(SheetRollShellTest, TheSheetRollsUpOutOfTheBarAndBackDownWhenItCloses) {
         EXPECT_NEAR(s.opacity, std::min(2 * s.progress, 1.0), 0.01);
     }
     EXPECT_GT(between, 0) << "the sheet rolled in frames, it did not appear at once";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(model->sheetClearance() - full) < 1; }, kPatience))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(model->sheetClearance() - full) < 1; }, kTalkPatience))
         << "pages keep the full sheet clear, not the rolled part: " << model->sheetClearance();
     shoot(*shell, QStringLiteral("talk-sheet-up"));
 
@@ -121,8 +120,8 @@ TEST_F(SheetRollShellTest, TheSheetRollsUpOutOfTheBarAndBackDownWhenItCloses) {
         }
     }
     EXPECT_GT(rolling, 0) << "the sheet rolled away, it did not vanish at once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("talkSheet")) == nullptr; }, kPatience));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->sheetClearance() == 0; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("talkSheet")) == nullptr; }, kTalkPatience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->sheetClearance() == 0; }, kTalkPatience));
 }
 
 TEST_F(SheetRollShellTest, WithReduceMotionTheSheetFadesInsteadOfRolling) {
@@ -140,7 +139,7 @@ TEST_F(SheetRollShellTest, WithReduceMotionTheSheetFadesInsteadOfRolling) {
         if (fades.empty() || fades.back() != slot->opacity())
             fades.push_back(slot->opacity());
         return slot->opacity() >= 1;
-    }, kPatience));
+    }, kTalkPatience));
     EXPECT_GT(fades.size(), 2u) << "the sheet faded in over frames";
     EXPECT_LT(fades.front(), 0.5);
     QQuickItem* sheet = find(QStringLiteral("talkSheet"));
@@ -168,11 +167,11 @@ TEST_F(SheetRollShellTest, TheChipWalkBringsTheSelectedRowOfATallMessageIntoView
         list = find(QStringLiteral("talkList"));
         QQuickItem* roll = find(QStringLiteral("talkSheetRoll"));
         return list && list->property("count").toInt() == 3 && roll && roll->property("progress").toDouble() >= 1;
-    }, kPatience));
+    }, kTalkPatience));
     QQuickItem* message = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return (message = find("talkMessage-" + AppModel::idText(reply.id))) != nullptr;
-    }, kPatience));
+    }, kTalkPatience));
     ASSERT_GT(message->height(), 2 * list->height()) << "the message is taller than the sheet";
 
     const auto inView = [&](const QUuid& id) {

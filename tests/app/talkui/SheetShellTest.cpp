@@ -9,6 +9,7 @@
 // - The slash pane shows the saved commands or the bar's settings cards.
 // With QIRO_SHOTS_DIR set, each state is saved in light and dark.
 
+#include "TalkUiTestSupport.h"
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
@@ -27,8 +28,6 @@
 
 namespace qiro::test {
 namespace {
-
-constexpr int kPatience = 10000;
 
 class SheetShellTest : public ShellFixture {
 protected:
@@ -68,7 +67,7 @@ TEST_F(SheetShellTest, TheFadeFollowsThePlanColumnFromPageToPage) {
     };
     for (const bool today : {true, false, true}) {
         model.setDestination(Destination::fixed(today ? Destination::Kind::today : Destination::Kind::inbox));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fadeAndOverlay().first && besidePlan() == today; }, kPatience));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fadeAndOverlay().first && besidePlan() == today; }, kTalkPatience));
         QTest::qWait(20);
         auto [fade, overlay] = fadeAndOverlay();
         const qreal width = overlay->width();
@@ -86,32 +85,33 @@ TEST_F(SheetShellTest, PagesGainTheOpenSheetsHeightAndLoseItOnClosing) {
     ASSERT_TRUE(QTest::qWaitFor([&] {
         list = findItem(*window, QStringLiteral("pageList"));
         return list && list->property("count").toInt() >= 30 && findItem(*window, QStringLiteral("commandBarClosed"));
-    }, kPatience));
+    }, kTalkPatience));
     const qreal closedMargin = list->property("bottomMargin").toReal();
     EXPECT_EQ(model.sheetClearance(), 0);
 
     model.openPalette();
     QQuickItem* sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = findItem(*window, QStringLiteral("talkSheet"))) != nullptr; },
-                                kPatience));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() > 0; }, kPatience))
+                                kTalkPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() > 0; }, kTalkPatience))
         << "sheet height " << sheet->height() << ", model's " << model.sheetHeight();
     EXPECT_NEAR(model.sheetClearance(), sheet->height(), 1.0);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return qAbs(list->property("bottomMargin").toReal() - (closedMargin + model.sheetClearance())) < 0.5;
-    }, kPatience)) << "margin " << list->property("bottomMargin").toReal();
+    }, kTalkPatience)) << "margin " << list->property("bottomMargin").toReal();
     shoot(*shell, QStringLiteral("talkbar-page-sheet-open"));
 
     // The slash pane takes the sheet's place: nothing is left to clear.
     model.palette()->setText(QStringLiteral("/commands"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("talkSheet")) == nullptr; }, kPatience));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() == 0; }, kPatience))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("talkSheet")) == nullptr; }, kTalkPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() == 0; }, kTalkPatience))
         << "clearance " << model.sheetClearance() << " with no sheet";
     model.palette()->setText(QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() > 0; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() > 0; }, kTalkPatience));
 
     model.closePalette();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() == 0; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() == 0; }, kTalkPatience));
     EXPECT_EQ(list->property("bottomMargin").toReal(), closedMargin);
 }
 
@@ -125,11 +125,11 @@ TEST_F(SheetShellTest, TheSlashPaneShowsTheCommandsOrTheSettingsCards) {
     };
     model.palette()->setText(QStringLiteral("/commands"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("talkCommandsView")) != nullptr; },
-                                kPatience));
+                                kTalkPatience));
     EXPECT_EQ(shownTitle(), QStringLiteral("Commands"));
     model.palette()->setText(QStringLiteral("/settings"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("barSettingsCards")) != nullptr; },
-                                kPatience));
+                                kTalkPatience));
     EXPECT_EQ(shownTitle(), QStringLiteral("Settings"));
     QTest::qWait(600);  // the pane's opening
     shoot(*shell, QStringLiteral("talkbar-slash-settings"));
@@ -165,7 +165,7 @@ TEST_F(SheetShellTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {
     ASSERT_TRUE(QTest::qWaitFor([&] {
         list = findItem(*window, QStringLiteral("talkList"));
         return list && list->property("count").toInt() == 24 && findVisibleItem(list, QStringLiteral("taskRow"));
-    }, kPatience));
+    }, kTalkPatience));
     // The sheet has rolled up on the newest message, which lies wholly in view.
     QQuickItem* newest = nullptr;
     const auto inView = [&](QQuickItem* item) {
@@ -177,7 +177,7 @@ TEST_F(SheetShellTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {
         newest = findItem(*window, "talkMessage-" + AppModel::idText(archive.messages.last().id));
         QQuickItem* roll = findItem(*window, QStringLiteral("talkSheetRoll"));
         return newest && roll && roll->property("progress").toDouble() >= 1 && inView(newest);
-    }, kPatience);
+    }, kTalkPatience);
     ASSERT_NE(newest, nullptr);
     ASSERT_TRUE(settled) << "newest at " << newest->mapToScene(QPointF()).y() << " list "
                          << list->mapToScene(QPointF()).y() << "+" << list->height();
@@ -199,15 +199,15 @@ TEST_F(SheetShellTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {
     ASSERT_TRUE(QTest::qWaitFor([&] {
         menu = test::findItem(row, QStringLiteral("taskRowMenu"));
         return menu && menu->property("open").toBool();
-    }, kPatience));
+    }, kTalkPatience));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* first = findItem(*window, QStringLiteral("menuSelect"));
         return first && first->isVisible();
-    }, kPatience));
+    }, kTalkPatience));
     EXPECT_EQ(countNamed(list, QStringLiteral("taskRowMenu")), 1) << "only the asked row made one";
     shoot(*shell, QStringLiteral("talkbar-crowded-menu"));
     QTest::keyClick(window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("open").toBool(); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("open").toBool(); }, kTalkPatience));
 }
 
 }  // namespace

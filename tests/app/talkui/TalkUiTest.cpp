@@ -3,6 +3,7 @@
 // conversation loop's scripted test route, driven with keys and the mouse.
 // With QIRO_SHOTS_DIR set, each state is saved as PNGs in light and dark.
 
+#include "TalkUiTestSupport.h"
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 #include "app/talkloop/TalkRig.h"
@@ -32,7 +33,6 @@
 namespace qiro::test {
 namespace {
 
-constexpr int kPatience = 10000;
 using Action = AppCommandRegistry::Action;
 
 class TalkUiTest : public ::testing::Test {
@@ -126,7 +126,7 @@ Window {
         ASSERT_TRUE(QTest::qWaitFor([&] {
             QQuickItem* roll = find(QStringLiteral("talkSheetRoll"));
             return fieldFocused() && (!talk().expanded() || (roll && roll->property("progress").toReal() >= 1));
-        }, kPatience));
+        }, kTalkPatience));
     }
     void shootBoth(const QString& name) {
         const QString dir = qEnvironmentVariable("QIRO_SHOTS_DIR");
@@ -173,25 +173,25 @@ TEST_F(TalkUiTest, TypingAndReturnSendsAndTheSheetShowsTheConversation) {
     shootBoth("talkbar-closed");
 
     openBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkSheet"); }, kPatience)) << "opening shows the sheet";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkSheet"); }, kTalkPatience)) << "opening shows the sheet";
     EXPECT_TRUE(shows("talkEmptyHint"));
     t->steps->reply(chatReply(QStringLiteral("Your day has three tasks; the first is due at noon.")));
     type("what is on today");
     EXPECT_TRUE(shows("talkSend"));
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !talk().reading(); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !talk().reading(); }, kTalkPatience));
     settle();
     EXPECT_EQ(model().palette()->text(), "") << "the field empties on an accepted send";
     QQuickItem* list = find(QStringLiteral("talkList"));
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 2; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 2; }, kTalkPatience));
     EXPECT_FALSE(shows("talkEmptyHint"));
     // The reply's block is made on the list's next layout; a block kept
     // for reuse may hold a hidden, empty one.
     QQuickItem* reply = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return (reply = shown(window->contentItem(), QStringLiteral("talkReplyText"))) != nullptr;
-    }, kPatience));
+    }, kTalkPatience));
     EXPECT_EQ(reply->property("text").toString(), "Your day has three tasks; the first is due at noon.");
     EXPECT_TRUE(fieldFocused());
     shootBoth("talkbar-open");
@@ -199,7 +199,7 @@ TEST_F(TalkUiTest, TypingAndReturnSendsAndTheSheetShowsTheConversation) {
     // Escape closes the bar; the sheet rolls away with it.
     key(Qt::Key_Escape);
     EXPECT_FALSE(model().palettePresented());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("talkSheet"); }, kPatience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("talkSheet"); }, kTalkPatience));
     EXPECT_TRUE(shows("commandBarClosed"));
 }
 
@@ -225,7 +225,8 @@ TEST_F(TalkUiTest, SlashListWalksWithTheArrowsAndRunsOnReturn) {
     key(Qt::Key_Return);
     EXPECT_EQ(model().palette()->text(), "/commands");
     EXPECT_FALSE(shows("slashCommandList"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("talkSheet"); }, kPatience)) << "the commands pane hides the sheet";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("talkSheet"); }, kTalkPatience))
+        << "the commands pane hides the sheet";
     key(Qt::Key_Escape);
     EXPECT_EQ(model().palette()->text(), "");
     EXPECT_TRUE(shows("talkSheet"));
@@ -243,7 +244,7 @@ TEST_F(TalkUiTest, AFailedSendShowsItsLineAndConnectOpensTheSettings) {
     openBar();
     type("blorp the zorp");
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkFailureLine"); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkFailureLine"); }, kTalkPatience));
     QQuickItem* offer = find(QStringLiteral("talkFailureOffer"));
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->property("text").toString(), "Connect");
@@ -263,12 +264,12 @@ TEST_F(TalkUiTest, ALongTranscriptOpensAtItsEndAndFollowsUnlessScrolledUp) {
     talk().setArchive(archive);
     openBar();
     QQuickItem* list = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = find(QStringLiteral("talkList"))); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = find(QStringLiteral("talkList"))); }, kTalkPatience));
     const auto atEnd = [&] {
         const qreal end = list->property("originY").toReal() + list->property("contentHeight").toReal();
         return list->property("contentY").toReal() + list->height() >= end - 24;
     };
-    ASSERT_TRUE(QTest::qWaitFor(atEnd, kPatience)) << "a long transcript opens scrolled to its end";
+    ASSERT_TRUE(QTest::qWaitFor(atEnd, kTalkPatience)) << "a long transcript opens scrolled to its end";
     shootBoth("talkbar-long");
 
     // Scrolled up: a reply does not move the list.
@@ -285,7 +286,7 @@ TEST_F(TalkUiTest, ALongTranscriptOpensAtItsEndAndFollowsUnlessScrolledUp) {
     EXPECT_FALSE(atEnd());
     // The owner's own words bring it back to the end.
     append(TalkMessage::fromOwner(QStringLiteral("and now?")));
-    EXPECT_TRUE(QTest::qWaitFor(atEnd, kPatience));
+    EXPECT_TRUE(QTest::qWaitFor(atEnd, kTalkPatience));
 }
 
 // MARK: Waiting changes
@@ -299,7 +300,7 @@ TEST_F(TalkUiTest, ConfirmCancelAndChooseShowOnlyOnTheCurrentQuestion) {
           "add milk, eggs, bread, jam");
     ASSERT_TRUE(talk().archive().pending());
     openBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkConfirm"); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkConfirm"); }, kTalkPatience));
     EXPECT_TRUE(shows("talkCancel"));
     shootBoth("talkbar-confirm");
     click(find(QStringLiteral("talkCancel")));
@@ -324,7 +325,7 @@ TEST_F(TalkUiTest, ConfirmCancelAndChooseShowOnlyOnTheCurrentQuestion) {
     ASSERT_TRUE(talk().archive().pending());
     ASSERT_FALSE(talk().archive().pending()->confirmation);
     const QString dadChoose = "talkChoose-" + AppModel::idText(dad);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(dadChoose); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(dadChoose); }, kTalkPatience));
     shootBoth("talkbar-choice");
     click(findShown(dadChoose));
     EXPECT_TRUE(rig().task(dad).isCompleted());
@@ -348,7 +349,7 @@ TEST_F(TalkUiTest, AProposalShowsItsCardInsteadOfConfirm) {
         a.setPending(pending);
     });
     openBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkProposalCard"); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkProposalCard"); }, kTalkPatience));
     EXPECT_FALSE(shows("talkConfirm"));
     shootBoth("talkbar-proposal");
     click(find(QStringLiteral("proposalNo")));
@@ -367,7 +368,7 @@ TEST_F(TalkUiTest, ArrowsWalkTheChipsAndRestingShowsTheCard) {
     append(m);
     openBar();
     const QString chipA = "talk-chip-" + AppModel::idText(a);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(chipA); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(chipA); }, kTalkPatience));
     EXPECT_EQ(find(chipA)->property("accessibleName").toString(), "Jump to Water the plants");
 
     key(Qt::Key_Down);
@@ -431,7 +432,7 @@ TEST_F(TalkUiTest, ShowAllListsEveryRowAndUndoFollowsCanUndo) {
     openBar();
     QQuickItem* showAll = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (showAll = find(QStringLiteral("talkShowAll"))) && showAll->isVisible(); },
-                                kPatience));
+                                kTalkPatience));
     EXPECT_EQ(showAll->property("text").toString(), "Show all 12");
     EXPECT_TRUE(shows("talkRow-" + AppModel::idText(ids[7])));
     EXPECT_EQ(find("talkRow-" + AppModel::idText(ids[8])), nullptr);
@@ -441,7 +442,7 @@ TEST_F(TalkUiTest, ShowAllListsEveryRowAndUndoFollowsCanUndo) {
     EXPECT_FALSE(undo->isEnabled()) << "canUndo is false";
     EXPECT_FALSE(TalkSheetActions::canUndo(model(), AppModel::idText(m.id)));
     click(showAll);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkRow-" + AppModel::idText(ids[11])); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkRow-" + AppModel::idText(ids[11])); }, kTalkPatience));
     EXPECT_FALSE(shows("talkShowAll"));
 }
 
@@ -479,7 +480,7 @@ TEST_F(TalkUiTest, BlocksReusedWhileScrollingShowOnlyTheirOwnMessage) {
     talk().setArchive(archive);
     openBar();
     QQuickItem* list = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = find(QStringLiteral("talkList"))); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = find(QStringLiteral("talkList"))); }, kTalkPatience));
     // At the end, the sheet's opening roll over.
     const auto opaque = [&] {
         qreal opacity = 1;
@@ -488,7 +489,7 @@ TEST_F(TalkUiTest, BlocksReusedWhileScrollingShowOnlyTheirOwnMessage) {
         QQuickItem* roll = find(QStringLiteral("talkSheetRoll"));
         return opacity == 1 && roll && roll->property("progress").toReal() >= 1;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("atYEnd").toBool() && opaque(); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("atYEnd").toBool() && opaque(); }, kTalkPatience));
     settle();
 
     // What the blocks in view show: height, shown rows and chips, words.
@@ -576,7 +577,7 @@ TEST_F(TalkUiTest, ModelAndTaskTextIsShownAsPlainText) {
     append(m);
     openBar();
     QQuickItem* sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = find(QStringLiteral("talkSheet"))); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = find(QStringLiteral("talkSheet"))); }, kTalkPatience));
     settle();
     // Every text item of the sheet reads its words as plain text.
     int texts = 0;
@@ -632,7 +633,7 @@ TEST_F(TalkCommandsUiTest, TheEditorAddsEditsAndDeletes) {
     ASSERT_EQ(talk().archive().commands.size(), 1);
     EXPECT_EQ(talk().archive().commands[0].name, "standup");
     EXPECT_EQ(find(QStringLiteral("talkCommandName"))->property("text").toString(), "");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkCommand-standup"); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkCommand-standup"); }, kTalkPatience));
     talk().modifyArchive([](TalkArchive& a) {
         a.commands.append(TalkCommand{QUuid::createUuid(), "sort", "sort my inbox by project"});
     });
@@ -668,7 +669,7 @@ TEST_F(CommandBarKeyTest, CtrlKOpensAndClosesFromTheField) {
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     AppModel& model = *shell->model();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("commandBarClosed")); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("commandBarClosed")); }, kTalkPatience));
     const auto fieldFocused = [&] {
         QQuickItem* field = findItem(*window, QStringLiteral("commandBarField"));
         for (QQuickItem* item = window->activeFocusItem(); item; item = item->parentItem())
@@ -677,17 +678,17 @@ TEST_F(CommandBarKeyTest, CtrlKOpensAndClosesFromTheField) {
         return false;
     };
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.palettePresented() && fieldFocused(); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.palettePresented() && fieldFocused(); }, kTalkPatience));
     shoot(*shell, QStringLiteral("talkbar-window"));
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.palettePresented(); }, kPatience)) << "closes from its field";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.palettePresented(); }, kTalkPatience)) << "closes from its field";
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.palettePresented() && fieldFocused(); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.palettePresented() && fieldFocused(); }, kTalkPatience));
     // Focus elsewhere: Ctrl+K keeps the bar open and brings the focus back.
     findItem(*window, QStringLiteral("pageSlot"))->forceActiveFocus();
     ASSERT_FALSE(fieldFocused());
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.palettePresented() && fieldFocused(); }, kPatience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.palettePresented() && fieldFocused(); }, kTalkPatience));
 }
 
 // MARK: Pages under the bar
@@ -708,7 +709,7 @@ TEST_F(PageUnderBarTest, TheLastRowScrollsClearOfTheBar) {
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* list = findItem(*window, QStringLiteral("pageList"));
         return list && list->property("count").toInt() >= 40 && findItem(*window, QStringLiteral("commandBarClosed"));
-    }, kPatience));
+    }, kTalkPatience));
     QQuickItem* list = findItem(*window, QStringLiteral("pageList"));
     // The list's content height is an estimate until the rows are made: go
     // to the end again until it holds.
@@ -719,7 +720,7 @@ TEST_F(PageUnderBarTest, TheLastRowScrollsClearOfTheBar) {
             list->setProperty("contentY", end);
             QCoreApplication::processEvents();
             return list->property("atYEnd").toBool();
-        }, kPatience);
+        }, kTalkPatience);
     };
     const auto lastRowBottom = [&] {
         QQuickItem* last = nullptr;
@@ -733,7 +734,7 @@ TEST_F(PageUnderBarTest, TheLastRowScrollsClearOfTheBar) {
     };
 
     ASSERT_TRUE(scrollToEnd());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lastRowBottom() > 0; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastRowBottom() > 0; }, kTalkPatience));
     EXPECT_LE(lastRowBottom(), topOf(QStringLiteral("commandBarClosed")));
     EXPECT_GT(lastRowBottom(), window->height() / 2) << "the page still reaches down to the bar";
     shoot(*shell, QStringLiteral("talkbar-page-end"));

@@ -22,15 +22,9 @@ namespace {
 using test::ModelRig;
 using Action = AppCommandRegistry::Action;
 
-ModelRig::Options rigOptions() {
-    ModelRig::Options options;
-    options.modelHandoffState = true;
-    return options;
-}
-
 class TaskChatProposals : public ::testing::Test {
 protected:
-    ModelRig rig{rigOptions()};
+    ModelRig rig{test::ownHandoffStateOptions()};
     Store& store = *rig.store;
     AppModel& model = *rig.model;
     QUuid task = rig.addTask(QStringLiteral("Find a ladder"),

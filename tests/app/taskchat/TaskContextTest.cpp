@@ -21,18 +21,12 @@ namespace {
 
 using test::ModelRig;
 
-ModelRig::Options rigOptions() {
-    ModelRig::Options options = test::listPageOptions();
-    options.modelHandoffState = true;
-    return options;
-}
-
 class TaskContextTest : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
-    ModelRig rig{rigOptions()};
+    ModelRig rig{test::ownHandoffStateOptions(test::listPageOptions())};
     Store& store = *rig.store;
     AppModel& model = *rig.model;
 

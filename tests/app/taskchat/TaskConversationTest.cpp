@@ -22,12 +22,6 @@ namespace {
 
 using test::ModelRig;
 
-ModelRig::Options rigOptions() {
-    ModelRig::Options options = test::listPageOptions();
-    options.modelHandoffState = true;
-    return options;
-}
-
 HandoffDraft draftWith(AgentHandoff flow, bool paused = false) {
     HandoffDraft draft(QString(), QString(), 0);
     draft.flow = std::move(flow);
@@ -52,7 +46,7 @@ TaskResult resultWith(QString body, std::optional<AgentHandoff::Outcome> outcome
 
 class TaskConversationTest : public ::testing::Test {
 protected:
-    ModelRig rig{rigOptions()};
+    ModelRig rig{test::ownHandoffStateOptions(test::listPageOptions())};
     Store& store = *rig.store;
     AppModel& model = *rig.model;
     HandoffState& handoffs = model.handoffState();

@@ -10,7 +10,7 @@ namespace {
 
 using A = AppCommandRegistry::Action;
 using namespace TalkPageTargets;
-using Kind = TalkPage::Kind;
+using PageKind = TalkPage::Kind;
 
 class PageTargets : public TalkStore {
 protected:
@@ -69,10 +69,10 @@ TEST_F(PageTargets, FilterOptionsFromTheOperation) {
 
 TEST_F(PageTargets, OpenPageByWordNameLabelOrTask) {
     const TalkToolContext c = ctx();
-    EXPECT_EQ(openPage(op(A::viewOpen, QStringLiteral("Inbox")), c).page, TalkPage::fixed(Kind::inbox));
-    EXPECT_EQ(openPage(op(A::viewOpen, QStringLiteral("done")), c).page, TalkPage::fixed(Kind::completed));
+    EXPECT_EQ(openPage(op(A::viewOpen, QStringLiteral("Inbox")), c).page, TalkPage::fixed(PageKind::inbox));
+    EXPECT_EQ(openPage(op(A::viewOpen, QStringLiteral("done")), c).page, TalkPage::fixed(PageKind::completed));
     const PageTarget kiv = openPage(op(A::viewOpen, QStringLiteral("kiv")), c);
-    EXPECT_EQ(kiv.page.kind, Kind::savedFilter);
+    EXPECT_EQ(kiv.page.kind, PageKind::savedFilter);
     EXPECT_EQ(kiv.page.id, SavedFilter::kivWork().id);
     const PageTarget search = openPage(op(A::viewOpen, QStringLiteral("Search"), QStringLiteral("milk")), c);
     EXPECT_EQ(search.kind, PageTarget::Kind::search);
@@ -85,9 +85,11 @@ TEST_F(PageTargets, OpenPageByWordNameLabelOrTask) {
     const PageTarget workBrief = openPage(brief, c);
     EXPECT_EQ(workBrief.kind, PageTarget::Kind::projectBrief);
     EXPECT_EQ(workBrief.id, work);
-    EXPECT_EQ(openPage(op(A::viewOpen, QStringLiteral("WORK")), c).page, (TalkPage{Kind::project, work, {}}));
-    EXPECT_EQ(openPage(op(A::viewOpen, QStringLiteral("soon")), c).page, (TalkPage{Kind::savedFilter, soon.id, {}}));
-    EXPECT_EQ(openPage(op(A::viewOpen, QStringLiteral("Errands")), c).page, (TalkPage{Kind::label, {}, QStringLiteral("Errands")}));
+    EXPECT_EQ(openPage(op(A::viewOpen, QStringLiteral("WORK")), c).page, (TalkPage{PageKind::project, work, {}}));
+    EXPECT_EQ(openPage(op(A::viewOpen, QStringLiteral("soon")), c).page,
+              (TalkPage{PageKind::savedFilter, soon.id, {}}));
+    EXPECT_EQ(openPage(op(A::viewOpen, QStringLiteral("Errands")), c).page,
+              (TalkPage{PageKind::label, {}, QStringLiteral("Errands")}));
     // A label in other capitals is not its page here; the words go on to the tasks.
     EXPECT_EQ(failureOf([&] { openPage(op(A::viewOpen, QStringLiteral("errands")), c); }),
               QStringLiteral("Which task, project or view should I open?"));
@@ -99,11 +101,11 @@ TEST_F(PageTargets, OpenPageByWordNameLabelOrTask) {
 
 TEST_F(PageTargets, LayoutPage) {
     const TalkToolContext c = ctx();
-    const TalkPage current = TalkPage::fixed(Kind::labels);
+    const TalkPage current = TalkPage::fixed(PageKind::labels);
     EXPECT_EQ(layoutPage(op(A::viewLayout, {}), current, c), current);
-    EXPECT_EQ(layoutPage(op(A::viewLayout, QStringLiteral("Today")), current, c), TalkPage::fixed(Kind::today));
+    EXPECT_EQ(layoutPage(op(A::viewLayout, QStringLiteral("Today")), current, c), TalkPage::fixed(PageKind::today));
     EXPECT_EQ(layoutPage(op(A::viewLayout, QStringLiteral("@ERRANDS")), current, c),
-              (TalkPage{Kind::label, {}, QStringLiteral("Errands")}));
+              (TalkPage{PageKind::label, {}, QStringLiteral("Errands")}));
     TalkOperation byProject = op(A::viewLayout, {});
     byProject.project = QStringLiteral("Work");
     EXPECT_EQ(layoutPage(byProject, current, c).id, work);

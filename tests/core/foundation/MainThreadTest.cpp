@@ -1,5 +1,6 @@
 #include "QiroCore/Foundation/MainThread.h"
 #include "QiroCore/Foundation/SerialQueue.h"
+#include "support/EventLoopWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,13 +14,7 @@ using namespace qiro;
 
 namespace {
 
-// Turns the event loop until `done` or the deadline.
-template <typename Done>
-void turnUntil(Done done, int ms = 2000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using test::waitUntil;
 
 }  // namespace
 
@@ -34,7 +29,7 @@ TEST(MainThread, DelayedWorkRunsOnTheOwnersThreadAfterTheDelay) {
         elapsed = timer.elapsed();
     });
     EXPECT_EQ(elapsed, -1) << "nothing runs before the loop turns";
-    turnUntil([&] { return elapsed >= 0; });
+    waitUntil([&] { return elapsed >= 0; });
     EXPECT_TRUE(ran);
     EXPECT_GE(elapsed, 25);
 }
@@ -49,7 +44,7 @@ TEST(MainThread, WorkIsDroppedWhenItsOwnerIsGone) {
     QObject witness;
     bool witnessRan = false;
     runLater(&witness, 20, [&] { witnessRan = true; });
-    turnUntil([&] { return witnessRan; });
+    waitUntil([&] { return witnessRan; });
     EXPECT_TRUE(witnessRan);
     EXPECT_EQ(runs, 0);
     runLater(nullptr, 0, [&] { ++runs; });
@@ -70,7 +65,7 @@ TEST(MainThread, PostFromAWorkerHopsBackToTheOwnersThread) {
         });
     });
     queue.sync();
-    turnUntil([&] { return done.load(); });
+    waitUntil([&] { return done.load(); });
     EXPECT_TRUE(done.load());
     EXPECT_TRUE(onOwnerThread.load());
 }

@@ -2,28 +2,22 @@
 
 #include "QiroCore/Foundation/CancelToken.h"
 #include "QiroCore/Foundation/Timers.h"
+#include "support/EventLoopWait.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <gtest/gtest.h>
 
 using namespace qiro;
 
 namespace {
 
+using test::waitUntil;
+
 TEST(CancelToken, ThrowsCancelledOnceCancelled) {
     const CancelToken token;
     EXPECT_NO_THROW(token.throwIfCancelled());
     token.cancel();
     EXPECT_THROW(token.throwIfCancelled(), Cancelled);
-}
-
-void turnUntil(const std::function<bool()>& done) {
-    QElapsedTimer guard;
-    guard.start();
-    while (!done() && guard.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 }
 
 class RealTimers : public ::testing::TestWithParam<std::shared_ptr<TimerSource> (*)()> {};
@@ -35,7 +29,7 @@ TEST_P(RealTimers, FireOnceUnlessStoppedFirst) {
     auto stoppedTimer = timers.start(0, [&] { ++stopped; });
     auto running = timers.start(0, [&] { ++fired; });
     stoppedTimer.reset();
-    turnUntil([&] { return fired > 0; });
+    waitUntil([&] { return fired > 0; });
     QCoreApplication::processEvents();
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(stopped, 0);
@@ -49,7 +43,7 @@ TEST_P(RealTimers, ATimerMayBeDestroyedByItsOwnCallback) {
         ++fired;
         self.reset();
     });
-    turnUntil([&] { return fired > 0; });
+    waitUntil([&] { return fired > 0; });
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(self, nullptr);
 }

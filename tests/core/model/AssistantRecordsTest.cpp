@@ -1,6 +1,8 @@
 // Hand-off outcomes and their state, context layers and receipts, note blocks and
 // provider failures: behaviour beyond the JSON forms.
 
+#include "ModelTestSupport.h"
+
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Model/AgentHandoff.h"
 #include "QiroCore/Model/ContextReceipt.h"
@@ -13,15 +15,9 @@
 namespace qiro {
 namespace {
 
+using modeltest::hashOf;
 using Outcome = AgentHandoff::Outcome;
 using Question = AgentHandoff::Question;
-
-template <typename T>
-std::size_t hashOf(const T& v) {
-    Hasher h;
-    v.hashInto(h);
-    return h.finish();
-}
 
 Question question(int options, std::int64_t suggested) {
     Question q{QStringLiteral("Which one?"), {}, suggested};

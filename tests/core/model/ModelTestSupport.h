@@ -1,10 +1,13 @@
 #pragma once
-// Shared fixtures of the model tests: fixed ids, a task with every field set, and
-// a decode-then-encode helper that reports either the re-encoded text or the error.
+// Shared fixtures of the model tests: fixed ids, a task with every field set, a
+// decode-then-encode helper that reports either the re-encoded text or the error,
+// and a value's hash.
 
 #include "QiroCore/Foundation/Json.h"
+#include "QiroCore/Model/Hasher.h"
 #include "QiroCore/Model/TaskItem.h"
 
+#include <cstddef>
 #include <string>
 
 namespace qiro::modeltest {
@@ -27,6 +30,14 @@ Recoded recode(const std::string& input) {
     } catch (const JsonError& e) {
         return {false, e.what()};
     }
+}
+
+// The hash a value feeds into a fresh hasher.
+template <typename T>
+std::size_t hashOf(const T& v) {
+    Hasher h;
+    v.hashInto(h);
+    return h.finish();
 }
 
 // A task with every field set to a value other than its default, direct run included.

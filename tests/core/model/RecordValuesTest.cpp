@@ -16,13 +16,6 @@ namespace {
 using namespace modeltest;
 
 template <typename T>
-std::size_t hashOf(const T& v) {
-    Hasher h;
-    v.hashInto(h);
-    return h.finish();
-}
-
-template <typename T>
 T recoded(const T& v) {
     return T::fromJson(parseJson(writeJson(v.toJson())));
 }

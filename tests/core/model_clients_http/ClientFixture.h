@@ -21,6 +21,10 @@ inline QByteArray golden(const QString& name) {
     return file.readAll().trimmed();
 }
 
+// The JSON schema a structured chat asks the model to answer in.
+inline const QByteArray kSchema =
+    R"({"type":"object","properties":{"kind":{"type":"string","enum":["a","b"]},"n":{"type":"integer"}},"required":["kind","n"],"additionalProperties":false})";
+
 // A chat completion reply with one finished message.
 inline QByteArray chatReply(const std::string& content, const std::string& usage = "") {
     std::string body = R"({"id":"gen-1","choices":[{"finish_reason":"stop","message":{"role":"assistant","content":)" +

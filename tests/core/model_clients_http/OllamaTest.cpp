@@ -8,9 +8,7 @@ using namespace qiro::test;
 
 namespace {
 
-const QByteArray kSchema = R"({"type":"object","properties":{"kind":{"type":"string","enum":["a","b"]},"n":{"type":"integer"}},"required":["kind","n"],"additionalProperties":false})";
-
-OllamaClient::Chat chat(int maxTokens = 4096) {
+OllamaClient::Chat ollamaChat(int maxTokens = 4096) {
     OllamaClient::Chat c;
     c.input = QStringLiteral("Plan my week");
     c.instructions = QStringLiteral("You are Kiv.");
@@ -69,7 +67,7 @@ TEST_F(OllamaTest, ModelListWaitsTwoSecondsWhateverTheClientTimeOut) {
 
 TEST_F(OllamaTest, ChatBodyMatchesTheGoldenFile) {
     server.script("/api/chat", FakeHttpReply::json(200, chatAnswer(R"({"role":"assistant","content":"{}"})")));
-    runTask(ollama().respond(chat(100)));
+    runTask(ollama().respond(ollamaChat(100)));
     const FakeHttpRequest& seen = server.requests().last();
     EXPECT_EQ(seen.body, golden(QStringLiteral("ollama_chat.json")));
     EXPECT_EQ(seen.method, "POST");
@@ -80,7 +78,7 @@ TEST_F(OllamaTest, ChatBodyMatchesTheGoldenFile) {
 TEST_F(OllamaTest, NumPredictIsClamped) {
     for (const auto& [asked, sent] : {std::pair{100, 1024}, std::pair{4096, 4096}, std::pair{10'000, 4096},
                                       std::pair{2048, 2048}}) {
-        const Json body = parseJson(OllamaClient::chatBody(chat(asked)).toStdString());
+        const Json body = parseJson(OllamaClient::chatBody(ollamaChat(asked)).toStdString());
         EXPECT_EQ(body.at("options").at("num_predict"), Json(sent)) << asked;
         EXPECT_TRUE(body.at("options").at("temperature").is_number_integer());
         EXPECT_EQ(body.at("stream"), Json(false));
@@ -107,7 +105,7 @@ TEST_F(OllamaTest, ChatReplyChecks) {
     for (const auto& c : cases) {
         server.script("/api/chat", FakeHttpReply::json(200, c.body));
         QStringList seen;
-        OllamaClient::Chat request = chat();
+        OllamaClient::Chat request = ollamaChat();
         request.observeReply = [&](const QString& text) { seen << text; };
         EXPECT_EQ(ollamaFailure(ollama().respond(request)), c.failure) << c.name;
         if (QByteArray(c.name) == "not done" || QByteArray(c.name) == "tool calls") {
@@ -115,7 +113,7 @@ TEST_F(OllamaTest, ChatReplyChecks) {
         }
     }
     server.script("/api/chat", FakeHttpReply::json(200, chatAnswer(R"({"content":"h\u00e9"})")));
-    EXPECT_EQ(runTask(ollama().respond(chat())), QByteArray("h\xc3\xa9"));
+    EXPECT_EQ(runTask(ollama().respond(ollamaChat())), QByteArray("h\xc3\xa9"));
 }
 
 TEST_F(OllamaTest, StatusesAndBrokenExchanges) {
@@ -137,7 +135,7 @@ TEST_F(OllamaTest, StatusesAndBrokenExchanges) {
     };
     for (const auto& c : cases) {
         server.script("/api/chat", c.reply);
-        EXPECT_EQ(ollamaFailure(ollama().respond(chat())), c.failure) << c.name;
+        EXPECT_EQ(ollamaFailure(ollama().respond(ollamaChat())), c.failure) << c.name;
     }
 }
 
@@ -146,13 +144,13 @@ TEST_F(OllamaTest, ReplyLimitIsOneMillionBytes) {
     const std::string tail = "\"}";
     const std::string fill(1'000'000 - head.size() - tail.size(), 'p');
     server.script("/api/chat", FakeHttpReply::json(200, QByteArray::fromStdString(head + fill + tail)));
-    EXPECT_EQ(runTask(ollama().respond(chat())), "ok");
+    EXPECT_EQ(runTask(ollama().respond(ollamaChat())), "ok");
     server.script("/api/chat", FakeHttpReply::json(200, QByteArray::fromStdString(head + fill + "p" + tail)));
-    EXPECT_EQ(ollamaFailure(ollama().respond(chat())), OllamaClient::Failure::unusable);
+    EXPECT_EQ(ollamaFailure(ollama().respond(ollamaChat())), OllamaClient::Failure::unusable);
     FakeHttpReply huge = FakeHttpReply::json(200, {});
     huge.generatedBodyBytes = 20'000'000;
     server.script("/api/chat", huge);
-    EXPECT_EQ(ollamaFailure(ollama().respond(chat())), OllamaClient::Failure::unusable);
+    EXPECT_EQ(ollamaFailure(ollama().respond(ollamaChat())), OllamaClient::Failure::unusable);
 }
 
 TEST_F(OllamaTest, NothingLeavesForAHostOtherThan127001) {
@@ -160,7 +158,7 @@ TEST_F(OllamaTest, NothingLeavesForAHostOtherThan127001) {
                              "http://example.org:11434", "not a url"}) {
         OllamaClient client(QUrl(QString::fromLatin1(base)), 2, services());
         EXPECT_EQ(ollamaFailure(client.models()), OllamaClient::Failure::notRunning) << base;
-        EXPECT_EQ(ollamaFailure(client.respond(chat())), OllamaClient::Failure::notRunning) << base;
+        EXPECT_EQ(ollamaFailure(client.respond(ollamaChat())), OllamaClient::Failure::notRunning) << base;
     }
     EXPECT_EQ(OllamaClient::defaultBase(), QUrl(QStringLiteral("http://127.0.0.1:11434")));
 }
@@ -173,7 +171,7 @@ TEST_F(OllamaTest, ServerThatIsNotThereIsNotRunning) {
 }
 
 TEST_F(OllamaTest, SchemaThatIsNotJsonIsTheReadersError) {
-    OllamaClient::Chat request = chat();
+    OllamaClient::Chat request = ollamaChat();
     request.schema = "\"just a string\"";
     EXPECT_THROW(runTask(ollama().respond(request)), JsonError);
     request.schema = "{";
@@ -186,7 +184,7 @@ TEST_F(OllamaTest, CancellationIsNotAFailure) {
     held.held = true;
     server.script("/api/chat", held);
     CancelToken source;
-    BackgroundTask<QByteArray> task(ollama().respond(chat(), source));
+    BackgroundTask<QByteArray> task(ollama().respond(ollamaChat(), source));
     ASSERT_TRUE(spinUntil([&] { return server.requests().size() == 1; }));
     source.cancel();
     EXPECT_THROW(task.finish(), Cancelled);

@@ -9,10 +9,7 @@ using namespace qiro::test;
 
 namespace {
 
-const QByteArray kSchema =
-    R"({"type":"object","properties":{"kind":{"type":"string","enum":["a","b"]},"n":{"type":"integer"}},"required":["kind","n"],"additionalProperties":false})";
-
-OpenRouterClient::Chat chat(const QString& key = QStringLiteral("sk-or-v1-secret")) {
+OpenRouterClient::Chat routerChat(const QString& key = QStringLiteral("sk-or-v1-secret")) {
     OpenRouterClient::Chat c;
     c.input = QStringLiteral("Plan my week \"now\" / then");
     c.instructions = QStringLiteral("You are Kiv.\nAnswer in JSON.");
@@ -65,7 +62,7 @@ TEST_F(RespondTest, BodiesOnTheWireMatchTheGoldenFiles) {
          }},
     };
     for (const auto& c : cases) {
-        OpenRouterClient::Chat request = chat();
+        OpenRouterClient::Chat request = routerChat();
         c.setup(request);
         runTask(router().respond(request));
         const FakeHttpRequest& seen = server.requests().last();
@@ -88,7 +85,7 @@ TEST_F(RespondTest, MaxTokensAreClampedOrTakenFromTheModel) {
         {OpenRouterClient::Model::strong, std::nullopt, 4096}, {OpenRouterClient::Model::strong, 1024, 1024},
     };
     for (const auto& c : cases) {
-        OpenRouterClient::Chat request = chat();
+        OpenRouterClient::Chat request = routerChat();
         request.model = c.model;
         request.maxTokens = c.asked;
         const Json body = parseJson(OpenRouterClient::chatBody(request).toStdString());
@@ -99,13 +96,13 @@ TEST_F(RespondTest, MaxTokensAreClampedOrTakenFromTheModel) {
 
 TEST_F(RespondTest, KeyIsSentExactlyAsGiven) {
     server.script(kChat, FakeHttpReply::json(200, chatReply("{}")));
-    runTask(router().respond(chat(QStringLiteral("  sk-or-spaced "))));
+    runTask(router().respond(routerChat(QStringLiteral("  sk-or-spaced "))));
     EXPECT_EQ(server.requests().last().header("Authorization"), QByteArray("Bearer   sk-or-spaced"))
         << "the fake trims header values; the key's own leading spaces remain";
 }
 
 TEST_F(RespondTest, SchemaThatIsNotJsonThrowsBeforeAnythingIsSent) {
-    OpenRouterClient::Chat request = chat();
+    OpenRouterClient::Chat request = routerChat();
     request.schema = "{not json";
     EXPECT_THROW(runTask(router().respond(request)), JsonError);
     EXPECT_EQ(server.connectionCount(), 0);
@@ -114,7 +111,7 @@ TEST_F(RespondTest, SchemaThatIsNotJsonThrowsBeforeAnythingIsSent) {
 TEST_F(RespondTest, ReplyStageRunsInOrderAndReturnsTheContent) {
     server.script(kChat, FakeHttpReply::json(200, chatReply(R"({"kind":"a"})", R"({"cost":0.0012345})")));
     QByteArray content;
-    EXPECT_EQ(respondRecording(chat(), &content), std::nullopt);
+    EXPECT_EQ(respondRecording(routerChat(), &content), std::nullopt);
     EXPECT_EQ(content, R"({"kind":"a"})");
     EXPECT_EQ(events, QStringList({QStringLiteral("report 1235"), QStringLiteral("settle 1235"),
                                    QStringLiteral("observe {\"kind\":\"a\"}")}));
@@ -135,7 +132,7 @@ TEST_F(RespondTest, CostIsAbsentOnSuccessAndZeroOnRefusalWhenNotReported) {
     for (const auto& c : cases) {
         events.clear();
         server.script(kChat, FakeHttpReply::json(c.status, c.body));
-        EXPECT_EQ(respondRecording(chat()), c.failure) << c.status;
+        EXPECT_EQ(respondRecording(routerChat()), c.failure) << c.status;
         ASSERT_GE(events.size(), 2);
         EXPECT_EQ(events[0], QStringLiteral("report ") + QLatin1String(c.cost)) << c.status;
         EXPECT_EQ(events[1], QStringLiteral("settle ") + QLatin1String(c.cost)) << c.status;
@@ -153,27 +150,27 @@ TEST_F(RespondTest, StatusTable) {
     };
     for (const auto& [status, failure] : cases) {
         server.script(kChat, FakeHttpReply::json(status, R"({"error":{"message":"no"}})"));
-        EXPECT_EQ(routerFailure(router().respond(chat())), failure) << status;
+        EXPECT_EQ(routerFailure(router().respond(routerChat())), failure) << status;
     }
 }
 
 TEST_F(RespondTest, RedirectIsNotFollowed) {
     server.script(kChat, FakeHttpReply::redirect(302, server.url(QStringLiteral("/elsewhere")).toEncoded()));
     server.script("/elsewhere", FakeHttpReply::json(200, chatReply("{}")));
-    EXPECT_EQ(routerFailure(router().respond(chat())), OpenRouterFailure::unavailable);
+    EXPECT_EQ(routerFailure(router().respond(routerChat())), OpenRouterFailure::unavailable);
     EXPECT_EQ(server.requestCount("/elsewhere"), 0);
 }
 
 TEST_F(RespondTest, ObserverSeesTheTextOfARefusedReply) {
     server.script(kChat,
                   FakeHttpReply::json(200, R"({"choices":[{"finish_reason":"length","message":{"content":"cut off"}}]})"));
-    EXPECT_EQ(respondRecording(chat()), OpenRouterFailure::malformed);
+    EXPECT_EQ(respondRecording(routerChat()), OpenRouterFailure::malformed);
     EXPECT_EQ(events.last(), QStringLiteral("observe cut off"));
 }
 
 TEST_F(RespondTest, SettleErrorEndsTheRequestBeforeTheStatusIsRead) {
     server.script(kChat, FakeHttpReply::json(401, "{}"));
-    OpenRouterClient::Chat request = chat();
+    OpenRouterClient::Chat request = routerChat();
     request.settleCost = [](std::optional<std::int64_t>) -> QCoro::Task<> {
         throw std::runtime_error("account closed");
         co_return;
@@ -196,7 +193,7 @@ TEST_F(RespondTest, OversizedBodiesAreMalformedWithoutACost) {
         FakeHttpReply big = FakeHttpReply::json(200, {});
         big.generatedBodyBytes = size;
         server.script(kChat, big);
-        EXPECT_EQ(respondRecording(chat()), OpenRouterFailure::malformed) << size;
+        EXPECT_EQ(respondRecording(routerChat()), OpenRouterFailure::malformed) << size;
         EXPECT_EQ(events.value(0), QStringLiteral("report none")) << size;
     }
 }
@@ -215,14 +212,14 @@ TEST_F(RespondTest, TransportFailuresCallNoCostCallback) {
     for (const auto& [reply, failure] : cases) {
         events.clear();
         server.script(kChat, reply);
-        EXPECT_EQ(respondRecording(chat()), failure);
+        EXPECT_EQ(respondRecording(routerChat()), failure);
         EXPECT_TRUE(events.isEmpty()) << events.join(u',').toStdString();
     }
 }
 
 TEST_F(RespondTest, ChatIsSentOnceEvenWhenTheServerDropsIt) {
     server.script(kChat, FakeHttpReply::of(FakeHttpReply::Kind::closeWithoutReply));
-    EXPECT_EQ(routerFailure(router().respond(chat())), OpenRouterFailure::network);
+    EXPECT_EQ(routerFailure(router().respond(routerChat())), OpenRouterFailure::network);
     EXPECT_EQ(server.requestCount(kChat), 1) << "a chat costs money: it is never sent twice";
 }
 
@@ -231,7 +228,7 @@ TEST_F(RespondTest, TimeOutComesFromTheRequestOrTheClient) {
     // Given a time-out: the hand-off session (120 s for this client) with that
     // time-out, so 60 s are waited although the client's own is 30.
     {
-        OpenRouterClient::Chat request = chat();
+        OpenRouterClient::Chat request = routerChat();
         request.timeout = 60;
         request.settleCost = [this](std::optional<std::int64_t>) -> QCoro::Task<> {
             events << QStringLiteral("settle");
@@ -240,7 +237,7 @@ TEST_F(RespondTest, TimeOutComesFromTheRequestOrTheClient) {
         EXPECT_EQ(failureAtDeadline<OpenRouterError>(router().respond(request), 60), OpenRouterFailure::timeout);
     }
     // None given: the client's own time-out.
-    EXPECT_EQ(failureAtDeadline<OpenRouterError>(router(45).respond(chat()), 45), OpenRouterFailure::timeout);
+    EXPECT_EQ(failureAtDeadline<OpenRouterError>(router(45).respond(routerChat()), 45), OpenRouterFailure::timeout);
     EXPECT_TRUE(events.isEmpty()) << "no cost after a time-out";
 }
 
@@ -255,7 +252,7 @@ TEST_F(RespondTest, CancellingMidRequestIsCancellationWithoutCost) {
     held.held = true;
     server.script(kChat, held);
     CancelToken source;
-    OpenRouterClient::Chat request = chat();
+    OpenRouterClient::Chat request = routerChat();
     request.reportCost = [this](std::optional<std::int64_t>) { events << QStringLiteral("report"); };
     BackgroundTask<QByteArray> task(router().respond(request, source));
     ASSERT_TRUE(spinUntil([&] { return server.requests().size() == 1; }));
@@ -269,7 +266,7 @@ TEST_F(RespondTest, CancellingMidRequestIsCancellationWithoutCost) {
 TEST_F(RespondTest, EndpointOutsideOpenRouterAndLoopbackSendsNothing) {
     for (const char* url : {"https://openrouter.example/api/v1/chat/completions", "http://localhost:1/x"}) {
         OpenRouterClient client{QUrl(QString::fromLatin1(url))};
-        EXPECT_EQ(routerFailure(client.respond(chat())), OpenRouterFailure::network) << url;
+        EXPECT_EQ(routerFailure(client.respond(routerChat())), OpenRouterFailure::network) << url;
     }
     EXPECT_EQ(server.connectionCount(), 0);
 }

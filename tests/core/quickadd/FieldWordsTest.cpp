@@ -10,7 +10,7 @@ namespace qiro {
 namespace {
 
 using FieldWords::Fields;
-using Kind = Reminder::Kind;
+using ReminderKind = Reminder::Kind;
 
 // Now is Saturday 12 December 2026, 10:00 in Berlin.
 class FieldWordsAt : public ::testing::Test {
@@ -97,18 +97,18 @@ TEST_F(FieldWordsAt, ReminderWords) {
         {-120, "remind -2 hours before"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FieldWords::reminderWords(Kind::relative(c.minutes), std::nullopt, calendar, now),
+        EXPECT_EQ(FieldWords::reminderWords(ReminderKind::relative(c.minutes), std::nullopt, calendar, now),
                   QString::fromLatin1(c.words))
             << c.minutes;
 
     const Instant dueDay = at(2026, 12, 18);
-    EXPECT_EQ(FieldWords::reminderWords(Kind::absolute(at(2026, 12, 18, 9)), dueDay, calendar, now),
+    EXPECT_EQ(FieldWords::reminderWords(ReminderKind::absolute(at(2026, 12, 18, 9)), dueDay, calendar, now),
               QStringLiteral("remind 9am"));
-    EXPECT_EQ(FieldWords::reminderWords(Kind::absolute(at(2026, 12, 17, 9)), dueDay, calendar, now),
+    EXPECT_EQ(FieldWords::reminderWords(ReminderKind::absolute(at(2026, 12, 17, 9)), dueDay, calendar, now),
               QStringLiteral("remind thu 9am"));
-    EXPECT_EQ(FieldWords::reminderWords(Kind::absolute(at(2027, 3, 3, 9)), dueDay, calendar, now),
+    EXPECT_EQ(FieldWords::reminderWords(ReminderKind::absolute(at(2027, 3, 3, 9)), dueDay, calendar, now),
               QStringLiteral("remind mar 3 9am"));
-    EXPECT_EQ(FieldWords::reminderWords(Kind::absolute(at(2026, 12, 18, 9)), std::nullopt, calendar, now),
+    EXPECT_EQ(FieldWords::reminderWords(ReminderKind::absolute(at(2026, 12, 18, 9)), std::nullopt, calendar, now),
               QStringLiteral("remind fri 9am"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(FieldWordsAt, Text) {
     f.due = Due(at(2026, 12, 13, 9), true, QStringLiteral("tmrw 9"), false);
     f.priority = Priority::p1;
     f.labels = {QStringLiteral("errand")};
-    f.reminders = {Kind::relative(30)};
+    f.reminders = {ReminderKind::relative(30)};
     f.duration = 90;
     EXPECT_EQ(FieldWords::text(f, dateParser, now), QStringLiteral("tomorrow 9am p1 @errand 1h30 remind 30m before"));
 
@@ -138,7 +138,7 @@ TEST_F(FieldWordsAt, FieldsOfAParse) {
     QuickAddResult r;
     r.due = Due(at(2026, 12, 13), false, QStringLiteral("tomorrow"), false);
     r.explicitNoDate = true;
-    r.reminders = {Kind::relative(10)};
+    r.reminders = {ReminderKind::relative(10)};
     r.explicitNoReminder = true;
     r.startDate = at(2026, 12, 14, 13, 45);
     r.labels = {QStringLiteral("x")};
@@ -166,11 +166,11 @@ TEST_F(FieldWordsAt, LongRemindersReadBack) {
     for (const std::int64_t minutes : {1500LL, 44640LL, 1441LL, 100000LL, -30LL, -1440LL}) {
         Fields f;
         f.due = Due(at(2026, 12, 20, 9), true, FieldWords::dueWords(at(2026, 12, 20, 9), true, calendar, now), false);
-        f.reminders = {Kind::relative(minutes)};
+        f.reminders = {ReminderKind::relative(minutes)};
         const QString line = FieldWords::text(f, dateParser, now);
         const auto parsed = parser.parse(line, {}, now, {}, std::nullopt, QuickAddMode::fields);
         EXPECT_EQ(parsed.content, QString()) << line.toStdString();
-        EXPECT_EQ(parsed.reminders, QList<Kind>{Kind::relative(minutes)}) << line.toStdString();
+        EXPECT_EQ(parsed.reminders, QList<ReminderKind>{ReminderKind::relative(minutes)}) << line.toStdString();
         EXPECT_FALSE(parsed.duration) << line.toStdString();
         EXPECT_EQ(Fields(parsed, dateParser), f) << line.toStdString();
     }
@@ -182,7 +182,7 @@ TEST_F(FieldWordsAt, DurationIsNotTakenIntoAReminder) {
     QuickAddParser parser(dateParser);
     Fields f;
     f.due = Due(at(2026, 12, 12), false, QStringLiteral("today"), false);
-    f.reminders = {Kind::absolute(at(2026, 12, 12, 9))};
+    f.reminders = {ReminderKind::absolute(at(2026, 12, 12, 9))};
     f.duration = 120;
     const QString line = FieldWords::text(f, dateParser, now);
     EXPECT_EQ(line, QStringLiteral("today 2h remind 9am"));
@@ -231,21 +231,21 @@ protected:
         return Due(date, hasTime, FieldWords::dueWords(date, hasTime, world.calendar, world.now), false);
     }
 
-    Kind randomReminder(const std::optional<Due>& due) {
+    ReminderKind randomReminder(const std::optional<Due>& due) {
         switch (uniform(0, 6)) {
-        case 0: return Kind::relative(0);
-        case 1: return Kind::relative(uniform(1, 1440));
-        case 2: return Kind::relative(1440LL * uniform(1, 60));
-        case 3: return Kind::relative(uniform(1441, 200000));
-        case 4: return Kind::relative(-uniform(1, 3000));
+        case 0: return ReminderKind::relative(0);
+        case 1: return ReminderKind::relative(uniform(1, 1440));
+        case 2: return ReminderKind::relative(1440LL * uniform(1, 60));
+        case 3: return ReminderKind::relative(uniform(1441, 200000));
+        case 4: return ReminderKind::relative(-uniform(1, 3000));
         case 5:
             if (due) {
                 const CivilDate d = world.calendar.date(due->date);
                 const int m = minuteOfDay();
-                return Kind::absolute(world.calendar.instant(d, m / 60, m % 60));
+                return ReminderKind::absolute(world.calendar.instant(d, m / 60, m % 60));
             }
             [[fallthrough]];
-        default: return Kind::absolute(dayAt(uniform(-10, 500), minuteOfDay()));
+        default: return ReminderKind::absolute(dayAt(uniform(-10, 500), minuteOfDay()));
         }
     }
 
@@ -261,7 +261,7 @@ protected:
             if (!f.labels.contains(label)) f.labels.append(label);
         }
         for (int n = uniform(0, 3); n > 0; --n) {
-            const Kind k = randomReminder(f.due);
+            const ReminderKind k = randomReminder(f.due);
             if (!f.reminders.contains(k)) f.reminders.append(k);
         }
         if (chance(40)) f.duration = uniform(1, 1440);

@@ -5,7 +5,7 @@
 namespace qiro {
 namespace {
 
-using Kind = Reminder::Kind;
+using ReminderKind = Reminder::Kind;
 
 class PhraseReaders : public ::testing::Test {
 protected:
@@ -46,7 +46,7 @@ TEST_F(PhraseReaders, RelativeReminders) {
     for (const Case& c : cases) {
         const auto phrase = remind(c.line);
         ASSERT_TRUE(phrase) << c.line.toStdString();
-        EXPECT_EQ(phrase->kind, Kind::relative(c.minutes)) << c.line.toStdString();
+        EXPECT_EQ(phrase->kind, ReminderKind::relative(c.minutes)) << c.line.toStdString();
         EXPECT_EQ(phrase->end, c.end) << c.line.toStdString();
         EXPECT_FALSE(phrase->timeOnly) << c.line.toStdString();
     }
@@ -72,7 +72,7 @@ TEST_F(PhraseReaders, DateReminders) {
     for (const Case& c : cases) {
         const auto phrase = remind(c.line);
         ASSERT_TRUE(phrase) << c.line.toStdString();
-        EXPECT_EQ(phrase->kind, Kind::absolute(c.at)) << c.line.toStdString();
+        EXPECT_EQ(phrase->kind, ReminderKind::absolute(c.at)) << c.line.toStdString();
         EXPECT_EQ(phrase->end, c.end) << c.line.toStdString();
         EXPECT_EQ(phrase->timeOnly, c.timeOnly) << c.line.toStdString();
     }
@@ -89,19 +89,19 @@ TEST_F(PhraseReaders, UnreadableRemindersGiveNothing) {
 
 TEST_F(PhraseReaders, AnchoringMovesTimeOnlyRemindersToTheDueDay) {
     const Due dueFriday(world.at(2025, 3, 14), false, QStringLiteral("fri"), false);
-    const Kind fivePm = Kind::absolute(world.at(2025, 3, 12, 17));
+    const ReminderKind fivePm = ReminderKind::absolute(world.at(2025, 3, 12, 17));
     EXPECT_EQ(QuickAddParser::anchorReminder(fivePm, true, dueFriday, world.calendar),
-              Kind::absolute(world.at(2025, 3, 14, 17)));
+              ReminderKind::absolute(world.at(2025, 3, 14, 17)));
     EXPECT_EQ(QuickAddParser::anchorReminder(fivePm, false, dueFriday, world.calendar), fivePm);
     EXPECT_EQ(QuickAddParser::anchorReminder(fivePm, true, std::nullopt, world.calendar), fivePm);
-    EXPECT_EQ(QuickAddParser::anchorReminder(Kind::relative(30), true, dueFriday, world.calendar),
-              Kind::relative(30));
+    EXPECT_EQ(QuickAddParser::anchorReminder(ReminderKind::relative(30), true, dueFriday, world.calendar),
+              ReminderKind::relative(30));
 
     // Clocks jump from 02:00 to 03:00 on 30 March 2025: 02:30 becomes 03:00.
     const Due dueOnChange(world.at(2025, 3, 30), false, QStringLiteral("mar 30"), false);
-    EXPECT_EQ(QuickAddParser::anchorReminder(Kind::absolute(world.at(2025, 3, 13, 2, 30)), true, dueOnChange,
+    EXPECT_EQ(QuickAddParser::anchorReminder(ReminderKind::absolute(world.at(2025, 3, 13, 2, 30)), true, dueOnChange,
                                              world.calendar),
-              Kind::absolute(world.at(2025, 3, 30, 3)));
+              ReminderKind::absolute(world.at(2025, 3, 30, 3)));
 }
 
 TEST_F(PhraseReaders, DatePhraseAfterKeyword) {

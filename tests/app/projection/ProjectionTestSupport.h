@@ -1,0 +1,21 @@
+#pragma once
+// What the projection tests share: the Inbox page and the ids of a task list.
+
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Model/TaskItem.h"
+
+#include <QList>
+#include <QUuid>
+
+namespace qiro::projectiontest {
+
+inline const Destination kInbox = Destination::fixed(Destination::Kind::inbox);
+
+inline QList<QUuid> idsOf(const QList<TaskItem>& tasks) {
+    QList<QUuid> ids;
+    for (const TaskItem& t : tasks)
+        ids << t.id();
+    return ids;
+}
+
+}  // namespace qiro::projectiontest
