@@ -17,7 +17,10 @@ TEST_F(RunsTest, WorkingThenReadyInOneBatch) {
     server.applyAgentRuns({working, ready});
     EXPECT_EQ(server.agentRuns().value(id), working.runId);
     EXPECT_EQ(flow(id), QStringLiteral("ready"));
-    const AgentHandoff::Outcome* outcome = model.handoffDraft(id)->flow.outcome();
+    // The draft is a copy: kept while its outcome is read.
+    const std::optional<HandoffDraft> draft = model.handoffDraft(id);
+    ASSERT_TRUE(draft);
+    const AgentHandoff::Outcome* outcome = draft->flow.outcome();
     ASSERT_TRUE(outcome && outcome->as<AgentHandoff::Outcome::Ready>());
     EXPECT_EQ(outcome->as<AgentHandoff::Outcome::Ready>()->action, QStringLiteral("Copy"));
     EXPECT_EQ(outcome->as<AgentHandoff::Outcome::Ready>()->detail, QStringLiteral("Here it is"));  // no draft: the text
@@ -107,7 +110,9 @@ TEST_F(RunsTest, SuggestionsForASubtaskBecomeACommentAndAnswerOne) {
     // Not a subtask: the first five titles.
     const QUuid top = handedOff(QStringLiteral("Plan"));
     server.applyAgentRuns({runFor(top, QStringLiteral("suggest"), r)});
-    const auto* suggest = model.handoffDraft(top)->flow.outcome()->as<AgentHandoff::Outcome::Suggest>();
+    const std::optional<HandoffDraft> draft = model.handoffDraft(top);
+    ASSERT_TRUE(draft && draft->flow.outcome());
+    const auto* suggest = draft->flow.outcome()->as<AgentHandoff::Outcome::Suggest>();
     ASSERT_TRUE(suggest);
     EXPECT_EQ(suggest->titles.size(), 5);
 }
