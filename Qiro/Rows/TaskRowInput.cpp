@@ -1,5 +1,7 @@
 #include "Qiro/Rows/TaskRowInput.h"
 
+#include <QStringBuilder>
+
 namespace qiro {
 
 QString rawValue(BoardCardState state) {
@@ -42,11 +44,13 @@ QString TaskRowInput::projectColorName() const {
 }
 
 QString TaskRowInput::summary() const {
+    // Built to its exact length: a title read from the store shares a large
+    // block, and appending to a copy of it would allocate up to its place there.
     const QStringList labelList = task.labels();
-    return shownTitle() + QStringLiteral(". Priority ") + QString::number(priorityNumber()) + QStringLiteral(" · ") +
-           projectName.value_or(QStringLiteral("Inbox")) + QStringLiteral(" · ") +
-           (labelList.isEmpty() ? QStringLiteral("No labels") : labelList.join(QStringLiteral(", "))) +
-           QStringLiteral(" · ") + dueLabel.value_or(QStringLiteral("No date"));
+    return shownTitle() % QStringLiteral(". Priority ") % QString::number(priorityNumber()) % QStringLiteral(" · ") %
+           projectName.value_or(QStringLiteral("Inbox")) % QStringLiteral(" · ") %
+           (labelList.isEmpty() ? QStringLiteral("No labels") : labelList.join(QStringLiteral(", "))) %
+           QStringLiteral(" · ") % dueLabel.value_or(QStringLiteral("No date"));
 }
 
 bool operator==(const TaskRowInput& a, const TaskRowInput& b) {

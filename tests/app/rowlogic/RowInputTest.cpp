@@ -2,9 +2,12 @@
 
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/TaskRowInput.h"
+#include "QiroCore/Foundation/TextArena.h"
 #include "app/support/ModelRig.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace qiro {
 namespace {
@@ -38,6 +41,20 @@ TEST_F(RowInput, DoneProjectAndDueFields) {
     EXPECT_TRUE(input(inboxTask).overdue);
     EXPECT_EQ(input(inboxTask).summary(),
               QStringLiteral("inbox. Priority 4 · Inbox · No labels · ") + *input(inboxTask).dueLabel);
+}
+
+// A title read from the store shares a block with thousands of others; the
+// row's summary costs its own length, not the title's place in that block.
+TEST_F(RowInput, TheSummaryOfAStoredTitleTakesItsOwnLength) {
+    TextArena arena;
+    QString stored;
+    for (int i = 0; i < 5000; ++i)
+        stored = arena.fromUtf8("Task number " + std::to_string(i));
+    TaskRowInput row = input(rig.addTask(QStringLiteral("plain")));
+    row.title = stored;
+    const QString summary = row.summary();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Task number 4999. Priority 4")));
+    EXPECT_LT(summary.capacity(), 2 * summary.size() + 64);
 }
 
 TEST_F(RowInput, SelectionCurrentAndReordering) {
