@@ -14,6 +14,7 @@
 #include "Qiro/Shell/DayChangeObserver.h"
 #include "Qiro/Shell/LaunchFootprint.h"
 #include "Qiro/Shell/LaunchTimer.h"
+#include "Qiro/Shell/TextureAtlas.h"
 #include "Qiro/Shell/MinuteTick.h"
 #include "Qiro/Shell/ReminderScheduler.h"
 #include "Qiro/Shell/ShellState.h"
@@ -125,6 +126,7 @@ void AppShell::configureApplication() {
     // style built to be restyled) looks the same on every desktop. It must be
     // chosen before any engine loads Qt Quick Controls.
     configureDesignStyle();
+    limitTextureAtlas();
 }
 
 // MARK: Start-up
