@@ -9,7 +9,7 @@
 // medians over the rounds:
 //   first_frame_ms     spawn to the first frame swapped (exec and dynamic
 //                      linking included), read on the monotonic clock
-//   bare_ms            the same for the bare window
+//   bare_ms            the same for the bare window (at qiro's first size)
 //   ratio              first_frame_ms / bare_ms, the median of the rounds'
 //   items              Qt Quick items in the window at its first frame
 //   qml_files          QML files the engine has loaded by then
@@ -36,6 +36,7 @@
 #include "Qiro/Shell/ReminderScheduler.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroDesign/Tokens.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,8 +78,12 @@ int runBareWindow(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nWindow { width: 1100; height: 720; visible: true\n"
-                      "  Rectangle { anchors.fill: parent; color: \"white\" } }",
+    // Qiro's first size: the frame buffers and the first frame's fill grow
+    // with the window, so both windows pay for the same area.
+    const QByteArray size = QByteArray("width: ") + QByteArray::number(Tokens::windowWidth()) +
+                            "; height: " + QByteArray::number(Tokens::windowHeight());
+    component.setData("import QtQuick\nWindow { " + size + "; visible: true\n" +
+                          "  Rectangle { anchors.fill: parent; color: \"white\" } }",
                       QUrl());
     std::unique_ptr<QObject> window(component.create());
     auto* quick = qobject_cast<QQuickWindow*>(window.get());
