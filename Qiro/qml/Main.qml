@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QiroDesign
 import Qiro
+import "qrc:/qt/qml/QiroDesign/Controls/KivOnUse.js" as KivOnUse
 
 // The main window, top to bottom: a notice while saving has a problem, the
 // one-time notices, the columns (sidebar, page, side pane) above the bulk-edit
@@ -214,12 +215,7 @@ ApplicationWindow {
     property QtObject bulkDeleteSheet: null
     // Loaded by file at the first request, so their types cost nothing at start.
     function makeSheet(file) {
-        const shape = Qt.createComponent(file)
-        if (shape.status !== Component.Ready) {
-            console.warn(shape.errorString())
-            return null
-        }
-        return shape.createObject(window)
+        return KivOnUse.make(Qt.createComponent(file), window)
     }
     Connections {
         target: AppModel

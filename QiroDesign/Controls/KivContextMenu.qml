@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import QiroDesign
+import "KivOnUse.js" as KivOnUse
 
 // A context menu for the item it is declared in (its parent, "the content"):
 // a secondary click anywhere on the content, or the Menu key or Shift+F10
@@ -29,7 +30,7 @@ Item {
     function makePopover() {
         if (!context.popover) {
             // Loaded here, not with the menu: most context menus never open.
-            const popover = Qt.createComponent("KivContextPopover.qml").createObject(context, {context: context})
+            const popover = KivOnUse.make(Qt.createComponent("KivContextPopover.qml"), context, {context: context})
             if (!popover)
                 return null
             popover.contentItem.adopt(holder)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import QiroDesign
+import "KivOnUse.js" as KivOnUse
 
 // A quiet button that shows `selection` (the abbreviated date, and the
 // short time with `includesTime`) after a calendar glyph; a click opens the
@@ -25,7 +26,7 @@ KivButton {
 
     function openPicker() {
         if (!button.popover) {
-            button.popover = Qt.createComponent("KivDatePopover.qml").createObject(button, {button: button})
+            button.popover = KivOnUse.make(Qt.createComponent("KivDatePopover.qml"), button, {button: button})
             if (!button.popover)
                 return
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import QiroDesign
+import "KivOnUse.js" as KivOnUse
 
 // The kit's pop-up menu: a trigger button that opens a pop-over holding a
 // KivMenuSurface with the items declared inside. Outside a menu the trigger
@@ -35,7 +36,7 @@ KivButton {
     function openMenu() {
         if (!menu.popover) {
             // Loaded here, not with the menu: most menus on screen never open.
-            const popover = Qt.createComponent("KivMenuPopover.qml").createObject(menu, {menu: menu})
+            const popover = KivOnUse.make(Qt.createComponent("KivMenuPopover.qml"), menu, {menu: menu})
             if (!popover)
                 return
             popover.contentItem.adopt(menu.items ? menu.items.createObject(menu, {dismissAction: menu.closeChain})

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import QiroDesign
 import Qiro
+import "qrc:/qt/qml/QiroDesign/Controls/KivOnUse.js" as KivOnUse
 
 // The hour grid of the day page: the one live DayGridView, fed by the page
 // on every update, and its companions (the resize lip, the drag proxy of a
@@ -27,7 +28,7 @@ Item {
 
     function showMenu(x, y, entries) {
         if (!canvas.menu)
-            canvas.menu = Qt.createComponent("DayGridMenu.qml").createObject(canvas, {grid: grid})
+            canvas.menu = KivOnUse.make(Qt.createComponent("DayGridMenu.qml"), canvas, {grid: grid})
         if (!canvas.menu)
             return
         canvas.menu.entries = entries

@@ -2,6 +2,7 @@ import QtQuick
 import QiroDesign
 import Qiro
 import "../components/ListReveal.js" as ListReveal
+import "qrc:/qt/qml/QiroDesign/Controls/KivOnUse.js" as KivOnUse
 
 // One task anywhere in the program: a list line (or a board card) drawn from
 // its TaskRowInput, with the row surface over it for the mouse, keys, focus,
@@ -296,7 +297,7 @@ Item {
         active: row.input.editing && !row.isSnapshot
         function load() {
             if (active && !sourceComponent)
-                sourceComponent = Qt.createComponent("RowTitleEditor.qml", Component.PreferSynchronous, row)
+                sourceComponent = KivOnUse.ready(Qt.createComponent("RowTitleEditor.qml", Component.PreferSynchronous, row))
         }
         onActiveChanged: load()
         Component.onCompleted: load()
@@ -678,7 +679,7 @@ Item {
 
     function openMenu(x, y) {
         if (!row.menu)
-            row.menu = Qt.createComponent("TaskRowMenu.qml").createObject(row, {
+            row.menu = KivOnUse.make(Qt.createComponent("TaskRowMenu.qml"), row, {
                 objectName: "taskRowMenu",
                 taskID: Qt.binding(() => row.taskID)
             })

@@ -1,6 +1,7 @@
 import QtQuick
 import QiroDesign
 import Qiro
+import "qrc:/qt/qml/QiroDesign/Controls/KivOnUse.js" as KivOnUse
 
 // One saved filter's row with its menu (from the start, unlike projects).
 SidebarRow {
@@ -38,12 +39,10 @@ SidebarRow {
     // kit's menu files would load with the first row.
     function openMenu(x, y) {
         if (!row.menu) {
-            const shape = Qt.createComponent(Qt.resolvedUrl("SidebarMenu.qml"))
-            if (shape.status !== Component.Ready) {
-                console.warn(shape.errorString())
+            const made = KivOnUse.make(Qt.createComponent("SidebarMenu.qml"), row,
+                                       { filterID: Qt.binding(() => row.filterID) })
+            if (!made)
                 return
-            }
-            const made = shape.createObject(row, { filterID: Qt.binding(() => row.filterID) })
             made.chosen.connect((key) => row.sidebar.runFilterItem(key, row.filterID, row.name))
             row.menu = made
         }

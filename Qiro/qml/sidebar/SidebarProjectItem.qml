@@ -1,6 +1,7 @@
 import QtQuick
 import QiroDesign
 import Qiro
+import "qrc:/qt/qml/QiroDesign/Controls/KivOnUse.js" as KivOnUse
 
 // One project row as the sidebar places it (favourites, the tree and the
 // Archived group alike): the landing wash behind it, the row, the drop mark
@@ -125,12 +126,10 @@ Item {
     // kit's menu files would load with the first row.
     function openMenu(x, y) {
         if (!item.menu) {
-            const shape = Qt.createComponent(Qt.resolvedUrl("SidebarMenu.qml"))
-            if (shape.status !== Component.Ready) {
-                console.warn(shape.errorString())
+            const made = KivOnUse.make(Qt.createComponent("SidebarMenu.qml"), item,
+                                       { projectID: Qt.binding(() => item.projectID) })
+            if (!made)
                 return
-            }
-            const made = shape.createObject(item, { projectID: Qt.binding(() => item.projectID) })
             made.chosen.connect((key) => item.sidebar.runProjectItem(key, item.projectID, item.name))
             made.colorChosen.connect((colorName) => AppModel.setProjectColor(item.projectID, colorName))
             item.menu = made

@@ -1,6 +1,7 @@
 import QtQuick
 import QiroDesign
 import Qiro
+import "qrc:/qt/qml/QiroDesign/Controls/KivOnUse.js" as KivOnUse
 
 // The left column of the main window, one scrolling column: the account
 // button, the fixed destinations (Start, Search, Inbox, Today, Upcoming),
@@ -55,12 +56,7 @@ Rectangle {
     // A sheet made from its file at its first opening (and kept): loaded at
     // start, it would cost the launch.
     function madeSheet(file) {
-        const shape = Qt.createComponent(Qt.resolvedUrl(file))
-        if (shape.status !== Component.Ready) {
-            console.warn(shape.errorString())
-            return null
-        }
-        return shape.createObject(root, { sidebar: root })
+        return KivOnUse.make(Qt.createComponent(file), root, { sidebar: root })
     }
     function openRenameSheet() {
         if (!renameSheet)
