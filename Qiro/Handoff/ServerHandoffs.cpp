@@ -20,6 +20,7 @@
 #include "QiroCore/Foundation/ThreadTask.h"
 
 #include <QCoroFuture>
+#include <QStringBuilder>
 
 namespace qiro {
 
@@ -307,7 +308,7 @@ QString ServerHandoffs::handoffTalkLineText(const TaskItem& task, const AgentHan
                    .arg(n == 1 ? QStringLiteral("source") : QStringLiteral("sources"));
     else
         line = outcome.summaryLine().value_or(outcome.title());
-    return task.content() + QStringLiteral(" · ") + line;
+    return task.content() % QStringLiteral(" · ") % line;  // exact length: see TextArena
 }
 
 void ServerHandoffs::postHandoffTalkLine(const QUuid& taskID, const AgentHandoff::Outcome& outcome) {

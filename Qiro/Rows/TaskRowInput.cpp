@@ -44,8 +44,7 @@ QString TaskRowInput::projectColorName() const {
 }
 
 QString TaskRowInput::summary() const {
-    // Built to its exact length: a title read from the store shares a large
-    // block, and appending to a copy of it would allocate up to its place there.
+    // Built at its exact length: see TextArena.
     const QStringList labelList = task.labels();
     return shownTitle() % QStringLiteral(". Priority ") % QString::number(priorityNumber()) % QStringLiteral(" · ") %
            projectName.value_or(QStringLiteral("Inbox")) % QStringLiteral(" · ") %

@@ -17,6 +17,11 @@
 // may change in place, as nothing else reads the block then. A block is freed
 // when its last string goes, so texts replaced one by one keep their block
 // until the last of them is replaced.
+//
+// One cost to keep in mind: Qt sizes the copy it makes to change a shared
+// string (`stored + more`, an append to a copy) by the string's place in its
+// block, up to the whole block. Text that starts with a stored string is
+// therefore built at its exact length (QStringBuilder's `%`, or a reserve).
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "QiroCore/Foundation/Text.h"
 
+#include <QStringBuilder>
 #include <QStringView>
 
 #include <cstring>
@@ -81,7 +82,7 @@ TaskSearch::Entry TaskSearch::entry(const TaskItem& task, const QHash<QUuid, QSt
 
     std::optional<QSet<QString>> completedWords;
     if (task.isCompleted())
-        completedWords = wordSet(task.content() + QLatin1Char(' ') + notes);
+        completedWords = wordSet(task.content() % QLatin1Char(' ') % notes);  // exact length: see TextArena
     return Entry{Result(task), foldedBytes(task.content()), foldedBytes(notes), std::move(completedWords)};
 }
 
