@@ -12,6 +12,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSet>
 
 namespace qiro {
 
@@ -164,7 +165,12 @@ QQmlComponent* DayGridView::companion(QQmlComponent* given, const QUrl& source) 
     auto* component = new QQmlComponent(context->engine(), context->resolvedUrl(source),
                                         QQmlComponent::PreferSynchronous, this);
     if (!component->isReady()) {
-        qCWarning(lcViews) << "The day grid cannot load" << source << component->errorString();
+        // Asked again at each sync: one warning per file is enough.
+        static QSet<QUrl> warned;
+        if (!warned.contains(source)) {
+            warned.insert(source);
+            qCWarning(lcViews) << "The day grid cannot load" << source << component->errorString();
+        }
         delete component;
         return nullptr;
     }

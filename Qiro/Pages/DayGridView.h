@@ -240,7 +240,8 @@ protected:
 private:
     void syncCheckboxes();
     // The component given, else the one loaded from `source` (once; null,
-    // with a warning, when the file does not load).
+    // with one warning per file for the whole program, when the file does
+    // not load).
     QQmlComponent* companion(QQmlComponent* given, const QUrl& source);
     std::optional<DayBlock> activeResizeBlock() const;
     bool isDrawingNewBlock() const;

@@ -62,6 +62,8 @@ T.Popup {
     }
 
     onAboutToShow: place()
+    // Help tags keep out of the way while it is open.
+    onVisibleChanged: KivOpenPopovers.report(popover, visible)
     onImplicitHeightChanged: if (visible) popover.place()
 
     background: Item {

@@ -14,6 +14,12 @@ import QiroDesign
 // control itself, so the row or button being read stays readable. `implicitWidth`/`implicitHeight` are the pop-up's, 0 before
 // it exists.
 //
+// A tag keeps out of the way of what its control does: a press anywhere,
+// the control held down, the control's own pop-over open (`open` on the
+// control) or any of the kit's pop-overs open while the control lies outside
+// it hides the tag, shown or still waiting out its delay, and it stays hidden
+// until it is asked for anew (the pointer leaves and comes back).
+//
 // Every ToolTip of the program (the attached ToolTip of the kit's style) is a
 // `KivToolTip.Tag`.
 Item {
@@ -59,6 +65,25 @@ Item {
         property var around: undefined
         property var centreX: undefined
         readonly property real gap: 4
+        // Whether the tag must not show now (see above).
+        readonly property bool hushed: {
+            const own = control.parent
+            if (!own)
+                return false
+            if (own.pressed === true || own.down === true || own.open === true)
+                return true
+            return KivOpenPopovers.any && !control.insidePopup(own)
+        }
+
+        // Whether `item` sits in a pop-up (a menu, a pop-over) of the window.
+        function insidePopup(item) {
+            const overlay = T.Overlay.overlay
+            for (let p = item; p; p = p.parent) {
+                if (p === overlay)
+                    return true
+            }
+            return false
+        }
 
         function place() {
             const overlay = T.Overlay.overlay
@@ -79,6 +104,12 @@ Item {
         }
 
         onAboutToShow: place()
+        // Closing stops a pending delay too; the tag's request still stands,
+        // so it comes back only when asked for again.
+        onHushedChanged: if (hushed) close()
+        // Asked for again while hushed: never seen, closed on the next turn.
+        onOpened: if (hushed) Qt.callLater(control.close)
+        opacity: hushed ? 0 : 1
         onImplicitWidthChanged: if (visible) place()
         onImplicitHeightChanged: if (visible) place()
         onCentreXChanged: if (visible) place()
@@ -95,7 +126,8 @@ Item {
         rightPadding: 8
         topPadding: 4
         bottomPadding: 4
-        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent | T.Popup.CloseOnReleaseOutsideParent
+        // A press on the control too: a click hides the tag.
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside | T.Popup.CloseOnReleaseOutsideParent
 
         contentItem: Text {
             text: control.text

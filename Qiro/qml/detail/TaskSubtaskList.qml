@@ -154,7 +154,9 @@ Column {
                     acceptedButtons: Qt.RightButton
                     onTapped: (point) => {
                         rowMenu.active = true
-                        rowMenu.item.openAt(point.position.x, point.position.y)
+                        // A menu file that does not load leaves no menu (the Loader warns).
+                        if (rowMenu.item)
+                            rowMenu.item.openAt(point.position.x, point.position.y)
                     }
                 }
                 // Made on the first right click: a menu per row would cost more
