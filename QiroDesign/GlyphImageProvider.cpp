@@ -1,11 +1,10 @@
 #include "QiroDesign/GlyphImageProvider.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QFile>
-#include <QImageReader>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QSvgRenderer>
 
 namespace qiro {
 
@@ -63,14 +62,17 @@ QImage GlyphImageProvider::requestImage(const QString& id, QSize* size, const QS
     QByteArray svg = file.readAll();
     svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
 
-    QBuffer buffer(&svg);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "svg");
-    reader.setScaledSize(target);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        qCWarning(lcDesign) << "Couldn't draw glyph" << name << reader.errorString();
+    // Drawn with the SVG renderer itself, as Qt's SVG image reader would draw
+    // it: the reader would first look through every image format plugin.
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) {
+        qCWarning(lcDesign) << "Couldn't draw glyph" << name;
         return blank(target);
+    }
+    QImage image = blank(target);
+    {
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(target)));
     }
     if (color.alpha() == 255)
         return image;

@@ -3,14 +3,18 @@
 
 #include "QiroDesign/GlyphImageProvider.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <gmock/gmock.h>
+
+#include <string>
 
 namespace qiro {
 namespace {
@@ -87,6 +91,33 @@ TEST(IconSet, EveryFileDrawsInTheColourAskedFor) {
     // Names from outside the set draw nothing.
     EXPECT_FALSE(GlyphImageProvider::hasGlyph(QStringLiteral("../Logos/openrouter-light")));
     EXPECT_FALSE(GlyphImageProvider::hasGlyph(QStringLiteral("no.such.symbol")));
+}
+
+// The provider draws with the SVG renderer directly; a glyph looks exactly as
+// Qt's SVG image reader draws the same file, at every size the views ask for.
+TEST(IconSet, EveryGlyphDrawsAsQtsSvgReaderDrawsIt) {
+    GlyphImageProvider provider;
+    QStringList names = QDir(QStringLiteral(":/qt/qml/QiroDesign/Glyphs")).entryList({QStringLiteral("*.svg")});
+    ASSERT_GE(names.size(), 40);
+    for (QString name : names) {
+        name.chop(4);
+        QFile file(QStringLiteral(":/qt/qml/QiroDesign/Glyphs/") + name + QStringLiteral(".svg"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray svg = file.readAll();
+        svg.replace("currentColor", "#2f6fd0");
+        for (const int side : {12, 16, 20, 28, 48}) {
+            SCOPED_TRACE(name.toStdString() + " at " + std::to_string(side));
+            QBuffer buffer(&svg);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer, "svg");
+            reader.setScaledSize(QSize(side, side));
+            const QImage expected = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            ASSERT_FALSE(expected.isNull()) << reader.errorString().toStdString();
+            const QImage drawn = provider.requestImage(name + QStringLiteral("/2f6fd0"), nullptr, QSize(side, side))
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(drawn, expected);
+        }
+    }
 }
 
 }  // namespace
