@@ -23,6 +23,21 @@ struct CachedFormat {
     std::unique_ptr<icu::SimpleDateFormat> format;
 };
 
+// The pattern generator reads much of the locale's data: made once per
+// thread and locale, not once per skeleton.
+icu::DateTimePatternGenerator* patternGenerator(const QString& locale, const icu::Locale& icuLocale) {
+    thread_local QString madeFor;
+    thread_local std::unique_ptr<icu::DateTimePatternGenerator> generator;
+    if (!generator || madeFor != locale) {
+        UErrorCode status = U_ZERO_ERROR;
+        generator.reset(icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+        if (U_FAILURE(status))
+            generator.reset();
+        madeFor = locale;
+    }
+    return generator.get();
+}
+
 icu::SimpleDateFormat* formatter(const QString& zone, const char16_t* skeleton, const char16_t* fallbackPattern) {
     thread_local std::vector<CachedFormat> cache;
     const QString locale = text::collationLocale();
@@ -31,10 +46,9 @@ icu::SimpleDateFormat* formatter(const QString& zone, const char16_t* skeleton, 
 
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale icuLocale(locale.toUtf8().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+    icu::DateTimePatternGenerator* generator = patternGenerator(locale, icuLocale);
     icu::UnicodeString pattern(fallbackPattern);
-    if (U_SUCCESS(status) && generator) {
+    if (generator) {
         const icu::UnicodeString best = generator->getBestPattern(icu::UnicodeString(skeleton), status);
         if (U_SUCCESS(status)) pattern = best;
     }
