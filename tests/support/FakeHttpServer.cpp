@@ -25,7 +25,7 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
-QByteArray head(const FakeHttpReply& reply, qint64 bodyBytes) {
+QByteArray head(const FakeHttpReply& reply, std::optional<qint64> bodyBytes) {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     bool hasType = false;
     for (const auto& [name, value] : reply.headers) {
@@ -34,7 +34,9 @@ QByteArray head(const FakeHttpReply& reply, qint64 bodyBytes) {
     }
     if (!hasType)
         out += "Content-Type: application/json\r\n";
-    out += "Content-Length: " + QByteArray::number(bodyBytes) + "\r\nConnection: close\r\n\r\n";
+    if (bodyBytes)
+        out += "Content-Length: " + QByteArray::number(*bodyBytes) + "\r\n";
+    out += "Connection: close\r\n\r\n";
     return out;
 }
 
@@ -245,7 +247,7 @@ void FakeHttpServer::answer(QTcpSocket* socket, const FakeHttpReply& reply) {
     }
     case Kind::respond:
         if (reply.generatedBodyBytes) {
-            socket->write(head(reply, *reply.generatedBodyBytes));
+            socket->write(head(reply, reply.announcesLength ? reply.generatedBodyBytes : std::nullopt));
             stream(socket, *reply.generatedBodyBytes, reply.fill);
             return;
         }

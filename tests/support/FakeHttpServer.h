@@ -45,6 +45,9 @@ struct FakeHttpReply {
     // A generated body of this many bytes (of `fill`), streamed as the socket
     // drains so a 20 MB reply never sits in memory; replaces `body`.
     std::optional<qint64> generatedBodyBytes;
+    // Whether a generated body's length is sent; without it the closed
+    // connection ends the body.
+    bool announcesLength = true;
     char fill = 'x';
     // Held until `release()`; then answered as scripted.
     bool held = false;

@@ -9,6 +9,7 @@
 #include "QiroCore/ModelClients/HttpSession.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <QNetworkProxy>
 #include <gtest/gtest.h>
@@ -190,25 +191,36 @@ void settled(const FakeHttpServer& server) {
     });
 }
 
+// What the kernel may take off a sender's hands that the receiver never read:
+// the largest send and receive buffers a TCP connection may grow to.
+qint64 kernelSocketSlack() {
+    const auto largest = [](const char* path) -> qint64 {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+        return fields.size() == 3 ? fields[2].toLongLong() : 0;
+    };
+    const qint64 slack = largest("/proc/sys/net/ipv4/tcp_rmem") + largest("/proc/sys/net/ipv4/tcp_wmem");
+    return slack > 0 ? slack : 12 * 1024 * 1024;
+}
+
 // A body far past the cap is not read into memory on its way to being refused:
 // with its length announced the exchange ends as the headers arrive; without
-// it, Qt may read only a little ahead of the cap. What the server got rid of
-// bounds what the client took in.
+// it, Qt may read only a little ahead of the cap. What the server got rid of,
+// less what the kernel's socket buffers may hold, bounds what the client took
+// in. The body is made as it is sent, so a huge one costs nothing.
 TEST_F(HttpSessionTest, AHugeBodyIsNotReadFarPastTheCap) {
-    constexpr qint64 kHuge = 50 * 1024 * 1024;
+    const qint64 slack = kernelSocketSlack();
+    const qint64 kHuge = 4 * (HttpSession::kMaxBodyBytes + slack);
     const qint64 cap = HttpSession::kMaxBodyBytes;
     HttpSession capped{60, timers};
     for (const bool announced : {true, false}) {
         SCOPED_TRACE(announced ? "length announced" : "length unannounced");
         FakeHttpServer big;
         FakeHttpReply reply = FakeHttpReply::json(200, {});
-        if (announced) {
-            reply.generatedBodyBytes = kHuge;
-        } else {
-            reply.kind = FakeHttpReply::Kind::raw;
-            reply.body = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" +
-                         QByteArray(kHuge, 'x');
-        }
+        reply.generatedBodyBytes = kHuge;
+        reply.announcesLength = announced;
         big.script("/huge", reply);
         HttpRequest request;
         request.url = big.url(QStringLiteral("/huge"));
@@ -217,7 +229,7 @@ TEST_F(HttpSessionTest, AHugeBodyIsNotReadFarPastTheCap) {
         EXPECT_TRUE(std::get<HttpReply>(outcome).oversized);
         EXPECT_TRUE(std::get<HttpReply>(outcome).body.isEmpty());
         settled(big);
-        EXPECT_LT(big.bytesSent(), announced ? cap : cap + 12 * 1024 * 1024)
+        EXPECT_LT(big.bytesSent(), announced ? cap : cap + slack + 1024 * 1024)
             << "the client let " << big.bytesSent() << " bytes through";
     }
 }
