@@ -151,4 +151,9 @@ TEST(DateFormat, WritesTheDayOfTheCalendarsZone) {
     EXPECT_EQ(formatDate(t, CivilCalendar("Asia/Kathmandu"), u"yMMMd", u"MMM d, y"), "Mar 15, 2025");
     EXPECT_EQ(formatDate(t, CivilCalendar("Asia/Kathmandu"), u"EEEEMMMdy", u"EEEE, MMM d, y"),
               "Saturday, Mar 15, 2025");
+    // Another locale's patterns and names, and back again.
+    text::setCollationLocale("de_DE");
+    EXPECT_EQ(formatDate(t, CivilCalendar("Asia/Kathmandu"), u"yMMMd", u"MMM d, y"), "15. März 2025");
+    text::setCollationLocale("en_US");
+    EXPECT_EQ(formatDate(t, CivilCalendar("Asia/Kathmandu"), u"yMMMd", u"MMM d, y"), "Mar 15, 2025");
 }
