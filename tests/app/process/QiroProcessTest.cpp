@@ -57,9 +57,10 @@ protected:
         QString err;
     };
     // Runs qiro to its end (at most a minute).
-    Run run(const QStringList& arguments, const QProcessEnvironment& env) {
+    Run run(const QStringList& arguments, const QProcessEnvironment& env, const QString& folder = {}) {
         QProcess process;
         process.setProcessEnvironment(env);
+        process.setWorkingDirectory(folder);
         process.start(QStringLiteral(QIRO_BINARY), arguments);
         Run result;
         if (!process.waitForFinished(60000)) {
@@ -187,6 +188,22 @@ TEST_F(QiroProcessTest, RefusalsEndWithOneSentenceAndOne) {
         EXPECT_TRUE(result.out.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(storeFolder + QStringLiteral("/store.sqlite")));
+}
+
+// The libraries come from the system's folders only: a file named like one
+// of them in the folder qiro is started from is never loaded.
+TEST_F(QiroProcessTest, StartsFromAFolderHoldingFilesNamedLikeItsLibraries) {
+    const QString folder = scratch.filePath(QStringLiteral("downloads"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"libQt6WebSockets.so.6", "libQt6Core.so.6", "libstdc++.so.6", "libc.so.6"}) {
+        QFile planted(folder + QLatin1Char('/') + QString::fromLatin1(name));
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write("not a library");
+    }
+    const Run result = run({QStringLiteral("--frobnicate")}, environment(), folder);
+    EXPECT_THAT(result.err.toStdString(), Not(HasSubstr("error while loading shared libraries")));
+    EXPECT_EQ(result.exitCode, 1) << "the program itself refuses the switch";
+    EXPECT_THAT(result.err.toStdString(), HasSubstr("qiro: Unknown option 'frobnicate'."));
 }
 
 }  // namespace
