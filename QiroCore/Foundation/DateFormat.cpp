@@ -23,21 +23,6 @@ struct CachedFormat {
     std::unique_ptr<icu::SimpleDateFormat> format;
 };
 
-// The pattern generator reads much of the locale's data: made once per
-// thread and locale, not once per skeleton.
-icu::DateTimePatternGenerator* patternGenerator(const QString& locale, const icu::Locale& icuLocale) {
-    thread_local QString madeFor;
-    thread_local std::unique_ptr<icu::DateTimePatternGenerator> generator;
-    if (!generator || madeFor != locale) {
-        UErrorCode status = U_ZERO_ERROR;
-        generator.reset(icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-        if (U_FAILURE(status))
-            generator.reset();
-        madeFor = locale;
-    }
-    return generator.get();
-}
-
 icu::SimpleDateFormat* formatter(const QString& zone, const char16_t* skeleton, const char16_t* fallbackPattern) {
     thread_local std::vector<CachedFormat> cache;
     const QString locale = text::collationLocale();
@@ -46,9 +31,10 @@ icu::SimpleDateFormat* formatter(const QString& zone, const char16_t* skeleton, 
 
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale icuLocale(locale.toUtf8().constData());
-    icu::DateTimePatternGenerator* generator = patternGenerator(locale, icuLocale);
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
     icu::UnicodeString pattern(fallbackPattern);
-    if (generator) {
+    if (U_SUCCESS(status) && generator) {
         const icu::UnicodeString best = generator->getBestPattern(icu::UnicodeString(skeleton), status);
         if (U_SUCCESS(status)) pattern = best;
     }
