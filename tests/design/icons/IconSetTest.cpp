@@ -48,6 +48,18 @@ QSet<QString> glyphNamesUsedIn(const QString& folder) {
     return names;
 }
 
+// Every glyph file of the set: its symbol name and its SVG text.
+QList<QPair<QString, QByteArray>> glyphFiles() {
+    QList<QPair<QString, QByteArray>> files;
+    const QString folder = QStringLiteral(":/qt/qml/QiroDesign/Glyphs/");
+    for (const QString& file : QDir(folder).entryList({QStringLiteral("*.svg")})) {
+        QFile svg(folder + file);
+        if (svg.open(QIODevice::ReadOnly))
+            files.append({file.chopped(4), svg.readAll()});
+    }
+    return files;
+}
+
 TEST(IconSet, EveryNameUsedInQmlHasAFile) {
     QSet<QString> used;
     for (const char* folder : {"QiroDesign", "Qiro/qml", "tools/gallery"})
@@ -61,14 +73,10 @@ TEST(IconSet, EveryNameUsedInQmlHasAFile) {
 
 TEST(IconSet, EveryFileDrawsInTheColourAskedFor) {
     GlyphImageProvider provider;
-    QStringList names = QDir(QStringLiteral(":/qt/qml/QiroDesign/Glyphs")).entryList({QStringLiteral("*.svg")});
-    ASSERT_GE(names.size(), 40);
-    for (QString name : names) {
-        name.chop(4);
+    const QList<QPair<QString, QByteArray>> files = glyphFiles();
+    ASSERT_GE(files.size(), 40);
+    for (const auto& [name, svg] : files) {
         SCOPED_TRACE(name.toStdString());
-        QFile file(QStringLiteral(":/qt/qml/QiroDesign/Glyphs/") + name + QStringLiteral(".svg"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray svg = file.readAll();
         EXPECT_TRUE(svg.contains("currentColor"));
         EXPECT_TRUE(svg.contains("viewBox=\"2 2 20 20\"")) << "the 24-unit grid";
 
@@ -97,13 +105,10 @@ TEST(IconSet, EveryFileDrawsInTheColourAskedFor) {
 // Qt's SVG image reader draws the same file, at every size the views ask for.
 TEST(IconSet, EveryGlyphDrawsAsQtsSvgReaderDrawsIt) {
     GlyphImageProvider provider;
-    QStringList names = QDir(QStringLiteral(":/qt/qml/QiroDesign/Glyphs")).entryList({QStringLiteral("*.svg")});
-    ASSERT_GE(names.size(), 40);
-    for (QString name : names) {
-        name.chop(4);
-        QFile file(QStringLiteral(":/qt/qml/QiroDesign/Glyphs/") + name + QStringLiteral(".svg"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray svg = file.readAll();
+    const QList<QPair<QString, QByteArray>> files = glyphFiles();
+    ASSERT_GE(files.size(), 40);
+    for (const auto& [name, file] : files) {
+        QByteArray svg = file;
         svg.replace("currentColor", "#2f6fd0");
         for (const int side : {12, 16, 20, 28, 48}) {
             SCOPED_TRACE(name.toStdString() + " at " + std::to_string(side));
