@@ -82,11 +82,7 @@ FocusScope {
         focusItem(KivKeys.stepIndex(surface.focusIndex, direction, surface.itemCount))
     }
 
-    // A menu's holder of its declared items (KivMenuHolder, which menus name
-    // directly so as not to load the surface with them).
-    component Holder: KivMenuHolder {}
-
-    // A menu's Holder becomes the column of items; any other item's children
+    // A menu's holder (KivMenuHolder) becomes the column of items; any other item's children
     // move to the end of the items.
     function adopt(holder) {
         if (holder.kivMenuSurface === true) {

@@ -154,7 +154,7 @@ Item {
                 Accessible.name: "Actions for " + header.name
 
                 items: Component {
-                    KivMenuSurface.Holder {
+                    KivMenuHolder {
                         KivMenuButton {
                             objectName: "renameSection"
                             text: "Rename section"

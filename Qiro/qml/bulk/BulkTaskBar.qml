@@ -88,7 +88,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Date"
                 items: Component {
-                    KivMenuSurface.Holder {
+                    KivMenuHolder {
                         Repeater {
                             model: ["today", "tomorrow", "next week", "no date"]
                             KivMenuButton {
@@ -112,7 +112,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Project"
                 items: Component {
-                    KivMenuSurface.Holder {
+                    KivMenuHolder {
                         Repeater {
                             model: bar.projects
                             KivMenuButton {
@@ -131,7 +131,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Section"
                 items: Component {
-                    KivMenuSurface.Holder {
+                    KivMenuHolder {
                         Repeater {
                             model: bar.projects
                             KivMenu {
@@ -140,7 +140,7 @@ Rectangle {
                                 objectName: "bulkSectionMenu_" + modelData.name
                                 text: modelData.name
                                 items: Component {
-                                    KivMenuSurface.Holder {
+                                    KivMenuHolder {
                                         Repeater {
                                             model: projectMenu.modelData.sections
                                             KivMenuButton {
@@ -163,7 +163,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Priority"
                 items: Component {
-                    KivMenuSurface.Holder {
+                    KivMenuHolder {
                         Repeater {
                             model: 4
                             KivMenuButton {
@@ -184,7 +184,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Labels"
                 items: Component {
-                    KivMenuSurface.Holder {
+                    KivMenuHolder {
                         Repeater {
                             model: bar.labels
                             KivMenuButton {

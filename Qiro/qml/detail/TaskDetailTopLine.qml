@@ -82,7 +82,7 @@ Item {
             property var choices: []
             onClicked: choices = AppModel.taskMoveChoices(line.model.taskID)
             items: Component {
-                KivMenuSurface.Holder {
+                KivMenuHolder {
                     Repeater {
                         model: projectChip.choices
                         TaskMoveChoice {

@@ -140,7 +140,7 @@ FocusScope {
                     Accessible.name: "Actions for @" + labelRow.name
 
                     items: Component {
-                        KivMenuSurface.Holder {
+                        KivMenuHolder {
                             KivMenuButton {
                                 objectName: "renameLabel"
                                 text: "Rename label"

@@ -43,7 +43,7 @@ KivMenu {
 
     // Made at the first opening: the menu's button is all the window shows.
     items: Component {
-        KivMenuSurface.Holder {
+        KivMenuHolder {
             KeyedItem {
                 objectName: "menu.settings"
                 keys: "Ctrl+,"
