@@ -194,8 +194,8 @@ Item {
         onClicked: AppModel.closePane()
     }
 
-    // Made on first use: most openings of a task never show it.
-    // Loaded at the first opening, as a row's menu is.
+    // Loaded and made at the first opening, as a row's menu is: most
+    // openings of a task never show it.
     Loader {
         id: taskMenu
         active: false

@@ -159,9 +159,8 @@ Column {
                             rowMenu.item.openAt(point.position.x, point.position.y)
                     }
                 }
-                // Made on the first right click: a menu per row would cost more
-                // than the rows themselves.
-                // Loaded at the first opening, as a row's menu is.
+                // Loaded and made on the first right click, as a row's menu is:
+                // a menu per row would cost more than the rows themselves.
                 Loader {
                     id: rowMenu
                     active: false
