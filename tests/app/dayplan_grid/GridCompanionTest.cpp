@@ -4,23 +4,15 @@
 
 #include "GridRig.h"
 
+#include "support/LogCapture.h"
+
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QStringList>
 
 #include <functional>
 
 namespace qiro::test {
 namespace {
-
-QStringList& caught() {
-    static QStringList messages;
-    return messages;
-}
-
-void catchMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
-    caught() << message;
-}
 
 class CompanionTest : public GridTest {
 protected:
@@ -28,13 +20,15 @@ protected:
 
     // How many messages name `file` while `run` runs.
     int warningsNaming(const QString& file, const std::function<void()>& run) {
-        caught().clear();
-        const QtMessageHandler previous = qInstallMessageHandler(&catchMessage);
-        run();
-        qInstallMessageHandler(previous);
+        QList<testsupport::LogCapture::Line> lines;
+        {
+            const testsupport::LogCapture log;
+            run();
+            lines = log.lines();
+        }
         int count = 0;
-        for (const QString& message : std::as_const(caught()))
-            count += message.contains(file) ? 1 : 0;
+        for (const testsupport::LogCapture::Line& line : std::as_const(lines))
+            count += line.message.contains(file) ? 1 : 0;
         return count;
     }
 
