@@ -93,7 +93,7 @@ FocusScope {
     function pressReturn() {
         const focused = card.Window.activeFocusItem
         if (focused && focused.kivDialogButton === true && focused.visible && focused.enabled
-                && card.isAncestorOf(focused)) {
+                && focused.card === card) {
             focused.clicked()
             return true
         }
