@@ -9,14 +9,14 @@
 namespace qiro::e2e {
 namespace {
 
-const QString kButton = QStringLiteral("push button");
+const QString kPushButtonRole = QStringLiteral("push button");
 
 class ListJourneys : public JourneyFixture {
 protected:
     // A first start opens the start page; the sidebar's Inbox leaves it.
     void openInboxFromStartPage() {
         find(nameStartsWith(QStringLiteral("heading"), QStringLiteral("Step 1 of")), QStringLiteral("the start page"));
-        click(kButton, QStringLiteral("Inbox"));
+        click(kPushButtonRole, QStringLiteral("Inbox"));
         find(QStringLiteral("heading"), QStringLiteral("Inbox"));
     }
 
@@ -53,7 +53,7 @@ TEST_F(ListJourneys, TheAddLineStaysInViewWhileManyTasksAreAddedInARow) {
     openInboxFromStartPage();
     const QRect window = placeMainWindow(QRect(120, 60, 1100, 720));
 
-    click(find(kButton, QStringLiteral("Add task")));
+    click(find(kPushButtonRole, QStringLiteral("Add task")));
     QStringList seeded;
     for (char letter = 'A'; letter <= 'L'; ++letter)
         seeded << QStringLiteral("Shelf the box ") + QLatin1Char(letter);

@@ -137,9 +137,8 @@ TEST_F(ListShellTest, TabWalksIntoThePaneHeaderAndShiftTabWalksTheSamePathBack) 
         forward << focusName();
     }
     // The header's controls in reading order come first, right after the list.
-    EXPECT_THAT(forward.mid(0, 5), ::testing::ElementsAre("taskRow", "projectChip", "parentCrumb", "moreButton",
-                                                          "detailClose"))
-        << forward.join(QStringLiteral(" > ")).toStdString();
+    EXPECT_EQ(forward.mid(0, 5).join(QStringLiteral(" > ")).toStdString(),
+              "taskRow > projectChip > parentCrumb > moreButton > detailClose");
     EXPECT_TRUE(forward.contains(QStringLiteral("composerField"))) << forward.join(QStringLiteral(" > ")).toStdString();
 
     QStringList backward{focusName()};

@@ -233,10 +233,10 @@ TEST_F(DetailHeaderShellTest, ThePathsNamesShowWholeWhenTheyFit) {
     shoot(*shell, QStringLiteral("detail-path-cut"));
 }
 
-// A screen reader reads back what was typed into the field line.
+// A screen reader reads back what was typed into the field line, also one
+// that starts while the line is already open.
 TEST_F(DetailHeaderShellTest, TheFieldLinesEditorIsAnEditableTextAScreenReaderReads) {
     struct Active {
-        Active() { QAccessible::setActive(true); }
         ~Active() { QAccessible::setActive(false); }
     } active;
     ASSERT_NO_FATAL_FAILURE(openChild());
@@ -253,6 +253,7 @@ TEST_F(DetailHeaderShellTest, TheFieldLinesEditorIsAnEditableTextAScreenReaderRe
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->property("text").toString() == QStringLiteral("tomorrow p2"); },
                                 kPatience));
 
+    QAccessible::setActive(true);
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(edit);
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->role(), QAccessible::EditableText);
