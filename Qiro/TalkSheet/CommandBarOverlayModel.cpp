@@ -1,6 +1,7 @@
 #include "Qiro/TalkSheet/CommandBarOverlayModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "QiroCore/Store/Store.h"
 
 #include <algorithm>
 
@@ -35,6 +36,14 @@ void CommandBarOverlayModel::setAppModel(AppModel* model) {
                             &AppModel::destinationChanged, &AppModel::planHiddenChanged, &AppModel::paneShownChanged,
                             &AppModel::viewOptionsChanged, &AppModel::openTaskChanged})
             connect(m_model, signal, this, changed);
+        // A project's layout is stored with the project: a switch to its
+        // calendar layout comes as a store change.
+        m_besideWas = besidePlan();
+        connect(&m_model->store(), &Store::snapshotChanged, this, [this] {
+            if (besidePlan() != m_besideWas)
+                Q_EMIT stateChanged();
+        });
+        connect(this, &CommandBarOverlayModel::stateChanged, this, [this] { m_besideWas = besidePlan(); });
     }
     Q_EMIT appModelChanged();
     Q_EMIT stateChanged();
@@ -62,8 +71,13 @@ bool CommandBarOverlayModel::checkOpen() const {
 }
 
 bool CommandBarOverlayModel::besidePlan() const {
-    return m_model && m_model->destination().kind() == Destination::Kind::today && !m_model->isGroupedList() &&
-           !m_model->planHidden() && !m_model->paneShown();
+    if (!m_model || m_model->planHidden() || m_model->paneShown())
+        return false;
+    // Every page's day plan (its calendar layout) has the To place list at
+    // the trailing edge, as Today's list has its day plan.
+    if (m_model->pageLayout() == ProjectLayout::calendar)
+        return true;
+    return m_model->destination().kind() == Destination::Kind::today && !m_model->isGroupedList();
 }
 
 }  // namespace qiro
