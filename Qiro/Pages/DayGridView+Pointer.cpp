@@ -5,6 +5,7 @@
 
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Boards/BoardSizes.h"
+#include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Rules/BoardRules.h"
@@ -96,8 +97,9 @@ void DayGridView::press(QPointF point, Qt::KeyboardModifiers modifiers) {
         }
     } else {
         m_selected = b->id;
-        const QRectF r = blockRect(b->span, width());
-        if (DayGridGeometry::contains(resizeEdgeRect(b->span, width()), point)) {
+        const DayGridLane lane = lanes().of(*b);
+        const QRectF r = blockRect(b->span, width(), lane);
+        if (DayGridGeometry::contains(resizeEdgeRect(b->span, width(), lane), point)) {
             m_interaction = Interaction{Gesture::resize, *b};
             m_dragOffset = minuteAt(point.y()) - double(b->span.end);
             m_resizeStopped = false;
@@ -115,6 +117,9 @@ void DayGridView::press(QPointF point, Qt::KeyboardModifiers modifiers) {
 void DayGridView::dragTo(QPointF p) {
     if (m_dragBlock) {
         moveProxy(p);
+        // The grid keeps the pointer while its own block is carried: it
+        // shows the landing itself wherever the pointer is over it.
+        followOwnDrag(p);
         return;
     }
     if (!m_interaction || QLineF(m_anchor, p).length() <= kThreshold)
@@ -164,8 +169,12 @@ void DayGridView::dragTo(QPointF p) {
 void DayGridView::release(QPointF p) {
     stopAutoscroll();
     if (m_dragBlock) {
-        // The press that carried a task block out ends its drag where it is.
-        Q_EMIT dropRequested();
+        // Released over the grid: the block lands here. Elsewhere the drag
+        // drops where it is (the To place list takes the block off the day).
+        if (ownsPoint(p))
+            dropped(DayBlockDragText::forBlock(m_dragBlock->id), p);
+        else
+            Q_EMIT dropRequested();
         dragSessionEnded();
         return;
     }
@@ -323,12 +332,26 @@ void DayGridView::startBlockDrag(const DayBlock& block, QPointF point) {
     if (m_model)
         DayPlanner::of(*m_model).setDraggedDayBlock(block);
     if (m_dragProxy) {
-        const QRectF r = blockRect(block.span, width());
+        const QRectF r = frame(block);
         m_dragProxy->setSize(r.size());
         m_dragProxy->setProperty("grab", QPointF(point.x() - r.left(), m_anchor.y() - r.top()));
     }
     Q_EMIT draggingChanged();
     moveProxy(point);
+    followOwnDrag(point);
+}
+
+bool DayGridView::ownsPoint(QPointF point) const {
+    return point.x() >= 0 && point.y() >= 0 && point.x() < width() && point.y() < height();
+}
+
+void DayGridView::followOwnDrag(QPointF point) {
+    if (!m_dragBlock)
+        return;
+    if (ownsPoint(point))
+        dragMoved(DayBlockDragText::forBlock(m_dragBlock->id), point);
+    else
+        dragExited();
 }
 
 void DayGridView::moveProxy(QPointF point) {
