@@ -198,28 +198,36 @@ TEST_F(DayPlanShellTest, AnEventSharingABlocksTimeShowsBesideIt) {
     ASSERT_NO_FATAL_FAILURE(openDayPlan());
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->events().size() == 2 && grid->blockCount() == 1; },
                                 kDayPlanPatience));
-    const DayGridView::Lanes lanes = grid->lanes();
-    const QRectF event = blockRect({600, 630}, grid->width(), lanes.events.at(0));
-    const QRectF block = grid->frame(report);
-    EXPECT_FALSE(event.intersects(block));
-    EXPECT_EQ(lanes.events.at(1), (DayGridLane{0, 1})) << "an event alone keeps the whole column";
-    QQuickItem* box = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = grid->checkboxes().value(report.id)) != nullptr; },
-                                kDayPlanPatience));
-    EXPECT_GE(box->x(), block.left()) << "the block's box lies in the block's lane";
+    // A wide window, and one narrow enough for the event's title to take
+    // its lane's width with its time beneath.
+    for (const int windowWidth : {1300, 860}) {
+        SCOPED_TRACE(windowWidth);
+        window->resize(windowWidth, 1000);
+        QTest::qWait(500);  // the list's slide to its new width
+        const DayGridView::Lanes lanes = grid->lanes();
+        const QRectF event = blockRect({600, 630}, grid->width(), lanes.events.at(0));
+        const QRectF block = grid->frame(report);
+        EXPECT_FALSE(event.intersects(block));
+        EXPECT_EQ(lanes.events.at(1), (DayGridLane{0, 1})) << "an event alone keeps the whole column";
+        QQuickItem* box = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (box = grid->checkboxes().value(report.id)) != nullptr; },
+                                    kDayPlanPatience));
+        EXPECT_GE(box->x(), block.left()) << "the block's box lies in the block's lane";
+        EXPECT_LE(box->x() + box->width(), block.right());
 
-    // The event's half is the event's colour, not the block's tint.
-    const QImage picture = window->grabWindow();
-    const QPointF inEvent = grid->mapToScene(QPointF(event.right() - 10, event.bottom() - 6));
-    const QPointF inBlock = grid->mapToScene(QPointF(block.right() - 10, block.bottom() - 6));
-    const qreal dpr = picture.devicePixelRatio();
-    EXPECT_NE(picture.pixelColor((inEvent * dpr).toPoint()), picture.pixelColor((inBlock * dpr).toPoint()));
+        // The event's lane is the event's colour, not the block's tint.
+        const QImage picture = window->grabWindow();
+        const QPointF inEvent = grid->mapToScene(QPointF(event.right() - 10, event.bottom() - 6));
+        const QPointF inBlock = grid->mapToScene(QPointF(block.right() - 10, block.bottom() - 6));
+        const qreal dpr = picture.devicePixelRatio();
+        EXPECT_NE(picture.pixelColor((inEvent * dpr).toPoint()), picture.pixelColor((inBlock * dpr).toPoint()));
 
-    // A press on the event's lane does not pick the block.
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, grid->mapToScene(event.center()).toPoint());
-    EXPECT_NE(grid->selected(), std::optional<QUuid>(report.id));
-    EXPECT_FALSE(model->openTask()) << "no task opened";
-    shoot(*shell, QStringLiteral("day-plan-event-beside-block"));
+        // A press on the event's lane does not pick the block.
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, grid->mapToScene(event.center()).toPoint());
+        EXPECT_NE(grid->selected(), std::optional<QUuid>(report.id));
+        EXPECT_FALSE(model->openTask()) << "no task opened";
+        shoot(*shell, QStringLiteral("day-plan-event-beside-block-%1").arg(windowWidth));
+    }
 }
 
 // In a project's calendar layout the Talk bar and its fade stay over the
@@ -236,12 +244,23 @@ TEST_F(DayPlanShellTest, TheTalkBarKeepsOffTheToPlaceList) {
         return bar && plan && bar->width() > 0;
     }, kDayPlanPatience));
     QTest::qWait(300);  // the plan's slide-in
-    const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
-    const QRectF planRect = plan->mapRectToScene(QRectF(0, 0, plan->width(), plan->height()));
-    EXPECT_LE(barRect.right(), planRect.left()) << "the bar ends before the To place list";
-    const QRectF column = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
-    EXPECT_NEAR(barRect.center().x(), (column.left() + planRect.left()) / 2, 40) << "centred over the page column";
-    shoot(*shell, QStringLiteral("day-plan-project-talk-bar"));
+    // Wide (the list 381 wide) and narrow (281).
+    QRectF planRect;
+    for (const int windowWidth : {1300, 860}) {
+        SCOPED_TRACE(windowWidth);
+        window->resize(windowWidth, 1000);
+        QTest::qWait(500);  // the list's slide to its new width
+        const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+        planRect = plan->mapRectToScene(QRectF(0, 0, plan->width(), plan->height()));
+        EXPECT_LE(barRect.right(), planRect.left()) << "the bar ends before the To place list";
+        QQuickItem* fade = shown(QStringLiteral("commandBarFade"));
+        ASSERT_NE(fade, nullptr);
+        EXPECT_LE(fade->mapRectToScene(QRectF(0, 0, fade->width(), fade->height())).right(), planRect.left() + 0.5)
+            << "the fade ends where the list begins";
+        const QRectF column = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
+        EXPECT_NEAR(barRect.center().x(), (column.left() + planRect.left()) / 2, 40) << "centred over the page column";
+        shoot(*shell, QStringLiteral("day-plan-project-talk-bar-%1").arg(windowWidth));
+    }
 
     // With the list hidden the bar has the whole width again.
     model->togglePlanHidden();
