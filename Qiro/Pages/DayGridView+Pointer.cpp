@@ -1,5 +1,6 @@
 // The day grid under the mouse: hover and the resize cursor, drawing a new
-// block, resizing, moving a placeholder, dragging a task block out, clicks,
+// block, resizing, moving a placeholder, carrying a task block (to a new
+// time on the grid, or out of it), clicks,
 // the placeholder's × and the removed-block strip's Undo; the autoscroll of
 // the page while a gesture's pointer is near its top or bottom edge.
 
@@ -244,17 +245,21 @@ void DayGridView::followPointer(QPointF scenePoint) {
 }
 
 double DayGridView::autoscrollSpeed() const {
-    // A task block carried out of the grid is the drag session's, not ours;
-    // within the drag threshold nothing moves at all.
-    if (!m_interaction || m_dragBlock || !m_scroller)
+    // Within the drag threshold nothing moves at all. A task block being
+    // carried scrolls the page only while the pointer is over the page
+    // (not on its way to the To place list beside it).
+    if ((!m_interaction && !m_dragBlock) || !m_scroller)
         return 0;
     if (QLineF(m_anchor, mapFromScene(m_pointerScene)).length() <= kThreshold)
+        return 0;
+    const QPointF inPage = m_scroller->mapFromScene(m_pointerScene);
+    if (m_dragBlock && (inPage.x() < 0 || inPage.x() >= m_scroller->width()))
         return 0;
     const double height = m_scroller->height();
     if (height <= 2 * BoardSizes::kAutoscrollZone)
         return 0;
-    return BoardRules::autoscrollSpeed(m_scroller->mapFromScene(m_pointerScene).y(), 0, height,
-                                       BoardSizes::kAutoscrollZone, BoardSizes::kAutoscrollStep);
+    return BoardRules::autoscrollSpeed(inPage.y(), 0, height, BoardSizes::kAutoscrollZone,
+                                       BoardSizes::kAutoscrollStep);
 }
 
 bool DayGridView::autoscrollPass() {

@@ -16,8 +16,9 @@
 // never name a block); a component given wins over a file. Selection, hover,
 // gestures, the input and the removed-block strip survive updates.
 //
-// Drawing, resizing or moving a placeholder with the pointer near the top or
-// bottom edge of the `scroller` (the page's Flickable) scrolls it, faster the
+// Drawing, resizing, moving a placeholder or carrying a task block with the
+// pointer near the top or bottom edge of the `scroller` (the page's
+// Flickable) scrolls it, faster the
 // nearer the edge and fastest beyond it, for as long as the pointer stays
 // there; the gesture follows the pointer over the moving grid.
 //
