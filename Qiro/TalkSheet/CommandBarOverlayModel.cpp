@@ -7,7 +7,10 @@
 
 namespace qiro {
 
-CommandBarOverlayModel::CommandBarOverlayModel(QObject* parent) : QObject(parent) {}
+CommandBarOverlayModel::CommandBarOverlayModel(QObject* parent) : QObject(parent) {
+    // What a store change is compared with.
+    connect(this, &CommandBarOverlayModel::stateChanged, this, [this] { m_besideWas = besidePlan(); });
+}
 
 qreal CommandBarOverlayModel::barWidthFor(bool besidePlan, bool flag, qreal width) {
     qreal w = width;
@@ -26,8 +29,10 @@ qreal CommandBarOverlayModel::fadeHeightFor(qreal textScale) {
 void CommandBarOverlayModel::setAppModel(AppModel* model) {
     if (m_model == model)
         return;
-    if (m_model)
+    if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
+        disconnect(&m_model->store(), nullptr, this, nullptr);
+    }
     m_model = model;
     if (m_model) {
         const auto changed = [this] { Q_EMIT stateChanged(); };
@@ -43,7 +48,6 @@ void CommandBarOverlayModel::setAppModel(AppModel* model) {
             if (besidePlan() != m_besideWas)
                 Q_EMIT stateChanged();
         });
-        connect(this, &CommandBarOverlayModel::stateChanged, this, [this] { m_besideWas = besidePlan(); });
     }
     Q_EMIT appModelChanged();
     Q_EMIT stateChanged();
