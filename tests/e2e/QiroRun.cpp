@@ -86,6 +86,8 @@ bool QiroRun::start() {
     // Files may be touched only inside the scratch folder.
     env.insert(QStringLiteral("QIRO_TEST_DATA_FOLDER"), m_scratch);
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    for (auto it = m_extraEnvironment.cbegin(); it != m_extraEnvironment.cend(); ++it)
+        env.insert(it.key(), it.value());
     m_process.setProcessEnvironment(env);
     m_process.setProgram(program);
     m_process.setArguments({});

@@ -8,6 +8,7 @@
 
 #include "Accessibility.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QString>
 
@@ -24,6 +25,9 @@ public:
     // `scratch` holds the store ("store/"), the home ("home/") and the logs.
     QiroRun(Desktop& desktop, QString scratch, QString logName);
     ~QiroRun();
+
+    // Variables added to the program's environment at its start.
+    void setEnvironment(const QHash<QString, QString>& extra) { m_extraEnvironment = extra; }
 
     // Starts the program and waits until its window is on screen and in its
     // accessibility tree. False (with the log's end in `failure()`) otherwise.
@@ -66,6 +70,7 @@ private:
     QProcess m_process;
     Accessibility m_accessibility;
     QString m_application;
+    QHash<QString, QString> m_extraEnvironment;
 };
 
 // Matchers for waitFor.

@@ -286,7 +286,8 @@ Item {
         font.weight: row.boardCard ? Font.Medium : Font.Normal
         // The editor takes its place while the title is edited.
         opacity: titleEditor.item ? 0 : 1
-        color: row.input.done ? Tokens.secondaryInk : Tokens.ink
+        // On a card the ink eases with the card's state (BoardCardSurface).
+        color: cardChrome.item ? cardChrome.item.titleInk : row.input.done ? Tokens.secondaryInk : Tokens.ink
         linkColor: Tokens.accent
         onLinkActivated: (link) => AppModel.openLink(link)
     }
@@ -400,7 +401,8 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.pixelSize: 12 * row.scale_
-                    color: row.input.cardState === "needsYou" ? Tokens.accent : Tokens.secondaryInk
+                    color: cardChrome.item ? cardChrome.item.noteInk
+                                           : row.input.cardState === "needsYou" ? Tokens.accent : Tokens.secondaryInk
                     Behavior on opacity {
                         enabled: !Tokens.reduceMotion && !row.isSnapshot
                         NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
