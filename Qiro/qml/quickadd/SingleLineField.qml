@@ -118,6 +118,9 @@ Item {
                 color: Tokens.accent
                 visible: edit.activeFocus && edit.cursorVisible
             }
+            // Said outright: left to Qt, the command bar's field (made with
+            // the window) reads as a bare filler to a screen reader.
+            Accessible.role: Accessible.EditableText
             Accessible.name: field.accessibleName
             onCursorRectangleChanged: flick.keepCaretVisible()
         }
