@@ -58,6 +58,10 @@ public:
     bool waitGone(const std::function<bool(const Element&)>& match, int timeoutMs = 15000);
     Accessibility& accessibility() { return m_accessibility; }
 
+    // What the program runs with; another program started with it (a second
+    // launch, kiv-mcp) finds the same store, runtime folder and buses.
+    QProcessEnvironment environment() const;
+
     QString storeFolder() const;
     QString storeDatabase() const;
     QString home() const;
