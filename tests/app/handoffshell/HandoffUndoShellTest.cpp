@@ -13,6 +13,8 @@
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Foundation/Json.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Model/SpendLines.h"
 #include "QiroCore/Store/Store.h"
 #include "support/FakeHttpServer.h"
 
@@ -98,21 +100,32 @@ TEST_F(HandoffUndoShell, UndoInTalkTakesBackWhatTheHandoffChanged) {
 }
 
 TEST_F(HandoffUndoShell, ARunStoppedAtItsLimitSaysWhatWasSpentAndWhatIsSetAside) {
-    const QUuid id = addTask(QStringLiteral("Compare heat pumps"), [](TaskItem& t) {
+    // Seven replies without a cost hold $0.49 of the $0.50 while under a cent was
+    // spent: the run stopped before its next request, as the refusal leaves it.
+    const QString said =
+        QStringLiteral("Close to this task's $0.50 limit: under $0.01 spent, $0.49 set aside in case earlier tries are billed.");
+    const QUuid id = addTask(QStringLiteral("Compare heat pumps"), [&](TaskItem& t) {
         DirectRun run(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, std::nullopt);
         run.state = DirectRun::State::finished;
         run.spentMicros = 3'000;
         run.heldMicros = 490'000;
         run.atLimit = true;
         t.setDirectRun(run);
+        TaskResult result(TaskResult::Kind::summary, handBackSpendLine(t), said, std::nullopt, std::nullopt,
+                          store().now(), AgentHandoff::Outcome::yours(said), std::nullopt);
+        t.setResult(result);
+        t.setUnread(true);
     });
+    store().addComment(said, id, std::nullopt, Comment::Author::agent, std::nullopt, std::nullopt, std::nullopt, true);
     EXPECT_EQ(model().statusWordsFor(id.toString(QUuid::WithoutBraces)),
               QStringLiteral("Back with you · Close to this task's $0.50 limit: under $0.01 spent, $0.49 set aside in "
                              "case earlier tries are billed"));
+    model().setDestination(Destination::fixed(Destination::Kind::inbox));
     model().openTaskInPane(id);
     QQuickItem* keepGoing = waitForItem(QStringLiteral("conversationKeepGoing"));
     ASSERT_NE(keepGoing, nullptr);
     waitAtRest(keepGoing);
+    QTest::qWait(800);  // the pane's slide and the rows' fades come to rest
     shoot(*shell, QStringLiteral("handoff-limit-set-aside"));
 }
 

@@ -168,6 +168,10 @@ TEST_F(ServerEventsShell, ManyProgressReportsKeepOneLineThatUpdates) {
                                replyJson(QStringLiteral("plan"), QStringLiteral("Checking Sunday hours"))));
     ASSERT_TRUE(pushUntil([&] { return last() == QStringLiteral("Checking Sunday hours"); })) << last().toStdString();
     EXPECT_EQ(commentBodies(mine).size(), 3);
+    model().openTaskInPane(mine);
+    waitAtRest(waitForItem(QStringLiteral("composerField")));
+    QTest::qWait(800);  // the pane's slide comes to rest
+    shoot(*shell, QStringLiteral("handoff-progress-line"));
 }
 
 TEST_F(ServerEventsShell, ATalkStepWhoseConnectionDropsIsSentOnceMoreSignedAnew) {
