@@ -42,20 +42,20 @@ using namespace qiro;
 
 // The runs this device handed off in the catch-up benchmark: the link takes
 // events only for runs its journal queued.
+// A finished run stays in the journal until the application has shown it, so
+// every page can close the same runs again.
 AgentRun pageRun(std::int64_t i) {
     AgentReply reply;
-    reply.kind = QStringLiteral("question");
-    reply.text = QStringLiteral("This one needs you: which form should I sign?");
-    reply.options = QStringList{QStringLiteral("The first"), QStringLiteral("The second")};
+    reply.kind = QStringLiteral("done");
+    reply.text = QStringLiteral("Signed the form and sent it back; nothing else is needed.");
     return AgentRun{QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')),
                     QStringLiteral("10000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')),
-                    QStringLiteral("question"), reply, std::nullopt};
+                    QStringLiteral("done"), reply, std::nullopt};
 }
 
 // A transport that knows nothing: every other event page is the next 50 events,
-// each asking the owner a question on one of 50 runs this device handed off,
-// and the page after it is empty, so one pass of the job reads one full page
-// and ends.
+// each closing one of 50 runs this device handed off ("done"), and the page
+// after it is empty, so one pass of the job reads one full page and ends.
 class PageTransport final : public AgentTransport {
 public:
     QCoro::Task<void> enroll(QString, CancelToken) override { co_return; }
