@@ -125,7 +125,7 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
         const bool working = std::holds_alternative<AgentHandoff::Working>(draft->flow.state());
         if (reply.kind == QLatin1String("plan")) {
             if (working)
-                m_model.recordHandoffResult(reply.text, taskID, std::nullopt, std::nullopt, false, false);
+                showProgress(taskID, reply.text);
             continue;
         }
         if (reply.kind == QLatin1String("propose")) {
@@ -178,6 +178,22 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
             });
         }
     }
+}
+
+void ServerHandoffs::showProgress(const QUuid& taskID, const QString& text) {
+    // One progress line per hand-off that updates in place while nothing is
+    // said after it, however often the server reports.
+    const auto line = m_progressLines.constFind(taskID);
+    const QList<Comment> comments = store().comments(taskID);
+    if (line != m_progressLines.cend() && !comments.isEmpty() && comments.last().id == *line) {
+        if (comments.last().body != text.trimmed())
+            store().reviseComment(taskID, *line, text);
+        return;
+    }
+    m_model.recordHandoffResult(text, taskID, std::nullopt, std::nullopt, false, false);
+    const QList<Comment> now = store().comments(taskID);
+    if (!now.isEmpty() && now.last().author == Comment::Author::agent && now.last().body == text.trimmed())
+        m_progressLines.insert(taskID, now.last().id);
 }
 
 bool ServerHandoffs::ownerAnsweredReply(const QUuid& taskID, const AgentReply& reply) const {

@@ -223,6 +223,8 @@ void AppShell::buildModel() {
         services.linkBriefEdit = ServerHandoffRuns::briefEditThroughLink(runs);
         // Talk and every task chat reach the hand-off server through the same link.
         services.talk.link = ServerHandoffRuns::talkThroughLink(runs);
+        services.talk.routerClient = m_routerClient;
+        services.talk.localClient = m_localClient;
         m_model = std::make_unique<AppModel>(*m_store, viewPreferencesFile(), std::move(services));
         runs->connectServer(*m_model, m_agentServices);
         // Quitting writes the hand-off journal first (the link stops its job).

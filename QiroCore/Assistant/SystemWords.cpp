@@ -66,6 +66,7 @@ const QStringList& spendLimitPrefixes() {
         QStringLiteral("I've used this month's "),
         QStringLiteral("I've used today's "),
         QStringLiteral("I've used this task's "),
+        QStringLiteral("Close to this task's "),
     };
     return prefixes;
 }
@@ -75,7 +76,9 @@ bool isStopText(const QString& text) {
     const Sentences& s = sentences();
     if (s.modelService.contains(trimmed)) return true;
     for (const QString& prefix : spendLimitPrefixes())
-        if (trimmed.startsWith(prefix) && trimmed.endsWith(QLatin1String(" limit."))) return true;
+        if (trimmed.startsWith(prefix) &&
+            (trimmed.endsWith(QLatin1String(" limit.")) || trimmed.contains(QLatin1String(" limit: "))))
+            return true;
     if (trimmed.endsWith(QLatin1Char('.'))) return s.run.contains(trimmed);
     return s.run.contains(trimmed + QLatin1Char('.'));
 }

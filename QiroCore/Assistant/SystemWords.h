@@ -23,7 +23,9 @@ namespace qiro::SystemWords {
 
 // The run notices, in their order.
 const QStringList& runNotices();
-// The spend notices' openings: "I've used this month's ", "... today's ", "... this task's ".
+// The spend notices' openings: "I've used this month's ", "... today's ",
+// "... this task's ", and "Close to this task's " (a refusal that says what
+// was spent and what is set aside, "… limit: $0.12 spent.").
 const QStringList& spendLimitPrefixes();
 
 // Whether the text, trimmed, is a notice: a model-service sentence exactly, a
