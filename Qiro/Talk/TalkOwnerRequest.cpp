@@ -1,0 +1,51 @@
+#include "Qiro/Talk/TalkOwnerRequest.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkState.h"
+
+namespace qiro {
+
+namespace {
+
+// The owner's message before the one being read, in the conversation.
+std::optional<QString> previousOwnerWords(const TalkArchive& archive, const QString& words) {
+    const QList<TalkMessage>& messages = archive.messages;
+    bool skippedCurrent = false;
+    for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+        if (!it->owner)
+            continue;
+        if (!skippedCurrent && it->text.trimmed() == words.trimmed()) {
+            skippedCurrent = true;
+            continue;
+        }
+        return it->text;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+OwnerRequest readOwnerRequest(const AppModel& model, const QString& words, const std::optional<QUuid>& taskID,
+                              const TalkToolContext& context) {
+    OwnerRequestContext reading(model.store());
+    for (const SavedFilter& filter : model.allSavedFilters())
+        reading.filterNames.append(filter.name);
+    if (taskID) {
+        reading.pointing.ownTask = taskID;
+        reading.pointing.ownReferences = context.taskChatReferences.value(*taskID);
+    } else {
+        if (context.lastResultIDs)
+            reading.pointing.shown = *context.lastResultIDs;
+        // What the owner's previous message named, read the same way (it points at nothing).
+        if (const std::optional<QString> before = previousOwnerWords(model.talk()->archive(), words)) {
+            const OwnerRequest previous = OwnerRequestGrammar::read(*before, OwnerRequestContext(reading));
+            for (const QUuid& id : previous.mentioned)
+                if (!reading.pointing.shown.contains(id))
+                    reading.pointing.shown.append(id);
+        }
+        reading.pointing.openTask = context.openTask;
+    }
+    return OwnerRequestGrammar::read(words, reading);
+}
+
+}  // namespace qiro
