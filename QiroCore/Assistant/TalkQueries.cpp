@@ -37,13 +37,7 @@ char32_t codePointAt(QStringView text, qsizetype at) {
 }  // namespace
 
 bool containsWholePhrase(QStringView text, QStringView phrase) {
-    if (phrase.isEmpty())
-        return false;
-    for (qsizetype at = text.indexOf(phrase); at >= 0; at = text.indexOf(phrase, at + 1)) {
-        if (!isWordChar(codePointBefore(text, at)) && !isWordChar(codePointAt(text, at + phrase.size())))
-            return true;
-    }
-    return false;
+    return TalkMatch::containsFoldedWord(text, phrase);
 }
 
 namespace {
