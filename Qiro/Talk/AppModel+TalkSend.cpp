@@ -7,6 +7,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkShownMessage.h"
 #include "Qiro/Talk/TalkTurn.h"
@@ -59,6 +60,10 @@ void AppModel::sendTalk() {
         m_talk->setFailure(sentence);
         m_talk->setFailureOffer(offer);
         m_talk->setFailedWords(text);
+        // The words stay, selected: what the owner types next replaces them
+        // instead of running on from their end.
+        if (m_palette)
+            m_palette->requestFocus();
     };
     if (!TalkLimits::fitsMessage(words)) {
         refuse(kTooLong, Offer::none);
