@@ -160,6 +160,19 @@ bool isAddEditPhrase(const QString& words, const Store& store) {
     return names.holdsProjectName() && names.holdsTaskTitle();
 }
 
+namespace {
+
+// Some live task's title is the whole of the words.
+bool namesTask(const QString& words, const Store& store) {
+    const OwnerWords::Line line = OwnerWords::tokenize(words);
+    const OwnerRequestContext context(store);
+    const OwnerNames::Finder names(line, context);
+    const OwnerNames::Mention* whole = line.tokens.isEmpty() ? nullptr : names.covering(0);
+    return whole && whole->first == 0 && whole->last == line.tokens.size() && !whole->tasks.isEmpty();
+}
+
+}  // namespace
+
 std::optional<AddedTask> addedTask(const QString& phrase, const Store& store) {
     const OwnerWords::Line line = OwnerWords::tokenize(phrase);
     const OwnerRequestContext context(store);
@@ -210,13 +223,16 @@ std::optional<TalkIntent> localPhraseIntent(const QString& words, const Store& s
                                             const QStringList& savedFilterNames) {
     const QString phrase = trimPhrase(words);
     if (const std::optional<QString> title = stripLeadingPhrase(addPrefixes(), phrase)) {
-        if (isAddEditPhrase(words, store))
-            return std::nullopt;
         TalkOperation create(Action::taskCreate, TalkOperation::Scope::last, QString(), *title);
-        // "add milk to Home": milk, in the project Home.
-        if (const std::optional<AddedTask> added = addedTask(*title, store)) {
+        // "add milk to Home": milk, in the project Home, unless milk is a task
+        // already (then the words may mean moving it: a model's to read).
+        const std::optional<AddedTask> added = addedTask(*title, store);
+        const bool newTitle = added && !namesTask(added->title, store);
+        if (newTitle) {
             create.value = added->title;
             create.project = added->project;
+        } else if (isAddEditPhrase(words, store)) {
+            return std::nullopt;
         }
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::tools;

@@ -93,16 +93,19 @@ TEST_F(TalkJourneys, AddMilkToHomeOnALargeStoreWithoutAModel) {
     start();
     waitForStore([](const StoreFile& s) { return s.taskCount() == 10'000; }, QStringLiteral("the 10,000 tasks taken in"),
                  60'000);
-    const Element field = [&] {
-        key("k", {"Control_L"});
-        return find(QStringLiteral("text"), QStringLiteral("Talk to Kiv input"));
-    }();
-    click(field);
-    typeIntoFocusedField(QStringLiteral("add milk to Home\n"));
+    // Ctrl+K opens the bar with its field taking the keyboard.
+    key("k", {"Control_L"});
+    find([](const Element& e) { return e.name == QLatin1String("Talk to Kiv input"); },
+         QStringLiteral("the command bar's field"));
+    desktop().type(QStringLiteral("add milk to Home"));
+    key("Return");
 
     // The reply shows while the window goes on drawing: a page asked for
     // right after it comes up too.
-    findStarting(QStringLiteral("Added milk to Home"));
+    find([](const Element& e) {
+        return e.role == QLatin1String("list item") && e.name.startsWith(QLatin1String("milk.")) &&
+               e.name.contains(QLatin1String("Home"));
+    }, QStringLiteral("the reply's row of milk in Home"));
     shoot(QStringLiteral("talk-added-milk"));
     waitForStore([&](const StoreFile&) { return projectOf(QStringLiteral("milk")) == QLatin1String("Home"); },
                  QStringLiteral("milk in Home"));

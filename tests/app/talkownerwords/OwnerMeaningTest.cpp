@@ -304,6 +304,48 @@ TEST(OwnerMeaning, PlainRequestsStillApplyAtOnce) {
     EXPECT_TRUE(added) << "milk is in Home";
 }
 
+// Without a model, an add line that names a project adds its task there;
+// one that would edit a task that exists waits for a model.
+TEST(OwnerMeaning, AnAddLineNamingAProjectAddsThereWithoutAModel) {
+    struct AddRow {
+        const char* name;
+        const char* words;
+        bool milkExists;
+        const char* title;    // the task added, or none
+        const char* project;  // where it went
+    };
+    const AddRow rows[] = {
+        {"to a project", "add milk to Home", false, "milk", "Home"},
+        {"into the project, named so", "add oat milk to the Home project", false, "oat milk", "Home"},
+        {"to a place that is no project", "add talk to Bob", false, "talk to Bob", "Inbox"},
+        {"an existing task to a project", "add milk to Home", true, nullptr, nullptr},
+    };
+    for (const AddRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ModelRig::Options options;
+        options.modelHandoffState = true;
+        options.talk.routerKey = [] { return std::optional<QString>(); };
+        options.talk.routerOnline = [] { return false; };
+        ModelRig rig(std::move(options));
+        const QUuid home = rig.addProject(QStringLiteral("Home"));
+        if (row.milkExists)
+            rig.addTask(QStringLiteral("milk"));
+        const qsizetype before = rig.store->snapshot().tasks.size();
+        rig.model->setCommandBarText(QString::fromUtf8(row.words));
+        rig.model->sendTalk();
+        if (!row.title) {
+            EXPECT_EQ(rig.store->snapshot().tasks.size(), before) << "nothing added without a model";
+            EXPECT_TRUE(rig.model->talk()->failure());
+            continue;
+        }
+        EXPECT_FALSE(rig.model->talk()->failure());
+        ASSERT_EQ(rig.store->snapshot().tasks.size(), before + 1);
+        const TaskItem added = rig.store->snapshot().tasks.last();
+        EXPECT_EQ(added.content(), QString::fromUtf8(row.title));
+        EXPECT_EQ(added.projectID(), QString::fromUtf8(row.project) == u"Home" ? home : Project::inboxID());
+    }
+}
+
 // A run's question is the model's text; the owner's choice is the only owner word.
 TEST(OwnerMeaning, ARunsQuestionIsNoOwnersRequest) {
     World w(Provider::ollama);
