@@ -36,12 +36,16 @@ OwnerRequest readOwnerRequest(const AppModel& model, const QString& words, const
     } else {
         if (context.lastResultIDs)
             reading.pointing.shown = *context.lastResultIDs;
-        // What the owner's previous message named, read the same way (it points at nothing).
+        // What the owner's previous message named, read the same way (its own
+        // pointing words point at nothing), when a pointing word asks.
         if (const std::optional<QString> before = previousOwnerWords(model.talk()->archive(), words)) {
-            const OwnerRequest previous = OwnerRequestGrammar::read(*before, OwnerRequestContext(reading));
-            for (const QUuid& id : previous.mentioned)
-                if (!reading.pointing.shown.contains(id))
-                    reading.pointing.shown.append(id);
+            const Store* store = &model.store();
+            QStringList filters = reading.filterNames;
+            reading.pointing.namedBefore = [store, before = *before, filters] {
+                OwnerRequestContext earlier(*store);
+                earlier.filterNames = filters;
+                return OwnerRequestGrammar::read(before, earlier).mentioned;
+            };
         }
         reading.pointing.openTask = context.openTask;
     }

@@ -6,6 +6,7 @@
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qiro::OwnerNames {
 
@@ -16,13 +17,6 @@ using Kind = Token::Kind;
 
 constexpr qsizetype kLongestName = 16;    // tokens
 constexpr qsizetype kLongestChars = 240;  // folded characters
-
-bool isAscii(const QString& s) {
-    for (const QChar c : s)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
 
 bool hasEdgeSpace(const QString& s) {
     return !s.isEmpty() && (s.front().isSpace() || s.back().isSpace());
@@ -126,6 +120,48 @@ const QList<SettingPhrase>& settingPhrases() {
     return list;
 }
 
+// A title no phrase can be: a space at an end (it is named only as written,
+// by "start on", which compares it as typed), or nothing at all.
+constexpr std::int32_t kNeverNamed = -2;
+// A title whose folded length only folding can tell.
+constexpr std::int32_t kUnknownLength = -1;
+
+// The folded length of every title of the store's tasks, kept with the store
+// for its revision: a store that changed, or another store, makes them anew.
+// Holding nothing of the task list, it never makes the store copy it.
+class TitleLengths final : public QObject {
+public:
+    static constexpr const char* kName = "ownerTitleLengths";
+    explicit TitleLengths(QObject* store) : QObject(store) { setObjectName(QLatin1String(kName)); }
+    quint64 revision = 0;
+    qsizetype count = -1;
+    std::vector<std::int32_t> lengths;
+};
+
+const std::vector<std::int32_t>& foldedTitleLengths(const Store& store) {
+    const QList<TaskItem>& tasks = store.snapshot().tasks;
+    // The store is the main thread's; its derived lengths are kept beside it.
+    auto* kept = static_cast<TitleLengths*>(
+        store.findChild<QObject*>(QLatin1String(TitleLengths::kName), Qt::FindDirectChildrenOnly));
+    if (!kept)
+        kept = new TitleLengths(const_cast<Store*>(&store));
+    if (kept->revision == store.revision() && kept->count == tasks.size())
+        return kept->lengths;
+    kept->lengths.assign(std::size_t(tasks.size()), kNeverNamed);
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const QString& title = tasks[i].content();
+        if (title.isEmpty() || hasEdgeSpace(title))
+            continue;
+        const std::optional<qsizetype> length =
+            QtPrivate::isAscii(QStringView(title)) ? std::optional<qsizetype>(title.size()) : TalkMatch::foldedLength(title);
+        kept->lengths[std::size_t(i)] = length ? std::int32_t(std::min<qsizetype>(*length, kLongestChars + 1))
+                                               : kUnknownLength;
+    }
+    kept->revision = store.revision();
+    kept->count = tasks.size();
+    return kept->lengths;
+}
+
 }  // namespace
 
 QString nameKey(const QString& name) {
@@ -142,27 +178,30 @@ Finder::Finder(const OwnerWords::Line& line, const OwnerRequestContext& context)
 
 void Finder::findMentions() {
     const QList<Token>& tokens = m_line.tokens;
-    // The line's phrases: from a word (or a quoted name alone) to a word.
+    // The line's phrases: a quoted name alone, or a run of tokens holding a
+    // word (marks at its ends belong to titles such as "Call Dad!").
     QHash<QString, QList<QPair<qsizetype, qsizetype>>> phrases;
-    QSet<qsizetype> lengths;
+    std::vector<bool> lengths(kLongestChars + 1, false);
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind == Kind::quoted) {
-            phrases[tokens[i].text].append({i, i + 1});
-            lengths.insert(tokens[i].text.size());
+            if (tokens[i].text.size() <= kLongestChars) {
+                phrases[tokens[i].text].append({i, i + 1});
+                lengths[tokens[i].text.size()] = true;
+            }
             continue;
         }
-        if (tokens[i].kind != Kind::word)
-            continue;
+        bool holdsWord = false;
         for (qsizetype j = i; j < tokens.size() && j - i < kLongestName; ++j) {
             if (tokens[j].kind == Kind::quoted)
                 break;
-            if (tokens[j].kind != Kind::word)
+            holdsWord = holdsWord || tokens[j].kind == Kind::word;
+            if (!holdsWord)
                 continue;
             const QString key = m_line.foldedSpan(i, j + 1);
             if (key.size() > kLongestChars)
                 break;
             phrases[key].append({i, j + 1});
-            lengths.insert(key.size());
+            lengths[key.size()] = true;
         }
     }
     if (phrases.isEmpty())
@@ -179,19 +218,10 @@ void Finder::findMentions() {
         const auto it = phrases.constFind(key);
         return it == phrases.cend() ? nullptr : &it.value();
     };
-    // A name's key when the line holds a phrase of its length.
-    // A title with a space at an end is no phrase of any line: it is named
-    // only as written elsewhere ("start on" compares it as typed).
-    const auto keyOf = [&](const QString& name) -> std::optional<QString> {
-        if (hasEdgeSpace(name))
-            return std::nullopt;
-        if (isAscii(name)) {
-            if (!lengths.contains(name.size()))
-                return std::nullopt;
-            return name.toLower();
-        }
-        return nameKey(name);
-    };
+    // Only a title whose folded length some phrase has is folded and looked
+    // up; the lengths are kept for the task list, so most titles cost one
+    // comparison of a number.
+    const auto holdsLength = [&](qsizetype n) { return n > 0 && n <= kLongestChars && lengths[n]; };
 
     const Store& store = m_context.store;
     const Snapshot& snapshot = store.snapshot();
@@ -199,17 +229,22 @@ void Finder::findMentions() {
     for (const Project& p : snapshot.projects)
         if (p.isArchived())
             archived.insert(p.id);
-    for (const TaskItem& task : snapshot.tasks) {
-        if (archived.contains(task.projectID()))
+    const std::vector<std::int32_t>& titleLengths = foldedTitleLengths(store);
+    for (qsizetype i = 0; i < snapshot.tasks.size(); ++i) {
+        const std::int32_t length = titleLengths[std::size_t(i)];
+        if (length == kNeverNamed || (length >= 0 && !holdsLength(length)))
             continue;
-        const std::optional<QString> key = keyOf(task.content());
-        if (!key || key->isEmpty())
+        const TaskItem& task = snapshot.tasks[i];
+        const QString& title = task.content();
+        const QString key = QtPrivate::isAscii(QStringView(title)) ? title.toLower() : nameKey(title);
+        if (key.isEmpty() || (length < 0 && !holdsLength(key.size())))
             continue;
-        if (const auto* ranges = lookup(*key)) {
-            m_anyTask = true;
-            for (const auto& range : *ranges)
-                at(range).tasks.append(task.id());
-        }
+        const auto* ranges = lookup(key);
+        if (!ranges || archived.contains(task.projectID()))
+            continue;
+        m_anyTask = true;
+        for (const auto& range : *ranges)
+            at(range).tasks.append(task.id());
     }
     for (const Project& p : snapshot.projects) {
         if (archived.contains(p.id))
@@ -311,6 +346,11 @@ QList<QUuid> Finder::pointedTasks(qsizetype first, qsizetype last, bool own) con
         base = m_namedEarlier;
     } else {
         base = pointing.shown;
+        if (!m_namedBefore)
+            m_namedBefore = pointing.namedBefore ? pointing.namedBefore() : QList<QUuid>();
+        for (const QUuid& id : *m_namedBefore)
+            if (!base.contains(id))
+                base.append(id);
         if (base.isEmpty() && pointer->singular && !pointer->ordinal && pointing.openTask)
             base = {*pointing.openTask};
     }

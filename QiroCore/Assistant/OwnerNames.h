@@ -71,6 +71,7 @@ private:
     QList<Mention> m_mentions;
     QHash<qsizetype, qsizetype> m_mentionOf;  // token -> index in m_mentions
     QList<QUuid> m_namedEarlier;
+    mutable std::optional<QList<QUuid>> m_namedBefore;  // the context's, once asked
     bool m_anyTask = false;
     bool m_anyProject = false;
 };

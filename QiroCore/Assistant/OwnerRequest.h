@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace qiro {
@@ -123,7 +124,9 @@ struct OwnerRequest {
 
 // What the owner can point at without naming it.
 struct OwnerPointing {
-    QList<QUuid> shown;                // the list the owner was shown last, and what the previous turn named
+    QList<QUuid> shown;                // the list the owner was shown last
+    // What the owner's previous message named, read only when a pointing word needs it.
+    std::function<QList<QUuid>()> namedBefore;
     std::optional<QUuid> openTask;     // the task open in the side pane
     std::optional<QUuid> ownTask;      // the task whose chat or run the words belong to
     QList<QUuid> ownReferences;        // the tasks that chat's last reply listed

@@ -160,19 +160,6 @@ bool isAddEditPhrase(const QString& words, const Store& store) {
     return names.holdsProjectName() && names.holdsTaskTitle();
 }
 
-namespace {
-
-// Some live task's title is the whole of the words.
-bool namesTask(const QString& words, const Store& store) {
-    const OwnerWords::Line line = OwnerWords::tokenize(words);
-    const OwnerRequestContext context(store);
-    const OwnerNames::Finder names(line, context);
-    const OwnerNames::Mention* whole = line.tokens.isEmpty() ? nullptr : names.covering(0);
-    return whole && whole->first == 0 && whole->last == line.tokens.size() && !whole->tasks.isEmpty();
-}
-
-}  // namespace
-
 std::optional<AddedTask> addedTask(const QString& phrase, const Store& store) {
     const OwnerWords::Line line = OwnerWords::tokenize(phrase);
     const OwnerRequestContext context(store);
@@ -193,7 +180,9 @@ std::optional<AddedTask> addedTask(const QString& phrase, const Store& store) {
     const QString title = line.typedSpan(0, link).trimmed();
     if (title.isEmpty())
         return std::nullopt;
-    return AddedTask{title, project->projects.front()};
+    const OwnerNames::Mention* whole = names.covering(0);
+    const bool titleIsTask = whole && whole->first == 0 && whole->last == link && !whole->tasks.isEmpty();
+    return AddedTask{title, project->projects.front(), titleIsTask};
 }
 
 std::optional<TalkIntent> startOnIntent(const QString& words, const Store& store) {
@@ -227,7 +216,7 @@ std::optional<TalkIntent> localPhraseIntent(const QString& words, const Store& s
         // "add milk to Home": milk, in the project Home, unless milk is a task
         // already (then the words may mean moving it: a model's to read).
         const std::optional<AddedTask> added = addedTask(*title, store);
-        const bool newTitle = added && !namesTask(added->title, store);
+        const bool newTitle = added && !added->titleIsTask;
         if (newTitle) {
             create.value = added->title;
             create.project = added->project;

@@ -36,7 +36,8 @@ bool isAddEditPhrase(const QString& words, const Store& store);
 // "milk in the Home project"): the title before them and that project.
 struct AddedTask {
     QString title;
-    QString project;  // as stored
+    QString project;           // as stored
+    bool titleIsTask = false;  // the title is a live task's whole title already
 };
 std::optional<AddedTask> addedTask(const QString& phrase, const Store& store);
 // "start on " and the title of exactly one open task outside archived

@@ -167,6 +167,21 @@ QString folded(const QString& text) {
     return out;
 }
 
+std::optional<qsizetype> foldedLength(QStringView text) {
+    const auto& table = latinFolds();
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            ++length;
+            continue;
+        }
+        if (u >= kTableEnd) return std::nullopt;
+        length += table[u].length;
+    }
+    return length;
+}
+
 const QSet<QString>& stopWords() {
     static const QSet<QString> words{
         QStringLiteral("a"),        QStringLiteral("an"),        QStringLiteral("the"),        QStringLiteral("about"),

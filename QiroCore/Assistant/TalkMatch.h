@@ -36,6 +36,10 @@ namespace TalkMatch {
 // text::fold (case, diacritics and widths ignored), by a table for Latin text.
 QString folded(const QString& text);
 
+// The length `folded` gives the text, without folding it; none when the text
+// holds a character past the Latin table (only folding can tell then).
+std::optional<qsizetype> foldedLength(QStringView text);
+
 // The 27 folded stop words.
 const QSet<QString>& stopWords();
 
