@@ -515,7 +515,9 @@ void Finder::resolveItem(qsizetype first, qsizetype last, bool own, bool describ
             into.labels += m->labels;
         if (!kinded || filterWord)
             into.filters += m->filters;
-        if (!kinded || m->projects.isEmpty() && m->sections.isEmpty() && m->labels.isEmpty() && m->filters.isEmpty()) {
+        const bool onlyTitle =
+            m->projects.isEmpty() && m->sections.isEmpty() && m->labels.isEmpty() && m->filters.isEmpty();
+        if (!kinded || onlyTitle) {
             QList<QUuid> open;
             for (const QUuid& id : m->tasks)
                 if (const std::optional<TaskItem> t = m_context.store.task(id); t && !t->isCompleted())

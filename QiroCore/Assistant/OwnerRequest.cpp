@@ -286,7 +286,7 @@ private:
                                 (tok(first).kind == Kind::word && leadFillers().contains(tok(first).text) &&
                                  !m_names.covering(first))))
             ++first;
-        while (last > first && (tok(last - 1).kind == Kind::mark && !tok(last - 1).isMark(u'"') ||
+        while (last > first && ((tok(last - 1).kind == Kind::mark && !tok(last - 1).isMark(u'"')) ||
                                 (tok(last - 1).kind == Kind::word && trailFillers().contains(tok(last - 1).text) &&
                                  !m_names.covering(last - 1) && !kivAsValue(first, last - 1))))
             --last;
@@ -382,7 +382,7 @@ private:
         // "I finished Call Dad", "Call Dad is done".
         if (completedStatement(first, last, ask))
             return;
-        if (subjects().contains(lead) && !(lead == u"that" && false)) {
+        if (subjects().contains(lead)) {
             if (ask.negated || ask.keeps)
                 m_request.asks.append(ask);
             return;  // a statement, not a request
@@ -536,13 +536,6 @@ private:
         } else if (verb == u"comment" || verb == u"note") {
             if (objFirst < last && tok(objFirst).isAnyOf({"on", "to"}))
                 ++objFirst;
-        } else if (verb == u"new") {
-            // "new task: milk", "new project Home"
-        } else if (verb == u"edit" || verb == u"write" || verb == u"describe" || verb == u"rewrite") {
-            if (!(hasWord(objFirst, last, "description") || hasWord(objFirst, last, "notes") ||
-                  hasWord(objFirst, last, "brief") || hasWord(objFirst, last, "about") || hasWord(objFirst, last, "draft") ||
-                  hasWord(objFirst, last, "result") || hasWord(objFirst, last, "filter")))
-                change = Change::describe;
         }
         ask.change = change;
         ask.verb = verb;

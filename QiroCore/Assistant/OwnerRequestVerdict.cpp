@@ -150,9 +150,10 @@ QString valueWords(const Ask& ask) {
 // MARK: Tasks created
 
 bool createMatches(const TalkOperation& op, const Ask& ask, const Store& store) {
+    // A project named without being the new task's place is a new project.
+    const bool projectMade = noun(ask, "project") && ask.valueNames.projects.isEmpty() && op.project.isEmpty();
     if (!is(ask, {C::add}) || noun(ask, "subtask") || noun(ask, "comment") || noun(ask, "label") ||
-        noun(ask, "section") || noun(ask, "filter") || noun(ask, "project") && ask.valueNames.projects.isEmpty() &&
-                                                           op.project.isEmpty())
+        noun(ask, "section") || noun(ask, "filter") || projectMade)
         return false;
     QStringList projectNames;
     for (const Project& p : store.activeProjects())
