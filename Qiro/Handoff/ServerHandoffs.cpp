@@ -5,6 +5,8 @@
 
 #include "Qiro/Handoff/ServerHandoffs.h"
 
+#include "QiroCore/Assistant/TalkLocalPhrases.h"
+
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
@@ -349,30 +351,7 @@ void ServerHandoffs::postHandoffTalkLine(const QUuid& taskID, const AgentHandoff
 }
 
 std::optional<TalkIntent> ServerHandoffs::startOnCommand(const QString& text) const {
-    const QString trimmed = text.trimmed();
-    if (!trimmed.toLower().startsWith(QStringLiteral("start on ")))
-        return std::nullopt;
-    const QString name = trimmed.mid(9);
-    const TaskItem* match = nullptr;
-    for (const TaskItem& task : store().snapshot().tasks) {
-        if (task.isCompleted() || store().isProjectArchived(task.projectID()))
-            continue;
-        if (text::localizedCompare(task.content().toLower(), name.toLower()) != 0)
-            continue;
-        if (match)
-            return std::nullopt;
-        match = &task;
-    }
-    if (!match)
-        return std::nullopt;
-    TalkOperation operation;
-    operation.action = AppCommandRegistry::Action::agentStart;
-    operation.scope = TalkOperation::Scope::named;
-    operation.target = match->content();
-    TalkIntent intent;
-    intent.kind = TalkIntent::Kind::tools;
-    intent.operations = {operation};
-    return intent;
+    return TalkLocalPhrases::startOnIntent(text, store());
 }
 
 void ServerHandoffs::continuePausedDirectRun(const QUuid& taskID) {
