@@ -17,6 +17,7 @@
 #include "Qiro/Shell/TextureAtlas.h"
 #include "Qiro/Shell/MinuteTick.h"
 #include "Qiro/Shell/ReminderScheduler.h"
+#include "Qiro/Shell/SettingsFile.h"
 #include "Qiro/Shell/ShellState.h"
 #include "Qiro/Model/DisplayTokens.h"
 #include "Qiro/Platform/WindowPresenter.h"
@@ -137,6 +138,8 @@ AppShell::StartOutcome AppShell::start() {
     ensureStoreFolder(m_storeLocation);
     // Before any engine: Qt's QML and shader caches are made inside it.
     ensurePrivateCacheFolder();
+    // Before any setting is written.
+    ensurePrivateSettingsFile();
     qCInfo(lcLaunch) << "Store folder" << QDir::toNativeSeparators(m_storeLocation.folder)
                      << (m_storeLocation.isDefault ? "(default)" : "(QIRO_STORE)");
 

@@ -33,6 +33,8 @@ protected:
 
     // Starts Qiro on the journey's store (the previous run must have ended).
     void start();
+    // The umask every later start gives Qiro (none: the test's own).
+    void setUmask(std::optional<mode_t> mask) { m_umask = mask; }
     // Ctrl+Q, which must end Qiro with status 0, then start() again.
     void quitAndRestart();
     void quit();
@@ -83,6 +85,7 @@ private:
     QTemporaryDir m_scratch;
     std::unique_ptr<QiroRun> m_run;
     int m_starts = 0;
+    std::optional<mode_t> m_umask;
 };
 
 }  // namespace qiro::e2e

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/types.h>
+
 namespace qiro::e2e {
 
 class Desktop;
@@ -25,6 +27,8 @@ public:
     QiroRun(Desktop& desktop, QString scratch, QString logName);
     ~QiroRun();
 
+    // The umask the program starts with (none: the test's own).
+    void setUmask(std::optional<mode_t> mask) { m_umask = mask; }
     // Starts the program and waits until its window is on screen and in its
     // accessibility tree. False (with the log's end in `failure()`) otherwise.
     bool start();
@@ -66,6 +70,7 @@ private:
     QProcess m_process;
     Accessibility m_accessibility;
     QString m_application;
+    std::optional<mode_t> m_umask;
 };
 
 // Matchers for waitFor.
