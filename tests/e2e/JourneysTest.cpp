@@ -608,10 +608,10 @@ TEST_F(Journeys, AtAnOpenUmaskEverythingQiroWritesIsTheOwnersAlone) {
     const QString storeFolder = run().storeFolder();
     EXPECT_TRUE(QFileInfo::exists(storeFolder + QStringLiteral("/store.views.window.json")));
     EXPECT_TRUE(QFileInfo::exists(storeFolder + QStringLiteral("/store.views.json")));
-    EXPECT_EQ(notOwnerOnly(storeFolder), QStringList());
+    EXPECT_EQ(notOwnerOnly(storeFolder).join(u'\n').toStdString(), "");
     const QString settings = scratchPath() + QStringLiteral("/config/fernwick.com");
     ASSERT_TRUE(QFileInfo::exists(settings + QStringLiteral("/Qiro.conf")));
-    EXPECT_EQ(notOwnerOnly(settings), QStringList());
+    EXPECT_EQ(notOwnerOnly(settings).join(u'\n').toStdString(), "");
     // Qt's caches: the folders are the owner's, so what is in them is too.
     const QDir cache(scratchPath() + QStringLiteral("/cache"));
     EXPECT_EQ(modeOf(cache.filePath(QStringLiteral("Qiro"))), 0700);

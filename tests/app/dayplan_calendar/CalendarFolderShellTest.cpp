@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include <fcntl.h>
@@ -173,6 +174,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar.loading() && !calendar.readingAhead(); }, kCalendarPatience));
         const qint64 stall = heartbeat.longestMs();
         const qint64 grown = statusBytes("VmHWM:") - peakBefore;
+        // The child's own report: only what it writes to standard error is shown.
+        std::fprintf(stderr, "longest stall %lld ms, peak memory grew %lld MiB, the pipe %s\n", (long long)stall,
+                     (long long)(grown / kMiB), pipeOpened ? "was opened" : "stayed shut");
 
         EXPECT_FALSE(pipeOpened) << "the reader opened the named pipe";
         EXPECT_LT(stall, kLongestStallMs) << "the main thread stalled";

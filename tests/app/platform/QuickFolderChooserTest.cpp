@@ -100,9 +100,15 @@ TEST_F(QuickFolderChooser, ChoosesTheFolderWalkedIntoOverTheWindowAsked) {
     bool overSettings = false;
     bool overMain = true;
     QTimer::singleShot(0, &settings, [&] {
+        // A failed step still ends the chooser, over whichever window it opened.
         const auto finish = qScopeGuard([&] {
-            if (!driven)
-                QTest::keyClick(&settings, Qt::Key_Escape);
+            if (driven)
+                return;
+            for (QQuickWindow* window : {&settings, &main}) {
+                QList<QQuickItem*> cancel = itemsTexted(*window, QStringLiteral("Cancel"));
+                if (!cancel.isEmpty())
+                    click(*window, cancel.first());
+            }
         });
         QList<QQuickItem*> work;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !(work = itemsTexted(settings, QStringLiteral("Work"))).isEmpty(); },

@@ -105,7 +105,7 @@ TEST_F(OwnerOnlyFiles, EverythingTheShellWritesIsOwnerOnlyUnderAnOpenUmask) {
     ASSERT_TRUE(QFileInfo::exists(storeFolder + QStringLiteral("/store.views.calendar.json")));
     ASSERT_TRUE(QFileInfo::exists(storeFolder + QStringLiteral("/store.views.json")));
     ASSERT_TRUE(QFileInfo::exists(storeFolder + QStringLiteral("/talk-instructions.md")));
-    EXPECT_THAT(notOwnerOnly(stores), ::testing::IsEmpty());
+    EXPECT_EQ(notOwnerOnly(stores).join(u'\n').toStdString(), "");
 
     // Qt's cache folders: what Qt puts in them is the owner's through them.
     const QString own = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
@@ -130,7 +130,7 @@ TEST_F(OwnerOnlyFiles, TheLoginItemAndTheFoldersItMakesAreOwnerOnlyUnderAnOpenUm
     ASSERT_TRUE(item->isRegistered());
     const QString entry = config + QStringLiteral("/autostart/com.fernwick.qiro.desktop");
     ASSERT_TRUE(QFileInfo::exists(entry));
-    EXPECT_THAT(notOwnerOnly(scratch.filePath(QStringLiteral("fresh"))), ::testing::IsEmpty());
+    EXPECT_EQ(notOwnerOnly(scratch.filePath(QStringLiteral("fresh"))).join(u'\n').toStdString(), "");
 
     // Written again over an entry an older version left open: owner-only.
     ASSERT_EQ(::chmod(QFile::encodeName(entry).constData(), 0666), 0);
