@@ -64,12 +64,18 @@ protected:
         QQuickItem* found = item(name);
         return found ? found->property("text").toString() : QString();
     }
-    // With QIRO_SHOTS_DIR set, the settings window in light and dark.
+    // With QIRO_SHOTS_DIR set, the settings window in light and dark, the
+    // calendar row at the top.
     void shootSettings(const QString& name) {
         const QString folder = qEnvironmentVariable("QIRO_SHOTS_DIR");
         Tokens* tokens = shell->tokens();
         if (folder.isEmpty() || !tokens)
             return;
+        QQuickItem* page = item(QStringLiteral("settingsView"));
+        QQuickItem* row = item(QStringLiteral("settings.calendar"));
+        const QPointF inPage = row->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+        page->setProperty("contentY", std::max(0.0, inPage.y() - 60));
+        QCoreApplication::processEvents();
         QDir().mkpath(folder);
         const bool wasDark = tokens->dark();
         for (const bool dark : {false, true}) {
