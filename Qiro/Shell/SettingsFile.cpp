@@ -19,12 +19,20 @@ void ensurePrivateSettingsFile() {
     const QString file = QSettings().fileName();
     if (file.isEmpty() || !file.startsWith(u'/'))
         return;
+    const QString folder = QFileInfo(file).absolutePath();
     try {
-        StoreFolderAccess::createPrivateFolder(QFileInfo(file).absolutePath());
+        StoreFolderAccess::createPrivateFolder(folder);
     } catch (const std::exception& e) {
         qCWarning(lcLaunch) << "Couldn't make the settings folder for" << file << ":" << e.what();
         return;
     }
+    // The program's own folder ("fernwick.com"), which an earlier run under a
+    // lax umask may have left open to others; the folders above it are not ours.
+    const QByteArray own = QFile::encodeName(folder);
+    struct stat mine {};
+    if (::lstat(own.constData(), &mine) == 0 && S_ISDIR(mine.st_mode) && mine.st_uid == ::geteuid() &&
+        (mine.st_mode & 07777) != 0700 && ::chmod(own.constData(), 0700) != 0)
+        qCWarning(lcLaunch) << "Couldn't make the settings folder owner-only:" << std::strerror(errno);
     const QByteArray path = QFile::encodeName(file);
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {

@@ -8,7 +8,8 @@
 namespace qiro {
 
 // Makes the file's missing folders 0700 and the file, when missing, empty and
-// 0600; an existing file of this user is set to 0600. Failures are logged.
+// 0600; an existing file of this user is set to 0600, and so is its own
+// folder to 0700 (not the folders above it). Failures are logged.
 // Call before the first write of a setting.
 void ensurePrivateSettingsFile();
 

@@ -586,9 +586,19 @@ TEST_F(Journeys, AppearanceTextSizeAndWindowPlaceKeptAcrossARestart) {
 // Started with an open umask (000), as a careless session may start it:
 // what Qiro writes is the owner's alone all the same. The store folder and
 // every file in it (the store and its journal, the view preferences, the
-// window's place kept at quit), the settings file, and the folders Qt keeps
-// its compiled QML and the real OpenGL render loop's shaders in.
+// window's place kept at quit), the settings file and its folder (left open
+// by an older version), and the folders Qt keeps its compiled QML and the
+// real OpenGL render loop's shaders in.
 TEST_F(Journeys, AtAnOpenUmaskEverythingQiroWritesIsTheOwnersAlone) {
+    // What an older version left open: its settings folder and file.
+    const QString settings = scratchPath() + QStringLiteral("/config/fernwick.com");
+    ASSERT_TRUE(QDir().mkpath(settings));
+    QFile old(settings + QStringLiteral("/Qiro.conf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("[General]\nopenAtLogin=false\n");
+    old.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(settings).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(old.fileName()).constData(), 0666), 0);
     setUmask(0);
     start();
     leaveStartPage();
@@ -609,7 +619,6 @@ TEST_F(Journeys, AtAnOpenUmaskEverythingQiroWritesIsTheOwnersAlone) {
     EXPECT_TRUE(QFileInfo::exists(storeFolder + QStringLiteral("/store.views.window.json")));
     EXPECT_TRUE(QFileInfo::exists(storeFolder + QStringLiteral("/store.views.json")));
     EXPECT_EQ(notOwnerOnly(storeFolder).join(u'\n').toStdString(), "");
-    const QString settings = scratchPath() + QStringLiteral("/config/fernwick.com");
     ASSERT_TRUE(QFileInfo::exists(settings + QStringLiteral("/Qiro.conf")));
     EXPECT_EQ(notOwnerOnly(settings).join(u'\n').toStdString(), "");
     // Qt's caches: the folders are the owner's, so what is in them is too.
