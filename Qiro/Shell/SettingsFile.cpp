@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -17,7 +18,10 @@ namespace qiro {
 
 void ensurePrivateSettingsFile() {
     const QString file = QSettings().fileName();
-    if (file.isEmpty() || !file.startsWith(u'/'))
+    // Qt picks the file once a process; a file outside the config folder of
+    // now (a test that moved it) is left alone.
+    const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (file.isEmpty() || !file.startsWith(u'/') || configHome.isEmpty() || !file.startsWith(configHome + u'/'))
         return;
     const QString folder = QFileInfo(file).absolutePath();
     try {

@@ -113,12 +113,15 @@ TEST_F(OwnerOnlyFiles, EverythingTheShellWritesIsOwnerOnlyUnderAnOpenUmask) {
     for (const QString& folder : {cacheHome, own, own + QStringLiteral("/qmlcache"), shaders})
         EXPECT_EQ(modeOf(folder), 0700) << folder.toStdString();
 
-    // The settings file, wherever this process keeps it.
+    // The settings file, when this process keeps it in this test's config
+    // folder (Qt picks it once a process; the journey at an open umask
+    // checks it in every run).
     const QString settings = QSettings().fileName();
-    ASSERT_TRUE(QFileInfo::exists(settings));
-    EXPECT_EQ(modeOf(settings), 0600) << settings.toStdString();
-    if (settings.startsWith(scratch.path()))
+    if (settings.startsWith(scratch.path())) {
+        ASSERT_TRUE(QFileInfo::exists(settings));
+        EXPECT_EQ(modeOf(settings), 0600) << settings.toStdString();
         EXPECT_EQ(modeOf(QFileInfo(settings).absolutePath()), 0700);
+    }
 }
 
 TEST_F(OwnerOnlyFiles, TheLoginItemAndTheFoldersItMakesAreOwnerOnlyUnderAnOpenUmask) {
