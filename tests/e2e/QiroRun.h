@@ -8,6 +8,7 @@
 
 #include "Accessibility.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QString>
 
@@ -29,6 +30,9 @@ public:
 
     // The umask the program starts with (none: the test's own).
     void setUmask(std::optional<mode_t> mask) { m_umask = mask; }
+    // Variables added to the program's environment at its start.
+    void setEnvironment(const QHash<QString, QString>& extra) { m_extraEnvironment = extra; }
+
     // Starts the program and waits until its window is on screen and in its
     // accessibility tree. False (with the log's end in `failure()`) otherwise.
     bool start();
@@ -58,6 +62,10 @@ public:
     bool waitGone(const std::function<bool(const Element&)>& match, int timeoutMs = 15000);
     Accessibility& accessibility() { return m_accessibility; }
 
+    // What the program runs with; another program started with it (a second
+    // launch, kiv-mcp) finds the same store, runtime folder and buses.
+    QProcessEnvironment environment() const;
+
     QString storeFolder() const;
     QString storeDatabase() const;
     QString home() const;
@@ -71,6 +79,7 @@ private:
     Accessibility m_accessibility;
     QString m_application;
     std::optional<mode_t> m_umask;
+    QHash<QString, QString> m_extraEnvironment;
 };
 
 // Matchers for waitFor.

@@ -70,10 +70,16 @@ Item {
         Accessible.name: row.name
         Accessible.checkable: true
         Accessible.checked: row.selected
-        ToolTip.text: row.name
-        ToolTip.visible: hovered
-        ToolTip.delay: 900
         onClicked: row.activated()
+
+        // A name cut short shows whole beside the row, never over the next one.
+        KivToolTip {
+            objectName: "projectNameTip"
+            text: row.name
+            visible: nameButton.hovered && nameText.truncated
+            delay: 900
+            beside: true
+        }
 
         contentItem: Item {
             Row {
@@ -101,6 +107,7 @@ Item {
                     }
                 }
                 Text {
+                    id: nameText
                     objectName: "projectRowName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(0, label.width - dotCell.width - count.width
