@@ -9,7 +9,6 @@
 #include "QiroCore/Rules/DayPlacement.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
