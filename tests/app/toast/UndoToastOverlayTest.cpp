@@ -298,6 +298,8 @@ TEST_F(UndoToastOverlayTest, Screenshots) {
 TEST(UndoToastInTheShell, TheMainWindowCarriesTheOverlayOverTheShellsModel) {
     QTemporaryDir scratch;
     test::ScopedEnv store("QIRO_STORE", QFile::encodeName(scratch.filePath(QStringLiteral("store.json"))));
+    // The shell prepares its settings file: in the scratch folder, not the owner's.
+    test::ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("config"))));
     test::FakePlatform fakes;
     AppShell shell(LaunchOptions{}, fakes.services(Instant::fromDateTime(QDateTime::currentDateTimeUtc())));
     shell.start();
