@@ -7,6 +7,7 @@
 #include "QiroCore/Foundation/IcuText.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Plural.h"
 
 #include <unicode/rbnf.h>
 
@@ -107,9 +108,9 @@ QString taskListSummary(const QList<QUuid>& ids, const TalkToolContext& context)
     for (qsizetype i = 0; i < phrases.size(); ++i) {
         const QString c = spelledCount(counts[i]);
         if (phrases[i] == u"needs you")
-            parts.append(c + (counts[i] == 1 ? QStringLiteral(" needs you") : QStringLiteral(" need you")));
+            parts.append(c + u' ' + plural::form(counts[i], u"needs you", u"need you"));
         else
-            parts.append(c + (counts[i] == 1 ? QStringLiteral(" is ") : QStringLiteral(" are ")) + phrases[i]);
+            parts.append(c + u' ' + plural::form(counts[i], u"is", u"are") + u' ' + phrases[i]);
     }
     QString project;
     const QUuid projectID = tasks.front().projectID();

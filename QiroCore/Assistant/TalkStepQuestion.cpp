@@ -5,6 +5,7 @@
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Plural.h"
 
 #include <QSet>
 
@@ -15,7 +16,8 @@ namespace {
 using A = AppCommandRegistry::Action;
 
 QString counted(qsizetype n, const char* one) {
-    return QString::number(n) + u' ' + QLatin1String(one) + (n == 1 ? QString() : QStringLiteral("s"));
+    const QString single = QLatin1String(one);
+    return plural::counted(n, single, single + u's');
 }
 
 QString quoted(const QString& title) {
