@@ -195,6 +195,8 @@ TEST_F(ConnectionPanelTest, SignInWithChatGPTOnlySaysWhatItsSettingsCardSays) {
     EXPECT_TRUE(runs->savedKeys.isEmpty());
     EXPECT_FALSE(model.connectionSaving());
     shoot(QStringLiteral("panel-key-light"));
+    tokens(*engine)->setDark(true);
+    shoot(QStringLiteral("panel-key-dark"));
 }
 
 }  // namespace

@@ -205,18 +205,15 @@ TEST_P(ReminderDisplays, ChipsFieldLineAndStoreAgree) {
     ASSERT_NO_FATAL_FAILURE(openInPane(task->id()));
     QQuickItem* rest = shown(QStringLiteral("fieldRestLine"));
     EXPECT_EQ(reminderChip(rest).toStdString(), c.chip) << "the pane's chip";
-    shoot(*shell, QStringLiteral("pane-reminder-") + QString::fromLatin1(c.name));
 
     // A click on the date chip, once the pane has slid in, opens the field line on the task's words.
     QQuickItem* date = findVisibleItem(rest, QStringLiteral("chip.date"));
     ASSERT_NE(date, nullptr);
-    QPoint last(-1, -1);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QPoint now = centre(date);
-        const bool still = now == last && window->contentItem()->contains(now);
-        last = now;
-        return still;
-    }, kPatience)) << "the pane never settled in the window";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rest->mapToScene(QPointF(rest->width(), 0)).x() <= window->width(); },
+                                kPatience))
+        << "the pane never settled in the window";
+    (void)QTest::qWaitFor([&] { return shown(QStringLiteral("captureOverlay")) == nullptr; }, kPatience);
+    shoot(*shell, QStringLiteral("pane-reminder-") + QString::fromLatin1(c.name));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(date));
     QQuickItem* field = waitFor(QStringLiteral("fieldLineField"));
     ASSERT_NE(field, nullptr) << "the chips opened no field line";
