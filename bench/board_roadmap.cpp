@@ -201,8 +201,8 @@ struct Timeline {
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nFlickable { width: 1600; height: 760 }", QUrl());
         flickable.reset(qobject_cast<QQuickItem*>(component.create()));
-        // A plain item here would have no contentXChanged: nothing would repaint on scroll.
-        Q_ASSERT(flickable && flickable->metaObject()->indexOfSignal("contentXChanged()") >= 0);
+        if (!flickable)
+            qFatal("No Flickable: %s", qPrintable(component.errorString()));
         grid.setSize(QSizeF(1600, 760));
         grid.setFlickable(flickable.get());
         grid.setModel(f.model.get());
