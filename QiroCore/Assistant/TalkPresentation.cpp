@@ -120,7 +120,7 @@ QString taskListSummary(const QList<QUuid>& ids, const TalkToolContext& context)
         if (const std::optional<Project> p = store.project(projectID))
             project = u' ' + p->name;
     return QStringLiteral("You have ") + spelledCount(tasks.size()) + project +
-           (tasks.size() == 1 ? QStringLiteral(" task") : QStringLiteral(" tasks")) + QStringLiteral(": ") +
+           u' ' + plural::form(tasks.size(), u"task", u"tasks") + QStringLiteral(": ") +
            text::formatList(parts) + u'.';
 }
 
