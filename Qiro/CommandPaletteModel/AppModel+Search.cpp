@@ -4,8 +4,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
-#include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Store/Store.h"
 
 namespace qiro {
 

@@ -5,11 +5,11 @@
 #include "Qiro/Platform/FileChooser.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Persistence/Files/TodoistCSVPreview.h"
 #include "QiroCore/Rules/ProjectTree.h"
 #include "QiroCore/Store/Store.h"
-#include "QiroCore/Foundation/Plural.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 
 #include "Qiro/Model/ModelLogging.h"
 #include "QiroCore/Foundation/Error.h"
-#include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Store/Store.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
-#include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Rules/PageSelection.h"
 
 namespace qiro {
 

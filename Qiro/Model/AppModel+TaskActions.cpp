@@ -7,9 +7,9 @@
 
 #include "Qiro/Model/CompletionHandoffs.h"
 
-#include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Platform/TaskClipboard.h"
+#include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/TaskMenuModel.h"
 #include "Qiro/Shell/TaskLink.h"
 #include "QiroCore/Foundation/Plural.h"

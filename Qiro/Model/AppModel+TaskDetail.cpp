@@ -9,9 +9,9 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 
 #include "Qiro/Rows/HandoffState.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/BriefDocument.h"
 #include "QiroCore/Store/Store.h"
-#include "QiroCore/Foundation/Plural.h"
 
 #include <QThread>
 

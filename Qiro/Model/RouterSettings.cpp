@@ -6,9 +6,9 @@
 #include "Qiro/Platform/PageOpener.h"
 #include "Qiro/Platform/WindowPresenter.h"
 #include "QiroCore/Foundation/MainThread.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
-#include "QiroCore/Foundation/Plural.h"
 
 #include <QCoreApplication>
 #include <QMetaEnum>

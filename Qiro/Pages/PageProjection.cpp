@@ -3,9 +3,9 @@
 
 #include "Qiro/Pages/PageProjection.h"
 
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Store/Store.h"
-#include "QiroCore/Foundation/Plural.h"
 
 #include <QHash>
 #include <QLocale>

@@ -2,8 +2,8 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/ModelChangeWatch.h"
-#include "QiroCore/Rules/ProjectTree.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Rules/ProjectTree.h"
 
 #include <QLocale>
 

@@ -19,9 +19,9 @@
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Store/Store.h"
-#include "QiroCore/Foundation/Plural.h"
 
 #include <QSet>
 

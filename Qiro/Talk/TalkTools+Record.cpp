@@ -11,8 +11,8 @@
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
-#include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QSet>
 

@@ -4,8 +4,8 @@
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkReplies.h"
-#include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Store/Store.h"
 
 namespace qiro::TaskChatReplies {
 

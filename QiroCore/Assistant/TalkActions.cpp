@@ -3,10 +3,10 @@
 #include "QiroCore/Assistant/TalkMatch.h"
 #include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkReplyText.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Store/Store.h"
-#include "QiroCore/Foundation/Plural.h"
 
 #include <QSet>
 

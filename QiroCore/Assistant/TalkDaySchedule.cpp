@@ -2,12 +2,12 @@
 
 #include "QiroCore/Assistant/TalkFreeTime.h"
 #include "QiroCore/Assistant/TalkReplyText.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Rules/DayScheduling.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Store/Store.h"
-#include "QiroCore/Foundation/Plural.h"
 
 #include <algorithm>
 #include <limits>

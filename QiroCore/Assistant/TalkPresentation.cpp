@@ -5,9 +5,9 @@
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkReplyText.h"
 #include "QiroCore/Foundation/IcuText.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
-#include "QiroCore/Foundation/Plural.h"
 
 #include <unicode/rbnf.h>
 

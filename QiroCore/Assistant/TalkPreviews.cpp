@@ -4,8 +4,8 @@
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
-#include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QHash>
 #include <algorithm>

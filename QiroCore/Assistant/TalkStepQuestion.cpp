@@ -3,9 +3,9 @@
 #include "QiroCore/Assistant/AppCommandRegistry.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
 #include "QiroCore/Assistant/TalkReplies.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
-#include "QiroCore/Foundation/Plural.h"
 
 #include <QSet>
 

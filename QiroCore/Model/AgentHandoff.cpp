@@ -1,8 +1,8 @@
 #include "QiroCore/Model/AgentHandoff.h"
 
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Model/Hasher.h"
 #include "QiroCore/Model/RecordJson.h"
-#include "QiroCore/Foundation/Plural.h"
 
 namespace qiro {
 

@@ -1,8 +1,8 @@
 #include "QiroCore/QuickAdd/FieldWords.h"
 
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Model/Hasher.h"
 #include "QiroCore/QuickAdd/QuickAddParser.h"
-#include "QiroCore/Foundation/Plural.h"
 
 #include <array>
 

@@ -6,10 +6,10 @@
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/RecoveredChanges.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/StoreWriterLink.h"
-#include "QiroCore/Foundation/Plural.h"
 
 namespace qiro {
 

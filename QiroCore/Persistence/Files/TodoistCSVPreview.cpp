@@ -1,8 +1,8 @@
 #include "QiroCore/Persistence/Files/TodoistCSVPreview.h"
 
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Parsing/DateParser.h"
 #include "QiroCore/Persistence/Files/CsvReader.h"
-#include "QiroCore/Foundation/Plural.h"
 
 #include <QHash>
 #include <QRegularExpression>
