@@ -1,21 +1,26 @@
 #include "Qiro/DataFiles/DataFiles.h"
 
+#include "Qiro/DataFiles/ImportJob.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Platform/FileChooser.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
-#include "QiroCore/Persistence/Files/TodoistCSVPreview.h"
 #include "QiroCore/Rules/ProjectTree.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <exception>
 #include <optional>
@@ -56,18 +61,6 @@ std::optional<QString> missingAfterSave(const QString& path, qint64 written) {
     return QStringLiteral("Kiv couldn't find the saved file %1 afterwards. Choose a folder you can write to and try "
                           "again.")
         .arg(quoted(QDir::toNativeSeparators(path)));
-}
-
-QByteArray readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("The file %1 couldn't be opened: %2.").arg(quoted(QFileInfo(path).fileName()),
-                                                                               file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("The file %1 couldn't be read: %2.").arg(quoted(QFileInfo(path).fileName()),
-                                                                             file.errorString()));
-    return bytes;
 }
 
 }  // namespace
@@ -114,8 +107,12 @@ void DataFiles::showFileError(const QString& message) {
 }
 
 QString DataFiles::importSummary(const Snapshot& document, const QStringList& warnings) {
-    QString summary = QStringLiteral("Add ") + QString::number(document.tasks.size()) + QStringLiteral(" tasks in ")
-                      + QString::number(document.projects.size())
+    return importSummary(document.tasks.size(), document.projects.size(), warnings);
+}
+
+QString DataFiles::importSummary(qsizetype tasks, qsizetype projects, const QStringList& warnings) {
+    QString summary = QStringLiteral("Add ") + QString::number(tasks) + QStringLiteral(" tasks in ")
+                      + QString::number(projects)
                       + QStringLiteral(
                           " separate projects. Existing tasks and projects stay in place. A local backup is "
                           "required and will be saved first. Readable dates, sections, comments and history are "
@@ -157,10 +154,31 @@ void DataFiles::exportData() {
         m_store->exportJSON(*path);
     } catch (const Error& error) {
         showFileError(error.userMessage());
+        return;
     } catch (const std::exception& error) {
         qCWarning(lcStorage) << "Export failed:" << error.what();
         showFileError(QStringLiteral("The export couldn't be written."));
+        return;
     }
+    if (!m_model || !m_store)
+        return;
+    const QString written = QFileInfo(*path).absoluteFilePath();
+    const QString sentence = exportedSentence(m_store->snapshot().tasks.size(), written);
+    if (!m_openFolder) {
+        m_model->showUndoToast(sentence, false);
+        return;
+    }
+    m_model->showActionToast(sentence, QStringLiteral("Show Folder"),
+                             [open = m_openFolder, folder = QFileInfo(written).absolutePath()] { open(folder); });
+}
+
+QString DataFiles::exportedSentence(qsizetype tasks, const QString& path) {
+    QString shown = QDir::toNativeSeparators(path);
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && home != QLatin1String("/") && path.startsWith(home + u'/'))
+        shown = QStringLiteral("~") + QDir::toNativeSeparators(path.mid(home.size()));
+    return QStringLiteral("Exported ") + QString::number(tasks)
+           + (tasks == 1 ? QStringLiteral(" task to ") : QStringLiteral(" tasks to ")) + quoted(shown);
 }
 
 void DataFiles::restoreBackup() {
@@ -179,45 +197,83 @@ void DataFiles::restoreBackup() {
     importFrom(*path, kRestoreQuestion, kRestoreLabel, false);
 }
 
+bool DataFiles::wait(const QString& title, const std::function<KivModal::Progress()>& poll) {
+    if (m_wait)
+        return m_wait(title, poll);
+    QEventLoop loop;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
+        if (poll().done)
+            loop.quit();
+    });
+    ticks.start(15);
+    if (!poll().done)
+        loop.exec();
+    return true;
+}
+
 void DataFiles::importFrom(const QString& path, const QString& question, const QString& confirmLabel,
                            bool csvAllowed) {
-    Snapshot document;
-    QStringList warnings;
-    // Everything that can fail is found out before the owner is asked.
-    try {
-        const QByteArray bytes = readWholeFile(path);
-        const QFileInfo info(path);
-        if (csvAllowed && info.suffix().toLower() == QLatin1String("csv")) {
-            TodoistCSVPreview preview =
-                TodoistCSVPreview::parse(bytes, info.completeBaseName(), m_store->now(), m_store->calendar());
-            document = std::move(preview.snapshot);
-            warnings = std::move(preview.warnings);
-        } else {
-            document = DataPortability::read(bytes);
-        }
-        (void)DataPortability::importCopies(document);  // the dry run
-    } catch (const Error& error) {
-        showFileError(error.userMessage());
-        return;
-    } catch (const std::exception& error) {
-        qCWarning(lcStorage) << "Reading a chosen file failed:" << error.what();
-        showFileError(PortabilityError::kUnsupportedFile);
+    const QFileInfo info(path);
+    const QString title = QStringLiteral("Importing ") + quoted(info.fileName());
+    std::optional<PreparedImport> prepared;
+    QString failure;
+    {
+        // Everything that can fail is found out before the owner is asked,
+        // off the main thread.
+        ImportJob job(path, csvAllowed && info.suffix().toLower() == QLatin1String("csv"), m_store->now(),
+                      m_store->calendar());
+        const bool finished = wait(title, [&] {
+            static const QString kPhases[] = {QStringLiteral("Reading the file\u2026"),
+                                              QStringLiteral("Checking its tasks and projects\u2026"),
+                                              QStringLiteral("Preparing the copies\u2026")};
+            return KivModal::Progress{kPhases[int(job.phase())], job.fraction(), true, job.done()};
+        });
+        if (!finished)
+            return;  // cancelled: the job stops on its own, nothing was changed
+        prepared = job.takeResult();
+        failure = job.failure();
+    }
+    if (!prepared) {
+        if (!failure.isEmpty())
+            showFileError(failure);
         return;
     }
+    // A large set of copies is freed on a worker when it is not added.
+    const auto discard = qScopeGuard([&] {
+        if (prepared)
+            QThreadPool::globalInstance()->start([doomed = std::move(*prepared)] {});
+    });
 
-    if (!confirm(question, importSummary(document, warnings), confirmLabel))
+    if (!confirm(question, importSummary(prepared->tasks, prepared->projects, prepared->warnings), confirmLabel))
         return;
     if (!m_store)
         return;
+    // Backup of the data as it was, then the copies, then one save, on the
+    // writer queue; the store takes the copies when the save is done.
+    const qsizetype count = prepared->copies.tasks.size();
+    bool done = false;
+    std::optional<QString> outcome;
     try {
-        // Backup of the data as it was, then the copies, then one save.
-        (void)m_store->importCopies(document);
+        m_store->beginImport(std::move(prepared->copies),
+                             [&done, &outcome](std::optional<QString> result) {
+                                 outcome = std::move(result);
+                                 done = true;
+                             });
     } catch (const Error& error) {
         showFileError(error.userMessage());
-    } catch (const std::exception& error) {
-        qCWarning(lcStorage) << "Import failed:" << error.what();
-        showFileError(QStringLiteral("The copies couldn't be added."));
+        return;
     }
+    prepared.reset();
+    const QPointer<Store> store = m_store;
+    wait(title, [&] {
+        // A store gone (the program is quitting) ends the wait: its callback never comes.
+        return KivModal::Progress{count == 1 ? QStringLiteral("Adding 1 copy\u2026")
+                                             : QStringLiteral("Adding %1 copies\u2026").arg(count),
+                                  -1, false, done || !store};
+    });
+    if (done && outcome)
+        showFileError(*outcome);
 }
 
 // MARK: Confirmations
@@ -272,7 +328,7 @@ void DataFiles::confirmDeleteTask(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store->task(taskID);
     if (!task)
         return;
-    if (!confirm(QStringLiteral("Delete ") + quoted(task->content()) + QStringLiteral("?"),
+    if (!confirm(QStringLiteral("Delete ") + quoted(text::shownPart(task->content(), text::kQuotedTitle)) + QStringLiteral("?"),
                  m_model->deletionDetail(taskID), QStringLiteral("Delete")))
         return;
     if (m_model)

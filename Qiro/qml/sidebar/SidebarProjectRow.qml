@@ -107,7 +107,9 @@ Item {
                                     - 3 * label.spacing - NavigationStyle.nameGap)
                     text: row.name
                     textFormat: Text.PlainText
-                    elide: Text.ElideRight
+                    // Cut in the middle: names that begin alike ("Client A –
+                    // Website", "… (imported 2)") keep the ends that tell them apart.
+                    elide: Text.ElideMiddle
                     maximumLineCount: 1
                     font.pixelSize: NavigationStyle.rowFont * Tokens.textScale
                     font.weight: row.selected ? Font.DemiBold : Font.Normal
