@@ -82,9 +82,9 @@ TEST_P(ExportFromTheMenu, WritesTheChosenFileOrSaysWhyNot) {
         QQuickItem* button = findItem(window, QStringLiteral("undoToastButton"));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->property("text").toString(), QStringLiteral("Show Folder"));
-        shoot(*shell, QStringLiteral("export-notice"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible() && button->y() >= 0; }, 5000));
         QTest::qWait(300);  // the card slides in before it takes a click
+        shoot(*shell, QStringLiteral("export-notice"));
         const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         ASSERT_EQ(fakes.urls->opened.size(), 1u) << "Show Folder opened nothing";
@@ -141,24 +141,22 @@ TEST_F(DataFilesShell, TwoImportsOfOneFileAreToldApartAndBringNoEmptyInbox) {
     QQuickWindow& window = *shell->mainWindow();
     QList<QQuickItem*> rows;
     for (const QString& copy : copies) {
-        QQuickItem* found = nullptr;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (!found && item->objectName() == QLatin1String("projectRowName") && item->isVisible()
-                && item->property("text").toString() == copy)
-                found = item;
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        ASSERT_TRUE(QTest::qWaitFor([&] { walk(window.contentItem()); return found != nullptr; }, 5000))
-            << "no sidebar row for " << copy.toStdString();
-        rows << found;
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return (row = findVisibleItem(window.contentItem(), QStringLiteral("projectRow_") + copy)) != nullptr;
+        }, 5000)) << "no sidebar row for " << copy.toStdString();
+        rows << test::findItem(row, QStringLiteral("projectNameButton"));
+        ASSERT_NE(rows.last(), nullptr);
     }
+    QTest::qWait(100);
     shoot(*shell, QStringLiteral("imported-twice"));
-    EXPECT_TRUE(rows[0]->property("truncated").toBool()) << "the names fit whole: nothing to tell apart";
+    QQuickItem* shownName = test::findItem(rows[0], QStringLiteral("projectRowName"));
+    ASSERT_NE(shownName, nullptr);
+    EXPECT_TRUE(shownName->property("truncated").toBool()) << "the names fit whole: nothing to tell apart";
     const QImage shot = window.grabWindow();
     const auto drawn = [&](QQuickItem* item) {
         const QRect box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
-        return shot.copy(box.translated(0, 0)).convertToFormat(QImage::Format_ARGB32);
+        return shot.copy(box).convertToFormat(QImage::Format_ARGB32);
     };
     QImage first = drawn(rows[0]);
     QImage second = drawn(rows[1]);
