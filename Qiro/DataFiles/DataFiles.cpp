@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QQmlEngine>
 #include <QScopeGuard>
@@ -269,7 +270,7 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
     wait(title, [&] {
         // A store gone (the program is quitting) ends the wait: its callback never comes.
         return KivModal::Progress{count == 1 ? QStringLiteral("Adding 1 copy\u2026")
-                                             : QStringLiteral("Adding %1 copies\u2026").arg(count),
+                                             : QStringLiteral("Adding %1 copies\u2026").arg(QLocale(QLocale::English).toString(count)),
                                   -1, false, done || !store};
     });
     if (done && outcome)

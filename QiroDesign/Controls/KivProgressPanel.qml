@@ -104,8 +104,9 @@ Window {
             text: "Cancel"
             role: KivButton.RoleCancel
             kind: KivButton.Quiet
+            // Shown throughout, so the card keeps its size; off while the
+            // work can no longer stop.
             enabled: panel.cancellable && !panel.cancelled
-            opacity: panel.cancellable ? 1 : 0
             onClicked: panel.cancel()
         }
 

@@ -31,11 +31,13 @@ Item {
     readonly property real fullHeight: session.tooLong
                                        ? shown.implicitHeight + 2 * DetailStyle.titlePadding
                                        : Math.max(sizer.implicitHeight + 2 * DetailStyle.titlePadding, reportedHeight)
+    readonly property real titleHeight: Math.min(fullHeight, Math.max(lineHeight + 2 * DetailStyle.titlePadding,
+                                                                      maximumHeight))
 
     signal committed()
     signal cancelled()
 
-    implicitHeight: Math.min(fullHeight, Math.max(lineHeight + 2 * DetailStyle.titlePadding, maximumHeight))
+    implicitHeight: titleHeight + (session.tooLong ? note.implicitHeight : 0)
     implicitWidth: 240
 
     // Keeps the caret's line in view when the title scrolls.
@@ -65,7 +67,8 @@ Item {
     Flickable {
         id: scroller
         objectName: "titleScroller"
-        anchors.fill: parent
+        width: parent.width
+        height: editor.titleHeight
         contentWidth: width
         contentHeight: editor.fullHeight
         // Only a title taller than the editor scrolls (and is clipped).
@@ -87,35 +90,24 @@ Item {
             font.weight: editor.pane ? Font.Bold : Font.Normal
         }
 
-        Column {
+        Text {
             id: shown
             objectName: "tooLongTitle"
             visible: session.tooLong
             y: DetailStyle.titlePadding
             width: parent.width
-            spacing: 6
-
-            Text {
-                width: parent.width
-                text: session.tooLong ? session.shownText : ""
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.pixelSize: editor.fontSize
-                font.weight: editor.pane ? Font.Bold : Font.Normal
-                color: Tokens.ink
-                // Only the beginning is laid out: a pane shows a handful of lines of it.
-                maximumLineCount: editor.pane ? 12 : 3
-                elide: Text.ElideRight
-            }
-            Text {
-                objectName: "tooLongTitleNote"
-                width: parent.width
-                text: "This title is too long to edit here. It is kept whole; only its beginning is shown."
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.pixelSize: Tokens.fontSizeSmall * Tokens.textScale
-                color: Tokens.secondaryInk
-            }
+            text: session.tooLong ? session.shownText : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: editor.fontSize
+            font.weight: editor.pane ? Font.Bold : Font.Normal
+            color: Tokens.ink
+            // Only its beginning is laid out, as many lines as the editor holds.
+            maximumLineCount: editor.pane
+                              ? Math.max(1, Math.min(12, Math.floor((editor.maximumHeight - 2 * DetailStyle.titlePadding)
+                                                                    / editor.lineHeight)))
+                              : 3
+            elide: Text.ElideRight
         }
 
         TaskInputField {
@@ -154,5 +146,32 @@ Item {
                 editor.cancelled()
             }
         }
+    }
+
+    // More of the title below: its last visible line fades into the pane.
+    Rectangle {
+        width: scroller.width
+        height: Math.min(editor.lineHeight, scroller.height / 3)
+        y: scroller.height - height
+        visible: scroller.interactive && scroller.contentY + scroller.height < scroller.contentHeight - 1
+        gradient: Gradient {
+            GradientStop { position: 0; color: Tokens.alpha(Tokens.background, 0) }
+            GradientStop { position: 1; color: Tokens.background }
+        }
+    }
+
+    Text {
+        id: note
+        objectName: "tooLongTitleNote"
+        visible: session.tooLong
+        y: editor.titleHeight
+        width: parent.width
+        topPadding: 2
+        bottomPadding: DetailStyle.titlePadding
+        text: session.tooLong ? "This title is too long to edit here. It is kept whole; only its beginning is shown." : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: Tokens.fontSizeSmall * Tokens.textScale
+        color: Tokens.secondaryInk
     }
 }

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -104,8 +105,8 @@ TEST_F(ImportFlowShell, ALargeFileIsImportedWhileTheWindowKeepsDrawing) {
     QObject::connect(modal, &KivModal::progressShown, modal, [&](QWindow* panel) {
         ++panels;
         if (panels == 1)
-            QTimer::singleShot(100, modal, [&, panel] {
-                if (auto* window = qobject_cast<QQuickWindow*>(panel); window && window->isVisible())
+            QTimer::singleShot(100, modal, [&, shown = QPointer<QWindow>(panel)] {
+                if (auto* window = qobject_cast<QQuickWindow*>(shown.data()); window && window->isVisible())
                     shootPanel(*window, QStringLiteral("import-progress"));
             });
     });
@@ -142,9 +143,10 @@ TEST_F(ImportFlowShell, CancelLeavesTheStoreItsFileAndBackupsAsTheyWere) {
     bool pressed = false;
     QObject::connect(modal, &KivModal::progressShown, modal, [&](QWindow* panel) {
         // Cancel as a person presses it, once the panel shows.
-        QTimer::singleShot(50, modal, [&, panel] {
-            auto* window = qobject_cast<QQuickWindow*>(panel);
-            ASSERT_NE(window, nullptr);
+        QTimer::singleShot(50, modal, [&, shown = QPointer<QWindow>(panel)] {
+            auto* window = qobject_cast<QQuickWindow*>(shown.data());
+            ASSERT_NE(window, nullptr) << "the panel went before it could be cancelled";
+            shootPanel(*window, QStringLiteral("import-reading"));
             QQuickItem* cancel = test::findItem(window->contentItem(), QStringLiteral("kivProgressCancel"));
             ASSERT_NE(cancel, nullptr);
             EXPECT_TRUE(cancel->isEnabled());
