@@ -6,9 +6,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qiro {
 
@@ -25,27 +32,42 @@ QString quoted(const QString& name) {
     return QStringLiteral("\u201C") + name + QStringLiteral("\u201D");
 }
 
+// Files above this are refused before anything is read: the largest real
+// exports and CSVs are tens of megabytes.
+constexpr qint64 kLargestFile = qint64(1) << 30;
+
+// Reads the chosen file whole. It is opened without blocking and without
+// following into anything but a regular file (a named pipe or a device
+// would hold the reading for good or never end), and read to its size.
 QByteArray readAll(const QString& path, ImportProgress& progress) {
-    QFile file(path);
     const QString name = QFileInfo(path).fileName();
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("The file %1 couldn't be opened: %2.").arg(quoted(name), file.errorString()));
-    const qint64 size = file.size();
-    QByteArray bytes;
-    // A device or pipe reports no size: it is read as it comes.
-    if (size > 0)
-        bytes.reserve(size);
-    for (;;) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw Error(QStringLiteral("The file %1 couldn't be opened: %2.")
+                        .arg(quoted(name), QString::fromLocal8Bit(std::strerror(errno))));
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        throw Error(QStringLiteral("%1 isn't a regular file, so Kiv can't import it.").arg(quoted(name)));
+    if (info.st_size > kLargestFile)
+        throw Error(QStringLiteral("The file %1 is larger than 1 GB, too large to import.").arg(quoted(name)));
+    const qsizetype size = qsizetype(info.st_size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < size) {
         progress.check();
-        const QByteArray chunk = file.read(kChunk);
-        if (file.error() != QFileDevice::NoError)
-            throw Error(QStringLiteral("The file %1 couldn't be read: %2.").arg(quoted(name), file.errorString()));
-        if (chunk.isEmpty())
-            break;
-        bytes.append(chunk);
-        if (size > 0)
-            progress.advance(ImportProgress::Phase::reading, kReadShare * std::min(1.0, double(bytes.size()) / double(size)));
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(std::min<qsizetype>(kChunk, size - got)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw Error(QStringLiteral("The file %1 couldn't be read: %2.")
+                            .arg(quoted(name), QString::fromLocal8Bit(std::strerror(errno))));
+        if (n == 0)
+            break;  // shorter than it was a moment ago
+        got += n;
+        progress.advance(ImportProgress::Phase::reading, kReadShare * double(got) / double(size));
     }
+    bytes.truncate(got);
     return bytes;
 }
 
