@@ -134,12 +134,10 @@ bool KivModal::runProgress(QQmlEngine& engine, QWindow* over, const QString& tit
         }
     });
     ticks.start();
-    while (!now.done && !cancelled) {
-        loop.exec(QEventLoop::DialogExec);
-        cancelled = panel && panel->property("cancelled").toBool();
-        if (!panel && root)
-            break;  // the window went without an answer
-    }
+    // One run of the loop: it ends when the work is done or cancelled, or at
+    // once when the application is quitting (then as cancelled).
+    loop.exec(QEventLoop::DialogExec);
+    cancelled = !now.done || (panel && panel->property("cancelled").toBool());
     ticks.stop();
     if (panel)
         panel->hide();
