@@ -6,10 +6,11 @@
 //   BM_MakeAgentEnvelope the envelope of a task with 30 comments of 2,000
 //                       characters, a 30,000-byte project brief and About me:
 //                       the worst case of the fitting (target: at most 1 ms).
-//   BM_CatchUpPage      one pass of the link's job over a 50-event page from a
-//                       transport in memory: the page checked and folded, the
-//                       runs handed over, the journal encoded and written to
-//                       /dev/shm, where fsync costs nothing (target: at most 2 ms).
+//   BM_CatchUpPage      one pass of the link's job over a 50-event page (runs
+//                       this device handed off) from a transport in memory:
+//                       the page checked and folded, the runs handed over,
+//                       the journal encoded and written to /dev/shm, where
+//                       fsync costs nothing (target: at most 2 ms).
 //   BM_EditPass         the edit pass over 200 running server hand-offs whose
 //                       words did not change (target: at most 0.5 ms).
 
@@ -21,12 +22,14 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Foundation/ThreadScheduler.h"
+#include "QiroCore/Handoff/AgentJournal.h"
 #include "QiroCore/Handoff/AgentLink.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -37,9 +40,22 @@ namespace {
 
 using namespace qiro;
 
+// The runs this device handed off in the catch-up benchmark: the link takes
+// events only for runs its journal queued.
+// A finished run stays in the journal until the application has shown it, so
+// every page can close the same runs again.
+AgentRun pageRun(std::int64_t i) {
+    AgentReply reply;
+    reply.kind = QStringLiteral("done");
+    reply.text = QStringLiteral("Signed the form and sent it back; nothing else is needed.");
+    return AgentRun{QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')),
+                    QStringLiteral("10000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')),
+                    QStringLiteral("done"), reply, std::nullopt};
+}
+
 // A transport that knows nothing: every other event page is the next 50 events,
-// each closing a run the owner has back ("yours"), and the page after it is
-// empty, so one pass of the job reads one full page and ends.
+// each closing one of 50 runs this device handed off ("done"), and the page
+// after it is empty, so one pass of the job reads one full page and ends.
 class PageTransport final : public AgentTransport {
 public:
     QCoro::Task<void> enroll(QString, CancelToken) override { co_return; }
@@ -47,19 +63,13 @@ public:
     QCoro::Task<QByteArray> talk(QString, CancelToken) override { co_return {}; }
     QCoro::Task<QList<AgentListItem>> list(AgentListRequest, CancelToken) override { co_return {}; }
     QCoro::Task<BriefEdit> briefEdit(QString, QString, QString, CancelToken) override { co_return BriefEdit{}; }
-    QCoro::Task<QList<AgentEvent>> events(std::int64_t after, CancelToken) override {
-        QList<AgentEvent> page;
+    QCoro::Task<AgentEventPage> events(std::int64_t after, CancelToken) override {
+        AgentEventPage page;
         m_full = !m_full;
         if (!m_full)
             co_return page;
-        for (std::int64_t i = 1; i <= 50; ++i) {
-            AgentReply reply;
-            reply.kind = QStringLiteral("yours");
-            reply.text = QStringLiteral("This one needs you: the form asks for a signature.");
-            page.append(AgentEvent{after + i, AgentRun{AgentCommand::newIdentifier(),
-                                                       QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                                       QStringLiteral("yours"), reply, std::nullopt}});
-        }
+        for (std::int64_t i = 1; i <= 50; ++i)
+            page.events.append(AgentEvent{after + i, pageRun(i), {}});
         co_return page;
     }
     QCoro::Task<void> listen(AgentPushAction, CancelToken) override { co_return; }
@@ -163,6 +173,13 @@ void BM_CatchUpPage(benchmark::State& state) {
     AgentLink::Services services;
     services.scheduler = scheduler;
     qsizetype applied = 0;
+    AgentJournal handed;
+    for (std::int64_t i = 1; i <= 50; ++i)
+        handed.runs.insert(pageRun(i).runId, pageRun(i));
+    QFile journal(folder.filePath(QStringLiteral("runs-v2.json")));
+    if (!journal.open(QIODevice::WriteOnly) || journal.write(handed.encoded()) < 0)
+        state.SkipWithError("the journal could not be written");
+    journal.close();
     std::shared_ptr<AgentLink> link = AgentLink::create(
         folder.filePath(QStringLiteral("runs-v2.json")), std::nullopt, std::nullopt,
         std::make_shared<PageTransport>(),

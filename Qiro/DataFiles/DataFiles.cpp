@@ -7,6 +7,7 @@
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
+#include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Rules/ProjectTree.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Text.h"
@@ -24,7 +25,10 @@
 #include <QTimer>
 
 #include <exception>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qiro {
 
@@ -188,7 +192,9 @@ void DataFiles::restoreBackup() {
     const std::optional<QString> folder = m_store->backupsFolder();
     if (!folder)
         return;
-    if (!QDir().mkpath(*folder)) {
+    try {
+        StoreFolderAccess::createPrivateFolder(*folder);  // the owner's alone, like the store's folder
+    } catch (const std::exception&) {
         showFileError(QStringLiteral("The folder %1 couldn't be created.").arg(quoted(QDir::toNativeSeparators(*folder))));
         return;
     }
@@ -395,8 +401,19 @@ void DataFiles::exportProjectMarkdown(const QUuid& projectID) {
     if (!path || path->isEmpty() || !m_store)
         return;
     const QByteArray text = m_store->projectMarkdown(projectID).toUtf8();
+    // A new file is the owner's alone, as the JSON export is, whatever the
+    // umask (QSaveFile keeps the mode of the file it replaces).
+    const QByteArray native = QFile::encodeName(*path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool created = fd >= 0;
+    if (created) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     QSaveFile file(*path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (created)
+            QFile::remove(*path);
         showFileError(QStringLiteral("The file %1 couldn't be saved: %2.")
                           .arg(quoted(QFileInfo(*path).fileName()), file.errorString()));
         return;

@@ -10,6 +10,8 @@
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/StoppedRun.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskChat/TaskContext.h"
@@ -59,6 +61,47 @@ void countTurn(AppModel& model, const QUuid& taskID) {
     model.modifyHandoffDraft(taskID, [](HandoffDraft& d) { ++d.localTurns; });
 }
 
+// The task changes a run made are the assistant's, like a Talk turn's: the
+// conversation keeps them on one line with their Undo, so "undo" in Talk
+// takes them back (the task's record keeps its own Undo of each too). The
+// run's outcome line, when the conversation just heard it, becomes that line.
+void keepChangesForTalk(AppModel& model, const QUuid& taskID, const QSet<QUuid>& commentsBefore,
+                        qsizetype transcriptBefore) {
+    QList<TalkMessage> changes;
+    QStringList said;
+    for (const Comment& c : model.store().comments(taskID)) {
+        if (commentsBefore.contains(c.id) || c.author != Comment::Author::agent)
+            continue;
+        if (std::optional<TalkEffect> effect = TaskChatSession::of(model).effect(c.id)) {
+            TalkMessage change = TalkMessage::reply(c.body);
+            change.effect = std::move(effect);
+            changes.append(std::move(change));
+            said << c.body;
+        }
+    }
+    const std::optional<TaskItem> task = model.store().task(taskID);
+    if (changes.isEmpty() || !task)
+        return;
+    TalkMessage line = TalkMessage::reply(task->content() + QStringLiteral(" · ") + said.join(QLatin1Char(' ')));
+    // One change keeps its own effect (its hand-off record stays where the
+    // task's record finds it too); several are merged into one Undo.
+    line.effect = changes.size() == 1 ? changes.first().effect : mergedEffect(changes, model);
+    line.tasks = {taskID};
+    line.resultKind = QStringLiteral("outcome");
+    model.talk()->modifyArchive([&](TalkArchive& archive) {
+        QList<TalkMessage>& messages = archive.messages;
+        const bool heardOutcome = messages.size() == transcriptBefore + 1 && !messages.last().owner &&
+                                  !messages.last().effect && messages.last().tasks == QList<QUuid>{taskID};
+        if (heardOutcome) {
+            line.id = messages.last().id;
+            messages.last() = std::move(line);
+        } else {
+            messages.append(std::move(line));
+        }
+    });
+    model.saveViewPreferences();
+}
+
 // The reply ends the run: the task tools' changes, or the model's own outcome.
 //
 // The task changes were decided on text the owner never saw (research, the
@@ -73,11 +116,16 @@ void finishWithReply(AppModel& model, DirectRuns& runs, const DirectRunArgs& arg
         runs.applyHandoffUpdate(args.taskID, reply.outcome, reply.text, std::nullopt, false,
                                 openRouterRun ? std::optional<OpenRouterSources>(reply.sources) : std::nullopt);
     } else {
+        const qsizetype transcriptBefore = model.talk()->archive().messages.size();
         runs.applyHandoffUpdate(args.taskID, AgentHandoff::Outcome::yours(kChangesInRecord), std::nullopt,
                                 std::nullopt, true, std::nullopt);
+        QSet<QUuid> commentsBefore;
+        for (const Comment& c : model.store().comments(args.taskID))
+            commentsBefore.insert(c.id);
         TalkIntent changes = *reply.taskIntent;
         changes.origin = TalkIntent::Origin::runOutcome;
-        runTaskChatTools(model, std::move(changes), words.value_or(QString()), args.taskID);
+        runTaskChatTools(model, std::move(changes), DirectRunText::ownersOwn(words.value_or(QString())), args.taskID);
+        keepChangesForTalk(model, args.taskID, commentsBefore, transcriptBefore);
     }
     runs.removeJob(args.taskID, args.serial);
 }
@@ -108,7 +156,39 @@ QString ownerWords(const std::optional<QString>& previous, const QStringList& ad
     if (previous)
         parts << *previous;
     parts << added;
-    return QString::fromUtf8(text::utf8Tail(parts.join(QStringLiteral("\n\n")), kOwnerWordsBytes));
+    const QString whole = parts.join(QStringLiteral("\n\n"));
+    QString kept = QString::fromUtf8(text::utf8Tail(whole, kOwnerWordsBytes));
+    // A line cut at its start could be Kiv's quoted words without their mark.
+    if (kept.size() < whole.size() && whole[whole.size() - kept.size() - 1] != u'\n') {
+        const qsizetype end = kept.indexOf(u'\n');
+        kept = end < 0 ? QString() : kept.mid(end + 1);
+    }
+    return kept;
+}
+
+namespace {
+
+const QString kKivAsked = QStringLiteral("Kiv asked: ");
+const QString kOwnerChose = QStringLiteral("Owner chose: ");
+
+QString oneLine(const QString& text) {
+    return text.simplified();
+}
+
+}  // namespace
+
+QString questionAnswer(const QString& question, const QString& choice) {
+    return kKivAsked + QString::fromUtf8(text::utf8Prefix(oneLine(question), 600)) + u'\n' + kOwnerChose + oneLine(choice);
+}
+
+QString ownersOwn(const QString& words) {
+    QStringList kept;
+    for (const QString& line : words.split(u'\n')) {
+        if (line.startsWith(kKivAsked))
+            continue;
+        kept << (line.startsWith(kOwnerChose) ? line.mid(kOwnerChose.size()) : line);
+    }
+    return kept.join(u'\n');
 }
 
 }  // namespace DirectRunText

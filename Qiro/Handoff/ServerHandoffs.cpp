@@ -5,6 +5,8 @@
 
 #include "Qiro/Handoff/ServerHandoffs.h"
 
+#include "QiroCore/Assistant/TalkLocalPhrases.h"
+
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
@@ -125,7 +127,7 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
         const bool working = std::holds_alternative<AgentHandoff::Working>(draft->flow.state());
         if (reply.kind == QLatin1String("plan")) {
             if (working)
-                m_model.recordHandoffResult(reply.text, taskID, std::nullopt, std::nullopt, false, false);
+                showProgress(taskID, reply.text);
             continue;
         }
         if (reply.kind == QLatin1String("propose")) {
@@ -178,6 +180,22 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
             });
         }
     }
+}
+
+void ServerHandoffs::showProgress(const QUuid& taskID, const QString& text) {
+    // One progress line per hand-off that updates in place while nothing is
+    // said after it, however often the server reports.
+    const auto line = m_progressLines.constFind(taskID);
+    const QList<Comment> comments = store().comments(taskID);
+    if (line != m_progressLines.cend() && !comments.isEmpty() && comments.last().id == *line) {
+        if (comments.last().body != text.trimmed())
+            store().reviseComment(taskID, *line, text);
+        return;
+    }
+    m_model.recordHandoffResult(text, taskID, std::nullopt, std::nullopt, false, false);
+    const QList<Comment> now = store().comments(taskID);
+    if (!now.isEmpty() && now.last().author == Comment::Author::agent && now.last().body == text.trimmed())
+        m_progressLines.insert(taskID, now.last().id);
 }
 
 bool ServerHandoffs::ownerAnsweredReply(const QUuid& taskID, const AgentReply& reply) const {
@@ -333,30 +351,7 @@ void ServerHandoffs::postHandoffTalkLine(const QUuid& taskID, const AgentHandoff
 }
 
 std::optional<TalkIntent> ServerHandoffs::startOnCommand(const QString& text) const {
-    const QString trimmed = text.trimmed();
-    if (!trimmed.toLower().startsWith(QStringLiteral("start on ")))
-        return std::nullopt;
-    const QString name = trimmed.mid(9);
-    const TaskItem* match = nullptr;
-    for (const TaskItem& task : store().snapshot().tasks) {
-        if (task.isCompleted() || store().isProjectArchived(task.projectID()))
-            continue;
-        if (text::localizedCompare(task.content().toLower(), name.toLower()) != 0)
-            continue;
-        if (match)
-            return std::nullopt;
-        match = &task;
-    }
-    if (!match)
-        return std::nullopt;
-    TalkOperation operation;
-    operation.action = AppCommandRegistry::Action::agentStart;
-    operation.scope = TalkOperation::Scope::named;
-    operation.target = match->content();
-    TalkIntent intent;
-    intent.kind = TalkIntent::Kind::tools;
-    intent.operations = {operation};
-    return intent;
+    return TalkLocalPhrases::startOnIntent(text, store());
 }
 
 void ServerHandoffs::continuePausedDirectRun(const QUuid& taskID) {

@@ -54,6 +54,9 @@ public:
     // MARK: Runs and outcomes (ServerHandoffs.cpp)
 
     void applyAgentRuns(const QList<AgentRun>& runs);
+    // A server's progress report ("plan"): the task's progress line, added
+    // once and then updated in place while it is the task's latest comment.
+    void showProgress(const QUuid& taskID, const QString& text);
     // `always` false keeps the comment from repeating the last one (server runs).
     void applyHandoffUpdate(const QUuid& taskID, const AgentHandoff::Outcome& outcome,
                             const std::optional<QString>& text, const std::optional<OpenRouterFailure>& failure,
@@ -105,6 +108,7 @@ private:
     std::shared_ptr<AgentLink> m_agentLink;
     QHash<QUuid, QString> m_agentRuns;
     QHash<QUuid, QString> m_agentWords;
+    QHash<QUuid, QUuid> m_progressLines;  // task id -> its progress comment
     AgentJobChain m_agentJob;
     bool m_routerSignInRefused = false;
 };

@@ -293,8 +293,15 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         case Qt::Key_Tab:
             if (!model->paneShown())
                 return false;
-            if (perform)
-                model->setPaneFocus();
+            // Into the pane at its first control (the header's project chip
+            // for a task), the way Shift+Tab comes back out of it; only a pane
+            // the chain does not reach asks its field to take the keyboard.
+            if (perform) {
+                if (QQuickItem* to = ListTabStops::next(m_window->activeFocusItem(), true))
+                    enterStop(to, true);
+                else
+                    model->setPaneFocus();
+            }
             return true;
         case Qt::Key_Escape:
             if (!model->selectedTasks().isEmpty()) {

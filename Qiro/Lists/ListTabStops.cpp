@@ -43,11 +43,39 @@ QList<QQuickItem*> headerStops(QQuickItem* list) {
 }
 
 // The first item of the chain from the list, either way, that lies outside
-// it; none when the chain comes back round.
+// it; none when the chain comes back round. Forward is read off the
+// backward chain: Qt's own forward chain passes over the inside of a focus
+// scope that has had the keyboard before (the side pane's detail), which
+// its backward chain goes through, so the two ways would not be one path.
 QQuickItem* pastList(QQuickItem* list, bool forward) {
     QSet<QQuickItem*> visited;
-    for (QQuickItem* c = list->nextItemInFocusChain(forward); c && c != list && !visited.contains(c);
-         c = c->nextItemInFocusChain(forward)) {
+    if (!forward) {
+        for (QQuickItem* c = list->nextItemInFocusChain(false); c && c != list && !visited.contains(c);
+             c = c->nextItemInFocusChain(false)) {
+            visited.insert(c);
+            if (!within(c, list))
+                return c;
+        }
+        return nullptr;
+    }
+    // Backward round the chain until it comes back into the list: the last
+    // item outside it on the way is the one forward reaches first.
+    QQuickItem* last = nullptr;
+    for (QQuickItem* c = list->nextItemInFocusChain(false); c && !visited.contains(c);
+         c = c->nextItemInFocusChain(false)) {
+        visited.insert(c);
+        if (!within(c, list))
+            last = c;
+        else if (last)
+            return last;
+        if (c == list)
+            break;
+    }
+    if (last)
+        return last;
+    visited.clear();
+    for (QQuickItem* c = list->nextItemInFocusChain(true); c && c != list && !visited.contains(c);
+         c = c->nextItemInFocusChain(true)) {
         visited.insert(c);
         if (!within(c, list))
             return c;

@@ -146,17 +146,4 @@ QList<QUuid> TaskList::matchingIDs(const QList<TaskListEntry>& entries, const QS
     return order;
 }
 
-QList<TaskItem> TaskList::rowPeers(AppModel& model, const TaskItem& task, const QList<TaskItem>& listed) {
-    const std::optional<QUuid> parent = task.parentID();
-    if (!parent)
-        return listed;
-    const QSet<QUuid>& display = model.currentProjection()->display();
-    QList<TaskItem> peers;
-    for (const TaskItem& child : model.store().children(*parent)) {
-        if (display.contains(child.id()))
-            peers.append(child);
-    }
-    return peers;
-}
-
 }  // namespace qiro

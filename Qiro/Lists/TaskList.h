@@ -32,10 +32,6 @@ QList<TaskListEntry> entries(AppModel& model, const QList<TaskItem>& tasks, cons
 // The ids of `entries` that are in `ids`, in entry order.
 QList<QUuid> matchingIDs(const QList<TaskListEntry>& entries, const QSet<QUuid>& ids);
 
-// The tasks a row reorders among: the list's own input for a top-level task,
-// else its parent's children that the page displays.
-QList<TaskItem> rowPeers(AppModel& model, const TaskItem& task, const QList<TaskItem>& listed);
-
 }  // namespace TaskList
 
 }  // namespace qiro

@@ -312,6 +312,15 @@ QString TaskListModel::rowKey(int row) {
     return row >= 0 && row < current.size() ? keyText(current.at(row)) : QString();
 }
 
+int TaskListModel::rowOfKey(const QString& key) {
+    const QList<PageRow>& current = rows();
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (keyText(current.at(i)) == key)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 QStringList TaskListModel::peersOf(int row) {
     const QList<PageRow>& current = rows();
     if (row < 0 || row >= current.size() || current.at(row).kind != PageRow::Kind::task)

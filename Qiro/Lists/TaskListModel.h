@@ -95,8 +95,14 @@ public:
     Q_INVOKABLE int addRowFrom(int row);
     // The stable key of `row` ("" out of range), as the key role gives it.
     Q_INVOKABLE QString rowKey(int row);
-    // The tasks shown beside the task of `row` (its drop peers): the tasks of
-    // its block (between headings) with the same parent, in list order.
+    // The row whose key is `key` now, -1 when no row has it.
+    Q_INVOKABLE int rowOfKey(const QString& key);
+    // The tasks a drop on the task of `row` lands among, in list order: the
+    // tasks its list (a block between headings: a section, a day, the page)
+    // shows with the same parent. For a subtask these are its parent's
+    // displayed children in child order; for a top-level task, the list's
+    // top-level tasks (a subtask the list also lists is never a peer of
+    // top-level rows: renumbering it among them would reorder its siblings).
     Q_INVOKABLE QStringList peersOf(int row);
     // The rows now, brought up to date first.
     const QList<PageRow>& rows();

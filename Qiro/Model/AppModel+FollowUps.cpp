@@ -6,6 +6,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/DirectRuns/DirectRunTurn.h"
+
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Platform/TaskClipboard.h"
 #include "Qiro/Rows/HandoffState.h"
@@ -75,7 +77,7 @@ void AppModel::answerHandoffQuestion(const QUuid& taskID, qint64 index) {
     if (sendsHandoffsToServer())
         m_runs->answerHandoff(taskID, index);
     else
-        m_runs->startDirectRun(taskID, question->text + QLatin1Char('\n') + QStringLiteral("Owner chose: ") + choice);
+        m_runs->startDirectRun(taskID, DirectRunText::questionAnswer(question->text, choice));
 }
 
 void AppModel::sendOwnerWords(const QString& words, const QUuid& taskID) {

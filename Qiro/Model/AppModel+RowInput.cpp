@@ -26,7 +26,10 @@ void AppModel::followRowInputs() {
     const auto bump = [this] { bumpRowRevision(); };
     connect(&m_store, &Store::snapshotChanged, this, bump);
     connect(m_handoffState.get(), &HandoffState::changed, this, bump);
-    for (auto signal : {&AppModel::pendingCompletionsChanged, &AppModel::selectedTasksChanged,
+    // The clock's minute is an input too: a due time passing makes a row
+    // overdue, midnight makes "Tomorrow" today; every view reading the rows'
+    // inputs (rows, cards, boards, the day page, the panels) follows it.
+    for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::pendingCompletionsChanged, &AppModel::selectedTasksChanged,
                         &AppModel::editingTaskChanged, &AppModel::landedTaskChanged, &AppModel::landingIDChanged,
                         &AppModel::isInteractiveChanged, &AppModel::destinationChanged, &AppModel::viewOptionsChanged,
                         &AppModel::savedFiltersChanged, &AppModel::openTaskChanged,

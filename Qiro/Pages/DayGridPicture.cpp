@@ -17,9 +17,12 @@ using T = Tokens::Theme;
 
 namespace {
 
+// Below this width an event's lane has no room for the title beside its time.
+constexpr double kNarrowEvent = 200;
+
 void drawBlock(const DayGridPicture& picture, DayGridCanvas& canvas, const DayGridPicture::Block& b) {
     const auto colour = [&](T role) { return Tokens::theme(role, picture.dark); };
-    const QRectF r = blockRect(b.span, picture.width);
+    const QRectF r = blockRect(b.span, picture.width, b.lane);
     const bool shortBlock = isShort(b.span);
     const bool past = b.span.end <= picture.now;
     const double t = shortBlock ? r.top() : r.top() + 8;
@@ -76,11 +79,20 @@ void DayGridPicture::draw(DayGridCanvas& canvas) const {
     }
     // 3. Events.
     for (const Event& event : events) {
-        const QRectF r = blockRect(event.span, w);
+        const QRectF r = blockRect(event.span, w, event.lane);
         canvas.fillRounded(r, colour(T::Surface));
-        canvas.text(QRectF(r.left() + 40, r.top() + 8, r.width() - 122, 20), event.title, 14,
-                    colour(event.span.end <= now ? T::FaintInk : T::SecondaryInk));
-        canvas.text(QRectF(r.right() - 76, r.top() + 8, 71, 18), event.startText, 12, colour(T::FaintInk));
+        const QColor titleInk = colour(event.span.end <= now ? T::FaintInk : T::SecondaryInk);
+        if (r.width() >= kNarrowEvent) {
+            canvas.text(QRectF(r.left() + 40, r.top() + 8, r.width() - 122, 20), event.title, 14, titleInk);
+            canvas.text(QRectF(r.right() - 76, r.top() + 8, 71, 18), event.startText, 12, colour(T::FaintInk));
+        } else {
+            // A lane too narrow for the title beside the time: the title
+            // from the lane's edge, the time under it where there is room.
+            const double inner = std::max(r.width() - 16, 0.0);
+            canvas.text(QRectF(r.left() + 8, r.top() + 8, inner, 20), event.title, 14, titleInk);
+            if (r.height() >= 46)
+                canvas.text(QRectF(r.left() + 8, r.top() + 26, inner, 18), event.startText, 12, colour(T::FaintInk));
+        }
     }
     // 4. Blocks; the preview (or the block being named) comes last.
     for (const Block& block : blocks)

@@ -8,6 +8,7 @@
 // `draw` is pure: any thread, any number at once.
 
 #include "Qiro/Pages/DayGridCanvas.h"
+#include "Qiro/Pages/DayGridLanes.h"
 #include "QiroCore/Rules/DayPlan.h"
 
 #include <QColor>
@@ -25,9 +26,11 @@ struct DayGridPicture {
         DaySpan span;
         QString title;
         QString startText;
+        DayGridLane lane;
     };
     struct Block {
         DaySpan span;
+        DayGridLane lane;
         std::optional<QString> ghostLabel;  // a placeholder's label; none for a task block
         bool taskFound = false;             // a task block whose task is in the store
         QString title;

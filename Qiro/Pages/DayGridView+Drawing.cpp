@@ -74,15 +74,19 @@ DayGridPicture DayGridView::picture() const {
         out.hourLabels.append(hourText(480 + i));
     out.now = currentMinute();
     out.nowText = timeText(out.now);
+    const Lanes laid = lanes();
     out.events.reserve(m_events.size());
-    for (const DayEvent& event : m_events)
-        out.events.append({event.span, event.title, timeText(event.span.start)});
+    for (qsizetype i = 0; i < m_events.size(); ++i) {
+        const DayEvent& event = m_events.at(i);
+        out.events.append({event.span, event.title, timeText(event.span.start), laid.events.at(i)});
+    }
     const std::optional<DayBlock> resizing = activeResizeBlock();
     const QList<DayBlock> shown = shownBlocks();
     out.blocks.reserve(shown.size());
     for (const DayBlock& b : shown) {
         DayGridPicture::Block block;
         block.span = b.span;
+        block.lane = laid.of(b);
         block.ghostLabel = b.ghostText();
         block.preview = m_preview && m_preview->id == b.id;
         block.hovered = m_hovered && *m_hovered == b.id;

@@ -61,9 +61,12 @@ std::optional<DayGridView::DropTarget> DayGridView::dropTarget(const QString& te
 void DayGridView::setLanding(const std::optional<DaySpan>& landing) {
     if (m_landing == landing)
         return;
+    const bool wasShown = m_landing.has_value();
     m_landing = landing;
     layoutCheckboxes();
     repaint();
+    if (wasShown != m_landing.has_value())
+        Q_EMIT landingShownChanged();
 }
 
 bool DayGridView::dragMoved(const QString& text, QPointF point) {
@@ -87,7 +90,14 @@ bool DayGridView::dropped(const QString& text, QPointF point) {
     QList<DaySpan> busy;
     for (const DayEvent& event : std::as_const(m_events))
         busy.append(event.span);
-    const bool placed = m_model->store().placeBlock(block, busy);
+    const auto placeIt = [&] { return m_model->store().placeBlock(block, busy); };
+    // A block already on the day that lands elsewhere is one Undo step; a
+    // task placed anew can go back to To place by a drag.
+    const bool moved = target->dragged && target->dragged->span != target->span;
+    const bool placed = moved ? m_model->undoableEdit(QStringLiteral("Move block"),
+                                                      QStringLiteral("Block moved to ") + timeText(target->span.start),
+                                                      placeIt)
+                              : placeIt();
     if (placed)
         m_removed.reset();
     else

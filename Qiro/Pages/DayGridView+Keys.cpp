@@ -142,6 +142,7 @@ void DayGridView::gridUndo() {
 
 QList<DayGridView::BlockAccessible> DayGridView::blockAccessibles() const {
     QList<BlockAccessible> out;
+    const Lanes laid = lanes();
     for (const DayBlock& b : m_blocks) {
         QString title;
         if (const std::optional<QString> label = b.ghostText()) {
@@ -153,7 +154,7 @@ QList<DayGridView::BlockAccessible> DayGridView::blockAccessibles() const {
         const QString name = title + QStringLiteral(", ") + spanText(b.span.start, b.span.end) + QStringLiteral(", ")
             + (b.kind.isGhost() ? QStringLiteral("placeholder") : QStringLiteral("task"));
         out.append(BlockAccessible{
-            b, name, blockRect(b.span, width()),
+            b, name, blockRect(b.span, width(), laid.of(b)),
             {b.kind.isGhost() ? QStringLiteral("Make it a task") : QStringLiteral("Make it a placeholder"),
              QStringLiteral("Open")}});
     }

@@ -1,10 +1,12 @@
 // The day grid under the mouse: hover and the resize cursor, drawing a new
-// block, resizing, moving a placeholder, dragging a task block out, clicks,
+// block, resizing, moving a placeholder, carrying a task block (to a new
+// time on the grid, or out of it), clicks,
 // the placeholder's × and the removed-block strip's Undo; the autoscroll of
 // the page while a gesture's pointer is near its top or bottom edge.
 
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Boards/BoardSizes.h"
+#include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Rules/BoardRules.h"
@@ -96,8 +98,9 @@ void DayGridView::press(QPointF point, Qt::KeyboardModifiers modifiers) {
         }
     } else {
         m_selected = b->id;
-        const QRectF r = blockRect(b->span, width());
-        if (DayGridGeometry::contains(resizeEdgeRect(b->span, width()), point)) {
+        const DayGridLane lane = lanes().of(*b);
+        const QRectF r = blockRect(b->span, width(), lane);
+        if (DayGridGeometry::contains(resizeEdgeRect(b->span, width(), lane), point)) {
             m_interaction = Interaction{Gesture::resize, *b};
             m_dragOffset = minuteAt(point.y()) - double(b->span.end);
             m_resizeStopped = false;
@@ -115,6 +118,9 @@ void DayGridView::press(QPointF point, Qt::KeyboardModifiers modifiers) {
 void DayGridView::dragTo(QPointF p) {
     if (m_dragBlock) {
         moveProxy(p);
+        // The grid keeps the pointer while its own block is carried: it
+        // shows the landing itself wherever the pointer is over it.
+        followOwnDrag(p);
         return;
     }
     if (!m_interaction || QLineF(m_anchor, p).length() <= kThreshold)
@@ -164,8 +170,12 @@ void DayGridView::dragTo(QPointF p) {
 void DayGridView::release(QPointF p) {
     stopAutoscroll();
     if (m_dragBlock) {
-        // The press that carried a task block out ends its drag where it is.
-        Q_EMIT dropRequested();
+        // Released over the grid: the block lands here. Elsewhere the drag
+        // drops where it is (the To place list takes the block off the day).
+        if (ownsPoint(p))
+            dropped(DayBlockDragText::forBlock(m_dragBlock->id), p);
+        else
+            Q_EMIT dropRequested();
         dragSessionEnded();
         return;
     }
@@ -235,17 +245,21 @@ void DayGridView::followPointer(QPointF scenePoint) {
 }
 
 double DayGridView::autoscrollSpeed() const {
-    // A task block carried out of the grid is the drag session's, not ours;
-    // within the drag threshold nothing moves at all.
-    if (!m_interaction || m_dragBlock || !m_scroller)
+    // Within the drag threshold nothing moves at all. A task block being
+    // carried scrolls the page only while the pointer is over the page
+    // (not on its way to the To place list beside it).
+    if ((!m_interaction && !m_dragBlock) || !m_scroller)
         return 0;
     if (QLineF(m_anchor, mapFromScene(m_pointerScene)).length() <= kThreshold)
+        return 0;
+    const QPointF inPage = m_scroller->mapFromScene(m_pointerScene);
+    if (m_dragBlock && (inPage.x() < 0 || inPage.x() >= m_scroller->width()))
         return 0;
     const double height = m_scroller->height();
     if (height <= 2 * BoardSizes::kAutoscrollZone)
         return 0;
-    return BoardRules::autoscrollSpeed(m_scroller->mapFromScene(m_pointerScene).y(), 0, height,
-                                       BoardSizes::kAutoscrollZone, BoardSizes::kAutoscrollStep);
+    return BoardRules::autoscrollSpeed(inPage.y(), 0, height, BoardSizes::kAutoscrollZone,
+                                       BoardSizes::kAutoscrollStep);
 }
 
 bool DayGridView::autoscrollPass() {
@@ -323,12 +337,26 @@ void DayGridView::startBlockDrag(const DayBlock& block, QPointF point) {
     if (m_model)
         DayPlanner::of(*m_model).setDraggedDayBlock(block);
     if (m_dragProxy) {
-        const QRectF r = blockRect(block.span, width());
+        const QRectF r = frame(block);
         m_dragProxy->setSize(r.size());
         m_dragProxy->setProperty("grab", QPointF(point.x() - r.left(), m_anchor.y() - r.top()));
     }
     Q_EMIT draggingChanged();
     moveProxy(point);
+    followOwnDrag(point);
+}
+
+bool DayGridView::ownsPoint(QPointF point) const {
+    return point.x() >= 0 && point.y() >= 0 && point.x() < width() && point.y() < height();
+}
+
+void DayGridView::followOwnDrag(QPointF point) {
+    if (!m_dragBlock)
+        return;
+    if (ownsPoint(point))
+        dragMoved(DayBlockDragText::forBlock(m_dragBlock->id), point);
+    else
+        dragExited();
 }
 
 void DayGridView::moveProxy(QPointF point) {

@@ -56,6 +56,8 @@ void DayGridView::update(AppModel* model, Instant day, QList<DayBlock> blocks, Q
     m_blocks = std::move(blocks);
     m_events = std::move(events);
     syncCheckboxes();
+    // New events or blocks may move the open input's block to another lane.
+    layoutEditor();
     updateLip(false);
     repaint();
     if (countChanged)
@@ -81,6 +83,26 @@ QList<DayBlock> DayGridView::shownBlocks() const {
     return out;
 }
 
+DayGridView::Lanes DayGridView::lanes() const {
+    const QList<DayBlock> shown = shownBlocks();
+    QList<DaySpan> spans;
+    spans.reserve(m_events.size() + shown.size());
+    for (const DayEvent& event : m_events)
+        spans.append(event.span);
+    for (const DayBlock& block : shown)
+        spans.append(block.span);
+    const QList<DayGridLane> assigned = DayGridLanes::assign(spans);
+    Lanes out;
+    out.events = assigned.mid(0, m_events.size());
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        out.blocks.insert(shown.at(i).id, assigned.at(m_events.size() + i));
+    return out;
+}
+
+QRectF DayGridView::frame(const DayBlock& block) const {
+    return blockRect(block.span, width(), lanes().of(block));
+}
+
 QList<DaySpan> DayGridView::occupiedSpans(const std::optional<QUuid>& excluding) const {
     QList<DaySpan> spans;
     spans.reserve(m_events.size() + m_blocks.size() * 2);
@@ -96,8 +118,9 @@ QList<DaySpan> DayGridView::occupiedSpans(const std::optional<QUuid>& excluding)
 
 std::optional<DayBlock> DayGridView::resizeEdgeBlock(QPointF point) const {
     const double w = width();
+    const Lanes laid = lanes();
     for (const DayBlock& block : shownBlocks())
-        if (DayGridGeometry::contains(resizeEdgeRect(block.span, w), point))
+        if (DayGridGeometry::contains(resizeEdgeRect(block.span, w, laid.of(block)), point))
             return block;
     return std::nullopt;
 }
@@ -106,8 +129,9 @@ std::optional<DayBlock> DayGridView::block(QPointF point) const {
     if (std::optional<DayBlock> edge = resizeEdgeBlock(point))
         return edge;
     const double w = width();
+    const Lanes laid = lanes();
     for (const DayBlock& block : shownBlocks())
-        if (DayGridGeometry::contains(blockRect(block.span, w), point))
+        if (DayGridGeometry::contains(blockRect(block.span, w, laid.of(block)), point))
             return block;
     return std::nullopt;
 }
@@ -180,11 +204,12 @@ QQmlComponent* DayGridView::companion(QQmlComponent* given, const QUrl& source) 
 
 void DayGridView::layoutCheckboxes() {
     const double w = width();
+    const Lanes laid = lanes();
     for (const DayBlock& block : shownBlocks()) {
         QQuickItem* item = m_checkboxes.value(block.id);
         if (!item)
             continue;
-        const QRectF r = checkboxRect(block.span, w);
+        const QRectF r = checkboxRect(block.span, w, laid.of(block));
         item->setPosition(r.topLeft());
         item->setSize(r.size());
         item->setProperty("compact", isShort(block.span));
@@ -195,7 +220,7 @@ void DayGridView::layoutCheckboxes() {
 void DayGridView::layoutEditor() {
     if (!m_editingBlock || !m_editor)
         return;
-    const QRectF r = editorRect(m_editingBlock->span, width());
+    const QRectF r = editorRect(m_editingBlock->span, width(), lanes().of(*m_editingBlock));
     m_editor->setPosition(r.topLeft());
     m_editor->setSize(r.size());
 }
@@ -220,7 +245,7 @@ void DayGridView::updateLip(bool animated) {
     }
     const bool shown = target && !m_editor;
     if (shown) {
-        const QRectF r = lipRect(target->span, width());
+        const QRectF r = lipRect(target->span, width(), lanes().of(*target));
         m_lip->setPosition(r.topLeft());
         m_lip->setSize(r.size());
         m_lip->setProperty("ghost", target->kind.isGhost());

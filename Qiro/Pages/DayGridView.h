@@ -8,14 +8,17 @@
 // events with `update` on every page update, and its companions: one
 // completion checkbox per task block (made once per block id), the resize lip
 // (fades 0.2 s, never takes input), the inline name input and the drag proxy
-// (the selection-tinted rectangle a task block's Qt Quick drag moves). The
+// (the selection-tinted rectangle a task block's Qt Quick drag moves, shown
+// while no landing is: over the grid the landing itself shows the block's
+// new time, off it the proxy goes with the pointer). The
 // checkbox and the input come as QML components or as the files to load them
 // from at their first making (an empty plan makes no checkbox, and most days
 // never name a block); a component given wins over a file. Selection, hover,
 // gestures, the input and the removed-block strip survive updates.
 //
-// Drawing, resizing or moving a placeholder with the pointer near the top or
-// bottom edge of the `scroller` (the page's Flickable) scrolls it, faster the
+// Drawing, resizing, moving a placeholder or carrying a task block with the
+// pointer near the top or bottom edge of the `scroller` (the page's
+// Flickable) scrolls it, faster the
 // nearer the edge and fastest beyond it, for as long as the pointer stays
 // there; the gesture follows the pointer over the moving grid.
 //
@@ -59,6 +62,8 @@ class DayGridView : public QQuickPaintedItem {
     Q_PROPERTY(QQuickItem* scroller MEMBER m_scroller NOTIFY componentsChanged)
     Q_PROPERTY(bool autoscrolling READ autoscrolling NOTIFY autoscrollingChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
+    // A drag over the grid shows where it would land.
+    Q_PROPERTY(bool landingShown READ landingShown NOTIFY landingShownChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
     Q_PROPERTY(int keyboardMinute READ keyboardMinute NOTIFY keyboardChanged)
     Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY keyboardChanged)
@@ -108,6 +113,7 @@ public:
     QQuickItem* editor() const { return m_editor; }
     const QHash<QUuid, QQuickItem*>& checkboxes() const { return m_checkboxes; }
     bool dragging() const { return m_dragBlock.has_value(); }
+    bool landingShown() const { return m_landing.has_value(); }
     bool editing() const { return m_editor != nullptr; }
     bool dark() const { return m_dark; }
     void setDark(bool dark);
@@ -116,6 +122,17 @@ public:
 
     // MARK: Geometry (DayGridView.cpp)
     QList<DayBlock> shownBlocks() const;
+    // Events and shown blocks that share time split the block column
+    // (DayGridLanes): the lane of each event, in order, and of each shown
+    // block, by id (a block not shown has the whole column).
+    struct Lanes {
+        QList<DayGridLane> events;
+        QHash<QUuid, DayGridLane> blocks;
+        DayGridLane of(const DayBlock& block) const { return blocks.value(block.id); }
+    };
+    Lanes lanes() const;
+    // A shown block's frame in its lane.
+    QRectF frame(const DayBlock& block) const;
     QList<DaySpan> occupiedSpans(const std::optional<QUuid>& excluding) const;
     std::optional<DayBlock> resizeEdgeBlock(QPointF point) const;
     std::optional<DayBlock> block(QPointF point) const;
@@ -209,6 +226,7 @@ Q_SIGNALS:
     void darkChanged();
     void componentsChanged();
     void draggingChanged();
+    void landingShownChanged();
     void editingChanged();
     void keyboardChanged();
     void blocksChanged();
@@ -247,6 +265,9 @@ private:
     bool isDrawingNewBlock() const;
     void startBlockDrag(const DayBlock& block, QPointF point);
     void moveProxy(QPointF point);
+    bool ownsPoint(QPointF point) const;
+    // The grid's own block drag is at `point`: the landing follows it.
+    void followOwnDrag(QPointF point);
     QString dropText(const QMimeData* mime) const;
     void showOccupied();
     // The picture is gathered again at the polish before the next frame.

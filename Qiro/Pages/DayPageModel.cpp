@@ -12,8 +12,6 @@ namespace qiro {
 using Kind = Destination::Kind;
 
 DayPageModel::DayPageModel(QObject* parent) : QObject(parent) {
-    m_minute.setInterval(60 * 1000);
-    connect(&m_minute, &QTimer::timeout, this, &DayPageModel::tickMinute);
     // The Today page reads the calendar again when the owner comes back.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && m_active)
@@ -47,6 +45,12 @@ void DayPageModel::setModel(AppModel* model) {
             }
         });
         m_connections << connect(model, &AppModel::pendingCompletionsChanged, this, [this] { refresh(); });
+        // The application's minute (its clock, not a timer of the page's
+        // own): a page left open over midnight moves to the new day.
+        m_connections << connect(model, &AppModel::clockMinuteChanged, this, [this] {
+            if (m_active)
+                tickMinute();
+        });
         DayPlanner& planner = DayPlanner::of(*model);
         m_connections << connect(&planner, &DayPlanner::planShowsUndatedChanged, this, [this] { refresh(); });
         CalendarIntegration* calendar = planner.calendar();
@@ -69,11 +73,10 @@ void DayPageModel::setActive(bool active) {
     if (m_active == active)
         return;
     m_active = active;
-    if (active)
-        m_minute.start();
-    else
-        m_minute.stop();
     Q_EMIT activeChanged();
+    // Back on screen after midnight: the new day at once.
+    if (active)
+        shownDayMaybeChanged();
 }
 
 Instant DayPageModel::day() const {

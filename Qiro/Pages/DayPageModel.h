@@ -15,7 +15,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace qiro {
@@ -96,7 +95,6 @@ private:
     std::optional<Destination> m_destination;
     double m_pageWidth = 1031;
     int m_tick = 0;
-    QTimer m_minute;
     Instant m_lastDay;
     TodayPlan m_plan;
     QStringList m_waiting;

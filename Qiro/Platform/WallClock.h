@@ -37,7 +37,9 @@ public:
     virtual Instant now() const = 0;
     virtual std::unique_ptr<WallTimer> createTimer() = 0;
 
-    // The system's clock (timerfd on CLOCK_REALTIME here).
+    // The system's clock (timerfd on CLOCK_REALTIME here); shifted by the
+    // seconds in the file QIRO_TEST_CLOCK_SHIFT names, when it names one
+    // (the journeys' way to move the real program's clock).
     static std::unique_ptr<WallClock> createDefault();
 
 Q_SIGNALS:

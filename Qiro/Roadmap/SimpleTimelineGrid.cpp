@@ -66,6 +66,8 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
         connect(&model->store(), &Store::snapshotChanged, this, later);
         connect(model, &AppModel::viewOptionsChanged, this, later);
         connect(model, &AppModel::pendingCompletionsChanged, this, later);
+        // The page's tasks and the today line follow the clock.
+        connect(model, &AppModel::clockMinuteChanged, this, later);
         connect(model, &AppModel::rowRevisionChanged, this, [this] { repaint(); });
         connect(model, &AppModel::taskRevealChanged, this, [this] { revealIfNew(); });
         // The Undo line lives while its step is the newest one.

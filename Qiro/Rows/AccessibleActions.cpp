@@ -53,7 +53,8 @@ public:
         if (!m_item)
             return s;
         s.invisible = !m_item->isVisible();
-        s.focusable = true;
+        s.focusable = m_item->isVisible();
+        s.focused = m_item->isVisible() && m_item->focused();
         s.selectable = m_item->role() == QAccessible::ListItem;
         s.selected = m_item->selected();
         return s;
@@ -102,6 +103,34 @@ AccessibleActions::AccessibleActions(QQuickItem* parent) : QQuickItem(parent) {
     // for the item's life (Qt Quick's own, without these names and actions,
     // were this factory not installed yet).
     installFactory();
+}
+
+void AccessibleActions::setSelected(bool selected) {
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    Q_EMIT changed();
+    QAccessible::State state;
+    state.selected = true;
+    QAccessibleStateChangeEvent event(this, state);
+    QAccessible::updateAccessibility(&event);
+}
+
+void AccessibleActions::setFocused(bool focused) {
+    if (m_focused == focused)
+        return;
+    m_focused = focused;
+    Q_EMIT changed();
+    QAccessible::State state;
+    state.focused = true;
+    QAccessibleStateChangeEvent change(this, state);
+    QAccessible::updateAccessibility(&change);
+    // The keyboard is on the host's surface, which assistive technology does
+    // not see: the element is where the focus went.
+    if (focused && isVisible()) {
+        QAccessibleEvent moved(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 QStringList AccessibleActions::offeredActions() const {

@@ -6,7 +6,10 @@
 // technology sees one element of `role` named `name`, whose actions (only
 // while accessibility is in use, `QAccessible::isActive()`) come back as
 // `triggered(name)`. The QML side sets `Accessible.role` on it so Qt Quick
-// lists it among the window's elements. Main thread only.
+// lists it among the window's elements. The element is focusable only while
+// shown; `focused` and `selected` are its host's (a row whose surface has the
+// keyboard), and a change of either is announced to assistive technology
+// (gaining `focused` as the focus moving to the element). Main thread only.
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -22,7 +25,8 @@ class AccessibleActions : public QQuickItem {
     Q_PROPERTY(int role MEMBER m_role NOTIFY changed)
     Q_PROPERTY(QString name MEMBER m_name NOTIFY changed)
     Q_PROPERTY(QString description MEMBER m_description NOTIFY changed)
-    Q_PROPERTY(bool selected MEMBER m_selected NOTIFY changed)
+    Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY changed)
+    Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY changed)
     // The default action (what activating the element does), "" for none;
     // it is reported as QAccessibleActionInterface::pressAction().
     Q_PROPERTY(bool hasPressAction MEMBER m_hasPress NOTIFY changed)
@@ -35,6 +39,9 @@ public:
     const QString& name() const { return m_name; }
     const QString& description() const { return m_description; }
     bool selected() const { return m_selected; }
+    void setSelected(bool selected);
+    bool focused() const { return m_focused; }
+    void setFocused(bool focused);
     // The actions offered now: none while accessibility is not in use.
     QStringList offeredActions() const;
     // Runs one offered action; false when it is not offered.
@@ -53,6 +60,7 @@ private:
     QString m_name;
     QString m_description;
     bool m_selected = false;
+    bool m_focused = false;
     bool m_hasPress = false;
     QStringList m_actions;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // What assistive technology hears of a completion box and the one named
 // action it offers, so a task can be completed, un-completed, handed to Kiv
-// or taken back without the click-and-hold gesture. The action follows the
-// one take-back rule of the row (`takesBack`: not done and an open hand-off
-// draft); the value follows the box's face. Pure.
+// or taken back without the click-and-hold gesture. The action is the box's
+// hold without the gesture (`takesBack`: the hold's rule, not done and the
+// box shows Kiv's face); the value follows the box's face. Pure.
 
 #include <QString>
 

@@ -145,6 +145,18 @@ int RowGesture::dropStep(qreal windowDX) {
     return windowDX > 0 ? 1 : -1;
 }
 
+bool RowGesture::plainDropMoves(const QUuid& row, const QList<QUuid>& dropped, const QList<QUuid>& peers) {
+    if (dropped.isEmpty())
+        return false;
+    if (dropped.size() > 1)
+        return true;
+    const QUuid& moved = dropped.constFirst();
+    if (moved == row)
+        return false;
+    const qsizetype at = peers.indexOf(moved);
+    return at < 0 || at + 1 >= peers.size() || peers.at(at + 1) != row;
+}
+
 QString RowGesture::toolTip(const RowFacts& facts, QPointF point, qreal rowWidth, const QString& boxTip,
                             const std::optional<QString>& projectTip, std::optional<qreal> trailingLabelWidth) {
     if (holds(boxRect(facts), point))

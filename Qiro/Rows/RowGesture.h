@@ -76,6 +76,11 @@ public:
     static QList<QUuid> dropIDs(const QString& text);
     // 0 for a plain drop (|dx| < 32), else +1 (right) or -1 (left).
     static int dropStep(qreal windowDX);
+    // Whether a plain drop of `dropped` on the row of `row`, whose drop peers
+    // are `peers` (in list order), would move anything: a drop lands at the
+    // row's place, before it, so a row dropped on itself or on the peer right
+    // after it stays where it is. Nothing dropped moves nothing.
+    static bool plainDropMoves(const QUuid& row, const QList<QUuid>& dropped, const QList<QUuid>& peers);
 
     // The tooltip at a point: the box tip over the exact box; the project tip
     // over a 14-point strip at the top (y <= 24) just left of the trailing

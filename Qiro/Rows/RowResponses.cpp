@@ -66,6 +66,21 @@ bool RowResponses::callDrop(const QStringList& ids) {
     return !answer.isError() && answer.toBool();
 }
 
+std::optional<QList<QUuid>> RowResponses::callPeers() {
+    if (!peersFunction.isCallable())
+        return std::nullopt;
+    const QJSValue answer = peersFunction.call();
+    if (answer.isError())
+        return std::nullopt;
+    QList<QUuid> ids;
+    for (const QString& text : answer.toVariant().toStringList()) {
+        const QUuid id = QUuid::fromString(text);
+        if (!id.isNull())
+            ids.append(id);
+    }
+    return ids;
+}
+
 bool RowResponses::callStructureDrop(const QStringList& ids, int step) {
     if (structureDropHook)
         return structureDropHook(ids, step);

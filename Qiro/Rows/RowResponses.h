@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 namespace qiro {
 
@@ -48,6 +49,9 @@ class RowResponses : public QObject {
     Q_PROPERTY(QJSValue drop READ drop WRITE setDrop NOTIFY factsChanged)
     // function(ids, step: +1 or -1) -> bool
     Q_PROPERTY(QJSValue structureDrop READ structureDrop WRITE setStructureDrop NOTIFY factsChanged)
+    // function() -> list of id texts: the tasks a drop on the row lands among,
+    // in list order (none: every plain drop may move something).
+    Q_PROPERTY(QJSValue peers READ peers WRITE setPeers NOTIFY factsChanged)
 
 public:
     using QObject::QObject;
@@ -71,6 +75,7 @@ public:
     bool boxKeysEnabled = false;
     QJSValue dropFunction;
     QJSValue structureDropFunction;
+    QJSValue peersFunction;
     // C++ callers (tests, other views) may answer drops here instead.
     std::function<bool(const QStringList&)> dropHook;
     std::function<bool(const QStringList&, int)> structureDropHook;
@@ -92,8 +97,15 @@ public:
         structureDropFunction = function;
         Q_EMIT factsChanged();
     }
+    QJSValue peers() const { return peersFunction; }
+    void setPeers(const QJSValue& function) {
+        peersFunction = function;
+        Q_EMIT factsChanged();
+    }
     RowFacts facts() const;
     bool callDrop(const QStringList& ids);
+    // The peers' ids; none when the row gives no peers.
+    std::optional<QList<QUuid>> callPeers();
     bool callStructureDrop(const QStringList& ids, int step);
 
 Q_SIGNALS:

@@ -205,19 +205,35 @@ void RowSurface::mouseUngrabEvent() {
         cancelPress();
 }
 
-void RowSurface::hoverEnterEvent(QHoverEvent* event) {
+void RowSurface::setHovered(bool hovered) {
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
     if (m_responses)
-        Q_EMIT m_responses->hover(true);
+        Q_EMIT m_responses->hover(hovered);
+}
+
+void RowSurface::hoverEnterEvent(QHoverEvent* event) {
+    setHovered(true);
     updateToolTip(event->position());
 }
 
 void RowSurface::hoverMoveEvent(QHoverEvent* event) {
+    // After forgetHover, the pointer moving over the row hovers it again.
+    setHovered(true);
     updateToolTip(event->position());
 }
 
 void RowSurface::hoverLeaveEvent(QHoverEvent*) {
-    if (m_responses)
-        Q_EMIT m_responses->hover(false);
+    setHovered(false);
+    if (!m_toolTip.isEmpty()) {
+        m_toolTip.clear();
+        Q_EMIT toolTipTextChanged();
+    }
+}
+
+void RowSurface::forgetHover() {
+    setHovered(false);
     if (!m_toolTip.isEmpty()) {
         m_toolTip.clear();
         Q_EMIT toolTipTextChanged();
@@ -417,21 +433,44 @@ void RowSurface::startDrag(QPointF point) {
 
 void RowSurface::setDropTarget(bool on) {
     setFlag(ItemAcceptsDrops, on && m_responses && m_responses->dragStyle == RowDragStyle::reorder);
+    if (!on)
+        setTargeted(false);
+}
+
+void RowSurface::setTargeted(bool targeted) {
+    if (m_targeted == targeted)
+        return;
+    m_targeted = targeted;
+    if (m_responses)
+        Q_EMIT m_responses->targeted(targeted);
+}
+
+void RowSurface::answerDrag(QDropEvent* event) {
+    bool takes = reorder().active && m_responses && m_responses->dragStyle == RowDragStyle::reorder;
+    if (takes && RowGesture::dropStep(mapToScene(event->position()).x() - reorder().startX) == 0) {
+        const QList<QUuid> ids = RowGesture::dropIDs(event->mimeData() ? event->mimeData()->text() : QString());
+        if (const std::optional<QList<QUuid>> peers = m_responses->callPeers())
+            takes = RowGesture::plainDropMoves(QUuid::fromString(m_responses->taskID), ids, *peers);
+    }
+    setTargeted(takes);
+    if (takes) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void RowSurface::dragEnterEvent(QDragEnterEvent* event) {
-    if (!reorder().active || !m_responses || m_responses->dragStyle != RowDragStyle::reorder) {
-        event->ignore();
-        return;
-    }
-    Q_EMIT m_responses->targeted(true);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    answerDrag(event);
+}
+
+void RowSurface::dragMoveEvent(QDragMoveEvent* event) {
+    answerDrag(event);
 }
 
 void RowSurface::dragLeaveEvent(QDragLeaveEvent*) {
-    if (m_responses)
-        Q_EMIT m_responses->targeted(false);
+    setTargeted(false);
 }
 
 void RowSurface::dropEvent(QDropEvent* event) {
@@ -439,7 +478,7 @@ void RowSurface::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    Q_EMIT m_responses->targeted(false);
+    setTargeted(false);
     const QString text = event->mimeData() ? event->mimeData()->text() : QString();
     QStringList ids;
     for (const QUuid& id : RowGesture::dropIDs(text))
@@ -467,6 +506,7 @@ void RowSurface::itemChange(ItemChange change, const ItemChangeData& value) {
     } else {
         reorder().live.remove(this);
         cancelPress();
+        m_hovered = false;
         if (m_responses)
             Q_EMIT m_responses->hover(false);
     }

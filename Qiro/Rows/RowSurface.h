@@ -5,7 +5,10 @@
 // draws nothing. Every decision is RowGesture's; this item adapts Qt events.
 //
 // Dragging: a reorder drag makes every live `reorder` surface a drop target
-// until it ends; other styles never accept drops. The payload is the task's
+// until it ends; other styles never accept drops. A row takes the drag (and
+// shows its drop line) only where a drop would change something: not on the
+// dragged row itself nor on the one right after it, for a plain drop. It
+// answers every move, as the window system asks on each one. The payload is the task's
 // id text as plain text. The row's completion box has a focusable child of
 // its own (RowBoxKeys), so Tab reaches the row and then its box; Tab passes
 // over a row laid out entirely right of the window's content.
@@ -53,6 +56,11 @@ public:
     Q_INVOKABLE void cancelPress();
     // Gives the row keyboard focus when it is in a window.
     Q_INVOKABLE void focusRow();
+    // The row moved under a still pointer (rows came or went above it): it is
+    // no longer hovered, and its tip goes, until the pointer moves over it
+    // again. Whatever the pointer is over now gets the hover when the window
+    // next looks.
+    Q_INVOKABLE void forgetHover();
 
     // The process-wide reorder state.
     static bool reorderActive();
@@ -85,6 +93,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
@@ -98,6 +107,11 @@ private:
              QEvent* event);
     void startDrag(QPointF point);
     void setDropTarget(bool on);
+    // Answers a drag over the row: taken (the drop line shows) only when a
+    // drop here now would change something.
+    void answerDrag(QDropEvent* event);
+    void setTargeted(bool targeted);
+    void setHovered(bool hovered);
     void placeBoxKeys();
     void updateToolTip(QPointF point);
     RowFacts facts() const;
@@ -109,6 +123,8 @@ private:
     QString m_toolTip;
     QPointF m_toolTipPoint;
     bool m_passedOn = false;
+    bool m_targeted = false;
+    bool m_hovered = false;
 };
 
 // The focusable child over the completion box: never hit by the mouse (all

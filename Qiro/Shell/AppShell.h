@@ -16,7 +16,8 @@
 // capture palette's model, the tray icon, resuming hand-offs and direct runs,
 // the model key, the global key, reminder notifications, the launcher badge,
 // the login item, the day-change and time-zone observers. With QIRO_STORE the
-// calendar, the global key and the login item are skipped; a launch
+// calendar (which then says so in Settings), the global key and the login
+// item are skipped; a launch
 // measurement run also skips the tray, the hand-offs, the key and the
 // reminders, starts the hand-off performance fixture instead, and prints its
 // timing (ShellEnvironment says what QIRO_LAUNCH_ONLY and friends add).
@@ -43,6 +44,8 @@
 #include "Qiro/Shell/ShellEnvironment.h"
 #include "Qiro/Shell/SingleInstance.h"
 #include "QiroCore/Foundation/StoreLocation.h"
+#include "QiroCore/ModelClients/OllamaClient.h"
+#include "QiroCore/ModelClients/OpenRouterClient.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -150,6 +153,13 @@ public:
     // transport on the agent thread. Tests put in a transport to a server on
     // loopback. Before start().
     void setAgentServices(AgentConnection::Services services) { m_agentServices = std::move(services); }
+    // Where the model clients send; by default OpenRouter's own endpoints and
+    // the local Ollama server. Tests put in clients of servers on loopback.
+    // Before start().
+    void setModelClients(std::optional<OpenRouterClient> router, std::optional<OllamaClient> local) {
+        m_routerClient = std::move(router);
+        m_localClient = std::move(local);
+    }
 
     // The start-up work after the first frame (see above). Runs once; the
     // window's first frame calls it a moment later, as the app model will.
@@ -260,6 +270,8 @@ private:
     std::shared_ptr<StoreOpener> m_storeOpener;
     std::shared_ptr<StoreFileSystem> m_storeFiles;
     AgentConnection::Services m_agentServices;
+    std::optional<OpenRouterClient> m_routerClient;
+    std::optional<OllamaClient> m_localClient;
 
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TerminationSignals> m_signals;

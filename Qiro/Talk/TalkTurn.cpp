@@ -45,8 +45,9 @@ QCoro::Task<QByteArray> localStep(OllamaClient client, OllamaClient::Chat chat, 
     co_return co_await client.respond(std::move(chat), cancel);
 }
 
-// The hand-off server bills nobody's key: the hold goes back when the reply
-// or the failure arrives.
+// The hand-off server reports no cost: what an answered step reserved stays
+// held for the rest of the turn, so a long hosted turn meets the cap like any
+// other. A step that got no reply gives its hold back.
 QCoro::Task<QByteArray> handoffStep(TalkLink link, QString json, std::shared_ptr<TalkTurnSpend> spend,
                                     std::int64_t reserved, std::shared_ptr<TalkReplyCapture> capture,
                                     CancelToken cancel) {
@@ -57,9 +58,10 @@ QCoro::Task<QByteArray> handoffStep(TalkLink link, QString json, std::shared_ptr
     } catch (...) {
         failure = std::current_exception();
     }
-    spend->release(reserved);
-    if (failure)
+    if (failure) {
+        spend->release(reserved);
         std::rethrow_exception(failure);
+    }
     if (capture)
         capture->record(QString::fromUtf8(reply));
     co_return reply;

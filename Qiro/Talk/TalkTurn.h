@@ -84,8 +84,9 @@ struct TalkStepAccount {
 
 // The step function of a route. Remote steps reserve `estimateStepReserve`
 // first (a refusal sends nothing); OpenRouter settles each reply's reported
-// cost and keeps a reply without one held; a hand-off step gives its hold back
-// when its reply or failure arrives; a request without a reply gives it back.
+// cost and keeps a reply without one held; an answered hand-off step keeps its
+// hold for the rest of the turn (the server reports no cost); a request
+// without a reply gives it back.
 // The own-key route does the same on `account` when one is given.
 TalkStep talkStepRequest(TalkRoute route, QString instructions, QByteArray schema,
                          std::shared_ptr<TalkTurnSpend> spend, std::shared_ptr<TalkReplyCapture> capture,

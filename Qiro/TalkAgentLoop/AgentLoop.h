@@ -46,4 +46,9 @@ void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& too
                      const QList<TalkMessage>& changeMessages, const QList<QUuid>& listedIDs, AppModel& owner,
                      const std::optional<QUuid>& taskID);
 
+// The effects of these messages as one Undo: the first's before side, the
+// last's after side, the store deltas merged, hand-offs united, the agent-undo
+// entries combined under a new key. None when no message has an effect.
+std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, AppModel& owner);
+
 }  // namespace qiro

@@ -9,11 +9,6 @@
 
 namespace qiro {
 
-namespace {
-
-// The turn's effects as one: the first's before side, the last's after side,
-// the store deltas merged, hand-offs united, the agent-undo entries combined
-// under a new key.
 std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, AppModel& owner) {
     QList<const TalkEffect*> effects;
     for (const TalkMessage& message : messages) {
@@ -55,8 +50,6 @@ std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, AppMo
     }
     return merged;
 }
-
-}  // namespace
 
 void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& toolResults,
                      const QList<TalkMessage>& changeMessages, const QList<QUuid>& listedIDs, AppModel& owner,

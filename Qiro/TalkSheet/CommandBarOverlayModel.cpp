@@ -1,12 +1,16 @@
 #include "Qiro/TalkSheet/CommandBarOverlayModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "QiroCore/Store/Store.h"
 
 #include <algorithm>
 
 namespace qiro {
 
-CommandBarOverlayModel::CommandBarOverlayModel(QObject* parent) : QObject(parent) {}
+CommandBarOverlayModel::CommandBarOverlayModel(QObject* parent) : QObject(parent) {
+    // What a store change is compared with.
+    connect(this, &CommandBarOverlayModel::stateChanged, this, [this] { m_besideWas = besidePlan(); });
+}
 
 qreal CommandBarOverlayModel::barWidthFor(bool besidePlan, bool flag, qreal width) {
     qreal w = width;
@@ -25,8 +29,10 @@ qreal CommandBarOverlayModel::fadeHeightFor(qreal textScale) {
 void CommandBarOverlayModel::setAppModel(AppModel* model) {
     if (m_model == model)
         return;
-    if (m_model)
+    if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
+        disconnect(&m_model->store(), nullptr, this, nullptr);
+    }
     m_model = model;
     if (m_model) {
         const auto changed = [this] { Q_EMIT stateChanged(); };
@@ -35,6 +41,13 @@ void CommandBarOverlayModel::setAppModel(AppModel* model) {
                             &AppModel::destinationChanged, &AppModel::planHiddenChanged, &AppModel::paneShownChanged,
                             &AppModel::viewOptionsChanged, &AppModel::openTaskChanged})
             connect(m_model, signal, this, changed);
+        // A project's layout is stored with the project: a switch to its
+        // calendar layout comes as a store change.
+        m_besideWas = besidePlan();
+        connect(&m_model->store(), &Store::snapshotChanged, this, [this] {
+            if (besidePlan() != m_besideWas)
+                Q_EMIT stateChanged();
+        });
     }
     Q_EMIT appModelChanged();
     Q_EMIT stateChanged();
@@ -62,8 +75,13 @@ bool CommandBarOverlayModel::checkOpen() const {
 }
 
 bool CommandBarOverlayModel::besidePlan() const {
-    return m_model && m_model->destination().kind() == Destination::Kind::today && !m_model->isGroupedList() &&
-           !m_model->planHidden() && !m_model->paneShown();
+    if (!m_model || m_model->planHidden() || m_model->paneShown())
+        return false;
+    // Every page's day plan (its calendar layout) has the To place list at
+    // the trailing edge, as Today's list has its day plan.
+    if (m_model->pageLayout() == ProjectLayout::calendar)
+        return true;
+    return m_model->destination().kind() == Destination::Kind::today && !m_model->isGroupedList();
 }
 
 }  // namespace qiro

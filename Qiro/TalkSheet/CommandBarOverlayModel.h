@@ -3,8 +3,9 @@
 // anything at all (the model is interactive, the bar is presented or a
 // snapshot is drawn, and the start page is not showing alone), whether it is
 // hidden while the quick-capture panel borrows the palette, the width over
-// the page column (the Today page leaves the day plan's column free) and the
-// fade's height at the text scale.
+// the page column (the Today page leaves the day plan's column free, as does
+// every page's day plan its To place list) and the fade's height at the text
+// scale.
 //
 // Main thread only.
 
@@ -26,7 +27,8 @@ class CommandBarOverlayModel : public QObject {
     Q_PROPERTY(bool hidden READ hidden NOTIFY stateChanged)
     // A task check is open over the page (and the bar is not presented).
     Q_PROPERTY(bool checkOpen READ checkOpen NOTIFY stateChanged)
-    // Today with its day plan beside the list: the bar keeps off the plan.
+    // Today with its day plan beside the list, or any page's day plan with
+    // its To place list: the bar keeps off that column.
     Q_PROPERTY(bool besidePlan READ besidePlan NOTIFY stateChanged)
 
 public:
@@ -64,6 +66,7 @@ Q_SIGNALS:
 private:
     QPointer<AppModel> m_model;
     bool m_snapshot = false;
+    bool m_besideWas = false;  // besidePlan at the last stateChanged
 };
 
 }  // namespace qiro

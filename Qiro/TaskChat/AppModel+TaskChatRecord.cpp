@@ -10,9 +10,9 @@
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Model/RunSpend.h"
+#include "QiroCore/Model/SpendLines.h"
 #include "QiroCore/Assistant/SystemWords.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
-#include "QiroCore/ModelClients/OpenRouterClient.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QThread>
@@ -169,7 +169,8 @@ void reserveTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t amount)
             t.setDirectRun(r);
         });
         store.save();
-        throw TalkToolFailure(OpenRouterClient::taskLimitText());
+        // What the task spent and what is only set aside, as the run has them.
+        throw TalkToolFailure(spendLimitLine(*store.task(taskID)));
     }
     const std::optional<std::int64_t> before = task->directRun()->heldMicros;
     store.update(taskID, [&](TaskItem& t) { t.setDirectRun(run); });

@@ -213,10 +213,10 @@ std::optional<QString> spendDetailLine(const AppModel& model, const TaskItem& ta
         line = QString::number(*run->searches) +
                (*run->searches == 1 ? QStringLiteral(" search") : QStringLiteral(" searches")) + QStringLiteral(" · ");
     if (run->heldMicros && *run->heldMicros > 0)
-        line += dollarText(*run->spentMicros) + QStringLiteral(" spent · ") + dollarText(*run->heldMicros) +
+        line += spendAmountText(*run->spentMicros) + QStringLiteral(" spent · ") + spendAmountText(*run->heldMicros) +
                 QStringLiteral(" set aside in case the last try is billed");
     else
-        line += dollarText(*run->spentMicros) + QStringLiteral(" of this task's ") +
+        line += spendAmountText(*run->spentMicros) + QStringLiteral(" of this task's ") +
                 dollarText(run->limitMicros.value_or(DirectRun::kDefaultLimitMicros));
     return line;
 }

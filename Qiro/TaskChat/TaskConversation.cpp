@@ -20,25 +20,6 @@ QString dollarText(std::int64_t micros) {
     return QLatin1Char('$') + QString::number(double(micros) / 1'000'000.0, 'f', 2);
 }
 
-QString spendLimitLine(const TaskItem& task) {
-    const SharedOptional<DirectRun>& run = task.directRun();
-    const std::int64_t limit = run && run->limitMicros ? *run->limitMicros : DirectRun::kDefaultLimitMicros;
-    const std::int64_t spent = run && run->spentMicros ? *run->spentMicros : 0;
-    const QString head = spent >= limit ? QStringLiteral("I've used this task's ") : QStringLiteral("Close to this task's ");
-    return head + dollarText(limit) + QStringLiteral(" limit.");
-}
-
-QString handBackSpendLine(const TaskItem& task) {
-    QString line = spendLimitLine(task).replace(QStringLiteral("I've used"), QStringLiteral("Used"));
-    qsizetype from = 0;
-    qsizetype to = line.size();
-    while (from < to && line.at(from) == u'.')
-        ++from;
-    while (to > from && line.at(to - 1) == u'.')
-        --to;
-    return QStringLiteral("Back with you · ") + line.mid(from, to - from);
-}
-
 QString elapsedText(Instant start, Instant now) {
     const double interval = now.secondsSince2001 - start.secondsSince2001;
     const qint64 seconds = interval > 0 ? qint64(std::floor(interval)) : 0;

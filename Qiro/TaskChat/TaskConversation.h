@@ -1,14 +1,15 @@
 #pragma once
-// The task conversation's pure readings of one task: the spend lines a direct
-// run shows, a record entry's time, which result's receipt belongs under an
-// entry, the text an entry shows above its draft, a source's site name and a
-// result's body with its ready detail. AppModel's conversation operations
+// The task conversation's pure readings of one task: a record entry's time,
+// which result's receipt belongs under an entry, the text an entry shows above
+// its draft, a source's site name and a result's body with its ready detail
+// (the spend lines a direct run shows are QiroCore's SpendLines). AppModel's conversation operations
 // (AppModel+TaskConversation.cpp) call these with the model's state.
 //
 // Plain functions of their arguments; any thread.
 
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Model/SpendLines.h"
 
 #include <QHash>
 #include <QString>
@@ -27,12 +28,6 @@ struct TaskResult;
 // Micro-dollars as "$%.2f" of dollars, whatever the locale ("$0.12").
 QString dollarText(std::int64_t micros);
 
-// "I've used this task's $0.50 limit." at or past the limit, else
-// "Close to this task's $2.00 limit."; no run or limit reads $0.50.
-QString spendLimitLine(const TaskItem& task);
-// "Back with you · Used this task's $0.50 limit": the limit line with
-// "I've used" as "Used" and no full stop at either end.
-QString handBackSpendLine(const TaskItem& task);
 
 // The elapsed whole seconds as "m:ss" (minutes never carried into hours);
 // a start after now reads "0:00".

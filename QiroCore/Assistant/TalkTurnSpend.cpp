@@ -1,6 +1,7 @@
 #include "QiroCore/Assistant/TalkTurnSpend.h"
 
 #include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Model/SpendLines.h"
 #include "QiroCore/Parsing/CheckedNumber.h"
 
 #include <algorithm>
@@ -14,13 +15,15 @@ const QString& TalkTurnSpend::limitText() {
 }
 
 void TalkTurnSpend::reserve(std::int64_t amount) {
-    if (amount < 0 || amount > kLimitMicros)
-        talkToolFailure(limitText());
     const std::optional<long long> taken = checked::add(m_held, m_spent);
     const std::optional<long long> total = taken ? checked::add(*taken, amount) : std::nullopt;
-    if (!total || *total > kLimitMicros)
-        talkToolFailure(limitText());
+    if (amount < 0 || amount > kLimitMicros || !total || *total > kLimitMicros)
+        talkToolFailure(refusalText());
     m_held += amount;
+}
+
+QString TalkTurnSpend::refusalText() const {
+    return spendLimitSentence(m_spent, m_held, kLimitMicros);
 }
 
 void TalkTurnSpend::settle(std::optional<std::int64_t> actual, std::int64_t reserved) {

@@ -28,14 +28,17 @@ public:
 
     // "I've used this task's $0.50 limit."
     static const QString& limitText();
+    // The refusal as the account stands: what was spent and what is set aside
+    // (spendLimitSentence); limitText once everything is spent.
+    QString refusalText() const;
 
     std::int64_t held() const { return m_held; }
     std::int64_t spent() const { return m_spent; }
     void setHeld(std::int64_t held) { m_held = held; }
     void setSpent(std::int64_t spent) { m_spent = spent; }
 
-    // Throws TalkToolFailure (limitText) when `amount` is negative or above the
-    // limit, or when held + spent + amount is above it.
+    // Throws TalkToolFailure (refusalText) when `amount` is negative or above
+    // the limit, or when held + spent + amount is above it.
     void reserve(std::int64_t amount);
     // A reported cost: held drops by `reserved` (not below 0), spent grows by
     // `actual`. None or a negative cost changes nothing.

@@ -99,6 +99,7 @@ AgentError AgentError::fromNetwork(QNetworkReply::NetworkError error, const QStr
     case E::ProxyNotFoundError:
     case E::NetworkSessionFailedError: return AgentError(Code::cannotConnectToHost, detail, number);
     case E::RemoteHostClosedError:
+    case E::ContentReSendError:  // closed before any reply; Qt was not allowed to send it again
     case E::ProxyConnectionClosedError:
     case E::TemporaryNetworkFailureError:
     case E::UnknownNetworkError: return AgentError(Code::networkConnectionLost, detail, number);

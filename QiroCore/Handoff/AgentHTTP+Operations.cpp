@@ -29,19 +29,20 @@ QCoro::Task<void> AgentHTTP::enroll(QString code, CancelToken cancel) {
     Json body = Json::object();
     body["code"] = code.toStdString();
     body["publicKey"] = m_publicKey->toStdString();
-    co_await fetch(signedRequest(QStringLiteral("/v1/enroll"), jsonBytes(body), false), cancel);
+    co_await fetchSigned(QStringLiteral("/v1/enroll"), jsonBytes(body), false, cancel);
 }
 
 QCoro::Task<void> AgentHTTP::send(AgentCommand command, CancelToken cancel) {
-    co_await fetch(signedRequest(command.path, command.encoded(), false), cancel);
+    co_await fetchSigned(command.path, command.encoded(), false, cancel);
 }
 
 QCoro::Task<QByteArray> AgentHTTP::talk(QString json, CancelToken cancel) {
-    co_return co_await fetch(signedRequest(QStringLiteral("/v1/talk"), json.toUtf8(), false), cancel);
+    Body reply = co_await fetchSigned(QStringLiteral("/v1/talk"), json.toUtf8(), false, cancel);
+    co_return std::move(reply.bytes);
 }
 
 QCoro::Task<std::vector<Json>> AgentHTTP::postObject(QString path, Json object, QString key, CancelToken cancel) {
-    const QByteArray reply = co_await fetch(signedRequest(path, jsonBytes(object), false), cancel);
+    const QByteArray reply = (co_await fetchSigned(path, jsonBytes(object), false, cancel)).bytes;
     Json parsed;
     try {
         parsed = parseJson(std::string_view(reply.constData(), static_cast<std::size_t>(reply.size())));
@@ -107,12 +108,16 @@ QCoro::Task<BriefEdit> AgentHTTP::briefEdit(QString said, QString project, QStri
                         textOr(first, "section")};
 }
 
-QCoro::Task<QList<AgentEvent>> AgentHTTP::events(std::int64_t after, CancelToken cancel) {
+QCoro::Task<AgentEventPage> AgentHTTP::events(std::int64_t after, CancelToken cancel) {
     const QString path = QStringLiteral("/v1/events?after=") + QString::number(after);
-    const QByteArray reply = co_await fetch(signedRequest(path, std::nullopt, false), cancel);
+    // A page past the cap is read as far as the cap: one oversized event must
+    // not hold up the stream.
+    const Body reply = co_await fetchSigned(path, std::nullopt, true, cancel);
     try {
-        co_return AgentEvent::decodeBatch(std::string_view(reply.constData(), static_cast<std::size_t>(reply.size())));
+        co_return AgentEventPage::read(std::string_view(reply.bytes.constData(), static_cast<std::size_t>(reply.bytes.size())),
+                                       after, reply.cut);
     } catch (const JsonError& e) {
+        if (reply.cut) throw AgentError(AgentError::Code::dataLengthExceedsMaximum, path);
         throw AgentError(AgentError::Code::dataCorrupted, path + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     }
 }

@@ -1,5 +1,6 @@
 #include "QiroCore/Handoff/AgentHTTP.h"
 
+#include "QiroCore/Foundation/OneShotBody.h"
 #include "QiroCore/Foundation/Wakeup.h"
 #include "QiroCore/Handoff/AgentError.h"
 #include "QiroCore/Handoff/AgentKeyFile.h"
@@ -22,9 +23,12 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 
 // One request in flight: judges the status once the headers are in, streams and
 // caps the body, and settles exactly once (success, verdict, time-out or cancel).
+// With `keepPrefix` a body past the cap is not a failure: reading stops there and
+// the first kMaxReplyBytes bytes are the result, marked as cut.
 class AgentFetch : public QObject {
 public:
-    AgentFetch(QNetworkReply* reply, ThreadScheduler& scheduler, const CancelToken& cancel) : m_reply(reply) {
+    AgentFetch(QNetworkReply* reply, ThreadScheduler& scheduler, const CancelToken& cancel, bool keepPrefix)
+        : m_reply(reply), m_keepPrefix(keepPrefix) {
         reply->setParent(this);
         // A bounded buffer makes Qt hand the body over as it arrives, so the cap
         // stops a fast endless stream early instead of after it was buffered whole.
@@ -43,9 +47,9 @@ public:
 
     bool isSettled() const { return m_settled; }
     Wakeup& wakeup() { return *m_wakeup; }
-    QByteArray takeResult() {
+    AgentHTTP::Body takeResult() {
         if (m_failure) std::rethrow_exception(m_failure);
-        return std::move(m_body);
+        return {std::move(m_body), m_cut};
     }
 
 private:
@@ -69,13 +73,23 @@ private:
         if (m_settled) return;
         judgeStatus();
         if (m_settled || !m_judged) return;
-        const QByteArray chunk = m_reply->readAll();
+        // Never more than one byte past the cap is taken in.
+        const QByteArray chunk = m_reply->read(AgentHTTP::kMaxReplyBytes + 1 - m_body.size());
         if (m_body.size() + chunk.size() > AgentHTTP::kMaxReplyBytes) {
+            if (m_keepPrefix) {
+                m_body.append(chunk.left(AgentHTTP::kMaxReplyBytes - m_body.size()));
+                m_cut = true;
+                settle();
+                if (!m_reply->isFinished()) QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
+                return;
+            }
             m_body.clear();
             fail(std::make_exception_ptr(AgentError(AgentError::Code::dataLengthExceedsMaximum, requestName())));
             return;
         }
         m_body.append(chunk);
+        // What Qt holds beyond this read arrives with the next readyRead, or here.
+        if (m_reply->bytesAvailable() > 0) readBody();
     }
 
     void finish() {
@@ -111,8 +125,10 @@ private:
     }
 
     QNetworkReply* m_reply;
+    bool m_keepPrefix;
     Wakeup* m_wakeup = new Wakeup(this);
     QByteArray m_body;
+    bool m_cut = false;
     std::exception_ptr m_failure;
     bool m_judged = false;
     bool m_settled = false;
@@ -183,14 +199,43 @@ AgentRequest AgentHTTP::signedRequest(const QString& path, const std::optional<Q
 }
 
 QCoro::Task<QByteArray> AgentHTTP::fetch(AgentRequest request, CancelToken cancel) {
+    Body body = co_await fetchBody(std::move(request), false, cancel);
+    co_return std::move(body.bytes);
+}
+
+QCoro::Task<AgentHTTP::Body> AgentHTTP::fetchBody(AgentRequest request, bool keepPrefix, CancelToken cancel) {
     if (cancel.isCancelled()) throw AgentError(AgentError::Code::cancelled, request.request.url().path());
-    QNetworkReply* reply = request.body ? m_network->post(request.request, *request.body) : m_network->get(request.request);
-    QPointer<AgentFetch> fetch = new AgentFetch(reply, *m_options.scheduler, cancel);
+    // A body Qt cannot rewind: after a dropped connection it does not send the
+    // request again by itself with the nonce already used (a GET included, with
+    // an empty body); fetchSigned decides, and signs anew.
+    QNetworkRequest out = request.request;
+    auto* body = new OneShotBody(request.body.value_or(QByteArray()));
+    out.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    out.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    QNetworkReply* reply = m_network->sendCustomRequest(out, request.method, body);
+    body->setParent(reply);
+    QPointer<AgentFetch> fetch = new AgentFetch(reply, *m_options.scheduler, cancel, keepPrefix);
     fetch->setParent(this);
     while (fetch && !fetch->isSettled()) co_await fetch->wakeup().wait();
     if (!fetch) throw AgentError(AgentError::Code::cancelled, QStringLiteral("the transport went away"));
     fetch->deleteLater();
     co_return fetch->takeResult();
+}
+
+QCoro::Task<AgentHTTP::Body> AgentHTTP::fetchSigned(QString path, std::optional<QByteArray> body, bool keepPrefix,
+                                                    CancelToken cancel) {
+    for (int attempt = 1;; ++attempt) {
+        bool dropped = false;
+        try {
+            co_return co_await fetchBody(signedRequest(path, body, false), keepPrefix, cancel);
+        } catch (const AgentError& error) {
+            // The connection closed before any reply (an idle keep-alive
+            // connection the server had just shut): Qt would have sent the
+            // request again. Once, with a new signature and nonce.
+            dropped = attempt == 1 && error.systemError() == int(QNetworkReply::ContentReSendError);
+            if (!dropped) throw;
+        }
+    }
 }
 
 }  // namespace qiro

@@ -16,7 +16,9 @@
 // Replies: 400, 404, 409 and 413 are AgentRefused (body unread); 2xx bodies are
 // streamed and capped at 2,000,000 bytes; any other status, 3xx included, is
 // userAuthenticationRequired. Redirects are never followed; nothing is cached
-// and no cookie is kept.
+// and no cookie is kept. A signed request is never sent twice with one nonce:
+// Qt's own resend after a dropped connection is off, and the one retry made
+// here is signed anew.
 
 #include "QiroCore/Foundation/Clock.h"
 #include "QiroCore/Foundation/Json.h"
@@ -80,7 +82,20 @@ public:
     // Throws AgentError(badURL) before anything else, then `loadKey`'s errors and signing errors.
     AgentRequest signedRequest(const QString& path, const std::optional<QByteArray>& body, bool socket);
     // The body of a successful reply; see the header note for the verdicts.
+    // The request goes out once: Qt never sends it again by itself.
     QCoro::Task<QByteArray> fetch(AgentRequest request, CancelToken cancel = {});
+
+    // A reply body; `cut` when it went past the cap and only its first
+    // kMaxReplyBytes bytes were kept.
+    struct Body {
+        QByteArray bytes;
+        bool cut = false;
+    };
+    // Signs and fetches; when the connection closed before any reply, signs
+    // anew (a new nonce) and sends once more. With `keepPrefix` a body past the
+    // cap comes back cut instead of failing.
+    QCoro::Task<Body> fetchSigned(QString path, std::optional<QByteArray> body, bool keepPrefix,
+                                  CancelToken cancel = {});
     // POSTs the object and returns the array of objects under `key` in the reply
     // (cannotParseResponse when there is none; dataCorrupted when the reply is not JSON).
     QCoro::Task<std::vector<Json>> postObject(QString path, Json object, QString key, CancelToken cancel = {});
@@ -90,10 +105,12 @@ public:
     QCoro::Task<QByteArray> talk(QString json, CancelToken cancel = {}) override;
     QCoro::Task<QList<AgentListItem>> list(AgentListRequest request, CancelToken cancel = {}) override;
     QCoro::Task<BriefEdit> briefEdit(QString said, QString project, QString brief, CancelToken cancel = {}) override;
-    QCoro::Task<QList<AgentEvent>> events(std::int64_t after, CancelToken cancel = {}) override;
+    QCoro::Task<AgentEventPage> events(std::int64_t after, CancelToken cancel = {}) override;
     QCoro::Task<void> listen(AgentPushAction action, CancelToken cancel = {}) override;
 
 private:
+    QCoro::Task<Body> fetchBody(AgentRequest request, bool keepPrefix, CancelToken cancel);
+
     AgentEndpoint m_endpoint;
     QString m_keyFile;
     bool m_loopbackProbe;

@@ -2,9 +2,15 @@
 // cursor, folding them into the journal and handing the runs to the
 // application; what a WebSocket push does; the replay at first load; and
 // marking finished runs as shown.
+//
+// Only runs this device handed off are taken: a run enters the journal when
+// its hand-off is queued here, and the server's events update those runs and
+// no others. An event that cannot be read is passed over with one log line,
+// so the cursor never sticks on it.
 
 #include "QiroCore/Handoff/AgentLink.h"
 
+#include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Handoff/AgentError.h"
 
 #include <QHash>
@@ -35,7 +41,8 @@ QCoro::Task<void> AgentLink::catchUp(CancelToken cancel) {
 QCoro::Task<void> AgentLink::catchUpPages(CancelToken cancel) {
     auto self = shared_from_this();
     for (;;) {
-        const QList<AgentEvent> events = co_await m_transport->events(state().cursor, cancel);
+        const AgentEventPage page = co_await m_transport->events(state().cursor, cancel);
+        const QList<AgentEvent>& events = page.events;
         if (events.isEmpty())
             co_return;
         if (events.size() > kPageSize)
@@ -56,6 +63,11 @@ QCoro::Task<void> AgentLink::catchUpPages(CancelToken cancel) {
         QHash<QString, AgentRun> latest;
         AgentJournal& j = state();
         for (const AgentEvent& event : events) {
+            if (!event.unreadable.isEmpty()) {
+                // Skipped for good: the cursor moves past it with the page.
+                qCWarning(lcHandoff) << "hand-off event" << event.sequence << "skipped:" << event.unreadable;
+                continue;
+            }
             const AgentRun& run = event.run;
             if (j.stopped.contains(run.runId))
                 continue;
@@ -64,6 +76,12 @@ QCoro::Task<void> AgentLink::catchUpPages(CancelToken cancel) {
                 j.stopped.insert(run.runId);
                 continue;
             }
+            // Only a run this device started (queued by `enqueue`, not taken
+            // back since) and for the task it was started for: the server's
+            // word about any other run or task is not taken.
+            const auto own = j.runs.constFind(run.runId);
+            if (own == j.runs.cend() || own->taskId.compare(run.taskId, Qt::CaseInsensitive) != 0)
+                continue;
             j.queuedAt.remove(run.runId);
             j.runs.insert(run.runId, run);
             if (!latest.contains(run.taskId))
@@ -80,7 +98,7 @@ QCoro::Task<void> AgentLink::catchUpPages(CancelToken cancel) {
         m_lastBatch = m_scheduler->now();
         state().cursor = events.last().sequence;
         save();
-        if (events.size() != kPageSize)
+        if (events.size() != kPageSize && !page.more)
             co_return;
     }
 }

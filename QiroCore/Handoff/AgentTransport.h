@@ -62,8 +62,9 @@ public:
     virtual QCoro::Task<QList<AgentListItem>> list(AgentListRequest request, CancelToken cancel = {}) = 0;
     // POST "/v1/brief" {"said", "project", "brief"}; the first edit of the reply.
     virtual QCoro::Task<BriefEdit> briefEdit(QString said, QString project, QString brief, CancelToken cancel = {}) = 0;
-    // GET "/v1/events?after=<cursor>"; the events in the server's order.
-    virtual QCoro::Task<QList<AgentEvent>> events(std::int64_t after, CancelToken cancel = {}) = 0;
+    // GET "/v1/events?after=<cursor>"; the events in the server's order, an
+    // event that cannot be read marked as such (AgentEventPage::read).
+    virtual QCoro::Task<AgentEventPage> events(std::int64_t after, CancelToken cancel = {}) = 0;
     // The WebSocket on "/v1/socket": runs `action` for every message until the
     // socket fails (thrown) or the token is cancelled between messages (returns).
     virtual QCoro::Task<void> listen(AgentPushAction action, CancelToken cancel = {}) = 0;

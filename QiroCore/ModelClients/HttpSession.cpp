@@ -1,6 +1,7 @@
 #include "QiroCore/ModelClients/HttpSession.h"
 
 #include "QiroCore/Foundation/Awaiting.h"
+#include "QiroCore/Foundation/OneShotBody.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -11,7 +12,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
-#include <cstring>
 
 namespace qiro {
 namespace {
@@ -32,31 +32,6 @@ public:
             return {QNetworkProxy(QNetworkProxy::NoProxy)};
         return QNetworkProxyFactory::proxyForQuery(query);
     }
-};
-
-// A request body that can be read once. Qt sends a request again by itself when
-// a connection closes before any reply; for a body it can only read once it gives
-// up instead, so a chat that costs money is never sent twice.
-class OneShotBody final : public QIODevice {
-public:
-    explicit OneShotBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    bool reset() override { return false; }
-    qint64 bytesAvailable() const override { return m_data.size() - m_offset + QIODevice::bytesAvailable(); }
-    qint64 size() const override { return m_data.size(); }
-
-protected:
-    qint64 readData(char* out, qint64 max) override {
-        const qint64 n = std::min(max, m_data.size() - m_offset);
-        std::memcpy(out, m_data.constData() + m_offset, static_cast<std::size_t>(n));
-        m_offset += n;
-        return n == 0 && max > 0 ? -1 : n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    qint64 m_offset = 0;
 };
 
 // Errors that mean the exchange did not produce a whole HTTP reply. Statuses

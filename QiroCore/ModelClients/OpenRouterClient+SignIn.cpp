@@ -97,6 +97,8 @@ private:
             // Not the listener's child: an answer must still go out after the
             // listener has closed.
             connection->setParent(nullptr);
+            // Only the request's first bytes are ever read: nothing past them is kept.
+            connection->setReadBufferSize(kMaxRequestBytes);
             m_connections.append(connection);
             QObject::connect(connection, &QTcpSocket::disconnected, connection, [connection] {
                 connection->deleteLater();

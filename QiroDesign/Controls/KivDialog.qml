@@ -9,7 +9,10 @@ import QiroDesign
 // Keys: Return presses the button whose shortcut is Return, Escape the one
 // whose shortcut is Escape or else asks to close (`dismissRequested`). Which
 // button gets which key follows the roles of all its KivDialogButtons,
-// worked out before the dialog shows (`refreshButtons`).
+// worked out before the dialog shows (`refreshButtons`). The dialog opens
+// with the keyboard on that Return button (`focusDefault`), and Return on a
+// button that has the keyboard presses that button: what a screen reader
+// announces as focused is always what Return does.
 FocusScope {
     id: card
 
@@ -66,6 +69,35 @@ FocusScope {
             }
         }
         return false
+    }
+
+    // The button Return presses now, null when none has the key.
+    function defaultButton() {
+        for (const button of dialogButtons()) {
+            if (button.visible && button.enabled && button.shortcutKey === Qt.Key_Return)
+                return button
+        }
+        return null
+    }
+
+    // Gives the keyboard to the default button, else to the card.
+    function focusDefault() {
+        const button = defaultButton()
+        if (button)
+            button.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            card.forceActiveFocus()
+    }
+
+    // Return: the dialog button that has the keyboard, else the default.
+    function pressReturn() {
+        const focused = card.Window.activeFocusItem
+        if (focused && focused.kivDialogButton === true && focused.visible && focused.enabled
+                && focused.card === card) {
+            focused.clicked()
+            return true
+        }
+        return pressShortcut(Qt.Key_Return)
     }
 
     implicitWidth: 440
@@ -130,8 +162,8 @@ FocusScope {
         }
     }
 
-    Keys.onReturnPressed: pressShortcut(Qt.Key_Return)
-    Keys.onEnterPressed: pressShortcut(Qt.Key_Return)
+    Keys.onReturnPressed: pressReturn()
+    Keys.onEnterPressed: pressReturn()
     Keys.onEscapePressed: {
         if (!pressShortcut(Qt.Key_Escape))
             card.dismissRequested()

@@ -6,7 +6,8 @@ import QiroDesign
 // holding a KivDialog card with `title`, an optional `message` and the
 // content and `actions` declared on the sheet. Any KivDialogButton closes it
 // after its action; Escape closes it (or presses the button that owns
-// Escape). Open it with open(); `onClosed` tells the caller it went away.
+// Escape); it opens with the keyboard on the button Return presses. Open it
+// with open(); `onClosed` tells the caller it went away.
 T.Popup {
     id: sheet
 
@@ -79,5 +80,7 @@ T.Popup {
     }
 
     onAboutToShow: card.refreshButtons()
-    onOpened: card.forceActiveFocus()
+    // The keyboard starts on the button Return presses (a sheet with a
+    // field gives it to its field after this).
+    onOpened: card.focusDefault()
 }

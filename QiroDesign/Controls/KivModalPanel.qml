@@ -5,7 +5,9 @@ import QiroDesign
 // The window of a modal dialog (see KivModal): a KivDialog card with one
 // button per title in the order given. Button 0 has the cancel role and the
 // Return key; a title that begins with "Delete" is drawn destructive.
-// Return and Escape both answer 0; a button answers its index.
+// Return and Escape both answer 0; a button answers its index. The window
+// opens with the keyboard on button 0, and Return on a button that has the
+// keyboard answers that button, so what is announced is what Return does.
 Window {
     id: panel
 
@@ -39,11 +41,22 @@ Window {
     maximumHeight: height
 
     onClosing: panel.finish(0)
-    // The card takes the keys as soon as the window is active.
-    Component.onCompleted: card.forceActiveFocus()
+    // The card takes the keys as soon as the window is active, on button 0
+    // unless a button has them already.
+    function focusFirst() {
+        const focused = panel.activeFocusItem
+        if (focused && focused.kivModalIndex !== undefined)
+            return
+        const first = buttons.itemAt(0)
+        if (first)
+            first.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            card.forceActiveFocus()
+    }
+    Component.onCompleted: focusFirst()
     onActiveChanged: {
         if (active)
-            card.forceActiveFocus()
+            focusFirst()
     }
 
     KivDialog {
@@ -55,12 +68,14 @@ Window {
         focus: true
 
         actions: Repeater {
+            id: buttons
             model: panel.buttonTitles
 
             delegate: KivButton {
                 required property string modelData
                 required property int index
 
+                readonly property int kivModalIndex: index
                 objectName: "kivModalButton" + index
                 text: modelData
                 role: index === 0 ? KivButton.RoleCancel : KivButton.RoleNone
@@ -69,9 +84,13 @@ Window {
             }
         }
 
-        // Return is button 0's; Escape cancels with 0.
-        Keys.onReturnPressed: panel.finish(0)
-        Keys.onEnterPressed: panel.finish(0)
+        // Return is the focused button's, else button 0's; Escape cancels with 0.
+        function pressReturn() {
+            const focused = panel.activeFocusItem
+            panel.finish(focused && focused.kivModalIndex !== undefined ? focused.kivModalIndex : 0)
+        }
+        Keys.onReturnPressed: pressReturn()
+        Keys.onEnterPressed: pressReturn()
         Keys.onEscapePressed: panel.finish(0)
     }
 }

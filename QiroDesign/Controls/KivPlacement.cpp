@@ -57,4 +57,19 @@ QRectF tag(const QRectF& control, qreal centreX, const QSizeF& need, const QRect
     return {x, control.top() - gap - need.height(), width, need.height()};
 }
 
+QRectF tagBeside(const QRectF& control, const QSizeF& need, const QRectF& room, qreal gap) {
+    const qreal width = std::min(need.width(), room.width());
+    const qreal right = room.right() - (control.right() + gap);
+    const qreal left = (control.left() - gap) - room.left();
+    qreal x;
+    if (width <= right)
+        x = control.right() + gap;
+    else if (width <= left)
+        x = control.left() - gap - width;
+    else
+        x = right >= left ? room.right() - width : room.left();
+    const qreal y = keepInside(control.center().y() - need.height() / 2, need.height(), room.top(), room.bottom());
+    return {x, y, width, need.height()};
+}
+
 }  // namespace qiro::KivPlacementRules

@@ -36,6 +36,12 @@ QRectF submenu(const QRectF& item, const QSizeF& need, const QRectF& room, qreal
 // and kept inside the room sideways.
 QRectF tag(const QRectF& control, qreal centreX, const QSizeF& need, const QRectF& room, qreal gap);
 
+// A help tag beside `control` (a line of a list whose neighbours it must not
+// cover): `gap` right of it, else `gap` left of it when only that side holds
+// the width (else the side with more room), vertically centred on it and
+// kept inside the room.
+QRectF tagBeside(const QRectF& control, const QSizeF& need, const QRectF& room, qreal gap);
+
 }  // namespace KivPlacementRules
 
 // The rules for QML.
@@ -57,6 +63,9 @@ public:
     Q_INVOKABLE QRectF tag(const QRectF& control, qreal centreX, const QSizeF& need, const QRectF& room,
                            qreal gap) const {
         return KivPlacementRules::tag(control, centreX, need, room, gap);
+    }
+    Q_INVOKABLE QRectF tagBeside(const QRectF& control, const QSizeF& need, const QRectF& room, qreal gap) const {
+        return KivPlacementRules::tagBeside(control, need, room, gap);
     }
 };
 

@@ -11,7 +11,9 @@ import QiroDesign
 // It opens under `around` (a rect in parent coordinates; the parent's
 // bounds while undefined), or over it when the window has no room below,
 // centred on `centreX` (the parent's centre while undefined): never over the
-// control itself, so the row or button being read stays readable. `implicitWidth`/`implicitHeight` are the pop-up's, 0 before
+// control itself, so the row or button being read stays readable. With
+// `beside` it opens right of `around` (left when only that side holds it),
+// level with it: a line of a list whose neighbours must stay readable. `implicitWidth`/`implicitHeight` are the pop-up's, 0 before
 // it exists.
 //
 // A tag keeps out of the way of what its control does: a press anywhere,
@@ -30,6 +32,7 @@ Item {
     property int timeout: -1
     property var around: undefined
     property var centreX: undefined
+    property bool beside: false
     // The pop-up, once made.
     property T.ToolTip tag: null
 
@@ -54,6 +57,7 @@ Item {
             timeout: tip.timeout
             around: tip.around
             centreX: tip.centreX
+            beside: tip.beside
             visible: tip.visible
         }
     }
@@ -64,6 +68,7 @@ Item {
         // Parent coordinates, as on KivToolTip.
         property var around: undefined
         property var centreX: undefined
+        property bool beside: false
         readonly property real gap: 4
         // Whether the tag must not show now (see above).
         readonly property bool hushed: {
@@ -96,8 +101,9 @@ Item {
             const centre = own.mapToItem(overlay, control.centreX !== undefined ? control.centreX : own.width / 2, 0).x
             const room = Qt.rect(control.margins, control.margins, overlay.width - 2 * control.margins,
                                  overlay.height - 2 * control.margins)
-            const spot = KivPlacement.tag(bounds, centre, Qt.size(control.implicitWidth, control.implicitHeight),
-                                          room, control.gap)
+            const need = Qt.size(control.implicitWidth, control.implicitHeight)
+            const spot = control.beside ? KivPlacement.tagBeside(bounds, need, room, control.gap)
+                                        : KivPlacement.tag(bounds, centre, need, room, control.gap)
             const origin = control.parent.mapFromItem(overlay, spot.x, spot.y)
             control.x = origin.x
             control.y = origin.y

@@ -169,6 +169,18 @@ void Desktop::clickWith(QPoint point, std::initializer_list<const char*> modifie
     sync();
 }
 
+void Desktop::press(QPoint point, int button) {
+    moveTo(point);
+    XTestFakeButtonEvent(m_x, button, True, CurrentTime);
+    sync();
+}
+
+void Desktop::release(QPoint point, int button) {
+    moveTo(point);
+    XTestFakeButtonEvent(m_x, button, False, CurrentTime);
+    sync();
+}
+
 void Desktop::doubleClick(QPoint point) {
     click(point);
     click(point);

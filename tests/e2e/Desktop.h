@@ -46,6 +46,9 @@ public:
     // A click with keys held, e.g. {"Control_L"} (X keysym names).
     void clickWith(QPoint point, std::initializer_list<const char*> modifiers);
     void doubleClick(QPoint point);
+    // A button held down at a point, and let go (a drag moves between them).
+    void press(QPoint point, int button = 1);
+    void release(QPoint point, int button = 1);
     // A key with modifiers, e.g. key("Delete"), key("q", {"Control_L"}): X keysym names.
     void key(const char* keysym, std::initializer_list<const char*> modifiers = {});
     // Types text made of printable ASCII, with Shift where the layout needs it.

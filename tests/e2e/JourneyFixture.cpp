@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSaveFile>
 #include <QThread>
 
 #include <cstdio>
@@ -68,12 +69,22 @@ void JourneyFixture::start() {
         fail(QStringLiteral("started while the last run still runs"));
     ++m_starts;
     m_run = std::make_unique<QiroRun>(*m_desktop, m_scratch.path(), journey() + QStringLiteral("-run%1").arg(m_starts));
+    m_run->setUmask(m_umask);
+    m_run->setEnvironment(m_environment);
     if (!m_run->start())
         fail(QStringLiteral("Qiro's window did not come up"));
     // What the journeys stand for: Qt's threaded render loop on OpenGL, as
     // on a person's desktop (the scene graph says so with QSG_INFO).
     if (!eventually([&] { return m_run->logText().contains(QLatin1String("threaded render loop")); }, 10000))
         fail(QStringLiteral("Qiro does not draw with the threaded render loop here (no GLX through Mesa?)"));
+}
+
+void JourneyFixture::shiftClock(double seconds) {
+    const QString file = m_scratch.filePath(QStringLiteral("clock-shift"));
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray::number(seconds, 'f', 3)) < 0 || !out.commit())
+        fail(QStringLiteral("cannot write the clock's shift to ") + file);
+    setEnvironment(QStringLiteral("QIRO_TEST_CLOCK_SHIFT"), file);
 }
 
 void JourneyFixture::quit() {

@@ -10,6 +10,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 
 namespace qiro::e2e {
 
@@ -54,13 +56,7 @@ QString QiroRun::storeDatabase() const { return storeFolder() + QStringLiteral("
 QString QiroRun::home() const { return m_scratch + QStringLiteral("/home"); }
 QString QiroRun::log() const { return m_scratch + u'/' + m_logName + QStringLiteral(".log"); }
 
-bool QiroRun::start() {
-    const QString program = qEnvironmentVariable("QIRO_BINARY");
-    for (const char* folder : {"store", "home", "home/Documents", "config", "data", "cache", "runtime"})
-        QDir().mkpath(m_scratch + u'/' + QLatin1String(folder));
-    QFile::setPermissions(m_scratch + QStringLiteral("/runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
+QProcessEnvironment QiroRun::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // As a person's desktop runs it, whatever the test itself runs under
     // (ctest gives tests the offscreen platform): X through xcb, OpenGL, and
@@ -86,13 +82,30 @@ bool QiroRun::start() {
     // Files may be touched only inside the scratch folder.
     env.insert(QStringLiteral("QIRO_TEST_DATA_FOLDER"), m_scratch);
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    m_process.setProcessEnvironment(env);
+    for (auto it = m_extraEnvironment.cbegin(); it != m_extraEnvironment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    return env;
+}
+
+bool QiroRun::start() {
+    const QString program = qEnvironmentVariable("QIRO_BINARY");
+    for (const char* folder : {"store", "home", "home/Documents", "config", "data", "cache", "runtime"})
+        QDir().mkpath(m_scratch + u'/' + QLatin1String(folder));
+    QFile::setPermissions(m_scratch + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    m_process.setProcessEnvironment(environment());
     m_process.setProgram(program);
     m_process.setArguments({});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(log(), QIODevice::Append);
     m_application.clear();
     endWithThisProcess(m_process);
+    if (const std::optional<mode_t> mask = m_umask)
+        m_process.setChildProcessModifier([mask] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // as endWithThisProcess
+            ::umask(*mask);
+        });
     m_process.start();
     if (!m_process.waitForStarted(10000))
         return false;

@@ -8,12 +8,15 @@
 
 #include "Accessibility.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <sys/types.h>
 
 namespace qiro::e2e {
 
@@ -24,6 +27,11 @@ public:
     // `scratch` holds the store ("store/"), the home ("home/") and the logs.
     QiroRun(Desktop& desktop, QString scratch, QString logName);
     ~QiroRun();
+
+    // The umask the program starts with (none: the test's own).
+    void setUmask(std::optional<mode_t> mask) { m_umask = mask; }
+    // Variables added to the program's environment at its start.
+    void setEnvironment(const QHash<QString, QString>& extra) { m_extraEnvironment = extra; }
 
     // Starts the program and waits until its window is on screen and in its
     // accessibility tree. False (with the log's end in `failure()`) otherwise.
@@ -54,6 +62,10 @@ public:
     bool waitGone(const std::function<bool(const Element&)>& match, int timeoutMs = 15000);
     Accessibility& accessibility() { return m_accessibility; }
 
+    // What the program runs with; another program started with it (a second
+    // launch, kiv-mcp) finds the same store, runtime folder and buses.
+    QProcessEnvironment environment() const;
+
     QString storeFolder() const;
     QString storeDatabase() const;
     QString home() const;
@@ -66,6 +78,8 @@ private:
     QProcess m_process;
     Accessibility m_accessibility;
     QString m_application;
+    std::optional<mode_t> m_umask;
+    QHash<QString, QString> m_extraEnvironment;
 };
 
 // Matchers for waitFor.

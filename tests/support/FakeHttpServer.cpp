@@ -25,7 +25,7 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
-QByteArray head(const FakeHttpReply& reply, std::optional<qint64> bodyBytes) {
+QByteArray head(const FakeHttpReply& reply, std::optional<qint64> bodyBytes, bool chunked = false) {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     bool hasType = false;
     for (const auto& [name, value] : reply.headers) {
@@ -34,25 +34,34 @@ QByteArray head(const FakeHttpReply& reply, std::optional<qint64> bodyBytes) {
     }
     if (!hasType)
         out += "Content-Type: application/json\r\n";
-    if (bodyBytes)
+    if (chunked)
+        out += "Transfer-Encoding: chunked\r\n";
+    else if (bodyBytes)
         out += "Content-Length: " + QByteArray::number(*bodyBytes) + "\r\n";
     out += "Connection: close\r\n\r\n";
     return out;
 }
 
-// Writes `total` bytes of `fill` a chunk at a time as the socket drains.
-void stream(QTcpSocket* socket, qint64 total, char fill) {
+// Writes `total` bytes of `fill` a chunk at a time as the socket drains; in
+// chunked transfer coding each piece is framed and a last empty chunk ends it.
+void stream(QTcpSocket* socket, qint64 total, char fill, bool chunked) {
     auto left = std::make_shared<qint64>(total);
     const QByteArray chunk(64 * 1024, fill);
-    auto pump = [socket, left, chunk] {
+    auto pump = [socket, left, chunk, chunked] {
         while (*left > 0 && socket->bytesToWrite() < 256 * 1024) {
             const qint64 n = std::min<qint64>(*left, chunk.size());
+            if (chunked)
+                socket->write(QByteArray::number(n, 16) + "\r\n");
             if (socket->write(chunk.constData(), n) != n)
                 return;
+            if (chunked)
+                socket->write("\r\n");
             *left -= n;
         }
         if (*left == 0) {
             *left = -1;
+            if (chunked)
+                socket->write("0\r\n\r\n");
             socket->disconnectFromHost();
         }
     };
@@ -247,8 +256,8 @@ void FakeHttpServer::answer(QTcpSocket* socket, const FakeHttpReply& reply) {
     }
     case Kind::respond:
         if (reply.generatedBodyBytes) {
-            socket->write(head(reply, reply.announcesLength ? reply.generatedBodyBytes : std::nullopt));
-            stream(socket, *reply.generatedBodyBytes, reply.fill);
+            socket->write(head(reply, reply.announcesLength ? reply.generatedBodyBytes : std::nullopt, reply.chunked));
+            stream(socket, *reply.generatedBodyBytes, reply.fill, reply.chunked);
             return;
         }
         socket->write(head(reply, reply.body.size()) + reply.body);

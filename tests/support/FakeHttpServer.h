@@ -48,6 +48,8 @@ struct FakeHttpReply {
     // Whether a generated body's length is sent; without it the closed
     // connection ends the body.
     bool announcesLength = true;
+    // A generated body sent as "Transfer-Encoding: chunked" (no length).
+    bool chunked = false;
     char fill = 'x';
     // Held until `release()`; then answered as scripted.
     bool held = false;

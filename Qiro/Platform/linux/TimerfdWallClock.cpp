@@ -6,6 +6,7 @@
 
 #include "Qiro/Platform/WallClock.h"
 
+#include "Qiro/Platform/ShiftedWallClock.h"
 #include "QiroCore/Foundation/Clock.h"
 #include "QiroCore/Foundation/Logging.h"
 
@@ -137,7 +138,12 @@ private:
 }  // namespace
 
 std::unique_ptr<WallClock> WallClock::createDefault() {
-    return std::make_unique<LinuxWallClock>();
+    auto system = std::make_unique<LinuxWallClock>();
+    // The journeys of the real program move its clock through a file.
+    const QString shiftFile = qEnvironmentVariable("QIRO_TEST_CLOCK_SHIFT");
+    if (!shiftFile.isEmpty())
+        return std::make_unique<ShiftedWallClock>(std::move(system), shiftFile);
+    return system;
 }
 
 }  // namespace qiro

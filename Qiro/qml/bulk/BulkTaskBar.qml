@@ -185,22 +185,20 @@ Rectangle {
                 text: "Labels"
                 items: Component {
                     KivMenuHolder {
+                        // Each label's "Add" and "Remove" together, in the store's order.
                         Repeater {
-                            model: bar.labels
-                            KivMenuButton {
-                                required property string modelData
-                                objectName: "bulkAddLabel_" + modelData
-                                text: "Add " + modelData
-                                onTriggered: AppModel.bulkAddLabel(modelData)
+                            model: {
+                                const items = []
+                                for (const name of bar.labels)
+                                    items.push({ name: name, adds: true }, { name: name, adds: false })
+                                return items
                             }
-                        }
-                        Repeater {
-                            model: bar.labels
                             KivMenuButton {
-                                required property string modelData
-                                objectName: "bulkRemoveLabel_" + modelData
-                                text: "Remove " + modelData
-                                onTriggered: AppModel.bulkRemoveLabel(modelData)
+                                required property var modelData
+                                objectName: (modelData.adds ? "bulkAddLabel_" : "bulkRemoveLabel_") + modelData.name
+                                text: (modelData.adds ? "Add " : "Remove ") + modelData.name
+                                onTriggered: modelData.adds ? AppModel.bulkAddLabel(modelData.name)
+                                                            : AppModel.bulkRemoveLabel(modelData.name)
                             }
                         }
                         KivMenuButton {

@@ -106,12 +106,14 @@ Item {
         }
     }
 
-    // What a task block's drag moves: its selection-tinted frame.
+    // What a task block's drag moves: its selection-tinted frame, shown
+    // while the grid shows no landing (off the grid, on the way to the To
+    // place list); over the grid the landing, with its time, stands for it.
     Rectangle {
         id: proxyItem
         objectName: "dayBlockDragProxy"
         property point grab
-        visible: grid.dragging
+        visible: grid.dragging && !grid.landingShown
         radius: DayPlanStyle.lipRadius
         color: Tokens.selectionTint
         border.width: Tokens.hairlineWidth

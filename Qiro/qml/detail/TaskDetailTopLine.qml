@@ -20,10 +20,12 @@ Item {
     readonly property string path: [line.model.projectName, line.model.sectionName, line.model.parentTitle]
                                    .filter(part => part.length > 0).join(" › ")
     readonly property real parentCrumbMax: DetailStyle.parentCrumbMax * line.scale
-    // What the three names may take: all they need when that fits; else the
-    // room is shared so that short names stay whole and the longer ones are
-    // cut to equal widths, each ending in "…". (From the model, not from the
-    // items' visibility, which changes item by item as the pane shows.)
+    // What the three names may take: their whole widths when the line holds
+    // them all (whole pixels rounded up, so a name that fits is never cut by
+    // a fraction); else the room is shared so that short names stay whole and
+    // the longer ones are cut to equal widths, each ending in "…". (From the
+    // model, not from the items' visibility, which changes item by item as
+    // the pane shows.)
     readonly property var crumbWidths: {
         const wants = [projectChip.implicitWidth,
                        line.hasSection ? sectionCrumb.implicitWidth : 0,
@@ -35,11 +37,14 @@ Item {
         if (line.hasParent)
             fixed += parentMark.implicitWidth + 2 * crumbs.spacing
         let room = Math.max(0, crumbs.width - fixed)
+        const whole = wants.map(w => Math.ceil(w))
+        if (whole[0] + whole[1] + whole[2] <= room)
+            return whole
         const widths = wants.slice()
         const order = [0, 1, 2].filter(i => wants[i] > 0).sort((a, b) => wants[a] - wants[b])
         for (let k = 0; k < order.length; ++k) {
             const share = room / (order.length - k)
-            widths[order[k]] = Math.floor(Math.min(wants[order[k]], share))
+            widths[order[k]] = whole[order[k]] <= share ? whole[order[k]] : Math.floor(share)
             room -= widths[order[k]]
         }
         return widths

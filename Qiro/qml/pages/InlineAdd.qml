@@ -19,6 +19,8 @@ Item {
     property bool editing: false
     signal openRequested()
     signal closeRequested()
+    // A task was added from the field (the field is empty again).
+    signal added()
 
     objectName: "inlineAdd"
     implicitHeight: editing ? editor.implicitHeight + ListStyle.editorTop : closed.implicitHeight
@@ -141,6 +143,8 @@ Item {
         if (said.length === 0)
             field.clear()
         field.forceActiveFocus()
+        if (said.length === 0)
+            line.added()
     }
 
     function focusField() {

@@ -82,6 +82,22 @@ FocusScope {
         }
     }
 
+    // The rows in the item tree in the order the list shows them, once the
+    // list has placed them (see ListVisualOrder).
+    function restackSoon() { Qt.callLater(page.restack) }
+    function restack() { ListVisualOrder.restack(list) }
+
+    // Brings the open add line with this key back into view once the rows
+    // its last task changed are laid out.
+    function followAdd(key) {
+        list.forceLayout()
+        const row = rows.rowOfKey(key)
+        if (row >= 0) {
+            page.holdsHeader = false
+            ListReveal.contain(list, row)
+        }
+    }
+
     // Ctrl+N: the "Add task" line of the selected task's block (else the
     // page's first one) opens with the keyboard in it.
     Shortcut {
@@ -183,7 +199,16 @@ FocusScope {
             property bool pooled: false
             visible: !pooled
             ListView.onPooled: pooled = true
-            ListView.onReused: pooled = false
+            ListView.onReused: {
+                pooled = false
+                page.restackSoon()
+            }
+            // Assistive technology reads the cells in the item tree's order.
+            onIndexChanged: page.restackSoon()
+            // A row moved under a still pointer (rows came or went above it)
+            // is no longer the one hovered, nor its tip shown.
+            onYChanged: if (loader.item && loader.item.row) loader.item.row.surface.forgetHover()
+            Component.onCompleted: page.restackSoon()
 
             required property int index
             required property string kind
@@ -226,6 +251,7 @@ FocusScope {
             Component {
                 id: taskRow
                 Item {
+                    readonly property alias row: row
                     implicitHeight: row.implicitHeight
                     TaskRow {
                         id: row
@@ -316,6 +342,9 @@ FocusScope {
                     onCloseRequested: page.openAdd = ""
                     // The open line, and its preview as it grows, stay clear of the command bar.
                     onImplicitHeightChanged: if (editing) Qt.callLater(ListReveal.contain, list, cell.index)
+                    // Each task added above the line pushes it down: it follows, so the
+                    // next one is never typed below the window.
+                    onAdded: page.followAdd(cell.rowKey)
                 }
             }
 

@@ -123,6 +123,9 @@ Item {
                 color: Tokens.accent
                 visible: edit.activeFocus && edit.cursorVisible
             }
+            // An editable text for assistive technology (with its text
+            // interface), whether or not it was running when the field was made.
+            Accessible.role: Accessible.EditableText
             Accessible.name: field.accessibleName
             onCursorRectangleChanged: flick.keepCaretVisible()
         }

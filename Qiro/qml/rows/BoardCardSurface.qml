@@ -5,11 +5,14 @@ import Qiro
 // The chrome of a task drawn as a board card, behind the card's content:
 // a faint accent halo (needs you), the rounded card with its fill and
 // shadow, the border (dashed while waiting) and, when selected or targeted,
-// one accent ring. A change of state eases over 0.2 s unless motion is
-// reduced or the card is a still picture; the ring does not animate.
+// one accent ring. A change of state eases every layer but the ring over
+// 0.2 s (halo, fill, shadow, the content's inks through `titleInk` and
+// `noteInk`, the border and its dash) unless motion is reduced or the card
+// is a still picture; a flip of the appearance changes them at once.
 //
 // Host API: `cardState` ("yours", "working", "needsYou", "waiting", "done"),
-// `selected`, `targeted`, `snapshot`. `fill` is the state's fill on its own.
+// `selected`, `targeted`, `snapshot`. `fill` is the state's fill on its own;
+// `titleInk` and `noteInk` colour the card's title and hand-off note.
 Item {
     id: surface
 
@@ -36,22 +39,51 @@ Item {
         default: return Tokens.cardYoursBorder
         }
     }
+    function shadowOf(state) {
+        if (state !== "yours")
+            return Qt.rgba(0, 0, 0, 0)
+        return Tokens.dark ? Tokens.alpha("black", 64 / 255) : Tokens.alpha(Tokens.ink, 20 / 255)
+    }
+    function titleInkOf(state) { return state === "done" ? Tokens.secondaryInk : Tokens.ink }
+    function noteInkOf(state) { return state === "needsYou" ? Tokens.accent : Tokens.secondaryInk }
     function blend(a, b, t) {
         return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t)
     }
-
-    // A change of state eases from the old state's colours (`mix` 0 -> 1); a
-    // flip of the appearance changes them at once.
-    property string fromState: cardState
+    // A change of state eases every layer from what it showed at that
+    // moment (`from`, even mid-way through an earlier ease) to the new
+    // state's value, `mix` going 0 -> 1; at rest the values are the state's
+    // own, so a flip of the appearance changes them at once.
     property string lastState: cardState
     property real mix: 1
+    property var from: null
+    function eased(key, of) {
+        return mix >= 1 || !from ? of(cardState) : blend(from[key], of(cardState), mix)
+    }
+    // How much of the layer that only `state` has shows (0 to 1).
+    function weight(key, state) {
+        const to = cardState === state ? 1 : 0
+        return mix >= 1 || !from ? to : from[key] + (to - from[key]) * mix
+    }
     onCardStateChanged: {
-        fromState = lastState
+        const t = mix
+        const was = lastState
+        const shown = (key, of) => !from || t >= 1 ? of(was) : blend(from[key], of(was), t)
+        const shownWeight = (key, state) => {
+            const to = was === state ? 1 : 0
+            return !from || t >= 1 ? to : from[key] + (to - from[key]) * t
+        }
+        from = {
+            fill: shown("fill", fillOf), border: shown("border", borderOf), shadow: shown("shadow", shadowOf),
+            titleInk: shown("titleInk", titleInkOf), noteInk: shown("noteInk", noteInkOf),
+            halo: shownWeight("halo", "needsYou"), dash: shownWeight("dash", "waiting")
+        }
         lastState = cardState
-        if (animates)
+        if (animates) {
+            mix = 0
             stateEase.restart()
-        else
+        } else {
             mix = 1
+        }
     }
     NumberAnimation {
         id: stateEase
@@ -63,12 +95,13 @@ Item {
         easing.type: Easing.OutQuad
     }
 
-    readonly property color fill: mix >= 1 ? fillOf(cardState) : blend(fillOf(fromState), fillOf(cardState), mix)
-    readonly property color border: mix >= 1 ? borderOf(cardState)
-                                             : blend(borderOf(fromState), borderOf(cardState), mix)
-    readonly property color shadow: cardState !== "yours" ? "transparent"
-                                    : Tokens.dark ? Tokens.alpha("black", 64 / 255)
-                                                  : Tokens.alpha(Tokens.ink, 20 / 255)
+    readonly property color fill: eased("fill", fillOf)
+    readonly property color border: eased("border", borderOf)
+    readonly property color shadow: eased("shadow", shadowOf)
+    readonly property color titleInk: eased("titleInk", titleInkOf)
+    readonly property color noteInk: eased("noteInk", noteInkOf)
+    readonly property real haloOpacity: weight("halo", "needsYou")
+    readonly property real dashOpacity: weight("dash", "waiting")
     readonly property bool animates: !Tokens.reduceMotion && !snapshot
 
     // The halo is made the first time the card needs the owner, and kept
@@ -84,13 +117,11 @@ Item {
             anchors.margins: -3
             radius: 13
             color: Tokens.alpha(Tokens.accent, 31 / 255)
-            // Fades in from nothing, as it did before it was made on use.
-            opacity: 0
-            Component.onCompleted: opacity = Qt.binding(() => surface.cardState === "needsYou" ? 1 : 0)
-            Behavior on opacity { enabled: surface.animates; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+            opacity: surface.haloOpacity
         }
     }
     Rectangle {
+        objectName: "cardShadow"
         anchors.fill: parent
         anchors.topMargin: 1
         anchors.bottomMargin: -1
@@ -102,18 +133,30 @@ Item {
         anchors.fill: parent
         radius: 10
         color: surface.fill
-        border.width: surface.cardState === "waiting" ? 0 : 1
-        border.color: surface.border
     }
-    // The dashed border while waiting, and the ring while selected or
-    // targeted, are made when they first show.
+    // The solid border gives way to the dashed one while waiting.
+    Rectangle {
+        objectName: "cardBorder"
+        anchors.fill: parent
+        radius: 10
+        color: "transparent"
+        border.width: 1
+        border.color: surface.border
+        opacity: 1 - surface.dashOpacity
+        visible: opacity > 0
+    }
+    // The dashed border while waiting (kept while it fades out), and the
+    // ring while selected or targeted, are made when they first show.
     PartOnUse {
         host: surface
+        keep: true
         active: surface.cardState === "waiting"
         sourceComponent: Canvas {
             id: dashed
             objectName: "cardDashedBorder"
             anchors.fill: parent
+            opacity: surface.dashOpacity
+            visible: opacity > 0
             readonly property color ink: surface.border
             onInkChanged: requestPaint()
             onWidthChanged: requestPaint()

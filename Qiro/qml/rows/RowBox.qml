@@ -42,7 +42,9 @@ Item {
         anchors.fill: parent
         z: 1
         Accessible.role: Accessible.Button
+        Accessible.ignored: !visible
         role: Accessible.Button
+        focused: box.focused
         name: box.spoken.label
         description: box.spoken.value
         hasPressAction: true

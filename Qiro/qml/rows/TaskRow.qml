@@ -47,8 +47,12 @@ Item {
     // connection prompt is up, or a task is open in the side pane.
     readonly property bool keysBlocked: AppModel.openTask !== "" || AppModel.filtersPresented
                                         || AppModel.palettePresented || AppModel.pendingConnectionTask !== ""
-    // One rule for the box, its tip and the menu: take back only from an open hand-off.
+    // The row's ownership action and the menu take back only from an open
+    // hand-off; the box's hold (with its tip and its named action) takes back
+    // whenever the box shows Kiv's face on an open task, so a face never
+    // invites a second hand-off of the same task.
     readonly property bool takesBack: !input.done && input.withOrlo
+    readonly property bool boxTakesBack: !input.done && input.face !== ""
     readonly property real scale_: Tokens.textScale
     readonly property alias surface: surface
 
@@ -248,7 +252,7 @@ Item {
         driver: driver
         snapshot: row.isSnapshot
         focused: row.boxFocused
-        takesBack: row.takesBack
+        takesBack: row.boxTakesBack
         onActivate: AppModel.completeTask(row.taskID)
         onAccessibleAction: (action) => {
             if (action === "undo")
@@ -282,7 +286,8 @@ Item {
         font.weight: row.boardCard ? Font.Medium : Font.Normal
         // The editor takes its place while the title is edited.
         opacity: titleEditor.item ? 0 : 1
-        color: row.input.done ? Tokens.secondaryInk : Tokens.ink
+        // On a card the ink eases with the card's state (BoardCardSurface).
+        color: cardChrome.item ? cardChrome.item.titleInk : row.input.done ? Tokens.secondaryInk : Tokens.ink
         linkColor: Tokens.accent
         onLinkActivated: (link) => AppModel.openLink(link)
     }
@@ -396,7 +401,8 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.pixelSize: 12 * row.scale_
-                    color: row.input.cardState === "needsYou" ? Tokens.accent : Tokens.secondaryInk
+                    color: cardChrome.item ? cardChrome.item.noteInk
+                                           : row.input.cardState === "needsYou" ? Tokens.accent : Tokens.secondaryInk
                     Behavior on opacity {
                         enabled: !Tokens.reduceMotion && !row.isSnapshot
                         NumberAnimation { duration: 150; easing.type: Easing.InOutQuad }
@@ -541,12 +547,17 @@ Item {
         }
     }
 
+    // The element stands for the row: selected as the row is drawn
+    // selected, focused while the row's surface has the keyboard, and out of
+    // the tree while hidden (a row of a page left behind, waiting for reuse).
     AccessibleActions {
         objectName: "rowAccessible"
         anchors.fill: parent
         Accessible.role: Accessible.ListItem
+        Accessible.ignored: !visible
         name: row.input.summary
-        selected: row.input.marked
+        selected: row.selected
+        focused: row.rowFocused
         actionNames: [row.input.marked ? "Deselect task" : "Select task", "Edit title", "Open task conversation",
                       row.ownershipAction, "Show task menu"]
         onTriggered: (action) => row.runAccessibleAction(action)
@@ -605,7 +616,7 @@ Item {
             hasLift: row.calendarRail && row.input.boardCard
             liftDate: row.input.dueLabel
             dark: Tokens.dark
-            boxTip: row.takesBack ? "Click to complete. Hold to take back from Kiv."
+            boxTip: row.boxTakesBack ? "Click to complete. Hold to take back from Kiv."
                                   : "Click to complete. Hold to hand to Kiv."
             projectTip: row.showProject ? row.input.projectName : ""
             trailingLabel: row.input.dueLabel
@@ -616,6 +627,7 @@ Item {
             rowKeysEnabled: !row.input.editing && (!row.keysBlocked || driver.pressing)
             boxKeysEnabled: !row.keysBlocked || driver.pressing
             drop: function(ids) { return AppModel.dropOnRow(row.taskID, ids, row.peers()) }
+            peers: row.peers
             structureDrop: function(ids, step) { return AppModel.structureDropOnRow(row.taskID, ids, step) }
 
             onBoxDown: {
@@ -623,7 +635,7 @@ Item {
                 AppModel.beginHoldPress(row.taskID, driver)
                 if (AppModel.openTask === "")
                     AppModel.selectedTask = row.taskID
-                driver.begin(row.takesBack)
+                driver.begin(row.boxTakesBack)
             }
             onBoxUp: {
                 driver.release()

@@ -21,6 +21,9 @@ FocusScope {
 
     implicitWidth: 440
     property Component between: null
+    // The card the command bar highlights while its own field keeps the
+    // keyboard (-1: none); the cards' own selection shows once they have focus.
+    property int barSelection: -1
     implicitHeight: column.implicitHeight
     activeFocusOnTab: true
 
@@ -67,7 +70,7 @@ FocusScope {
         signal pressed()
         signal checkPressed()
 
-        selected: cards.activeFocus && cards.settings.settingsSelection === index
+        selected: cards.activeFocus ? cards.settings.settingsSelection === index : cards.barSelection === index
         statusName: "connectionStatus" + index
         resultName: "connectionResult" + index
         mark: Component {

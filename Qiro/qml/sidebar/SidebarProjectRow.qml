@@ -70,10 +70,16 @@ Item {
         Accessible.name: row.name
         Accessible.checkable: true
         Accessible.checked: row.selected
-        ToolTip.text: row.name
-        ToolTip.visible: hovered
-        ToolTip.delay: 900
         onClicked: row.activated()
+
+        // A name cut short shows whole beside the row, never over the next one.
+        KivToolTip {
+            objectName: "projectNameTip"
+            text: row.name
+            visible: nameButton.hovered && nameText.truncated
+            delay: 900
+            beside: true
+        }
 
         contentItem: Item {
             Row {
@@ -113,15 +119,15 @@ Item {
                     readonly property bool split: mark !== null && whole.advanceWidth > room
                     anchors.verticalCenter: parent.verticalCenter
                     width: room
-                    height: name.implicitHeight
+                    height: nameText.implicitHeight
 
                     TextMetrics {
                         id: whole
-                        font: name.font
+                        font: nameText.font
                         text: row.name
                     }
                     Text {
-                        id: name
+                        id: nameText
                         objectName: "projectRowName"
                         width: nameCell.split ? Math.max(0, nameCell.room - tail.implicitWidth) : nameCell.room
                         text: nameCell.split ? nameCell.mark[1] : row.name
@@ -135,11 +141,11 @@ Item {
                     Text {
                         id: tail
                         objectName: "projectRowNameMark"
-                        x: name.x + Math.min(name.width, name.contentWidth)
+                        x: nameText.x + Math.min(nameText.width, nameText.contentWidth)
                         visible: nameCell.split
                         text: nameCell.split ? nameCell.mark[2] : ""
                         textFormat: Text.PlainText
-                        font: name.font
+                        font: nameText.font
                         color: Tokens.ink
                     }
                 }

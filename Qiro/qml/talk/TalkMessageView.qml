@@ -111,6 +111,8 @@ Column {
                     color: Tokens.secondaryInk
                     selectionColor: Tokens.alpha(Tokens.accent, 0.3)
                     selectedTextColor: Tokens.ink
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }
@@ -130,6 +132,9 @@ Column {
             color: Tokens.ink
             selectionColor: Tokens.alpha(Tokens.accent, 0.3)
             selectedTextColor: Tokens.ink
+            // A screen reader reads Kiv's answer like any other text.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             TextLineSpacing {
                 document: reply.textDocument
                 spacing: TalkStyle.replyLineSpacing

@@ -38,6 +38,69 @@ TEST(GridGeometry, FramesZonesAndCompanionsOfLongAndShortBlocks) {
     EXPECT_EQ(blockRect({540, 600}, 50).width(), 0);
 }
 
+TEST(DayGridLanes, ItemsSharingTimeSplitTheColumn) {
+    struct Case {
+        const char* name;
+        QList<DaySpan> spans;
+        QList<DayGridLane> lanes;
+    };
+    const Case cases[] = {
+        {"alone", {{540, 600}}, {{0, 1}}},
+        {"touching at an edge", {{540, 600}, {600, 660}}, {{0, 1}, {0, 1}}},
+        {"the same hour", {{540, 600}, {540, 600}}, {{0, 2}, {1, 2}}},
+        {"overlapping", {{540, 600}, {570, 630}}, {{0, 2}, {1, 2}}},
+        {"the longer first at one start", {{540, 570}, {540, 660}}, {{1, 2}, {0, 2}}},
+        {"two inside a long one", {{540, 720}, {560, 580}, {600, 620}}, {{0, 2}, {1, 2}, {1, 2}}},
+        {"a chain reuses a freed lane", {{540, 600}, {570, 660}, {630, 690}}, {{0, 2}, {1, 2}, {0, 2}}},
+        {"three at once", {{540, 600}, {540, 600}, {550, 590}}, {{0, 3}, {1, 3}, {2, 3}}},
+        {"a later group on its own", {{540, 600}, {570, 630}, {700, 760}}, {{0, 2}, {1, 2}, {0, 1}}},
+        {"order given is kept in the answer", {{700, 760}, {570, 630}, {540, 600}}, {{0, 1}, {1, 2}, {0, 2}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DayGridLanes::assign(c.spans), c.lanes) << c.name;
+    EXPECT_TRUE(DayGridLanes::assign({}).isEmpty());
+}
+
+TEST(GridGeometry, LanesShareTheBlockColumnWithAGapBetween) {
+    // W = 400: the column is 344 wide from x 56.
+    EXPECT_EQ(blockRect({540, 600}, 400, {0, 2}), QRectF(56, 81, 170, 70));
+    EXPECT_EQ(blockRect({540, 600}, 400, {1, 2}), QRectF(228, 81, 172, 70));
+    EXPECT_EQ(resizeEdgeRect({540, 600}, 400, {1, 2}), QRectF(228, 144, 172, 10));
+    EXPECT_EQ(checkboxRect({540, 600}, 400, {1, 2}).left(), 238);
+    EXPECT_EQ(editorRect({540, 600}, 400, {1, 2}), QRectF(268, 88, 112, 24));
+    EXPECT_DOUBLE_EQ(blockRect({540, 600}, 400, {2, 3}).right(), 400) << "the last lane reaches the edge";
+}
+
+// An event that came into the calendar after a block was placed at its time
+// is drawn beside the block, not under it, and a press on it is not a press
+// on the block; a lone event keeps the whole column.
+TEST_F(GridTest, AnEventUnderABlockIsDrawnBesideIt) {
+    const DayBlock report = taskBlock(540, 600);
+    show({DayEvent(QStringLiteral("Standup"), {540, 600}), DayEvent(QStringLiteral("Lunch"), {720, 750})});
+    const RecordingCanvas canvas = drawn();
+    const std::optional<Drawn> standup = canvas.textAt(QStringLiteral("Standup"));
+    const std::optional<Drawn> title = canvas.textAt(QStringLiteral("Write report"));
+    ASSERT_TRUE(standup && title);
+    QList<QRectF> bodies;
+    for (const Drawn& d : canvas.of(Drawn::Kind::rounded))
+        bodies << d.rect;
+    ASSERT_EQ(bodies.size(), 3) << "two events and the block";
+    const QRectF event = bodies.at(0);
+    const QRectF lunch = bodies.at(1);
+    const QRectF block = bodies.at(2);
+    EXPECT_FALSE(event.intersects(block)) << "neither body covers the other";
+    EXPECT_EQ(event.left(), 56);
+    EXPECT_EQ(block.right(), 400);
+    EXPECT_TRUE(event.contains(standup->rect.topLeft())) << "the event's title lies on the event";
+    EXPECT_GE(title->rect.left(), block.left());
+    EXPECT_EQ(lunch.width(), 344) << "an event alone keeps the whole column";
+
+    EXPECT_FALSE(grid.block({event.center().x(), event.center().y()})) << "the event's lane holds no block";
+    ASSERT_TRUE(grid.block(block.center()));
+    EXPECT_EQ(grid.block(block.center())->id, report.id);
+    EXPECT_EQ(grid.frame(report), block);
+}
+
 TEST_F(GridTest, ZonesAreTriedBeforeFramesAndEdgesBelongInside) {
     const DayBlock upper = placeholder(600, 660, QStringLiteral("A"));
     const DayBlock lower = placeholder(660, 720, QStringLiteral("B"));
@@ -101,14 +164,15 @@ TEST_F(GridTest, EventsTaskBlocksAndPlaceholdersAsTheTableSays) {
     const DayBlock task = taskBlock(540, 630);
     const DayBlock shortTask = taskBlock(480, 495, QStringLiteral("Quick"));
     const DayBlock ghost = placeholder(660, 750, QStringLiteral("Deep work"));
-    show({DayEvent(QStringLiteral("Standup"), {540, 600})});
+    // The event shares no time with a block: it has the whole column.
+    show({DayEvent(QStringLiteral("Standup"), {750, 810})});
     RecordingCanvas canvas = drawn();
 
     const std::optional<Drawn> event = canvas.textAt(QStringLiteral("Standup"));
     ASSERT_TRUE(event);
-    EXPECT_EQ(event->rect, QRectF(96, 89, 222, 20));
+    EXPECT_EQ(event->rect, QRectF(96, 341, 222, 20));
     EXPECT_EQ(event->color, token(T::SecondaryInk));
-    EXPECT_EQ(canvas.textAt(grid.timeText(540))->rect, QRectF(324, 89, 71, 18));
+    EXPECT_EQ(canvas.textAt(grid.timeText(750))->rect, QRectF(324, 341, 71, 18));
 
     const std::optional<Drawn> title = canvas.textAt(QStringLiteral("Write report"));
     ASSERT_TRUE(title);
@@ -129,7 +193,9 @@ TEST_F(GridTest, EventsTaskBlocksAndPlaceholdersAsTheTableSays) {
     grid.hoverTo({200, 260});
     EXPECT_EQ(drawn().textAt(QStringLiteral("×"))->rect, QRectF(378, 231, 20, 20));
 
-    at(600);
+    at(809);
+    EXPECT_EQ(drawn().textAt(QStringLiteral("Standup"))->color, token(T::SecondaryInk));
+    at(810);
     EXPECT_EQ(drawn().textAt(QStringLiteral("Standup"))->color, token(T::FaintInk)) << "ended events are faint";
     Q_UNUSED(task);
     Q_UNUSED(shortTask);

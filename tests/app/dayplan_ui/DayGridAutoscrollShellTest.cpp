@@ -1,9 +1,10 @@
 // The day grid's autoscroll in the real shell: Today in its calendar layout
 // (chosen in the filters panel) in a window too short for the whole day.
-// Drawing a span, resizing a block or moving a placeholder with the pointer
-// held at the page's bottom or top edge scrolls the page, and the gesture
-// follows the pointer over the moving grid, reaching time that was out of
-// view when it started; the page itself never takes the gesture's drag.
+// Drawing a span, resizing a block, moving a placeholder or carrying a task
+// block with the pointer held at the page's bottom or top edge scrolls the
+// page, and the gesture follows the pointer over the moving grid, reaching
+// time that was out of view when it started; the page itself never takes
+// the gesture's drag.
 // With QIRO_SHOTS_DIR set, a span drawn past the fold is saved light and dark.
 
 #include "app/support/AppTestSupport.h"
@@ -151,6 +152,22 @@ TEST_F(DayGridAutoscrollShellTest, MovingAPlaceholderPastTheTopEdgeScrollsUpAndM
     ASSERT_EQ(blocks().size(), 1u);
     EXPECT_LE(blocks().first().span.start, 540) << "the placeholder moved into time hidden at the press";
     EXPECT_EQ(blocks().first().span.end - blocks().first().span.start, 30) << "a move keeps the length";
+}
+
+TEST_F(DayGridAutoscrollShellTest, CarryingATaskBlockPastTheBottomEdgeScrollsAndItLandsInHiddenTime) {
+    const std::optional<TaskItem> task = store->quickAdd(QStringLiteral("Write report"));
+    ASSERT_TRUE(task);
+    const DayBlock report(QUuid::createUuid(), today, DaySpan{540, 600}, DayBlock::Kind::task(task->id()));
+    ASSERT_TRUE(store->placeBlock(report));
+    ASSERT_NO_FATAL_FAILURE(openDayPlan());
+    scrollTo(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->blockCount() == 1; }, kPatience));
+    // Held at the bottom edge until the landing reaches 16:00, hidden at the press.
+    holdGesture(at(540, 30), nearEdge(true), [&] { return grid->landing() && grid->landing()->start >= 960; });
+    EXPECT_GT(contentY(), 100) << "the page scrolled down";
+    ASSERT_EQ(blocks().size(), 1u);
+    EXPECT_GE(blocks().first().span.start, 960) << "the block landed in time hidden when the press began";
+    EXPECT_EQ(blocks().first().span.end - blocks().first().span.start, 60) << "a move keeps the length";
 }
 
 TEST_F(DayGridAutoscrollShellTest, APointerInsideTheViewAwayFromTheEdgesNeverScrolls) {

@@ -345,20 +345,104 @@ TEST_F(DirectRunsTest, TheFiftiethTurnNeverStarts) {
               AgentHandoff::Outcome::yours(QStringLiteral("This task reached its turn limit.")));
 }
 
-TEST_F(DirectRunsTest, TheSpendingLimitStopsARunBeforeItSendsAnything) {
+// Every way an outcome request can end, against the run's account: a reported
+// cost is charged and its hold goes; a reply without a believable cost keeps
+// its hold, set aside in case it is billed; a refused request (no cost: free)
+// and a request with no reply give their hold back. Nothing overflows.
+TEST_F(DirectRunsTest, EachWayARequestEndsSettlesOrKeepsItsHold) {
+    struct Case {
+        const char* name;
+        FakeHttpReply reply;
+        std::int64_t held, spent;  // after the request, from 1,000 spent and 5,000 held
+    };
+    const Case cases[] = {
+        {"a cost", FakeHttpReply::json(200, routerReply(kReady)), 5'000, 1'800},
+        {"no cost", FakeHttpReply::json(200, routerReply(kReady, "")), 75'000, 1'000},
+        {"a negative cost", FakeHttpReply::json(200, routerReply(kReady, R"({"cost":-0.01})")), 75'000, 1'000},
+        {"a cost past belief", FakeHttpReply::json(200, routerReply(kReady, R"({"cost":1e308})")), 75'000, 1'000},
+        {"the largest cost believed", FakeHttpReply::json(200, routerReply(kReady, R"({"cost":999.999999})")),
+         5'000, 1'000 + 999'999'999},
+        {"a refusal", FakeHttpReply::json(500, R"({"error":{"message":"down"}})"), 5'000, 1'000},
+        {"no reply", FakeHttpReply::of(FakeHttpReply::Kind::closeWithoutReply), 5'000, 1'000},
+    };
+    for (const Case& c : cases) {
+        task = rig->addTask(kTitle);
+        store().update(task, [](TaskItem& t) {
+            DirectRun before(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, std::nullopt);
+            before.state = DirectRun::State::finished;
+            before.spentMicros = 1'000;
+            before.heldMicros = 5'000;
+            t.setDirectRun(before);
+        });
+        server.script(kChat, c.reply);
+        handOff(withResearch);
+        finish();
+        EXPECT_EQ(server.requests().last().path, QByteArray(kChat)) << c.name;
+        EXPECT_EQ(run().heldOrZero(), c.held) << c.name;
+        EXPECT_EQ(run().spentOrZero(), c.spent) << c.name;
+    }
+}
+
+// The refusal at the limit says what was spent and what is only set aside:
+// seven replies without a cost hold 490,000 of the $0.50 while $0.003 was
+// spent, and the eighth request is refused before anything is sent.
+TEST_F(DirectRunsTest, TheSpendingLimitSaysWhatWasSpentAndWhatIsSetAside) {
+    struct Case {
+        const char* name;
+        std::int64_t spent, held;
+        const char* reason;
+        const char* backWithYou;
+    };
+    const Case cases[] = {
+        {"held, hardly spent", 3'000, 490'000,
+         "Close to this task's $0.50 limit: under $0.01 spent, $0.49 set aside in case earlier tries are billed.",
+         "Back with you · Close to this task's $0.50 limit: under $0.01 spent, $0.49 set aside in case earlier tries "
+         "are billed"},
+        {"spent, nothing held", 450'000, 0, "Close to this task's $0.50 limit: $0.45 spent.",
+         "Back with you · Close to this task's $0.50 limit: $0.45 spent"},
+        {"all spent", 500'000, 0, "I've used this task's $0.50 limit.", "Back with you · Used this task's $0.50 limit"},
+        {"more than all spent", 999'999'999, 70'000, "I've used this task's $0.50 limit.",
+         "Back with you · Used this task's $0.50 limit"},
+    };
+    for (const Case& c : cases) {
+        task = rig->addTask(kTitle);
+        store().update(task, [&c](TaskItem& t) {
+            DirectRun before(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, std::nullopt);
+            before.state = DirectRun::State::finished;
+            before.spentMicros = c.spent;
+            before.heldMicros = c.held;
+            t.setDirectRun(before);
+        });
+        const int sent = server.requestCount(kChat);
+        handOff(withResearch);
+        finish();
+        EXPECT_EQ(server.requestCount(kChat), sent) << c.name << ": nothing is sent";
+        EXPECT_TRUE(run().atLimit.value_or(false)) << c.name;
+        EXPECT_EQ(rig->task(task).result()->handoff, AgentHandoff::Outcome::yours(QString::fromUtf8(c.reason))) << c.name;
+        EXPECT_EQ(rig->task(task).result()->note, QString::fromUtf8(c.backWithYou)) << c.name;
+        EXPECT_EQ(run().spentMicros, c.spent) << c.name << ": carried from the finished run";
+        EXPECT_EQ(run().heldOrZero(), c.held) << c.name;
+    }
+
+    // Seven outcome requests whose replies report no cost: each hold stays.
+    task = rig->addTask(kTitle);
     store().update(task, [](TaskItem& t) {
-        DirectRun spent(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, std::nullopt);
-        spent.state = DirectRun::State::finished;
-        spent.spentMicros = 450'000;  // the outcome's 70,000 no longer fits under $0.50
-        t.setDirectRun(spent);
+        DirectRun before(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, std::nullopt);
+        before.state = DirectRun::State::finished;
+        before.spentMicros = 3'000;
+        t.setDirectRun(before);
     });
+    for (int i = 0; i < 7; ++i) {
+        server.script(kChat, FakeHttpReply::json(200, routerReply(kReady, "")));
+        handOff(withResearch);
+        finish();
+        model().storeHandoffDraft(task, std::nullopt);
+    }
+    EXPECT_EQ(run().heldOrZero(), 490'000);
     handOff(withResearch);
     finish();
-    EXPECT_EQ(server.requestCount(kChat), 0);
-    EXPECT_TRUE(run().atLimit.value_or(false));
     EXPECT_EQ(rig->task(task).result()->handoff,
-              AgentHandoff::Outcome::yours(QStringLiteral("Close to this task's $0.50 limit.")));
-    EXPECT_EQ(run().spentMicros, 450'000) << "carried from the finished run";
+              AgentHandoff::Outcome::yours(QString::fromUtf8(cases[0].reason)));
 }
 
 // MARK: Starting again

@@ -144,7 +144,7 @@ TEST_F(UpdateTest, ARunAtItsLimitHandsBackWithTheSpendLine) {
     const std::vector<Case> cases{
         {"at the default limit", true, 510'000, std::nullopt, QStringLiteral("Back with you · Used this task's $0.50 limit")},
         {"stopped close to its own limit", true, 120'000, 2'000'000,
-         QStringLiteral("Back with you · Close to this task's $2.00 limit")},
+         QStringLiteral("Back with you · Close to this task's $2.00 limit: $0.12 spent")},
         {"not at the limit", false, 510'000, std::nullopt, QStringLiteral("Back with you · over to you")},
         {"never marked", std::nullopt, 510'000, std::nullopt, QStringLiteral("Back with you · over to you")},
     };
@@ -175,11 +175,14 @@ TEST(SpendLines, LimitAndHandBackTexts) {
         const char* handBack;
     };
     const std::vector<Case> cases{
-        {false, std::nullopt, std::nullopt, "Close to this task's $0.50 limit.", "Back with you · Close to this task's $0.50 limit"},
-        {true, std::nullopt, std::nullopt, "Close to this task's $0.50 limit.", "Back with you · Close to this task's $0.50 limit"},
+        {false, std::nullopt, std::nullopt, "Close to this task's $0.50 limit: $0.00 spent.",
+         "Back with you · Close to this task's $0.50 limit: $0.00 spent"},
+        {true, std::nullopt, std::nullopt, "Close to this task's $0.50 limit: $0.00 spent.",
+         "Back with you · Close to this task's $0.50 limit: $0.00 spent"},
         {true, 500'000, std::nullopt, "I've used this task's $0.50 limit.", "Back with you · Used this task's $0.50 limit"},
         {true, 510'000, 500'000, "I've used this task's $0.50 limit.", "Back with you · Used this task's $0.50 limit"},
-        {true, 120'000, 2'000'000, "Close to this task's $2.00 limit.", "Back with you · Close to this task's $2.00 limit"},
+        {true, 120'000, 2'000'000, "Close to this task's $2.00 limit: $0.12 spent.",
+         "Back with you · Close to this task's $2.00 limit: $0.12 spent"},
         {true, 1'234'567, 1'000'000, "I've used this task's $1.00 limit.", "Back with you · Used this task's $1.00 limit"},
     };
     for (const Case& c : cases) {

@@ -45,6 +45,8 @@ void ShellRig::start() {
         return events;
     };
     shell->setAgentServices(std::move(services));
+    if (beforeStart)
+        beforeStart(*shell);
     shell->start();
     window = shell->mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

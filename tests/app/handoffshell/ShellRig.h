@@ -57,6 +57,9 @@ protected:
     // The JSON of the Talk steps the fake received.
     QList<QJsonObject> talkSteps() const;
 
+    // Runs on the shell before it starts (model clients of fakes on loopback).
+    std::function<void(AppShell&)> beforeStart;
+
     FakeHandoffServer server;
     std::unique_ptr<AppShell> shell;
     QQuickWindow* window = nullptr;

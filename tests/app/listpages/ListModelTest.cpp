@@ -159,5 +159,66 @@ TEST_F(ListModelTest, TheActiveListGivesThePageOrderAndAStaleOneDoesNot) {
     EXPECT_EQ(page->list(), nullptr);
 }
 
+// What a drop on a row lands among (its drop peers), page by page: the
+// tasks its own list shows with the same parent, in list order. A subtask's
+// peers are its displayed siblings; a top-level row's are its block's
+// top-level rows, never a subtask the page also lists on its own.
+TEST_F(ListModelTest, ARowsDropPeersAreTheRowsOfItsListWithTheSameParent) {
+    const QUuid inbox = store.inbox().id;
+    const QUuid parent = store.addTask("Plan the trip", inbox, std::nullopt, Priority::p4, {}).id();
+    const QUuid first = rig.addTask("Book the train", parent);
+    const QUuid second = rig.addTask("Pack the bags", parent);
+    const QUuid top = store.addTask("Water the plants", inbox, std::nullopt, Priority::p4, {}).id();
+    const QUuid last = store.addTask("Call the bank", inbox, std::nullopt, Priority::p4, {}).id();
+
+    const QUuid home = store.addProject("Home", ProjectColor::sage).id;
+    const QUuid garden = store.addSection(home, "Garden")->id;
+    const QUuid loose = store.addTask("Fix the gate", home, std::nullopt, Priority::p4, {}).id();
+    const QUuid bulbs = store.addTask("Plant bulbs", home, std::nullopt, Priority::p4, {}).id();
+    const QUuid hedge = store.addTask("Trim the hedge", home, std::nullopt, Priority::p4, {}).id();
+    ASSERT_TRUE(store.moveTaskToSection(bulbs, garden, 0));
+    ASSERT_TRUE(store.moveTaskToSection(hedge, garden, 1));
+    const QUuid tulips = rig.addTask("Tulips", bulbs);
+
+    // Today: a top-level task and another task's subtask both due today.
+    const QUuid today = store.addTask("Post the letter", inbox, std::nullopt, Priority::p4, {}).id();
+    ASSERT_TRUE(store.applyDue(today, "today"));
+    ASSERT_TRUE(store.applyDue(second, "today"));
+
+    struct Case {
+        const char* name;
+        Destination destination;
+        const char* page;
+        QUuid row;
+        QList<QUuid> peers;
+    };
+    const QList<Case> cases = {
+        {"Inbox, a top-level row", Destination::fixed(Destination::Kind::inbox), "collection", top,
+         {parent, top, last, today}},
+        {"Inbox, a subtask", Destination::fixed(Destination::Kind::inbox), "collection", first, {first, second}},
+        {"project, a row of no section", Destination::project(home), "project", loose, {loose}},
+        {"project, a row of a section", Destination::project(home), "project", hedge, {bulbs, hedge}},
+        {"project, a subtask in a section", Destination::project(home), "project", tulips, {tulips}},
+        {"Today, a top-level row beside a listed subtask", Destination::fixed(Destination::Kind::today),
+         "collection", today, {today}},
+        {"Today, the listed subtask", Destination::fixed(Destination::Kind::today), "collection", second, {second}},
+    };
+    for (const Case& c : cases) {
+        model.setDestination(c.destination);
+        TaskListModel list;
+        list.setModel(&model);
+        list.setPageName(QString::fromLatin1(c.page));
+        if (c.destination.kind() == Destination::Kind::project)
+            list.setProjectIDText(AppModel::idText(home));
+        list.refreshNow();
+        const int row = list.rowOfTask(AppModel::idText(c.row));
+        ASSERT_GE(row, 0) << c.name;
+        QStringList expected;
+        for (const QUuid& id : c.peers)
+            expected << AppModel::idText(id);
+        EXPECT_EQ(list.peersOf(row), expected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace qiro

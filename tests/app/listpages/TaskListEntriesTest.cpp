@@ -162,20 +162,6 @@ TEST_F(TaskListEntriesTest, OnlyTheTopLevelFollowsThePageSort) {
               QStringList({"Alpha", "Zulu", "  Zebra child", "  Apple child"}));
 }
 
-TEST_F(TaskListEntriesTest, ARowReordersAmongTheListOrItsDisplayedSiblings) {
-    const QUuid parent = rig.addTask("Parent");
-    const QUuid c1 = rig.addTask("One", parent);
-    const QUuid c2 = rig.addTask("Two", parent);
-    const QUuid top = rig.addTask("Top");
-    const QList<TaskItem> listed = tasks({top, parent});
-    EXPECT_EQ(TaskList::rowPeers(model, rig.task(top), listed), listed);
-    QStringList siblings;
-    for (const TaskItem& t : TaskList::rowPeers(model, rig.task(c1), listed))
-        siblings << t.content();
-    EXPECT_EQ(siblings, QStringList({"One", "Two"}));
-    Q_UNUSED(c2);
-}
-
 TEST_F(TaskListEntriesTest, MatchingIdsKeepEntryOrder) {
     const QUuid parent = rig.addTask("Parent");
     const QUuid child = rig.addTask("Child", parent);

@@ -154,8 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
     Openers, ToolTipOverMenuTest,
     ::testing::Values(
         OpenerCase{"SidebarProjectRowMenu",
-                   [](AppModel&, Store& store) { store.addProject(QStringLiteral("Garden"), ProjectColor::sage); },
-                   "projectRow_Garden", "projectNameButton", "Garden", Qt::RightButton, projectMenuOpen},
+                   // A name the sidebar cuts short: only such a name has a tag.
+                   [](AppModel&, Store& store) {
+                       store.addProject(QStringLiteral("Garden, orchard and the long hedge by the road"),
+                                        ProjectColor::sage);
+                   },
+                   "projectRow_Garden, orchard and the long hedge by the road", "projectNameButton",
+                   "Garden, orchard and the long hedge by the road", Qt::RightButton, projectMenuOpen},
         OpenerCase{"UpcomingDateButton", [](AppModel& model, Store&) { model.showPage(QStringLiteral("upcoming")); },
                    nullptr, "goToDate", "Go to any future date", Qt::LeftButton, ownerOpen},
         OpenerCase{"DayPlanTitleMenu",

@@ -6,6 +6,16 @@
 // - holding the box of a task Kiv has takes it back and the robot goes to sleep;
 // - a hand-off that finished "done" shows its face only while the row is done;
 // - a list row dragged onto a section heading moves into that section;
+// - a list row dragged onto another row of its section lands there (Undo
+//   puts it back), and where a drop would change nothing no line shows and
+//   nothing is dropped, the drag answered on every move as the window system
+//   asks;
+// - the box of a row that shows Kiv's face with no open hand-off takes back
+//   when held: it never hands the task off a second time;
+// - a row that rows coming back with Undo push from under a still pointer
+//   loses its hover and its tip at once;
+// - a delete confirmation opens with the keyboard on Cancel, which Return
+//   presses; Return on Delete, once Tab has moved there, deletes;
 // - the row's keys rest, and a row that becomes current leaves the keyboard
 //   alone, while the command bar or a connection prompt is up.
 // With QIRO_SHOTS_DIR set, the held box and the drop are saved light and dark.
@@ -41,6 +51,58 @@ protected:
         store = shell->store();
     }
     void TearDown() override { RowSurface::setDragLauncher({}); }
+
+    // A drag of `from` that ends over `onto`, run as the window system runs
+    // it: enter, a move, and a drop only when the row took that move (else
+    // the drag leaves). Whether the row took it, and whether it showed its
+    // drop line meanwhile, come back.
+    struct DragOutcome {
+        bool tookMove = false;
+        bool showedLine = false;
+        bool dropped = false;
+    };
+    DragOutcome dragRow(QQuickItem* from, QQuickItem* onto) {
+        DragOutcome outcome;
+        RowSurface::setDragLauncher([&](RowSurface&, QMimeData* data, const QImage&, QPoint) {
+            const QPoint target = centre(onto);
+            QDragEnterEvent enter(target, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &enter);
+            QDragMoveEvent move(target + QPoint(0, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &move);
+            outcome.tookMove = move.isAccepted();
+            outcome.showedLine = onto->property("dropTargeted").toBool();
+            if (outcome.tookMove) {
+                QDropEvent drop(QPointF(target + QPoint(0, 1)), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(window, &drop);
+                outcome.dropped = drop.isAccepted();
+            } else {
+                QDragLeaveEvent leave;
+                QCoreApplication::sendEvent(window, &leave);
+            }
+            delete data;
+        });
+        const QPoint start = centre(from);
+        const int step = centre(onto).y() > start.y() ? 4 : -4;
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(window, start + QPoint(0, step));
+        QTest::mouseMove(window, start + QPoint(0, 2 * step));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 2 * step));
+        RowSurface::setDragLauncher({});
+        return outcome;
+    }
+    // The Inbox's titles in the order the store keeps them for the page.
+    QStringList inboxOrder() {
+        QList<TaskItem> tasks;
+        for (const TaskItem& t : store->snapshot().tasks)
+            if (t.projectID() == store->inbox().id && !t.parentID())
+                tasks << t;
+        std::stable_sort(tasks.begin(), tasks.end(),
+                         [](const TaskItem& a, const TaskItem& b) { return a.childOrder() < b.childOrder(); });
+        QStringList titles;
+        for (const TaskItem& t : tasks)
+            titles << t.content();
+        return titles;
+    }
 
     QQuickItem* shown(const QString& name) { return findVisibleItem(window->contentItem(), name); }
     static QPoint centre(QQuickItem* item) {
@@ -269,6 +331,134 @@ TEST_F(RowShellTest, RowsLeaveTheKeyboardAloneWhileTheBarOrAConnectionPromptIsUp
     EXPECT_FALSE(responses(lineB)->property("boxKeysEnabled").toBool());
     model->cancelPendingConnection();
     EXPECT_TRUE(responses(lineB)->property("boxKeysEnabled").toBool());
+}
+
+TEST_F(RowShellTest, ARowDraggedWithinItsSectionLandsWhereItsLineShowsOrShowsNoLine) {
+    const QUuid alpha = store->quickAdd(QStringLiteral("Alpha"))->id();
+    const QUuid bravo = store->quickAdd(QStringLiteral("Bravo"))->id();
+    const QUuid charlie = store->quickAdd(QStringLiteral("Charlie"))->id();
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
+    const QStringList start{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")};
+    ASSERT_EQ(inboxOrder(), start);
+
+    struct Case {
+        const char* name;
+        QUuid from;
+        QUuid onto;
+        QStringList after;  // empty: nothing is dropped and nothing moves
+    };
+    const QList<Case> cases = {
+        {"up, onto the first row", charlie, alpha, {"Charlie", "Alpha", "Bravo"}},
+        {"down, onto the last row", alpha, charlie, {"Bravo", "Alpha", "Charlie"}},
+        {"onto the row right after it", alpha, bravo, {}},
+        {"onto itself", bravo, bravo, {}},
+    };
+    for (const Case& c : cases) {
+        const QString undoBefore = model->undoManager()->undoActionName();
+        QQuickItem* from = row(c.from);
+        QQuickItem* onto = row(c.onto);
+        ASSERT_TRUE(from && onto) << c.name;
+        const DragOutcome outcome = dragRow(from, onto);
+        if (c.after.isEmpty()) {
+            EXPECT_FALSE(outcome.tookMove) << c.name;
+            EXPECT_FALSE(outcome.showedLine) << c.name << ": a line where a drop changes nothing";
+            EXPECT_EQ(inboxOrder(), start) << c.name;
+            EXPECT_EQ(model->undoManager()->undoActionName(), undoBefore) << c.name << ": no step";
+            continue;
+        }
+        EXPECT_TRUE(outcome.tookMove) << c.name << ": the row answered the drag's move";
+        EXPECT_TRUE(outcome.showedLine) << c.name;
+        EXPECT_TRUE(outcome.dropped) << c.name;
+        EXPECT_EQ(inboxOrder(), c.after) << c.name;
+        EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Move task")) << c.name;
+        EXPECT_FALSE(onto->property("dropTargeted").toBool()) << c.name << ": the line goes with the drag";
+        model->undoManager()->undo();
+        EXPECT_EQ(inboxOrder(), start) << c.name << ": Undo puts it back";
+    }
+}
+
+TEST_F(RowShellTest, HoldingTheBoxOfARowThatShowsKivsFaceWithNoOpenHandOffTakesBack) {
+    const QUuid task = store->quickAdd(QStringLiteral("Sort the receipts"))->id();
+    // Kiv's working face from the task's own status, with no hand-off draft.
+    store->update(task, [](TaskItem& t) { t.setStatus(TaskStatus::working); });
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
+    QQuickItem* line = row(task);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(input(line)->property("face").toString(), QStringLiteral("working"));
+    ASSERT_FALSE(model->handoffDraft(task));
+    QObject* responses = part(line, QStringLiteral("rowSurface"))->property("responses").value<QObject*>();
+    EXPECT_EQ(responses->property("boxTip").toString(), QStringLiteral("Click to complete. Hold to take back from Kiv."));
+
+    QQuickItem* box = part(line, QStringLiteral("rowBox"));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre(box));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdGlyph(line) != nullptr; }, kPatience));
+    EXPECT_TRUE(clip(line)->property("takingBack").toBool()) << "a face on the box: the hold takes back";
+    QObject* driver = part(line, QStringLiteral("rowBox"))->property("driver").value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver->property("phase").toString() == QStringLiteral("committed"); },
+                                kPatience));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre(box));
+    QTest::qWait(50);
+    EXPECT_FALSE(model->pendingConnectionTask()) << "no second hand-off asks for a connection";
+    EXPECT_FALSE(model->handoffDraft(task)) << "no second hand-off starts";
+    EXPECT_FALSE(store->task(task)->isCompleted());
+}
+
+TEST_F(RowShellTest, ARowPushedFromUnderAStillPointerByUndoLosesItsHoverAndTip) {
+    const QUuid alpha = store->quickAdd(QStringLiteral("Alpha"))->id();
+    store->quickAdd(QStringLiteral("Bravo"));
+    const QUuid charlie = store->quickAdd(QStringLiteral("Charlie"))->id();
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
+    ASSERT_NE(row(charlie), nullptr);
+    model->deleteTasks(QStringList{AppModel::idText(alpha)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findTaskRow(window->contentItem(), AppModel::idText(alpha)); }, kPatience));
+
+    // The pointer rests on Charlie's box until its tip shows.
+    QQuickItem* line = row(charlie);
+    QQuickItem* box = part(line, QStringLiteral("rowBox"));
+    QTest::mouseMove(window, centre(box));
+    QTest::mouseMove(window, centre(box) + QPoint(1, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->property("showsToolTip").toBool(); }, kPatience));
+    const qreal before = line->mapToScene(QPointF()).y();
+
+    // Undo brings Alpha back above: Charlie moves down from under the pointer.
+    model->undoManager()->undo();
+    QQuickItem* page = findVisibleItem(window->contentItem(), QStringLiteral("listPage"));
+    QMetaObject::invokeMethod(page->property("listModel").value<QObject*>(), "refreshNow");
+    QMetaObject::invokeMethod(page->property("listView").value<QObject*>(), "forceLayout");
+    ASSERT_GT(line->mapToScene(QPointF()).y(), before + 10) << "Charlie moved down";
+    EXPECT_FALSE(line->property("hovering").toBool()) << "the moved row keeps no hover";
+    EXPECT_FALSE(line->property("showsToolTip").toBool()) << "nor its tip, now over another row";
+}
+
+TEST_F(RowShellTest, ADeleteConfirmationOpensOnTheButtonReturnPresses) {
+    const QUuid keep = store->quickAdd(QStringLiteral("Keep the receipts"))->id();
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
+    ASSERT_NE(row(keep), nullptr);
+    const auto confirm = [&]() -> QQuickItem* {
+        model->confirmDeleteTask(AppModel::idText(keep));
+        QQuickItem* cancel = nullptr;
+        (void)QTest::qWaitFor([&] { return (cancel = shown(QStringLiteral("deleteCancel"))) != nullptr; }, kPatience);
+        return cancel;
+    };
+
+    QQuickItem* cancel = confirm();
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() == cancel; }, kPatience))
+        << "the keyboard starts on Cancel, the button Return presses";
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("deleteCancel")); }, kPatience));
+    EXPECT_TRUE(store->task(keep)) << "Return cancelled";
+
+    // Tab moves the keyboard to Delete: Return now does what it announces.
+    cancel = confirm();
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() == cancel; }, kPatience));
+    QQuickItem* remove = shown(QStringLiteral("deleteConfirm"));
+    ASSERT_NE(remove, nullptr);
+    QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() == remove; }, kPatience));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->task(keep); }, kPatience)) << "Return on Delete deletes";
 }
 
 }  // namespace

@@ -126,6 +126,25 @@ TEST_F(BulkBar, EveryActionReachesTheSelectedTasks) {
         EXPECT_TRUE(task(id).labels().isEmpty());
 }
 
+// The Labels menu lists each label's Add and Remove together, in the store's
+// order, then New label and Clear labels.
+TEST_F(BulkBar, EachLabelsAddAndRemoveSitTogether) {
+    ASSERT_NO_FATAL_FAILURE(startAt());
+    store->createLabel(QStringLiteral("errand"));
+    store->createLabel(QStringLiteral("home"));
+    selectThree();
+    click(QStringLiteral("bulkLabels"));
+    QQuickItem* first = waitFor(QStringLiteral("bulkAddLabel_errand"));
+    ASSERT_NE(first, nullptr);
+    QStringList items;
+    for (QQuickItem* it : first->parentItem()->childItems())
+        if (it->isVisible() && !it->objectName().isEmpty())
+            items << it->objectName();
+    EXPECT_EQ(items, QStringList({"bulkAddLabel_errand", "bulkRemoveLabel_errand", "bulkAddLabel_home",
+                                  "bulkRemoveLabel_home", "bulkNewLabel", "bulkClearLabels"}));
+    key(Qt::Key_Escape);
+}
+
 // Using the bar leaves the keyboard with the list: its keys go on acting on
 // the selection.
 TEST_F(BulkBar, TheListKeysStillActOnTheSelectionAfterTheBarWasUsed) {

@@ -1,5 +1,5 @@
 // The real sidebar and filters panel in the main window, driven with clicks,
-// right-clicks, keys and drag events.
+// right-clicks, keys, drag events and the hovering pointer.
 
 #include "app/support/ShellFixture.h"
 
@@ -364,6 +364,49 @@ TEST_F(SidebarWindowTest, CrowdedSidebarPicture) {
     EXPECT_EQ(count->property("text").toString(), QLocale().toString(1234));
     EXPECT_NE(item(QStringLiteral("projectRow_Project 9")), nullptr);  // archived, in the open group
     EXPECT_NE(test::findVisibleItem(item(QStringLiteral("sidebarFavorites")), QStringLiteral("filterRow_Filter 1")), nullptr);
+}
+
+// A project's name cut short shows whole in a tag beside its row, never
+// over the project below; a name shown whole gets no tag.
+TEST_F(SidebarWindowTest, ACutNameShowsWholeBesideItsRowAndNotOverTheNextProject) {
+    const QString longName = QStringLiteral("Renovate the kitchen before the in-laws visit in spring");
+    store->addProject(longName, ProjectColor::sage);
+    store->addProject(QStringLiteral("Garden"), ProjectColor::slate);
+    store->addProject(QStringLiteral("Taxes"), ProjectColor::slate);
+    QQuickItem* cut = waitFor(QStringLiteral("projectRow_") + longName);
+    QQuickItem* next = waitFor(QStringLiteral("projectRow_Garden"));
+    QQuickItem* whole = waitFor(QStringLiteral("projectRow_Taxes"));
+    ASSERT_TRUE(cut && next && whole);
+    ASSERT_TRUE(test::findItem(cut, QStringLiteral("projectRowName"))->property("truncated").toBool());
+
+    const auto tagOf = [&](QQuickItem* row) -> QObject* {
+        QQuickItem* tip = test::findItem(row, QStringLiteral("projectNameTip"));
+        return tip ? tip->property("tag").value<QObject*>() : nullptr;
+    };
+    const auto hover = [&](QQuickItem* row) {
+        QTest::mouseMove(window, centre(row));
+        QTest::mouseMove(window, centre(row) + QPoint(1, 0));
+    };
+
+    hover(cut);
+    QObject* tag = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tag = tagOf(cut)) && tag->property("opened").toBool(); }, 5000))
+        << "no tag for a cut name";
+    EXPECT_EQ(tag->property("text").toString(), longName);
+    QQuickItem* owner = tag->property("parent").value<QQuickItem*>();
+    ASSERT_NE(owner, nullptr);
+    const QRectF tagRect = owner->mapRectToScene(QRectF(tag->property("x").toReal(), tag->property("y").toReal(),
+                                                       tag->property("width").toReal(),
+                                                       tag->property("height").toReal()));
+    const QRectF nextRect = next->mapRectToScene(QRectF(0, 0, next->width(), next->height()));
+    EXPECT_FALSE(tagRect.intersects(nextRect)) << "the tag covers the next project";
+    EXPECT_GE(tagRect.left(), owner->mapToScene(QPointF(owner->width(), 0)).x()) << "beside the row";
+    test::ShellFixture::shoot(*shell, QStringLiteral("sidebar-name-tag"));
+
+    hover(whole);
+    QTest::qWait(1200);
+    QObject* wholeTag = tagOf(whole);
+    EXPECT_FALSE(wholeTag && wholeTag->property("opened").toBool()) << "a name shown whole needs no tag";
 }
 
 }  // namespace

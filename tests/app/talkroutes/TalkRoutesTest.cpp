@@ -4,7 +4,7 @@
 
 #include "app/talkloop/TalkRig.h"
 
-#include "QiroCore/Assistant/TalkAgentSteps.h"
+#include "QiroCore/Handoff/AgentError.h"
 #include "support/FakeHttpServer.h"
 
 #include <nlohmann/json.hpp>
@@ -127,16 +127,28 @@ TEST(TalkRoutes, OllamaGetsTheNoteAppendedToItsInstructions) {
     EXPECT_EQ(t->tools->actions.size(), 1);
 }
 
-TEST(TalkRoutes, AHostedTurnOfSixLargeStepsGivesEveryHoldBack) {
+// The hand-off server reports no cost: what each answered step reserved stays
+// held for the rest of the turn, so a long hosted turn meets the $0.50 cap,
+// and the refusal says nothing was spent and what is set aside. A step that
+// got no reply gives its hold back.
+TEST(TalkRoutes, AHostedTurnKeepsWhatItsStepsReservedAndMeetsTheCap) {
     QList<Json> sent;
-    int calls = 0;
+    QList<std::int64_t> heldAfterReply;
+    std::shared_ptr<TalkTurnSpend> account;
     auto t = routeRig([&](ModelRig::Options& options) {
         options.talk.routerKey = [] { return std::optional<QString>(); };
         options.runs = std::make_shared<ServerRuns>();
         options.talk.link = [&](QString json, CancelToken) -> QCoro::Task<QByteArray> {
             sent.append(parseJson(json.toStdString()));
-            ++calls;
             co_return findTasksReply();
+        };
+        options.talk.stepHook = [&](TalkStep route, std::shared_ptr<TalkTurnSpend> spend) {
+            account = spend;
+            return TalkStep([&, route](QString input, std::optional<QString> note) -> QCoro::Task<QByteArray> {
+                QByteArray reply = co_await route(std::move(input), std::move(note));
+                heldAfterReply.append(account->held());
+                co_return reply;
+            });
         };
     });
     // Each read brings 18 KB: the requests grow to about 90 KB.
@@ -146,13 +158,31 @@ TEST(TalkRoutes, AHostedTurnOfSixLargeStepsGivesEveryHoldBack) {
         return std::optional<TalkReadTools::ReadResult>({payload, {}});
     };
     t->send(QStringLiteral("tidy up my tasks"));
-    EXPECT_EQ(calls, 6);
-    EXPECT_EQ(t->replies().last().text, TalkAgentSteps::sixStepLimitText()) << "never the $0.50 limit";
-    EXPECT_EQ(t->lastSpend->held(), 0);
-    ASSERT_FALSE(sent.isEmpty());
+    ASSERT_FALSE(heldAfterReply.isEmpty());
+    ASSERT_LT(sent.size(), 6) << "the cap ends the turn before its sixth step";
+    for (qsizetype i = 0; i < heldAfterReply.size(); ++i)
+        EXPECT_GE(heldAfterReply[i] - (i ? heldAfterReply[i - 1] : 0), TalkTurnSpend::kMinimumReserve)
+            << "step " << i + 1 << " keeps its hold";
+    EXPECT_EQ(account->spent(), 0);
+    const QString setAside = QString::number(double(account->held()) / 1'000'000.0, 'f', 2);
+    EXPECT_EQ(t->replies().last().text, QStringLiteral("Close to this task's $0.50 limit: $0.00 spent, $") + setAside +
+                                            QStringLiteral(" set aside in case earlier tries are billed."));
     EXPECT_EQ(sent[0]["sessionID"], t->talk().cacheSession().toStdString());
     EXPECT_TRUE(QString::fromStdString(sent[0]["instructions"].get<std::string>())
                     .startsWith(QStringLiteral("Editable voice preferences:\n")));
+
+    // A hosted step that fails gives its hold back.
+    auto failing = routeRig([&](ModelRig::Options& options) {
+        options.talk.routerKey = [] { return std::optional<QString>(); };
+        options.runs = std::make_shared<ServerRuns>();
+        options.talk.link = [](QString, CancelToken) -> QCoro::Task<QByteArray> {
+            throw AgentError(AgentError::Code::networkConnectionLost);
+            co_return QByteArray();
+        };
+    });
+    failing->send(QStringLiteral("tidy up my tasks"));
+    ASSERT_TRUE(failing->lastSpend);
+    EXPECT_EQ(failing->lastSpend->held() + failing->lastSpend->spent(), 0);
 }
 
 }  // namespace

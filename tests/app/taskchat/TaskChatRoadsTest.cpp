@@ -332,12 +332,16 @@ TEST_F(TaskChatRoads, TheTasksLimitStopsTheOwnKeyRoute) {
     });
     send(QStringLiteral("what now?"));
     finish();
-    EXPECT_EQ(last().body, QStringLiteral("I've used this task's $0.50 limit."));
+    EXPECT_EQ(last().body, QStringLiteral("Close to this task's $0.50 limit: $0.48 spent."))
+        << "what was spent, not a limit used up";
     EXPECT_EQ(server.requestCount(kChat), 0) << "a refused step sends nothing";
     EXPECT_TRUE(rig->task(task).directRun()->atLimit.value_or(false));
 }
 
-TEST_F(TaskChatRoads, AHostedExchangeOfLargeStepsReachesItsSixthStep) {
+// The hand-off server reports no cost: what its steps reserved stays held for
+// the rest of the exchange, so one of large steps meets the cap before its
+// sixth step, and the refusal says nothing was spent and what is set aside.
+TEST_F(TaskChatRoads, AHostedExchangeOfLargeStepsMeetsTheCap) {
     int calls = 0;
     start([&](ModelRig::Options& options) {
         options.runs = std::make_shared<ServerRuns>();
@@ -351,10 +355,13 @@ TEST_F(TaskChatRoads, AHostedExchangeOfLargeStepsReachesItsSixthStep) {
         rig->addTask(QString(2'800, QChar(u'a' + i % 26)), task);
     send(QStringLiteral("what's in here?"));
     finish();
-    EXPECT_EQ(calls, 6);
-    EXPECT_NE(last().body, QStringLiteral("I've used this task's $0.50 limit."));
+    EXPECT_LT(calls, 6);
     ASSERT_TRUE(lastSpend);
-    EXPECT_EQ(lastSpend->held(), 0);
+    EXPECT_GE(lastSpend->held(), calls * 100'000) << "every answered step keeps its hold";
+    EXPECT_EQ(lastSpend->spent(), 0);
+    EXPECT_EQ(last().body, QStringLiteral("Close to this task's $0.50 limit: $0.00 spent, $") +
+                               QString::number(double(lastSpend->held()) / 1'000'000.0, 'f', 2) +
+                               QStringLiteral(" set aside in case earlier tries are billed."));
 }
 
 }  // namespace

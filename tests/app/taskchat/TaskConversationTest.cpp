@@ -242,17 +242,27 @@ TEST_F(TaskConversationTest, SpendLines) {
         {"past it", 510'000, {}, 500'000, 3, M::openRouter, S::finished,
          "I've used this task's $0.50 limit.", "Back with you · Used this task's $0.50 limit", "3 searches · $0.51 of this task's $0.50"},
         {"close", 120'000, {}, 2'000'000, 1, M::openRouter, S::waiting,
-         "Close to this task's $2.00 limit.", "Back with you · Close to this task's $2.00 limit", "1 search · $0.12 of this task's $2.00"},
-        {"held 1", 120'000, 1, {}, 0, M::openRouter, S::stopped, "Close to this task's $0.50 limit.",
-         "Back with you · Close to this task's $0.50 limit", "0 searches · $0.12 spent · $0.00 set aside in case the last try is billed"},
-        {"working has no detail", 120'000, {}, {}, {}, M::openRouter, S::working, "Close to this task's $0.50 limit.",
-         "Back with you · Close to this task's $0.50 limit", nullptr},
-        {"paused has no detail", 120'000, {}, {}, {}, M::openRouter, S::paused, "Close to this task's $0.50 limit.",
-         "Back with you · Close to this task's $0.50 limit", nullptr},
-        {"local model has no detail", 120'000, {}, {}, {}, M::localModel, S::finished, "Close to this task's $0.50 limit.",
-         "Back with you · Close to this task's $0.50 limit", nullptr},
-        {"nothing spent yet", {}, {}, {}, {}, M::openRouter, S::finished, "Close to this task's $0.50 limit.",
-         "Back with you · Close to this task's $0.50 limit", nullptr},
+         "Close to this task's $2.00 limit: $0.12 spent.", "Back with you · Close to this task's $2.00 limit: $0.12 spent",
+         "1 search · $0.12 of this task's $2.00"},
+        {"held 1", 120'000, 1, {}, 0, M::openRouter, S::stopped,
+         "Close to this task's $0.50 limit: $0.12 spent, under $0.01 set aside in case earlier tries are billed.",
+         "Back with you · Close to this task's $0.50 limit: $0.12 spent, under $0.01 set aside in case earlier tries are billed",
+         "0 searches · $0.12 spent · under $0.01 set aside in case the last try is billed"},
+        {"hardly spent, much held", 3'000, 490'000, {}, {}, M::openRouter, S::finished,
+         "Close to this task's $0.50 limit: under $0.01 spent, $0.49 set aside in case earlier tries are billed.",
+         "Back with you · Close to this task's $0.50 limit: under $0.01 spent, $0.49 set aside in case earlier tries are billed",
+         "under $0.01 spent · $0.49 set aside in case the last try is billed"},
+        {"working has no detail", 120'000, {}, {}, {}, M::openRouter, S::working,
+         "Close to this task's $0.50 limit: $0.12 spent.", "Back with you · Close to this task's $0.50 limit: $0.12 spent",
+         nullptr},
+        {"paused has no detail", 120'000, {}, {}, {}, M::openRouter, S::paused,
+         "Close to this task's $0.50 limit: $0.12 spent.", "Back with you · Close to this task's $0.50 limit: $0.12 spent",
+         nullptr},
+        {"local model has no detail", 120'000, {}, {}, {}, M::localModel, S::finished,
+         "Close to this task's $0.50 limit: $0.12 spent.", "Back with you · Close to this task's $0.50 limit: $0.12 spent",
+         nullptr},
+        {"nothing spent yet", {}, {}, {}, {}, M::openRouter, S::finished, "Close to this task's $0.50 limit: $0.00 spent.",
+         "Back with you · Close to this task's $0.50 limit: $0.00 spent", nullptr},
     };
     for (const Case& c : cases) {
         const QUuid id = rig.addTask(QString::fromUtf8(c.name), [&](TaskItem& t) {
@@ -268,7 +278,8 @@ TEST_F(TaskConversationTest, SpendLines) {
         EXPECT_EQ(handBackSpendLine(task), QString::fromUtf8(c.handBack)) << c.name;
         EXPECT_EQ(spendDetailLine(model, task), c.detail ? std::optional(QString::fromUtf8(c.detail)) : std::nullopt) << c.name;
     }
-    EXPECT_EQ(spendLimitLine(rig.task(ids.at(0))), QStringLiteral("Close to this task's $0.50 limit.")) << "no run";
+    EXPECT_EQ(spendLimitLine(rig.task(ids.at(0))), QStringLiteral("Close to this task's $0.50 limit: $0.00 spent."))
+        << "no run";
     // A working hand-off hides the detail line.
     const QUuid working = rig.addTask(QStringLiteral("w"), [](TaskItem& t) {
         DirectRun r = run(M::openRouter, S::finished);

@@ -44,15 +44,20 @@ TEST_F(TaskSpend, ReservationsFitUnderTheLimit) {
         Account account;
         std::int64_t amount;
         bool fits;
+        const char* refusal = nullptr;  // what was spent and what is set aside
     };
     const Case cases[] = {
         {"the whole default limit", {}, 500'000, true},
-        {"one over it", {}, 500'001, false},
+        {"one over it", {}, 500'001, false, "Close to this task's $0.50 limit: $0.00 spent."},
         {"up to what is left", {300'000, 150'000, std::nullopt}, 50'000, true},
-        {"one over what is left", {300'000, 150'000, std::nullopt}, 50'001, false},
+        {"one over what is left", {300'000, 150'000, std::nullopt}, 50'001, false,
+         "Close to this task's $0.50 limit: $0.30 spent, $0.15 set aside in case earlier tries are billed."},
+        {"seven holds kept, hardly anything spent", {3'000, 490'000, std::nullopt}, 70'000, false,
+         "Close to this task's $0.50 limit: under $0.01 spent, $0.49 set aside in case earlier tries are billed."},
+        {"all spent", {500'000, std::nullopt, std::nullopt}, 1, false, "I've used this task's $0.50 limit."},
         {"negative amounts read as 0", {-5, -5, 100}, 100, true},
         {"an own limit", {0, 0, 2'000'000}, 1'000'000, true},
-        {"a negative amount never fits", {}, -1, false},
+        {"a negative amount never fits", {}, -1, false, "Close to this task's $0.50 limit: $0.00 spent."},
     };
     for (const Case& c : cases) {
         const QUuid id = taskWith(c.account);
@@ -66,7 +71,7 @@ TEST_F(TaskSpend, ReservationsFitUnderTheLimit) {
                 reserveTaskSpend(model, id, c.amount);
                 ADD_FAILURE() << c.name << ": no refusal";
             } catch (const TalkToolFailure& failure) {
-                EXPECT_EQ(failure.message(), QStringLiteral("I've used this task's $0.50 limit.")) << c.name;
+                EXPECT_EQ(failure.message(), QString::fromUtf8(c.refusal)) << c.name;
             }
             EXPECT_EQ(run(id).heldOrZero(), heldBefore) << c.name << ": nothing held";
             EXPECT_TRUE(run(id).atLimit.value_or(false)) << c.name;

@@ -3,7 +3,9 @@
 // and (Kiv working on it) Stop; Tab and Shift+Tab from the title reach each,
 // draw its focus ring, Space presses it, and assistive technology can press
 // it. In the composer Tab moves on and Shift+Tab back, so the keyboard passes
-// it both ways.
+// it both ways. The path's names show whole when they fit and are cut only
+// when the line is too short. The field line's editor is an editable text a
+// screen reader reads back.
 // With QIRO_SHOTS_DIR set, the focused crumb and More are saved light and dark.
 
 #include "app/support/AppTestSupport.h"
@@ -60,6 +62,7 @@ protected:
         QTest::qWait(400);  // the pane's opening
     }
     QQuickItem* focused() const { return window->activeFocusItem(); }
+    static qreal onScreenRight(QQuickItem* item) { return item->mapToScene(QPointF(item->width(), 0)).x(); }
     // Tab (or Shift+Tab) at most 30 times until the focus is on `name`; the names met on the way.
     bool stepTo(const QString& name, bool forward, QStringList* met = nullptr) {
         for (int i = 0; i < 30; ++i) {
@@ -193,6 +196,71 @@ TEST_F(DetailHeaderShellTest, TheKeyboardPassesTheComposerBothWays) {
     EXPECT_FALSE(composer->hasActiveFocus());
     EXPECT_NE(focused(), afterTab) << "Shift+Tab in the composer went on to "
                                    << (focused() ? focused()->objectName().toStdString() : "");
+}
+
+// The path names the task's project, section and parent: whole while the
+// pane's line holds them, cut (with the whole path in a tag) only when not.
+TEST_F(DetailHeaderShellTest, ThePathsNamesShowWholeWhenTheyFit) {
+    const QUuid home = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
+    const QUuid garden = store->addSection(home, QStringLiteral("Garden"))->id;
+    const QUuid gate = store->addTask(QStringLiteral("Fix the gate"), home, std::nullopt, Priority::p4, {}).id();
+    ASSERT_TRUE(store->moveTaskToSection(gate, garden, 0));
+    const QUuid hinge = store->quickAdd(QStringLiteral("Oil the hinge"), home, gate)->id();
+    model->openTaskInPane(hinge);
+    QQuickItem* crumbs = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (crumbs = shown(QStringLiteral("detailCrumbs"))) != nullptr; }, kPatience));
+    QTest::qWait(400);  // the pane's opening
+    QQuickItem* chip = shown(QStringLiteral("projectChip"));
+    QQuickItem* section = shown(QStringLiteral("sectionCrumb"));
+    QQuickItem* crumb = shown(QStringLiteral("parentCrumb"));
+    ASSERT_TRUE(chip && section && crumb);
+    QQuickItem* line = crumbs->parentItem();
+    const auto cut = [](QQuickItem* item) { return item->width() + 0.01 < item->implicitWidth(); };
+    EXPECT_FALSE(cut(chip)) << chip->width() << " of " << chip->implicitWidth();
+    EXPECT_FALSE(cut(section)) << section->width() << " of " << section->implicitWidth();
+    EXPECT_FALSE(section->property("truncated").toBool());
+    EXPECT_FALSE(cut(crumb)) << crumb->width() << " of " << crumb->implicitWidth();
+    EXPECT_FALSE(line->property("elided").toBool());
+    shoot(*shell, QStringLiteral("detail-path-whole"));
+
+    // Long names in a narrow window: cut, the whole path in the tag.
+    store->renameProject(home, QStringLiteral("Home and everything around the old farmhouse"));
+    store->renameSection(garden, QStringLiteral("Garden, orchard and the long hedge by the road"));
+    window->resize(1000, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->property("elided").toBool(); }, kPatience));
+    EXPECT_TRUE(cut(chip) || cut(section));
+    EXPECT_LE(onScreenRight(section), onScreenRight(crumbs) + 0.5) << "the names stay inside the line";
+    shoot(*shell, QStringLiteral("detail-path-cut"));
+}
+
+// A screen reader reads back what was typed into the field line, also one
+// that starts while the line is already open.
+TEST_F(DetailHeaderShellTest, TheFieldLinesEditorIsAnEditableTextAScreenReaderReads) {
+    struct Active {
+        ~Active() { QAccessible::setActive(false); }
+    } active;
+    ASSERT_NO_FATAL_FAILURE(openChild());
+    QQuickItem* rest = shown(QStringLiteral("fieldRestLine"));
+    ASSERT_NE(rest, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(rest));
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = shown(QStringLiteral("fieldLineField"))) != nullptr; }, kPatience));
+    QQuickItem* edit = test::findItem(field, QStringLiteral("singleLineEdit"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasActiveFocus(); }, kPatience));
+    for (const QChar c : QStringLiteral("tomorrow p2"))
+        QTest::keyClick(window, c.toLatin1());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->property("text").toString() == QStringLiteral("tomorrow p2"); },
+                                kPatience));
+
+    QAccessible::setActive(true);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::EditableText);
+    QAccessibleTextInterface* text = element->textInterface();
+    ASSERT_NE(text, nullptr) << "no text interface: a screen reader cannot read what was typed";
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("tomorrow p2"));
+    EXPECT_TRUE(element->state().focused);
 }
 
 }  // namespace

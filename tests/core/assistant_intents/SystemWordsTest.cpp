@@ -28,6 +28,9 @@ TEST(SystemWords, StopTexts) {
         {"Couldn't save this hand-off. Please try again", true},
         {"I've used today's $2.00 limit.", true},
         {"I've used this task's $0.50 limit.", true},
+        {"Close to this task's $0.50 limit: $0.45 spent.", true},  // a refusal saying what was spent
+        {"Close to this task's $0.50 limit: under $0.01 spent, $0.49 set aside in case earlier tries are billed.", true},
+        {"Close to this task's deadline, so I moved it.", false},
         {"I've used today's $2.00 limit", false},
         {"I have used today's $2.00 limit.", false},
         {"Here is your summary.", false},
@@ -35,7 +38,7 @@ TEST(SystemWords, StopTexts) {
     };
     for (const Row& r : rows) EXPECT_EQ(SystemWords::isStopText(QString::fromUtf8(r.text)), r.stop) << r.text;
     EXPECT_EQ(SystemWords::runNotices().size(), 8);
-    EXPECT_EQ(SystemWords::spendLimitPrefixes().size(), 3);
+    EXPECT_EQ(SystemWords::spendLimitPrefixes().size(), 4);
 }
 
 TEST(SystemWords, LimitStopComments) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace qiro {
 namespace {
 
@@ -126,14 +128,17 @@ TEST(TalkRecords, ReplacingThePendingChangeCancelsOnlyAnotherOne) {
 }
 
 TEST(TalkTurnSpendAccount, ReservesUpToTheLimitAndSettlesReportedCosts) {
+    // Every refusal says what was spent and what is only set aside.
     TalkTurnSpend fresh;
     fresh.reserve(500'000);
-    EXPECT_EQ(failureOf([&] { fresh.reserve(1); }), TalkTurnSpend::limitText());
+    EXPECT_EQ(failureOf([&] { fresh.reserve(1); }),
+              QStringLiteral("Close to this task's $0.50 limit: $0.00 spent, $0.50 set aside in case earlier tries are "
+                             "billed."));
     EXPECT_EQ(fresh.held(), 500'000);
 
     TalkTurnSpend account;
-    EXPECT_EQ(failureOf([&] { account.reserve(500'001); }), TalkTurnSpend::limitText());
-    EXPECT_EQ(failureOf([&] { account.reserve(-1); }), TalkTurnSpend::limitText());
+    EXPECT_EQ(failureOf([&] { account.reserve(500'001); }), QStringLiteral("Close to this task's $0.50 limit: $0.00 spent."));
+    EXPECT_EQ(failureOf([&] { account.reserve(-1); }), QStringLiteral("Close to this task's $0.50 limit: $0.00 spent."));
     account.reserve(100'000);
     account.settle(30'000, 100'000);
     EXPECT_EQ(account.held(), 0);
@@ -147,9 +152,19 @@ TEST(TalkTurnSpendAccount, ReservesUpToTheLimitAndSettlesReportedCosts) {
     EXPECT_EQ(account.held(), 0) << "never below 0";
     EXPECT_EQ(account.spent(), 30'010);
     account.reserve(469'990);  // exactly the remaining room
-    EXPECT_EQ(failureOf([&] { account.reserve(1); }), TalkTurnSpend::limitText());
+    EXPECT_EQ(failureOf([&] { account.reserve(1); }),
+              QStringLiteral("Close to this task's $0.50 limit: $0.03 spent, $0.47 set aside in case earlier tries are "
+                             "billed."));
     account.release(469'990);
     EXPECT_EQ(account.held(), 0);
+
+    // A cost past every counter: spent stays at the largest value, nothing wraps round to room.
+    TalkTurnSpend absurd;
+    absurd.reserve(70'000);
+    absurd.settle(std::numeric_limits<std::int64_t>::max(), 70'000);
+    absurd.settle(std::numeric_limits<std::int64_t>::max(), 0);
+    EXPECT_EQ(absurd.spent(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(failureOf([&] { absurd.reserve(0); }), TalkTurnSpend::limitText());
 }
 
 TEST(TalkTurnSpendAccount, EstimatesAtLeastTheMinimumAndCountsUtf8Bytes) {

@@ -2,6 +2,8 @@
 
 #include "LinkFixture.h"
 
+#include "support/LogCapture.h"
+
 namespace qiro::test {
 namespace {
 
@@ -25,9 +27,11 @@ QList<AgentRun> workingRuns(int count) {
 
 class IntakeTest : public LinkTest {
 protected:
+    // This device handed off run 1 (for kTask); the server has not said more.
     void SetUp() override {
         AgentJournal j = enrolledJournal();
         j.cursor = 7;
+        j.runs.insert(runID(1), runOf(1, QStringLiteral("queued")));
         make(j);
         restore();
         applied.clear();
@@ -100,6 +104,7 @@ TEST_F(IntakeTest, FoldingOrderStoppedAndInterruptedRuns) {
     j.stopped.insert(runID(9));
     j.interruptedTasks = RunIdSet(QStringList{QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001")});
     j.runs.insert(runID(5), runOf(5, QStringLiteral("working"), QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001")));
+    j.runs.insert(runID(1), runOf(1, QStringLiteral("queued")));
     j.queuedAt.insert(runID(1), Instant{1});
     make(j);
     restore();
@@ -129,6 +134,64 @@ TEST_F(IntakeTest, FoldingOrderStoppedAndInterruptedRuns) {
     ASSERT_EQ(applied.size(), 1);
     EXPECT_TRUE(applied[0].isEmpty());
     EXPECT_EQ(onDisk().cursor, 13);
+}
+
+// The server's word is taken only about runs this device handed off, for the
+// task it handed off: any other run is neither applied nor kept.
+TEST_F(IntakeTest, OnlyRunsThisDeviceHandedOffAreTaken) {
+    const QString otherTask = QStringLiteral("aaaaaaaa-0000-4000-8000-000000000009");
+    struct Case {
+        const char* name;
+        AgentRun run;
+        bool taken;
+    };
+    const std::vector<Case> cases{
+        {"its own run", runOf(1, QStringLiteral("question")), true},
+        {"its own run, the task id in capitals", runOf(1, QStringLiteral("working"), kTask.toUpper()), true},
+        {"a run it never started", runOf(2, QStringLiteral("question")), false},
+        {"a run it never started, for another task", runOf(3, QStringLiteral("ready"), otherTask), false},
+        {"its own run id, another task", runOf(1, QStringLiteral("done"), otherTask), false},
+    };
+    std::int64_t sequence = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        applied.clear();
+        transport->pages = {eventPage(sequence++, {c.run})};
+        link->restart();
+        advance(1);
+        ASSERT_EQ(applied.size(), 1);
+        EXPECT_EQ(applied[0].size(), c.taken ? 1 : 0);
+        EXPECT_EQ(link->journal().cursor, sequence - 1) << "the cursor moves either way";
+        const AgentRun kept = link->journal().runs.value(c.run.runId);
+        EXPECT_EQ(kept == c.run, c.taken);
+    }
+    EXPECT_FALSE(onDisk().runs.contains(runID(2)));
+    EXPECT_FALSE(onDisk().runs.contains(runID(3)));
+    EXPECT_EQ(onDisk().runs.value(runID(1)).taskId.toLower(), kTask) << "still the task it was started for";
+}
+
+// An event that cannot be read is passed over with its number and one log
+// line; a page that stopped early is followed at once from where it stopped.
+TEST_F(IntakeTest, AnUnreadableEventIsPassedOverAndReadingGoesOn) {
+    testsupport::LogCapture log;
+    AgentEvent oversized;
+    oversized.sequence = 9;
+    oversized.unreadable = QStringLiteral("over the reply's size cap");
+    AgentEventPage first{eventPage(8, {runOf(1, QStringLiteral("working"))}), true};
+    first.events.append(oversized);
+    transport->pages = {first, eventPage(10, {runOf(1, QStringLiteral("question"))})};
+    link->resume();
+    settle();
+    advance(1);
+    ASSERT_EQ(applied.size(), 2);
+    EXPECT_EQ(applied[0].size(), 1);
+    EXPECT_EQ(applied[1].last().status, QStringLiteral("question"));
+    EXPECT_EQ(transport->cursors.mid(0, 2), (QList<std::int64_t>{7, 9})) << "read on past the skipped event";
+    EXPECT_EQ(onDisk().cursor, 10);
+    int lines = 0;
+    for (const testsupport::LogCapture::Line& line : log.lines())
+        lines += line.message.contains(QStringLiteral("hand-off event 9 skipped")) ? 1 : 0;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(IntakeTest, ReplayHandsOverOpenAndUnseenDoneRuns) {

@@ -95,21 +95,82 @@ TEST_F(TransportTest, EventsReadABatch) {
     enroll();
     server.appendEvent({{"runId", "r1"}, {"taskId", "t1"}, {"status", "working"}});
     server.appendEvent({{"runId", "r1"}, {"taskId", "t1"}, {"status", "question"}, {"reply", QJsonObject{{"kind", "question"}, {"text", "Which?"}, {"options", QJsonArray{"a", "b"}}, {"suggested", 0}}}});
-    const QList<AgentEvent> all = run([this] { return http->events(0); });
-    ASSERT_EQ(all.size(), 2);
-    EXPECT_EQ(all[1].sequence, 2);
-    EXPECT_EQ(all[1].run.reply->options, (QStringList{"a", "b"}));
-    EXPECT_EQ(run([this] { return http->events(1); }).size(), 1);
-    EXPECT_EQ(run([this] { return http->events(-1); }).size(), 2);
+    const AgentEventPage all = run([this] { return http->events(0); });
+    ASSERT_EQ(all.events.size(), 2);
+    EXPECT_FALSE(all.more);
+    EXPECT_EQ(all.events[1].sequence, 2);
+    EXPECT_EQ(all.events[1].run.reply->options, (QStringList{"a", "b"}));
+    EXPECT_EQ(run([this] { return http->events(1); }).events.size(), 1);
+    EXPECT_EQ(run([this] { return http->events(-1); }).events.size(), 2);
     EXPECT_EQ(server.requests().last().target, "/v1/events?after=-1");
 
     server.script("/v1/events", ok(R"({"events":[]})"));
-    EXPECT_TRUE(run([this] { return http->events(0); }).isEmpty());
-    for (const QByteArray& bad : {QByteArray("{}"), QByteArray(R"({"events":[{"sequence":1}]})"), QByteArray("[")}) {
+    EXPECT_TRUE(run([this] { return http->events(0); }).events.isEmpty());
+    for (const QByteArray& bad : {QByteArray("{}"), QByteArray(R"({"events":3})"), QByteArray("["),
+                                  QByteArray(R"({"other":[{"sequence":1}]})")}) {
         server.script("/v1/events", ok(bad));
         EXPECT_EQ(failureCode([this] { run([this] { return http->events(0); }); }), AgentError::Code::dataCorrupted)
             << bad.toStdString();
     }
+}
+
+// One event that cannot be read never holds up the stream: it comes back
+// marked, with the number it has in the stream, and the link passes over it.
+TEST_F(TransportTest, AnEventThatCannotBeReadKeepsItsNumber) {
+    enroll();
+    const QByteArray good = R"({"sequence":N,"run":{"runId":"r","taskId":"t","status":"working"}})";
+    const auto event = [&](int n) { return QByteArray(good).replace("N", QByteArray::number(n)); };
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QList<std::int64_t> readable, unreadable;  // by sequence
+        bool more;
+    };
+    const std::vector<Case> cases{
+        {"not an event", "{\"events\":[{\"sequence\":8}," + event(9) + "]}", {9}, {8}, false},
+        {"not an object", "{\"events\":[" + event(8) + ",3]}", {8}, {9}, false},
+        {"broken text after a whole event", "{\"events\":[" + event(8) + ",{\"sequ", {8}, {9}, true},
+        {"broken after the array", "{\"events\":[" + event(8) + "]", {8}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.script("/v1/events", ok(c.body));
+        const AgentEventPage page = run([this] { return http->events(7); });
+        QList<std::int64_t> readable, unreadable;
+        for (const AgentEvent& e : page.events)
+            (e.unreadable.isEmpty() ? readable : unreadable).append(e.sequence);
+        EXPECT_EQ(readable, c.readable);
+        EXPECT_EQ(unreadable, c.unreadable);
+        EXPECT_EQ(page.more, c.more);
+    }
+}
+
+// Over the 2,000,000-byte cap the page is read as far as the cap: the whole
+// events before the cut come back and reading goes on from them; an event
+// that is itself past the cap is passed over by its number.
+TEST_F(TransportTest, AnEventPastTheCapIsPassedOverAndTheRestStillArrives) {
+    enroll();
+    const auto runObject = [](const char* id, QString text = {}) {
+        QJsonObject r{{"runId", id}, {"taskId", "t1"}, {"status", "working"}};
+        if (!text.isEmpty()) r.insert("reply", QJsonObject{{"kind", "plan"}, {"text", text}});
+        return r;
+    };
+    server.appendEvent(runObject("r1"));
+    server.appendEvent(runObject("r2", QString(2'100'000, u'x')));
+    server.appendEvent(runObject("r3"));
+    const AgentEventPage first = run([this] { return http->events(0); });
+    ASSERT_EQ(first.events.size(), 1);
+    EXPECT_EQ(first.events[0].run.runId, "r1");
+    EXPECT_TRUE(first.more) << "the reply stopped at the cap";
+    const AgentEventPage second = run([this] { return http->events(1); });
+    ASSERT_EQ(second.events.size(), 1);
+    EXPECT_EQ(second.events[0].sequence, 2);
+    EXPECT_FALSE(second.events[0].unreadable.isEmpty()) << "over the cap by itself";
+    EXPECT_TRUE(second.more);
+    const AgentEventPage third = run([this] { return http->events(2); });
+    ASSERT_EQ(third.events.size(), 1);
+    EXPECT_EQ(third.events[0].run.runId, "r3");
+    EXPECT_FALSE(third.more);
 }
 
 TEST_F(TransportTest, TalkReturnsTheReplyAsItCame) {

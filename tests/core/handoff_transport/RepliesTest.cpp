@@ -53,7 +53,47 @@ TEST_F(TransportTest, BodiesAreCappedAtTwoMillionBytes) {
     server.script("/v1/events", endless);
     EXPECT_EQ(failureCode([this] { run([this] { return http->events(0); }); }), AgentError::Code::dataLengthExceedsMaximum);
     // The transport still works afterwards.
-    EXPECT_TRUE(run([this] { return http->events(0); }).isEmpty());
+    EXPECT_TRUE(run([this] { return http->events(0); }).events.isEmpty());
+}
+
+// A signed request whose kept-alive connection closes before any reply goes
+// out once more, signed anew: the same nonce twice is a replay the server
+// refuses. Never a third time.
+TEST_F(TransportTest, ADroppedConnectionIsTriedOnceMoreWithANewNonce) {
+    enroll();
+    Reply dropped;
+    dropped.mode = Reply::Body::dropped;
+    struct Case {
+        const char* name;
+        QByteArray path;
+        std::function<QCoro::Task<void>(AgentHTTP*)> call;
+    };
+    const std::vector<Case> cases{
+        {"a POST with a body", "/v1/comment",
+         [](AgentHTTP* h) { return h->send(AgentCommand::comment(QStringLiteral("00000000-0000-4000-8000-000000000001"), "Hi")); }},
+        {"a GET", "/v1/events",
+         [](AgentHTTP* h) -> QCoro::Task<void> { co_await h->events(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run<void>(http, [&] { return c.call(http); });  // a connection kept alive, as in use
+        const qsizetype before = server.requestsTo(c.path).size();
+        server.script(c.path, dropped);
+        EXPECT_NO_THROW(run<void>(http, [&] { return c.call(http); }));
+        const QList<FakeHandoffServer::Request> sent = server.requestsTo(c.path).mid(before);
+        ASSERT_EQ(sent.size(), 2);
+        for (const FakeHandoffServer::Request& r : sent)
+            EXPECT_TRUE(r.signatureValid) << r.refusal.toStdString();
+        EXPECT_NE(sent[0].headers.value("x-qiro-nonce"), sent[1].headers.value("x-qiro-nonce"));
+
+        server.script(c.path, dropped);
+        server.script(c.path, dropped);
+        EXPECT_EQ(failureCode([&] { run<void>(http, [&] { return c.call(http); }); }),
+                  AgentError::Code::networkConnectionLost);
+        EXPECT_EQ(server.requestsTo(c.path).size(), before + 4) << "two tries, never a third";
+        for (const FakeHandoffServer::Request& r : server.requestsTo(c.path).mid(before + 2))
+            EXPECT_TRUE(r.signatureValid) << r.refusal.toStdString();
+    }
 }
 
 TEST_F(TransportTest, ASlowServerMeetsTheDeadline) {

@@ -132,7 +132,7 @@ TEST_F(TransportTest, AClockFarOffIsRefusedByTheServer) {
     enroll();
     auto clock = std::make_shared<FixedClock>(Instant::fromUnix(QDateTime::currentSecsSinceEpoch() - 600));
     AgentHTTP* late = make(server.url(), true, clock);
-    EXPECT_EQ(failureCode([&] { run<QList<AgentEvent>>(late, [late] { return late->events(0); }); }),
+    EXPECT_EQ(failureCode([&] { run<AgentEventPage>(late, [late] { return late->events(0); }); }),
               AgentError::Code::userAuthenticationRequired);
     EXPECT_EQ(server.requests().last().refusal, "time off");
 }

@@ -160,16 +160,20 @@ TEST_F(HttpSessionTest, TrickledBodyWithinTheDeadlineArrivesWhole) {
 }
 
 TEST_F(HttpSessionTest, BodyPastTheCapStopsReadingAndIsFlagged) {
-    for (const qint64 size : {qint64{64 * 1024}, qint64{64 * 1024 + 1}, qint64{20'000'000}}) {
-        FakeHttpReply big = FakeHttpReply::json(200, {});
-        big.generatedBodyBytes = size;
-        server.script("/big", big);
-        const HttpOutcome outcome = fetch(get("/big"));
-        ASSERT_TRUE(std::holds_alternative<HttpReply>(outcome)) << size;
-        const HttpReply& reply = std::get<HttpReply>(outcome);
-        EXPECT_EQ(reply.status, 200);
-        EXPECT_EQ(reply.oversized, size > 64 * 1024) << size;
-        EXPECT_EQ(reply.body.size(), reply.oversized ? 0 : size);
+    for (const bool chunked : {false, true}) {
+        for (const qint64 size : {qint64{64 * 1024}, qint64{64 * 1024 + 1}, qint64{20'000'000}}) {
+            SCOPED_TRACE(chunked ? "chunked" : "length announced");
+            FakeHttpReply big = FakeHttpReply::json(200, {});
+            big.generatedBodyBytes = size;
+            big.chunked = chunked;
+            server.script("/big", big);
+            const HttpOutcome outcome = fetch(get("/big"));
+            ASSERT_TRUE(std::holds_alternative<HttpReply>(outcome)) << size;
+            const HttpReply& reply = std::get<HttpReply>(outcome);
+            EXPECT_EQ(reply.status, 200);
+            EXPECT_EQ(reply.oversized, size > 64 * 1024) << size;
+            EXPECT_EQ(reply.body.size(), reply.oversized ? 0 : size);
+        }
     }
 }
 
@@ -215,12 +219,15 @@ TEST_F(HttpSessionTest, AHugeBodyIsNotReadFarPastTheCap) {
     const qint64 kHuge = 4 * (HttpSession::kMaxBodyBytes + slack);
     const qint64 cap = HttpSession::kMaxBodyBytes;
     HttpSession capped{60, timers};
-    for (const bool announced : {true, false}) {
-        SCOPED_TRACE(announced ? "length announced" : "length unannounced");
+    enum class Framing { announced, closeDelimited, chunked };
+    for (const Framing framing : {Framing::announced, Framing::closeDelimited, Framing::chunked}) {
+        const bool announced = framing == Framing::announced;
+        SCOPED_TRACE(announced ? "length announced" : framing == Framing::chunked ? "chunked" : "close-delimited");
         FakeHttpServer big;
         FakeHttpReply reply = FakeHttpReply::json(200, {});
         reply.generatedBodyBytes = kHuge;
         reply.announcesLength = announced;
+        reply.chunked = framing == Framing::chunked;
         big.script("/huge", reply);
         HttpRequest request;
         request.url = big.url(QStringLiteral("/huge"));

@@ -20,7 +20,7 @@ class FakeAgentTransport final : public AgentTransport {
 public:
     enum class Step { ok, fail, refuse, hold };
     enum class Listen { hold, end, fail };
-    using Page = std::variant<QList<AgentEvent>, AgentError>;
+    using Page = std::variant<QList<AgentEvent>, AgentEventPage, AgentError>;
 
     std::deque<Step> sends;     // default: ok
     int refusalStatus = 409;
@@ -61,12 +61,13 @@ public:
         briefQuestions << said + QStringLiteral(" @ ") + project;
         co_return briefAnswer;
     }
-    QCoro::Task<QList<AgentEvent>> events(std::int64_t after, CancelToken) override {
+    QCoro::Task<AgentEventPage> events(std::int64_t after, CancelToken) override {
         cursors.append(after);
         Page page = pages.empty() ? Page(QList<AgentEvent>{}) : pages.front();
         if (!pages.empty()) pages.pop_front();
         if (auto* error = std::get_if<AgentError>(&page)) throw *error;
-        co_return std::get<QList<AgentEvent>>(page);
+        if (auto* read = std::get_if<AgentEventPage>(&page)) co_return *read;
+        co_return AgentEventPage{std::get<QList<AgentEvent>>(page), false};
     }
     QCoro::Task<void> listen(AgentPushAction action, CancelToken cancel) override {
         ++listenCalls;
@@ -115,7 +116,7 @@ inline void runTask(QCoro::Task<void> task) {
 // Events numbered from `first`, one per run.
 inline QList<AgentEvent> eventPage(std::int64_t first, const QList<AgentRun>& runs) {
     QList<AgentEvent> events;
-    for (const AgentRun& run : runs) events.append(AgentEvent{first++, run});
+    for (const AgentRun& run : runs) events.append(AgentEvent{first++, run, {}});
     return events;
 }
 

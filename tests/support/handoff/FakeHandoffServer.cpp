@@ -165,6 +165,7 @@ void FakeHandoffServer::readFrom(QTcpSocket* socket) {
         request.body = connection->buffer.mid(end + 4, length);
         connection->buffer.remove(0, end + 4 + length);
         handleRequest(socket, *connection, std::move(request));
+        if (socket->state() != QAbstractSocket::ConnectedState) return;  // dropped: `connection` may be gone
         if (connection->webSocket || connection->streaming) return;
     }
 }
@@ -290,6 +291,9 @@ void FakeHandoffServer::respond(QTcpSocket* socket, const Reply& reply) {
         break;
     case Reply::Body::stalled:
         socket->write(head + "Content-Type: application/json\r\nContent-Length: 1000\r\n\r\n");
+        break;
+    case Reply::Body::dropped:
+        socket->disconnectFromHost();
         break;
     }
 }

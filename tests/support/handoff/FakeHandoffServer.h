@@ -4,8 +4,8 @@
 // request's signature against the canonical text rebuilt from the raw request
 // target and body, refusing (401) an unknown device, a bad signature, a reused
 // nonce or a time more than 5 minutes off. It serves scripted replies (whole,
-// slow, endless), a numbered event log, and pushes WebSocket messages; it
-// records every request, ping and close code.
+// slow, endless, or a dropped connection), a numbered event log, and pushes
+// WebSocket messages; it records every request, ping and close code.
 //
 // The WebSocket framing is its own (small), so it can record pings and hold
 // back pongs, which QWebSocketServer does not expose.
@@ -28,7 +28,8 @@ class FakeHandoffServer : public QObject {
     Q_OBJECT
 public:
     struct Reply {
-        enum class Body { whole, endless, stalled };
+        // dropped: the connection closes once the request is read, with no reply
+        enum class Body { whole, endless, stalled, dropped };
         int status = 200;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;

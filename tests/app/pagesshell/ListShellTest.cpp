@@ -1,0 +1,193 @@
+// A list page in the real window, as a person and a screen reader use it:
+// - the inline add at the foot of a long list stays in view while task
+//   after task is typed into it;
+// - with a task open in the pane, Tab from the list walks into the pane's
+//   header (project chip, More, Close) and on, and Shift+Tab walks the same
+//   path back;
+// - the row the keyboard is on is the focused, selected element; rows of a
+//   page left behind leave the tree; after rows come back with Undo the
+//   tree reads in the order the list shows.
+
+#include "app/pagesshell/PagesShell.h"
+
+#include "Qiro/Model/UndoManager.h"
+
+#include <QAccessible>
+
+#include <gmock/gmock.h>
+
+namespace qiro {
+namespace {
+
+class ListShellTest : public test::PagesShell {
+protected:
+    void TearDown() override { QAccessible::setActive(false); }
+
+    QQuickItem* list() const { return item(QStringLiteral("pageList")); }
+    // The part of the list a person sees: its view, less the band the
+    // command bar floats over.
+    QRectF visibleList() const {
+        QQuickItem* view = list();
+        const QRectF whole = onScreen(view);
+        return whole.adjusted(0, 0, 0, -view->property("bottomMargin").toReal());
+    }
+    // The row's element for assistive technology.
+    static QAccessibleInterface* element(QQuickItem* row) {
+        return QAccessible::queryAccessibleInterface(test::findItem(row, QStringLiteral("rowAccessible")));
+    }
+    // The names of the list items in the accessibility tree under `root`,
+    // in tree order, as a screen reader walks it.
+    static void listItems(QAccessibleInterface* root, QStringList& names, int depth = 0) {
+        if (!root || depth > 40)
+            return;
+        for (int i = 0; i < root->childCount(); ++i) {
+            QAccessibleInterface* child = root->child(i);
+            if (!child)
+                continue;
+            if (child->role() == QAccessible::ListItem)
+                names << child->text(QAccessible::Name).section(u'.', 0, 0);
+            listItems(child, names, depth + 1);
+        }
+    }
+    QStringList treeRows() const {
+        QStringList names;
+        listItems(QAccessible::queryAccessibleInterface(window), names);
+        return names;
+    }
+    // The titles of the rows on screen, top to bottom.
+    QStringList shownRows() const {
+        QList<std::pair<qreal, QString>> rows;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+            if (!it->isVisible())
+                return;
+            if (it->objectName() == QStringLiteral("taskRow"))
+                rows.append({onScreen(it).top(), store->task(*AppModel::idFromText(it->property("taskID").toString()))
+                                                     ->content()});
+            for (QQuickItem* child : it->childItems())
+                walk(child);
+        };
+        walk(window->contentItem());
+        std::sort(rows.begin(), rows.end());
+        QStringList titles;
+        for (const auto& r : rows)
+            titles << r.second;
+        return titles;
+    }
+    // What has the keyboard, by the name a test gives it.
+    QString focusName() const {
+        for (QQuickItem* it = window->activeFocusItem(); it; it = it->parentItem()) {
+            const QString name = it->objectName();
+            if (name == QStringLiteral("taskRow") || name == QStringLiteral("projectChip")
+                || name == QStringLiteral("parentCrumb") || name == QStringLiteral("moreButton")
+                || name == QStringLiteral("detailClose") || name == QStringLiteral("composerField")
+                || name == QStringLiteral("commandBarClosed") || name == QStringLiteral("sidebarColumn"))
+                return name;
+        }
+        return QStringLiteral("elsewhere");
+    }
+};
+
+TEST_F(ListShellTest, TheAddLineStaysInViewWhileManyTasksAreAddedInARow) {
+    window->resize(1000, 620);
+    addTasks(12, QStringLiteral("Shelf the box"));
+    go(QStringLiteral("sidebarInbox"));
+    QQuickItem* add = waitFor(QStringLiteral("inlineAddButton"));
+    ASSERT_NE(add, nullptr);
+    // The line at the foot: brought into view by the list, as Ctrl+N does.
+    key(Qt::Key_N, Qt::ControlModifier);
+    QQuickItem* field = waitFor(QStringLiteral("inlineAddField"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+
+    for (int i = 1; i <= 14; ++i) {
+        const QString title = QStringLiteral("Label the jar %1").arg(QChar(u'A' + i - 1));
+        type(title);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString().isEmpty(); }, 3000)) << title.toStdString();
+        waitStill(field);
+        const QRectF at = onScreen(field);
+        EXPECT_TRUE(visibleList().contains(at))
+            << "after add " << i << " the field is at " << at.top() << ".." << at.bottom() << ", the list shows "
+            << visibleList().top() << ".." << visibleList().bottom();
+        EXPECT_TRUE(field->hasActiveFocus()) << "after add " << i;
+    }
+    int added = 0;
+    for (const TaskItem& t : store->snapshot().tasks)
+        added += t.content().startsWith(QStringLiteral("Label the jar ")) ? 1 : 0;
+    EXPECT_EQ(added, 14);
+}
+
+TEST_F(ListShellTest, TabWalksIntoThePaneHeaderAndShiftTabWalksTheSamePathBack) {
+    const QUuid home = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
+    const QList<QUuid> chores = addTasks(3, QStringLiteral("Chore"), home);
+    const QUuid step = store->addTask(QStringLiteral("Sand the door"), home, std::nullopt, Priority::p4, {}).id();
+    ASSERT_TRUE(store->setParent(step, chores.first()));
+    go(QStringLiteral("projectRow_Home"));
+    ASSERT_NE(row(step), nullptr);
+    click(row(step));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->openTask() == step; }, 3000));
+    QQuickItem* chip = waitFor(QStringLiteral("projectChip"));
+    ASSERT_NE(chip, nullptr);
+    waitStill(chip);
+    ASSERT_EQ(focusName(), QStringLiteral("taskRow"));
+
+    QStringList forward{focusName()};
+    for (int i = 0; i < 7; ++i) {
+        key(Qt::Key_Tab);
+        forward << focusName();
+    }
+    // The header's controls in reading order come first, right after the list.
+    EXPECT_EQ(forward.mid(0, 5).join(QStringLiteral(" > ")).toStdString(),
+              "taskRow > projectChip > parentCrumb > moreButton > detailClose");
+    EXPECT_TRUE(forward.contains(QStringLiteral("composerField"))) << forward.join(QStringLiteral(" > ")).toStdString();
+
+    QStringList backward{focusName()};
+    for (int i = 0; i < 7; ++i) {
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        backward << focusName();
+    }
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, forward) << "back: " << backward.join(QStringLiteral(" > ")).toStdString();
+}
+
+TEST_F(ListShellTest, TheKeyboardsRowIsTheFocusedSelectedElementAndTheTreeFollowsTheList) {
+    QAccessible::setActive(true);
+    const QList<QUuid> inbox = addTasks(4, QStringLiteral("Errand"));
+    const QUuid garden = store->addProject(QStringLiteral("Garden"), ProjectColor::sage).id;
+    const QUuid elsewhere = store->addTask(QStringLiteral("Mow the lawn"), garden, std::nullopt, Priority::p4, {}).id();
+    go(QStringLiteral("sidebarInbox"));
+    ASSERT_NE(row(inbox.first()), nullptr);
+
+    // The keyboard on a row: its element is focused and selected, the others neither.
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_EQ(model->selectedTask(), inbox.at(1));
+    for (const QUuid& id : inbox) {
+        const QAccessible::State state = element(row(id))->state();
+        const bool current = id == inbox.at(1);
+        EXPECT_EQ(bool(state.focused), current) << store->task(id)->content().toStdString();
+        EXPECT_EQ(bool(state.selected), current) << store->task(id)->content().toStdString();
+    }
+
+    // Rows come back above with Undo: the tree reads in the list's order.
+    model->deleteTasks(QStringList{AppModel::idText(inbox.at(0)), AppModel::idText(inbox.at(1))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row(inbox.at(0)); }, 3000));
+    settle();
+    model->undoManager()->undo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(inbox.at(0)) != nullptr; }, 3000));
+    QTest::qWait(50);
+    settle();
+    EXPECT_EQ(treeRows(), shownRows()) << "tree: " << treeRows().join(QStringLiteral(", ")).toStdString();
+
+    // Another list page: the Inbox's rows (their cells kept for reuse) leave the tree.
+    go(QStringLiteral("projectRow_Garden"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(elsewhere) != nullptr; }, 3000));
+    settle();
+    const QStringList tree = treeRows();
+    for (const QUuid& id : inbox)
+        EXPECT_FALSE(tree.contains(store->task(id)->content())) << store->task(id)->content().toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("Mow the lawn"))) << tree.join(QStringLiteral(", ")).toStdString();
+}
+
+}  // namespace
+}  // namespace qiro
