@@ -6,6 +6,7 @@
 #include "Qiro/Platform/FileChooser.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Rules/ProjectTree.h"
@@ -111,18 +112,22 @@ void DataFiles::showFileError(const QString& message) {
         m_ask(kErrorTitle, message, {QStringLiteral("Close")});
 }
 
-QString DataFiles::importSummary(const Snapshot& document, const QStringList& warnings) {
-    return importSummary(document.tasks.size(), document.projects.size(), warnings);
+QString DataFiles::importSummary(const Snapshot& document, const QStringList& warnings, bool fromTodoistCSV) {
+    return importSummary(document.tasks.size(), document.projects.size(), warnings, fromTodoistCSV);
 }
 
-QString DataFiles::importSummary(qsizetype tasks, qsizetype projects, const QStringList& warnings) {
-    QString summary = QStringLiteral("Add ") + QString::number(tasks) + QStringLiteral(" tasks in ")
-                      + QString::number(projects)
+QString DataFiles::importSummary(qsizetype tasks, qsizetype projects, const QStringList& warnings,
+                                 bool fromTodoistCSV) {
+    QString summary = QStringLiteral("Add ") + plural::counted(tasks, u"task", u"tasks") + QStringLiteral(" in ")
+                      + plural::counted(projects, u"separate project", u"separate projects")
                       + QStringLiteral(
-                          " separate projects. Existing tasks and projects stay in place. A local backup is "
-                          "required and will be saved first. Readable dates, sections, comments and history are "
-                          "kept; calendar placements are left out to avoid schedule conflicts. Todoist attributes "
-                          "without a matching field are kept in task notes. Imported work does not start an agent.");
+                          ". Existing tasks and projects stay in place. A local backup is required and will be "
+                          "saved first. Readable dates, sections, comments and history are kept; calendar "
+                          "placements are left out to avoid schedule conflicts.");
+    // Only a Todoist file has attributes of another product to keep.
+    if (fromTodoistCSV)
+        summary += QStringLiteral(" Todoist attributes without a matching field are kept in task notes.");
+    summary += QStringLiteral(" Imported work does not start an agent.");
     if (!warnings.isEmpty())
         summary += QStringLiteral("\n\n") + warnings.join(u'\n');
     return summary;
@@ -131,8 +136,7 @@ QString DataFiles::importSummary(qsizetype tasks, qsizetype projects, const QStr
 QString DataFiles::deleteProjectSubject(int subProjects) {
     if (subProjects <= 0)
         return QStringLiteral("the project");
-    return QStringLiteral("the project and its ") + QString::number(subProjects)
-           + (subProjects == 1 ? QStringLiteral(" sub-project") : QStringLiteral(" sub-projects"));
+    return QStringLiteral("the project and its ") + plural::counted(subProjects, u"sub-project", u"sub-projects");
 }
 
 // MARK: File flows
@@ -182,8 +186,8 @@ QString DataFiles::exportedSentence(qsizetype tasks, const QString& path) {
     const QString home = QDir::homePath();
     if (!home.isEmpty() && home != QLatin1String("/") && path.startsWith(home + u'/'))
         shown = QStringLiteral("~") + QDir::toNativeSeparators(path.mid(home.size()));
-    return QStringLiteral("Exported ") + QString::number(tasks)
-           + (tasks == 1 ? QStringLiteral(" task to ") : QStringLiteral(" tasks to ")) + quoted(shown);
+    return QStringLiteral("Exported ") + plural::counted(tasks, u"task", u"tasks") + QStringLiteral(" to ")
+           + quoted(shown);
 }
 
 void DataFiles::restoreBackup() {
@@ -223,13 +227,13 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
                            bool csvAllowed) {
     const QFileInfo info(path);
     const QString title = QStringLiteral("Importing ") + quoted(info.fileName());
+    const bool fromCSV = csvAllowed && info.suffix().toLower() == QLatin1String("csv");
     std::optional<PreparedImport> prepared;
     QString failure;
     {
         // Everything that can fail is found out before the owner is asked,
         // off the main thread.
-        ImportJob job(path, csvAllowed && info.suffix().toLower() == QLatin1String("csv"), m_store->now(),
-                      m_store->calendar());
+        ImportJob job(path, fromCSV, m_store->now(), m_store->calendar());
         const bool finished = wait(title, [&] {
             static const QString kPhases[] = {QStringLiteral("Reading the file\u2026"),
                                               QStringLiteral("Checking its tasks and projects\u2026"),
@@ -252,7 +256,8 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
             QThreadPool::globalInstance()->start([doomed = std::move(*prepared)] {});
     });
 
-    if (!confirm(question, importSummary(prepared->tasks, prepared->projects, prepared->warnings), confirmLabel))
+    if (!confirm(question, importSummary(prepared->tasks, prepared->projects, prepared->warnings, fromCSV),
+                 confirmLabel))
         return;
     if (!m_store)
         return;
@@ -275,8 +280,9 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
     const QPointer<Store> store = m_store;
     wait(title, [&] {
         // A store gone (the program is quitting) ends the wait: its callback never comes.
-        return KivModal::Progress{count == 1 ? QStringLiteral("Adding 1 copy\u2026")
-                                             : QStringLiteral("Adding %1 copies\u2026").arg(QLocale(QLocale::English).toString(count)),
+        return KivModal::Progress{QStringLiteral("Adding %1 %2\u2026")
+                                      .arg(QLocale(QLocale::English).toString(count),
+                                           plural::form(count, u"copy", u"copies")),
                                   -1, false, done || !store};
     });
     if (done && outcome)

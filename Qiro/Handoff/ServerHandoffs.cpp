@@ -20,6 +20,7 @@
 #include "QiroCore/Handoff/AgentJournal.h"
 #include "QiroCore/Handoff/AgentLink.h"
 #include "QiroCore/Foundation/ThreadTask.h"
+#include "QiroCore/Foundation/Plural.h"
 
 #include <QCoroFuture>
 #include <QStringBuilder>
@@ -320,10 +321,8 @@ QString ServerHandoffs::handoffTalkLineText(const TaskItem& task, const AgentHan
     const qsizetype n = task.result() && task.result()->sources ? task.result()->sources->size() : 0;
     const bool done = outcome.as<AgentHandoff::Outcome::Done>() != nullptr;
     if (n >= 1 && (done || outcome.as<AgentHandoff::Outcome::Ready>()))
-        line = QStringLiteral("%1 · %2 %3")
-                   .arg(done ? QStringLiteral("Done") : QStringLiteral("Ready"))
-                   .arg(n)
-                   .arg(n == 1 ? QStringLiteral("source") : QStringLiteral("sources"));
+        line = (done ? QStringLiteral("Done") : QStringLiteral("Ready")) + QStringLiteral(" · ") +
+               plural::counted(n, u"source", u"sources");
     else
         line = outcome.summaryLine().value_or(outcome.title());
     return task.content() % QStringLiteral(" · ") % line;  // exact length: see TextArena

@@ -13,6 +13,7 @@
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "QiroCore/Foundation/DateFormat.h"
+#include "QiroCore/Foundation/Plural.h"
 
 #include <limits>
 
@@ -167,10 +168,7 @@ void AppModel::addSuggestedSubtasks(const QUuid& taskID) {
     if (!suggest)
         return;
     const int added = m_store.addSubtasks(suggest->titles, taskID);
-    closeHandoffSuggestion(taskID,
-                           added == 1 ? QStringLiteral("Added 1 subtask")
-                                      : QStringLiteral("Added %1 subtasks").arg(added),
-                           0);
+    closeHandoffSuggestion(taskID, QStringLiteral("Added ") + plural::counted(added, u"subtask", u"subtasks"), 0);
 }
 
 void AppModel::declineHandoffSuggestions(const QUuid& taskID) {

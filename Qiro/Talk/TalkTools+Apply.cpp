@@ -19,6 +19,7 @@
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Store/Store.h"
 
@@ -250,7 +251,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
             storePending(pending, step.taskID);
             QString text = TalkReplies::confirmationQuestion(operation, ids, rows, store);
             if (!open.isEmpty())
-                text += QStringLiteral(" This completes %1 open task%2.").arg(open.size()).arg(open.size() == 1 ? "" : "s");
+                text += QStringLiteral(" This completes ") + plural::counted(open.size(), u"open task", u"open tasks") + u'.';
             step.reply.text = text;
             step.reply.tasks = pending.ids;
             if (!rows.isEmpty())

@@ -5,6 +5,7 @@
 #include "QiroCore/Assistant/TalkPreviews.h"
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkResolution.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
@@ -17,7 +18,8 @@ namespace {
 using A = AppCommandRegistry::Action;
 
 QString counted(qsizetype n, const char* one) {
-    return QString::number(n) + u' ' + QLatin1String(one) + (n == 1 ? QString() : QStringLiteral("s"));
+    const QString single = QLatin1String(one);
+    return plural::counted(n, single, single + u's');
 }
 
 QString quoted(const QString& title) {

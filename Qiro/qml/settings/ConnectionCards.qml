@@ -154,7 +154,7 @@ FocusScope {
             index: 1
             provider: ProviderLogo.ChatGPT
             title: qsTr("ChatGPT")
-            status: qsTr("Not available in Kiv. OpenAI limits this to selected apps.")
+            status: cards.settings.chatGPTLine
             buttonTitle: qsTr("Learn more")
             buttonDisabled: false
             onPressed: cards.settings.performRouterAction(1)

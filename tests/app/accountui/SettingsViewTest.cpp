@@ -146,6 +146,11 @@ TEST_F(SettingsViewTest, TheCardsAndTheAccessSectionArePlaced) {
     EXPECT_TRUE(cards->isVisible());
     EXPECT_NE(item(QStringLiteral("talkInstructionsCard")), nullptr);
     EXPECT_NE(item(QStringLiteral("accessSection")), nullptr);
+    // ChatGPT's card says what the connection panel's sign-in button says.
+    QQuickItem* chatGPT = item(QStringLiteral("connectionStatus1"));
+    ASSERT_NE(chatGPT, nullptr);
+    EXPECT_EQ(chatGPT->property("text").toString(),
+              QStringLiteral("Not available in Kiv. OpenAI limits this to selected apps."));
 }
 
 TEST_F(SettingsViewTest, TheInstructionCardEditsAndReportsTheVoiceFile) {
