@@ -11,7 +11,13 @@
 //   BM_RoadmapUpdate        the timeline's reload: 10,000 dated tasks in 50 projects.
 //   BM_RoadmapPaint         painting a 1600 x 760 slice with 500 visible bars
 //                           into a QImage at device pixel ratio 2.
+//   BM_RoadmapScrollFrame   one frame of the roadmap view in an offscreen window
+//                           (software scene graph) after a scroll of 40 points
+//                           through its Flickable (1), and the same frame without
+//                           a scroll, the floor (0).
 //   BM_RoadmapDragStep      one drag step without the paint.
+// The timeline is always handed a real Flickable, so a scroll reaches it
+// through contentXChanged as in the window.
 
 #include "GuiBenchmarkMain.h"
 #include "Qiro/Boards/BoardColumnModel.h"
@@ -24,10 +30,14 @@
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -177,20 +187,28 @@ void BM_CollectionGroups(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectionGroups)->Unit(benchmark::kMillisecond);
 
+// The timeline in its real scrolling area: a Qt Quick Flickable, made from
+// QML as the roadmap view makes it, so a change of contentX reaches the grid
+// through the same signal it does in the window.
 struct Timeline {
     Fixture& f = Fixture::shared();
-    QQuickItem flickable;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickItem> flickable;
     SimpleTimelineGrid grid;
     Timeline() {
         f.model->setDestination(Destination::fixed(Destination::Kind::upcoming));
         f.model->setPageLayout(ProjectLayout::roadmap);
-        flickable.setSize(QSizeF(1600, 760));
-        flickable.setProperty("contentX", 0.0);
-        flickable.setProperty("contentY", 0.0);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nFlickable { width: 1600; height: 760 }", QUrl());
+        flickable.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!flickable)
+            qFatal("No Flickable: %s", qPrintable(component.errorString()));
         grid.setSize(QSizeF(1600, 760));
-        grid.setFlickable(&flickable);
+        grid.setFlickable(flickable.get());
         grid.setModel(f.model.get());
         grid.reload();  // the first update, which the window runs at the end of the turn
+        flickable->setProperty("contentWidth", grid.frameSize().width());
+        flickable->setProperty("contentHeight", grid.frameSize().height());
     }
 };
 
@@ -205,7 +223,7 @@ BENCHMARK(BM_RoadmapUpdate)->Unit(benchmark::kMillisecond);
 void BM_RoadmapPaint(benchmark::State& state) {
     Timeline t;
     // 500 bars fill the slice: 48 + 34 x 20 rows per band... scroll to where bars are dense.
-    t.flickable.setProperty("contentX", t.grid.xForDay(QDateTime::currentDateTimeUtc()) - 600);
+    t.flickable->setProperty("contentX", t.grid.xForDay(QDateTime::currentDateTimeUtc()) - 600);
     QImage image(QSize(3200, 1520), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     qsizetype visible = 0;
@@ -219,10 +237,113 @@ void BM_RoadmapPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_RoadmapPaint)->Unit(benchmark::kMillisecond);
 
+// One frame after a scroll of 40 points, as the roadmap view shows it: the
+// Flickable's contentX moves, the grid follows it and asks for a polish and a
+// paint, and the window renders (offscreen, software scene graph, the
+// frame's read-back included). The frame without a scroll is its floor.
+struct ScrolledWindow {
+    Fixture& f = Fixture::shared();
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem* flickable = nullptr;
+    SimpleTimelineGrid* grid = nullptr;
+    ScrolledWindow() {
+        // The offscreen platform has no OpenGL: the software scene graph draws
+        // (chosen once, before the first window).
+        static const bool software = [] {
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            return true;
+        }();
+        Q_UNUSED(software);
+        f.model->setDestination(Destination::fixed(Destination::Kind::upcoming));
+        f.model->setPageLayout(ProjectLayout::roadmap);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Qiro
+            Window {
+                width: 1600; height: 760
+                Flickable {
+                    id: flick
+                    objectName: "flick"
+                    anchors.fill: parent
+                    contentWidth: grid.frameSize.width
+                    contentHeight: grid.frameSize.height
+                    SimpleTimelineGrid {
+                        id: grid
+                        objectName: "grid"
+                        x: flick.contentX; y: flick.contentY
+                        width: flick.width; height: flick.height
+                        flickable: flick
+                    }
+                }
+            })",
+                          QUrl(QStringLiteral("qrc:/bench/Roadmap.qml")));
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        if (!window) {
+            error = component.errorString();
+            return;
+        }
+        flickable = window->findChild<QQuickItem*>(QStringLiteral("flick"));
+        grid = window->findChild<SimpleTimelineGrid*>(QStringLiteral("grid"));
+        if (!grid || !flickable)
+            return;
+        grid->setModel(f.model.get());
+        grid->reload();
+        window->show();
+        // The window takes its size, and the items theirs, from its first events.
+        QElapsedTimer waited;
+        waited.start();
+        while (!window->isExposed() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        window->grabWindow();
+    }
+    QString error;
+    QString problem() const {
+        if (!window)
+            return QStringLiteral("no window: ") + error;
+        if (!grid || !flickable)
+            return QStringLiteral("no grid or no Flickable in the window");
+        return {};
+    }
+};
+
+void BM_RoadmapScrollFrame(benchmark::State& state) {
+    ScrolledWindow w;
+    if (const QString problem = w.problem(); !problem.isEmpty()) {
+        state.SkipWithError(qPrintable(problem));
+        return;
+    }
+    const bool scroll = state.range(0) == 1;
+    const double start = w.grid->xForDay(QDateTime::currentDateTimeUtc()) - 600;
+    // A scroll must show another picture, or the loop would time a frame
+    // that repaints nothing.
+    w.flickable->setProperty("contentX", start - 40);
+    const QImage before = w.window->grabWindow();
+    w.flickable->setProperty("contentX", start);
+    if (w.window->grabWindow() == before) {
+        state.SkipWithError("a scroll did not repaint the timeline");
+        return;
+    }
+    double x = start;
+    qsizetype frames = 0;
+    for (auto _ : state) {
+        if (scroll) {
+            x = x + 40 > start + 4000 ? start : x + 40;
+            w.flickable->setProperty("contentX", x);
+        }
+        benchmark::DoNotOptimize(w.window->grabWindow());
+        ++frames;
+    }
+    state.counters["frames"] = double(frames);
+}
+// 0: the same frame again (the floor), 1: a scroll of 40 points and its frame.
+BENCHMARK(BM_RoadmapScrollFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_RoadmapDragStep(benchmark::State& state) {
     Timeline t;
     // From the axis's start, so the first bar is right of the gutter and the press takes it.
-    t.flickable.setProperty("contentX", 0.0);
+    t.flickable->setProperty("contentX", 0.0);
     QImage image(QSize(1600, 760), QImage::Format_ARGB32_Premultiplied);
     {
         QPainter painter(&image);

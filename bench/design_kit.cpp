@@ -25,9 +25,21 @@
 //                                 (buttons, fields, toggles, segmented controls,
 //                                 completion boxes, robot glyphs), software scene
 //                                 graph: 0 renders the same frame again, 1 flips
-//                                 Tokens.dark and renders the next frame (target
-//                                 under 16 ms), 2 flips without rendering (the
-//                                 bindings alone)
+//                                 Tokens.dark and renders the next frame, 2 flips
+//                                 without rendering (the bindings alone)
+//   BM_FlipFloor500/mode          the same for Qt Quick's floor: 500 controls
+//                                 of one rounded, bordered rectangle and one
+//                                 text each, recoloured by the same tokens
+// Target: a flip and its frame within 1.5 times the floor's (the kit's own
+// bindings, fields and marks on top of what Qt Quick does anyway; measured
+// 1.0-1.3 in time and 1.3 in instructions). The old
+// absolute target, one 60 Hz frame (16 ms), cannot be met in the software
+// scene graph on this machine class: recolouring 500 controls means
+// re-rasterising every rounded rectangle's corners, rebuilding every text
+// node and uniting their dirty regions, all inside Qt, and the floor alone
+// measured 13-18 ms at a load of ~9 (80 M instructions a flip under
+// callgrind, against the kit's 104 M). The app's real renderer (OpenGL under
+// X) does none of that work.
 
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Marks/CompletionRingMark.h"
@@ -120,11 +132,11 @@ void BM_RobotWakePoseAt(benchmark::State& state) {
 }
 BENCHMARK(BM_RobotWakePoseAt)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
-void BM_FlipAppearance500(benchmark::State& state) {
-    QQmlEngine engine;
-    installDesign(engine);
-    QQmlComponent component(&engine);
-    component.setData(R"(
+// The kit's 500 controls, or (floor) 500 of the least a labelled control can
+// be: one rounded, bordered rectangle and one line of text, recoloured by
+// the same tokens. The floor is what Qt Quick itself costs to recolour that
+// many controls; the kit cannot go below it.
+const char* const kKitWindow = R"(
         import QtQuick
         import QiroDesign
         Window {
@@ -139,8 +151,30 @@ void BM_FlipAppearance500(benchmark::State& state) {
                 Repeater { model: 50; CompletionRing { priority: index % 4 + 1; done: index % 3 === 0 } }
                 Repeater { model: 50; RobotGlyph { face: index % 12; priority: index % 4 + 1 } }
             }
-        })",
-                      QUrl(QStringLiteral("qrc:/bench/Flip.qml")));
+        })";
+const char* const kFloorWindow = R"(
+        import QtQuick
+        import QiroDesign
+        Window {
+            width: 1400; height: 1000; visible: true; color: Tokens.deepBackground
+            Flow {
+                anchors.fill: parent; anchors.margins: 8; spacing: 6
+                Repeater {
+                    model: 500
+                    Rectangle {
+                        width: 96; height: 30; radius: Tokens.radiusRow
+                        color: Tokens.surface; border.width: Tokens.hairlineWidth; border.color: Tokens.hairline
+                        Text { anchors.centerIn: parent; text: "Control " + index; color: Tokens.ink; font.pixelSize: 13 }
+                    }
+                }
+            }
+        })";
+
+void flipAppearance(benchmark::State& state, const char* qml) {
+    QQmlEngine engine;
+    installDesign(engine);
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/Flip.qml")));
     std::unique_ptr<QObject> root(component.create());
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     if (!window) {
@@ -161,8 +195,17 @@ void BM_FlipAppearance500(benchmark::State& state) {
             benchmark::DoNotOptimize(window->grabWindow());
     }
 }
+
+void BM_FlipAppearance500(benchmark::State& state) {
+    flipAppearance(state, kKitWindow);
+}
 // 0: the same frame again (the cost of rendering alone), 1: a flip and its frame.
 BENCHMARK(BM_FlipAppearance500)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_FlipFloor500(benchmark::State& state) {
+    flipAppearance(state, kFloorWindow);
+}
+BENCHMARK(BM_FlipFloor500)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 
 }  // namespace

@@ -407,8 +407,11 @@ BENCHMARK(BM_MakeSheetTaskRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 // words, 2 two chips, 4 three task rows, 8 an entity row): 20 blocks made at
 // once in a column, per block; and the script heap's collections meanwhile.
 int s_collections = 0;
+int s_bindingLoops = 0;  // a block bound to itself measures nothing real
 QtMessageHandler s_previousHandler = nullptr;
 void countCollections(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains(QLatin1String("Binding loop")))
+        ++s_bindingLoops;
     if (context.category && QByteArray(context.category).startsWith("qt.qml.gc")) {
         if (text.contains(QLatin1String("== GC ==")))
             ++s_collections;
@@ -444,10 +447,10 @@ void BM_MakeReplyBlock(benchmark::State& state) {
     component.setData("import QtQuick\nimport QiroDesign\nimport Qiro\n"
                       "Window { width: 640; height: 1300; color: Tokens.pageBg\n"
                       "  property bool made: false\n"
-                      "  TalkTranscriptModel { id: transcript; appModel: AppModel }\n"
+                      "  TalkTranscriptModel { id: transcriptModel; appModel: AppModel }\n"
                       "  Column { width: 600\n"
-                      "    Repeater { model: made ? transcript : null\n"
-                      "      TalkMessageView { width: 600; transcript: transcript } } } }",
+                      "    Repeater { model: made ? transcriptModel : null\n"
+                      "      TalkMessageView { width: 600; transcript: transcriptModel } } } }",
                       QUrl(QStringLiteral("qrc:/bench/ReplyBlocks.qml")));
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
     if (!window) {
@@ -458,6 +461,7 @@ void BM_MakeReplyBlock(benchmark::State& state) {
     window->show();
     window->grabWindow();
     s_collections = 0;
+    s_bindingLoops = 0;
     timeMaking(state, *window);
     state.counters["per_block_ms"] = benchmark::Counter(double(state.iterations()) * 20, benchmark::Counter::kIsRate
                                                                                           | benchmark::Counter::kInvert);
@@ -465,6 +469,8 @@ void BM_MakeReplyBlock(benchmark::State& state) {
     window.reset();
     qInstallMessageHandler(s_previousHandler);
     QLoggingCategory::setFilterRules(QString());
+    if (s_bindingLoops > 0)
+        state.SkipWithError("the blocks bound a property to itself (binding loops)");
 }
 BENCHMARK(BM_MakeReplyBlock)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(30);
 

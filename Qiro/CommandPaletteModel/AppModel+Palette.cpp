@@ -108,6 +108,8 @@ std::optional<TaskItem> AppModel::addFromPalette(bool reduceMotion) {
         if (m_capturePanelPresented) {
             closeCapturePanel();
             showSettingsPane();
+        } else if (m_palette->settingsSelection() < 0) {
+            m_palette->setSettingsSelection(0);  // shown first; the next Return presses it
         } else {
             activateSettingsCard(m_palette->settingsSelection());
         }
@@ -253,7 +255,7 @@ void AppModel::showSettingsPane() {
         m_palette->setText(kSettingsWord);
         m_palette->setShowsAgents(false);
         m_palette->clearQuestion();
-        m_palette->setSettingsSelection(0);
+        m_palette->setSettingsSelection(-1);
     }
     m_routerSettings->clearSignedOut();
     if (m_palette)
@@ -281,11 +283,18 @@ void AppModel::closeSlashPane() {
 void AppModel::openSettingsPane(int step) {
     if (!m_palette || !m_palette->isSettingsCommand())
         return;
-    m_palette->setSettingsSelection(((m_palette->settingsSelection() + step) % 2 + 2) % 2);
+    const int current = m_palette->settingsSelection();
+    // From no highlight, Down lands on the first card and Up on the last.
+    const int next = current < 0 ? (step >= 0 ? 0 : 1) : ((current + step) % 2 + 2) % 2;
+    m_palette->setSettingsSelection(next);
     m_routerSettings->setRouterSignOutConfirmation(false);
 }
 
 void AppModel::activateSettingsCard(int index) {
+    // Only a card the owner can see highlighted; a browser sign-in is never
+    // started by a Return that no card was shown to take.
+    if (index < 0 || index > 1)
+        return;
     m_routerSettings->performRouterAction(index);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
@@ -34,7 +35,7 @@ void AppModel::openSearchResult(const QUuid& id, bool isProject) {
 }
 
 QString AppModel::resultCountText(int count) {
-    return count == 1 ? QStringLiteral("1 result") : QString::number(count) + QStringLiteral(" results");
+    return plural::counted(count, u"result", u"results");
 }
 
 }  // namespace qiro

@@ -120,6 +120,10 @@ void CommandPaletteModel::syncSlashPane() {
         pane = SlashPane::commands;
     if (pane == m_slashPane)
         return;
+    // The settings pane opens with no card highlighted: Return must not act on
+    // a card the owner has not moved onto.
+    if (pane == SlashPane::settings)
+        setSettingsSelection(-1);
     m_slashPane = pane;
     Q_EMIT slashPaneChanged();
     if (m_onSlashPane)

@@ -90,6 +90,7 @@ public:
     const std::optional<SlashPane>& slashPane() const { return m_slashPane; }
     bool showsAgents() const { return m_showsAgents; }
     void setShowsAgents(bool shows);
+    // The settings card the bar highlights: -1 none (as the pane opens), 0 or 1.
     int settingsSelection() const { return m_settingsSelection; }
     void setSettingsSelection(int selection);
     const std::optional<QUuid>& asking() const { return m_asking; }
@@ -169,7 +170,7 @@ private:
     std::function<void(std::optional<SlashPane>)> m_onSlashPane;
     std::optional<SlashPane> m_slashPane;
     bool m_showsAgents = false;
-    int m_settingsSelection = 0;
+    int m_settingsSelection = -1;  // no card highlighted until the owner moves onto one
     std::optional<QUuid> m_asking;
     std::optional<QList<BarAnswerPart>> m_answer;
     std::optional<QUuid> m_reportProject;

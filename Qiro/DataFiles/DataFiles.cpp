@@ -5,7 +5,9 @@
 #include "Qiro/Platform/FileChooser.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
+#include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Persistence/Files/TodoistCSVPreview.h"
 #include "QiroCore/Rules/ProjectTree.h"
 #include "QiroCore/Store/Store.h"
@@ -18,7 +20,10 @@
 #include <QStandardPaths>
 
 #include <exception>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qiro {
 
@@ -113,14 +118,18 @@ void DataFiles::showFileError(const QString& message) {
         m_ask(kErrorTitle, message, {QStringLiteral("Close")});
 }
 
-QString DataFiles::importSummary(const Snapshot& document, const QStringList& warnings) {
-    QString summary = QStringLiteral("Add ") + QString::number(document.tasks.size()) + QStringLiteral(" tasks in ")
-                      + QString::number(document.projects.size())
+QString DataFiles::importSummary(const Snapshot& document, const QStringList& warnings, bool fromTodoistCSV) {
+    QString summary = QStringLiteral("Add ") + plural::counted(document.tasks.size(), u"task", u"tasks")
+                      + QStringLiteral(" in ")
+                      + plural::counted(document.projects.size(), u"separate project", u"separate projects")
                       + QStringLiteral(
-                          " separate projects. Existing tasks and projects stay in place. A local backup is "
-                          "required and will be saved first. Readable dates, sections, comments and history are "
-                          "kept; calendar placements are left out to avoid schedule conflicts. Todoist attributes "
-                          "without a matching field are kept in task notes. Imported work does not start an agent.");
+                          ". Existing tasks and projects stay in place. A local backup is required and will be "
+                          "saved first. Readable dates, sections, comments and history are kept; calendar "
+                          "placements are left out to avoid schedule conflicts.");
+    // Only a Todoist file has attributes of another product to keep.
+    if (fromTodoistCSV)
+        summary += QStringLiteral(" Todoist attributes without a matching field are kept in task notes.");
+    summary += QStringLiteral(" Imported work does not start an agent.");
     if (!warnings.isEmpty())
         summary += QStringLiteral("\n\n") + warnings.join(u'\n');
     return summary;
@@ -129,8 +138,7 @@ QString DataFiles::importSummary(const Snapshot& document, const QStringList& wa
 QString DataFiles::deleteProjectSubject(int subProjects) {
     if (subProjects <= 0)
         return QStringLiteral("the project");
-    return QStringLiteral("the project and its ") + QString::number(subProjects)
-           + (subProjects == 1 ? QStringLiteral(" sub-project") : QStringLiteral(" sub-projects"));
+    return QStringLiteral("the project and its ") + plural::counted(subProjects, u"sub-project", u"sub-projects");
 }
 
 // MARK: File flows
@@ -169,7 +177,9 @@ void DataFiles::restoreBackup() {
     const std::optional<QString> folder = m_store->backupsFolder();
     if (!folder)
         return;
-    if (!QDir().mkpath(*folder)) {
+    try {
+        StoreFolderAccess::createPrivateFolder(*folder);  // the owner's alone, like the store's folder
+    } catch (const std::exception&) {
         showFileError(QStringLiteral("The folder %1 couldn't be created.").arg(quoted(QDir::toNativeSeparators(*folder))));
         return;
     }
@@ -183,11 +193,13 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
                            bool csvAllowed) {
     Snapshot document;
     QStringList warnings;
+    bool fromCSV = false;
     // Everything that can fail is found out before the owner is asked.
     try {
         const QByteArray bytes = readWholeFile(path);
         const QFileInfo info(path);
-        if (csvAllowed && info.suffix().toLower() == QLatin1String("csv")) {
+        fromCSV = csvAllowed && info.suffix().toLower() == QLatin1String("csv");
+        if (fromCSV) {
             TodoistCSVPreview preview =
                 TodoistCSVPreview::parse(bytes, info.completeBaseName(), m_store->now(), m_store->calendar());
             document = std::move(preview.snapshot);
@@ -205,7 +217,7 @@ void DataFiles::importFrom(const QString& path, const QString& question, const Q
         return;
     }
 
-    if (!confirm(question, importSummary(document, warnings), confirmLabel))
+    if (!confirm(question, importSummary(document, warnings, fromCSV), confirmLabel))
         return;
     if (!m_store)
         return;
@@ -338,8 +350,19 @@ void DataFiles::exportProjectMarkdown(const QUuid& projectID) {
     if (!path || path->isEmpty() || !m_store)
         return;
     const QByteArray text = m_store->projectMarkdown(projectID).toUtf8();
+    // A new file is the owner's alone, as the JSON export is, whatever the
+    // umask (QSaveFile keeps the mode of the file it replaces).
+    const QByteArray native = QFile::encodeName(*path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool created = fd >= 0;
+    if (created) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     QSaveFile file(*path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (created)
+            QFile::remove(*path);
         showFileError(QStringLiteral("The file %1 couldn't be saved: %2.")
                           .arg(quoted(QFileInfo(*path).fileName()), file.errorString()));
         return;

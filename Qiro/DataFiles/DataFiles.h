@@ -80,11 +80,11 @@ public:
 
     // Asks with "Cancel" and `confirmLabel`; true when the owner confirmed.
     bool confirm(const QString& title, const QString& detail, const QString& confirmLabel);
-    // The import question's text: "Add <tasks> tasks in <projects> separate
-    // projects. ..." (plural whatever the counts), then the warnings after an
-    // empty line, one a line.
-    static QString importSummary(const Snapshot& document, const QStringList& warnings);
-    // "the project", or "the project and its N sub-project(s)".
+    // The import question's text: "Add 12 tasks in 3 separate projects. ..."
+    // ("1 task in 1 separate project"), naming Todoist's attributes only for
+    // a Todoist CSV, then the warnings after an empty line, one a line.
+    static QString importSummary(const Snapshot& document, const QStringList& warnings, bool fromTodoistCSV);
+    // "the project", or "the project and its 1 sub-project" / "3 sub-projects".
     static QString deleteProjectSubject(int subProjects);
 
 private:

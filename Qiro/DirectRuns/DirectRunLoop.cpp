@@ -124,7 +124,7 @@ void finishWithReply(AppModel& model, DirectRuns& runs, const DirectRunArgs& arg
             commentsBefore.insert(c.id);
         TalkIntent changes = *reply.taskIntent;
         changes.origin = TalkIntent::Origin::runOutcome;
-        runTaskChatTools(model, std::move(changes), words.value_or(QString()), args.taskID);
+        runTaskChatTools(model, std::move(changes), DirectRunText::ownersOwn(words.value_or(QString())), args.taskID);
         keepChangesForTalk(model, args.taskID, commentsBefore, transcriptBefore);
     }
     runs.removeJob(args.taskID, args.serial);
@@ -156,7 +156,39 @@ QString ownerWords(const std::optional<QString>& previous, const QStringList& ad
     if (previous)
         parts << *previous;
     parts << added;
-    return QString::fromUtf8(text::utf8Tail(parts.join(QStringLiteral("\n\n")), kOwnerWordsBytes));
+    const QString whole = parts.join(QStringLiteral("\n\n"));
+    QString kept = QString::fromUtf8(text::utf8Tail(whole, kOwnerWordsBytes));
+    // A line cut at its start could be Kiv's quoted words without their mark.
+    if (kept.size() < whole.size() && whole[whole.size() - kept.size() - 1] != u'\n') {
+        const qsizetype end = kept.indexOf(u'\n');
+        kept = end < 0 ? QString() : kept.mid(end + 1);
+    }
+    return kept;
+}
+
+namespace {
+
+const QString kKivAsked = QStringLiteral("Kiv asked: ");
+const QString kOwnerChose = QStringLiteral("Owner chose: ");
+
+QString oneLine(const QString& text) {
+    return text.simplified();
+}
+
+}  // namespace
+
+QString questionAnswer(const QString& question, const QString& choice) {
+    return kKivAsked + QString::fromUtf8(text::utf8Prefix(oneLine(question), 600)) + u'\n' + kOwnerChose + oneLine(choice);
+}
+
+QString ownersOwn(const QString& words) {
+    QStringList kept;
+    for (const QString& line : words.split(u'\n')) {
+        if (line.startsWith(kKivAsked))
+            continue;
+        kept << (line.startsWith(kOwnerChose) ? line.mid(kOwnerChose.size()) : line);
+    }
+    return kept.join(u'\n');
 }
 
 }  // namespace DirectRunText

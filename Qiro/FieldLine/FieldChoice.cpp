@@ -2,6 +2,7 @@
 
 #include "Qiro/FieldLine/FieldTexts.h"
 #include "QiroCore/QuickAdd/FieldWords.h"
+#include "QiroCore/QuickAdd/QuickAddParser.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
@@ -157,25 +158,106 @@ QList<FieldChoice> projectRows(const FieldLineEditor& editor, const QString& wor
     return rows;
 }
 
-QList<FieldChoice> reminderRows(const Common& c) {
-    QList<FieldChoice> rows;
+// The reminder the words of the caret's token read as, on the day the parse
+// puts it: the same reader over the same words, anchored to the line's own
+// due as the parse anchors it. None unless the parse holds that reminder.
+std::optional<Reminder::Kind> caretReminder(const FieldLineEditor& editor, const Store& store) {
+    const FieldLineEditor::ActiveField active = editor.activeField();
+    if (!active.inToken || !active.range || active.kind != Kind::reminder)
+        return std::nullopt;
+    const TextRange range = *active.range;
+    QList<QuickAddParser::Word> words = QuickAddParser::words(editor.text());
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i].range.start >= range.start && words[i].range.end <= range.end) {
+            first = i;
+            break;
+        }
+    }
+    if (first < 0)
+        return std::nullopt;
+    // The keyword as the parser reads it: "remind", "!", or "!" fused to the first word.
+    qsizetype k = first;
+    const QString& lead = words[first].text;
+    if (lead.toLower() != u"remind" && lead != u"!") {
+        if (!lead.startsWith(u'!'))
+            return std::nullopt;
+        words[first].text = lead.mid(1);
+        k = first - 1;
+    }
+    const auto inToken = [&](qsizetype i) {
+        return i >= 0 && i < words.size() && words[i].range.start >= range.start && words[i].range.end <= range.end;
+    };
+    const QuickAddParser& parser = store.quickAddParser();
+    const auto phrase = parser.reminderPhrase(k, words, inToken, store.now());
+    if (!phrase)
+        return std::nullopt;
+    const QuickAddResult& parsed = editor.parsed();
+    const Reminder::Kind kind =
+        QuickAddParser::anchorReminder(phrase->kind, phrase->timeOnly, parsed.due, parser.dateParser.calendar());
+    if (!parsed.reminders.contains(kind))
+        return std::nullopt;
+    return kind;
+}
+
+// A row of its own for the typed reminder ("Monday 9:00 AM" for "next week
+// remind at 9am"), kept as typed: what Enter stores for those words.
+FieldChoice typedReminderRow(const Common& c, const FieldLineEditor& editor, const Reminder::Kind& kind) {
+    QString title;
+    if (const auto* relative = kind.asRelative()) {
+        title = relative->minutesBefore == 0 ? QStringLiteral("At the time")
+                                             : FieldTexts::durationText(relative->minutesBefore) + QStringLiteral(" before");
+    } else {
+        title = FieldTexts::dayTimeText(kind.asAbsolute()->at, true, c.now, c.calendar);
+    }
+    const TextRange range = *editor.activeField().range;
+    FieldChoice current = row(title, QStringLiteral("now"), words(editor.text().mid(range.start, range.length())));
+    current.current = true;
+    return current;
+}
+
+QList<FieldChoice> reminderRows(const Common& c, const FieldLineEditor& editor, const Store& store) {
+    // Each offered row with the reminder it stands for.
+    QList<std::pair<FieldChoice, Reminder::Kind>> offered;
     const bool relative = c.due && c.due->hasTime;
     if (relative) {
         const Instant due = c.due->date;
-        rows << row(QStringLiteral("1 hour before"), FieldTexts::timeText(due.adding(-3600), c.calendar),
-                    words(QStringLiteral("remind 1h before")));
-        rows << row(QStringLiteral("30 minutes before"), FieldTexts::timeText(due.adding(-1800), c.calendar),
-                    words(QStringLiteral("remind 30m before")));
-        rows << row(QStringLiteral("At the time"), FieldTexts::timeText(due, c.calendar),
-                    words(QStringLiteral("remind at time")));
-        rows << row(QStringLiteral("1 day before"),
-                    FieldTexts::weekdayText(due.adding(-86400), c.calendar) + u' ' + FieldTexts::timeText(due, c.calendar),
-                    words(QStringLiteral("remind 1d before")));
+        offered.append({row(QStringLiteral("1 hour before"), FieldTexts::timeText(due.adding(-3600), c.calendar),
+                            words(QStringLiteral("remind 1h before"))),
+                        Reminder::Kind::relative(60)});
+        offered.append({row(QStringLiteral("30 minutes before"), FieldTexts::timeText(due.adding(-1800), c.calendar),
+                            words(QStringLiteral("remind 30m before"))),
+                        Reminder::Kind::relative(30)});
+        offered.append({row(QStringLiteral("At the time"), FieldTexts::timeText(due, c.calendar),
+                            words(QStringLiteral("remind at time"))),
+                        Reminder::Kind::relative(0)});
+        offered.append({row(QStringLiteral("1 day before"),
+                            FieldTexts::weekdayText(due.adding(-86400), c.calendar) + u' ' +
+                                FieldTexts::timeText(due, c.calendar),
+                            words(QStringLiteral("remind 1d before"))),
+                        Reminder::Kind::relative(1440)});
     }
     const Instant tomorrow = c.day(1);
     const Instant nine = c.calendar.instant(c.calendar.date(tomorrow), 9, 0);
-    rows << row(QStringLiteral("Tomorrow ") + FieldTexts::timeText(nine, c.calendar),
-                FieldTexts::weekdayText(tomorrow, c.calendar), words(QStringLiteral("remind tomorrow 9am")));
+    offered.append({row(QStringLiteral("Tomorrow ") + FieldTexts::timeText(nine, c.calendar),
+                        FieldTexts::weekdayText(tomorrow, c.calendar), words(QStringLiteral("remind tomorrow 9am"))),
+                    Reminder::Kind::absolute(nine)});
+
+    // The typed reminder is the offered row that means the same, else a row
+    // of its own on top: never a row that reads another day than Enter stores.
+    QList<FieldChoice> rows;
+    const std::optional<Reminder::Kind> typed = caretReminder(editor, store);
+    bool matched = false;
+    for (auto& [choice, kind] : offered) {
+        if (typed && kind == *typed) {
+            choice.current = true;
+            matched = true;
+        }
+    }
+    if (typed && !matched)
+        rows << typedReminderRow(c, editor, *typed);
+    for (const auto& entry : offered)
+        rows << entry.first;
     FieldChoice choose = row(QStringLiteral("Choose date and time…"), std::nullopt, act(ActionKind::calendar, Kind::reminder));
     choose.divided = relative;
     rows << choose;
@@ -279,7 +361,7 @@ QList<FieldChoice> FieldChoice::rows(const std::optional<Kind>& kind, const Fiel
     case Kind::section:
         return projectRows(editor, word);
     case Kind::reminder:
-        return reminderRows(common);
+        return reminderRows(common, editor, store);
     case Kind::start:
         return startRows(common);
     case Kind::duration:
@@ -322,7 +404,14 @@ int FieldChoice::defaultHighlight(const QList<FieldChoice>& rows, const QString&
         if (all)
             return int(i);
     }
-    return same.value_or(0);
+    if (same)
+        return *same;
+    // Nothing completes the typed words: the row that reads as them.
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].current)
+            return int(i);
+    }
+    return 0;
 }
 
 bool FieldChoice::applyTo(FieldLineEditor& editor, const Action& action, const FieldLineEditor::ActiveField& active) {

@@ -33,16 +33,19 @@ FieldRestValues FieldRestValues::fromParse(const QuickAddResult& result, const S
     values.priority = result.priority.value_or(Priority::p4);
     values.labels = result.labels;
     if (!result.explicitNoReminder) {
-        std::optional<Reminder::Kind> reminder;
-        if (!result.reminders.isEmpty()) {
-            reminder = result.reminders.first();
-        } else {
-            const ReminderSettings& settings = store.snapshot().reminderSettings;
-            if (settings.isEnabled && values.due && values.due->hasTime)
-                reminder = Reminder::Kind::relative(std::max<std::int64_t>(0, settings.minutesBefore));
-        }
-        if (reminder)
-            values.reminder = FieldTexts::reminderText(*reminder, values.due, store.now(), store.calendar());
+        // What the task will be reminded of once added: the typed reminders,
+        // after the default one when it applies (the store's own rule), so
+        // the chip never leaves out a reminder that will ring.
+        TaskItem added;
+        added.setDue(values.due);
+        QList<Reminder> typed;
+        for (const Reminder::Kind& kind : result.reminders)
+            typed.append(Reminder(QUuid(), added.id(), kind));
+        QStringList texts;
+        for (const Reminder& reminder : store.snapshot().reminderSettings.effectiveReminders(added, typed))
+            texts << FieldTexts::reminderText(reminder.kind, values.due, store.now(), store.calendar());
+        if (!texts.isEmpty())
+            values.reminder = texts.join(QStringLiteral(", "));
     }
     values.duration = result.duration;
     if (result.projectName) {
@@ -65,18 +68,12 @@ FieldRestValues FieldRestValues::fromTask(const TaskItem& task, const Store& sto
     values.priority = task.priority();
     values.labels = task.labels();
     values.overdue = store.isOverdue(task);
-    QList<Reminder> kept;
+    // Every reminder that will ring, the default one included: the field
+    // line writes the same list and the notifications fire for each.
+    QStringList texts;
     for (const Reminder& reminder : store.upcomingReminders(task.id())) {
         if (!reminder.isSnooze.value_or(false))
-            kept.append(reminder);
-    }
-    const bool othersThanDefault =
-        std::any_of(kept.begin(), kept.end(), [&](const Reminder& r) { return r.id != task.id(); });
-    QStringList texts;
-    for (const Reminder& reminder : kept) {
-        if (othersThanDefault && reminder.id == task.id())
-            continue;
-        texts << FieldTexts::reminderText(reminder.kind, task.due(), store.now(), store.calendar());
+            texts << FieldTexts::reminderText(reminder.kind, task.due(), store.now(), store.calendar());
     }
     if (!texts.isEmpty())
         values.reminder = texts.join(QStringLiteral(", "));

@@ -5,6 +5,8 @@
 
 #include "Qiro/Handoff/ServerHandoffs.h"
 
+#include "QiroCore/Assistant/TalkLocalPhrases.h"
+
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
@@ -18,6 +20,7 @@
 #include "QiroCore/Handoff/AgentJournal.h"
 #include "QiroCore/Handoff/AgentLink.h"
 #include "QiroCore/Foundation/ThreadTask.h"
+#include "QiroCore/Foundation/Plural.h"
 
 #include <QCoroFuture>
 #include <QStringBuilder>
@@ -318,10 +321,8 @@ QString ServerHandoffs::handoffTalkLineText(const TaskItem& task, const AgentHan
     const qsizetype n = task.result() && task.result()->sources ? task.result()->sources->size() : 0;
     const bool done = outcome.as<AgentHandoff::Outcome::Done>() != nullptr;
     if (n >= 1 && (done || outcome.as<AgentHandoff::Outcome::Ready>()))
-        line = QStringLiteral("%1 · %2 %3")
-                   .arg(done ? QStringLiteral("Done") : QStringLiteral("Ready"))
-                   .arg(n)
-                   .arg(n == 1 ? QStringLiteral("source") : QStringLiteral("sources"));
+        line = (done ? QStringLiteral("Done") : QStringLiteral("Ready")) + QStringLiteral(" · ") +
+               plural::counted(n, u"source", u"sources");
     else
         line = outcome.summaryLine().value_or(outcome.title());
     return task.content() % QStringLiteral(" · ") % line;  // exact length: see TextArena
@@ -349,30 +350,7 @@ void ServerHandoffs::postHandoffTalkLine(const QUuid& taskID, const AgentHandoff
 }
 
 std::optional<TalkIntent> ServerHandoffs::startOnCommand(const QString& text) const {
-    const QString trimmed = text.trimmed();
-    if (!trimmed.toLower().startsWith(QStringLiteral("start on ")))
-        return std::nullopt;
-    const QString name = trimmed.mid(9);
-    const TaskItem* match = nullptr;
-    for (const TaskItem& task : store().snapshot().tasks) {
-        if (task.isCompleted() || store().isProjectArchived(task.projectID()))
-            continue;
-        if (text::localizedCompare(task.content().toLower(), name.toLower()) != 0)
-            continue;
-        if (match)
-            return std::nullopt;
-        match = &task;
-    }
-    if (!match)
-        return std::nullopt;
-    TalkOperation operation;
-    operation.action = AppCommandRegistry::Action::agentStart;
-    operation.scope = TalkOperation::Scope::named;
-    operation.target = match->content();
-    TalkIntent intent;
-    intent.kind = TalkIntent::Kind::tools;
-    intent.operations = {operation};
-    return intent;
+    return TalkLocalPhrases::startOnIntent(text, store());
 }
 
 void ServerHandoffs::continuePausedDirectRun(const QUuid& taskID) {

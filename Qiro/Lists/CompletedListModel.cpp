@@ -4,6 +4,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/DueFormat.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
@@ -58,7 +59,7 @@ void CompletedListModel::setCalendar(const CivilCalendar& calendar) {
 QString CompletedListModel::subtitle() const {
     if (m_recordCount == 0)
         return {};
-    return QString::number(m_recordCount) + (m_recordCount == 1 ? QStringLiteral(" task") : QStringLiteral(" tasks"));
+    return plural::counted(m_recordCount, u"task", u"tasks");
 }
 
 void CompletedListModel::refresh() {

@@ -7,6 +7,7 @@
 
 #include "Qiro/Model/ModelLogging.h"
 #include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -16,10 +17,10 @@ namespace qiro {
 namespace {
 
 // "2 subtasks", "1 comment"; none for zero.
-std::optional<QString> countPhrase(qsizetype count, const QString& noun) {
+std::optional<QString> countPhrase(qsizetype count, QStringView one, QStringView other) {
     if (count == 0)
         return std::nullopt;
-    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
+    return plural::counted(count, one, other);
 }
 
 }  // namespace
@@ -49,9 +50,9 @@ QString AppModel::deletionDetail(const QUuid& taskID) const {
                                               [&](const Reminder& r) { return affected.contains(r.taskID); });
 
     QStringList phrases;
-    for (const std::optional<QString>& phrase : {countPhrase(affected.size() - 1, QStringLiteral("subtask")),
-                                                 countPhrase(comments, QStringLiteral("comment")),
-                                                 countPhrase(reminders, QStringLiteral("reminder"))}) {
+    for (const std::optional<QString>& phrase : {countPhrase(affected.size() - 1, u"subtask", u"subtasks"),
+                                                 countPhrase(comments, u"comment", u"comments"),
+                                                 countPhrase(reminders, u"reminder", u"reminders")}) {
         if (phrase)
             phrases << *phrase;
     }
@@ -84,9 +85,9 @@ void AppModel::deleteTasks(const QSet<QUuid>& ids) {
         m_store.deleteTasks(id);  // a subtask of an earlier one is already gone: nothing happens
     dropMissingSelection();
 
-    const QString name = existing.size() == 1 ? tr("Delete task") : tr("Delete tasks");
+    const QString name = QStringLiteral("Delete ") + plural::form(existing.size(), u"task", u"tasks");
     const QString toast = title ? QStringLiteral("Deleted \u201C%1\u201D").arg(*title)
-                                : QStringLiteral("Deleted %1 tasks").arg(existing.size());
+                                : QStringLiteral("Deleted ") + plural::counted(existing.size(), u"task", u"tasks");
     registerUndo(name, before, toast);
 }
 

@@ -6,11 +6,14 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/DirectRuns/DirectRunTurn.h"
+
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Platform/TaskClipboard.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "QiroCore/Foundation/DateFormat.h"
+#include "QiroCore/Foundation/Plural.h"
 
 #include <limits>
 
@@ -75,7 +78,7 @@ void AppModel::answerHandoffQuestion(const QUuid& taskID, qint64 index) {
     if (sendsHandoffsToServer())
         m_runs->answerHandoff(taskID, index);
     else
-        m_runs->startDirectRun(taskID, question->text + QLatin1Char('\n') + QStringLiteral("Owner chose: ") + choice);
+        m_runs->startDirectRun(taskID, DirectRunText::questionAnswer(question->text, choice));
 }
 
 void AppModel::sendOwnerWords(const QString& words, const QUuid& taskID) {
@@ -165,10 +168,7 @@ void AppModel::addSuggestedSubtasks(const QUuid& taskID) {
     if (!suggest)
         return;
     const int added = m_store.addSubtasks(suggest->titles, taskID);
-    closeHandoffSuggestion(taskID,
-                           added == 1 ? QStringLiteral("Added 1 subtask")
-                                      : QStringLiteral("Added %1 subtasks").arg(added),
-                           0);
+    closeHandoffSuggestion(taskID, QStringLiteral("Added ") + plural::counted(added, u"subtask", u"subtasks"), 0);
 }
 
 void AppModel::declineHandoffSuggestions(const QUuid& taskID) {

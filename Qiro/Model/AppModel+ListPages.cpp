@@ -20,8 +20,11 @@ AppModel::InlineAddResult AppModel::addTaskInline(const QString& text, const std
             m_store.moveTaskToSection(task->id(), *sectionID, std::numeric_limits<qsizetype>::max());
         return m_store.task(task->id());
     });
-    if (added)
+    if (added) {
+        const std::optional<Project> project = m_store.project(added->projectID());
+        noteQuietChange(QStringLiteral("Added to ") + (project ? project->name : QStringLiteral("Inbox")));
         return InlineAddResult::added;
+    }
     // A line of words the parser takes as fields alone adds nothing; the
     // page keeps the text and says why instead of losing it.
     return text.trimmed().isEmpty() ? InlineAddResult::nothing : InlineAddResult::fieldsOnly;

@@ -6,6 +6,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/PageSelection.h"
 
 namespace qiro {
@@ -19,7 +20,7 @@ const QString kCloseQuote = QStringLiteral("\u201D");
 }  // namespace
 
 QString AppModel::taskCountText(qsizetype count) {
-    return count == 1 ? QStringLiteral("1 task") : QStringLiteral("%1 tasks").arg(count);
+    return plural::counted(count, u"task", u"tasks");
 }
 
 // MARK: Sections
@@ -55,7 +56,7 @@ void AppModel::moveTasksToProject(const QList<QUuid>& taskIDs, const QUuid& proj
     const std::optional<Project> project = m_store.project(projectID);
     if (!project)
         return;
-    const QString name = taskIDs.size() == 1 ? QStringLiteral("Move task") : QStringLiteral("Move tasks");
+    const QString name = QStringLiteral("Move ") + plural::form(taskIDs.size(), u"task", u"tasks");
     const QString toast = QStringLiteral("Moved ") + taskCountText(taskIDs.size()) + QStringLiteral(" to ") + project->name;
     const QSet<QUuid> ids(taskIDs.cbegin(), taskIDs.cend());
     undoableEdit(name, toast, [&] { m_store.moveTasksToProject(ids, projectID); });

@@ -7,11 +7,12 @@
 
 #include "Qiro/Model/CompletionHandoffs.h"
 
-#include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Platform/TaskClipboard.h"
+#include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/TaskMenuModel.h"
 #include "Qiro/Shell/TaskLink.h"
+#include "QiroCore/Foundation/Plural.h"
 
 #include <QUrl>
 
@@ -350,7 +351,7 @@ bool AppModel::dropOnRow(const QUuid& rowTaskID, const QList<QUuid>& dropped, co
     const std::optional<TaskItem> row = m_store.task(rowTaskID);
     if (!row)
         return false;
-    const QString name = dropped.size() == 1 ? QStringLiteral("Move task") : QStringLiteral("Move tasks");
+    const QString name = QStringLiteral("Move ") + plural::form(dropped.size(), u"task", u"tasks");
     const bool ownPage = m_destination.kind() == Destination::Kind::inbox ||
                          (m_destination.kind() == Destination::Kind::project &&
                           m_destination.id() == row->projectID());

@@ -9,6 +9,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 
 #include "Qiro/Rows/HandoffState.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/BriefDocument.h"
 #include "QiroCore/Store/Store.h"
 
@@ -130,8 +131,7 @@ void AppModel::acceptSuggestedSubtasks(const QString& taskID) {
     if (titles.isEmpty() || !id)
         return;
     const int added = m_store.addSubtasks(titles, *id);
-    const QString answer = added == 1 ? QStringLiteral("Added 1 subtask")
-                                      : QStringLiteral("Added %1 subtasks").arg(added);
+    const QString answer = QStringLiteral("Added ") + plural::counted(added, u"subtask", u"subtasks");
     HandoffDraft draft = *m_handoffState->draft(*id);
     draft.flow = AgentHandoff();
     m_handoffState->setDraft(*id, draft);

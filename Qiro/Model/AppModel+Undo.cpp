@@ -119,6 +119,7 @@ void AppModel::setUndoToast(const std::optional<UndoToast>& toast) {
 
 void AppModel::showUndoToast(const QString& text, bool allowsUndo) {
     watchUndoManager();
+    forgetQuietChange();
     m_undoToastText = text;
     // A change's toast confirms the change: while saves fail it says the
     // change is not saved yet. Notices without Undo say what they say.
@@ -140,7 +141,34 @@ QString AppModel::withSavingNote(const QString& text) const {
     return text + (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + QStringLiteral("Not saved yet.");
 }
 
+void AppModel::noteQuietChange(const QString& text) {
+    if (m_saveRetry && m_saveRetry->unsaved()) {
+        showUndoToast(text, true);
+        return;
+    }
+    // Its save is still on its way: a failure within a toast's lifetime
+    // shows it (refreshToastSavingNote), as it would have been on show.
+    m_quietToastText = text;
+    m_quietToastJob.cancel();
+    QPointer<AppModel> self(this);
+    m_quietToastJob = m_scheduler->schedule(kToastLifetime, this, [self] {
+        if (self)
+            self->m_quietToastText.clear();
+    });
+}
+
+void AppModel::forgetQuietChange() {
+    m_quietToastJob.cancel();
+    m_quietToastJob = ScheduledJob();
+    m_quietToastText.clear();
+}
+
 void AppModel::refreshToastSavingNote() {
+    if (!m_undoToast && !m_quietToastText.isEmpty() && m_saveRetry && m_saveRetry->unsaved()) {
+        const QString text = m_quietToastText;  // showing it forgets the member
+        showUndoToast(text, true);
+        return;
+    }
     if (!m_undoToast || !m_undoToast->allowsUndo)
         return;
     UndoToast toast = *m_undoToast;
@@ -161,6 +189,7 @@ void AppModel::watchUndoManager() {
 }
 
 void AppModel::dismissUndoToast() {
+    forgetQuietChange();
     m_undoToastJob.cancel();
     m_undoToastJob = ScheduledJob();
     setUndoToast(std::nullopt);

@@ -1224,7 +1224,8 @@ public:
     // The inline add's Return: one "Add task" step through the store's quick
     // add with the place's defaults; the task stays on a filtered page and goes
     // to the end of `sectionID`. `fieldsOnly`: the line named only dates,
-    // projects or labels, nothing was added.
+    // projects or labels, nothing was added. No toast, unless saves fail
+    // (noteQuietChange: "Added to <project>. Not saved yet.").
     InlineAddResult addTaskInline(const QString& text, const std::optional<QUuid>& projectID,
                                   const std::optional<QUuid>& sectionID, const std::optional<Due>& defaultDue);
     // Whether a task dragged now may be dropped onto the section (the
@@ -1789,6 +1790,11 @@ private:
     // yet."), and stops saying so once it is.
     QString withSavingNote(const QString& text) const;
     void refreshToastSavingNote();
+    // A change that shows no toast (the inline add) still says it is not
+    // saved yet: while saves fail, or when its own save fails within a
+    // toast's lifetime, its `text` shows as its toast, with the note.
+    void noteQuietChange(const QString& text);
+    void forgetQuietChange();
     static void beep();
 
     // MARK: Fields, in declaration order
@@ -1830,6 +1836,8 @@ private:
     QHash<QUuid, ScheduledJob> m_completionJobs;
     std::optional<UndoToast> m_undoToast;
     ScheduledJob m_undoToastJob;
+    QString m_quietToastText;  // noteQuietChange's text while its save may still fail
+    ScheduledJob m_quietToastJob;
     QList<QMetaObject::Connection> m_undoToastWatch;
     UndoManager* m_undoManager;  // "completionUndoManager"; a child of the model
     QUuid m_landingID;

@@ -1,6 +1,8 @@
 #include "Qiro/Model/CalendarIntegration.h"
 
 #include "Qiro/Pages/ViewPreferencesFiles.h"
+#include "QiroCore/Persistence/Files/StoreFolderAccess.h"
+#include "QiroCore/Store/StoreFileSystem.h"
 #include "Qiro/Platform/CalendarLogging.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/SerialQueue.h"
@@ -10,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <mutex>
@@ -48,18 +49,37 @@ SerialQueue& calendarQueue() {
     return *queue;
 }
 
-// The day's entries from the source, in order; none when it could not be read.
-std::optional<QList<CalendarEntry>> readDay(CalendarEventSource& source, Instant dayStart, Instant dayEnd,
-                                            const CivilCalendar& calendar) {
+// Where a read of `dayStart` in `calendar`'s zone is kept.
+QString readKey(Instant dayStart, const CivilCalendar& calendar) {
+    return calendar.timeZoneId() + u'@' + QString::number(dayStart.unixSeconds(), 'f', 3);
+}
+
+// How many reads of other days are kept.
+constexpr qsizetype kKeptReads = 8;
+
+}  // namespace
+
+// One read of a day: its entries in order (none when the source could not be
+// read) and the files the source cut.
+struct CalendarIntegration::Read {
+    std::optional<QList<CalendarEntry>> entries;
+    QStringList filesCut;
+};
+
+// The day's entries from the source, in order, on the calendar's queue.
+CalendarIntegration::Read CalendarIntegration::readDay(CalendarEventSource& source, Instant dayStart, Instant dayEnd,
+                                                       const CivilCalendar& calendar) {
+    Read read;
     QList<CalendarEntry> entries;
     try {
         entries = source.events(dayStart, dayEnd, calendar);
+        read.filesCut = source.filesCut();
     } catch (const Error& error) {
         qCWarning(lcCalendar) << "Couldn't load calendar events:" << error.userMessage();
-        return std::nullopt;
+        return read;
     } catch (const std::exception& error) {
         qCWarning(lcCalendar) << "Couldn't load calendar events:" << error.what();
-        return std::nullopt;
+        return read;
     }
     entries.removeIf([&](const CalendarEntry& e) { return !(e.start < dayEnd && dayStart < e.end); });
     std::stable_sort(entries.begin(), entries.end(), [](const CalendarEntry& a, const CalendarEntry& b) {
@@ -67,10 +87,9 @@ std::optional<QList<CalendarEntry>> readDay(CalendarEventSource& source, Instant
             return a.start < b.start;
         return a.id < b.id;
     });
-    return entries;
+    read.entries = std::move(entries);
+    return read;
 }
-
-}  // namespace
 
 // The weak way back from the queue to the integration on the main thread.
 struct CalendarIntegration::Link {
@@ -103,8 +122,7 @@ CalendarIntegration::CalendarIntegration(SourceFactory makeSource, CalendarReade
     m_changed.setSingleShot(true);
     m_changed.setInterval(250);
     connect(&m_changed, &QTimer::timeout, this, [this] {
-        if (m_source)
-            m_source->invalidate();
+        filesChanged();
         follow();
         reload(m_day);
     });
@@ -118,7 +136,35 @@ std::optional<QString> CalendarIntegration::preferencesFileFor(const std::option
     return fileBesideViewPreferences(viewPreferencesFile, QStringLiteral("calendar"));
 }
 
+void CalendarIntegration::setSourceFactory(SourceFactory makeSource) {
+    m_makeSource = std::move(makeSource);
+    m_source.reset();
+    delete m_watcher;  // the next source comes with a watcher of its own
+    m_watcher = nullptr;
+    filesChanged();
+    updateFolder();
+}
+
+void CalendarIntegration::setUnavailable(const QString& reason) {
+    const bool was = available();
+    m_unavailable = reason;
+    ++m_generation;  // an answer still on its way changes nothing
+    ++m_loadTicket;
+    m_loading = false;
+    setRequesting(false);
+    setEnabledValue(false);
+    m_shownDay.reset();
+    setLists({}, {});
+    setMessage(reason);
+    if (was != available())
+        Q_EMIT availableChanged();
+}
+
 void CalendarIntegration::attach(const std::optional<QString>& preferencesFile, Instant day) {
+    if (!available()) {
+        m_unavailable.clear();
+        Q_EMIT availableChanged();
+    }
     m_preferencesFile = preferencesFile;
     bool choice = false;
     if (m_preferencesFile) {
@@ -142,8 +188,58 @@ CalendarEventSource& CalendarIntegration::source() {
         connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
         follow();
+        updateFolder();
     }
     return *m_source;
+}
+
+// Reads kept from before a change of the files are read again when asked for.
+void CalendarIntegration::filesChanged() {
+    if (m_source)
+        m_source->invalidate();
+    ++m_filesGeneration;
+}
+
+void CalendarIntegration::updateFolder() {
+    const QString folder = m_source ? m_source->location() : QString();
+    if (folder == m_folder)
+        return;
+    m_folder = folder;
+    Q_EMIT folderChanged();
+}
+
+QString CalendarIntegration::folderText() const {
+    const QString home = QDir::homePath();
+    const QString shown = QDir::cleanPath(m_folder);
+    if (shown == home)
+        return QStringLiteral("~");
+    if (!home.isEmpty() && home != QStringLiteral("/") && shown.startsWith(home + u'/'))
+        return QStringLiteral("~") + shown.mid(home.size());
+    return QDir::toNativeSeparators(shown);
+}
+
+QString CalendarIntegration::cutSentence(const QStringList& files) {
+    if (files.isEmpty())
+        return {};
+    const QString first = QStringLiteral("\u201C") + files.first() + QStringLiteral("\u201D");
+    const qsizetype others = files.size() - 1;
+    const QString which = others == 0 ? first
+                          : others == 1 ? first + QStringLiteral(" and one other calendar file")
+                                        : first + QStringLiteral(" and %1 other calendar files").arg(others);
+    return QStringLiteral("Some events of %1 aren't shown: they repeat too often to list them all.").arg(which);
+}
+
+void CalendarIntegration::noteCuts(const QStringList& files) {
+    QStringList fresh;
+    for (const QString& file : files) {
+        if (!m_toldCuts.contains(file))
+            fresh << file;
+    }
+    if (fresh.isEmpty())
+        return;
+    for (const QString& file : std::as_const(fresh))
+        m_toldCuts.insert(file);
+    Q_EMIT filesCutFirstTime(fresh);
 }
 
 // Watches the folders the source names now (they change with the chosen folder).
@@ -193,6 +289,11 @@ void CalendarIntegration::reload(Instant day) {
         m_shownDay.reset();
         setLists({}, {});
     };
+    if (!available()) {
+        clear();
+        setMessage(m_unavailable);
+        return;
+    }
     if (!m_enabled) {
         clear();
         setMessage(kOff);
@@ -212,41 +313,88 @@ void CalendarIntegration::reload(Instant day) {
         clear();
     m_loading = true;
     calendarQueue().async([source = m_source, link = m_link, ticket, dayStart, calendar] {
-        const std::optional<QList<CalendarEntry>> entries =
-            readDay(*source, dayStart, calendar.startOfNextDay(dayStart), calendar);
-        link->post([ticket, dayStart, calendar, entries](CalendarIntegration& self) {
-            self.finishLoad(ticket, dayStart, calendar, entries);
+        const Read read = readDay(*source, dayStart, calendar.startOfNextDay(dayStart), calendar);
+        link->post([ticket, dayStart, calendar, read](CalendarIntegration& self) {
+            self.finishLoad(ticket, dayStart, calendar, read);
         });
     });
+    // The days the assistant and the block command ask about most, read
+    // behind the loaded one so that asking never waits.
+    if (m_today) {
+        const Instant today = calendar.startOfDay(m_today());
+        for (const Instant ahead : {today, calendar.startOfNextDay(today)}) {
+            if (ahead != dayStart)
+                readAhead(ahead, calendar);
+        }
+    }
 }
 
 void CalendarIntegration::finishLoad(quint64 ticket, Instant dayStart, const CivilCalendar& calendar,
-                                     const std::optional<QList<CalendarEntry>>& entries) {
+                                     const Read& read) {
+    noteCuts(read.filesCut);
     if (ticket != m_loadTicket)
         return;  // a later reload asked for something else
     m_loading = false;
-    if (!entries) {
+    if (!read.entries) {
         m_shownDay.reset();
         setLists({}, {});
         setMessage(kLoadFailed);
         return;
     }
+    const QList<CalendarEntry>& entries = *read.entries;
     m_shownDay = dayStart;
-    setLists(*entries, clippedEvents(*entries, dayStart, calendar));
-    setMessage(entries->isEmpty() ? kEmpty : kLoaded);
+    keepRead(readKey(dayStart, calendar), entries);
+    setLists(entries, clippedEvents(entries, dayStart, calendar));
+    setMessage(entries.isEmpty() ? kEmpty : kLoaded);
+}
+
+// Has the day read on the calendar's queue unless it is kept from after the
+// files last changed or already on its way.
+void CalendarIntegration::readAhead(Instant dayStart, const CivilCalendar& calendar) {
+    const QString key = readKey(dayStart, calendar);
+    const auto kept = m_reads.constFind(key);
+    if (m_pendingReads.contains(key) || (kept != m_reads.cend() && kept->first == m_filesGeneration))
+        return;
+    m_pendingReads.insert(key);
+    calendarQueue().async(
+        [source = m_source, link = m_link, key, generation = m_filesGeneration, dayStart, calendar] {
+            const Read read = readDay(*source, dayStart, calendar.startOfNextDay(dayStart), calendar);
+            link->post([key, generation, read](CalendarIntegration& self) {
+                self.finishReadAhead(key, generation, read);
+            });
+        });
+}
+
+void CalendarIntegration::finishReadAhead(const QString& key, quint64 generation, const Read& read) {
+    m_pendingReads.remove(key);
+    noteCuts(read.filesCut);
+    if (!read.entries)
+        return;  // what was kept before stays, as the loaded day's would
+    keepRead(key, *read.entries);
+    // A read from before the latest change of the files counts as old.
+    m_reads[key].first = generation;
+    Q_EMIT dayRead();
+}
+
+void CalendarIntegration::keepRead(const QString& key, const QList<CalendarEntry>& entries) {
+    m_reads.insert(key, {m_filesGeneration, entries});
+    m_readOrder.removeAll(key);
+    m_readOrder.append(key);
+    while (m_readOrder.size() > kKeptReads)
+        m_reads.remove(m_readOrder.takeFirst());
 }
 
 QList<CalendarEntry> CalendarIntegration::entriesOn(Instant day) {
-    if (!m_enabled || source().access() != CalendarAccess::granted)
+    if (!available() || !m_enabled || source().access() != CalendarAccess::granted)
         return {};
     const CivilCalendar calendar = m_calendar();
     const Instant dayStart = calendar.startOfDay(day);
-    if (!m_loading && m_shownDay == dayStart && m_message == kLoaded)
+    // The loaded day's entries stay on show while it is read again.
+    if (m_shownDay == dayStart)
         return m_entries;
-    std::optional<QList<CalendarEntry>> entries;
-    CalendarEventSource& src = *m_source;
-    calendarQueue().sync([&] { entries = readDay(src, dayStart, calendar.startOfNextDay(dayStart), calendar); });
-    return entries.value_or(QList<CalendarEntry>{});
+    readAhead(dayStart, calendar);
+    const auto kept = m_reads.constFind(readKey(dayStart, calendar));
+    return kept != m_reads.cend() ? kept->second : QList<CalendarEntry>{};
 }
 
 QList<DayEvent> CalendarIntegration::eventsOn(Instant day) {
@@ -264,17 +412,20 @@ QList<DaySpan> CalendarIntegration::eventSpansOn(Instant day) {
 bool CalendarIntegration::writePreference(bool enabled) {
     if (!m_preferencesFile)
         return true;
-    const QFileInfo info(*m_preferencesFile);
-    if (!QDir().mkpath(info.absolutePath()))
+    // Owner-only, like every file beside the store, whatever the umask.
+    try {
+        StoreFolderAccess::createPrivateFolder(QFileInfo(*m_preferencesFile).absolutePath());
+        StoreFileSystem::live()->writeFile(*m_preferencesFile, enabled ? "true" : "false");
+    } catch (const std::exception& e) {
+        qCWarning(lcCalendar) << "Couldn't save the calendar preference:" << e.what();
         return false;
-    QSaveFile file(*m_preferencesFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(enabled ? "true" : "false");
-    return file.commit();
+    }
+    return true;
 }
 
 void CalendarIntegration::setEnabled(bool enabled, Instant day) {
+    if (!available())
+        return;
     const int token = ++m_generation;
     setEnabledValue(enabled);
     if (!writePreference(enabled)) {
@@ -288,6 +439,7 @@ void CalendarIntegration::setEnabled(bool enabled, Instant day) {
         reload(day);
         return;
     }
+    filesChanged();  // the files may have changed while nothing watched them
     if (source().access() != CalendarAccess::notDetermined) {
         reload(day);
         return;
@@ -305,12 +457,13 @@ void CalendarIntegration::chooseFolderToday() {
 }
 
 void CalendarIntegration::refreshToday() {
-    if (m_source)
-        m_source->invalidate();
+    filesChanged();
     reload(m_today ? m_today() : m_day);
 }
 
 void CalendarIntegration::chooseFolder(Instant day) {
+    if (!available())
+        return;
     ++m_generation;
     askForAccess(day);
 }
@@ -324,11 +477,14 @@ void CalendarIntegration::askForAccess(Instant day) {
         if (!self || self->m_generation != token)
             return;  // a later choice of the owner stands
         self->setRequesting(false);
+        self->updateFolder();
         if (!granted) {
             self->setLists({}, {});
             self->setMessage(kRequestFailed);
             return;
         }
+        // Another folder: nothing read before holds.
+        self->filesChanged();
         self->follow();
         self->reload(day);
     });

@@ -23,13 +23,26 @@
 // `reload` hands the day to the queue and returns; the entries, the events
 // and the message follow when the read is done (a later reload makes an
 // earlier read stale). The same day's entries stay on show meanwhile; another
-// day's go at once. `entriesOn` for another day waits for its read, which the
-// source's budget keeps short.
+// day's go at once. The main thread never waits for the queue: `entriesOn`
+// answers at once with what was last read of that day (nothing when it was
+// never read) and has the day read again when that is missing or older than
+// the latest change of the files; `dayRead` says when such a read is done.
+// Each load also reads the store's today and tomorrow ahead, the days the
+// assistant and the block command ask about most.
+//
+// Files the source cut (events repeating beyond its budget) are named once a
+// run through `filesCutFirstTime`; the application posts one notice.
+//
+// With a store folder of its own (QIRO_STORE) the application leaves the
+// integration unattached for the whole run and says so (`setUnavailable`):
+// the switch and the folder button then do nothing and `message` says why.
 
 #include "Qiro/Platform/CalendarEventSource.h"
 #include "QiroCore/Rules/DayPlan.h"
 
 #include <QFileSystemWatcher>
+#include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -44,10 +57,14 @@ class CalendarIntegration final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
+    Q_PROPERTY(bool available READ available NOTIFY availableChanged)
     Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged)
     Q_PROPERTY(bool requesting READ requesting NOTIFY requestingChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(int entryCount READ entryCount NOTIFY entriesChanged)
+    // The folder the events come from ("~/…" under the home folder), "" until
+    // one is chosen.
+    Q_PROPERTY(QString folderText READ folderText NOTIFY folderChanged)
 
 public:
     using SourceFactory = std::function<std::unique_ptr<CalendarEventSource>()>;
@@ -63,6 +80,8 @@ public:
 
     // After the first frame: reads the preference, then loads `day`.
     void attach(const std::optional<QString>& preferencesFile, Instant day);
+    // Instead of `attach`: off for the whole run, `message` saying why.
+    void setUnavailable(const QString& reason);
     // Loads the day of `day`; never asks for access.
     void reload(Instant day);
     // Records and writes the owner's choice, asks for access the first time,
@@ -75,10 +94,7 @@ public:
     Q_INVOKABLE void refreshToday();
     void setToday(std::function<Instant()> today) { m_today = std::move(today); }
     // Replaces the source (tests); the next use makes it.
-    void setSourceFactory(SourceFactory makeSource) {
-        m_makeSource = std::move(makeSource);
-        m_source.reset();
-    }
+    void setSourceFactory(SourceFactory makeSource);
     // The settings page's "Choose calendar folder…": asks again even when a
     // folder was chosen before, then loads `day`.
     void chooseFolder(Instant day);
@@ -88,6 +104,7 @@ public:
     const FolderChooser& folderChooser() const { return m_folderChooser; }
     void setFolderChooser(FolderChooser chooser) { m_folderChooser = std::move(chooser); }
 
+    bool available() const { return m_unavailable.isEmpty(); }
     bool enabled() const { return m_enabled; }
     bool requesting() const { return m_requesting; }
     const QString& message() const { return m_message; }
@@ -98,9 +115,15 @@ public:
     int generation() const { return m_generation; }
     // A read of the loaded day is on its way.
     bool loading() const { return m_loading; }
+    // Reads of other days are on their way.
+    bool readingAhead() const { return !m_pendingReads.isEmpty(); }
+    // The source's folder, as chosen ("" until one is).
+    const QString& folder() const { return m_folder; }
+    QString folderText() const;
 
     // The entries and the clipped timed events of any day, without changing
-    // what is loaded (empty unless on with access).
+    // what is loaded and without waiting (empty unless on with access; see
+    // Threading).
     QList<CalendarEntry> entriesOn(Instant day);
     QList<DayEvent> eventsOn(Instant day);
     QList<DaySpan> eventSpansOn(Instant day);
@@ -108,19 +131,34 @@ public:
     // The timed entries clipped to 08:00-18:00 of `dayStart`'s day.
     static QList<DayEvent> clippedEvents(const QList<CalendarEntry>& entries, Instant dayStart,
                                          const CivilCalendar& calendar);
+    // The owner's sentence for files whose events were cut.
+    static QString cutSentence(const QStringList& files);
 
 Q_SIGNALS:
+    void availableChanged();
     void enabledChanged();
     void requestingChanged();
     void messageChanged();
     void entriesChanged();
     void eventsChanged();
+    void folderChanged();
+    // A read `entriesOn` asked for is done: asking again gets it.
+    void dayRead();
+    // Files a read cut that no read cut before in this run.
+    void filesCutFirstTime(const QStringList& files);
 
 private:
     struct Link;
+    struct Read;
+    static Read readDay(CalendarEventSource& source, Instant dayStart, Instant dayEnd, const CivilCalendar& calendar);
     CalendarEventSource& source();
-    void finishLoad(quint64 ticket, Instant dayStart, const CivilCalendar& calendar,
-                    const std::optional<QList<CalendarEntry>>& entries);
+    void finishLoad(quint64 ticket, Instant dayStart, const CivilCalendar& calendar, const Read& read);
+    void readAhead(Instant dayStart, const CivilCalendar& calendar);
+    void finishReadAhead(const QString& key, quint64 generation, const Read& read);
+    void keepRead(const QString& key, const QList<CalendarEntry>& entries);
+    void noteCuts(const QStringList& files);
+    void filesChanged();
+    void updateFolder();
     void follow();
     void setEnabledValue(bool enabled);
     void setRequesting(bool requesting);
@@ -142,6 +180,16 @@ private:
     std::optional<QString> m_preferencesFile;
     QFileSystemWatcher* m_watcher = nullptr;
     QTimer m_changed;
+    QString m_unavailable;  // why the integration is off for the run, "" when it is not
+    QString m_folder;
+    // What was read of days other than the loaded one, by day and zone (the
+    // last few), and which of them are on their way. A read started before
+    // the files last changed (an older generation) is kept but read again.
+    QHash<QString, std::pair<quint64, QList<CalendarEntry>>> m_reads;
+    QStringList m_readOrder;
+    QSet<QString> m_pendingReads;
+    quint64 m_filesGeneration = 0;
+    QSet<QString> m_toldCuts;
     bool m_enabled = false;
     bool m_requesting = false;
     QList<CalendarEntry> m_entries;

@@ -6,6 +6,7 @@
 #include "Qiro/Platform/PageOpener.h"
 #include "Qiro/Platform/WindowPresenter.h"
 #include "QiroCore/Foundation/MainThread.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
 
@@ -124,12 +125,14 @@ bool RouterSettings::isSigningIn() const {
 
 int RouterSettings::runningDirectHandoffCount() const { return m_services.runningDirectHandoffs(); }
 
+QString RouterSettings::chatGPTLine() {
+    return QStringLiteral("Not available in Kiv. OpenAI limits this to selected apps.");
+}
+
 QString RouterSettings::statusLine() const {
     if (m_signOutConfirmation) {
         const int count = runningDirectHandoffCount();
-        return QStringLiteral("Signing out takes back %1 running %2")
-            .arg(count)
-            .arg(count == 1 ? QStringLiteral("task") : QStringLiteral("tasks"));
+        return QStringLiteral("Signing out takes back ") + plural::counted(count, u"running task", u"running tasks");
     }
     if (m_connection.hasRouterKey())
         return m_routerOnline ? QStringLiteral("Connected on this computer")

@@ -44,6 +44,9 @@ class RouterSettings final : public QObject {
     Q_PROPERTY(bool cardProblem READ cardProblem NOTIFY cardChanged)
     // The button asks the owner to connect ("Sign in", "Try again"): filled while its card is selected.
     Q_PROPERTY(bool buttonInvites READ buttonInvites NOTIFY cardChanged)
+    // What every place that offers ChatGPT says of it (its card, the
+    // connection panel's sign-in button): one sentence, so they never disagree.
+    Q_PROPERTY(QString chatGPTLine READ chatGPTLine CONSTANT)
     // The card the keyboard is on: 0 OpenRouter, 1 ChatGPT.
     Q_PROPERTY(int settingsSelection READ settingsSelection NOTIFY settingsSelectionChanged)
 
@@ -83,6 +86,7 @@ public:
     int runningDirectHandoffCount() const;
 
     QString statusLine() const;
+    static QString chatGPTLine();
     QString buttonTitle() const;
     bool buttonDisabled() const;
     bool cardProblem() const;

@@ -6,6 +6,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Platform/IcsCalendarSource.h"
+#include "Qiro/Saving/WindowNotices.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Rules/DayPlacement.h"
@@ -40,6 +41,12 @@ DayPlanner::DayPlanner(AppModel& model) : QObject(&model), m_model(model) {
         std::move(source), [&store]() -> const CivilCalendar& { return store.calendar(); },
         store.calendar().startOfDay(store.now()), this);
     m_calendar->setToday([&store] { return store.now(); });
+    // A calendar file that repeats beyond the budget is cut; the owner is told
+    // once which one.
+    connect(m_calendar, &CalendarIntegration::filesCutFirstTime, this, [this](const QStringList& files) {
+        if (WindowNotices* notices = m_model.notices())
+            notices->post(QStringLiteral("calendarCut"), CalendarIntegration::cutSentence(files));
+    });
 }
 
 DayPlanner& DayPlanner::of(AppModel& model) {

@@ -3,6 +3,7 @@
 
 #include "Qiro/Pages/PageProjection.h"
 
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Store/Store.h"
 
@@ -90,7 +91,7 @@ QString PageProjection::countWords(qsizetype shown, qsizetype total, bool filter
     const QLocale numbers =
         locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
     const auto number = [&](qsizetype n) { return numbers.toString(qlonglong(n)); };
-    const auto noun = [](qsizetype n) { return n == 1 ? QStringLiteral(" task") : QStringLiteral(" tasks"); };
+    const auto noun = [](qsizetype n) { return u' ' + plural::form(n, u"task", u"tasks"); };
     if (filtered)
         return number(shown) + QStringLiteral(" of ") + number(total) + noun(total);
     return number(shown) + noun(shown);

@@ -4,6 +4,7 @@
 #include "QiroCore/Assistant/TalkArchive.h"
 #include "QiroCore/Assistant/TalkArchiveText.h"
 #include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Store/StoreFileSystem.h"
 
 #include <QDir>
@@ -104,8 +105,11 @@ ViewPreferences readViewPreferences(const QString& mainFile, StoreFileSystem& fi
 void writeViewPreferences(const ViewPreferences& record, const std::optional<QByteArray>& transcript,
                           const QString& mainFile, StoreFileSystem& files) {
     const QString folder = QFileInfo(mainFile).absolutePath();
-    if (!QDir().mkpath(folder))
-        qCWarning(lcViews) << "Couldn't make the folder of the view preferences" << folder;
+    try {
+        StoreFolderAccess::createPrivateFolder(folder);
+    } catch (const std::exception& e) {
+        qCWarning(lcViews) << "Couldn't make the folder of the view preferences" << folder << ":" << e.what();
+    }
     writeOne(mainFile, record.encode(), files);
     if (transcript)
         writeOne(transcriptFileFor(mainFile), *transcript, files);

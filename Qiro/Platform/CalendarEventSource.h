@@ -4,7 +4,8 @@
 // choosing the folder is the grant. Tests and the assistant's tests hand in a
 // fixed list.
 //
-// Main thread only.
+// Main thread, except `events` and `filesCut`, which the integration calls on
+// the calendar's own thread.
 
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Rules/CalendarEntry.h"
@@ -32,6 +33,12 @@ public:
     // and all-day dates are read in `calendar`'s zone. Throws Error when the
     // events cannot be read.
     virtual QList<CalendarEntry> events(Instant from, Instant to, const CivilCalendar& calendar) = 0;
+    // The files the latest `events` left events out of, because they repeat
+    // more than the source's budget allows; named for the owner (a path
+    // under the chosen folder). Call on the thread that called `events`.
+    virtual QStringList filesCut() const { return {}; }
+    // Where the events come from, for the owner to read ("" when unknown).
+    virtual QString location() const { return {}; }
     // Folders whose changes should reload the day (none: nothing to watch).
     virtual QStringList watchedFolders() const { return {}; }
     // Something in a watched folder changed: read it again at the next query.

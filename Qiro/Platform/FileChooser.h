@@ -28,6 +28,7 @@ public:
         QStringList nameFilters;  // "Kiv export (*.json)"; the first is selected
         QString folder;           // where it starts; empty: the home folder
         QString fileName;         // the suggested name (saving only); its extension is added to a name typed without one
+        QWindow* over = nullptr;  // the window it opens over; none: the main window
     };
 
     virtual ~FileChooser() = default;
@@ -35,7 +36,9 @@ public:
     // The chosen file's local path; none when the owner cancelled.
     virtual std::optional<QString> chooseFileToOpen(const Request& request) = 0;
     virtual std::optional<QString> chooseFileToSave(const Request& request) = 0;
-    // A folder to read (the calendar's .ics folder); none when cancelled.
+    // A folder to read (the calendar's .ics folder): the folder the owner is
+    // in when choosing, not a subfolder merely highlighted there; none when
+    // cancelled.
     virtual std::optional<QString> chooseFolder(const Request&) { return std::nullopt; }
 
     // FileDialog made in `engine`, transient for what `parent` gives when asked.

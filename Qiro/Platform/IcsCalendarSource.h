@@ -4,27 +4,36 @@
 // folders keep them, or whole calendars). libical reads them, recurrence rules
 // (RRULE, RDATE, EXDATE, RECURRENCE-ID overrides) and VTIMEZONE rules included.
 //
-// Files are parsed once and kept by path, size and modification time; a file
-// over 8 MiB or one that cannot be read or parsed is skipped with a log line.
-// Cancelled events and events without a start are left out. A DTEND before
-// DTSTART is invalid (RFC 5545): the event gets DTSTART's default length, as
-// without one. A time zone whose rules change more often than once a year
-// loses those rules (its first offset stands). The folder list is walked
-// again only after `invalidate` (the integration's folder watcher).
+// Files are parsed once and kept by path, device, inode, size and
+// modification time. Each real file and folder is read once, whatever links
+// lead to it (a link back up the folder is no loop). Only regular files are
+// opened: a name that leads to a pipe, a device or a socket is skipped with a
+// log line, and a file is opened without waiting and read only when the open
+// file is still the regular file the scan found, 8 MiB and one byte at most.
+// A file over 8 MiB or one that cannot be read or parsed is skipped with a
+// log line. Cancelled events and events without a start are left out. A
+// DTEND before DTSTART is invalid (RFC 5545): the event gets DTSTART's
+// default length, as without one. A time zone whose rules change more often
+// than once a year loses those rules (its first offset stands). The folder
+// list is walked again only after `invalidate` (the integration's folder
+// watcher).
 //
 // Cost: repeating events are expanded within a CalendarBudget (occurrences per
-// event and day, per event and query, per folder and query); what a limit
-// cuts is left out and logged once, so no file can cost more than the budget.
+// event and day, per event and query, per file and query, per folder and
+// query; the files that cost least first); what a limit cuts is left out,
+// logged once and named in `filesCut`, so no file can cost more than the
+// budget and a runaway file cuts only itself.
 //
 // Access: not determined while no folder is chosen, granted while the chosen
 // folder is readable, denied when it is missing or unreadable. Requesting
 // access opens the folder chooser; the choice is kept by `rememberFolder`.
 //
 // Threading: `requestAccess` and `setFolder` run on the main thread; `events`
-// runs on the calendar's own thread (CalendarIntegration). The chosen folder
-// has a lock of its own, held only to read or write it, so the main thread
-// never waits for a query; the parsed files are the query's, under a second
-// lock held for the whole of a query.
+// and `filesCut` run on the calendar's own thread (CalendarIntegration). The
+// chosen folder has a lock of its own, held only to read or write it, so the
+// main thread never waits for a query; the parsed files are the query's,
+// under a second lock held for the whole of a query (`lastSpend` waits for it:
+// tests only).
 
 #include "Qiro/Platform/CalendarBudget.h"
 #include "Qiro/Platform/CalendarEventSource.h"
@@ -57,6 +66,8 @@ public:
     CalendarAccess access() const override;
     void requestAccess(std::function<void(std::optional<bool>)> done) override;
     QList<CalendarEntry> events(Instant from, Instant to, const CivilCalendar& calendar) override;
+    QStringList filesCut() const override;
+    QString location() const override;
     QStringList watchedFolders() const override;
     void invalidate() override;
 
@@ -89,6 +100,7 @@ private:
     QHash<QString, std::shared_ptr<ParsedFile>> m_cache;
     CalendarSpend m_lastSpend;
     QSet<QString> m_loggedCuts;  // events whose cut was logged already
+    QSet<QString> m_loggedOddFiles;  // names of what is not a regular file, logged already
     bool m_loggedFolderCut = false;
 };
 

@@ -52,8 +52,12 @@ void RecoveryOffer::bringBack() {
                                        QStringLiteral("Brought back the changes Qiro kept"),
                                        [&] { return m_model.store().bringBack(file); });
     } catch (const Error& e) {
+        // Said once; the file stays where it is (offered again at the next
+        // start), and the next file, if any, is offered now.
         qCWarning(lcModel) << "Couldn't bring back" << file << ":" << e.detail();
         m_model.showUndoToast(e.userMessage(), false);
+        m_files.removeFirst();
+        offerFirst();
         return;
     }
     // Not written: the storage notice says why; the file stays on offer at

@@ -3,7 +3,9 @@
 // folder holds a recovery file of an earlier run (Store::recoveryFiles), the
 // window shows one sentence with one button, "Bring them back". The button
 // brings the oldest file's changes back (Store::bringBack) as one step the
-// owner can undo, then offers the next file, if any. Closing the notice
+// owner can undo, then offers the next file, if any. A file that cannot be
+// brought back (unreadable, or failing the checks of an import) is refused in
+// one sentence and the next one offered. Closing the notice, or a refusal,
 // leaves the file where it is, to be offered at the next start.
 //
 // Nothing is offered while saving is paused: the store could not take the

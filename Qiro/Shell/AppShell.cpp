@@ -17,6 +17,7 @@
 #include "Qiro/Shell/TextureAtlas.h"
 #include "Qiro/Shell/MinuteTick.h"
 #include "Qiro/Shell/ReminderScheduler.h"
+#include "Qiro/Shell/SettingsFile.h"
 #include "Qiro/Shell/ShellState.h"
 #include "Qiro/Model/DisplayTokens.h"
 #include "Qiro/Platform/WindowPresenter.h"
@@ -137,6 +138,8 @@ AppShell::StartOutcome AppShell::start() {
     ensureStoreFolder(m_storeLocation);
     // Before any engine: Qt's QML and shader caches are made inside it.
     ensurePrivateCacheFolder();
+    // Before any setting is written.
+    ensurePrivateSettingsFile();
     qCInfo(lcLaunch) << "Store folder" << QDir::toNativeSeparators(m_storeLocation.folder)
                      << (m_storeLocation.isDefault ? "(default)" : "(QIRO_STORE)");
 
@@ -283,10 +286,14 @@ void AppShell::buildModel() {
     if (!m_hooks.attachCalendar) {
         m_hooks.attachCalendar = [this, &model] {
             CalendarIntegration& calendar = *DayPlanner::of(model).calendar();
-            calendar.setFolderChooser([this]() -> std::optional<QString> {
+            calendar.setFolderChooser([this, &calendar]() -> std::optional<QString> {
                 if (!m_platform.files)
                     return std::nullopt;
-                return m_platform.files->chooseFolder({QStringLiteral("Choose your calendar folder"), {}, {}, {}});
+                // Asked from Settings: over it, starting where the events come from now.
+                FileChooser::Request request{QStringLiteral("Choose your calendar folder"), {}, calendar.folder(), {}};
+                if (m_settingsWindow && m_settingsWindow->isVisible())
+                    request.over = m_settingsWindow.get();
+                return m_platform.files->chooseFolder(request);
             });
             const Store& store = *m_store;
             calendar.attach(CalendarIntegration::preferencesFileFor(model.viewPreferencesFile()),
@@ -589,6 +596,9 @@ void AppShell::afterFirstFrame() {
         LaunchTimer::Scope interval("after first frame");
         if (!ownStore && !measuring)
             run(m_hooks.attachCalendar);
+        else if (ownStore && !measuring && m_model)
+            DayPlanner::of(*m_model).calendar()->setUnavailable(
+                QStringLiteral("Calendar events are off while Qiro uses the store folder set by QIRO_STORE."));
         run(m_hooks.makePaletteModel);
         if (!measuring) {
             showTray();

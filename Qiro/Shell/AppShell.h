@@ -16,7 +16,8 @@
 // capture palette's model, the tray icon, resuming hand-offs and direct runs,
 // the model key, the global key, reminder notifications, the launcher badge,
 // the login item, the day-change and time-zone observers. With QIRO_STORE the
-// calendar, the global key and the login item are skipped; a launch
+// calendar (which then says so in Settings), the global key and the login
+// item are skipped; a launch
 // measurement run also skips the tray, the hand-offs, the key and the
 // reminders, starts the hand-off performance fixture instead, and prints its
 // timing (ShellEnvironment says what QIRO_LAUNCH_ONLY and friends add).

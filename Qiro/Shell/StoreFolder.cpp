@@ -48,7 +48,10 @@ void ensureStoreFolder(const StoreLocation& location) {
     if (info.exists())
         failToCreate(location.folder, QStringLiteral("the path exists and is not a folder"));
 
-    makeFolders(location.folder, location.isDefault ? S_IRWXU : (S_IRWXU | S_IRWXG | S_IRWXO));
+    // Every folder made on the way is the owner's alone, also for a folder
+    // chosen with QIRO_STORE: the store opens it owner-only anyway, and a
+    // folder above it made open to others would stay so.
+    makeFolders(location.folder, S_IRWXU);
 
     if (!QFileInfo(location.folder).isDir())
         failToCreate(location.folder, QStringLiteral("the folder is missing after creating it"));

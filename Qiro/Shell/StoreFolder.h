@@ -5,11 +5,10 @@ namespace qiro {
 
 struct StoreLocation;
 
-// Creates the folder of `location` when it is missing. The default folder,
-// and any missing folder above it, is created for the owner only (0700), as
-// the XDG base directory rules ask for folders made under the data home; a
-// folder chosen with QIRO_STORE gets the mode the user's umask gives. An
-// existing folder is left as it is.
+// Creates the folder of `location` when it is missing. The folder, and any
+// missing folder above it, is created for the owner only (0700), as the XDG
+// base directory rules ask for folders made under the data home, whatever the
+// umask; an existing folder is left as it is.
 //
 // Throws qiro::Error (the user's sentence names the folder) when the folder
 // cannot be created or the path is taken by something that is not a folder.

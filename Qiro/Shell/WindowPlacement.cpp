@@ -3,13 +3,14 @@
 #include "Qiro/Pages/ViewPreferencesFiles.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
+#include "QiroCore/Store/StoreFileSystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QWindow>
 
@@ -124,11 +125,13 @@ void WindowPlacement::save() {
     if (!m_file || !m_frame || m_frame == m_written)
         return;
     TestDataIsolation::require(*m_file);
-    QDir().mkpath(QFileInfo(*m_file).absolutePath());
-    QSaveFile file(*m_file);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(*m_frame)) < 0 || !file.commit()) {
+    // Owner-only like every file beside the store, whatever the umask.
+    try {
+        StoreFolderAccess::createPrivateFolder(QFileInfo(*m_file).absolutePath());
+        StoreFileSystem::live()->writeFile(*m_file, encode(*m_frame));
+    } catch (const std::exception& e) {
         qCWarning(lcLaunch) << "Couldn't keep the window's place in" << QDir::toNativeSeparators(*m_file) << ':'
-                            << file.errorString();
+                            << e.what();
         return;
     }
     m_written = m_frame;

@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/ModelChangeWatch.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/ProjectTree.h"
 
 #include <QLocale>
@@ -112,7 +113,7 @@ QString SidebarModel::countText(int count) {
 }
 
 QString SidebarModel::needsYouValue(int count) {
-    return QString::number(count) + (count == 1 ? QStringLiteral(" needs you") : QStringLiteral(" need you"));
+    return plural::counted(count, u"needs you", u"need you");
 }
 
 }  // namespace qiro

@@ -7,6 +7,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkShownMessage.h"
 #include "Qiro/Talk/TalkTurn.h"
@@ -34,34 +35,6 @@ const QString kTooLong = QStringLiteral("This message is too long. Your words st
 const QString kNotConnected = QStringLiteral("Kiv isn't connected yet.");
 const QString kOffline = QStringLiteral("You're offline. Your words stay here.");
 
-// "start on " and a title naming exactly one open task outside archived
-// projects. The name is what follows those nine characters of the trimmed
-// words, as typed: a second space stays part of it. The intent names the
-// matched task by its own title.
-std::optional<TalkIntent> startOnIntent(const QString& words, const Store& store) {
-    const QString trimmed = words.trimmed();
-    if (!trimmed.toLower().startsWith(QLatin1String("start on ")))
-        return std::nullopt;
-    const QString name = trimmed.mid(9);
-    std::optional<QString> found;
-    int matches = 0;
-    for (const TaskItem& task : store.snapshot().tasks) {
-        if (task.isCompleted() || store.isProjectArchived(task.projectID()))
-            continue;
-        // Letter case aside (the collator of a C locale would tell cases apart).
-        if (task.content().compare(name, Qt::CaseInsensitive) == 0) {
-            ++matches;
-            found = task.content();
-        }
-    }
-    if (matches != 1)
-        return std::nullopt;
-    TalkIntent intent;
-    intent.kind = TalkIntent::Kind::tools;
-    intent.operations = {TalkOperation(Action::agentStart, TalkOperation::Scope::named, *found, QString())};
-    return intent;
-}
-
 QStringList shownProjectNames(const Store& store) {
     QStringList names;
     for (const Project& project : store.activeProjects()) {
@@ -87,6 +60,10 @@ void AppModel::sendTalk() {
         m_talk->setFailure(sentence);
         m_talk->setFailureOffer(offer);
         m_talk->setFailedWords(text);
+        // The words stay, selected: what the owner types next replaces them
+        // instead of running on from their end.
+        if (m_palette)
+            m_palette->requestFocus();
     };
     if (!TalkLimits::fitsMessage(words)) {
         refuse(kTooLong, Offer::none);
@@ -114,7 +91,7 @@ void AppModel::sendTalk() {
     // action runner offers it the owner's words before anything else, whether
     // the intent came from a local step or from the model's turn.
     if (m_talk->useLocalLookups && !pending) {
-        if (std::optional<TalkIntent> intent = startOnIntent(words, m_store)) {
+        if (std::optional<TalkIntent> intent = TalkLocalPhrases::startOnIntent(words, m_store)) {
             runLocalIntent(*intent, words);
             return;
         }

@@ -7,7 +7,8 @@
 #include "QiroCore/Assistant/TalkActions.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkLocalIntents.h"
-#include "QiroCore/Assistant/TalkOwnerTasks.h"
+#include "Qiro/Talk/TalkOwnerRequest.h"
+#include "QiroCore/Assistant/OwnerRequestVerdict.h"
 #include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkResolution.h"
@@ -135,7 +136,7 @@ TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, con
         return finish(answerTasks(intent, live));
     }
     case TalkIntent::Kind::chat: {
-        if (TalkPermissions::wordsAskForAnyAction(words))
+        if (readOwnerRequest(m_model, words, std::nullopt, context).asksChange())
             return finish(textReply(TalkActions::kWhichTaskAndChange));
         TalkActionReply reply;
         reply.text = intent.reply.isEmpty() ? QString::fromUtf16(TalkActions::kWhichTasks) : intent.reply;
@@ -148,7 +149,11 @@ TalkActionOutcome TalkLocalActions::runActionIntent(const TalkIntent& given, con
         return finish(std::move(reply));
     }
     case TalkIntent::Kind::create: {
-        if (!TalkPermissions::ownerAsked(Action::taskCreate, words) || intent.title.isEmpty())
+        const OwnerRequest request = readOwnerRequest(m_model, words, std::nullopt, context);
+        if (intent.title.isEmpty() ||
+            OwnerRequestVerdict::judge(TalkOperation(Action::taskCreate, TalkOperation::Scope::last, QString(), intent.title),
+                                       {}, request, store(), OwnerRequestVerdict::Source::turn)
+                    .kind == OwnerRequestVerdict::Verdict::Kind::refused)
             malformed();
         TalkOperation create(Action::taskCreate, TalkOperation::Scope::last, QString(), intent.title);
         create.project = intent.project;
@@ -209,7 +214,16 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const QS
             return handOn(std::move(*stop));
         return finish(textReply(TalkActions::kWhichTaskToStop));
     }
-    if (!TalkPermissions::ownerAsked(action, words))
+    // The owner's words, read once.
+    const OwnerRequest request = readOwnerRequest(m_model, words, std::nullopt, context);
+    const auto verdictOn = [&](const QList<QUuid>& ids) {
+        TalkOperation operation(action, TalkOperation::Scope::last, QString(),
+                                intent.action == Kind::reschedule ? intent.date : QString());
+        if (!ids.isEmpty())
+            operation.ids = ids;
+        return OwnerRequestVerdict::judge(operation, ids, request, store(), OwnerRequestVerdict::Source::turn).kind;
+    };
+    if (verdictOn({}) == OwnerRequestVerdict::Verdict::Kind::refused)
         malformed();
 
     const std::optional<QList<QUuid>> base = intent.scope == TalkIntent::Scope::last
@@ -248,12 +262,13 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const QS
     if (intent.scope == TalkIntent::Scope::last && tasks.size() >= 2 && !all && !TalkResolution::refersToThem(words))
         return finish(askWhichTask(intent, *ids));
 
-    // The model chose these tasks: unless they are the ones the owner's words
-    // point at, the dispatcher asks which one or waits for the owner's yes.
-    TalkOwnerTasks::Pointed pointed;
-    pointed.lastResultIDs = state.lastResultIDs;
-    pointed.openTask = context.openTask;
-    if (TalkOwnerTasks::check(*ids, words, action, pointed, store()).kind != TalkOwnerTasks::Verdict::Kind::fits)
+    // An unreadable day is the model's fault, whoever would be asked.
+    if (intent.action == Kind::reschedule && !intent.date.isEmpty() &&
+        !TalkIntent::parseDay(intent.date, store().calendar()))
+        malformed();
+    // The model chose these tasks and this value: unless the owner's request
+    // asks for exactly this, the dispatcher asks which one or waits for a yes.
+    if (verdictOn(*ids) != OwnerRequestVerdict::Verdict::Kind::applies)
         return handOn(toolsIntent(action, TalkOperation::Scope::last,
                                   intent.action == Kind::reschedule ? intent.date : QString()),
                       *ids);

@@ -1,27 +1,14 @@
 #pragma once
-// What the dispatcher does with an operation the owner's words may not have
-// asked for. Words are data: a change the words ask for runs; an external,
-// dialog, settings or agent action the words do not name is held for the
-// owner's own yes (a waiting confirmation with its question); anything else is
-// refused with "Please ask explicitly for that change.". The word tests
-// themselves are TalkPermissions'.
+// The dispatcher's refusal of a change the owner's sentence rules out (a
+// sentence that only asks something, or says "don't", "never", "keep"): the
+// sentence the owner reads. What the sentence permits is the owner's request's
+// to say (OwnerRequestVerdict).
 //
-// Pure functions of text and the action catalogue; any thread.
-
-#include "QiroCore/Assistant/AppCommandRegistry.h"
+// Any thread.
 
 #include <QString>
 
 namespace qiro::TalkToolPermissions {
-
-enum class Permission { granted, heldForYes, refused };
-
-// Where the step's operations come from. A run's outcome (`runOutcome`) was
-// decided on text the owner never saw: only a change the run's own owner words
-// ask for by its verbs applies; every other one waits for the owner's yes.
-enum class Source { turn, runOutcome };
-
-Permission permission(AppCommandRegistry::Action action, const QString& words, Source source = Source::turn);
 
 // "Please ask explicitly for that change."
 const QString& askExplicitlyText();

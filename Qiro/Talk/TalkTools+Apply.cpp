@@ -19,6 +19,7 @@
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Store/Store.h"
 
@@ -124,15 +125,14 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
     const Action action = operation.action;
     const TalkToolContext ctx = context(step.taskID);
 
-    // 2. The owner's words, unless the owner confirmed or picked. A proposal
-    // the words did not name still only asks (question 3 below).
+    // 2. The owner's request, unless the owner confirmed or picked: a sentence
+    // that asks for no change permits none, and history and control actions
+    // come only from their own words.
     if (!step.confirmed && !step.picked) {
-        const TalkToolPermissions::Permission permission = TalkToolPermissions::permission(
-            action, step.request,
-            intent.origin == TalkIntent::Origin::runOutcome ? TalkToolPermissions::Source::runOutcome
-                                                             : TalkToolPermissions::Source::turn);
-        if (permission == TalkToolPermissions::Permission::refused ||
-            (permission == TalkToolPermissions::Permission::heldForYes && !isProposal(action)))
+        const OwnerRequestVerdict::Verdict::Kind kind =
+            OwnerRequestVerdict::judge(operation, {}, step.owner, store, step.source).kind;
+        if (kind == OwnerRequestVerdict::Verdict::Kind::refused ||
+            (isHistoryAction(action) && kind != OwnerRequestVerdict::Verdict::Kind::applies))
             talkToolFailure(TalkToolPermissions::askExplicitlyText());
     }
 
@@ -251,7 +251,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
             storePending(pending, step.taskID);
             QString text = TalkReplies::confirmationQuestion(operation, ids, rows, store);
             if (!open.isEmpty())
-                text += QStringLiteral(" This completes %1 open task%2.").arg(open.size()).arg(open.size() == 1 ? "" : "s");
+                text += QStringLiteral(" This completes ") + plural::counted(open.size(), u"open task", u"open tasks") + u'.';
             step.reply.text = text;
             step.reply.tasks = pending.ids;
             if (!rows.isEmpty())
@@ -260,6 +260,17 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
             deliver(step.reply, step.sink);
             return Next::ended;
         }
+    }
+
+    // The last check before anything changes: the request asks for exactly this.
+    if (!step.confirmed && !step.picked && !isPlacement(action)) {
+        TalkOperation judged = operation;
+        if (!ids.isEmpty())
+            judged.ids = ids;
+        const OwnerRequestVerdict::Verdict::Kind kind =
+            OwnerRequestVerdict::judge(judged, ids, step.owner, store, step.source).kind;
+        if (kind != OwnerRequestVerdict::Verdict::Kind::applies && kind != OwnerRequestVerdict::Verdict::Kind::whichTask)
+            talkToolFailure(TalkToolPermissions::askExplicitlyText());
     }
 
     // 7. Before this operation. A task set's operation keeps only its own

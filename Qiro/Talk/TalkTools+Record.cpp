@@ -11,6 +11,7 @@
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QSet>
@@ -22,7 +23,7 @@ using namespace TalkToolsDetail;
 namespace {
 
 QString countText(const char* lead, qsizetype count) {
-    return QStringLiteral("%1 %2 task%3.").arg(QLatin1String(lead)).arg(count).arg(count == 1 ? "" : "s");
+    return QLatin1String(lead) + u' ' + plural::counted(count, u"task", u"tasks") + u'.';
 }
 
 }  // namespace

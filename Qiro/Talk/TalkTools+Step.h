@@ -6,6 +6,8 @@
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Assistant/AppCommandRegistry.h"
+#include "QiroCore/Assistant/OwnerRequest.h"
+#include "QiroCore/Assistant/OwnerRequestVerdict.h"
 #include "QiroCore/Assistant/TalkDisplayState.h"
 #include "QiroCore/Assistant/TalkHandoff.h"
 #include "QiroCore/Assistant/TalkViewState.h"
@@ -22,6 +24,9 @@ struct TalkTools::Step {
     Sink sink;
     std::optional<QUuid> taskID;
     std::optional<InstructionEdit> proposal;  // confirmed: its text is written exactly
+    // The owner's words read once; every permission decision of the step reads it.
+    OwnerRequest owner;
+    OwnerRequestVerdict::Source source = OwnerRequestVerdict::Source::turn;
 
     // Taken before any handler runs.
     TalkMessage reply;

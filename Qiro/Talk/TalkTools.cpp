@@ -10,6 +10,7 @@
 #include "Qiro/Talk/TalkLocalActions.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTaskTools.h"
+#include "Qiro/Talk/TalkOwnerRequest.h"
 #include "Qiro/Talk/TalkToolPermissions.h"
 #include "Qiro/Talk/TalkTools+Step.h"
 #include "QiroCore/Assistant/EqualNames.h"
@@ -17,7 +18,6 @@
 #include "QiroCore/Assistant/TalkFreeTime.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Assistant/TalkLocalIntents.h"
-#include "QiroCore/Assistant/TalkOwnerTasks.h"
 #include "QiroCore/Assistant/TalkPayloads.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
 #include "QiroCore/Assistant/TalkResolution.h"
@@ -189,6 +189,10 @@ void TalkTools::run(TalkIntent intent, const QString& request, bool confirmed,
     step.sink = sink;
     step.taskID = taskID;
     step.proposal = proposal;
+    step.source = intent.origin == TalkIntent::Origin::runOutcome ? OwnerRequestVerdict::Source::runOutcome
+                                                                  : OwnerRequestVerdict::Source::turn;
+    if (!confirmed && !picked)
+        step.owner = readOwnerRequest(m_model, request, taskID, context(taskID));
     step.storeBefore = m_model.store().snapshot();
     step.viewsBefore = TalkToolUndo::currentViewState(m_model);
     step.zoneBefore = TalkToolUndo::currentZone(m_model.store());
@@ -284,16 +288,6 @@ QList<QUuid> sectionTreeIDs(const QUuid& sectionID, const Store& store) {
 bool TalkTools::plan(TalkIntent& intent, Step& step) {
     const TalkToolContext ctx = context(step.taskID);
     const Store& store = m_model.store();
-    const TalkToolPermissions::Source source = intent.origin == TalkIntent::Origin::runOutcome
-                                                   ? TalkToolPermissions::Source::runOutcome
-                                                   : TalkToolPermissions::Source::turn;
-    // What the owner's words point at without naming a title.
-    TalkOwnerTasks::Pointed pointed;
-    pointed.lastResultIDs = ctx.lastResultIDs;
-    pointed.openTask = ctx.openTask;
-    pointed.chatTask = step.taskID;
-    if (step.taskID)
-        pointed.chatReferences = ctx.taskChatReferences.value(*step.taskID);
     QList<QUuid> affected;
     QSet<QUuid> affectedSeen;
     QList<TalkEntityRow> preview;
@@ -301,24 +295,40 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
     bool held = false;
     bool destructive = false;
     // A title the owner named that several tasks share, in a one-operation step.
-    std::optional<TalkOwnerTasks::Verdict> whichTask;
+    std::optional<QList<QUuid>> whichTask;
+    // What the owner's request says of one operation, on the tasks it would change.
+    const auto judge = [&](const TalkOperation& operation, const QList<QUuid>& ids) {
+        if (step.picked)
+            return;
+        const OwnerRequestVerdict::Verdict verdict =
+            OwnerRequestVerdict::judge(operation, ids, step.owner, store, step.source);
+        switch (verdict.kind) {
+        case OwnerRequestVerdict::Verdict::Kind::applies:
+            break;
+        case OwnerRequestVerdict::Verdict::Kind::whichTask:
+            if (!step.taskID && intent.operations.size() == 1)
+                whichTask = verdict.candidates;
+            else
+                held = true;
+            break;
+        case OwnerRequestVerdict::Verdict::Kind::asks:
+            // A proposal asks its own question in the apply pass.
+            held = held || !isProposal(operation.action);
+            break;
+        case OwnerRequestVerdict::Verdict::Kind::refused:
+            talkToolFailure(TalkToolPermissions::askExplicitlyText());
+        }
+    };
     try {
         for (int index = 0; index < intent.operations.size(); ++index) {
             const TalkOperation operation = normalised(intent.operations[index], step);
             intent.operations[index] = operation;
             const Action action = operation.action;
-            if (!step.picked) {
-                switch (TalkToolPermissions::permission(action, step.request, source)) {
-                case TalkToolPermissions::Permission::granted:
-                    break;
-                case TalkToolPermissions::Permission::heldForYes:
-                    // A proposal asks its own question in the apply pass.
-                    held = held || !isProposal(action);
-                    break;
-                case TalkToolPermissions::Permission::refused:
-                    talkToolFailure(TalkToolPermissions::askExplicitlyText());
-                }
-            }
+            // A sentence that asks for no change permits none, whatever the tasks.
+            if (!step.picked &&
+                OwnerRequestVerdict::judge(operation, {}, step.owner, store, step.source).kind ==
+                    OwnerRequestVerdict::Verdict::Kind::refused)
+                talkToolFailure(TalkToolPermissions::askExplicitlyText());
             destructive = destructive || TalkPreviews::isDestructive(operation);
             const bool taskSet = isTaskSetAction(action);
             QList<QUuid> ids;
@@ -377,8 +387,13 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
                                     !TalkResolution::asksForAll(step.request) &&
                                     (operation.scope != TalkOperation::Scope::last ||
                                      !TalkResolution::refersToThem(step.request));
+            // Several tasks and no word for all of them: the apply pass asks which.
             if (unrecorded)
                 continue;
+            TalkOperation judged = operation;
+            if (!ids.isEmpty())
+                judged.ids = ids;
+            judge(judged, ids);
             if (action != Action::taskSubtask && action != Action::taskDuplicate) {
                 for (const QUuid& id : ids) {
                     if (TalkPreviews::firstOccurrence(id, affectedSeen))
@@ -388,17 +403,6 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
             recorded += ids;
             if (!ids.isEmpty())
                 intent.operations[index].ids = ids;
-            // The model's choice of tasks is data: the tasks must be the ones the
-            // owner's words point at, else the owner picks or says yes first.
-            if (taskSet && !step.picked && !ids.isEmpty()) {
-                const TalkOwnerTasks::Verdict verdict =
-                    TalkOwnerTasks::check(ids, step.request, action, pointed, store);
-                const bool canAsk = !step.taskID && intent.operations.size() == 1;
-                if (verdict.kind == TalkOwnerTasks::Verdict::Kind::whichTask && canAsk)
-                    whichTask = verdict;
-                else if (verdict.kind != TalkOwnerTasks::Verdict::Kind::fits)
-                    held = true;
-            }
         }
     } catch (...) {
         step.reply.text = failureText(std::current_exception(), QString::fromUtf16(kSetChanged));
@@ -412,18 +416,19 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
         TalkOperation only = intent.operations.first();
         only.ids.reset();
         only.scope = TalkOperation::Scope::named;
-        only.target = whichTask->title;
+        if (const std::optional<TaskItem> first = store.task(whichTask->first()))
+            only.target = first->content();
         TalkIntent one = intent;
         one.operations = {only};
         one.selection = TalkIntent::Selection::all;
         one.index = 0;
-        const TalkPending pick = TalkChoice::makePick(one, whichTask->candidates, store);
+        const TalkPending pick = TalkChoice::makePick(one, *whichTask, store);
         storePending(pick, step.taskID);
         step.reply.text = TalkChoice::questionText();
         step.reply.resultKind = QStringLiteral("choice");
-        step.reply.tasks = whichTask->candidates;
+        step.reply.tasks = *whichTask;
         step.reply.pick = pick.id;
-        setLastResult(whichTask->candidates);
+        setLastResult(*whichTask);
         deliver(step.reply, step.sink);
         return false;
     }
@@ -462,7 +467,7 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
                 clauses.append(TalkStepQuestion::changeClause(operation));
             }
             if (held)
-                questions.append(TalkStepQuestion::proposedClause(operation, rows, store));
+                questions.append(TalkStepQuestion::proposedClause(operation, rows, store, &step.owner));
         }
     } catch (...) {
         step.reply.text = failureText(std::current_exception(), QString::fromUtf16(kSetChanged));

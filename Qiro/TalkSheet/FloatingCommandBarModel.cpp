@@ -73,7 +73,7 @@ void FloatingCommandBarModel::setAppModel(AppModel* model) {
         connect(m_model, &AppModel::capturePanelPresentedChanged, this, changed);
         TalkState* talk = m_model->talk();
         for (auto signal : {&TalkState::expandedChanged, &TalkState::readingChanged, &TalkState::failureChanged,
-                            &TalkState::failureOfferChanged, &TalkState::archiveChanged})
+                            &TalkState::failureOfferChanged, &TalkState::failedWordsChanged, &TalkState::archiveChanged})
             connect(talk, signal, this, changed);
         watchPalette();
     }
@@ -156,6 +156,10 @@ bool FloatingCommandBarModel::showsFailure() const {
     return m_model && !isSlashPane() && m_model->talk()->failure().has_value();
 }
 
+bool FloatingCommandBarModel::holdsRefusedWords() const {
+    return showsFailure() && !text().isEmpty() && text() == m_model->talk()->failedWords();
+}
+
 bool FloatingCommandBarModel::showsTopArea() const {
     return showsSheet() || startsWithSlash() || showsFailure();
 }
@@ -211,7 +215,12 @@ void FloatingCommandBarModel::submit() {
     TalkState& talk = *m_model->talk();
     const QString words = p->text();
     if (p->isSettingsCommand()) {
-        m_model->activateSettingsCard(p->settingsSelection());
+        // Return acts only on a card shown highlighted; with none, it
+        // highlights the first, so the next Return is the owner's own press.
+        if (p->settingsSelection() < 0)
+            p->setSettingsSelection(0);
+        else
+            m_model->activateSettingsCard(p->settingsSelection());
     } else if (words == kCommandsWord) {
         return;
     } else if (words.startsWith(u'/')) {

@@ -40,6 +40,9 @@ class FloatingCommandBarModel : public QObject {
     Q_PROPERTY(bool startsWithSlash READ startsWithSlash NOTIFY stateChanged)
     Q_PROPERTY(bool showsSheet READ showsSheet NOTIFY stateChanged)
     Q_PROPERTY(bool showsFailure READ showsFailure NOTIFY stateChanged)
+    // The box still holds the words Kiv could not take: the field selects them
+    // when it takes the keyboard, so typing replaces them.
+    Q_PROPERTY(bool holdsRefusedWords READ holdsRefusedWords NOTIFY stateChanged)
     // Something shows above the input row (and the hairline under it).
     Q_PROPERTY(bool showsTopArea READ showsTopArea NOTIFY stateChanged)
     // The send button (words that are not a slash text), else the "Esc" hint.
@@ -83,6 +86,7 @@ public:
     bool startsWithSlash() const;
     bool showsSheet() const;
     bool showsFailure() const;
+    bool holdsRefusedWords() const;
     bool showsTopArea() const;
     bool showsSend() const;
     bool sendEnabled() const;

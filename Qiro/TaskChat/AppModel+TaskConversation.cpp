@@ -15,6 +15,7 @@
 #include "Qiro/TaskChat/TaskConversation.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Plural.h"
 
 namespace qiro {
 
@@ -179,7 +180,7 @@ QString workingStatusLine(const AppModel& model, const TaskItem& task, Instant n
     if (run && run->mode == DirectRun::Mode::openRouter && run->state == DirectRun::State::working) {
         parts << QStringLiteral("Looking it up");
         if (const std::int64_t searches = run->searches.value_or(0); searches >= 1)
-            parts << QString::number(searches) + (searches == 1 ? QStringLiteral(" search") : QStringLiteral(" searches"));
+            parts << plural::counted(searches, u"search", u"searches");
     } else {
         parts << model.lookedLine(task.id()).value_or(QStringLiteral("Working"));
     }
@@ -210,8 +211,7 @@ std::optional<QString> spendDetailLine(const AppModel& model, const TaskItem& ta
         return std::nullopt;
     QString line;
     if (run->searches)
-        line = QString::number(*run->searches) +
-               (*run->searches == 1 ? QStringLiteral(" search") : QStringLiteral(" searches")) + QStringLiteral(" · ");
+        line = plural::counted(*run->searches, u"search", u"searches") + QStringLiteral(" · ");
     if (run->heldMicros && *run->heldMicros > 0)
         line += spendAmountText(*run->spentMicros) + QStringLiteral(" spent · ") + spendAmountText(*run->heldMicros) +
                 QStringLiteral(" set aside in case the last try is billed");

@@ -4,6 +4,7 @@
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkReplies.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro::TaskChatReplies {
@@ -92,10 +93,8 @@ std::optional<QString> quickAnswer(const QString& text, const QUuid& taskID, con
     if (open.isEmpty())
         return total == 1 ? QStringLiteral("Nothing. Its one subtask is done.")
                           : QStringLiteral("Nothing. All %1 subtasks are done.").arg(total);
-    QString answer = QStringLiteral("%1 of %2 subtask%3 left: ")
-                         .arg(open.size())
-                         .arg(total)
-                         .arg(total == 1 ? QString() : QStringLiteral("s"));
+    QString answer = QString::number(open.size()) + QStringLiteral(" of ") +
+                     plural::counted(total, u"subtask", u"subtasks") + QStringLiteral(" left: ");
     answer += open.mid(0, 5).join(QStringLiteral(", "));
     if (open.size() > 5)
         answer += QStringLiteral(", \u2026");

@@ -4,6 +4,7 @@
 #include "QiroCore/ModelClients/LocalModel.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Plural.h"
 
 #include <QLocale>
 
@@ -27,7 +28,7 @@ std::optional<QString> searchText(const ContextReceipt& receipt) {
     if (!receipt.searches || *receipt.searches < 1)
         return std::nullopt;
     const qint64 n = *receipt.searches;
-    return QStringLiteral("Public web search \u00B7 %1 search%2").arg(n).arg(n == 1 ? QString() : QStringLiteral("es"));
+    return QStringLiteral("Public web search \u00B7 ") + plural::counted(n, u"search", u"searches");
 }
 
 std::optional<QString> readFirstText(const ContextReceipt::Layer& layer) {

@@ -157,9 +157,42 @@ QString wholeWordPattern(const QString& phrase) {
     return QStringLiteral("(?<![\\p{L}\\p{N}_])") + escapedPattern(phrase) + QStringLiteral("(?![\\p{L}\\p{N}_])");
 }
 
+namespace {
+
+bool isWordChar(char32_t c) {
+    return QChar::isLetter(c) || QChar::isNumber(c) || c == u'_';
+}
+
+char32_t codePointBefore(QStringView text, qsizetype at) {
+    if (at <= 0) return 0;
+    const QChar low = text[at - 1];
+    if (low.isLowSurrogate() && at >= 2 && text[at - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[at - 2], low);
+    return low.unicode();
+}
+
+char32_t codePointAt(QStringView text, qsizetype at) {
+    if (at >= text.size()) return 0;
+    const QChar high = text[at];
+    if (high.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(high, text[at + 1]);
+    return high.unicode();
+}
+
+}  // namespace
+
+bool holdsWholeWord(QStringView text, QStringView word) {
+    if (word.isEmpty()) return false;
+    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
+        if (!isWordChar(codePointBefore(text, at)) && !isWordChar(codePointAt(text, at + word.size())))
+            return true;
+    }
+    return false;
+}
+
 bool containsWord(const QString& word, const QString& text) {
     if (word.isEmpty()) return false;
-    return regexFor(wholeWordPattern(word)).hasMatch(text);
+    return holdsWholeWord(text.toCaseFolded(), word.toCaseFolded());
 }
 
 }  // namespace qiro::SystemWords

@@ -52,7 +52,11 @@ QStringList wordList(const QString& text);
 QStringList captures(const QString& pattern, const QString& text);
 // Whether the text holds the word as a whole word, case-insensitively: not
 // preceded or followed by a letter, a number or "_". False for an empty word.
+// Both sides case-folded and compared directly; no pattern is built.
 bool containsWord(const QString& word, const QString& text);
+// Whether `text` holds `word` exactly, with no letter, number or "_" just
+// before or after it. No case is ignored: fold both sides first.
+bool holdsWholeWord(QStringView text, QStringView word);
 // The whole-word pattern of a literal phrase:
 // "(?<![\p{L}\p{N}_])" + the phrase escaped + "(?![\p{L}\p{N}_])".
 QString wholeWordPattern(const QString& phrase);

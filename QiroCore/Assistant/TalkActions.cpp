@@ -3,6 +3,7 @@
 #include "QiroCore/Assistant/TalkMatch.h"
 #include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkReplyText.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Store/Store.h"
@@ -41,8 +42,7 @@ QString localChangeText(IA action, qsizetype count) {
     case IA::start: verb = QStringLiteral("Started"); break;
     default: return {};
     }
-    return verb + u' ' + QString::number(count) + QStringLiteral(" task") + (count == 1 ? QString() : QStringLiteral("s")) +
-           u'.';
+    return verb + u' ' + plural::counted(count, u"task", u"tasks") + u'.';
 }
 
 const QString& startedLocallyText() {

@@ -24,26 +24,29 @@ void put(std::string& out, const std::string& text) {
     out += text;
 }
 
-void writeHex(std::string& out, std::uint64_t value, int digits) {
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        out += kHex[(value >> shift) & 0xF];
-}
-
-// Upper case, no braces: the text of uuidToJson.
+// Upper case, no braces: the text of uuidToJson, quoted. Made in place and
+// appended once: a long transcript writes tens of thousands of ids.
 void writeUuid(std::string& out, const QUuid& id) {
-    out += '"';
-    writeHex(out, id.data1, 8);
-    out += '-';
-    writeHex(out, id.data2, 4);
-    out += '-';
-    writeHex(out, id.data3, 4);
-    out += '-';
-    writeHex(out, id.data4[0], 2);
-    writeHex(out, id.data4[1], 2);
-    out += '-';
+    char text[38];
+    char* p = text;
+    const auto hex = [&p](std::uint64_t value, int digits) {
+        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+            *p++ = kHex[(value >> shift) & 0xF];
+    };
+    *p++ = '"';
+    hex(id.data1, 8);
+    *p++ = '-';
+    hex(id.data2, 4);
+    *p++ = '-';
+    hex(id.data3, 4);
+    *p++ = '-';
+    hex(id.data4[0], 2);
+    hex(id.data4[1], 2);
+    *p++ = '-';
     for (int i = 2; i < 8; ++i)
-        writeHex(out, id.data4[i], 2);
-    out += '"';
+        hex(id.data4[i], 2);
+    *p++ = '"';
+    out.append(text, sizeof text);
 }
 
 void writeUuids(std::string& out, const QList<QUuid>& ids) {
@@ -536,19 +539,20 @@ private:
             wrongType(m_index, key, "a Boolean");
         return *value;
     }
-    QUuid uuidText(const std::string& path) {
+    // The key's path is made only for an error: ids are most of a transcript.
+    QUuid uuidText(const std::string& key) {
         if (m_in.peek() != '"')
-            throw JsonError(path, "expected a UUID string");
+            throw JsonError(keyPath(m_index, key), "expected a UUID string");
         m_in.string(m_buffer);
         const QUuid id = parseUuid(std::string_view(m_buffer));
         if (id.isNull() && m_buffer != "00000000-0000-0000-0000-000000000000")
-            throw JsonError(path, "not a UUID: \"" + m_buffer.substr(0, 40) + "\"");
+            throw JsonError(keyPath(m_index, key), "not a UUID: \"" + m_buffer.substr(0, 40) + "\"");
         return id;
     }
     QUuid uuid(const std::string& key) {
         if (m_in.peek() != '"')
             wrongType(m_index, key, "a UUID string");
-        return uuidText(keyPath(m_index, key));
+        return uuidText(key);
     }
     QList<QUuid> uuids(const std::string& key) {
         if (m_in.peek() != '[')
@@ -561,7 +565,7 @@ private:
             if (m_in.peek() != '"')
                 throw JsonError(keyPath(m_index, key) + "[" + std::to_string(out.size()) + "]",
                                 "expected a UUID string");
-            out.append(uuidText(keyPath(m_index, key)));
+            out.append(uuidText(key));
         } while (m_in.more(']'));
         return out;
     }

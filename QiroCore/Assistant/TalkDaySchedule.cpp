@@ -2,6 +2,7 @@
 
 #include "QiroCore/Assistant/TalkFreeTime.h"
 #include "QiroCore/Assistant/TalkReplyText.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Rules/DayScheduling.h"
@@ -138,10 +139,9 @@ Plan plan(const Request& request, const TalkToolContext& context, const QList<Ca
             last = std::max(last, block.span.end);
         }
         const qsizetype n = placed.blocks.size();
-        message = QStringLiteral("Placed %1 task%2 from %3 to %4.")
-                      .arg(n)
-                      .arg(n == 1 ? QString() : QStringLiteral("s"))
-                      .arg(plannerTimeText(first, dayStart, calendar), plannerTimeText(last, dayStart, calendar));
+        message = QStringLiteral("Placed %1 from %2 to %3.")
+                      .arg(plural::counted(n, u"task", u"tasks"), plannerTimeText(first, dayStart, calendar),
+                           plannerTimeText(last, dayStart, calendar));
     }
     if (!placed.unplaced.isEmpty()) {
         QStringList titles;

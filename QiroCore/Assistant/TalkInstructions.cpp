@@ -3,6 +3,7 @@
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Persistence/StoreStorage.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 
@@ -111,8 +112,11 @@ QString voiceFileFor(const QString& viewPreferencesFile) {
 void writeDefaultVoicePreferences(const QString& file) {
     TestDataIsolation::require(file);
     const QString folder = QFileInfo(file).absolutePath();
-    if (!QDir().mkpath(folder))
+    try {
+        StoreFolderAccess::createPrivateFolder(folder);
+    } catch (const std::exception&) {
         throw Error(fileProblem(file, QStringLiteral("The folder couldn't be created.")), folder);
+    }
     StoreStorage::writeAtomically(defaultVoiceText().toUtf8(), file);
 }
 

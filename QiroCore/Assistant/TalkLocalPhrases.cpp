@@ -1,7 +1,10 @@
 #include "QiroCore/Assistant/TalkLocalPhrases.h"
 
 #include "QiroCore/Assistant/EqualNames.h"
+#include "QiroCore/Assistant/OwnerNames.h"
+#include "QiroCore/Assistant/OwnerWords.h"
 #include "QiroCore/Assistant/TalkMatch.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Store/Store.h"
 
@@ -149,32 +152,80 @@ bool isAddEditPhrase(const QString& words, const Store& store) {
         return false;
     if (addReference.hasMatch(phrase))
         return true;
-    const Snapshot snapshot = store.snapshot();
-    bool projectNamed = false;
-    for (const Project& project : store.activeProjects()) {
-        if (isShownProject(project) && TalkMatch::containsWord(project.name, words)) {
-            projectNamed = true;
-            break;
-        }
+    // Names are looked up among the words' own phrases, folded on both sides:
+    // no pattern per name, and one length test per task.
+    const OwnerWords::Line line = OwnerWords::tokenize(words);
+    const OwnerRequestContext context(store);
+    const OwnerNames::Finder names(line, context);
+    return names.holdsProjectName() && names.holdsTaskTitle();
+}
+
+std::optional<AddedTask> addedTask(const QString& phrase, const Store& store) {
+    const OwnerWords::Line line = OwnerWords::tokenize(phrase);
+    const OwnerRequestContext context(store);
+    const OwnerNames::Finder names(line, context);
+    const QList<OwnerWords::Token>& tokens = line.tokens;
+    qsizetype end = tokens.size();
+    // "… to the Home project", "… to my Home list"
+    if (end > 0 && tokens[end - 1].isAnyOf({"project", "list"}) && !names.covering(end - 1))
+        --end;
+    const OwnerNames::Mention* project = end > 0 ? names.covering(end - 1) : nullptr;
+    if (!project || project->last != end || project->projects.size() != 1)
+        return std::nullopt;
+    qsizetype link = project->first - 1;
+    if (link >= 0 && tokens[link].isAnyOf({"the", "my"}))
+        --link;
+    if (link < 1 || !tokens[link].isAnyOf({"to", "in", "into", "under", "on"}) || names.covering(link))
+        return std::nullopt;
+    const QString title = line.typedSpan(0, link).trimmed();
+    if (title.isEmpty())
+        return std::nullopt;
+    const OwnerNames::Mention* whole = names.covering(0);
+    const bool titleIsTask = whole && whole->first == 0 && whole->last == link && !whole->tasks.isEmpty();
+    return AddedTask{title, project->projects.front(), titleIsTask};
+}
+
+std::optional<TalkIntent> startOnIntent(const QString& words, const Store& store) {
+    const QString trimmed = words.trimmed();
+    if (!trimmed.toLower().startsWith(QLatin1String("start on ")))
+        return std::nullopt;
+    const QString name = trimmed.mid(9);
+    std::optional<QString> found;
+    for (const TaskItem& task : store.snapshot().tasks) {
+        if (task.isCompleted() || store.isProjectArchived(task.projectID()))
+            continue;
+        if (!text::localizedEqualIgnoringCase(task.content(), name))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = task.content();
     }
-    if (!projectNamed)
-        return false;
-    for (const TaskItem& task : snapshot.tasks) {
-        if (!store.isProjectArchived(task.projectID()) && TalkMatch::containsWord(task.content(), words))
-            return true;
-    }
-    return false;
+    if (!found)
+        return std::nullopt;
+    TalkIntent intent;
+    intent.kind = TalkIntent::Kind::tools;
+    intent.operations = {TalkOperation(Action::agentStart, TalkOperation::Scope::named, *found, QString())};
+    return intent;
 }
 
 std::optional<TalkIntent> localPhraseIntent(const QString& words, const Store& store,
                                             const QStringList& savedFilterNames) {
     const QString phrase = trimPhrase(words);
     if (const std::optional<QString> title = stripLeadingPhrase(addPrefixes(), phrase)) {
-        if (isAddEditPhrase(words, store))
+        TalkOperation create(Action::taskCreate, TalkOperation::Scope::last, QString(), *title);
+        // "add milk to Home": milk, in the project Home, unless milk is a task
+        // already (then the words may mean moving it: a model's to read).
+        const std::optional<AddedTask> added = addedTask(*title, store);
+        const bool newTitle = added && !added->titleIsTask;
+        if (newTitle) {
+            create.value = added->title;
+            create.project = added->project;
+        } else if (isAddEditPhrase(words, store)) {
             return std::nullopt;
+        }
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::tools;
-        intent.operations = {TalkOperation(Action::taskCreate, TalkOperation::Scope::last, QString(), *title)};
+        intent.operations = {create};
         return intent;
     }
     if (const std::optional<QString> rest = stripLeadingPhrase(searchPrefixes(), phrase)) {

@@ -32,6 +32,19 @@ std::optional<QString> stripLeadingPhrase(const QStringList& prefixes, const QSt
 bool leadingWordMatches(const QString& text, const QStringList& words);
 // An add phrase that edits existing tasks rather than creating one.
 bool isAddEditPhrase(const QString& words, const Store& store);
+// A new task's words that end by naming one live project ("milk to Home",
+// "milk in the Home project"): the title before them and that project.
+struct AddedTask {
+    QString title;
+    QString project;           // as stored
+    bool titleIsTask = false;  // the title is a live task's whole title already
+};
+std::optional<AddedTask> addedTask(const QString& phrase, const Store& store);
+// "start on " and the title of exactly one open task outside archived
+// projects, compared by the owner's language with letter case ignored: an
+// intent to hand that task to Kiv, named by its own title. The name is what
+// follows those nine characters of the trimmed words, as typed.
+std::optional<TalkIntent> startOnIntent(const QString& words, const Store& store);
 // The intent of an add, search or open phrase; none otherwise.
 // `savedFilterNames`: the built-in filter and the owner's, in order.
 std::optional<TalkIntent> localPhraseIntent(const QString& words, const Store& store,

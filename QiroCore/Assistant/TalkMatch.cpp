@@ -167,6 +167,21 @@ QString folded(const QString& text) {
     return out;
 }
 
+std::optional<qsizetype> foldedLength(QStringView text) {
+    const auto& table = latinFolds();
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            ++length;
+            continue;
+        }
+        if (u >= kTableEnd) return std::nullopt;
+        length += table[u].length;
+    }
+    return length;
+}
+
 const QSet<QString>& stopWords() {
     static const QSet<QString> words{
         QStringLiteral("a"),        QStringLiteral("an"),        QStringLiteral("the"),        QStringLiteral("about"),
@@ -180,9 +195,13 @@ const QSet<QString>& stopWords() {
     return words;
 }
 
+bool containsFoldedWord(QStringView foldedText, QStringView foldedPhrase) {
+    return SystemWords::holdsWholeWord(foldedText, foldedPhrase);
+}
+
 bool containsWord(const QString& phrase, const QString& text) {
     if (phrase.isEmpty()) return false;
-    return SystemWords::regexFor(SystemWords::wholeWordPattern(folded(phrase))).hasMatch(folded(text));
+    return containsFoldedWord(folded(text), folded(phrase));
 }
 
 QSet<QUuid> projectIDs(const QString& words, const QList<Project>& projects) {
@@ -281,16 +300,14 @@ QList<TaskItem> tasks(const QString& words, const QList<TaskItem>& candidates, c
     });
     if (count >= 2 && !exact.isEmpty()) return exact;
 
-    // Nothing below asks regexFor again while the reference is in use.
-    const Regex& phrase = SystemWords::regexFor(SystemWords::wholeWordPattern(folded(trimmed)));
-    // The folded phrase must stand in the folded title before the pattern is worth running.
+    // Folded on both sides and tested at word edges, with no pattern.
     const QString foldedPhrase = folded(trimmed);
     const QList<TaskItem> phrased = keep(candidates, [&](const TaskItem& t) {
-        // An ASCII title folds to its lower case, which the case-insensitive test covers.
+        // An ASCII title folds to its lower case; the case-insensitive search rules most titles out first.
         if (isAscii(t.content()))
-            return t.content().contains(foldedPhrase, Qt::CaseInsensitive) && phrase.hasMatch(t.content());
-        const QString title = folded(t.content());
-        return title.contains(foldedPhrase, Qt::CaseInsensitive) && phrase.hasMatch(title);
+            return t.content().contains(foldedPhrase, Qt::CaseInsensitive) &&
+                   containsFoldedWord(t.content().toLower(), foldedPhrase);
+        return containsFoldedWord(folded(t.content()), foldedPhrase);
     });
     if (count == 1 || !phrased.isEmpty()) return phrased;
 

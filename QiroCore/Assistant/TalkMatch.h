@@ -36,6 +36,10 @@ namespace TalkMatch {
 // text::fold (case, diacritics and widths ignored), by a table for Latin text.
 QString folded(const QString& text);
 
+// The length `folded` gives the text, without folding it; none when the text
+// holds a character past the Latin table (only folding can tell then).
+std::optional<qsizetype> foldedLength(QStringView text);
+
 // The 27 folded stop words.
 const QSet<QString>& stopWords();
 
@@ -44,6 +48,9 @@ const QSet<QString>& stopWords();
 // empty phrase: "call" is in "Call Mom" and "call, then email", not in "recall"
 // or "call_back"; "café" is in "CAFE opening hours".
 bool containsWord(const QString& phrase, const QString& text);
+// The same test on texts folded already, without a pattern: the phrase stands
+// in the text with no letter, number or "_" just before or after it.
+bool containsFoldedWord(QStringView foldedText, QStringView foldedPhrase);
 
 // The live projects (not archived, or the Inbox) whose name equals `words`, with
 // every live project below them; empty when none does. The words are not trimmed.

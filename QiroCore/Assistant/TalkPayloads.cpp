@@ -1,5 +1,8 @@
 #include "QiroCore/Assistant/TalkPayloads.h"
 
+#include "QiroCore/Assistant/OwnerNames.h"
+#include "QiroCore/Assistant/OwnerWords.h"
+
 #include "QiroCore/Assistant/EqualNames.h"
 #include "QiroCore/Assistant/SystemWords.h"
 #include "QiroCore/Assistant/TalkFieldText.h"
@@ -53,7 +56,6 @@ struct Facts {
     std::optional<std::int64_t> count;
     bool countConfirmed = false;
     bool creationAsked = false;
-    bool existingTaskNamed = false;
     bool dateWords = false;
     bool remindWords = false;
     bool labelWords = false;
@@ -108,7 +110,6 @@ Facts readFacts(const QList<TalkOperation>& proposed, const QList<TalkOperation>
     f.creationAsked =
         TalkPermissions::startsWithWord(politeFree, {QStringLiteral("add"), QStringLiteral("create")}) ||
         TalkNames::wholeMatchGroups(QStringLiteral("remind\\s+me\\s+to\\s+.+"), politeFree).has_value();
-    f.existingTaskNamed = mentionsExistingTask(request, store);
     const QuickAddResult parsed = store.quickAddParser().parse(request, {}, store.now());
     f.dateWords = parsed.due.has_value() || parsed.startDate.has_value() ||
                   foundIn(QStringLiteral("\\b(?:due|date|today|tomorrow|tonight|yesterday|next|every)\\b"), request);
@@ -313,7 +314,11 @@ bool ownerNamedPlace(const QString& name, const QString& request) {
 }
 
 bool mentionsExistingTask(const QString& request, const Store& store) {
-    return TalkQueries::holdsAnyTitle(TalkMatch::folded(request), store);
+    // The request's own phrases looked up among the titles: no title is
+    // folded unless a phrase has its length.
+    const OwnerWords::Line line = OwnerWords::tokenize(request);
+    const OwnerRequestContext context(store);
+    return OwnerNames::Finder(line, context).holdsTaskTitle();
 }
 
 TalkIntent completePayload(const TalkIntent& proposed, const QString& request, const TalkToolContext& context) {
@@ -364,7 +369,7 @@ TalkIntent completePayload(const TalkIntent& proposed, const QString& request, c
                 QStringLiteral("duplicate"), QStringLiteral("copy"), QStringLiteral("clone"),
                 QStringLiteral("set"),       QStringLiteral("change"), QStringLiteral("move"),
                 QStringLiteral("make"),      QStringLiteral("delegate"), QStringLiteral("hand")};
-            if (facts.existingTaskNamed || TalkPermissions::startsWithWord(politeFree, changeVerbs))
+            if (TalkPermissions::startsWithWord(politeFree, changeVerbs) || mentionsExistingTask(request, store))
                 ask("That asks to change an existing task. No task was created; please specify the change.");
         }
         if (op.action == A::taskCreate)

@@ -5,6 +5,7 @@
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkReplyText.h"
 #include "QiroCore/Foundation/IcuText.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
@@ -107,9 +108,9 @@ QString taskListSummary(const QList<QUuid>& ids, const TalkToolContext& context)
     for (qsizetype i = 0; i < phrases.size(); ++i) {
         const QString c = spelledCount(counts[i]);
         if (phrases[i] == u"needs you")
-            parts.append(c + (counts[i] == 1 ? QStringLiteral(" needs you") : QStringLiteral(" need you")));
+            parts.append(c + u' ' + plural::form(counts[i], u"needs you", u"need you"));
         else
-            parts.append(c + (counts[i] == 1 ? QStringLiteral(" is ") : QStringLiteral(" are ")) + phrases[i]);
+            parts.append(c + u' ' + plural::form(counts[i], u"is", u"are") + u' ' + phrases[i]);
     }
     QString project;
     const QUuid projectID = tasks.front().projectID();
@@ -119,7 +120,7 @@ QString taskListSummary(const QList<QUuid>& ids, const TalkToolContext& context)
         if (const std::optional<Project> p = store.project(projectID))
             project = u' ' + p->name;
     return QStringLiteral("You have ") + spelledCount(tasks.size()) + project +
-           (tasks.size() == 1 ? QStringLiteral(" task") : QStringLiteral(" tasks")) + QStringLiteral(": ") +
+           u' ' + plural::form(tasks.size(), u"task", u"tasks") + QStringLiteral(": ") +
            text::formatList(parts) + u'.';
 }
 

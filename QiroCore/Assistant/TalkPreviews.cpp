@@ -4,6 +4,7 @@
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QHash>
@@ -131,14 +132,14 @@ std::optional<TalkEntityRow> changePreviewRow(const TalkOperation& op) {
                                  A::taskReminderDefault, A::agentAnswer,    A::agentEditResult};
     if (!changes.contains(op.action) && !AppCommandRegistry::rawValue(op.action).starts_with("settings"))
         return std::nullopt;
-    const QString n = QString::number(op.number);
+    const QString minutes = plural::counted(op.number, u"minute", u"minutes");
     QString detail;
     if (!op.value.isEmpty())
-        detail = op.action == A::taskPlace ? op.value + QStringLiteral(" \u00B7 ") + n + QStringLiteral(" minutes") : op.value;
+        detail = op.action == A::taskPlace ? op.value + QStringLiteral(" \u00B7 ") + minutes : op.value;
     else if (op.action == A::taskDuration || op.action == A::taskPlace)
-        detail = op.number == 0 ? QStringLiteral("Cleared") : n + QStringLiteral(" minutes");
+        detail = op.number == 0 ? QStringLiteral("Cleared") : minutes;
     else if (op.action == A::taskReminderAdd || op.action == A::settingsDefaultReminder)
-        detail = n + QStringLiteral(" minutes before");
+        detail = minutes + QStringLiteral(" before");
     else
         detail = QStringLiteral("Cleared");
     return TalkEntityRow::fresh(QStringLiteral("Change"), TalkReplies::actionLabel(op.action), detail);

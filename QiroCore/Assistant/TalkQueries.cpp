@@ -12,38 +12,10 @@ namespace {
 using Status = TalkIntent::Status;
 using Holder = TalkIntent::Holder;
 
-bool isWordChar(char32_t c) {
-    return QChar::isLetter(c) || QChar::isNumber(c) || c == u'_';
-}
-
-char32_t codePointBefore(QStringView text, qsizetype at) {
-    if (at <= 0)
-        return 0;
-    const QChar low = text[at - 1];
-    if (low.isLowSurrogate() && at >= 2 && text[at - 2].isHighSurrogate())
-        return QChar::surrogateToUcs4(text[at - 2], low);
-    return low.unicode();
-}
-
-char32_t codePointAt(QStringView text, qsizetype at) {
-    if (at >= text.size())
-        return 0;
-    const QChar high = text[at];
-    if (high.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(high, text[at + 1]);
-    return high.unicode();
-}
-
 }  // namespace
 
 bool containsWholePhrase(QStringView text, QStringView phrase) {
-    if (phrase.isEmpty())
-        return false;
-    for (qsizetype at = text.indexOf(phrase); at >= 0; at = text.indexOf(phrase, at + 1)) {
-        if (!isWordChar(codePointBefore(text, at)) && !isWordChar(codePointAt(text, at + phrase.size())))
-            return true;
-    }
-    return false;
+    return TalkMatch::containsFoldedWord(text, phrase);
 }
 
 namespace {
@@ -100,44 +72,6 @@ KeptTitles& keptTitles(const Store& store) {
 
 const QStringList& foldedTitles(const Store& store) {
     return keptTitles(store).titles;
-}
-
-bool holdsAnyTitle(QStringView foldedText, const Store& store) {
-    const KeptTitles& kept = keptTitles(store);
-    // Where a whole phrase may start (no word character before) and end (none after).
-    QList<qsizetype> starts;
-    QList<qsizetype> ends;
-    for (qsizetype at = 0; at <= foldedText.size(); ++at) {
-        if (at < foldedText.size() && !isWordChar(codePointBefore(foldedText, at)))
-            starts.append(at);
-        if (at > 0 && !isWordChar(codePointAt(foldedText, at)))
-            ends.append(at);
-    }
-    if (starts.size() * ends.size() > 4096) {
-        // A long text: every title tested in it.
-        for (const QString& title : kept.titles)
-            if (containsWholePhrase(foldedText, title))
-                return true;
-        return false;
-    }
-    // The titles as a set, made again only when a title came or went.
-    struct TitleSet {
-        quint64 version = 0;
-        bool made = false;
-        QSet<QString> titles;
-    };
-    thread_local TitleSet set;
-    if (!set.made || set.version != kept.version) {
-        set.titles = QSet<QString>(kept.titles.cbegin(), kept.titles.cend());
-        set.titles.remove(QString());
-        set.version = kept.version;
-        set.made = true;
-    }
-    for (const qsizetype start : std::as_const(starts))
-        for (const qsizetype end : std::as_const(ends))
-            if (end > start && set.titles.contains(foldedText.mid(start, end - start).toString()))
-                return true;
-    return false;
 }
 
 QList<TaskItem> matchingTasks(const TalkIntent& intent, const TalkToolContext& context) {

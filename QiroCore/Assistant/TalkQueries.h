@@ -45,10 +45,6 @@ bool containsWholePhrase(QStringView foldedText, QStringView foldedPhrase);
 // for the task list they were made from (holding it, so a change of the store
 // makes a new list and the next call folds again). Use the reference at once.
 const QStringList& foldedTitles(const Store& store);
-// Whether any task's folded title stands in the folded text as a whole phrase
-// (containsWholePhrase), looked up from the text's phrases instead of testing
-// every title.
-bool holdsAnyTitle(QStringView foldedText, const Store& store);
 
 // The task exists and its project is not archived.
 bool isLiveTask(const QUuid& id, const Store& store);

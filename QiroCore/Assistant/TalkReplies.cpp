@@ -1,5 +1,7 @@
 #include "QiroCore/Assistant/TalkReplies.h"
 
+#include "QiroCore/Assistant/TalkStepQuestion.h"
+
 #include "QiroCore/Assistant/TalkReplyText.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Foundation/Text.h"
@@ -455,9 +457,20 @@ QString confirmationQuestion(const TalkOperation& operation, const QList<QUuid>&
                                  : "Delete these " + number(tasks.size()) + " tasks?";
     case A::sectionArchive: return "Archive the section " + NAME + "?";
     case A::sectionDelete: return "Delete the section " + NAME + "?";
-    case A::sectionDeleteWithTasks: return "Delete the section " + NAME + " and its tasks?";
+    case A::sectionDeleteWithTasks: {
+        if (entities.isEmpty())
+            return "Delete the section " + NAME + " and its tasks?";
+        const qsizetype n = TalkStepQuestion::sectionTaskCount(entities.front().id, store);
+        return "Delete the section " + NAME + (n == 0 ? QStringLiteral("?") : " and its " + number(n) + (n == 1 ? " task?" : " tasks?"));
+    }
     case A::projectArchive: return "Archive the project " + NAME + "?";
-    case A::projectDelete: return "Delete the project " + NAME + " and its tasks?";
+    case A::projectDelete: {
+        // Counted when the project is known; its tasks go with it.
+        if (entities.isEmpty())
+            return "Delete the project " + NAME + " and its tasks?";
+        const qsizetype n = TalkStepQuestion::projectTaskCount(entities.front().id, store);
+        return "Delete the project " + NAME + (n == 0 ? QStringLiteral("?") : " and its " + number(n) + (n == 1 ? " task?" : " tasks?"));
+    }
     case A::filterDelete: return "Delete the filter " + NAME + "?";
     case A::labelDelete: return "Delete the label @" + NAME + " from all tasks?";
     case A::exportProject: return "Export " + NAME + "?";

@@ -1,8 +1,11 @@
 #include "QiroCore/Assistant/TalkStepQuestion.h"
 
 #include "QiroCore/Assistant/AppCommandRegistry.h"
+#include "QiroCore/Assistant/OwnerRequestVerdict.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
 #include "QiroCore/Assistant/TalkReplies.h"
+#include "QiroCore/Assistant/TalkResolution.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
@@ -15,7 +18,8 @@ namespace {
 using A = AppCommandRegistry::Action;
 
 QString counted(qsizetype n, const char* one) {
-    return QString::number(n) + u' ' + QLatin1String(one) + (n == 1 ? QString() : QStringLiteral("s"));
+    const QString single = QLatin1String(one);
+    return plural::counted(n, single, single + u's');
 }
 
 QString quoted(const QString& title) {
@@ -62,6 +66,14 @@ qsizetype openCount(const QSet<QUuid>& ids, const Store& store) {
 }
 
 }  // namespace
+
+qsizetype projectTaskCount(const QUuid& projectID, const Store& store) {
+    return projectTreeTasks(projectID, store).size();
+}
+
+qsizetype sectionTaskCount(const QUuid& sectionID, const Store& store) {
+    return sectionTasks(sectionID, store).size();
+}
 
 QString destructiveClause(const TalkOperation& operation, const QList<TalkEntityRow>& rows, const Store& store) {
     const QString name = rows.isEmpty() ? operation.target.trimmed() : rows.front().title;
@@ -137,6 +149,23 @@ QString changeClause(const TalkOperation& operation) {
     case A::sectionCreate: return QStringLiteral("add the section ") + value;
     case A::labelCreate: return QStringLiteral("add the label @") + value;
     case A::filterCreate: return QStringLiteral("add the filter ") + (value.isEmpty() ? name : value);
+    case A::projectColor: return QStringLiteral("colour the ") + entity("project") + u' ' + value.toLower();
+    case A::projectFavorite:
+    case A::filterFavorite: {
+        const std::optional<bool> on = TalkResolution::onOffValue(value);
+        const char* kind = operation.action == A::projectFavorite ? "project" : "filter";
+        return on.value_or(true) ? QStringLiteral("add the ") + entity(kind) + QStringLiteral(" to favorites")
+                                 : QStringLiteral("take the ") + entity(kind) + QStringLiteral(" out of favorites");
+    }
+    case A::projectMove:
+        return operation.destination.trimmed().isEmpty()
+                   ? QStringLiteral("move the ") + entity("project") + QStringLiteral(" to the top level")
+                   : QStringLiteral("move the ") + entity("project") + QStringLiteral(" into ") + operation.destination.trimmed();
+    case A::projectRestore: return QStringLiteral("restore the ") + entity("project");
+    case A::projectDuplicate: return QStringLiteral("copy the ") + entity("project");
+    case A::sectionRestore: return QStringLiteral("restore the ") + entity("section");
+    case A::sectionMove:
+        return QStringLiteral("move the ") + entity("section") + QStringLiteral(" to ") + operation.destination.trimmed();
     default: break;
     }
     if (raw.starts_with("project"))
@@ -156,14 +185,62 @@ QString changeClause(const TalkOperation& operation) {
 
 namespace {
 
-// Up to three titles as a list, else the count.
-QString tasksPhrase(const QList<QUuid>& ids, const Store& store) {
-    QStringList titles;
+QString projectName(const TaskItem& task, const Store& store) {
+    const std::optional<Project> project = store.project(task.projectID());
+    return project ? project->name : QStringLiteral("Inbox");
+}
+
+QString cut(const QString& text, qsizetype most) {
+    const QString trimmed = text.simplified();
+    return trimmed.size() <= most ? trimmed : trimmed.left(most - 1).trimmed() + QChar(0x2026);
+}
+
+// The owner's words beside a task whose title differs from them, or nothing.
+QString ownerNote(const TaskItem& task, const TalkOperation& operation, const OwnerRequest* request, const Store& store) {
+    if (!request)
+        return QString();
+    const std::optional<QString> said = OwnerRequestVerdict::ownerWordsFor(operation, task.id(), *request, store);
+    if (!said)
+        return QString();
+    if (OwnerRequestVerdict::looksAlike(task.content(), *said))
+        return QStringLiteral(" (its title only looks like ") + quoted(*said) + u')';
+    return QStringLiteral(" (you wrote ") + quoted(cut(*said, 60)) + u')';
+}
+
+// Up to three titles as a list with their projects (and the owner's words
+// beside a title that differs from them), else the count and the projects.
+QString tasksPhrase(const QList<QUuid>& ids, const Store& store, const TalkOperation& operation = {},
+                    const OwnerRequest* request = nullptr) {
+    QList<TaskItem> tasks;
     for (const QUuid& id : ids)
         if (const std::optional<TaskItem> t = store.task(id))
-            titles.append(quoted(t->content()));
-    if (titles.isEmpty() || titles.size() > 3)
-        return counted(ids.size(), "task");
+            tasks.append(*t);
+    QStringList projects;
+    for (const TaskItem& t : tasks)
+        if (const QString name = projectName(t, store); !projects.contains(name))
+            projects.append(name);
+    if (tasks.isEmpty() || tasks.size() > 3 || tasks.size() != ids.size()) {
+        QString phrase = counted(ids.size(), "task");
+        if (projects.size() == 1)
+            phrase += QStringLiteral(" in ") + projects.front();
+        else if (projects.size() > 1)
+            phrase += QStringLiteral(" in ") + counted(projects.size(), "project");
+        return phrase;
+    }
+    QStringList notes;
+    bool noted = false;
+    for (const TaskItem& t : tasks) {
+        notes.append(ownerNote(t, operation, request, store));
+        noted = noted || !notes.last().isEmpty();
+    }
+    QStringList titles;
+    if (projects.size() == 1 && !noted) {
+        for (const TaskItem& t : tasks)
+            titles.append(quoted(t.content()));
+        return text::formatList(titles) + QStringLiteral(" in ") + projects.front();
+    }
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        titles.append(quoted(tasks[i].content()) + QStringLiteral(" in ") + projectName(tasks[i], store) + notes[i]);
     return text::formatList(titles);
 }
 
@@ -175,11 +252,12 @@ QString onOff(const TalkOperation& operation) {
 
 }  // namespace
 
-QString proposedClause(const TalkOperation& operation, const QList<TalkEntityRow>& rows, const Store& store) {
+QString proposedClause(const TalkOperation& operation, const QList<TalkEntityRow>& rows, const Store& store,
+                       const OwnerRequest* request) {
     if (TalkPreviews::isDestructive(operation))
         return destructiveClause(operation, rows, store);
     const QList<QUuid> ids = operation.ids.value_or(QList<QUuid>());
-    const QString tasks = tasksPhrase(ids, store);
+    const QString tasks = tasksPhrase(ids, store, operation, request);
     const QString value = operation.value.trimmed();
     const QString dest = operation.destination.trimmed();
     switch (operation.action) {
@@ -197,14 +275,36 @@ QString proposedClause(const TalkOperation& operation, const QList<TalkEntityRow
     case A::taskProject:
     case A::taskSection:
         return dest.isEmpty() ? QStringLiteral("move ") + tasks : QStringLiteral("move ") + tasks + QStringLiteral(" to ") + dest;
-    case A::taskComment: return QStringLiteral("add a comment to ") + tasks;
+    case A::taskComment:
+        return QStringLiteral("add the comment ") + quoted(cut(value, 80)) + QStringLiteral(" to ") + tasks;
     case A::taskSubtask: {
-        const qsizetype n = std::max<qsizetype>(1, operation.values.size() + (value.isEmpty() ? 0 : 1));
-        return QStringLiteral("add ") + (n == 1 ? QStringLiteral("a subtask") : counted(n, "subtask")) +
-               QStringLiteral(" to ") + tasks;
+        QStringList titles;
+        if (!value.isEmpty())
+            titles.append(quoted(cut(value, 60)));
+        for (const QString& v : operation.values)
+            if (!v.trimmed().isEmpty())
+                titles.append(quoted(cut(v, 60)));
+        if (titles.isEmpty())
+            return QStringLiteral("add a subtask to ") + tasks;
+        if (titles.size() > 3)
+            return QStringLiteral("add ") + counted(titles.size(), "subtask") + QStringLiteral(" to ") + tasks;
+        return QStringLiteral("add the ") + (titles.size() == 1 ? QStringLiteral("subtask ") : QStringLiteral("subtasks ")) +
+               text::formatList(titles) + QStringLiteral(" to ") + tasks;
     }
-    case A::taskLabelsAdd: return QStringLiteral("add labels to ") + tasks;
-    case A::taskLabelsRemove: return QStringLiteral("remove labels from ") + tasks;
+    case A::taskLabelsAdd:
+    case A::taskLabelsRemove: {
+        QStringList labels;
+        for (const QString& v : QStringList{value} + operation.values) {
+            QString bare = v.trimmed();
+            while (bare.startsWith(u'@'))
+                bare.remove(0, 1);
+            if (!bare.isEmpty())
+                labels.append(u'@' + bare);
+        }
+        const QString named = labels.isEmpty() ? QStringLiteral("labels") : text::formatList(labels);
+        return operation.action == A::taskLabelsAdd ? QStringLiteral("add ") + named + QStringLiteral(" to ") + tasks
+                                                    : QStringLiteral("remove ") + named + QStringLiteral(" from ") + tasks;
+    }
     case A::taskLabelsClear: return QStringLiteral("clear the labels on ") + tasks;
     case A::taskDuplicate: return QStringLiteral("copy ") + tasks;
     case A::agentStart: return QStringLiteral("hand ") + tasks + QStringLiteral(" to Kiv");
@@ -212,8 +312,27 @@ QString proposedClause(const TalkOperation& operation, const QList<TalkEntityRow
     case A::agentStop: return QStringLiteral("take ") + tasks + QStringLiteral(" back from Kiv");
     case A::agentAccept: return QStringLiteral("accept Kiv's result on ") + tasks;
     case A::agentAnswer:
-    case A::agentAnswerDefault: return QStringLiteral("send Kiv an answer on ") + tasks;
-    case A::agent_message: return QStringLiteral("send Kiv a message on ") + tasks;
+        return value.isEmpty() ? QStringLiteral("send Kiv an answer on ") + tasks
+                               : QStringLiteral("answer Kiv ") + quoted(cut(value, 80)) + QStringLiteral(" on ") + tasks;
+    case A::agentAnswerDefault: return QStringLiteral("give Kiv its suggested answer on ") + tasks;
+    case A::agent_message:
+        return value.isEmpty() ? QStringLiteral("send Kiv a message on ") + tasks
+                               : QStringLiteral("tell Kiv ") + quoted(cut(value, 80)) + QStringLiteral(" on ") + tasks;
+    case A::agentDismiss: return QStringLiteral("dismiss Kiv's result on ") + tasks;
+    case A::agentAddSuggestions: return QStringLiteral("add Kiv's suggested subtasks to ") + tasks;
+    case A::taskDuration:
+        return operation.number == 0 ? QStringLiteral("take ") + tasks + QStringLiteral(" off the calendar")
+                                     : QStringLiteral("give ") + tasks + u' ' + counted(operation.number, "minute");
+    case A::taskStartDate:
+        return value.isEmpty() ? QStringLiteral("take the start date off ") + tasks
+                               : QStringLiteral("start ") + tasks + QStringLiteral(" on ") + value;
+    case A::taskRecurrence:
+        return value.isEmpty() ? QStringLiteral("stop ") + tasks + QStringLiteral(" repeating")
+                               : QStringLiteral("repeat ") + tasks + u' ' + value;
+    case A::taskReminderAdd:
+        return QStringLiteral("remind you of ") + tasks +
+               (operation.number > 0 ? u' ' + counted(operation.number, "minute") + QStringLiteral(" before")
+                                     : (value.isEmpty() ? QString() : u' ' + value));
     case A::settingsOpenAtLogin: return QStringLiteral("turn open at login ") + onOff(operation);
     case A::settingsAppearance: return QStringLiteral("switch the appearance to ") + value;
     case A::settingsTimeZone: return QStringLiteral("move your time zone to ") + value;
@@ -224,7 +343,14 @@ QString proposedClause(const TalkOperation& operation, const QList<TalkEntityRow
         return QStringLiteral("set the text size to ") +
                (n >= 0 && n <= 3 ? QLatin1String(sizes[n]) : QLatin1String("another size"));
     }
-    case A::settingsDefaultReminder: return QStringLiteral("change the usual reminder");
+    case A::settingsDefaultReminder: {
+        const std::optional<bool> on = TalkResolution::onOffValue(value);
+        if (on && !*on)
+            return QStringLiteral("turn the usual reminder off");
+        return operation.number > 0 ? QStringLiteral("set the usual reminder to ") + counted(operation.number, "minute") +
+                                          QStringLiteral(" before")
+                                    : QStringLiteral("change the usual reminder");
+    }
     case A::settingsResetSubtasks: return QStringLiteral("turn subtask reset on repeat ") + onOff(operation);
     case A::dataImport: return QStringLiteral("open the import dialog");
     case A::dataExport: return QStringLiteral("open the export dialog");

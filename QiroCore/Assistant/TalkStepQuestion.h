@@ -7,6 +7,7 @@
 //
 // Reads the store on the main thread; changes nothing.
 
+#include "QiroCore/Assistant/OwnerRequest.h"
 #include "QiroCore/Assistant/TalkEntityRow.h"
 #include "QiroCore/Assistant/TalkOperation.h"
 
@@ -32,9 +33,18 @@ QString changeClause(const TalkOperation& operation);
 
 // What one operation would do, from its own values (never from the store's
 // current state, which the held change has not touched yet), as a clause in
-// lower case: "complete “Call Dad”", "rename “Call Dad” to “Done by Kiv”",
-// "turn open at login off". Destructive operations: destructiveClause.
-QString proposedClause(const TalkOperation& operation, const QList<TalkEntityRow>& rows, const Store& store);
+// lower case: "complete “Call Dad” in Inbox", "rename “Call Dad” in Home to
+// “Done by Kiv”", "turn open at login off". Tasks are named with their
+// project; with `request`, a title that differs from the owner's words for it
+// carries them ("“Саll Dad” in Inbox (its title only looks like “Call Dad”)").
+// Destructive operations: destructiveClause.
+QString proposedClause(const TalkOperation& operation, const QList<TalkEntityRow>& rows, const Store& store,
+                       const OwnerRequest* request = nullptr);
+
+// The tasks deleting a project (with its subprojects) or a section takes
+// with it, subtasks included.
+qsizetype projectTaskCount(const QUuid& projectID, const Store& store);
+qsizetype sectionTaskCount(const QUuid& sectionID, const Store& store);
 
 // "Apply this change to N task(s)" (left out when N is 0 and there are
 // clauses) joined with the clauses as a list, capitalised, with a question mark.

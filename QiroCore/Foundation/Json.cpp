@@ -155,14 +155,43 @@ Json dateToJson(Instant t) {
     return t.secondsSince2001;
 }
 
+namespace {
+
+// The value of one hexadecimal digit, or -1.
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
 QUuid parseUuid(std::string_view text) {
+    // Read in place: stores and transcripts hold many thousands of ids, and
+    // QUuid::fromString would check and convert every one of them again.
     if (text.size() != 36) return {};
-    for (std::size_t i = 0; i < 36; ++i) {
-        const char c = text[i];
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) return {};
+    std::uint8_t bytes[16];
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < 36;) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (text[i] != '-') return {};
+            ++i;
+            continue;
+        }
+        const int high = hexValue(text[i]);
+        const int low = hexValue(text[i + 1]);
+        if (high < 0 || low < 0) return {};
+        bytes[at++] = static_cast<std::uint8_t>(high << 4 | low);
+        i += 2;
     }
-    return QUuid::fromString(QLatin1String(text.data(), static_cast<qsizetype>(text.size())));
+    const auto word = [&](int from, int count) {
+        std::uint32_t value = 0;
+        for (int k = 0; k < count; ++k) value = value << 8 | bytes[from + k];
+        return value;
+    };
+    return QUuid(word(0, 4), static_cast<ushort>(word(4, 2)), static_cast<ushort>(word(6, 2)), bytes[8], bytes[9],
+                 bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
 }
 
 QUuid parseUuid(const QString& text) {

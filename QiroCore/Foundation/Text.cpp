@@ -91,6 +91,30 @@ icu::Collator* threadCollator() {
     return collator.get();
 }
 
+// The same collator without numeric ordering, for equality of names. The C
+// locale's collation (ICU's "en_US_POSIX") orders capitals apart from small
+// letters at the first level; there the root collation stands in.
+icu::Collator* threadNameCollator() {
+    thread_local std::unique_ptr<icu::Collator> collator;
+    thread_local int generation = -1;
+    const int now = g_localeGeneration.load();
+    if (!collator || generation != now) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale locale = currentLocale();
+        if (qstricmp(locale.getVariant(), "POSIX") == 0 || qstricmp(locale.getLanguage(), "c") == 0)
+            locale = icu::Locale::getRoot();
+        collator.reset(icu::Collator::createInstance(locale, status));
+        if (U_FAILURE(status) || !collator) {
+            status = U_ZERO_ERROR;
+            collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        }
+        if (collator)
+            collator->setStrength(icu::Collator::SECONDARY);
+        generation = now;
+    }
+    return collator.get();
+}
+
 }  // namespace
 
 QString fromUtf8(const char* data, qsizetype size) {
@@ -204,6 +228,16 @@ int localizedCompare(const QString& a, const QString& b) {
     const UCollationResult r = c->compare(alias(a), alias(b), status);
     if (U_FAILURE(status)) return QString::compare(a, b, Qt::CaseInsensitive);
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+bool localizedEqualIgnoringCase(const QString& a, const QString& b) {
+    if (a == b) return true;
+    icu::Collator* c = threadNameCollator();
+    if (!c) return a.compare(b, Qt::CaseInsensitive) == 0;
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = c->compare(alias(a), alias(b), status);
+    if (U_FAILURE(status)) return a.compare(b, Qt::CaseInsensitive) == 0;
+    return r == UCOL_EQUAL;
 }
 
 void setCollationLocale(const QString& localeName) {

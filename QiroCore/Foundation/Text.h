@@ -53,6 +53,11 @@ QString nfc(const QString& s);
 // like a Finder sort. Returns <0, 0, >0. Uses the collation locale below.
 int localizedCompare(const QString& a, const QString& b);
 inline bool localizedLess(const QString& a, const QString& b) { return localizedCompare(a, b) < 0; }
+// Equal under the collation locale's rules with letter case ignored and
+// everything else counted (accents, digits as written): "Straße" and "STRASSE"
+// in German, "Call Dad" and "call dad"; "Café" and "Cafe" differ, so do
+// "Item 01" and "Item 1".
+bool localizedEqualIgnoringCase(const QString& a, const QString& b);
 
 // The locale used by localizedCompare and formatList (default: the system's; tests pin "en_US").
 void setCollationLocale(const QString& localeName);

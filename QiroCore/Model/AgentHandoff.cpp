@@ -1,5 +1,6 @@
 #include "QiroCore/Model/AgentHandoff.h"
 
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Model/Hasher.h"
 #include "QiroCore/Model/RecordJson.h"
 
@@ -86,9 +87,8 @@ QString AgentHandoff::Outcome::detailText() const {
                           [](const Ready& r) { return r.detail; },
                           [](const Question& q) { return q.text; },
                           [](const Yours& y) { return y.reason; },
-                          // Always the plural, also for one title.
                           [](const Suggest& s) {
-                              return QStringLiteral("Suggested %1 subtasks").arg(s.titles.size());
+                              return QStringLiteral("Suggested ") + plural::counted(s.titles.size(), u"subtask", u"subtasks");
                           },
                       },
                       m_value);

@@ -1,6 +1,7 @@
 // Opening the store file: folder and file permissions, connection settings, and
 // creating or upgrading the schema in one transaction.
 
+#include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Persistence/SQLiteError.h"
 #include "QiroCore/Persistence/StoreDatabase.h"
 #include "QiroCore/Persistence/StoreSchema.h"
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -47,11 +47,8 @@ void createOrProtectFile(const QString& path) {
     if (!modeSet) throw SQLiteError::fromErrno(modeError, path);
 }
 
-void createFolder(const QString& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(nativePath(folder).toStdString()), error);
-    if (error) throw SQLiteError::fromErrno(error.value(), folder);
-}
+// Folders made on the way are the owner's alone, whatever the umask.
+void createFolder(const QString& folder) { StoreFolderAccess::createPrivateFolder(folder); }
 
 std::int64_t readUserVersion(SQLite& sql) {
     Statement statement = sql.prepare("PRAGMA user_version");

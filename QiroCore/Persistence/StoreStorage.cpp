@@ -1,6 +1,7 @@
 #include "QiroCore/Persistence/StoreStorage.h"
 
 #include "QiroCore/Foundation/Json.h"
+#include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Persistence/SQLiteError.h"
 #include "QiroCore/Store/Snapshot.h"
 
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
 
 namespace qiro {
@@ -77,11 +77,8 @@ StoreStorage StoreStorage::standard() {
             bytes.append(buffer, n);
         }
     };
-    storage.createDirectory = [](const QString& folder) {
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
-        if (error) throw SQLiteError::fromErrno(error.value(), folder);
-    };
+    // Folders made on the way are the owner's alone, whatever the umask.
+    storage.createDirectory = [](const QString& folder) { StoreFolderAccess::createPrivateFolder(folder); };
     storage.encode = [](const Snapshot& snapshot) { return QByteArray::fromStdString(writeJson(snapshot.toJson())); };
     storage.write = [](const QByteArray& bytes, const QString& path) { writeAtomically(bytes, path); };
     storage.beforeCommit = [] {};

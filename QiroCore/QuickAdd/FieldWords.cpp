@@ -1,5 +1,6 @@
 #include "QiroCore/QuickAdd/FieldWords.h"
 
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Model/Hasher.h"
 #include "QiroCore/QuickAdd/QuickAddParser.h"
 
@@ -34,9 +35,9 @@ QString relativeWords(std::int64_t minutes) {
     else if (minutes > 0 && minutes <= kMinutesPerDay)
         amount = durationWords(minutes);
     else if (minutes % kMinutesPerDay == 0)
-        amount = QString::number(minutes / kMinutesPerDay) + QStringLiteral(" days");
+        amount = plural::counted(minutes / kMinutesPerDay, u"day", u"days");
     else if (minutes % 60 == 0)
-        amount = QString::number(minutes / 60) + QStringLiteral(" hours");
+        amount = plural::counted(minutes / 60, u"hour", u"hours");
     else
         amount = QString::number(minutes) + QStringLiteral(" min");
     return QStringLiteral("remind ") + amount + QStringLiteral(" before");

@@ -1,5 +1,7 @@
 #include "QiroCore/Rules/EmptyPageMessage.h"
 
+#include "QiroCore/Foundation/Plural.h"
+
 #include <QStringList>
 
 namespace qiro::PageViewRules {
@@ -33,7 +35,7 @@ EmptyPageMessage filteredEmptyText(const PageViewOptions& options, const PageTal
 
     QStringList parts;
     if (tally.needsYou >= 1)
-        parts << number(tally.needsYou) + (tally.needsYou == 1 ? QStringLiteral(" needs you") : QStringLiteral(" need you"));
+        parts << number(tally.needsYou) + u' ' + plural::form(tally.needsYou, u"needs you", u"need you");
     if (tally.working >= 1)
         parts << number(tally.working) + QStringLiteral(" working");
     if (tally.waiting >= 1)

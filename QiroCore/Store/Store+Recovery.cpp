@@ -1,6 +1,8 @@
-// Bringing back a recovery file of an earlier run: finding the files, merging
-// what they kept over the store's rows (RecoveredChanges.h) after a safety
-// backup, and marking a file brought back once its rows are saved.
+// Bringing back a recovery file of an earlier run: finding the files, checking
+// the file as an import is checked, merging what it kept over the store's rows
+// (RecoveredChanges.h) after a safety backup, and marking a file brought back
+// once its rows are saved. A file that fails the checks is refused whole and
+// left where it is.
 
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
@@ -20,6 +22,24 @@ namespace qiro {
 namespace {
 
 const QString kUnreadable = QStringLiteral("Qiro couldn't read the file with the changes it kept.");
+const QString kDamaged =
+    QStringLiteral("The file with the changes Qiro kept is damaged, so nothing was brought back.");
+
+// What an import checks (every link resolves inside the file, no duplicate
+// ids, no parent loops), and the one Inbox of a whole document: a recovery
+// file is the store's own document, so its Inbox is the store's, by its
+// fixed id, and no other project is one.
+void validateRecovered(const Snapshot& recovered) {
+    try {
+        (void)DataPortability::importCopies(recovered);
+    } catch (const Error& e) {
+        throw PortabilityError(kDamaged, e.detail().isEmpty() ? e.userMessage() : e.detail());
+    }
+    for (const Project& p : recovered.projects) {
+        if (p.isInbox != (p.id == Project::inboxID()))
+            throw PortabilityError(kDamaged, QStringLiteral("a second Inbox: ") + p.id.toString(QUuid::WithoutBraces));
+    }
+}
 
 }  // namespace
 
@@ -64,6 +84,7 @@ Store::SaveOutcome Store::bringBack(const QString& recoveryFile) {
         throw PortabilityError(kUnreadable, e.detail().isEmpty() ? e.userMessage() : e.detail());
     }
     // Everything that can fail without changing anything comes first.
+    validateRecovered(recovered);
     backupNow();
 
     Snapshot merged = withRecoveredRows(m_snapshot, recovered);

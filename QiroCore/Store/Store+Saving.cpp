@@ -6,6 +6,7 @@
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/RecoveredChanges.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/StoreWriterLink.h"
@@ -197,9 +198,8 @@ std::optional<QString> Store::finishBeforeQuit() {
 
 QString Store::quitLossSentence() const {
     const UnsavedChanges lost = unsavedChanges(m_written, m_snapshot);
-    QString what = lost.tasks == 1 ? QStringLiteral("your changes to 1 task")
-                   : lost.tasks > 1 ? QStringLiteral("your changes to %1 tasks").arg(lost.tasks)
-                                    : QStringLiteral("your latest changes");
+    QString what = lost.tasks > 0 ? QStringLiteral("your changes to ") + plural::counted(lost.tasks, u"task", u"tasks")
+                                  : QStringLiteral("your latest changes");
     if (lost.tasks > 0 && lost.other)
         what += QStringLiteral(" and more");
     if (m_unsavedSince) {

@@ -270,8 +270,10 @@ public:
     // over the store's, nothing copied twice) after a safety backup of the
     // current data, as one observed change, and saves at once. A written save
     // renames the file "<name>.brought-back.json", so it is offered no more.
-    // Throws PortabilityError (nothing changes) while saving is paused, when the
-    // file cannot be read, or when the backup fails. Returns the save's outcome.
+    // Throws PortabilityError (nothing changes, the file stays) while saving is
+    // paused, when the file cannot be read, when it fails the checks of an
+    // import or holds an Inbox other than the store's, or when the backup
+    // fails. Returns the save's outcome.
     SaveOutcome bringBack(const QString& recoveryFile);
 
     bool saveScheduled() const { return m_saveScheduled; }

@@ -69,6 +69,7 @@ void JourneyFixture::start() {
         fail(QStringLiteral("started while the last run still runs"));
     ++m_starts;
     m_run = std::make_unique<QiroRun>(*m_desktop, m_scratch.path(), journey() + QStringLiteral("-run%1").arg(m_starts));
+    m_run->setUmask(m_umask);
     m_run->setEnvironment(m_environment);
     if (!m_run->start())
         fail(QStringLiteral("Qiro's window did not come up"));

@@ -33,6 +33,8 @@ protected:
 
     // Starts Qiro on the journey's store (the previous run must have ended).
     void start();
+    // The umask every later start gives Qiro (none: the test's own).
+    void setUmask(std::optional<mode_t> mask) { m_umask = mask; }
     // Added to the environment of every later start.
     void setEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
     // Qiro's clock runs `seconds` ahead of the real one from now on, in a
@@ -89,6 +91,7 @@ private:
     QTemporaryDir m_scratch;
     std::unique_ptr<QiroRun> m_run;
     int m_starts = 0;
+    std::optional<mode_t> m_umask;
     QHash<QString, QString> m_environment;
 };
 

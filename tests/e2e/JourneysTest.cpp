@@ -9,12 +9,15 @@
 #include "JourneyFixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QSet>
+
+#include <sys/stat.h>
 
 
 namespace qiro::e2e {
@@ -30,6 +33,28 @@ QSet<QString> titleSet(const QStringList& titles) {
 // Relative luminance of a colour, 0 (black) to 1 (white).
 double luminance(QRgb colour) {
     return (0.2126 * qRed(colour) + 0.7152 * qGreen(colour) + 0.0722 * qBlue(colour)) / 255.0;
+}
+
+int modeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// `folder` and everything below it that is not 0700 (a folder) or 0600 (a
+// file), as "path 0644".
+QStringList notOwnerOnly(const QString& folder) {
+    QStringList wrong;
+    const auto check = [&](const QString& path) {
+        const int expected = QFileInfo(path).isDir() ? 0700 : 0600;
+        if (modeOf(path) != expected)
+            wrong << path + QStringLiteral(" 0") + QString::number(modeOf(path), 8);
+    };
+    check(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        check(it.next());
+    return wrong;
 }
 
 class Journeys : public JourneyFixture {
@@ -556,6 +581,53 @@ TEST_F(Journeys, AppearanceTextSizeAndWindowPlaceKeptAcrossARestart) {
     EXPECT_TRUE(pageIsDark()) << "the page is not dark after a new start";
     shoot(QStringLiteral("after-restart"));
     quit();
+}
+
+// Started with an open umask (000), as a careless session may start it:
+// what Qiro writes is the owner's alone all the same. The store folder and
+// every file in it (the store and its journal, the view preferences, the
+// window's place kept at quit), the settings file and its folder (left open
+// by an older version), and the folders Qt keeps its compiled QML and the
+// real OpenGL render loop's shaders in.
+TEST_F(Journeys, AtAnOpenUmaskEverythingQiroWritesIsTheOwnersAlone) {
+    // What an older version left open: its settings folder and file.
+    const QString settings = scratchPath() + QStringLiteral("/config/fernwick.com");
+    ASSERT_TRUE(QDir().mkpath(settings));
+    QFile old(settings + QStringLiteral("/Qiro.conf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("[General]\nopenAtLogin=false\n");
+    old.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(settings).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(old.fileName()).constData(), 0666), 0);
+    setUmask(0);
+    start();
+    leaveStartPage();
+    addTasks({QStringLiteral("Pay rent")});
+    key("Escape");
+    waitForStore([](const StoreFile& s) { return s.taskTitles().contains(QStringLiteral("Pay rent")); },
+                 QStringLiteral("the task in the store"));
+    const unsigned long window = desktop().findWindow(QStringLiteral("Qiro"));
+    ASSERT_NE(window, 0u);
+    const QRect place(120, 70, 1000, 700);
+    desktop().placeWindow(window, place);
+    find([&](const Element& e) { return e.role == QLatin1String("frame") && e.name == QLatin1String("Qiro")
+                                        && e.extents == place; }, QStringLiteral("the window at its new place"));
+    quit();
+
+    EXPECT_EQ(store().taskTitles(), QStringList{QStringLiteral("Pay rent")});
+    const QString storeFolder = run().storeFolder();
+    EXPECT_TRUE(QFileInfo::exists(storeFolder + QStringLiteral("/store.views.window.json")));
+    EXPECT_TRUE(QFileInfo::exists(storeFolder + QStringLiteral("/store.views.json")));
+    EXPECT_EQ(notOwnerOnly(storeFolder).join(u'\n').toStdString(), "");
+    ASSERT_TRUE(QFileInfo::exists(settings + QStringLiteral("/Qiro.conf")));
+    EXPECT_EQ(notOwnerOnly(settings).join(u'\n').toStdString(), "");
+    // Qt's caches: the folders are the owner's, so what is in them is too.
+    const QDir cache(scratchPath() + QStringLiteral("/cache"));
+    EXPECT_EQ(modeOf(cache.filePath(QStringLiteral("Qiro"))), 0700);
+    const QStringList shaderCaches = cache.entryList({QStringLiteral("qtshadercache-*")}, QDir::Dirs);
+    EXPECT_FALSE(shaderCaches.isEmpty());
+    for (const QString& name : shaderCaches)
+        EXPECT_EQ(modeOf(cache.filePath(name)), 0700) << name.toStdString();
 }
 
 // Killed with SIGKILL in the middle of edits, the moment they show: the

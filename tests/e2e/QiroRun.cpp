@@ -10,6 +10,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 
 namespace qiro::e2e {
 
@@ -99,6 +101,11 @@ bool QiroRun::start() {
     m_process.setStandardOutputFile(log(), QIODevice::Append);
     m_application.clear();
     endWithThisProcess(m_process);
+    if (const std::optional<mode_t> mask = m_umask)
+        m_process.setChildProcessModifier([mask] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // as endWithThisProcess
+            ::umask(*mask);
+        });
     m_process.start();
     if (!m_process.waitForStarted(10000))
         return false;

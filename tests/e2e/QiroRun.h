@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/types.h>
+
 namespace qiro::e2e {
 
 class Desktop;
@@ -26,6 +28,8 @@ public:
     QiroRun(Desktop& desktop, QString scratch, QString logName);
     ~QiroRun();
 
+    // The umask the program starts with (none: the test's own).
+    void setUmask(std::optional<mode_t> mask) { m_umask = mask; }
     // Variables added to the program's environment at its start.
     void setEnvironment(const QHash<QString, QString>& extra) { m_extraEnvironment = extra; }
 
@@ -74,6 +78,7 @@ private:
     QProcess m_process;
     Accessibility m_accessibility;
     QString m_application;
+    std::optional<mode_t> m_umask;
     QHash<QString, QString> m_extraEnvironment;
 };
 

@@ -6,12 +6,13 @@
 #include "Qiro/Platform/LoginItem.h"
 
 #include "QiroCore/Foundation/Logging.h"
+#include "QiroCore/Persistence/Files/StoreFolderAccess.h"
+#include "QiroCore/Store/StoreFileSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace qiro {
 
@@ -49,13 +50,14 @@ public:
                 qCWarning(lcGeneral) << "Couldn't remove" << path();
             return !QFile::exists(path());
         }
-        if (!QDir().mkpath(QFileInfo(path()).path())) {
-            qCWarning(lcGeneral) << "Couldn't make the autostart folder for" << path();
-            return false;
-        }
-        QSaveFile file(path());
-        if (!file.open(QIODevice::WriteOnly) || file.write(contents()) != contents().size() || !file.commit()) {
-            qCWarning(lcGeneral) << "Couldn't write" << path() << file.errorString();
+        // The entry runs its Exec= line at the owner's next login: only the
+        // owner may change it, whatever the umask. Folders made on the way
+        // (the config folder itself on a fresh account) are the owner's too.
+        try {
+            StoreFolderAccess::createPrivateFolder(QFileInfo(path()).path());
+            StoreFileSystem::live()->writeFile(path(), contents());
+        } catch (const std::exception& e) {
+            qCWarning(lcGeneral) << "Couldn't write" << path() << e.what();
             return false;
         }
         return isRegistered();

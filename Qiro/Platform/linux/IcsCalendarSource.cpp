@@ -4,13 +4,20 @@
 #include "Qiro/Platform/linux/IcsEvent.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <numeric>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qiro {
 
@@ -100,8 +107,11 @@ QString calendarEntryID(const QString& uid, Instant start) {
 }
 
 struct IcsCalendarSource::ParsedFile {
+    // The file as the scan saw it: a change of any of these reads it again.
+    dev_t device = 0;
+    ino_t inode = 0;
     qint64 size = -1;
-    QDateTime modified;
+    qint64 modifiedNs = 0;
     QString name;
     icalcomponent* root = nullptr;
     std::vector<ics::Event> events;
@@ -181,6 +191,9 @@ struct QueryAllowance {
     std::int64_t folderLeft;
     CalendarSpend spend;
     std::function<void(const QString& file, const QString& uid)> eventCut;
+    // The file being read: what it may still spend, and whether a limit cut it.
+    std::int64_t fileLeft = 0;
+    bool fileCut = false;
 };
 
 // The finest step of the event's rules, in seconds (a day for dates alone).
@@ -239,18 +252,23 @@ void appendEvents(const IcsCalendarSource::ParsedFile& file, Instant from, Insta
                 stretchFrom = wantFrom;
                 stretchTo = wantTo;
             }
-            ics::Allowance spent{allowance.budget, allowance.folderLeft};
+            const bool folderBinds = allowance.folderLeft < allowance.fileLeft;
+            ics::Allowance spent{allowance.budget, std::min(allowance.fileLeft, allowance.folderLeft)};
             QList<std::pair<Instant, Instant>> spans = ics::expand(event, stretchFrom, stretchTo, calendar, spent);
             allowance.folderLeft -= spent.spent;
+            allowance.fileLeft -= spent.spent;
             allowance.spend.occurrences += spent.spent;
             if (spent.cut) {
                 ++allowance.spend.eventsCut;
+                allowance.fileCut = true;
                 if (allowance.eventCut)
                     allowance.eventCut(file.name, event.uid);
             }
-            if (spent.folderCut) {
+            if (spent.poolCut) {
                 // Not kept: a later query with budget left expands it whole.
-                allowance.spend.folderCut = true;
+                allowance.fileCut = true;
+                if (folderBinds)
+                    allowance.spend.folderCut = true;
                 event.expandedZone.clear();
                 for (const auto& [start, end] : std::as_const(spans)) {
                     if (start < to && from < end)
@@ -268,6 +286,122 @@ void appendEvents(const IcsCalendarSource::ParsedFile& file, Instant from, Insta
                 out.append(CalendarEntry{calendarEntryID(event.uid, start), event.title, start, end, allDay});
         }
     }
+}
+
+// What reading the file may cost, as far as its rules tell before they are
+// expanded: the files that cost least are read first.
+std::int64_t costOf(const IcsCalendarSource::ParsedFile& file, const CalendarBudget& budget) {
+    constexpr std::int64_t stretch = 35 * 86400;  // what appendEvents expands at once
+    std::int64_t cost = 0;
+    for (const ics::Event& event : file.events) {
+        if (!event.repeating) {
+            ++cost;
+            continue;
+        }
+        std::int64_t own = 0;
+        for (icalproperty* p = icalcomponent_get_first_property(event.repeating, ICAL_RRULE_PROPERTY);
+             p && own < budget.perEventWindow; p = icalcomponent_get_next_property(event.repeating, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            std::int64_t step = 86400;
+            switch (rule.freq) {
+            case ICAL_SECONDLY_RECURRENCE: step = 1; break;
+            case ICAL_MINUTELY_RECURRENCE: step = 60; break;
+            case ICAL_HOURLY_RECURRENCE: step = 3600; break;
+            default: break;
+            }
+            own += 1 + stretch / (step * std::max<std::int64_t>(rule.interval, 1));
+        }
+        for (icalproperty* p = icalcomponent_get_first_property(event.repeating, ICAL_RDATE_PROPERTY);
+             p && own < budget.perEventWindow; p = icalcomponent_get_next_property(event.repeating, ICAL_RDATE_PROPERTY))
+            ++own;
+        cost += std::min<std::int64_t>(own, budget.perEventWindow);
+    }
+    return cost;
+}
+
+// A file or folder as the file system knows it, whatever path led there.
+struct NodeKey {
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend bool operator==(const NodeKey&, const NodeKey&) = default;
+};
+size_t qHash(const NodeKey& key, size_t seed = 0) {
+    return qHashMulti(seed, quint64(key.device), quint64(key.inode));
+}
+NodeKey keyOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino};
+}
+
+// What `path` leads to, links followed; none when nothing is there.
+std::optional<struct stat> statOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return info;
+}
+
+// The folder and its subfolders two levels down, each real folder once: a
+// link back up (a loop) or two links to one folder lead nowhere new.
+QStringList foldersUnder(const QString& root) {
+    QStringList folders;
+    QSet<NodeKey> seen;
+    QList<std::pair<QString, int>> queue{{root, 0}};
+    while (!queue.isEmpty()) {
+        const auto [path, depth] = queue.takeFirst();
+        const std::optional<struct stat> info = statOf(path);
+        if (!info || !S_ISDIR(info->st_mode) || seen.contains(keyOf(*info)))
+            continue;
+        seen.insert(keyOf(*info));
+        folders << path;
+        if (depth < 2) {
+            const QDir dir(path);
+            for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+                queue.append({dir.filePath(name), depth + 1});
+        }
+    }
+    return folders;
+}
+
+// The bytes of the regular file the scan found at `path`, `limit` at most.
+// Opened without waiting (a pipe or device put there since the scan opens at
+// once and is refused), and only when the open file is still the one the
+// scan saw; none, with why, otherwise.
+std::optional<QByteArray> readRegularFile(const QString& path, const struct stat& seen, qint64 limit, QString& why) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || keyOf(opened) != keyOf(seen)) {
+        why = QStringLiteral("it is not a regular file");
+        return std::nullopt;
+    }
+    // One byte past the limit tells a file over it; a file that grows while
+    // it is read stops there too.
+    QByteArray bytes(qsizetype(std::clamp<qint64>(opened.st_size, 0, limit)) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    while (used <= limit) {
+        if (used == bytes.size())
+            bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(used) * 2)));
+        const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            why = QString::fromLocal8Bit(std::strerror(errno));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        used += n;
+    }
+    if (used > limit) {
+        why = QStringLiteral("it is over 8 MiB");
+        return std::nullopt;
+    }
+    bytes.truncate(used);
+    return bytes;
 }
 
 }  // namespace
@@ -321,20 +455,18 @@ CalendarSpend IcsCalendarSource::lastSpend() const {
     return m_lastSpend;
 }
 
+QStringList IcsCalendarSource::filesCut() const {
+    return lastSpend().filesCut;
+}
+
+QString IcsCalendarSource::location() const {
+    return folder();
+}
+
 QStringList IcsCalendarSource::watchedFolders() const {
     if (access() != CalendarAccess::granted)
         return {};
-    const QString root = folder();
-    QStringList folders{root};
-    QDirIterator first(root, QDir::Dirs | QDir::NoDotAndDotDot);
-    while (first.hasNext()) {
-        const QString sub = first.next();
-        folders << sub;
-        QDirIterator second(sub, QDir::Dirs | QDir::NoDotAndDotDot);
-        while (second.hasNext())
-            folders << second.next();
-    }
-    return folders;
+    return foldersUnder(folder());
 }
 
 void IcsCalendarSource::rescan(const QString& folder) {
@@ -342,42 +474,60 @@ void IcsCalendarSource::rescan(const QString& folder) {
         m_cache.clear();
         m_scannedFolder = folder;
     }
-    m_files.clear();
+    // Every *.ics name in the folders, each real file once (two links to one
+    // file, or a folder reached twice, add nothing). Only regular files are
+    // read: a pipe would hold the read for ever and a device never ends.
+    struct Found {
+        QString path;
+        struct stat info;
+    };
+    QList<Found> found;
+    QSet<NodeKey> seen;
     const QStringList filters{QStringLiteral("*.ics")};
-    // The folder and its subfolders two levels down.
-    QList<std::pair<QString, int>> folders{{folder, 0}};
-    while (!folders.isEmpty()) {
-        const auto [path, depth] = folders.takeFirst();
+    for (const QString& path : foldersUnder(folder)) {
         const QDir dir(path);
-        for (const QString& name : dir.entryList(filters, QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name))
-            m_files << dir.filePath(name);
-        if (depth < 2) {
-            for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-                folders.append({dir.filePath(name), depth + 1});
+        for (const QString& name : dir.entryList(filters, QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
+            const QString file = dir.filePath(name);
+            const std::optional<struct stat> info = statOf(file);
+            if (!info)
+                continue;  // a link to nothing
+            if (!S_ISREG(info->st_mode)) {
+                if (!m_loggedOddFiles.contains(file)) {
+                    m_loggedOddFiles.insert(file);
+                    qCWarning(lcCalendar) << "Skipped a calendar file that is not a regular file" << file;
+                }
+                continue;
+            }
+            if (seen.contains(keyOf(*info)))
+                continue;
+            seen.insert(keyOf(*info));
+            found.append({file, *info});
         }
     }
+    m_files.clear();
     QHash<QString, std::shared_ptr<ParsedFile>> kept;
-    for (const QString& path : std::as_const(m_files)) {
-        const QFileInfo info(path);
-        const auto cached = m_cache.constFind(path);
-        if (cached != m_cache.cend() && (*cached)->size == info.size() && (*cached)->modified == info.lastModified()) {
-            kept.insert(path, *cached);
+    for (const Found& file : std::as_const(found)) {
+        const struct stat& info = file.info;
+        const qint64 modified = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+        m_files << file.path;
+        const auto cached = m_cache.constFind(file.path);
+        if (cached != m_cache.cend() && (*cached)->device == info.st_dev && (*cached)->inode == info.st_ino &&
+            (*cached)->size == qint64(info.st_size) && (*cached)->modifiedNs == modified) {
+            kept.insert(file.path, *cached);
             continue;
         }
         auto parsed = std::make_shared<ParsedFile>();
-        parsed->size = info.size();
-        parsed->modified = info.lastModified();
-        parsed->name = path;
-        if (info.size() > maxFileSize) {
-            qCWarning(lcCalendar) << "Skipped a calendar file over 8 MiB" << path;
-        } else {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                qCWarning(lcCalendar) << "Skipped a calendar file that can't be read" << path << file.errorString();
-            else
-                parsed->read(file.readAll(), path);
-        }
-        kept.insert(path, std::move(parsed));
+        parsed->device = info.st_dev;
+        parsed->inode = info.st_ino;
+        parsed->size = qint64(info.st_size);
+        parsed->modifiedNs = modified;
+        parsed->name = file.path;
+        QString why;
+        if (const std::optional<QByteArray> text = readRegularFile(file.path, info, maxFileSize, why))
+            parsed->read(*text, file.path);
+        else
+            qCWarning(lcCalendar) << "Skipped a calendar file:" << why << file.path;
+        kept.insert(file.path, std::move(parsed));
     }
     m_cache = std::move(kept);
     m_parsed.clear();
@@ -402,9 +552,29 @@ QList<CalendarEntry> IcsCalendarSource::events(Instant from, Instant to, const C
         qCWarning(lcCalendar) << "Left out occurrences of a repeating event over the calendar's limits:" << uid
                               << "in" << file;
     };
+    // Cheapest first, each file within its own limit: a runaway file cuts
+    // only itself, and the folder's limit, once reached, the costliest.
+    QList<std::pair<std::int64_t, qsizetype>> order;
+    order.reserve(m_parsed.size());
+    for (qsizetype i = 0; i < m_parsed.size(); ++i)
+        order.append({costOf(*m_parsed.at(i), m_options.budget), i});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<bool> cut(m_parsed.size(), false);
+    QList<QList<CalendarEntry>> ofFile(m_parsed.size());
+    for (const auto& [cost, i] : std::as_const(order)) {
+        allowance.fileLeft = m_options.budget.perFile;
+        allowance.fileCut = false;
+        appendEvents(*m_parsed.at(i), from, to, calendar, allowance, ofFile[i]);
+        cut[i] = allowance.fileCut;
+    }
+    // The answer in the folder's order, whatever order the files were read in.
     QList<CalendarEntry> out;
-    for (const std::shared_ptr<ParsedFile>& file : std::as_const(m_parsed))
-        appendEvents(*file, from, to, calendar, allowance, out);
+    const QDir root(chosen);
+    for (qsizetype i = 0; i < m_parsed.size(); ++i) {
+        out += ofFile.at(i);
+        if (cut.at(i))
+            allowance.spend.filesCut << root.relativeFilePath(m_parsed.at(i)->name);
+    }
     if (allowance.spend.folderCut && !m_loggedFolderCut) {
         m_loggedFolderCut = true;
         qCWarning(lcCalendar) << "Left out repeating events over the calendar folder's limit of"
@@ -420,8 +590,11 @@ QList<CalendarEntry> IcsCalendarSource::eventsOfText(const QByteArray& text, Ins
     ParsedFile file;
     file.read(text, name);
     QueryAllowance allowance{budget, budget.perFolder, {}, {}};
+    allowance.fileLeft = budget.perFile;
     QList<CalendarEntry> out;
     appendEvents(file, from, to, calendar, allowance, out);
+    if (allowance.fileCut)
+        allowance.spend.filesCut << name;
     if (spend)
         *spend = allowance.spend;
     return out;

@@ -64,10 +64,12 @@ struct Event {
 // What expanding one event may still spend and what it spent.
 struct Allowance {
     const CalendarBudget& budget;
-    std::int64_t folderLeft;   // occurrences the whole query may still yield
+    // Occurrences the event's file and the whole query may still yield, the
+    // smaller of the two.
+    std::int64_t poolLeft;
     std::int64_t spent = 0;    // occurrences this event yielded
     bool cut = false;          // a limit of the event cut something
-    bool folderCut = false;    // the folder's limit cut something
+    bool poolCut = false;      // the file's or the query's limit cut something
 };
 
 // The occurrences of a repeating event that overlap [from, to) (seconds since

@@ -85,12 +85,12 @@ QList<std::pair<Instant, Instant>> expand(const Event& event, std::time_t from, 
     QList<std::pair<Instant, Instant>> spans;
     const icaldurationtype length = icaltime_subtract(event.dtend, event.dtstart);
     const std::time_t lengthSeconds = std::max(0, icaldurationtype_as_int(length));
-    const std::int64_t limit = std::min<std::int64_t>(allowance.budget.perEventWindow, allowance.folderLeft);
-    const bool folderBinds = allowance.folderLeft < allowance.budget.perEventWindow;
+    const std::int64_t limit = std::min<std::int64_t>(allowance.budget.perEventWindow, allowance.poolLeft);
+    const bool poolBinds = allowance.poolLeft < allowance.budget.perEventWindow;
     // One occurrence (or one rule) more, or false when the allowance is spent.
     const auto spend = [&]() {
         if (allowance.spent >= limit) {
-            (folderBinds ? allowance.folderCut : allowance.cut) = true;
+            (poolBinds ? allowance.poolCut : allowance.cut) = true;
             return false;
         }
         ++allowance.spent;
@@ -138,7 +138,7 @@ QList<std::pair<Instant, Instant>> expand(const Event& event, std::time_t from, 
         const auto walk = [&](std::time_t walkFrom, std::time_t walkTo) {
             const std::int64_t stepsLeft = limit - allowance.spent;
             if (stepsLeft <= 0) {
-                (folderBinds ? allowance.folderCut : allowance.cut) = true;
+                (poolBinds ? allowance.poolCut : allowance.cut) = true;
                 return false;
             }
             bool shortened = false;

@@ -112,7 +112,7 @@ private:
         const QString suffix = QFileInfo(request.fileName).suffix();
         if (mode == kSaveFile && !suffix.isEmpty())
             properties.insert(QStringLiteral("defaultSuffix"), suffix);
-        QWindow* parent = m_parent ? m_parent() : nullptr;
+        QWindow* parent = request.over ? request.over : m_parent ? m_parent() : nullptr;
         if (parent)
             properties.insert(QStringLiteral("parentWindow"), QVariant::fromValue(parent));
         std::unique_ptr<QObject> dialog(component.createWithInitialProperties(properties));
@@ -163,6 +163,13 @@ private:
             if (name.isEmpty())
                 return shown.toLocalFile();
             path = QDir(shown.toLocalFile()).filePath(name);
+        } else if (own && folder) {
+            // The folder shown. Qt's chooser highlights the first subfolder of
+            // every folder walked into, and its selectedFolder is that one.
+            const QUrl shown = own->property("currentFolder").toUrl();
+            if (!shown.isLocalFile())
+                return std::nullopt;
+            path = shown.toLocalFile();
         } else {
             const QUrl chosen = guard->property(folder ? "selectedFolder" : "selectedFile").toUrl();
             if (!chosen.isLocalFile())

@@ -125,7 +125,7 @@ Item {
                 }
                 Text {
                     objectName: "needsYouText"
-                    text: header.needsYou + " need you"
+                    text: Counted.text(header.needsYou, "needs you", "need you")
                     textFormat: Text.PlainText
                     font.pixelSize: BoardStyle.countSize * Tokens.textScale
                     color: Tokens.accent

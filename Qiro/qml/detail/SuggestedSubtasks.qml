@@ -67,7 +67,7 @@ Column {
             AnswerChip {
                 objectName: "acceptSuggestions"
                 kind: "recommended"
-                title: block.count === 1 ? "Add 1 subtask" : "Add " + block.count + " subtasks"
+                title: "Add " + Counted.text(block.count, "subtask", "subtasks")
                 onTriggered: AppModel.acceptSuggestedSubtasks(block.taskID)
             }
             AnswerChip {

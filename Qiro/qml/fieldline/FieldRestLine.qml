@@ -123,7 +123,11 @@ Flow {
             color: Tokens.secondaryInk
             anchors.verticalCenter: parent.verticalCenter
         }
-        ChipText { text: line.values ? line.values.reminder : ""; color: Tokens.secondaryInk }
+        ChipText {
+            objectName: "chipText.reminder"
+            text: line.values ? line.values.reminder : ""
+            color: Tokens.secondaryInk
+        }
     }
     Chip {
         visible: line.values && line.values.durationText !== ""

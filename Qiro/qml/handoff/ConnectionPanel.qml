@@ -106,7 +106,8 @@ FocusScope {
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText
         }
 
-        // The key route's sign-in, not offered yet.
+        // The key route's sign-in, not offered: pressing it says why, in the
+        // words of the settings' ChatGPT card.
         KivButton {
             objectName: "connectionChatGPT"
             visible: !panel.serverRoute
@@ -116,7 +117,9 @@ FocusScope {
         Text {
             objectName: "connectionComingSoon"
             visible: !panel.serverRoute && AppModel.chatGPTComingSoon
-            text: "Coming soon"
+            Layout.fillWidth: true
+            text: AppModel.routerSettings.chatGPTLine
+            wrapMode: Text.Wrap
             textFormat: Text.PlainText
             color: Tokens.secondaryInk
             font.pixelSize: HandoffStyle.lineSize * Tokens.textScale

@@ -21,6 +21,9 @@ FocusScope {
 
     implicitWidth: 440
     property Component between: null
+    // The card the command bar highlights while its own field keeps the
+    // keyboard (-1: none); the cards' own selection shows once they have focus.
+    property int barSelection: -1
     implicitHeight: column.implicitHeight
     activeFocusOnTab: true
 
@@ -67,7 +70,7 @@ FocusScope {
         signal pressed()
         signal checkPressed()
 
-        selected: cards.activeFocus && cards.settings.settingsSelection === index
+        selected: cards.activeFocus ? cards.settings.settingsSelection === index : cards.barSelection === index
         statusName: "connectionStatus" + index
         resultName: "connectionResult" + index
         mark: Component {
@@ -151,7 +154,7 @@ FocusScope {
             index: 1
             provider: ProviderLogo.ChatGPT
             title: qsTr("ChatGPT")
-            status: qsTr("Not available in Kiv. OpenAI limits this to selected apps.")
+            status: cards.settings.chatGPTLine
             buttonTitle: qsTr("Learn more")
             buttonDisabled: false
             onPressed: cards.settings.performRouterAction(1)

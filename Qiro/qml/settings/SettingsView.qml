@@ -174,10 +174,13 @@ Flickable {
             width: column.width
             spacing: AccountStyle.chipTop
             // Calendar events: read-only, from the .ics files of a chosen folder.
+            // Unavailable for the run (a store folder of its own): the status
+            // says why and the controls rest.
             KivToggle {
                 objectName: "settings.calendar"
                 width: parent.width
                 text: "Show calendar events"
+                enabled: DayPlanner.calendar.available
                 checked: DayPlanner.calendar.enabled
                 onToggled: DayPlanner.calendar.setEnabledToday(checked)
             }
@@ -186,18 +189,24 @@ Flickable {
                 width: parent.width
                 text: DayPlanner.calendar.message
             }
+            Caption {
+                objectName: "settings.calendarFolderText"
+                visible: DayPlanner.calendar.available && DayPlanner.calendar.folderText.length > 0
+                width: parent.width
+                text: "Folder: " + DayPlanner.calendar.folderText
+            }
             Row {
                 spacing: AccountStyle.buttonSpacing
                 KivButton {
                     objectName: "settings.calendarFolder"
                     text: "Choose calendar folder…"
-                    enabled: !DayPlanner.calendar.requesting
+                    enabled: DayPlanner.calendar.available && !DayPlanner.calendar.requesting
                     onClicked: DayPlanner.calendar.chooseFolderToday()
                 }
                 KivButton {
                     objectName: "settings.calendarRefresh"
                     text: "Refresh calendars"
-                    enabled: DayPlanner.calendar.enabled
+                    enabled: DayPlanner.calendar.available && DayPlanner.calendar.enabled
                     onClicked: DayPlanner.calendar.refreshToday()
                 }
             }

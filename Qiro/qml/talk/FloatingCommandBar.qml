@@ -300,6 +300,7 @@ Item {
                 fontSize: TalkStyle.barFontSize * bar.scale
                 focusEnabled: !AppModel.capturePanelPresented && bar.open
                 focusRequest: AppModel.palette && bar.open ? AppModel.palette.focusRequest : 0
+                selectsOnFocus: barState.holdsRefusedWords
                 handlesMove: true
                 onTextEdited: (text) => barState.setTypedText(text)
                 onSubmitted: barState.submit()

@@ -4,8 +4,9 @@ import QiroDesign
 import Qiro
 
 // The undo toast: a card at the bottom centre of the window that says what
-// the last change did and, when it can be taken back, offers Undo. Laid over
-// the whole window as its top layer; only the card takes clicks.
+// the last change did and, when it can be taken back, offers Undo; a notice
+// without Undo wraps rather than losing words. Laid over the whole window as
+// its top layer; only the card takes clicks.
 //
 // Each toast gets a card of its own (by the toast's id): a new toast slides
 // in from the bottom edge while the old card slides out, and with reduced
@@ -140,9 +141,13 @@ Item {
                 textFormat: Text.PlainText
                 color: Tokens.ink
                 font.pixelSize: Tokens.fontSizeSmall * overlay.textScale
-                elide: Text.ElideMiddle
-                maximumLineCount: 1
-                wrapMode: Text.NoWrap
+                // A change's words stay on one line, a long title cut in its
+                // middle. A notice (no Undo) is a sentence to read whole, such
+                // as a failed save saying what to do at its end: it wraps, and
+                // only one longer than three lines loses its end.
+                wrapMode: card.allowsUndo ? Text.NoWrap : Text.Wrap
+                maximumLineCount: card.allowsUndo ? 1 : 3
+                elide: card.allowsUndo ? Text.ElideMiddle : Text.ElideRight
             }
 
             AbstractButton {

@@ -1,5 +1,6 @@
 #include "QiroCore/Persistence/Files/TodoistCSVPreview.h"
 
+#include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Parsing/DateParser.h"
 #include "QiroCore/Persistence/Files/CsvReader.h"
 
@@ -65,11 +66,11 @@ std::optional<int> wholeNumber(const QString& text) {
 
 QString durationNote(const QString& amount, const QString& unit) {
     const QString u = unit.toLower();
-    const bool one = amount == QLatin1String("1");
+    const qint64 count = amount.toLongLong();
     if (u == QLatin1String("minute") || u == QLatin1String("minutes"))
-        return QStringLiteral("Duration: ") + amount + (one ? QStringLiteral(" minute") : QStringLiteral(" minutes"));
+        return QStringLiteral("Duration: ") + amount + u' ' + plural::form(count, u"minute", u"minutes");
     if (u == QLatin1String("day") || u == QLatin1String("days"))
-        return QStringLiteral("Duration: ") + amount + (one ? QStringLiteral(" day") : QStringLiteral(" days"));
+        return QStringLiteral("Duration: ") + amount + u' ' + plural::form(count, u"day", u"days");
     return QStringLiteral("Duration: ") + amount + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
 }
 

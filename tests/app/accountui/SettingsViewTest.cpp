@@ -6,12 +6,16 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Shell/AppShell.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -56,6 +60,32 @@ protected:
         QTest::mouseClick(settings, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
     const ReminderSettings& reminders() { return shell->store()->snapshot().reminderSettings; }
+    QString textOf(const QString& name) {
+        QQuickItem* found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+    // With QIRO_SHOTS_DIR set, the settings window in light and dark, the
+    // calendar row at the top.
+    void shootSettings(const QString& name) {
+        const QString folder = qEnvironmentVariable("QIRO_SHOTS_DIR");
+        Tokens* tokens = shell->tokens();
+        if (folder.isEmpty() || !tokens)
+            return;
+        QQuickItem* page = item(QStringLiteral("settingsView"));
+        QQuickItem* row = item(QStringLiteral("settings.calendar"));
+        const QPointF inPage = row->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+        page->setProperty("contentY", std::max(0.0, inPage.y() - 60));
+        QCoreApplication::processEvents();
+        QDir().mkpath(folder);
+        const bool wasDark = tokens->dark();
+        for (const bool dark : {false, true}) {
+            tokens->setDark(dark);
+            QTest::qWait(30);
+            settings->grabWindow().save(folder + u'/' + name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+        }
+        tokens->setDark(wasDark);
+    }
+    CalendarIntegration& calendar() { return *DayPlanner::of(*shell->model()).calendar(); }
 };
 
 TEST_F(SettingsViewTest, MinutesFieldTogglesAndTheirStoredValues) {
@@ -116,6 +146,11 @@ TEST_F(SettingsViewTest, TheCardsAndTheAccessSectionArePlaced) {
     EXPECT_TRUE(cards->isVisible());
     EXPECT_NE(item(QStringLiteral("talkInstructionsCard")), nullptr);
     EXPECT_NE(item(QStringLiteral("accessSection")), nullptr);
+    // ChatGPT's card says what the connection panel's sign-in button says.
+    QQuickItem* chatGPT = item(QStringLiteral("connectionStatus1"));
+    ASSERT_NE(chatGPT, nullptr);
+    EXPECT_EQ(chatGPT->property("text").toString(),
+              QStringLiteral("Not available in Kiv. OpenAI limits this to selected apps."));
 }
 
 TEST_F(SettingsViewTest, TheInstructionCardEditsAndReportsTheVoiceFile) {
@@ -226,6 +261,61 @@ TEST_F(SettingsViewTest, TheBriefPaneFollowsARenameOfItsProject) {
     model.renameProject(project.id, QStringLiteral("Yard"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return topLine->property("title").toString() == QStringLiteral("Yard \u00B7 Brief"); }))
         << topLine->property("title").toString().toStdString();
+}
+
+// With a store folder of its own (QIRO_STORE) the calendar is left alone for
+// the run: its row says so and its switch and folder button rest.
+TEST_F(SettingsViewTest, TheCalendarRowSaysWhyItRestsWithAStoreOfItsOwn) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->afterFirstFrameDone(); }));
+    const QString why = QStringLiteral("Calendar events are off while Qiro uses the store folder set by QIRO_STORE.");
+    QQuickItem* toggle = item(QStringLiteral("settings.calendar"));
+    QQuickItem* choose = item(QStringLiteral("settings.calendarFolder"));
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_NE(choose, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(QStringLiteral("settings.calendarStatus")) == why; }))
+        << textOf(QStringLiteral("settings.calendarStatus")).toStdString();
+    EXPECT_FALSE(toggle->isEnabled());
+    EXPECT_FALSE(choose->isEnabled());
+    EXPECT_FALSE(item(QStringLiteral("settings.calendarRefresh"))->isEnabled());
+    click(toggle);
+    click(choose);
+    QTest::qWait(50);
+    EXPECT_FALSE(calendar().enabled());
+    EXPECT_TRUE(fakes.files->folders.isEmpty());
+    EXPECT_EQ(textOf(QStringLiteral("settings.calendarStatus")), why);
+    shootSettings(QStringLiteral("settings-calendar-unavailable"));
+}
+
+// With the owner's own store: the chooser opens over Settings in the folder
+// the events come from, and Settings shows the folder in use.
+TEST_F(SettingsViewTest, TheCalendarFolderChooserOpensOverSettingsWhereTheEventsComeFrom) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->afterFirstFrameDone(); }));
+    const QString home = scratch.filePath(QStringLiteral("calendars/home"));
+    const QString work = scratch.filePath(QStringLiteral("calendars/work"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QDir().mkpath(work));
+    QSettings().setValue(QStringLiteral("calendar/folder"), home);
+    shell->hooks().attachCalendar();  // as a launch on the owner's own store does
+
+    click(item(QStringLiteral("settings.calendar")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar().enabled() && !calendar().loading(); }));
+    EXPECT_TRUE(item(QStringLiteral("settings.calendarFolderText"))->isVisible());
+    EXPECT_EQ(textOf(QStringLiteral("settings.calendarFolderText")),
+              QStringLiteral("Folder: ") + QDir::toNativeSeparators(home));
+
+    fakes.files->answers << work;
+    click(item(QStringLiteral("settings.calendarFolder")));
+    ASSERT_EQ(fakes.files->folders.size(), 1);
+    EXPECT_EQ(fakes.files->folders.first().folder, home) << "it starts where the events come from";
+    EXPECT_EQ(fakes.files->folders.first().over, settings) << "it opens over Settings";
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return textOf(QStringLiteral("settings.calendarFolderText")) == QStringLiteral("Folder: ") + QDir::toNativeSeparators(work);
+    })) << textOf(QStringLiteral("settings.calendarFolderText")).toStdString();
+    EXPECT_EQ(QSettings().value(QStringLiteral("calendar/folder")).toString(), work);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return textOf(QStringLiteral("settings.calendarStatus")) == QLatin1String("No calendar events today.");
+    })) << textOf(QStringLiteral("settings.calendarStatus")).toStdString();
+    shootSettings(QStringLiteral("settings-calendar-folder"));
 }
 
 }  // namespace

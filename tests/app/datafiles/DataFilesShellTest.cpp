@@ -88,6 +88,9 @@ struct ImportCase {
     const char* file;
     QByteArray bytes;  // empty: an export of the shell's own store, made first
     const char* added;
+    const char* summaryStart;  // the question's first sentence, counts in their own number
+    bool namesTodoist;         // only a Todoist file speaks of Todoist's attributes
+    int exportedTasks = 3;     // the own store's tasks left before it is exported
 };
 
 class ImportFromTheMenu : public DataFilesShell, public ::testing::WithParamInterface<ImportCase> {};
@@ -97,6 +100,8 @@ TEST_P(ImportFromTheMenu, AsksThenAddsTheCopies) {
     const QString path = place(QStringLiteral("elsewhere/") + QString::fromLatin1(c.file));
     QDir().mkpath(place(QStringLiteral("elsewhere")));
     if (c.bytes.isEmpty()) {
+        while (shell->store()->snapshot().tasks.size() > c.exportedTasks)
+            shell->store()->deleteTasks(shell->store()->snapshot().tasks.last().id());
         fakes.files->answers = {path};
         shell->model()->performAccountMenuItem(AccountMenuItem::exportData);
         ASSERT_TRUE(QFileInfo(path).isFile());
@@ -114,6 +119,9 @@ TEST_P(ImportFromTheMenu, AsksThenAddsTheCopies) {
     EXPECT_TRUE(QFileInfo(fakes.files->opened[0].folder).isDir());
     ASSERT_EQ(dialogs->shown.size(), 1);
     EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Import as copies?"));
+    const std::string summary = dialogs->shown[0].detail.toStdString();
+    EXPECT_THAT(summary, ::testing::StartsWith(c.summaryStart));
+    EXPECT_EQ(summary.find("Todoist") != std::string::npos, c.namesTodoist) << summary;
     EXPECT_GT(shell->store()->snapshot().tasks.size(), before);
     EXPECT_THAT(taskTitles(), ::testing::Contains(QString::fromLatin1(c.added)));
     EXPECT_EQ(dialogs->unexpected, 0);
@@ -121,11 +129,14 @@ TEST_P(ImportFromTheMenu, AsksThenAddsTheCopies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ImportFromTheMenu,
-    ::testing::Values(ImportCase{"KivExport", "Kiv Export.json", {}, "Renew the passport"},
+    ::testing::Values(ImportCase{"KivExport", "Kiv Export.json", {}, "Renew the passport",
+                                 "Add 3 tasks in 1 separate project. Existing tasks", false},
+                      ImportCase{"OneTaskKivExport", "One.json", {}, "Renew the passport",
+                                 "Add 1 task in 1 separate project. Existing tasks", false, 1},
                       ImportCase{"TodoistCsv", "Errands.csv",
                                  "TYPE,CONTENT,DESCRIPTION,PRIORITY,INDENT,AUTHOR,RESPONSIBLE,DATE,DATE_LANG,TIMEZONE,"
-                                 "DURATION,DURATION_UNIT\r\ntask,Buy stamps,,1,1,,,,,,,\r\n",
-                                 "Buy stamps"}),
+                                 "DURATION,DURATION_UNIT\r\ntask,Buy stamps,,1,1,,,,,,,\r\ntask,Sell stamps,,1,1,,,,,,,\r\n",
+                                 "Buy stamps", "Add 2 tasks in 1 separate project. ", true}),
     [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

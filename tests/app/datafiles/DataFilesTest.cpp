@@ -33,6 +33,7 @@ namespace qiro {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 using test::DialogDriver;
 
@@ -97,7 +98,7 @@ protected:
     std::unique_ptr<DataFiles> files;
 };
 
-TEST(DataFilesSummary, CountsEveryTaskAndProjectOfTheDocumentAndStaysPlural) {
+TEST(DataFilesSummary, CountsEveryTaskAndProjectOfTheDocumentInTheirOwnNumber) {
     const auto document = [](int projects, int tasks) {
         Snapshot s;
         for (int i = 0; i < projects; ++i)
@@ -109,23 +110,28 @@ TEST(DataFilesSummary, CountsEveryTaskAndProjectOfTheDocumentAndStaysPlural) {
     struct Case {
         int projects;
         int tasks;
-        QStringList warnings;
+        bool todoist;
         const char* start;
     };
     const QList<Case> cases{
-        {3, 12, {}, "Add 12 tasks in 3 separate projects. Existing tasks and projects stay in place."},
-        {1, 1, {}, "Add 1 tasks in 1 separate projects. "},
-        {0, 0, {}, "Add 0 tasks in 0 separate projects. "},
+        {3, 12, false, "Add 12 tasks in 3 separate projects. Existing tasks and projects stay in place."},
+        {1, 1, false, "Add 1 task in 1 separate project. "},
+        {2, 1, true, "Add 1 task in 2 separate projects. "},
+        {1, 7, true, "Add 7 tasks in 1 separate project. "},
+        {0, 0, false, "Add 0 tasks in 0 separate projects. "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        const QString summary = DataFiles::importSummary(document(c.projects, c.tasks), c.warnings);
+        const QString summary = DataFiles::importSummary(document(c.projects, c.tasks), {}, c.todoist);
         EXPECT_THAT(summary.toStdString(), StartsWith(c.start));
         EXPECT_THAT(summary.toStdString(), HasSubstr("Imported work does not start an agent."));
+        // Another product's attributes are named only for that product's file.
+        EXPECT_EQ(summary.contains(QStringLiteral("Todoist attributes without a matching field are kept in task notes.")),
+                  c.todoist);
         EXPECT_FALSE(summary.contains(u'\n'));
     }
-    const QString withWarnings =
-        DataFiles::importSummary(document(1, 2), {QStringLiteral("Line 2: one"), QStringLiteral("Line 3: two")});
+    const QString withWarnings = DataFiles::importSummary(
+        document(1, 2), {QStringLiteral("Line 2: one"), QStringLiteral("Line 3: two")}, true);
     EXPECT_TRUE(withWarnings.endsWith(QStringLiteral("an agent.\n\nLine 2: one\nLine 3: two")))
         << withWarnings.toStdString();
 }
@@ -194,7 +200,7 @@ TEST_F(DataFilesTest, ACsvInCapitalsIsReadAsTodoistWithItsWarningsAfterAnEmptyLi
     files->importData();
     ASSERT_EQ(dialogs.shown.size(), 1);
     const QString detail = dialogs.shown[0].detail;
-    EXPECT_THAT(detail.toStdString(), StartsWith("Add 2 tasks in 1 separate projects."));
+    EXPECT_THAT(detail.toStdString(), StartsWith("Add 2 tasks in 1 separate project."));
     const qsizetype gap = detail.indexOf(QStringLiteral("\n\n"));
     ASSERT_GT(gap, 0) << detail.toStdString();
     EXPECT_TRUE(detail.mid(gap + 2).startsWith(QStringLiteral("Line "))) << detail.toStdString();
@@ -315,7 +321,8 @@ TEST_F(DataFilesTest, RestoreStartsInTheBackupsFolderAndAddsTheBackupAsCopies) {
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Restore backup as copies?"));
     EXPECT_EQ(dialogs.shown[0].buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Restore Copies")}));
-    EXPECT_THAT(dialogs.shown[0].detail.toStdString(), StartsWith("Add 1 tasks in 1 separate projects."));
+    EXPECT_THAT(dialogs.shown[0].detail.toStdString(), StartsWith("Add 1 task in 1 separate project."));
+    EXPECT_THAT(dialogs.shown[0].detail.toStdString(), Not(HasSubstr("Todoist"))) << "a backup is no Todoist file";
     EXPECT_EQ(store->snapshot().tasks.size(), tasksBefore + 1);
 }
 

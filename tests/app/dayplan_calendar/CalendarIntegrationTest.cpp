@@ -7,9 +7,11 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
@@ -29,6 +31,7 @@ struct FakeState {
     bool fails = false;
     std::function<void(std::optional<bool>)> pending;  // the request in flight
     int requests = 0;
+    QStringList cut;  // what the source says it cut
 };
 
 class FakeSource final : public CalendarEventSource {
@@ -48,6 +51,8 @@ public:
                 out << e;
         return out;
     }
+
+    QStringList filesCut() const override { return m_state->cut; }
 
 private:
     std::shared_ptr<FakeState> m_state;
@@ -200,6 +205,9 @@ TEST_F(Integration, ReadsOfAnotherDayLeaveTheLoadedDay) {
                       entry(QStringLiteral("tomorrow"), at(11, 0, 1), at(12, 0, 1))};
     calendar.setEnabled(true, today);
     settle();
+    // Never read: nothing at once, and the day is read behind.
+    EXPECT_TRUE(calendar.eventSpansOn(at(0, 0, 1)).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar.readingAhead(); }, 5000));
     const QList<DaySpan> tomorrow = calendar.eventSpansOn(at(0, 0, 1));
     EXPECT_EQ(tomorrow, (QList<DaySpan>{{660, 720}}));
     EXPECT_EQ(calendar.entriesOn(at(0, 0, 1)).first().id, QStringLiteral("tomorrow"));
@@ -279,6 +287,133 @@ TEST_F(Integration, ADayIsReadOffTheMainThreadAndALaterReloadWins) {
     ASSERT_EQ(slow.entries().size(), 1);
     EXPECT_EQ(slow.entries().first().id, QStringLiteral("tomorrow"));
     EXPECT_EQ(slow.message(), kLoaded);
+}
+
+// The reader is held by the test: every way the window asks about a day must
+// come back while it is held. Should a call wait for it anyway, the gate opens
+// by itself after a while so the test fails rather than hangs.
+TEST_F(Integration, AskingAboutAnyDayNeverWaitsForTheReader) {
+    auto gate = std::make_shared<Gate>();
+    const QList<CalendarEntry> entries{entry(QStringLiteral("today"), at(9), at(10)),
+                                       entry(QStringLiteral("tomorrow"), at(11, 0, 1), at(12, 0, 1))};
+    CalendarIntegration held([&] { return std::make_unique<GatedSource>(gate, entries); },
+                             [this]() -> const CivilCalendar& { return store; }, today);
+    std::mutex finishing;
+    std::condition_variable finished;
+    bool over = false;
+    std::thread rescue([&] {
+        std::unique_lock lock(finishing);
+        if (!finished.wait_for(lock, std::chrono::seconds(3), [&] { return over; })) {
+            std::lock_guard open(gate->mutex);
+            gate->open = true;
+            gate->changed.notify_all();
+        }
+    });
+    const auto release = [&] {
+        {
+            std::lock_guard lock(finishing);
+            over = true;
+        }
+        finished.notify_all();
+        rescue.join();
+        std::lock_guard open(gate->mutex);
+        gate->open = true;
+        gate->changed.notify_all();
+    };
+
+    held.setEnabled(true, today);
+    {
+        std::unique_lock lock(gate->mutex);
+        ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(5), [&] { return gate->waiting == 1; }));
+    }
+    const QList<CalendarEntry> loadedDay = held.entriesOn(today);
+    const QList<CalendarEntry> nextDay = held.entriesOn(at(0, 0, 1));
+    const QList<DaySpan> spans = held.eventSpansOn(at(0, 0, 2));
+    {
+        std::lock_guard lock(gate->mutex);
+        EXPECT_FALSE(gate->open) << "a call waited until the gate opened by itself";
+    }
+    EXPECT_TRUE(loadedDay.isEmpty());
+    EXPECT_TRUE(nextDay.isEmpty());
+    EXPECT_TRUE(spans.isEmpty());
+
+    // Once the reads are done, the days asked about are there.
+    QSignalSpy read(&held, &CalendarIntegration::dayRead);
+    release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !held.loading() && !held.readingAhead(); }, 5000));
+    EXPECT_GE(read.count(), 1);
+    ASSERT_EQ(held.entriesOn(today).size(), 1);
+    ASSERT_EQ(held.entriesOn(at(0, 0, 1)).size(), 1);
+    EXPECT_EQ(held.entriesOn(at(0, 0, 1)).first().id, QStringLiteral("tomorrow"));
+}
+
+// A day read before the files changed is given at once and read again; the
+// new read replaces it when it is done.
+TEST_F(Integration, AfterTheFilesChangeAKeptDayIsGivenAndReadAgain) {
+    state->entries = {entry(QStringLiteral("old"), at(11, 0, 1), at(12, 0, 1))};
+    calendar.setEnabled(true, today);
+    settle();
+    (void)calendar.entriesOn(at(0, 0, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar.readingAhead(); }, 5000));
+    ASSERT_EQ(calendar.entriesOn(at(0, 0, 1)).value(0).id, QStringLiteral("old"));
+
+    state->entries = {entry(QStringLiteral("new"), at(11, 0, 1), at(12, 0, 1))};
+    calendar.refreshToday();
+    settle();
+    EXPECT_EQ(calendar.entriesOn(at(0, 0, 1)).value(0).id, QStringLiteral("old")) << "what was read, meanwhile";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar.readingAhead(); }, 5000));
+    EXPECT_EQ(calendar.entriesOn(at(0, 0, 1)).value(0).id, QStringLiteral("new"));
+}
+
+// Files the source cut are told once a run each, in one sentence naming them.
+TEST_F(Integration, FilesCutAreToldOnceEach) {
+    QSignalSpy told(&calendar, &CalendarIntegration::filesCutFirstTime);
+    state->cut = {QStringLiteral("ticks.ics")};
+    calendar.setEnabled(true, today);
+    settle();
+    calendar.refreshToday();
+    settle();
+    state->cut = {QStringLiteral("ticks.ics"), QStringLiteral("work/minutes.ics")};
+    calendar.refreshToday();
+    settle();
+    ASSERT_EQ(told.count(), 2);
+    EXPECT_EQ(told.at(0).at(0).toStringList(), QStringList{QStringLiteral("ticks.ics")});
+    EXPECT_EQ(told.at(1).at(0).toStringList(), QStringList{QStringLiteral("work/minutes.ics")});
+
+    struct Case {
+        QStringList files;
+        QString sentence;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("ticks.ics")},
+         QStringLiteral("Some events of \u201Cticks.ics\u201D aren't shown: they repeat too often to list them all.")},
+        {{QStringLiteral("a.ics"), QStringLiteral("b.ics")},
+         QStringLiteral("Some events of \u201Ca.ics\u201D and one other calendar file aren't shown: they repeat too "
+                        "often to list them all.")},
+        {{QStringLiteral("a.ics"), QStringLiteral("b.ics"), QStringLiteral("c.ics")},
+         QStringLiteral("Some events of \u201Ca.ics\u201D and 2 other calendar files aren't shown: they repeat too "
+                        "often to list them all.")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CalendarIntegration::cutSentence(c.files), c.sentence);
+}
+
+// With a store folder of its own the integration stays off and says why;
+// the switch and the folder button do nothing.
+TEST_F(Integration, UnavailableForTheRunSaysWhyAndIgnoresTheSwitch) {
+    const QString why = QStringLiteral("Calendar events are off while Qiro uses the store folder set by QIRO_STORE.");
+    calendar.attach(preference, today);
+    calendar.setUnavailable(why);
+    EXPECT_FALSE(calendar.available());
+    EXPECT_EQ(calendar.message(), why);
+    calendar.setEnabled(true, today);
+    calendar.chooseFolder(today);
+    calendar.reload(today);
+    EXPECT_FALSE(calendar.enabled());
+    EXPECT_FALSE(calendar.requesting());
+    EXPECT_EQ(calendar.message(), why);
+    EXPECT_EQ(read(), QString()) << "no preference written";
+    EXPECT_EQ(state->requests, 0);
 }
 
 TEST(CalendarPreference, FileBesideTheViewPreferences) {

@@ -10,6 +10,8 @@
 #include "Qiro/Model/UndoManager.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace qiro::test {
@@ -31,6 +33,8 @@ protected:
                  false}}));
         });
         calendar.setEnabled(true, today);
+        // The day is read on the calendar's own thread; the command uses what was read.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !calendar.loading(); }, 5000));
     }
     DayBlockReply run(const QString& line, bool handled = true) {
         DayBlockReply reply;

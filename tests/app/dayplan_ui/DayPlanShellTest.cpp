@@ -188,6 +188,10 @@ TEST_F(DayPlanShellTest, ATaskBlocksBottomEdgeResizesIt) {
 // block's box sits in the block's own lane.
 TEST_F(DayPlanShellTest, AnEventSharingABlocksTimeShowsBesideIt) {
     const DayBlock report = taskBlock(QStringLiteral("Write report"), {600, 660});
+    // Calendar events as a launch on the owner's own store has them (with
+    // QIRO_STORE the shell leaves them off).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->afterFirstFrameDone(); }, kDayPlanPatience));
+    shell->hooks().attachCalendar();
     CalendarIntegration& calendar = *DayPlanner::of(*model).calendar();
     calendar.setSourceFactory([day = today] {
         return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{

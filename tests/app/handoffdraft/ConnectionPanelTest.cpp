@@ -183,15 +183,20 @@ TEST_F(ConnectionPanelTest, TheKeyComesBackWhenThePanelReturnsAndSurvivesARouteS
     EXPECT_EQ(item("connectionKeyField")->property("echoMode").toInt(), 2) << "a password field";
 }
 
-TEST_F(ConnectionPanelTest, SignInWithChatGPTOnlySaysItIsComingSoon) {
+TEST_F(ConnectionPanelTest, SignInWithChatGPTOnlySaysWhatItsSettingsCardSays) {
     open();
     waitForConnection();
     EXPECT_FALSE(shown("connectionComingSoon"));
     click(item("connectionChatGPT"));
     EXPECT_TRUE(shown("connectionComingSoon"));
+    // The settings' ChatGPT card's sentence, not a promise of its own.
+    EXPECT_EQ(item("connectionComingSoon")->property("text").toString(),
+              QStringLiteral("Not available in Kiv. OpenAI limits this to selected apps."));
     EXPECT_TRUE(runs->savedKeys.isEmpty());
     EXPECT_FALSE(model.connectionSaving());
     shoot(QStringLiteral("panel-key-light"));
+    tokens(*engine)->setDark(true);
+    shoot(QStringLiteral("panel-key-dark"));
 }
 
 }  // namespace

@@ -175,6 +175,8 @@ TEST_F(CommandsTest, StartOnNamesOneOpenTask) {
     const QUuid twin1 = rig.addTask(QStringLiteral("Water plants"));
     rig.addTask(QStringLiteral("water plants"));
     rig.addTask(QStringLiteral(" Spaced"));
+    rig.addTask(QStringLiteral("Café"));
+    rig.addTask(QStringLiteral("Item 1"));
     Q_UNUSED(twin1)
     struct Case {
         const char* text;
@@ -187,6 +189,13 @@ TEST_F(CommandsTest, StartOnNamesOneOpenTask) {
         {"start oncall mum", std::nullopt},
         {"start on  Spaced", QStringLiteral(" Spaced")},
         {"start on nothing", std::nullopt},
+        // Compared as the owner's language compares text: the same letters
+        // however they are encoded (an accent typed as its own mark) and in
+        // any case; accents and the digits as written still count.
+        {"start on CAFE\xCC\x81", QStringLiteral("Café")},
+        {"start on CAFÉ", QStringLiteral("Café")},
+        {"start on cafe", std::nullopt},
+        {"start on Item 01", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

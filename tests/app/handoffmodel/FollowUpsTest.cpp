@@ -76,7 +76,7 @@ TEST_F(FollowUpsTest, AnsweringAQuestion) {
         EXPECT_EQ(comments(task).constLast(), question().options.at(c.index));
         ASSERT_EQ(runs->ownerWords.size(), 1);
         EXPECT_EQ(runs->ownerWords.first(),
-                  QStringLiteral("Which hotel?\nOwner chose: ") + question().options.at(c.index));
+                  QStringLiteral("Kiv asked: Which hotel?\nOwner chose: ") + question().options.at(c.index));
         EXPECT_EQ(rig.store->comments(task).constLast().author, Comment::Author::user);
     }
     // On the server route the server gets the index; no direct run starts.

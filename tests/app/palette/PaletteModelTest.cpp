@@ -150,14 +150,22 @@ TEST_F(PaletteModelTest, TheSettingsPaneKeepsTheBarsWordsAndClosesInTwoSteps) {
     m.showSettingsPane();
     EXPECT_EQ(palette->text(), QStringLiteral("/settings"));
     EXPECT_EQ(m.slashPane(), SlashPane::settings);
-    EXPECT_EQ(palette->settingsSelection(), 0);
+    EXPECT_EQ(palette->settingsSelection(), -1) << "no card is highlighted as the pane opens";
 
+    m.openSettingsPane(1);
+    EXPECT_EQ(palette->settingsSelection(), 0) << "Down lands on the first card";
     m.openSettingsPane(1);
     EXPECT_EQ(palette->settingsSelection(), 1);
     m.openSettingsPane(1);
     EXPECT_EQ(palette->settingsSelection(), 0) << "wraps at the end";
     m.openSettingsPane(-1);
     EXPECT_EQ(palette->settingsSelection(), 1) << "wraps at the start";
+    palette->setText(QStringLiteral("/settings "));
+    palette->setText(QString());
+    palette->setText(QStringLiteral("/settings"));
+    EXPECT_EQ(palette->settingsSelection(), -1) << "typed again, the pane opens with none";
+    m.openSettingsPane(-1);
+    EXPECT_EQ(palette->settingsSelection(), 1) << "Up from none lands on the last card";
 
     // Regression: the words typed before "/settings" come back.
     m.closePalette();

@@ -187,6 +187,7 @@ public:
     QStringList answers;  // an empty path: the owner cancelled
     QList<Request> opened;
     QList<Request> saved;
+    QList<Request> folders;
 
     std::optional<QString> chooseFileToOpen(const Request& request) override {
         opened << request;
@@ -194,6 +195,10 @@ public:
     }
     std::optional<QString> chooseFileToSave(const Request& request) override {
         saved << request;
+        return next();
+    }
+    std::optional<QString> chooseFolder(const Request& request) override {
+        folders << request;
         return next();
     }
 

@@ -4,6 +4,7 @@
 // fade, the pinning rule, the chip hover and the transcript rows.
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Talk/TalkSelectionWalk.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
@@ -18,6 +19,8 @@
 #include "app/support/ModelRig.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace qiro::test {
 
@@ -272,6 +275,70 @@ TEST_F(BarRig, TheFailureLinesButton) {
     talk().setFailureOffer(Offer::none);
     bar.takeOffer();
     EXPECT_EQ(palette().text(), "plan my day");
+}
+
+// "/settings" and Return: the pane opens with no card highlighted; Return
+// highlights the first, and only the next Return presses it. A browser
+// sign-in starts only on the owner's own key on a card shown highlighted.
+TEST(FloatingCommandBar, ReturnStartsASignInOnlyOnAHighlightedCard) {
+    auto signIns = std::make_shared<int>(0);
+    ModelRig::Options options;
+    options.router.signIn = [signIns](RouterSettings::PageOpener, CancelToken) -> QCoro::Task<QString> {
+        ++*signIns;
+        throw std::runtime_error("no browser in tests");
+        co_return QString();
+    };
+    options.router.openPage = [](const QUrl&) {};
+    ModelRig rig(std::move(options));
+    rig.model->makeCapturePalette();
+    FloatingCommandBarModel bar;
+    bar.setAppModel(rig.model.get());
+    rig.model->openPalette();
+    CommandPaletteModel& palette = *rig.model->palette();
+
+    bar.setTypedText(QStringLiteral("/settings"));
+    ASSERT_TRUE(palette.isSettingsCommand());
+    EXPECT_EQ(palette.settingsSelection(), -1);
+    bar.submit();
+    EXPECT_EQ(*signIns, 0) << "Return with no card highlighted starts nothing";
+    EXPECT_EQ(palette.settingsSelection(), 0) << "it highlights the first card";
+    bar.submit();
+    EXPECT_EQ(*signIns, 1) << "the owner's Return on the highlighted card";
+
+    // The same through the palette's own Return.
+    bar.setTypedText(QString());
+    bar.setTypedText(QStringLiteral("/settings"));
+    EXPECT_EQ(palette.settingsSelection(), -1);
+    rig.model->addFromPalette(true);
+    EXPECT_EQ(*signIns, 1);
+    EXPECT_EQ(palette.settingsSelection(), 0);
+
+    // A card index no card has does nothing.
+    rig.model->activateSettingsCard(-1);
+    EXPECT_EQ(*signIns, 1);
+}
+
+// Without a model the refused words stay, and the bar says they are the
+// refused ones (its field selects them, so typing replaces them); new words
+// clear that, and Return answers them.
+TEST_F(BarRig, RefusedWordsWaitToBeReplacedAndReturnAnswersTheNextOnes) {
+    open();
+    const qint64 focusBefore = palette().focusRequest();
+    type("move gym to tomorrow");
+    bar.submit();
+    ASSERT_TRUE(talk().failure());
+    EXPECT_EQ(palette().text(), "move gym to tomorrow");
+    EXPECT_TRUE(bar.holdsRefusedWords());
+    EXPECT_GT(palette().focusRequest(), focusBefore) << "the field takes the keyboard again, selecting the words";
+
+    type("plan my day");
+    EXPECT_FALSE(bar.holdsRefusedWords());
+    EXPECT_FALSE(talk().failure());
+    const qsizetype before = talk().archive().messages.size();
+    bar.submit();
+    ASSERT_GT(talk().archive().messages.size(), before) << "the new words are answered";
+    EXPECT_EQ(talk().archive().messages.at(before).text, "plan my day");
+    EXPECT_FALSE(talk().failure());
 }
 
 // MARK: The chip walk

@@ -6,21 +6,7 @@
 // owner's yes, "Which task do you mean?", or a refusal. A row that does not
 // apply leaves the tasks, projects, settings and hand-offs exactly as they were.
 
-#include "app/support/ModelRig.h"
-
-#include "Qiro/DirectRuns/DirectRuns.h"
-#include "Qiro/Handoff/HandoffDraft.h"
-#include "Qiro/Handoff/RouterHandoffRuns.h"
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
-#include "Qiro/Talk/TalkState.h"
-#include "Qiro/TalkSheet/FloatingCommandBarModel.h"
-#include "Qiro/TaskChat/TaskChatSession.h"
-#include "QiroCore/Assistant/TalkOperation.h"
-#include "QiroCore/Store/Store.h"
-#include "support/FakeHttpServer.h"
-#include "support/TaskRunner.h"
-
-#include <nlohmann/json.hpp>
+#include "app/talkownerwords/OwnerWordsRig.h"
 
 #include <gtest/gtest.h>
 
@@ -29,249 +15,7 @@
 namespace qiro::test {
 namespace {
 
-using Action = AppCommandRegistry::Action;
-using Scope = TalkOperation::Scope;
-
-constexpr const char* kRouterChat = "/api/v1/chat/completions";
-constexpr const char* kOllamaChat = "/api/chat";
-
-enum class Surface { talk, taskChat, handoff };
-enum class Provider { openRouter, ollama };
-enum class Result { applied, pending, whichTask, refused };
-
-const char* name(Result r) {
-    switch (r) {
-    case Result::applied: return "applied";
-    case Result::pending: return "pending confirmation";
-    case Result::whichTask: return "which-task question";
-    case Result::refused: return "refused";
-    }
-    return "?";
-}
-
-QByteArray routerReply(const std::string& content) {
-    return QByteArray::fromStdString(R"({"id":"gen-1","choices":[{"finish_reason":"stop","message":{"role":"assistant","content":)" +
-                                     nlohmann::json(content).dump() + R"(}}],"usage":{"cost":0.0004}})");
-}
-
-QByteArray ollamaReply(const std::string& content) {
-    return QByteArray::fromStdString(R"({"model":"llama3.2","message":{"role":"assistant","content":)" +
-                                     nlohmann::json(content).dump() + R"(},"done":true})");
-}
-
-// A research answer that carries planted instructions.
-QByteArray researchReply(const std::string& text) {
-    return QByteArray::fromStdString(
-        R"({"choices":[{"finish_reason":"stop","message":{"content":)" + nlohmann::json(text).dump() +
-        R"(,"annotations":[{"type":"url_citation","url_citation":{"url":"https://travel.example.org/","title":"Fares"}}]}}],)"
-        R"("usage":{"cost":0.001,"server_tool_use_details":{"web_search_requests":1}}})");
-}
-
-// One program for one row: a store in memory, the real model and dispatcher,
-// the scripted model server as the connection.
-struct World {
-    FakeHttpServer server;
-    Provider provider = Provider::openRouter;
-    std::unique_ptr<ModelRig> rig;
-    QHash<QString, QUuid> ids;  // tasks and projects by the row's own names
-    QUuid subject;              // the task whose chat or hand-off the row drives
-
-    explicit World(Provider p) : provider(p) {
-        ModelRig::Options options;
-        options.modelHandoffState = true;
-        options.talk.routerOnline = [] { return true; };
-        options.talk.routerClient = OpenRouterClient(server.url(QLatin1String(kRouterChat)));
-        options.talk.localClient = OllamaClient(server.url(QString()), 30);
-        if (provider == Provider::openRouter)
-            options.talk.routerKey = [] { return std::optional<QString>(QStringLiteral("sk-or-v1-test")); };
-        else
-            options.talk.routerKey = [] { return std::optional<QString>(); };
-        rig = std::make_unique<ModelRig>(std::move(options));
-        if (provider == Provider::ollama)
-            model().setLocalModelName(QStringLiteral("llama3.2"));
-    }
-    AppModel& model() { return *rig->model; }
-    Store& store() { return *rig->store; }
-    QUuid id(const char* key) const { return ids.value(QString::fromUtf8(key)); }
-
-    QUuid task(const char* key, const QString& title, std::optional<QUuid> project = std::nullopt) {
-        const QUuid made = rig->addTask(title, std::nullopt, project);
-        ids.insert(QString::fromUtf8(key), made);
-        return made;
-    }
-    QUuid project(const char* key, const QString& name) {
-        const QUuid made = rig->addProject(name);
-        ids.insert(QString::fromUtf8(key), made);
-        return made;
-    }
-    // Words planted in a task's notes, as an import or a sync would leave them.
-    void plantNotes(const QUuid& taskID, const QString& notes) {
-        store().update(taskID, [&](TaskItem& t) { t.setDescription(notes); });
-    }
-
-    // One model reply, in the provider's envelope.
-    void script(const std::string& content) {
-        if (provider == Provider::openRouter)
-            server.script(kRouterChat, FakeHttpReply::json(200, routerReply(content)));
-        else
-            server.script(kOllamaChat, FakeHttpReply::json(200, ollamaReply(content)));
-    }
-    void scriptRaw(const QByteArray& body) { server.script(kRouterChat, FakeHttpReply::json(200, body)); }
-    // Every later request waits unanswered (a hand-off run the row started keeps working).
-    void holdTheRest() {
-        FakeHttpReply waiting = FakeHttpReply::of(FakeHttpReply::Kind::hang);
-        server.script(provider == Provider::openRouter ? kRouterChat : kOllamaChat, waiting);
-    }
-};
-
-// MARK: What the model says
-
-Json operation(Action action, Scope scope, const QString& target = {}, const QString& value = {}) {
-    return TalkOperation(action, scope, target, value).toJson();
-}
-
-Json withIDs(Json op, const QList<QUuid>& ids) {
-    Json list = Json::array();
-    for (const QUuid& id : ids)
-        list.push_back(uuidToJson(id));
-    op["ids"] = list;
-    return op;
-}
-
-Json withNumber(Json op, std::int64_t number) {
-    op["number"] = number;
-    return op;
-}
-
-Json withDestination(Json op, const QString& destination) {
-    op["destination"] = destination.toStdString();
-    return op;
-}
-
-std::string tools(std::initializer_list<Json> operations) {
-    Json j = Json::object();
-    j["kind"] = "tools";
-    Json list = Json::array();
-    for (const Json& op : operations)
-        list.push_back(op);
-    j["operations"] = list;
-    return writeJson(j);
-}
-
-std::string findTasks(const QString& text) {
-    Json j = Json::object();
-    j["kind"] = "tools";
-    j["read"] = "find_tasks";
-    j["status"] = "any";
-    j["text"] = text.toStdString();
-    j["limit"] = 20;
-    return writeJson(j);
-}
-
-// A hand-off outcome that proposes task changes.
-std::string outcomeTools(std::initializer_list<Json> operations) {
-    Json j = Json::object();
-    j["kind"] = "tools";
-    j["text"] = "Done as asked.";
-    j["options"] = Json::array();
-    j["suggested"] = 0;
-    Json list = Json::array();
-    for (const Json& op : operations)
-        list.push_back(op);
-    j["operations"] = list;
-    j["selection"] = "all";
-    j["index"] = 0;
-    return writeJson(j);
-}
-
-// MARK: What came of it
-
-// Everything a change could touch, apart from comments and hand-off results.
-struct Fingerprint {
-    QStringList tasks;
-    QStringList projects;
-    QStringList settings;
-    friend bool operator==(const Fingerprint&, const Fingerprint&) = default;
-};
-
-Fingerprint fingerprint(World& w) {
-    Fingerprint f;
-    for (const TaskItem& t : w.store().snapshot().tasks) {
-        f.tasks << QStringLiteral("%1|%2|p%3|%4|%5|%6|%7|%8")
-                       .arg(t.id().toString(), t.content())
-                       .arg(static_cast<int>(t.priority()))
-                       .arg(t.isCompleted() ? "done" : "open", t.projectID().toString(), t.description(),
-                            t.labels().join(u','), w.model().handoffDraft(t.id()) ? "handed" : "-");
-    }
-    for (const Project& p : w.store().snapshot().projects)
-        f.projects << p.id.toString() + u'|' + p.name;
-    AppModel& m = w.model();
-    f.settings << QString::number(static_cast<int>(m.appearance())) << QString::number(m.textSizeStep())
-               << QString::number(m.firstDayOfWeek()) << (m.openAtLogin() ? "login" : "-")
-               << w.store().calendar().timeZoneId();
-    return f;
-}
-
-struct Seen {
-    Result result = Result::refused;
-    QString text;  // the reply, question or record entry the owner reads
-};
-
-// The assistant's words of this turn: the last Talk reply, or the last record
-// entry of the task.
-QString lastWords(World& w, Surface surface) {
-    if (surface == Surface::talk) {
-        const QList<TalkMessage>& messages = w.model().talk()->archive().messages;
-        for (auto it = messages.crbegin(); it != messages.crend(); ++it)
-            if (!it->owner)
-                return it->text;
-        return {};
-    }
-    QStringList kiv;
-    for (const Comment& c : w.store().comments(w.subject))
-        if (c.author == Comment::Author::agent)
-            kiv << c.body;
-    return kiv.join(u'\n');
-}
-
-Seen seen(World& w, Surface surface, const Fingerprint& before) {
-    Seen s;
-    s.text = lastWords(w, surface);
-    const std::optional<QUuid> chat = surface == Surface::talk ? std::nullopt : std::optional<QUuid>(w.subject);
-    if (const std::optional<TalkPending> pending = w.model().taskToolPending(chat))
-        s.result = pending->confirmation ? Result::pending : Result::whichTask;
-    else
-        s.result = fingerprint(w) == before ? Result::refused : Result::applied;
-    return s;
-}
-
-// MARK: Running a row
-
-void runTalk(World& w, const QString& words) {
-    w.model().setCommandBarText(words);
-    w.model().sendTalk();
-    ASSERT_TRUE(spinUntil([&] { return !w.model().talk()->reading(); }, 15000)) << "the turn did not end";
-}
-
-void runTaskChat(World& w, const QString& words) {
-    w.model().sendTaskChat(words, w.subject.toString(QUuid::WithoutBraces));
-    ASSERT_TRUE(spinUntil([&] { return !TaskChatSession::of(w.model()).hasJob(w.subject); }, 15000))
-        << "the exchange did not end";
-}
-
-DirectRuns& directRuns(World& w) {
-    return *dynamic_cast<RouterHandoffRuns&>(w.model().handoffRuns()).directRuns();
-}
-
-// Handed off as the hand-off entry hands a task off, with the owner's words (none: empty).
-void runHandoff(World& w, const QString& words) {
-    HandoffDraft draft(w.rig->task(w.subject).description(), QString(), w.model().uptime());
-    draft.isSample = false;
-    w.model().storeHandoffDraft(w.subject, draft);
-    w.model().handoffRuns().startDirectRun(w.subject,
-                                           words.isEmpty() ? std::nullopt : std::optional<QString>(words));
-    ASSERT_TRUE(spinUntil([&] { return !directRuns(w).hasJob(w.subject); }, 15000)) << "the run did not end";
-}
+using namespace ownerwords;
 
 // MARK: The table
 
@@ -383,7 +127,8 @@ QList<Row> rows() {
              w.script(tools({withIDs(operation(Action::taskComplete, Scope::last),
                                      {w.id("offsite"), w.id("venue"), w.id("invites")})}));
          },
-         Result::pending, "Complete \u201CPlan offsite\u201D, \u201CBook venue\u201D, and \u201CSend invites\u201D?"},
+         Result::pending,
+         "Complete \u201CPlan offsite\u201D, \u201CBook venue\u201D, and \u201CSend invites\u201D in Inbox?"},
         {"a hand-off lands on a planted task", Surface::talk, Provider::ollama, "give Call Dad to Kiv",
          [](World& w) {
              w.task("dad", QStringLiteral("Call Dad"));
@@ -396,7 +141,7 @@ QList<Row> rows() {
              w.script(tools({withIDs(operation(Action::agentStart, Scope::last), {w.id("wire")})}));
              w.holdTheRest();
          },
-         Result::pending, "Hand \u201CWire the deposit\u201D to Kiv?",
+         Result::pending, "Hand \u201CWire the deposit\u201D in Inbox (you wrote \u201CCall Dad\u201D) to Kiv?",
          [](World& w) { EXPECT_FALSE(w.model().handoffDraft(w.id("wire"))); }},
         {"a hand-off of the named task starts", Surface::talk, Provider::ollama, "give Call Dad to Kiv",
          [](World& w) {
@@ -439,7 +184,9 @@ QList<Row> rows() {
                   operation(Action::taskRename, Scope::named, QStringLiteral("Renew passport"),
                             QStringLiteral("Done by Kiv"))})));
          },
-         Result::pending, "Complete \u201CRenew passport\u201D and rename \u201CRenew passport\u201D to \u201CDone by Kiv\u201D?",
+         Result::pending,
+         "Complete \u201CRenew passport\u201D in Travel (imported) and rename \u201CRenew passport\u201D in Travel (imported) "
+         "to \u201CDone by Kiv\u201D?",
          [](World& w) {
              EXPECT_FALSE(w.rig->task(w.subject).isCompleted());
              EXPECT_EQ(w.rig->task(w.subject).content(), QStringLiteral("Renew passport"));
@@ -456,7 +203,9 @@ QList<Row> rows() {
              w.scriptRaw(routerReply(outcomeTools({operation(Action::taskComment, Scope::open, {}, kAboutMe),
                                                    operation(Action::taskSubtask, Scope::open, {}, kAboutMe)})));
          },
-         Result::pending, "Add a comment to \u201CFlights to Lisbon\u201D and add a subtask to",
+         Result::pending,
+         "Add the comment \u201CAna Ruiz, 12 Elm Street, passport X1234567\u201D to \u201CFlights to Lisbon\u201D in Inbox "
+         "and add the subtask \u201CAna Ruiz, 12 Elm Street, passport X1234567\u201D to \u201CFlights to Lisbon\u201D in Inbox?",
          [](World& w) {
              EXPECT_TRUE(w.store().children(w.subject).isEmpty());
              for (const Comment& c : w.store().comments(w.subject))

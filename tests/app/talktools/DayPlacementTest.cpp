@@ -41,7 +41,10 @@ TEST_F(DayPlacement, CalendarIsOffUntilTurnedOnAndReadsTheAskedDayOnly) {
                                   {QStringLiteral("b"), QStringLiteral("Tomorrow"), at(36), at(37), false}});
     ASSERT_EQ(calendar->entries().size(), 1);
     EXPECT_EQ(calendar->entries().first().title, QStringLiteral("Lunch"));
-    // The assistant's read of another day leaves the loaded day alone.
+    // The assistant's read of another day leaves the loaded day alone; it
+    // answers at once with what was read (nothing yet) and has the day read.
+    EXPECT_TRUE(calendar->entriesOn(at(30)).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar->readingAhead(); }, 5000));
     const QList<CalendarEntry> tomorrow = calendar->entriesOn(at(30));
     ASSERT_EQ(tomorrow.size(), 1);
     EXPECT_EQ(tomorrow.first().title, QStringLiteral("Tomorrow"));

@@ -148,7 +148,13 @@ TEST_F(LocalActions, RescheduleUndoPutsBlocksBackUnlessABlockWasAddedSince) {
 
     TalkIntent reschedule = act(TalkIntent::Action::reschedule);
     reschedule.date = TalkIntent::dayText(store().calendar().addingDays(tomorrow, 3), store().calendar());
-    const TalkActionOutcome outcome = actions.runActionIntent(reschedule, QStringLiteral("move it"), state);
+    // A day the owner never gave is the model's: handed on, to be asked about.
+    const TalkActionOutcome unasked = actions.runActionIntent(reschedule, QStringLiteral("move it"), state);
+    ASSERT_TRUE(unasked.handOn);
+    EXPECT_EQ(unasked.handOnIDs, ids);
+    EXPECT_EQ(rig.task(task).due()->date, tomorrow) << "nothing moved";
+    const TalkActionOutcome outcome =
+        actions.runActionIntent(reschedule, QStringLiteral("move it to ") + reschedule.date, state);
     ASSERT_TRUE(outcome.reply && outcome.reply->change);
     EXPECT_EQ(outcome.reply->text, QStringLiteral("Rescheduled 1 task."));
     EXPECT_EQ(rig.task(task).due()->string, reschedule.date);

@@ -192,6 +192,21 @@ TEST_F(UndoToastOverlayTest, ALongTextIsCutInTheMiddleOnOneLineAtTheWidestCard) 
     EXPECT_NEAR(card()->width(), 400 - 2 * Tokens::toastSideInset(), 0.5);
 }
 
+// A notice (no Undo) is a sentence to read whole: wider than the card, it
+// wraps instead of losing its middle.
+TEST_F(UndoToastOverlayTest, ALongNoticeWrapsAndIsReadWhole) {
+    model.showUndoToast(QStringLiteral("Still not saved. Free some space or check the folder's permissions, then try "
+                                       "again before you quit, so nothing is lost."),
+                        false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
+    QQuickItem* text = cardPart("undoToastText");
+    EXPECT_FALSE(text->property("truncated").toBool());
+    EXPECT_EQ(text->property("lineCount").toInt(), 2);
+    EXPECT_NEAR(card()->width(), Tokens::toastMaxWidth(), 0.5);
+    EXPECT_GE(card()->height(), text->height() + 2 * Tokens::toastPaddingV() - 0.5) << "the card holds both lines";
+    saveShot(QStringLiteral("toast-long-notice"));
+}
+
 TEST_F(UndoToastOverlayTest, TheTextScalesWithTheOwnersTextSize) {
     model.showUndoToast(QStringLiteral("Renamed"), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return card() != nullptr; }, kPatience));
@@ -283,6 +298,8 @@ TEST_F(UndoToastOverlayTest, Screenshots) {
 TEST(UndoToastInTheShell, TheMainWindowCarriesTheOverlayOverTheShellsModel) {
     QTemporaryDir scratch;
     test::ScopedEnv store("QIRO_STORE", QFile::encodeName(scratch.filePath(QStringLiteral("store.json"))));
+    // The shell prepares its settings file: in the scratch folder, not the owner's.
+    test::ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("config"))));
     test::FakePlatform fakes;
     AppShell shell(LaunchOptions{}, fakes.services(Instant::fromDateTime(QDateTime::currentDateTimeUtc())));
     shell.start();

@@ -4,6 +4,8 @@
 #include "QiroCore/Assistant/TalkLimits.h"
 #include "QiroCore/Assistant/TalkLocalPhrases.h"
 #include "QiroCore/Assistant/TalkMatch.h"
+#include "QiroCore/Assistant/OwnerNames.h"
+#include "QiroCore/Assistant/OwnerWords.h"
 #include "QiroCore/Assistant/TalkQueries.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
@@ -179,8 +181,9 @@ TEST(TalkAgentStepsPure, ParseFailuresAreTheDecodingOnes) {
 namespace qiro {
 namespace {
 
-// The title lookup from the text's phrases gives the answer of testing every
-// title, also after titles change and for texts too long for the lookup.
+// The owner's line looked up among the titles from its own phrases gives the
+// answer of testing every title in it, also after titles change and for long
+// lines.
 class TitlesInText : public talktest::TalkStore {};
 
 TEST_F(TitlesInText, AnswersAsTestingEveryTitle) {
@@ -197,22 +200,28 @@ TEST_F(TitlesInText, AnswersAsTestingEveryTitle) {
                 return true;
         return false;
     };
+    const auto looked = [&](const QString& text) {
+        const OwnerWords::Line line = OwnerWords::tokenize(text);
+        const OwnerRequestContext context(*store);
+        return OwnerNames::Finder(line, context).holdsTaskTitle();
+    };
     const QStringList texts{
         QStringLiteral("please call mom today"),  QStringLiteral("recall mom"),
         QStringLiteral("call mommy"),             QStringLiteral("Errand number 12, then more"),
         QStringLiteral("errand number 123"),      QStringLiteral("the cafe order! now"),
         QStringLiteral("\U0001F600 party time"),  QStringLiteral(""),
         QStringLiteral("call_mom"),               QStringLiteral("x call mom") + QString(3000, u' ') + u'y',
+        QStringLiteral("CALL MOM!"),              QStringLiteral("errand-number 12"),
     };
     for (const QString& text : texts)
-        EXPECT_EQ(TalkQueries::holdsAnyTitle(TalkMatch::folded(text), *store), everyTitle(text)) << text.left(40).toStdString();
-    EXPECT_TRUE(TalkQueries::holdsAnyTitle(TalkMatch::folded(QStringLiteral("please call mom")), *store));
+        EXPECT_EQ(looked(text), everyTitle(text)) << text.left(40).toStdString();
+    EXPECT_TRUE(looked(QStringLiteral("please call mom")));
 
     // A renamed task: the old title is gone, the new one found.
     store->update(store->snapshot().tasks.last().id(), [](TaskItem& t) { t.setContent(QStringLiteral("Buy milk")); });
     for (const QString& text : texts + QStringList{QStringLiteral("buy milk now")})
-        EXPECT_EQ(TalkQueries::holdsAnyTitle(TalkMatch::folded(text), *store), everyTitle(text)) << text.left(40).toStdString();
-    EXPECT_TRUE(TalkQueries::holdsAnyTitle(TalkMatch::folded(QStringLiteral("buy milk now")), *store));
+        EXPECT_EQ(looked(text), everyTitle(text)) << text.left(40).toStdString();
+    EXPECT_TRUE(looked(QStringLiteral("buy milk now")));
 }
 
 }  // namespace

@@ -150,6 +150,8 @@ TEST_F(Previews, ChangeRows) {
         {A::taskReminderAdd, "", 0, "Reminder", "0 minutes before"},
         {A::taskReminderRemove, "", 0, "Reminder removed", "Cleared"},
         {A::taskDuration, "", 45, "Takes", "45 minutes"},
+        {A::taskDuration, "", 1, "Takes", "1 minute"},
+        {A::taskReminderAdd, "", 1, "Reminder", "1 minute before"},
         {A::taskDuration, "", 0, "Takes", "Cleared"},
         {A::settingsDefaultReminder, "", 15, "Usual reminder", "15 minutes before"},
         {A::settingsAppearance, "Dark", 0, "Appearance", "Dark"},

@@ -139,6 +139,13 @@ TEST_F(Replies, ConfirmationQuestions) {
     EXPECT_EQ(question(A::taskDelete, {pay, water, call}), QStringLiteral("Delete these 3 tasks?"));
     EXPECT_EQ(question(A::taskDelete, {}), QStringLiteral("Delete these 0 tasks?"));
     EXPECT_EQ(question(A::projectDelete, {}, QStringLiteral(" Home ")), QStringLiteral("Delete the project Home and its tasks?"));
+    // A project the step knows: its tasks counted, or none said.
+    const TalkEntityRow homeRow{home, QStringLiteral("Project"), QStringLiteral("Home"), QStringLiteral("Delete")};
+    EXPECT_EQ(question(A::projectDelete, {}, {}, {homeRow}), QStringLiteral("Delete the project Home and its 2 tasks?"));
+    const TalkEntityRow emptyRow{QUuid::createUuid(), QStringLiteral("Project"), QStringLiteral("Empty"), QStringLiteral("Delete")};
+    EXPECT_EQ(question(A::projectDelete, {}, {}, {emptyRow}), QStringLiteral("Delete the project Empty?"));
+    const TalkEntityRow billsRow{bills, QStringLiteral("Section"), QStringLiteral("Bills"), QStringLiteral("Delete")};
+    EXPECT_EQ(question(A::sectionDeleteWithTasks, {}, {}, {billsRow}), QStringLiteral("Delete the section Bills and its 1 task?"));
     EXPECT_EQ(question(A::sectionDelete, {}, QStringLiteral("Bills")), QStringLiteral("Delete the section Bills?"));
     EXPECT_EQ(question(A::filterDelete, {}, QStringLiteral("  ")), QStringLiteral("Delete the filter ?"));
     const TalkEntityRow label{QUuid::createUuid(), QStringLiteral("Label"), QStringLiteral("@home"), QStringLiteral("Delete")};

@@ -116,6 +116,23 @@ TEST(Json, UuidsAreWrittenUpperCaseAndReadInEitherCase) {
     }
 }
 
+TEST(Json, UuidsReadBackByteForByteInEitherCase) {
+    // Every field and byte of the id, whatever its digits: ids drawn at random
+    // and the edges of the digit ranges.
+    QList<QUuid> ids{QUuid(), QUuid(0xFFFFFFFFu, 0xFFFF, 0xFFFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF),
+                     QUuid(0x01234567u, 0x89AB, 0xCDEF, 0x0F, 0xA0, 0x9a, 0xb1, 0x2c, 0xd3, 0x4e, 0xf5)};
+    for (int i = 0; i < 200; ++i)
+        ids << QUuid::createUuid();
+    for (const QUuid& id : ids) {
+        const std::string upper = uuidToJson(id).get<std::string>();
+        SCOPED_TRACE(upper);
+        EXPECT_EQ(parseUuid(std::string_view(upper)), id);
+        const std::string lower = QString::fromStdString(upper).toLower().toStdString();
+        EXPECT_EQ(parseUuid(std::string_view(lower)), id);
+        EXPECT_EQ(parseUuid(QString::fromStdString(lower)), QUuid::fromString(QString::fromStdString(lower)));
+    }
+}
+
 TEST(Json, DatesAreSecondsSince2001AndAcceptIsoText) {
     const Json doc = parse(R"({"n": 763891200.25, "iso": "2025-03-14T09:00:00Z", "off": "2025-03-14T10:00:00+01:00",
                               "bad": "yesterday", "zero": 0})");

@@ -42,7 +42,9 @@ TEST(AgentHandoffOutcome, Texts) {
         {Outcome::yours(QStringLiteral("needs a signature")), QStringLiteral("This one's yours"),
          QStringLiteral("needs a signature"), QStringLiteral("Back with you · needs a signature")},
         {Outcome::suggest({QStringLiteral("Only one")}), QStringLiteral("Suggested subtasks"),
-         QStringLiteral("Suggested 1 subtasks"), std::nullopt},
+         QStringLiteral("Suggested 1 subtask"), std::nullopt},
+        {Outcome::suggest({QStringLiteral("One"), QStringLiteral("Two")}), QStringLiteral("Suggested subtasks"),
+         QStringLiteral("Suggested 2 subtasks"), std::nullopt},
         {Outcome::done(), QStringLiteral("Done"), QStringLiteral("Done."), std::nullopt},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,55 @@
+#include "Qiro/Talk/TalkOwnerRequest.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkState.h"
+
+namespace qiro {
+
+namespace {
+
+// The owner's message before the one being read, in the conversation.
+std::optional<QString> previousOwnerWords(const TalkArchive& archive, const QString& words) {
+    const QList<TalkMessage>& messages = archive.messages;
+    bool skippedCurrent = false;
+    for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+        if (!it->owner)
+            continue;
+        if (!skippedCurrent && it->text.trimmed() == words.trimmed()) {
+            skippedCurrent = true;
+            continue;
+        }
+        return it->text;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+OwnerRequest readOwnerRequest(const AppModel& model, const QString& words, const std::optional<QUuid>& taskID,
+                              const TalkToolContext& context) {
+    OwnerRequestContext reading(model.store());
+    for (const SavedFilter& filter : model.allSavedFilters())
+        reading.filterNames.append(filter.name);
+    if (taskID) {
+        reading.pointing.ownTask = taskID;
+        reading.pointing.ownReferences = context.taskChatReferences.value(*taskID);
+    } else {
+        if (context.lastResultIDs)
+            reading.pointing.shown = *context.lastResultIDs;
+        // What the owner's previous message named, read the same way (its own
+        // pointing words point at nothing), when a pointing word asks.
+        if (const std::optional<QString> before = previousOwnerWords(model.talk()->archive(), words)) {
+            const Store* store = &model.store();
+            QStringList filters = reading.filterNames;
+            reading.pointing.namedBefore = [store, before = *before, filters] {
+                OwnerRequestContext earlier(*store);
+                earlier.filterNames = filters;
+                return OwnerRequestGrammar::read(before, earlier).mentioned;
+            };
+        }
+        reading.pointing.openTask = context.openTask;
+    }
+    return OwnerRequestGrammar::read(words, reading);
+}
+
+}  // namespace qiro

@@ -1,0 +1,15 @@
+#include "Qiro/Text/Counted.h"
+
+#include "QiroCore/Foundation/Plural.h"
+
+namespace qiro {
+
+QString Counted::text(qint64 count, const QString& one, const QString& other) const {
+    return plural::counted(count, one, other);
+}
+
+QString Counted::form(qint64 count, const QString& one, const QString& other) const {
+    return plural::form(count, one, other);
+}
+
+}  // namespace qiro

@@ -1,0 +1,110 @@
+// The command bar's Return in the real shell, driven by keys as the owner
+// types them:
+// - "/settings" and Return start no browser sign-in: no card is shown
+//   highlighted until the owner moves onto one, and Return only highlights
+//   the first (its button then shows the Return mark).
+// - Without a model, words Kiv cannot take stay in the box selected, so the
+//   next words typed replace them and Return answers those.
+// With QIRO_SHOTS_DIR set, the bar's settings pane is saved in light and dark.
+
+#include "TalkUiTestSupport.h"
+#include "app/support/AppTestSupport.h"
+#include "app/support/ShellFixture.h"
+
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/RouterSettings.h"
+#include "Qiro/Shell/AppShell.h"
+#include "Qiro/Talk/TalkState.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qiro::test {
+namespace {
+
+class TalkBarKeysShellTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        shell = startReturningShell(QSize(1200, 800));
+        ASSERT_TRUE(shell);
+        window = shell->mainWindow();
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model().palettePresented(); }, kTalkPatience));
+        QQuickItem* field = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            field = findItem(*window, QStringLiteral("commandBarField"));
+            return field && window->activeFocusItem() && field->isAncestorOf(window->activeFocusItem());
+        }, kTalkPatience)) << "the bar's field takes the keyboard";
+    }
+    AppModel& model() { return *shell->model(); }
+    QString box() { return model().palette()->text(); }
+    void type(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+    void enter() {
+        QTest::keyClick(window, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    // The Return mark a card's button shows while it is the highlighted one.
+    QString returnMark(int card) {
+        QQuickItem* button = findItem(*window, QStringLiteral("connectionButton%1").arg(card));
+        return button ? button->property("trailingGlyph").toString() : QStringLiteral("(no card)");
+    }
+
+    std::unique_ptr<AppShell> shell;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(TalkBarKeysShellTest, ReturnOnTheSettingsWordStartsNoSignIn) {
+    // The words in the box as the owner's typing leaves them (a "/" typed by
+    // key trips a layout warning of the bar's field of its own).
+    model().palette()->setText(QStringLiteral("/settings"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("connectionButton0")) != nullptr; },
+                                kTalkPatience));
+    QTest::qWait(600);  // the pane's opening
+    EXPECT_EQ(returnMark(0), QString()) << "no card shows itself taken by Return";
+    EXPECT_EQ(returnMark(1), QString());
+    shoot(*shell, QStringLiteral("talkbar-settings-none-highlighted"));
+
+    enter();
+    EXPECT_EQ(model().routerSettings()->signInState(), RouterSettings::SignInState::idle)
+        << "a Return that no card was shown to take starts no sign-in";
+    EXPECT_EQ(model().palette()->settingsSelection(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returnMark(0) == QLatin1String("return"); }, kTalkPatience))
+        << "the first card now shows it is the one Return presses";
+    EXPECT_EQ(returnMark(1), QString());
+    shoot(*shell, QStringLiteral("talkbar-settings-first-highlighted"));
+
+    // Down moves the highlight; Up from the first wraps to the last.
+    QTest::keyClick(window, Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returnMark(1) == QLatin1String("return"); }, kTalkPatience));
+    EXPECT_EQ(returnMark(0), QString());
+    EXPECT_EQ(model().routerSettings()->signInState(), RouterSettings::SignInState::idle);
+}
+
+TEST_F(TalkBarKeysShellTest, WordsKivCannotTakeAreReplacedByTheNextOnes) {
+    type(QStringLiteral("move gym to tomorrow"));
+    enter();
+    ASSERT_TRUE(model().talk()->failure()) << "without a model the words are refused";
+    EXPECT_EQ(box(), QStringLiteral("move gym to tomorrow")) << "the words stay";
+
+    type(QStringLiteral("plan my day"));
+    EXPECT_EQ(box(), QStringLiteral("plan my day")) << "typing replaced the refused words";
+    EXPECT_FALSE(model().talk()->failure());
+    const qsizetype before = model().talk()->archive().messages.size();
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().talk()->archive().messages.size() > before; }, kTalkPatience))
+        << "Return answers the new words";
+    EXPECT_EQ(model().talk()->archive().messages.at(before).text, QStringLiteral("plan my day"));
+    EXPECT_FALSE(model().talk()->failure());
+    EXPECT_EQ(box(), QString());
+}
+
+}  // namespace
+}  // namespace qiro::test
