@@ -1,6 +1,7 @@
-// What the sidebar changes: the project drag and its drop, the inline project
-// editor, the project and saved-filter menus, and the counts and rows only
-// the sidebar shows (Today's count, the Start row).
+// What the sidebar changes: the project drag and its drop, a task row dropped
+// on a project, the inline project editor, the project and saved-filter
+// menus, and the counts and rows only the sidebar shows (Today's count, the
+// Start row).
 
 #include "Qiro/Model/AppModel.h"
 
@@ -88,6 +89,31 @@ bool AppModel::dropProject(const QString& targetID, double x, double y) {
     }
     setDraggedProject(std::nullopt);
     return moved;
+}
+
+// MARK: A task row dropped on a project
+
+bool AppModel::acceptsTaskOnProject(const QUuid& projectID) const {
+    if (!m_draggedBoardTask)
+        return false;
+    const std::optional<Project> project = m_store.project(projectID);
+    const std::optional<TaskItem> task = m_store.task(*m_draggedBoardTask);
+    return project && !project->isArchived() && task && task->projectID() != projectID;
+}
+
+bool AppModel::acceptsTaskOnProject(const QString& projectID) const {
+    const std::optional<QUuid> id = idFromText(projectID);
+    return id && acceptsTaskOnProject(*id);
+}
+
+bool AppModel::dropTaskOnProject(const QString& projectID) {
+    const std::optional<QUuid> id = idFromText(projectID);
+    if (!id || !acceptsTaskOnProject(*id))
+        return false;
+    const QUuid task = *m_draggedBoardTask;
+    moveTaskToProject(task, *id, std::nullopt);
+    const std::optional<TaskItem> moved = m_store.task(task);
+    return moved && moved->projectID() == *id;
 }
 
 // MARK: Project editors

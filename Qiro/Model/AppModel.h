@@ -1167,6 +1167,14 @@ public:
     // Moves the dragged project as the plan at that point says ("Move
     // project"), then ends the drag; true when it moved.
     Q_INVOKABLE bool dropProject(const QString& targetID, double x, double y);
+    // Whether the task row dragged now (`draggedBoardTask`) may be dropped on
+    // a project's sidebar row: a task of another project, onto a project
+    // that is not archived.
+    bool acceptsTaskOnProject(const QUuid& projectID) const;
+    Q_INVOKABLE bool acceptsTaskOnProject(const QString& projectID) const;
+    // Moves the dragged task into that project, out of its section, as "Move
+    // task" with the toast "Moved to " + the project's name; true when it moved.
+    Q_INVOKABLE bool dropTaskOnProject(const QString& projectID);
     // The name rule's message for a new or renamed project; "" when acceptable.
     // The project's name; "" when the store has no such project.
     Q_INVOKABLE QString projectName(const QString& projectID) const;

@@ -6,6 +6,8 @@
 
 #include <QQmlEngine>
 
+#include <utility>
+
 namespace qiro {
 
 TaskRowFields::TaskRowFields(QObject* parent) : QObject(parent) {}
@@ -113,6 +115,13 @@ void TaskRowFields::take(TaskRowInput next) {
 }
 
 void TaskRowFields::refresh() {
+    // A change that comes while the last one is still being told (a binding's
+    // write moved the keyboard, which saved what was typed) is told after it:
+    // told inside, it would run that binding again within its own write.
+    if (m_telling) {
+        m_refreshAgain = true;
+        return;
+    }
     // Unread or already stale: the next read works it out.
     if (m_stale)
         return;
@@ -120,7 +129,14 @@ void TaskRowFields::refresh() {
     if (next == m_input)
         return;
     take(std::move(next));
+    const QPointer<TaskRowFields> alive(this);
+    m_telling = true;
     Q_EMIT changed();
+    if (!alive)
+        return;
+    m_telling = false;
+    if (std::exchange(m_refreshAgain, false))
+        refresh();
 }
 
 }  // namespace qiro

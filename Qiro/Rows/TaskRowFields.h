@@ -154,6 +154,9 @@ private:
     bool m_calendarRail = false;
     bool m_stale = true;
     bool m_worked = false;
+    // `changed` is being told; a refresh then waits for its end.
+    bool m_telling = false;
+    bool m_refreshAgain = false;
     bool m_markStale = true;
     TaskRowInput m_input;
     QString m_titleMarkup;

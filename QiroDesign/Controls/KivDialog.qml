@@ -105,6 +105,8 @@ FocusScope {
 
     Accessible.role: Accessible.Dialog
     Accessible.name: title
+    // Read out with the title: what the question is about.
+    Accessible.description: detail
 
     Component.onCompleted: refreshButtons()
 

@@ -130,6 +130,9 @@ FocusScope {
                 objectName: "searchCount"
                 visible: page.hasResults
                 text: page.countText
+                // A screen reader hears how many results there are.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 textFormat: Text.PlainText
                 font.pixelSize: Tokens.fontSizeSmall * Tokens.textScale
                 color: Tokens.secondaryInk

@@ -5,8 +5,8 @@ import "qrc:/qt/qml/QiroDesign/Controls/KivOnUse.js" as KivOnUse
 
 // One project row as the sidebar places it (favourites, the tree and the
 // Archived group alike): the landing wash behind it, the row, the drop mark
-// over it; a drag source and a drop target for the project drag; its menu
-// once the model is interactive.
+// over it; a drag source and a drop target for the project drag, a drop
+// target for a task row; its menu once the model is interactive.
 Item {
     id: item
 
@@ -108,6 +108,39 @@ Item {
             if (moved)
                 drop.acceptProposedAction()
         }
+    }
+
+    // A task row dropped here moves the task into this project. Rows drag
+    // their task's id as plain text; the model reads the dragged task from
+    // AppModel.draggedBoardTask, never from the drag.
+    DropArea {
+        id: taskDrop
+        objectName: "projectTaskDropArea"
+        anchors.fill: parent
+        keys: ["text/plain"]
+        property bool taking: false
+        onEntered: (drag) => {
+            taking = AppModel.acceptsTaskOnProject(item.projectID)
+            drag.accepted = taking
+        }
+        onPositionChanged: (drag) => drag.accepted = taking
+        onExited: taking = false
+        onDropped: (drop) => {
+            taking = false
+            if (AppModel.dropTaskOnProject(item.projectID))
+                drop.acceptProposedAction()
+        }
+    }
+    // The same outline a project dropped inside this one shows.
+    ContinuousRect {
+        objectName: "projectTaskDropOutline"
+        anchors.fill: parent
+        visible: taskDrop.taking && taskDrop.containsDrag
+        radius: NavigationStyle.dropRadius
+        color: "transparent"
+        borderColor: Tokens.accent
+        borderWidth: Tokens.hairlineWidth
+        Accessible.ignored: true
     }
 
     // Secondary click, Shift+F10 and the Menu key; only once interactive.

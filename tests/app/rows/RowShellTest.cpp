@@ -6,6 +6,8 @@
 // - holding the box of a task Kiv has takes it back and the robot goes to sleep;
 // - a hand-off that finished "done" shows its face only while the row is done;
 // - a list row dragged onto a section heading moves into that section;
+// - a list row dragged onto another project in the sidebar moves into it
+//   (Undo puts it back); its own project and an archived one refuse it;
 // - a list row dragged onto another row of its section lands there (Undo
 //   puts it back), and where a drop would change nothing no line shows and
 //   nothing is dropped, the drag answered on every move as the window system
@@ -290,6 +292,93 @@ TEST_F(RowShellTest, AListRowDraggedOntoASectionHeadingMovesIntoThatSection) {
     EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Move task"));
     EXPECT_FALSE(model->draggedBoardTask()) << "the drag's end forgets it";
     EXPECT_FALSE(model->openTask()) << "a drag is never a click";
+}
+
+// A row of a project's page dragged onto a project of the sidebar: onto
+// another project it moves there, out of its section, as "Move task" with
+// the toast naming the project, and Undo puts it back; onto its own project,
+// or an archived one, the row there refuses the drag and nothing changes.
+TEST_F(RowShellTest, AListRowDraggedOntoASidebarProjectMovesIntoThatProject) {
+    const QUuid work = store->addProject(QStringLiteral("Work"), ProjectColor::sage).id;
+    const QUuid home = store->addProject(QStringLiteral("Home"), ProjectColor::blue).id;
+    const QUuid attic = store->addProject(QStringLiteral("Attic"), ProjectColor::slate).id;
+    store->setProjectArchived(attic, true);
+    const QUuid yard = store->addSection(work, QStringLiteral("Yard"))->id;
+    const QUuid gate = store->addTask(QStringLiteral("Fix the gate"), work, std::nullopt, Priority::p4, {}).id();
+    ASSERT_TRUE(store->moveTaskToSection(gate, yard, 0));
+    // The new rows take their places in the sidebar on the window's next frame.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("projectRow_Home")) != nullptr; }, kPatience));
+    window->grabWindow();
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("projectRow_Work")));
+    // The Archived group opens on a click.
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("archivedHeader")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("projectRow_Attic")) != nullptr; }, kPatience));
+    window->grabWindow();
+
+    struct Target {
+        const char* row;
+        bool moves;
+    };
+    for (const Target target : {Target{"projectRow_Work", false}, Target{"projectRow_Attic", false},
+                                Target{"projectRow_Home", true}}) {
+        SCOPED_TRACE(target.row);
+        QQuickItem* from = row(gate);
+        ASSERT_NE(from, nullptr);
+        QQuickItem* onto = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (onto = shown(QString::fromLatin1(target.row))) != nullptr; }, kPatience));
+        const QString undoBefore = model->undoManager()->undoActionName();
+        bool ran = false;
+        bool tookMove = false;
+        bool outlined = false;
+        bool dropped = false;
+        RowSurface::setDragLauncher([&](RowSurface&, QMimeData* data, const QImage&, QPoint) {
+            ran = true;
+            const QPoint point = centre(onto);
+            QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &enter);
+            QDragMoveEvent move(point + QPoint(1, 0), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &move);
+            tookMove = move.isAccepted();
+            QQuickItem* outline = test::findItem(onto, QStringLiteral("projectTaskDropOutline"));
+            outlined = outline && outline->isVisible();
+            if (target.moves)
+                shoot(*shell, QStringLiteral("row-drag-over-project"));
+            if (tookMove) {
+                QDropEvent drop(QPointF(point + QPoint(1, 0)), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(window, &drop);
+                dropped = drop.isAccepted();
+            } else {
+                QDragLeaveEvent leave;
+                QCoreApplication::sendEvent(window, &leave);
+            }
+            delete data;
+        });
+        const QPoint start = centre(from);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(window, start + QPoint(0, 4));
+        QTest::mouseMove(window, start + QPoint(0, 8));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 8));
+        RowSurface::setDragLauncher({});
+        ASSERT_TRUE(ran) << "the row started a drag";
+        EXPECT_EQ(tookMove, target.moves);
+        EXPECT_EQ(outlined, target.moves) << "the project's row is outlined only where the drop would move the task";
+        EXPECT_EQ(dropped, target.moves);
+        EXPECT_FALSE(model->draggedBoardTask()) << "the drag's end forgets it";
+        if (!target.moves) {
+            EXPECT_EQ(store->task(gate)->projectID(), work);
+            EXPECT_EQ(store->task(gate)->sectionID(), yard);
+            EXPECT_EQ(model->undoManager()->undoActionName(), undoBefore);
+            continue;
+        }
+        EXPECT_EQ(store->task(gate)->projectID(), home);
+        EXPECT_EQ(store->task(gate)->sectionID(), std::nullopt);
+        EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Move task"));
+        ASSERT_TRUE(model->undoToast());
+        EXPECT_EQ(model->undoToast()->text, QStringLiteral("Moved to Home"));
+        model->undoManager()->undo();
+        EXPECT_EQ(store->task(gate)->projectID(), work);
+        EXPECT_EQ(store->task(gate)->sectionID(), yard);
+    }
 }
 
 TEST_F(RowShellTest, RowsLeaveTheKeyboardAloneWhileTheBarOrAConnectionPromptIsUp) {
