@@ -632,7 +632,7 @@ TEST_F(EditJourneys, ABackupRestoredFromTheMainMenuAddsItsTasksAsCopiesBesideThe
     click(kButton, QStringLiteral("Open"));
     const Element question = find(named(QStringLiteral("dialog"), QStringLiteral("Restore backup as copies?")),
                                   QStringLiteral("the restore's question"));
-    EXPECT_TRUE(question.description.startsWith(QLatin1String("Add 1 task in 2 separate projects. ")))
+    EXPECT_TRUE(question.description.startsWith(QLatin1String("Add 1 task in 1 separate project. ")))
         << question.description.toStdString();
     shoot(QStringLiteral("confirm"));
     click(dialogButton(QStringLiteral("Restore Copies")));
@@ -651,8 +651,8 @@ TEST_F(EditJourneys, ABackupRestoredFromTheMainMenuAddsItsTasksAsCopiesBesideThe
     // Beside the data, which stays as it was.
     const auto expectDataBeside = [&] {
         EXPECT_EQ(setOf(store().projectNames()),
-                  (QSet<QString>{QStringLiteral("Inbox"), QStringLiteral("Camping"), QStringLiteral("Inbox (imported)"),
-                                 QStringLiteral("Camping (imported)")}));
+                  (QSet<QString>{QStringLiteral("Inbox"), QStringLiteral("Camping"), QStringLiteral("Camping (imported)")}))
+            << "the backup's Inbox held nothing, so no \"Inbox (imported)\"";
         EXPECT_EQ(setOf(store().openTaskTitles()),
                   (QSet<QString>{QStringLiteral("Book the campsite"), QStringLiteral("Buy gas canisters"),
                                  QStringLiteral("Pack the tent")}));

@@ -174,10 +174,12 @@ PreparedImport prepareImport(const QString& path, bool csv, Instant now, const C
     progress.check();
     progress.advance(ImportProgress::Phase::preparing, kReadShare + kParseShare + kDecodeShare);
     prepared.tasks = document.tasks.size();
-    prepared.projects = document.projects.size();
     DataPortability::Copies copies = DataPortability::importCopies(std::move(document));
     progress.check();
     prepared.copies = std::move(copies.snapshot);
+    // The projects the question counts are those the copies bring (an empty
+    // Inbox brings none).
+    prepared.projects = prepared.copies.projects.size();
     prepared.warnings += copies.warnings;
     progress.advance(ImportProgress::Phase::preparing, 1);
     return prepared;

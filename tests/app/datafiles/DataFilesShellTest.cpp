@@ -129,6 +129,9 @@ TEST_F(DataFilesShell, TwoImportsOfOneFileAreToldApartAndBringNoEmptyInbox) {
     }
     ASSERT_EQ(dialogs->shown.size(), 2);
     EXPECT_EQ(dialogs->unexpected, 0);
+    // The question counts the one project the copies bring.
+    EXPECT_TRUE(dialogs->shown[0].detail.startsWith(QLatin1String("Add 1 task in 1 separate project.")))
+        << dialogs->shown[0].detail.toStdString();
 
     QStringList names;
     for (const Project& p : shell->store()->snapshot().projects)

@@ -72,7 +72,7 @@ TEST(ImportPreparation, AnExportIsReadCheckedAndCopiedWithItsProgress) {
     ASSERT_TRUE(out.ended);
     ASSERT_TRUE(out.prepared) << out.failure.toStdString();
     EXPECT_EQ(out.prepared->tasks, document.tasks.size());
-    EXPECT_EQ(out.prepared->projects, document.projects.size());
+    EXPECT_EQ(out.prepared->projects, document.projects.size()) << "every project holds something";
     ASSERT_EQ(out.prepared->copies.tasks.size(), document.tasks.size());
     for (const TaskItem& task : document.tasks)
         EXPECT_NE(out.prepared->copies.tasks.first().id(), task.id());
