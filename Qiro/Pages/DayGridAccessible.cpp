@@ -114,19 +114,27 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    // The children are built anew for every request of the tree.
+    // The children are built anew whenever the blocks changed, and kept while
+    // they did not: a reader asks for the count, then child by child, and a
+    // child it was handed must stay valid.
     void refresh() const {
+        const QList<DayGridView::BlockAccessible> items = grid()->blockAccessibles();
+        if (items == m_items && m_children.size() == items.size())
+            return;
         forget();
-        for (const DayGridView::BlockAccessible& item : grid()->blockAccessibles())
+        m_items = items;
+        for (const DayGridView::BlockAccessible& item : items)
             m_children.append(QAccessible::registerAccessibleInterface(new BlockAccessible(grid(), item)));
     }
     void forget() const {
         for (QAccessible::Id id : std::as_const(m_children))
             QAccessible::deleteAccessibleInterface(id);
         m_children.clear();
+        m_items.clear();
     }
 
     mutable QList<QAccessible::Id> m_children;
+    mutable QList<DayGridView::BlockAccessible> m_items;
 };
 
 QAccessibleInterface* factory(const QString& className, QObject* object) {

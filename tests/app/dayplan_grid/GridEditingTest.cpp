@@ -9,6 +9,8 @@
 #include "Qiro/Model/UndoManager.h"
 #include "QiroCore/Rules/DayPlacement.h"
 
+#include <QAccessible>
+
 namespace qiro::test {
 namespace {
 
@@ -286,6 +288,27 @@ TEST_F(GridTest, AccessibleNamesOfBlocks) {
     const QList<DayGridView::MenuItem> actions = grid.keyboardCursorActions();
     EXPECT_EQ(actions.at(0).title, QStringLiteral("New task at ") + grid.timeText(480));
     EXPECT_EQ(actions.at(1).title, QStringLiteral("New placeholder at ") + grid.timeText(480));
+}
+
+// As a screen reader walks the grid: the count, then child by child, each
+// child read after the others were asked for. Every block stays readable.
+TEST_F(GridTest, AReaderWalkingTheGridReadsEveryBlock) {
+    taskBlock(540, 630);
+    placeholder(660, 690, QStringLiteral("Gym"));
+    show();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_NE(reader, nullptr);
+    QList<QAccessible::Id> children;
+    for (int i = 0; i < reader->childCount(); ++i)
+        children << QAccessible::uniqueId(reader->child(i));
+    QStringList names;
+    for (const QAccessible::Id id : children) {
+        QAccessibleInterface* block = QAccessible::accessibleInterface(id);
+        ASSERT_NE(block, nullptr) << "a block handed out earlier is gone";
+        names << block->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Write report, ") + grid.spanText(540, 630) + QStringLiteral(", task"),
+                                  QStringLiteral("Gym, ") + grid.spanText(660, 690) + QStringLiteral(", placeholder")}));
 }
 
 }  // namespace
