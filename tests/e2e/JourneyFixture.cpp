@@ -1,6 +1,10 @@
 #include "JourneyFixture.h"
 
+#include "support/QmlWarningGuard.h"
+
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSaveFile>
@@ -43,6 +47,24 @@ void JourneyFixture::TearDown() {
     // Whatever the journey left running goes with it; its log stays in the
     // scratch folder only while the journey runs.
     m_run.reset();
+    for (const QString& fault : qmlFaults())
+        ADD_FAILURE() << fault.toStdString();
+}
+
+QStringList JourneyFixture::qmlFaults() const {
+    QStringList faults;
+    for (const QString& log : m_logs) {
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            // The message itself, after whatever the log put before it.
+            const qsizetype at = line.indexOf(QLatin1String("qrc:/"));
+            if (const std::optional<QString> fault = testsupport::qmlWarningFault(at > 0 ? line.mid(at) : line))
+                faults << QFileInfo(log).fileName() + QStringLiteral(": ") + *fault;
+        }
+    }
+    return faults;
 }
 
 QString JourneyFixture::journey() const {
@@ -57,7 +79,7 @@ void JourneyFixture::fail(const QString& what) {
         QStringList names;
         for (const Element& e : m_run->elements()) {
             if (!e.name.isEmpty())
-                names << e.role + QStringLiteral(" \"") + e.name.left(60) + u'"';
+                names << e.role + u' ' + QString::fromStdString(::testing::PrintToString(e.name.left(70)));
         }
         message += QStringLiteral("\non screen: ") + names.join(QStringLiteral(", "));
     }
@@ -71,6 +93,7 @@ void JourneyFixture::start() {
     m_run = std::make_unique<QiroRun>(*m_desktop, m_scratch.path(), journey() + QStringLiteral("-run%1").arg(m_starts));
     m_run->setUmask(m_umask);
     m_run->setEnvironment(m_environment);
+    m_logs << m_run->log();
     if (!m_run->start())
         fail(QStringLiteral("Qiro's window did not come up"));
     // What the journeys stand for: Qt's threaded render loop on OpenGL, as
@@ -219,9 +242,21 @@ void JourneyFixture::shoot(const QString& step) {
 void JourneyFixture::waitForStore(const std::function<bool(const StoreFile&)>& done, const QString& what,
                                   int timeoutMs) {
     const StoreFile file = store();
-    if (!eventually([&] { return done(file); }, timeoutMs))
+    // Not readable yet (the first save may still be on its way) is waited
+    // out; still not readable at the end fails with why.
+    QString unreadable;
+    const bool shown = eventually([&] {
+        try {
+            unreadable.clear();
+            return done(file);
+        } catch (const StoreFile::Unreadable& error) {
+            unreadable = QString::fromStdString(error.what());
+            return false;
+        }
+    }, timeoutMs);
+    if (!shown)
         fail(QStringLiteral("the store file never showed: ") + what
-             + (file.problem().isEmpty() ? QString() : QStringLiteral(" (") + file.problem() + u')'));
+             + (unreadable.isEmpty() ? QString() : QStringLiteral(" (") + unreadable + u')'));
 }
 
 }  // namespace qiro::e2e

@@ -4,11 +4,14 @@
 // again, and read the store file. Every wait is for something to show up
 // on screen (through the accessibility tree) or in a file, never a fixed
 // time. A step that cannot be done throws `Failure` with what was looked
-// for and the end of Qiro's log, which ends the journey there.
+// for and the end of Qiro's log, which ends the journey there. At its end a
+// journey fails for every QML script error or binding loop in the logs of
+// its runs, by the unit programs' own rule.
 
 #include "Desktop.h"
 #include "QiroRun.h"
 #include "StoreFile.h"
+#include "support/Printers.h"
 
 #include <QTemporaryDir>
 
@@ -86,8 +89,12 @@ protected:
 
     [[noreturn]] void fail(const QString& what);
 
+    // The QML faults logged by the journey's runs so far, each with its log's name.
+    QStringList qmlFaults() const;
+
 private:
     Desktop* m_desktop = nullptr;
+    QStringList m_logs;
     QTemporaryDir m_scratch;
     std::unique_ptr<QiroRun> m_run;
     int m_starts = 0;
