@@ -196,8 +196,9 @@ TEST(DurableVFSTest, TheBaseLayersVersionDecidesWhetherItIsTaken) {
         PlainBase::replaced.clear();
         sqlite3_vfs base = PlainBase::withVersion(row.version);
         EXPECT_EQ(durable_vfs::detail::replaceSystemCalls(&base), row.taken);
-        EXPECT_EQ(PlainBase::replaced,
-                  row.taken ? std::vector<std::string>{"open", "close"} : std::vector<std::string>{});
+        const std::vector<std::string> replaced =
+            row.taken ? std::vector<std::string>{"open", "close"} : std::vector<std::string>{};
+        EXPECT_EQ(PlainBase::replaced, replaced);
     }
 }
 
