@@ -94,7 +94,7 @@ protected:
         }, 5000);
     }
     // The window's tags with `text`, shown or not: the style's one shared tag
-    // (the engine's) and the kit's own tags (their controls').
+    // (the engine's) and the kit's own tags (their controls', in the window).
     QList<QObject*> tags(const QString& text) const {
         QList<QObject*> found;
         const auto take = [&](const QList<QObject*>& objects) {
@@ -102,7 +102,7 @@ protected:
                 if (o->inherits("QQuickToolTip") && o->property("text").toString() == text && !found.contains(o))
                     found << o;
         };
-        take(window->contentItem()->findChildren<QObject*>());
+        take(window->findChildren<QObject*>());
         if (QQmlEngine* engine = qmlEngine(window->contentItem()))
             take(engine->findChildren<QObject*>());
         return found;
