@@ -106,6 +106,17 @@ PageViewOptions randomOptions(std::mt19937& rng, const RandomStore& store) {
     return o;
 }
 
+// Options that narrow nothing but completion: the page's own scope decides
+// every row, so a fault in a scope rule cannot hide behind a filter.
+PageViewOptions plainOptions(std::mt19937& rng) {
+    PageViewOptions o;
+    o.layout = static_cast<ProjectLayout>(std::uniform_int_distribution<int>(0, 3)(rng));
+    o.completed = chance(rng, 0.5);
+    o.sort = PageViewOptions::allSorts[std::uniform_int_distribution<std::size_t>(0, 4)(rng)];
+    o.descending = chance(rng, 0.5);
+    return o;
+}
+
 QSet<QUuid> randomIDs(std::mt19937& rng, const QList<TaskItem>& tasks, double p) {
     QSet<QUuid> ids;
     for (const TaskItem& t : tasks) {
@@ -315,7 +326,9 @@ TEST(ProjectionProperty, VisibleIsThePageRulesOverTheScope) {
             Destination::savedFilter(filter.id),
             Destination::savedFilter(SavedFilter::kivWork().id),
         };
-        for (const Destination& page : pages) {
+        // Each page three times: with plain options, then with random ones.
+        for (int round = 0; round < 3 * int(pages.size()); ++round) {
+            const Destination& page = pages.at(round / 3);
             rig.inputs->needsYou = randomIDs(rng, tasks, 0.1).values();
             rig.inputs->agents = randomIDs(rng, tasks, 0.15);
             rig.inputs->owners = randomIDs(rng, tasks, 0.1);
@@ -324,14 +337,14 @@ TEST(ProjectionProperty, VisibleIsThePageRulesOverTheScope) {
             rig.model->setDestination(page);
             const QSet<QUuid> retained = randomIDs(rng, tasks, 0.05);
             rig.model->setPageRetained(retained);
-            const PageViewOptions stored = randomOptions(rng, random);
+            const PageViewOptions stored = round % 3 == 0 ? plainOptions(rng) : randomOptions(rng, random);
             rig.model->updatePageOptions([&](PageViewOptions& o) { o = stored; });
             if (chance(rng, 0.5))
                 rig.model->setPageLayout(stored.layout);
 
             const auto projection = rig.model->currentProjection();
             EXPECT_EQ(idsOf(projection->visible()), PageRowsByHand(rig, page, retained).rows())
-                << "seed " << seed << " page " << page.kindName().toStdString();
+                << "seed " << seed << " page " << page.kindName().toStdString() << " round " << round % 3;
             EXPECT_EQ(projection->key().options, rig.model->effectiveViewOptions());
             EXPECT_EQ(projection->key().sorts, rig.model->pageAllowsSorting());
         }
