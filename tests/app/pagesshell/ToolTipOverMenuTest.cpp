@@ -93,16 +93,16 @@ protected:
             return tipShown(text);
         }, 5000);
     }
-    // The window's tags with `text`, shown or not: the style's one shared tag
-    // (the engine's) and the kit's own tags (their controls', in the window).
-    QList<QObject*> tags(const QString& text) const {
+    // The button's tags with `text`, shown or not: the style's one shared tag
+    // (the engine's) and the kit's own tags (made as the button's children).
+    QList<QObject*> tags(QQuickItem* button, const QString& text) const {
         QList<QObject*> found;
         const auto take = [&](const QList<QObject*>& objects) {
             for (QObject* o : objects)
                 if (o->inherits("QQuickToolTip") && o->property("text").toString() == text && !found.contains(o))
                     found << o;
         };
-        take(window->findChildren<QObject*>());
+        take(button->findChildren<QObject*>());
         if (QQmlEngine* engine = qmlEngine(window->contentItem()))
             take(engine->findChildren<QObject*>());
         return found;
@@ -118,7 +118,7 @@ protected:
                 return false;
             if (!button->property("hovered").toBool())
                 return true;
-            const QList<QObject*> all = tags(text);
+            const QList<QObject*> all = tags(button, text);
             bool asked = false;
             for (QObject* tag : all) {
                 if (tag->property("opacity").toReal() > 0)
