@@ -1,10 +1,8 @@
 #include "JourneyFixture.h"
 
-#include "support/QmlWarningGuard.h"
+#include "QmlFaults.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSaveFile>
@@ -47,24 +45,9 @@ void JourneyFixture::TearDown() {
     // Whatever the journey left running goes with it; its log stays in the
     // scratch folder only while the journey runs.
     m_run.reset();
-    for (const QString& fault : qmlFaults())
+    // The logs of every run of the journey, in its scratch folder.
+    for (const QString& fault : qmlFaults(m_scratch.path()))
         ADD_FAILURE() << fault.toStdString();
-}
-
-QStringList JourneyFixture::qmlFaults() const {
-    QStringList faults;
-    for (const QString& log : m_logs) {
-        QFile file(log);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-            // The message itself, after whatever the log put before it.
-            const qsizetype at = line.indexOf(QLatin1String("qrc:/"));
-            if (const std::optional<QString> fault = testsupport::qmlWarningFault(at > 0 ? line.mid(at) : line))
-                faults << QFileInfo(log).fileName() + QStringLiteral(": ") + *fault;
-        }
-    }
-    return faults;
 }
 
 QString JourneyFixture::journey() const {
@@ -93,7 +76,6 @@ void JourneyFixture::start() {
     m_run = std::make_unique<QiroRun>(*m_desktop, m_scratch.path(), journey() + QStringLiteral("-run%1").arg(m_starts));
     m_run->setUmask(m_umask);
     m_run->setEnvironment(m_environment);
-    m_logs << m_run->log();
     if (!m_run->start())
         fail(QStringLiteral("Qiro's window did not come up"));
     // What the journeys stand for: Qt's threaded render loop on OpenGL, as

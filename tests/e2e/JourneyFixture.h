@@ -89,12 +89,8 @@ protected:
 
     [[noreturn]] void fail(const QString& what);
 
-    // The QML faults logged by the journey's runs so far, each with its log's name.
-    QStringList qmlFaults() const;
-
 private:
     Desktop* m_desktop = nullptr;
-    QStringList m_logs;
     QTemporaryDir m_scratch;
     std::unique_ptr<QiroRun> m_run;
     int m_starts = 0;
