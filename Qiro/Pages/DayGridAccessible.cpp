@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace qiro {
 
 namespace {
@@ -42,8 +44,8 @@ public:
 
     QStringList actionNames() const override { return m_item.actions; }
     void doAction(const QString& name) override {
-        if (m_grid)
-            m_grid->runBlockAction(m_item.block, name);
+        if (m_grid && m_item.block)
+            m_grid->runBlockAction(*m_item.block, name);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -114,12 +116,16 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    // The children are built anew whenever the blocks changed, and kept while
-    // they did not: a reader asks for the count, then child by child, and a
-    // child it was handed must stay valid.
+    // The children follow the grid at every request of the tree, but keep
+    // their ids while the grid shows the same: a reader asks for the count,
+    // then for each child, then for each child's name, and an id dropped in
+    // between would leave all but the last child unreadable.
     void refresh() const {
         const QList<DayGridView::BlockAccessible> items = grid()->blockAccessibles();
-        if (items == m_items && m_children.size() == items.size())
+        const auto same = [](const DayGridView::BlockAccessible& a, const DayGridView::BlockAccessible& b) {
+            return a.name == b.name && a.rect == b.rect && a.actions == b.actions && a.block == b.block;
+        };
+        if (!m_children.isEmpty() && std::equal(items.begin(), items.end(), m_items.begin(), m_items.end(), same))
             return;
         forget();
         m_items = items;

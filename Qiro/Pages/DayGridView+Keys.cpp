@@ -158,6 +158,16 @@ QList<DayGridView::BlockAccessible> DayGridView::blockAccessibles() const {
             {b.kind.isGhost() ? QStringLiteral("Make it a task") : QStringLiteral("Make it a placeholder"),
              QStringLiteral("Open")}});
     }
+    // Calendar events are read-only: named, with nothing to do on them.
+    for (qsizetype i = 0; i < m_events.size(); ++i) {
+        const DayEvent& event = m_events.at(i);
+        out.append(BlockAccessible{
+            std::nullopt,
+            event.title + QStringLiteral(", ") + spanText(event.span.start, event.span.end) +
+                QStringLiteral(", calendar event"),
+            blockRect(event.span, width(), laid.events.at(i)),
+            {}});
+    }
     return out;
 }
 

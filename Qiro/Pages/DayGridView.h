@@ -189,13 +189,13 @@ public:
     // MARK: Keys and undo (DayGridView+Keys.cpp)
     bool key(int key, Qt::KeyboardModifiers modifiers);
     Q_INVOKABLE void gridUndo();
-    // One accessible element per block: its name and its two actions.
+    // One accessible element per block (its name and its two actions), then
+    // one per calendar event (its name only).
     struct BlockAccessible {
-        DayBlock block;
+        std::optional<DayBlock> block;
         QString name;
         QRectF rect;
         QStringList actions;  // "Make it a task"/"Make it a placeholder", "Open"
-        friend bool operator==(const BlockAccessible&, const BlockAccessible&) = default;
     };
     QList<BlockAccessible> blockAccessibles() const;
     void runBlockAction(const DayBlock& block, const QString& action);

@@ -455,8 +455,24 @@ bool TalkTools::plan(TalkIntent& intent, Step& step) {
     pending.ids = distinct(recorded);
     QStringList questions;
     QStringList clauses;  // the changes that are no task's, and every removal, in operation order
+    // Subtasks the model adds one by one to the same task are asked as one
+    // clause that names them all.
+    std::optional<TalkOperation> subtasks;
+    const auto sameParent = [](const TalkOperation& a, const TalkOperation& b) {
+        return a.ids == b.ids && a.scope == b.scope && a.target == b.target && a.project == b.project &&
+               a.section == b.section;
+    };
     try {
         for (const TalkOperation& operation : intent.operations) {
+            if (held && operation.action == Action::taskSubtask && subtasks && sameParent(*subtasks, operation)) {
+                if (!operation.value.trimmed().isEmpty())
+                    subtasks->values.append(operation.value);
+                subtasks->values += operation.values;
+                clauses.append(TalkStepQuestion::changeClause(operation));
+                questions.last() = TalkStepQuestion::proposedClause(*subtasks, {}, store, &step.owner);
+                continue;
+            }
+            subtasks = operation.action == Action::taskSubtask ? std::optional(operation) : std::nullopt;
             QList<TalkEntityRow> rows;
             const bool removes = TalkPreviews::isDestructive(operation);
             if (removes) {

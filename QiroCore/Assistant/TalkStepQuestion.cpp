@@ -286,7 +286,7 @@ QString proposedClause(const TalkOperation& operation, const QList<TalkEntityRow
                 titles.append(quoted(cut(v, 60)));
         if (titles.isEmpty())
             return QStringLiteral("add a subtask to ") + tasks;
-        if (titles.size() > 3)
+        if (titles.size() > 6)
             return QStringLiteral("add ") + counted(titles.size(), "subtask") + QStringLiteral(" to ") + tasks;
         return QStringLiteral("add the ") + (titles.size() == 1 ? QStringLiteral("subtask ") : QStringLiteral("subtasks ")) +
                text::formatList(titles) + QStringLiteral(" to ") + tasks;

@@ -76,6 +76,7 @@ void JourneyFixture::start() {
     m_run = std::make_unique<QiroRun>(*m_desktop, m_scratch.path(), journey() + QStringLiteral("-run%1").arg(m_starts));
     m_run->setUmask(m_umask);
     m_run->setEnvironment(m_environment);
+    m_run->setDefaultStoreFolder(m_defaultStore);
     if (!m_run->start())
         fail(QStringLiteral("Qiro's window did not come up"));
     // What the journeys stand for: Qt's threaded render loop on OpenGL, as

@@ -40,6 +40,8 @@ protected:
     void setUmask(std::optional<mode_t> mask) { m_umask = mask; }
     // Added to the environment of every later start.
     void setEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
+    // Later starts keep the store where a person's Qiro does (see QiroRun).
+    void useDefaultStoreFolder() { m_defaultStore = true; }
     // Qiro's clock runs `seconds` ahead of the real one from now on, in a
     // run going on (it reads the shift again within a quarter second, as a
     // jump of its clock) and in later starts.
@@ -96,6 +98,7 @@ private:
     int m_starts = 0;
     std::optional<mode_t> m_umask;
     QHash<QString, QString> m_environment;
+    bool m_defaultStore = false;
 };
 
 }  // namespace qiro::e2e

@@ -280,13 +280,12 @@ TEST_F(KivJourneys, ATasksChatAnswersAndAppliesAConfirmedChangeThatUndoTakesBack
     EXPECT_TRUE(subtasksOf(QStringLiteral("Water the plants")).isEmpty());
 
     desktop().type(request + u'\n');
-    // The owner asked a question, so every subtask is named in Kiv's own.
-    QStringList clauses;
+    // The owner asked a question, so Kiv's own names every subtask.
+    QStringList named;
     for (const QString& step : steps)
-        clauses << QStringLiteral("add the subtask \u201C%1\u201D to \u201CWater the plants\u201D in Inbox").arg(step);
-    QString held = clauses.mid(0, 3).join(QStringLiteral(", ")) + QStringLiteral(", and ") + clauses.last() + u'?';
-    held[0] = held[0].toUpper();
-    shown(held);
+        named << u'\u201C' + step + u'\u201D';
+    shown(QStringLiteral("Add the subtasks ") + named.mid(0, named.size() - 1).join(QStringLiteral(", ")) +
+          QStringLiteral(", and ") + named.last() + QStringLiteral(" to \u201CWater the plants\u201D in Inbox?"));
     const Element pane = find(QStringLiteral("panel"), QStringLiteral("Task: Water the plants"));
     const Element confirm = find([&](const Element& e) {
         return e.role == kButton && e.name == QLatin1String("Confirm") && pane.extents.contains(e.middle());

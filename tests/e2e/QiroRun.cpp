@@ -51,7 +51,9 @@ QiroRun::~QiroRun() {
     }
 }
 
-QString QiroRun::storeFolder() const { return m_scratch + QStringLiteral("/store"); }
+QString QiroRun::storeFolder() const {
+    return m_scratch + (m_defaultStore ? QStringLiteral("/data/Qiro") : QStringLiteral("/store"));
+}
 QString QiroRun::storeDatabase() const { return storeFolder() + QStringLiteral("/store.sqlite"); }
 QString QiroRun::home() const { return m_scratch + QStringLiteral("/home"); }
 QString QiroRun::log() const { return m_scratch + u'/' + m_logName + QStringLiteral(".log"); }
@@ -73,7 +75,10 @@ QProcessEnvironment QiroRun::environment() const {
     env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     // Says which render loop and graphics it runs with, into the log.
     env.insert(QStringLiteral("QSG_INFO"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QIRO_STORE"), storeFolder() + QStringLiteral("/store.json"));
+    if (!m_defaultStore)
+        env.insert(QStringLiteral("QIRO_STORE"), storeFolder() + QStringLiteral("/store.json"));
+    else
+        env.remove(QStringLiteral("QIRO_STORE"));
     env.insert(QStringLiteral("HOME"), home());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_scratch + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_scratch + QStringLiteral("/data"));

@@ -32,6 +32,10 @@ public:
     void setUmask(std::optional<mode_t> mask) { m_umask = mask; }
     // Variables added to the program's environment at its start.
     void setEnvironment(const QHash<QString, QString>& extra) { m_extraEnvironment = extra; }
+    // Qiro finds its store where a person's does (under XDG_DATA_HOME)
+    // instead of the folder QIRO_STORE names, which turns some desktop
+    // services off (calendar events, the login item, the hot key).
+    void setDefaultStoreFolder(bool on) { m_defaultStore = on; }
 
     // Starts the program and waits until its window is on screen and in its
     // accessibility tree. False (with the log's end in `failure()`) otherwise.
@@ -80,6 +84,7 @@ private:
     QString m_application;
     std::optional<mode_t> m_umask;
     QHash<QString, QString> m_extraEnvironment;
+    bool m_defaultStore = false;
 };
 
 // Matchers for waitFor.

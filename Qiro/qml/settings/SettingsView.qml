@@ -184,16 +184,21 @@ Flickable {
                 checked: DayPlanner.calendar.enabled
                 onToggled: DayPlanner.calendar.setEnabledToday(checked)
             }
+            // Both read out: they say whether events show and from where.
             Caption {
                 objectName: "settings.calendarStatus"
                 width: parent.width
                 text: DayPlanner.calendar.message
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Caption {
                 objectName: "settings.calendarFolderText"
                 visible: DayPlanner.calendar.available && DayPlanner.calendar.folderText.length > 0
                 width: parent.width
                 text: "Folder: " + DayPlanner.calendar.folderText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Row {
                 spacing: AccountStyle.buttonSpacing

@@ -275,40 +275,40 @@ TEST_F(GridTest, ConvertingATaskBlockIsOneUndoStep) {
     EXPECT_EQ(rig.store->dayBlocks(today).first(), block);
 }
 
-TEST_F(GridTest, AccessibleNamesOfBlocks) {
+TEST_F(GridTest, AccessibleNamesOfBlocksAndEvents) {
     const DayBlock task = taskBlock(540, 630);
     placeholder(660, 690, QStringLiteral("Gym"));
-    show();
+    show({DayEvent(QStringLiteral("Standup"), {840, 870})});
     const QList<DayGridView::BlockAccessible> items = grid.blockAccessibles();
-    ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(items.size(), 3);
+    // A calendar event is named with its time and has nothing to do on it.
+    EXPECT_EQ(items.at(2).name, QStringLiteral("Standup, ") + grid.spanText(840, 870) + QStringLiteral(", calendar event"));
+    EXPECT_FALSE(items.at(2).block.has_value());
+    EXPECT_TRUE(items.at(2).actions.isEmpty());
+    EXPECT_GT(items.at(2).rect.top(), items.at(1).rect.bottom()) << "2:00 PM sits below 11:30 AM";
     EXPECT_EQ(items.at(0).name, QStringLiteral("Write report, ") + grid.spanText(540, 630) + QStringLiteral(", task"));
     EXPECT_EQ(items.at(0).actions, (QStringList{"Make it a placeholder", "Open"}));
     EXPECT_EQ(items.at(1).name, QStringLiteral("Gym, ") + grid.spanText(660, 690) + QStringLiteral(", placeholder"));
+    // Read as a screen reader reads the tree: the count, every child, then
+    // every child's name. Each child is still there when its name is asked.
+    if (QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&grid)) {
+        ASSERT_EQ(tree->childCount(), 3);
+        QList<QAccessibleInterface*> children;
+        for (int i = 0; i < 3; ++i)
+            children << tree->child(i);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(children.at(i), nullptr);
+            EXPECT_TRUE(children.at(i)->isValid());
+            EXPECT_EQ(children.at(i), tree->child(i)) << "child " << i << " keeps its place while the grid is unchanged";
+            EXPECT_EQ(children.at(i)->text(QAccessible::Name), items.at(i).name);
+        }
+    } else {
+        ADD_FAILURE() << "the grid has no accessible interface";
+    }
     rig.store->update(*task.taskID(), [](TaskItem&) {});
     const QList<DayGridView::MenuItem> actions = grid.keyboardCursorActions();
     EXPECT_EQ(actions.at(0).title, QStringLiteral("New task at ") + grid.timeText(480));
     EXPECT_EQ(actions.at(1).title, QStringLiteral("New placeholder at ") + grid.timeText(480));
-}
-
-// As a screen reader walks the grid: the count, then child by child, each
-// child read after the others were asked for. Every block stays readable.
-TEST_F(GridTest, AReaderWalkingTheGridReadsEveryBlock) {
-    taskBlock(540, 630);
-    placeholder(660, 690, QStringLiteral("Gym"));
-    show();
-    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&grid);
-    ASSERT_NE(reader, nullptr);
-    QList<QAccessible::Id> children;
-    for (int i = 0; i < reader->childCount(); ++i)
-        children << QAccessible::uniqueId(reader->child(i));
-    QStringList names;
-    for (const QAccessible::Id id : children) {
-        QAccessibleInterface* block = QAccessible::accessibleInterface(id);
-        ASSERT_NE(block, nullptr) << "a block handed out earlier is gone";
-        names << block->text(QAccessible::Name);
-    }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Write report, ") + grid.spanText(540, 630) + QStringLiteral(", task"),
-                                  QStringLiteral("Gym, ") + grid.spanText(660, 690) + QStringLiteral(", placeholder")}));
 }
 
 }  // namespace

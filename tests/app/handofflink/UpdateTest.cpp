@@ -74,7 +74,9 @@ TEST_F(UpdateTest, OutcomesTable) {
         EXPECT_EQ(model.handoffDraft(id).has_value(), c.draftStays);
         EXPECT_EQ(task.status(), c.status);
         EXPECT_EQ(comments(id).last(), QStringLiteral("words"));
-        if (!c.draftStays) EXPECT_TRUE(task.unread().value_or(false));
+        if (!c.draftStays) {
+            EXPECT_TRUE(task.unread().value_or(false));
+        }
     }
 }
 

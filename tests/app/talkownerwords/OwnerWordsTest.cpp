@@ -266,6 +266,21 @@ QList<Row> rows() {
              w.script(tools({withNumber(operation(Action::taskPriority, Scope::named, QStringLiteral("Pay invoice")), 1)}));
          },
          Result::applied, nullptr, [](World& w) { EXPECT_EQ(w.rig->task(w.id("invoice")).priority(), Priority::p1); }},
+        {"subtasks asked for in a question are named in one clause", Surface::taskChat, Provider::ollama,
+         "Can you add the steps as subtasks?",
+         [](World& w) { w.subject = w.task("plants", QStringLiteral("Water the plants")); },
+         [](World& w) {
+             w.script(tools({operation(Action::taskSubtask, Scope::open, {}, QStringLiteral("Fill the can")),
+                             operation(Action::taskSubtask, Scope::open, {}, QStringLiteral("Water the ferns")),
+                             operation(Action::taskSubtask, Scope::open, {}, QStringLiteral("Water the cactus")),
+                             operation(Action::taskSubtask, Scope::open, {}, QStringLiteral("Empty the saucers")),
+                             operation(Action::taskComment, Scope::open, {}, QStringLiteral("Done weekly"))}));
+         },
+         Result::pending,
+         "Add the subtasks \u201CFill the can\u201D, \u201CWater the ferns\u201D, \u201CWater the cactus\u201D, and "
+         "\u201CEmpty the saucers\u201D to \u201CWater the plants\u201D in Inbox and add the comment \u201CDone weekly\u201D "
+         "to \u201CWater the plants\u201D in Inbox?",
+         [](World& w) { EXPECT_TRUE(w.store().children(w.subject).isEmpty()); }},
         {"a task chat's own task changes", Surface::taskChat, Provider::ollama, "make this p1",
          [](World& w) { w.subject = w.task("report", QStringLiteral("Write the report")); },
          [](World& w) { w.script(tools({withNumber(operation(Action::taskPriority, Scope::open), 1)})); },
