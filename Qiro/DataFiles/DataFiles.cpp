@@ -1,5 +1,6 @@
 #include "Qiro/DataFiles/DataFiles.h"
 
+#include "Qiro/DataFiles/ImportJob.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Platform/FileChooser.h"
@@ -8,16 +9,21 @@
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Persistence/Files/StoreFolderAccess.h"
-#include "QiroCore/Persistence/Files/TodoistCSVPreview.h"
 #include "QiroCore/Rules/ProjectTree.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <exception>
 #include <fcntl.h>
@@ -61,18 +67,6 @@ std::optional<QString> missingAfterSave(const QString& path, qint64 written) {
     return QStringLiteral("Kiv couldn't find the saved file %1 afterwards. Choose a folder you can write to and try "
                           "again.")
         .arg(quoted(QDir::toNativeSeparators(path)));
-}
-
-QByteArray readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("The file %1 couldn't be opened: %2.").arg(quoted(QFileInfo(path).fileName()),
-                                                                               file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("The file %1 couldn't be read: %2.").arg(quoted(QFileInfo(path).fileName()),
-                                                                             file.errorString()));
-    return bytes;
 }
 
 }  // namespace
@@ -119,9 +113,13 @@ void DataFiles::showFileError(const QString& message) {
 }
 
 QString DataFiles::importSummary(const Snapshot& document, const QStringList& warnings, bool fromTodoistCSV) {
-    QString summary = QStringLiteral("Add ") + plural::counted(document.tasks.size(), u"task", u"tasks")
-                      + QStringLiteral(" in ")
-                      + plural::counted(document.projects.size(), u"separate project", u"separate projects")
+    return importSummary(document.tasks.size(), document.projects.size(), warnings, fromTodoistCSV);
+}
+
+QString DataFiles::importSummary(qsizetype tasks, qsizetype projects, const QStringList& warnings,
+                                 bool fromTodoistCSV) {
+    QString summary = QStringLiteral("Add ") + plural::counted(tasks, u"task", u"tasks") + QStringLiteral(" in ")
+                      + plural::counted(projects, u"separate project", u"separate projects")
                       + QStringLiteral(
                           ". Existing tasks and projects stay in place. A local backup is required and will be "
                           "saved first. Readable dates, sections, comments and history are kept; calendar "
@@ -165,10 +163,31 @@ void DataFiles::exportData() {
         m_store->exportJSON(*path);
     } catch (const Error& error) {
         showFileError(error.userMessage());
+        return;
     } catch (const std::exception& error) {
         qCWarning(lcStorage) << "Export failed:" << error.what();
         showFileError(QStringLiteral("The export couldn't be written."));
+        return;
     }
+    if (!m_model || !m_store)
+        return;
+    const QString written = QFileInfo(*path).absoluteFilePath();
+    const QString sentence = exportedSentence(m_store->snapshot().tasks.size(), written);
+    if (!m_openFolder) {
+        m_model->showUndoToast(sentence, false);
+        return;
+    }
+    m_model->showActionToast(sentence, QStringLiteral("Show Folder"),
+                             [open = m_openFolder, folder = QFileInfo(written).absolutePath()] { open(folder); });
+}
+
+QString DataFiles::exportedSentence(qsizetype tasks, const QString& path) {
+    QString shown = QDir::toNativeSeparators(path);
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && home != QLatin1String("/") && path.startsWith(home + u'/'))
+        shown = QStringLiteral("~") + QDir::toNativeSeparators(path.mid(home.size()));
+    return QStringLiteral("Exported ") + plural::counted(tasks, u"task", u"tasks") + QStringLiteral(" to ")
+           + quoted(shown);
 }
 
 void DataFiles::restoreBackup() {
@@ -189,47 +208,85 @@ void DataFiles::restoreBackup() {
     importFrom(*path, kRestoreQuestion, kRestoreLabel, false);
 }
 
+bool DataFiles::wait(const QString& title, const std::function<KivModal::Progress()>& poll) {
+    if (m_wait)
+        return m_wait(title, poll);
+    QEventLoop loop;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
+        if (poll().done)
+            loop.quit();
+    });
+    ticks.start(15);
+    if (!poll().done)
+        loop.exec();
+    return true;
+}
+
 void DataFiles::importFrom(const QString& path, const QString& question, const QString& confirmLabel,
                            bool csvAllowed) {
-    Snapshot document;
-    QStringList warnings;
-    bool fromCSV = false;
-    // Everything that can fail is found out before the owner is asked.
-    try {
-        const QByteArray bytes = readWholeFile(path);
-        const QFileInfo info(path);
-        fromCSV = csvAllowed && info.suffix().toLower() == QLatin1String("csv");
-        if (fromCSV) {
-            TodoistCSVPreview preview =
-                TodoistCSVPreview::parse(bytes, info.completeBaseName(), m_store->now(), m_store->calendar());
-            document = std::move(preview.snapshot);
-            warnings = std::move(preview.warnings);
-        } else {
-            document = DataPortability::read(bytes);
-        }
-        (void)DataPortability::importCopies(document);  // the dry run
-    } catch (const Error& error) {
-        showFileError(error.userMessage());
-        return;
-    } catch (const std::exception& error) {
-        qCWarning(lcStorage) << "Reading a chosen file failed:" << error.what();
-        showFileError(PortabilityError::kUnsupportedFile);
+    const QFileInfo info(path);
+    const QString title = QStringLiteral("Importing ") + quoted(info.fileName());
+    const bool fromCSV = csvAllowed && info.suffix().toLower() == QLatin1String("csv");
+    std::optional<PreparedImport> prepared;
+    QString failure;
+    {
+        // Everything that can fail is found out before the owner is asked,
+        // off the main thread.
+        ImportJob job(path, fromCSV, m_store->now(), m_store->calendar());
+        const bool finished = wait(title, [&] {
+            static const QString kPhases[] = {QStringLiteral("Reading the file\u2026"),
+                                              QStringLiteral("Checking its tasks and projects\u2026"),
+                                              QStringLiteral("Preparing the copies\u2026")};
+            return KivModal::Progress{kPhases[int(job.phase())], job.fraction(), true, job.done()};
+        });
+        if (!finished)
+            return;  // cancelled: the job stops on its own, nothing was changed
+        prepared = job.takeResult();
+        failure = job.failure();
+    }
+    if (!prepared) {
+        if (!failure.isEmpty())
+            showFileError(failure);
         return;
     }
+    // A large set of copies is freed on a worker when it is not added.
+    const auto discard = qScopeGuard([&] {
+        if (prepared)
+            QThreadPool::globalInstance()->start([doomed = std::move(*prepared)] {});
+    });
 
-    if (!confirm(question, importSummary(document, warnings, fromCSV), confirmLabel))
+    if (!confirm(question, importSummary(prepared->tasks, prepared->projects, prepared->warnings, fromCSV),
+                 confirmLabel))
         return;
     if (!m_store)
         return;
+    // Backup of the data as it was, then the copies, then one save, on the
+    // writer queue; the store takes the copies when the save is done.
+    const qsizetype count = prepared->copies.tasks.size();
+    bool done = false;
+    std::optional<QString> outcome;
     try {
-        // Backup of the data as it was, then the copies, then one save.
-        (void)m_store->importCopies(document);
+        m_store->beginImport(std::move(prepared->copies),
+                             [&done, &outcome](std::optional<QString> result) {
+                                 outcome = std::move(result);
+                                 done = true;
+                             });
     } catch (const Error& error) {
         showFileError(error.userMessage());
-    } catch (const std::exception& error) {
-        qCWarning(lcStorage) << "Import failed:" << error.what();
-        showFileError(QStringLiteral("The copies couldn't be added."));
+        return;
     }
+    prepared.reset();
+    const QPointer<Store> store = m_store;
+    wait(title, [&] {
+        // A store gone (the program is quitting) ends the wait: its callback never comes.
+        return KivModal::Progress{QStringLiteral("Adding %1 %2\u2026")
+                                      .arg(QLocale(QLocale::English).toString(count),
+                                           plural::form(count, u"copy", u"copies")),
+                                  -1, false, done || !store};
+    });
+    if (done && outcome)
+        showFileError(*outcome);
 }
 
 // MARK: Confirmations
@@ -284,7 +341,7 @@ void DataFiles::confirmDeleteTask(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store->task(taskID);
     if (!task)
         return;
-    if (!confirm(QStringLiteral("Delete ") + quoted(task->content()) + QStringLiteral("?"),
+    if (!confirm(QStringLiteral("Delete ") + quoted(text::shownPart(task->content(), text::kQuotedTitle)) + QStringLiteral("?"),
                  m_model->deletionDetail(taskID), QStringLiteral("Delete")))
         return;
     if (m_model)

@@ -7,13 +7,20 @@
 //   - confirmArchiveSection / confirmDeleteTask / confirmDeleteProject.
 // Every question is a modal dialog; a file flow reads and dry-runs the copies
 // before it asks anything, and any failure ends in one "Couldn't complete the
-// file operation" dialog with the error's sentence. Cancelling anywhere
+// file operation" dialog with the error's sentence. A file is read, checked
+// and copied off the main thread, and the copies written on the store's
+// writer queue, while a panel shows how far it got (with Cancel until the
+// copies are being added); the window keeps drawing. Cancelling anywhere
 // changes nothing. A save counts only when the chosen file is on disk with
-// every byte written; otherwise it too ends in that dialog. Choosers open in
-// the owner's Documents folder (home without one), restore in the backups.
+// every byte written; otherwise it too ends in that dialog. A finished export
+// says where its file went, in a notice that can show its folder. Choosers
+// open in the owner's Documents folder (home without one), restore in the
+// backups.
 //
 // The QML singleton `DataFiles` (one per engine, made by the shell) is what the
 // main menu, section menus, task rows and the sidebar call. Main thread only.
+
+#include "QiroDesign/Controls/KivModal.h"
 
 #include <QObject>
 #include <QPointer>
@@ -54,6 +61,17 @@ public:
     // argument: Qt 6.4 would make the singleton through a default constructor.
     DataFiles(Store* store, AppModel* model, FileChooser* chooser, Ask ask, QObject* parent);
 
+    // Waits for work that runs elsewhere (reading a file, writing copies) in
+    // a nested event loop, showing `title` and the progress `poll` gives;
+    // false when the owner cancelled first. Without one a plain loop waits and
+    // nothing can be cancelled.
+    using Wait = std::function<bool(const QString& title, const std::function<KivModal::Progress()>& poll)>;
+    void setWait(Wait wait) { m_wait = std::move(wait); }
+
+    // Shows a folder in the desktop's file manager (the platform's URL
+    // opener); without one the export's notice offers no Show Folder.
+    void setFolderOpener(std::function<bool(const QString& folder)> open) { m_openFolder = std::move(open); }
+
     // Makes `files` the engine's singleton. Call before loading QML.
     static void attach(QQmlEngine& engine, DataFiles& files);
     static DataFiles* create(QQmlEngine* engine, QJSEngine* jsEngine);
@@ -84,11 +102,16 @@ public:
     // ("1 task in 1 separate project"), naming Todoist's attributes only for
     // a Todoist CSV, then the warnings after an empty line, one a line.
     static QString importSummary(const Snapshot& document, const QStringList& warnings, bool fromTodoistCSV);
+    static QString importSummary(qsizetype tasks, qsizetype projects, const QStringList& warnings,
+                                 bool fromTodoistCSV);
     // "the project", or "the project and its 1 sub-project" / "3 sub-projects".
     static QString deleteProjectSubject(int subProjects);
+    // "Exported 42 tasks to “~/Documents/Kiv Export.json”" (the home folder as "~").
+    static QString exportedSentence(qsizetype tasks, const QString& path);
 
 private:
     void showFileError(const QString& message);
+    bool wait(const QString& title, const std::function<KivModal::Progress()>& poll);
     // Reads, checks and asks; then adds the copies. `csvAllowed` for import.
     void importFrom(const QString& path, const QString& question, const QString& confirmLabel, bool csvAllowed);
 
@@ -96,6 +119,8 @@ private:
     QPointer<AppModel> m_model;
     FileChooser* m_chooser;
     Ask m_ask;
+    std::function<bool(const QString&)> m_openFolder;
+    Wait m_wait;
 };
 
 }  // namespace qiro

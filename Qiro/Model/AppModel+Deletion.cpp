@@ -6,6 +6,7 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Model/ModelLogging.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
@@ -105,7 +106,7 @@ QVariantMap AppModel::bulkDeleteQuestion() const {
     QString title;
     QString detail;
     if (ids.size() == 1) {
-        title = QStringLiteral("Delete \u201C%1\u201D?").arg(m_store.task(ids.first())->content());
+        title = QStringLiteral("Delete \u201C%1\u201D?").arg(text::shownPart(m_store.task(ids.first())->content(), text::kQuotedTitle));
         detail = deletionDetail(ids.first());
     } else if (ids.size() > 1) {
         title = QStringLiteral("Delete selected tasks and their subtasks?");

@@ -13,6 +13,7 @@
 #include "Qiro/Rows/TaskMenuModel.h"
 #include "Qiro/Shell/TaskLink.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include <QUrl>
 
@@ -338,7 +339,7 @@ void AppModel::confirmDeleteTask(const QString& taskID) {
     const std::optional<TaskItem> task = m_store.task(*id);
     if (!task)
         return;
-    Q_EMIT deleteConfirmationRequested(idText(*id), QStringLiteral("Delete \u201C") + task->content() +
+    Q_EMIT deleteConfirmationRequested(idText(*id), QStringLiteral("Delete \u201C") + text::shownPart(task->content(), text::kQuotedTitle) +
                                                          QStringLiteral("\u201D?"),
                                        deletionDetail(*id));
 }

@@ -18,9 +18,12 @@
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/Model/UndoManager.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QThread>
+
+#include <utility>
 
 namespace qiro {
 
@@ -117,13 +120,39 @@ void AppModel::setUndoToast(const std::optional<UndoToast>& toast) {
     assign(m_undoToast, toast, &AppModel::undoToastChanged);
 }
 
-void AppModel::showUndoToast(const QString& text, bool allowsUndo) {
+namespace {
+
+// A toast is one line: a text of any length (a quoted title of a megabyte) is
+// cut in its middle before the view lays it out, keeping its end (a closing
+// quote, a count).
+QString oneLine(const QString& text) {
+    constexpr int kLimit = 300;
+    if (!text::longerThan(text, kLimit))
+        return text;
+    const QString head = text::shownPart(text, kLimit - 40);
+    QString tail = text.right(40);
+    if (tail.front().isLowSurrogate())
+        tail.remove(0, 1);
+    return head + tail;
+}
+
+}  // namespace
+
+void AppModel::showUndoToast(const QString& given, bool allowsUndo) {
+    presentToast(given, allowsUndo, {}, nullptr);
+}
+
+void AppModel::presentToast(const QString& given, bool allowsUndo, const QString& actionTitle,
+                            std::function<void()> action) {
     watchUndoManager();
     forgetQuietChange();
+    const QString text = oneLine(given);
     m_undoToastText = text;
     // A change's toast confirms the change: while saves fail it says the
     // change is not saved yet. Notices without Undo say what they say.
-    const UndoToast toast{QUuid::createUuid(), allowsUndo ? withSavingNote(text) : text, allowsUndo};
+    const UndoToast toast{QUuid::createUuid(), allowsUndo ? withSavingNote(text) : text, allowsUndo,
+                          action ? actionTitle : QString()};
+    m_toastAction = std::move(action);
     setUndoToast(toast);
     m_undoToastJob.cancel();
     QPointer<AppModel> self(this);
@@ -192,7 +221,20 @@ void AppModel::dismissUndoToast() {
     forgetQuietChange();
     m_undoToastJob.cancel();
     m_undoToastJob = ScheduledJob();
+    m_toastAction = nullptr;
     setUndoToast(std::nullopt);
+}
+
+void AppModel::showActionToast(const QString& text, const QString& actionTitle, std::function<void()> action) {
+    presentToast(text, false, actionTitle, actionTitle.isEmpty() ? nullptr : std::move(action));
+}
+
+void AppModel::actOnToast() {
+    // Taken first: the action may show another toast.
+    std::function<void()> action = std::exchange(m_toastAction, nullptr);
+    dismissUndoToast();
+    if (action)
+        action();
 }
 
 void AppModel::undoFromToast() {

@@ -466,6 +466,13 @@ public:
     Q_INVOKABLE void dismissUndoToast();
     // The toast's Undo button.
     Q_INVOKABLE void undoFromToast();
+    // A notice in the toast's place, without Undo (a view's one sentence).
+    Q_INVOKABLE void showNotice(const QString& text) { showUndoToast(text, false); }
+    // A notice with one action of its own instead of Undo ("Show Folder"),
+    // shown and hidden as any toast; `action` runs at most once, on the button.
+    void showActionToast(const QString& text, const QString& actionTitle, std::function<void()> action);
+    // The notice's action button.
+    Q_INVOKABLE void actOnToast();
 
     // MARK: Landing, reveal and requests (5.204)
 
@@ -1778,6 +1785,8 @@ private:
     void undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, const QString& name);
     void watchUndoManager();
     void setUndoToast(const std::optional<UndoToast>& toast);
+    // Shows a new toast (a new id), with Undo or with a notice's own action.
+    void presentToast(const QString& text, bool allowsUndo, const QString& actionTitle, std::function<void()> action);
     // A change's toast says when the change is not on disk yet ("… Not saved
     // yet."), and stops saying so once it is.
     QString withSavingNote(const QString& text) const;
@@ -1930,6 +1939,7 @@ private:
     RecoveryOffer* m_recoveryOffer = nullptr;
     // The text the latest toast was shown with, before any note on saving.
     QString m_undoToastText;
+    std::function<void()> m_toastAction;  // the action of the notice on screen
     RouterSettings* m_routerSettings = nullptr;
     std::optional<QUuid> m_draggedProject;
     QUuid m_projectDragSession = QUuid::createUuid();  // not observed

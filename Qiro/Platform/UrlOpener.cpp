@@ -2,6 +2,9 @@
 
 #include "QiroCore/Foundation/Logging.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace qiro {
 
 bool UrlOpener::isAllowed(const QUrl& url) {
@@ -20,6 +23,20 @@ bool UrlOpener::open(const QUrl& url) {
     }
     if (!openAllowed(url)) {
         qCWarning(lcGeneral) << "The desktop couldn't open a" << url.scheme() << "link";
+        return false;
+    }
+    return true;
+}
+
+bool UrlOpener::openFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !info.isDir()) {
+        qCWarning(lcGeneral) << "Refused to show something that is not a local folder";
+        return false;
+    }
+    const QUrl url = QUrl::fromLocalFile(QDir::cleanPath(info.absoluteFilePath()));
+    if (!openAllowed(url)) {
+        qCWarning(lcGeneral) << "The desktop couldn't show a folder";
         return false;
     }
     return true;

@@ -6,7 +6,9 @@
 #include "QiroDesign/FieldLineStyle.h"
 #include "QiroDesign/Tokens.h"
 
+#include <QClipboard>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickTextDocument>
@@ -283,6 +285,19 @@ bool SingleLineTextView::eventFilter(QObject* watched, QEvent* event) {
         return handleKey(static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
         return handleClick(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease: {
+        // The middle button pastes the X11 selection where it is released.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_maximumLength <= 0 || mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        int index = -1;
+        QMetaObject::invokeMethod(m_target, "positionAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, mouse->position().x()),
+                                  Q_ARG(qreal, mouse->position().y()));
+        if (index >= 0)
+            select(index, index);
+        paste(true);
+        return true;
+    }
     default:
         return QObject::eventFilter(watched, event);
     }
@@ -296,6 +311,10 @@ bool SingleLineTextView::handleKey(QKeyEvent* event) {
         if (!canUndo(redo))
             return false;  // on to the window: the application's Undo
         QMetaObject::invokeMethod(m_target, redo ? "redo" : "undo");
+        return true;
+    }
+    if (m_maximumLength > 0 && event->matches(QKeySequence::Paste)) {
+        paste(false);
         return true;
     }
     switch (event->key()) {
@@ -347,6 +366,38 @@ bool SingleLineTextView::handleKey(QKeyEvent* event) {
     default:
         return false;
     }
+}
+
+void SingleLineTextView::paste(bool selection) {
+    if (!m_target || m_target->property("readOnly").toBool())
+        return;
+    if (m_maximumLength <= 0 && !selection) {
+        QMetaObject::invokeMethod(m_target, "paste");
+        return;
+    }
+    QString piece = QGuiApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    if (piece.isEmpty())
+        return;
+    const TextRange chosen = selection ? TextRange{this->selection().start, this->selection().start}
+                                       : this->selection();
+    const qsizetype kept = text().size() - (chosen.end - chosen.start);
+    const qsizetype room = m_maximumLength > 0 ? std::max<qsizetype>(0, m_maximumLength - kept) : piece.size();
+    const bool cut = piece.size() > room;
+    if (cut) {
+        qsizetype end = room;
+        // Never half a surrogate pair.
+        if (end > 0 && piece.at(end - 1).isHighSurrogate())
+            --end;
+        piece.truncate(end);
+    }
+    if (chosen.end > chosen.start)
+        QMetaObject::invokeMethod(m_target, "remove", Q_ARG(int, int(chosen.start)), Q_ARG(int, int(chosen.end)));
+    if (!piece.isEmpty()) {
+        QMetaObject::invokeMethod(m_target, "insert", Q_ARG(int, int(chosen.start)), Q_ARG(QString, piece));
+        m_target->setProperty("cursorPosition", int(chosen.start + piece.size()));
+    }
+    if (cut)
+        Q_EMIT lengthLimited(m_maximumLength);
 }
 
 bool SingleLineTextView::handleClick(QMouseEvent* event) {

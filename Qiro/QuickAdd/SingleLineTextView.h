@@ -18,6 +18,10 @@
 //   by the user at once, before the view's text-changed signal, so owners can
 //   shift literal ranges in the same step. Text written with `setText` is the
 //   program's: it is not reported and it starts a fresh typing history.
+// - Pasting (Ctrl+V, Shift+Insert, the middle button, `paste()`) is the
+//   view's own when it has a `maximumLength`: what the clipboard holds beyond
+//   the room left is not inserted at all (so a pasted megabyte is never laid
+//   out or parsed), and `lengthLimited` says so once.
 // - Focus requests are deferred to the next turn of the event loop and
 //   dropped when the view is gone.
 // - Layout (`tile`, `updateTextInset`): one line is centred in the visible
@@ -76,6 +80,8 @@ class SingleLineTextView : public QObject {
     // same step as the edit itself.
     Q_PROPERTY(bool keepsLiteral MEMBER m_keepsLiteral NOTIFY flagsChanged)
     Q_PROPERTY(QVariantList literal READ literalList WRITE setLiteralList NOTIFY literalChanged)
+    // The most UTF-16 code units a paste may bring the text to; 0: no limit.
+    Q_PROPERTY(int maximumLength MEMBER m_maximumLength NOTIFY flagsChanged)
     // Bumped whenever the layout of the text may have moved (text, styling).
     Q_PROPERTY(int layoutRevision READ layoutRevision NOTIFY layoutRevisionChanged)
 
@@ -124,6 +130,9 @@ public:
     Q_INVOKABLE void setText(const QString& text);
 
     Q_INVOKABLE void requestFocus(bool selectAll);
+    // Pastes the clipboard (or, with `selection`, the X11 selection) over the
+    // selection, cut to the room `maximumLength` leaves.
+    Q_INVOKABLE void paste(bool selection = false);
     // Backspace: unchips the token at the caret or equal to the selection.
     Q_INVOKABLE bool unchipAtSelection();
     // Left (-1) or Right (+1) from token to token; false when it did not move.
@@ -157,6 +166,8 @@ Q_SIGNALS:
     void addSubtask();
     void calendar();
     void edited(int position, int removed, int added);
+    // A paste was cut to fit `limit` code units.
+    void lengthLimited(int limit);
     void literalChanged();
 
 private Q_SLOTS:
@@ -194,6 +205,7 @@ private:
     bool m_handlesAddSubtask = false;
     bool m_handlesCalendar = false;
     bool m_dark = false;
+    int m_maximumLength = 0;
     bool m_keepsLiteral = false;
     QList<TextRange> m_literal;
     qreal m_pillHeight = 20;

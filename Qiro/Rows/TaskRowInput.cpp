@@ -1,5 +1,7 @@
 #include "Qiro/Rows/TaskRowInput.h"
 
+#include "QiroCore/Foundation/Text.h"
+
 #include <QStringBuilder>
 
 namespace qiro {
@@ -41,6 +43,14 @@ QString TaskRowInput::landingText() const {
 
 QString TaskRowInput::projectColorName() const {
     return projectColor ? QString::fromLatin1(rawValue(*projectColor)) : QString();
+}
+
+QString TaskRowInput::contentText() const {
+    return text::shownPart(task.content());
+}
+
+QString TaskRowInput::shownTitle() const {
+    return text::shownPart(title.value_or(task.content()));
 }
 
 QString TaskRowInput::summary() const {

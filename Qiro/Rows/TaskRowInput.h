@@ -96,8 +96,10 @@ public:
     int focusToken = 0;
 
     QString taskIDText() const;
-    QString contentText() const { return task.content(); }
-    QString shownTitle() const { return title.value_or(task.content()); }
+    // What the row lays out of the title: at most its first
+    // text::kShownTextLimit characters, however long the stored title is.
+    QString contentText() const;
+    QString shownTitle() const;
     int priorityNumber() const { return int(task.priority()); }
     bool child() const { return task.parentID().has_value(); }
     bool completed() const { return task.isCompleted(); }

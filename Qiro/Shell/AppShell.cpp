@@ -564,6 +564,10 @@ void AppShell::makeEngine() {
             return ask(title, detail, buttons);
         },
         nullptr);
+    m_dataFiles->setFolderOpener([this](const QString& folder) { return urlOpener().openFolder(folder); });
+    m_dataFiles->setWait([this](const QString& title, const std::function<KivModal::Progress()>& poll) {
+        return KivModal::runProgress(*m_engine, m_window.get(), title, poll);
+    });
     DataFiles::attach(*m_engine, *m_dataFiles);
     // Qt.quit() from QML goes through the quit path too.
     connect(m_engine.get(), &QQmlEngine::quit, this, [this] { quit(QuitSource::command); }, Qt::QueuedConnection);

@@ -10,6 +10,7 @@
 #include "Qiro/Rows/RichText.h"
 #include "Qiro/Rows/RowDueLabel.h"
 #include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Store/BriefDocument.h"
 #include "QiroCore/Store/Store.h"
@@ -122,7 +123,8 @@ void TaskDetailModel::refresh() {
         return;
     }
     const Store& store = m_appModel->store();
-    m_title = task->content();
+    // The pane lays out a bounded part of a title, however long it is.
+    m_title = text::shownPart(task->content());
     m_hasNoteBlock = bool(task->kivNoteBlock());
     m_projectID = idString(task->projectID());
     const std::optional<Project> project = store.project(task->projectID());
@@ -140,7 +142,7 @@ void TaskDetailModel::refresh() {
     if (task->parentID())
         if (const std::optional<TaskItem> parent = store.task(*task->parentID())) {
             m_parentID = idString(parent->id());
-            m_parentTitle = parent->content();
+            m_parentTitle = text::shownPart(parent->content());
         }
 
     // Subtasks: held completions strike through but count only once committed.
@@ -151,7 +153,7 @@ void TaskDetailModel::refresh() {
         completed += child.isCompleted() ? 1 : 0;
         QVariantMap row;
         row.insert(QStringLiteral("id"), idString(child.id()));
-        row.insert(QStringLiteral("title"), cachedRichText(child.content()));
+        row.insert(QStringLiteral("title"), cachedRichText(text::shownPart(child.content())));
         row.insert(QStringLiteral("done"), done);
         row.insert(QStringLiteral("priority"), int(child.priority()));
         if (child.due()) {

@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/QuickAdd/LiteralRanges.h"
+#include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QThread>
@@ -75,7 +76,12 @@ void TaskTitleSession::setText(const QString& text) {
     if (text == m_text)
         return;
     m_text = text;
+    m_tooLong = text::longerThan(m_text);
     Q_EMIT textChanged();
+}
+
+QString TaskTitleSession::shownText() const {
+    return m_tooLong ? text::shownPart(m_text) : m_text;
 }
 
 void TaskTitleSession::setLiteral(const QList<TextRange>& literal) {
@@ -104,7 +110,7 @@ void TaskTitleSession::reset(const QString& title) {
 
 void TaskTitleSession::begin() {
     Q_ASSERT(QThread::currentThread() == thread());
-    if (m_cancelled || !m_appModel || !m_taskID)
+    if (m_cancelled || m_tooLong || !m_appModel || !m_taskID)
         return;
     if (!m_baseline) {
         m_baseline = m_appModel->store().task(*m_taskID);
@@ -118,7 +124,7 @@ void TaskTitleSession::begin() {
 }
 
 void TaskTitleSession::edit(const QString& line) {
-    if (m_cancelled || line == m_text)
+    if (m_cancelled || m_tooLong || line == m_text)
         return;
     begin();
     setText(line);

@@ -39,6 +39,11 @@ class TaskTitleSession : public QObject {
     Q_PROPERTY(QVariantList literal READ literalVariant WRITE setLiteralVariant NOTIFY literalChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY baselineChanged)
     Q_PROPERTY(bool cancelled READ cancelled NOTIFY cancelledChanged)
+    // A title longer than text::kShownTextLimit characters (pasted or
+    // imported whole) is not edited here: the editor shows `shownText`, its
+    // beginning, and nothing it does writes the title.
+    Q_PROPERTY(bool tooLong READ tooLong NOTIFY textChanged)
+    Q_PROPERTY(QString shownText READ shownText NOTIFY textChanged)
     // The task's project and its id as text, for the input's field context.
     Q_PROPERTY(QString projectID READ projectID NOTIFY taskChanged)
 
@@ -57,6 +62,8 @@ public:
     bool pane() const { return m_pane; }
     void setPane(bool pane);
     const QString& text() const { return m_text; }
+    bool tooLong() const { return m_tooLong; }
+    QString shownText() const;
     const QList<TextRange>& literal() const { return m_literal; }
     void setLiteral(const QList<TextRange>& literal);
     QVariantList literalVariant() const;
@@ -98,6 +105,7 @@ private:
     std::optional<QUuid> m_taskID;
     bool m_pane = false;
     QString m_text;
+    bool m_tooLong = false;
     QList<TextRange> m_literal;
     std::optional<TaskItem> m_baseline;
     bool m_cancelled = false;

@@ -178,6 +178,32 @@ QString graphemePrefix(const QString& s, int count) {
     return s.left(end);
 }
 
+namespace {
+
+// A head of s long enough to hold `limit` graphemes in all but pathological
+// texts (a grapheme of more than eight code units is rare), cut between code
+// points; the grapheme count then runs over it only.
+QString headFor(const QString& s, int limit) {
+    const qsizetype units = qsizetype(limit) * 8;
+    if (s.size() <= units) return s;
+    qsizetype end = units;
+    if (s.at(end - 1).isHighSurrogate()) --end;
+    return s.left(end);
+}
+
+}  // namespace
+
+bool longerThan(const QString& s, int limit) {
+    if (s.size() <= limit) return false;  // never more graphemes than code units
+    const QString head = headFor(s, limit);
+    return head.size() < s.size() || graphemeCount(head) > limit;
+}
+
+QString shownPart(const QString& s, int limit) {
+    if (!longerThan(s, limit)) return s;
+    return graphemePrefix(headFor(s, limit), limit) + QChar(0x2026);
+}
+
 QByteArray utf8Prefix(const QString& s, int maxBytes) {
     return utf8Prefix(s.toUtf8(), static_cast<qsizetype>(maxBytes));
 }

@@ -37,6 +37,18 @@ int graphemeCount(const QString& s);
 // The first `count` graphemes of s (all of s when it is shorter).
 QString graphemePrefix(const QString& s, int count);
 
+// How much of a text the views lay out and draw. A title is stored whole,
+// however long; rows, the detail pane and notices show its first this many
+// characters, so a pasted or imported megabyte never holds the window.
+inline constexpr int kShownTextLimit = 2000;
+// How much of a title a sentence quotes ("Delete “…”?").
+inline constexpr int kQuotedTitle = 120;
+// The first `limit` graphemes of s followed by "…" when s is longer, else s
+// itself. Costs in proportion to `limit`, not to the length of s.
+QString shownPart(const QString& s, int limit = kShownTextLimit);
+// Whether s is longer than `limit` graphemes (cheap for short texts).
+bool longerThan(const QString& s, int limit = kShownTextLimit);
+
 // The longest prefix of s whose UTF-8 form fits in maxBytes, never splitting a code point.
 QByteArray utf8Prefix(const QString& s, int maxBytes);
 // The longest suffix of s whose UTF-8 form fits in maxBytes, never splitting a code point.

@@ -43,8 +43,12 @@ std::string_view eventKind(const Change& change) {
     return onlyOrder ? "order" : "update";
 }
 
+StoreDatabase::StepStamp StoreDatabase::nextStep() {
+    return {singleInteger(*m_sql, "SELECT coalesce(max(step), 0) + 1 FROM event"), m_clock->now()};
+}
+
 void StoreDatabase::appendEvents(const Step& step, const std::vector<Change>& changes, const Snapshot& before,
-                                 const Snapshot& after) {
+                                 const Snapshot& after, std::optional<StepStamp> givenStamp) {
     SQLite& sql = *m_sql;
     // Label rows are written by name and get new ids from the file's trigger; the
     // ids they had are read first and put back after the rows. A step without a
@@ -54,7 +58,8 @@ void StoreDatabase::appendEvents(const Step& step, const std::vector<Change>& ch
     const SyncJournal::LabelIDs labelIDs = labelsChange ? SyncJournal::labelIDs(sql) : SyncJournal::LabelIDs{};
 
     const std::int64_t firstSeq = singleInteger(sql, "SELECT coalesce(max(seq), 0) FROM event") + 1;
-    const std::int64_t stepNumber = singleInteger(sql, "SELECT coalesce(max(step), 0) + 1 FROM event");
+    const StepStamp stamp = givenStamp ? *givenStamp : nextStep();
+    const std::int64_t stepNumber = stamp.number;
     Statement& insert = sql.cached(kInsertEvent);
 
     // Each change's cells before and after it are written as JSON once, for
@@ -86,7 +91,7 @@ void StoreDatabase::appendEvents(const Step& step, const std::vector<Change>& ch
 
     // The cells every event of the step shares are bound once (the time is read
     // once per step); per event only kind, table, row and the two texts change.
-    insert.bind({Cell::ofInt(stepNumber), Cell::ofDate(m_clock->now()), Cell::ofText(step.actor), Cell::of(step.run),
+    insert.bind({Cell::ofInt(stepNumber), Cell::ofDate(stamp.at), Cell::ofText(step.actor), Cell::of(step.run),
                  Cell::null(), Cell::null(), Cell::null(), Cell::null(), Cell::null(), Cell::of(step.undoes)});
     for (std::size_t i = 0; i < count; ++i) {
         const Change& change = changes[i];

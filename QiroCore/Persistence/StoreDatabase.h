@@ -28,8 +28,10 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,7 +84,10 @@ public:
 
     // The save: writes the difference from `before` (the snapshot last written to
     // this file) to `after` as one step of the event log, all or nothing. No
-    // difference: no SQL at all. `beforeCommit` (when given) runs once, last
+    // difference: no SQL at all. A save that only adds many tasks after the
+    // ones it had (an import) is written in slices of tasks inside its one
+    // transaction and step, each slice encoded, written and journaled before
+    // the next is made, so its memory does not grow with the tasks it adds. `beforeCommit` (when given) runs once, last
     // before COMMIT (or alone when there is nothing to write); when it throws, the
     // transaction is rolled back and the error comes out of this call.
     void transaction(const Snapshot& before, const Snapshot& after, const Step& step, const CivilCalendar& calendar,
@@ -99,10 +104,18 @@ public:
     // Applies the changes in order, each followed by `perChange` when given.
     // Must run inside a transaction; stops at the first failure.
     void writeRows(const std::vector<Change>& changes, const std::function<void(const Change&)>& perChange = {});
-    // Writes the rows and one event per change under one new step number, then
-    // the label ids and the sync journal. Inside the save transaction only.
+    // Writes the rows and one event per change under one step number and time
+    // (new ones, or `stamp` when given: a slice of a step already begun), then
+    // the label ids and the sync journal's entry for these changes. Inside the
+    // save transaction only.
+    struct StepStamp {
+        std::int64_t number;
+        Instant at;
+    };
     void appendEvents(const Step& step, const std::vector<Change>& changes, const Snapshot& before,
-                      const Snapshot& after);
+                      const Snapshot& after, std::optional<StepStamp> stamp = std::nullopt);
+    // The step number and time the next save takes. Inside a transaction.
+    StepStamp nextStep();
     // Empties the record tables, settings and event log, writes `changes` (from
     // the default snapshot to `snapshot`) and the one import event. Inside the
     // import transaction only.
@@ -124,6 +137,10 @@ public:
 private:
     StoreDatabase(QString path, std::shared_ptr<SQLite> sql, QString owner, std::shared_ptr<const Clock> clock)
         : m_path(std::move(path)), m_sql(std::move(sql)), m_owner(std::move(owner)), m_clock(std::move(clock)) {}
+
+    // The save of an append-only change in slices (see `transaction`).
+    void transactionInSlices(const Snapshot& before, const Snapshot& after, const Step& step,
+                             const CivilCalendar& calendar, const std::function<void()>& beforeCommit);
 
     // The civil-day converter of the last diff's time zone (see RowChanges.cpp).
     CivilDays& civilDaysFor(const CivilCalendar& calendar) const;

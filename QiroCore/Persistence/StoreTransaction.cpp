@@ -27,6 +27,7 @@ void inImmediateTransaction(SQLite& sql, const std::function<void()>& body) {
 #include "QiroCore/Persistence/StoreDatabase.h"
 #include "QiroCore/Store/Snapshot.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace qiro {
@@ -39,6 +40,19 @@ namespace {
 // commit is durable in the WAL already, so for such a save the copy is left to
 // the next save's commit or to the connection's close, both on the writer queue.
 constexpr std::size_t kBulkChanges = 2'000;
+
+// The tasks a slice of a large save adds (about 10 MB of encoded rows and texts).
+constexpr qsizetype kSliceTasks = 8'000;
+
+// `after` holds `before`'s tasks first, in their order (changed or not), and
+// more after them: only then is a slice a plain part of the whole diff.
+bool tasksAppended(const Snapshot& before, const Snapshot& after) {
+    if (after.tasks.size() < before.tasks.size()) return false;
+    for (qsizetype i = 0; i < before.tasks.size(); ++i) {
+        if (before.tasks[i].id() != after.tasks[i].id()) return false;
+    }
+    return true;
+}
 
 class DeferredCheckpoint {
 public:
@@ -65,6 +79,11 @@ private:
 
 void StoreDatabase::transaction(const Snapshot& before, const Snapshot& after, const Step& step,
                                 const CivilCalendar& calendar, const std::function<void()>& beforeCommit) {
+    const qsizetype added = after.tasks.size() - before.tasks.size();
+    if (added > kSliceTasks && tasksAppended(before, after)) {
+        transactionInSlices(before, after, step, calendar, beforeCommit);
+        return;
+    }
     // The diff reads nothing from the file; a record that cannot be encoded fails
     // here, before the file is touched.
     const std::vector<Change> rowChanges = changes(before, after, calendar);
@@ -75,6 +94,40 @@ void StoreDatabase::transaction(const Snapshot& before, const Snapshot& after, c
     const DeferredCheckpoint checkpoint(*m_sql, rowChanges.size());
     inImmediateTransaction(*m_sql, [&] {
         appendEvents(step, rowChanges, before, after);
+        if (beforeCommit) beforeCommit();
+    });
+}
+
+void StoreDatabase::transactionInSlices(const Snapshot& before, const Snapshot& after, const Step& step,
+                                        const CivilCalendar& calendar, const std::function<void()>& beforeCommit) {
+    // The stages between the two: the first brings every other table but the
+    // task-bound ones (comments, reminders, completions, day blocks) up to
+    // `after` with the first slice of new tasks; each next stage adds a slice;
+    // the last brings the task-bound tables too. Each stage's diff from the
+    // one before is a slice of the whole diff, in the same table order for
+    // the tasks.
+    const auto stage = [&](qsizetype taskCount) {
+        Snapshot s = after;
+        if (taskCount < after.tasks.size()) {
+            s.tasks = after.tasks.first(taskCount);
+            s.comments = before.comments;
+            s.reminders = before.reminders;
+            s.completions = before.completions;
+            s.dayBlocks = before.dayBlocks;
+        }
+        return s;
+    };
+    const DeferredCheckpoint checkpoint(*m_sql, std::size_t(after.tasks.size() - before.tasks.size()));
+    inImmediateTransaction(*m_sql, [&] {
+        const StepStamp stamp = nextStep();
+        Snapshot done = before;
+        for (qsizetype count = before.tasks.size(); count < after.tasks.size();) {
+            count = std::min(after.tasks.size(), count + kSliceTasks);
+            Snapshot next = stage(count);
+            const std::vector<Change> slice = changes(done, next, calendar);
+            if (!slice.empty()) appendEvents(step, slice, done, next, stamp);
+            done = std::move(next);
+        }
         if (beforeCommit) beforeCommit();
     });
 }

@@ -19,6 +19,8 @@
 #include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Store/LabelRegistry.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Store/StorePersistence.h"
+#include "QiroCore/Store/StoreWriterLink.h"
 
 #include <QFileInfo>
 
@@ -31,10 +33,52 @@ namespace {
 const QString kExportNotWritten =
     QStringLiteral("Kiv couldn't write the export there. Choose a folder you can write to and check available space.");
 const QString kExportToFileFailed = QStringLiteral("Kiv couldn't save the export. Choose a separate writable file.");
+const QString kImportRunning = QStringLiteral("An import is already on its way. Try again when it is done.");
+const QString kImportNotSaved = QStringLiteral("The copies couldn't be saved, so nothing was added.");
+
+// On the writer queue: the safety backup of the store as it is, encoded and
+// written on a thread of its own while the save builds its transaction; the
+// save commits only once the backup is on disk, and a failed backup rolls the
+// import back, so the copies never land without it.
+void backUpThenSave(const Snapshot& current, const Snapshot& merged, const QString& file,
+                    StorePersistence& persistence, const CivilCalendar& calendar) {
+    std::future<void> backup = std::async(std::launch::async, [&current, &file] {
+        LocalBackups::write(StoreFormat::encode(current), file, SystemClock().now());
+    });
+    persistence.saveCommittingAfter(merged, calendar, [&backup] { backup.get(); });
+}
 
 // The store's own storage message when it has one: it says why saving is paused.
 QString storageMessageOr(const std::optional<Store::StorageError>& error, const QString& fallback) {
     return error ? error->message : fallback;
+}
+
+// The copies beside the current data: projects renamed apart from the ones
+// there, every list appended, one written form per label. Pure: runs on the
+// writer queue for a large import.
+Snapshot mergedWithCopies(const Snapshot& current, const Snapshot& copies) {
+    Snapshot merged = current;
+    QSet<QString> names{QStringLiteral("inbox")};
+    for (const Project& p : merged.projects) names.insert(p.name.toCaseFolded());
+    for (Project p : copies.projects) {
+        p.name = DataPortability::uniqueImportedName(p.name, names);
+        merged.projects.append(std::move(p));
+    }
+    // One written form per label, the store's own forms first: the store's
+    // tasks already carry them, so only the copies' labels are brought to them.
+    LabelRegistry registry;
+    registry.merge(merged.labels + copies.labels);
+    QList<TaskItem> tasks = copies.tasks;
+    canonicalizeTaskLabels(registry, tasks);
+    merged.tasks.append(tasks);
+    merged.sections.append(copies.sections);
+    merged.comments.append(copies.comments);
+    merged.completions.append(copies.completions);
+    merged.reminders.append(copies.reminders);
+    merged.reminderSettings.excludedTaskIDs.unite(copies.reminderSettings.excludedTaskIDs);
+    merged.labels = registry.names;
+    if (!merged.aboutMe) merged.aboutMe = copies.aboutMe;
+    return merged;
 }
 
 }  // namespace
@@ -96,41 +140,83 @@ QStringList Store::importCopies(const Snapshot& document) {
     if (m_savingDisabled) throw PortabilityError(storageMessageOr(m_storageError, PortabilityError::kSavingPaused));
     DataPortability::Copies copies = DataPortability::importCopies(document);
     if (!m_fileURL) throw PortabilityError(PortabilityError::kNoLocalFile);
+    if (m_importing) throw PortabilityError(kImportRunning);
 
-    Snapshot merged = m_snapshot;
-    QSet<QString> names{QStringLiteral("inbox")};
-    for (const Project& p : merged.projects) names.insert(p.name.toCaseFolded());
-    for (Project p : copies.snapshot.projects) {
-        p.name = DataPortability::uniqueName(p.name, names);
-        merged.projects.append(std::move(p));
-    }
-    merged.tasks.append(copies.snapshot.tasks);
-    merged.sections.append(copies.snapshot.sections);
-    merged.comments.append(copies.snapshot.comments);
-    merged.completions.append(copies.snapshot.completions);
-    merged.reminders.append(copies.snapshot.reminders);
-    merged.reminderSettings.excludedTaskIDs.unite(copies.snapshot.reminderSettings.excludedTaskIDs);
-    // One written form per label, the store's own forms first.
-    LabelRegistry registry;
-    registry.merge(merged.labels + copies.snapshot.labels);
-    canonicalizeTaskLabels(registry, merged.tasks);
-    merged.labels = registry.names;
-    if (!merged.aboutMe) merged.aboutMe = copies.snapshot.aboutMe;
-
+    Snapshot merged = mergedWithCopies(m_snapshot, copies.snapshot);
     if (!m_persistence) throw PortabilityError(PortabilityError::kSavingPaused);
     writerSync([current = m_snapshot, merged, file = *m_fileURL, persistence = m_persistence, calendar = m_calendar] {
-        // The safety backup of the store as it is is encoded and written on a
-        // thread of its own while the save builds its transaction; the save
-        // commits only once the backup is on disk, and a failed backup rolls
-        // the import back, so the copies never land without it.
-        std::future<void> backup = std::async(std::launch::async, [&current, &file] {
-            LocalBackups::write(StoreFormat::encode(current), file, SystemClock().now());
-        });
-        persistence->saveCommittingAfter(merged, calendar, [&backup] { backup.get(); });
+        backUpThenSave(current, merged, file, *persistence, calendar);
     });
     replaceDocument(std::move(merged));
     scheduleSave();
     return copies.warnings;
+}
+
+void Store::beginImport(Snapshot copies, std::function<void(std::optional<QString>)> done) {
+    requireMainThread();
+    if (m_savingDisabled) throw PortabilityError(storageMessageOr(m_storageError, PortabilityError::kSavingPaused));
+    if (!m_fileURL) throw PortabilityError(PortabilityError::kNoLocalFile);
+    if (!m_persistence) throw PortabilityError(PortabilityError::kSavingPaused);
+    if (m_importing) throw PortabilityError(kImportRunning);
+
+    m_importing = true;
+    // Counted as a write in flight: saves asked for meanwhile wait for it, so
+    // none of them writes the store without the copies over it.
+    ++m_writesInFlight;
+    const quint64 generation = ++m_saveGeneration;  // wraps at 2^64
+    // Everything in proportion to the store's size runs on the writer queue:
+    // the merge, the safety backup, the save and the index of the result. The
+    // main thread only takes the result.
+    storeWriterQueue().async([current = m_snapshot, copies = std::move(copies), file = *m_fileURL,
+                              persistence = m_persistence, calendar = m_calendar, link = m_link, generation,
+                              base = m_revision, done = std::move(done)]() mutable {
+        ImportOutcome outcome;
+        try {
+            outcome.merged = mergedWithCopies(current, copies);
+            backUpThenSave(current, outcome.merged, file, *persistence, calendar);
+            outcome.index = StoreIndex::build(outcome.merged, calendar);
+            outcome.zone = calendar.timeZoneId();
+        } catch (const Error& e) {
+            qCWarning(lcStore) << "import failed:" << e.what();
+            outcome.failure = e.userMessage();
+        } catch (const std::exception& e) {
+            qCWarning(lcStore) << "import failed:" << e.what();
+            outcome.failure = kImportNotSaved;
+        }
+        link->post([generation, base, outcome = std::move(outcome), copies = std::move(copies),
+                    done = std::move(done)](Store& store) mutable {
+            store.finishImport(generation, base, std::move(outcome), std::move(copies), done);
+        });
+    });
+}
+
+void Store::finishImport(quint64 generation, quint64 baseRevision, ImportOutcome outcome, Snapshot copies,
+                         const std::function<void(std::optional<QString>)>& done) {
+    --m_writesInFlight;
+    m_importing = false;
+    const std::optional<QString> failure = outcome.failure;
+    if (!failure) {
+        noteWriteOutcome(generation, outcome.merged, std::nullopt);
+        if (generation == m_saveGeneration) setStorageError(std::nullopt);
+        if (m_revision == baseRevision && outcome.index && outcome.zone == m_calendar.timeZoneId()) {
+            // The index was built beside the save: taking the result is a swap.
+            change([&](Snapshot& s) {
+                s = std::move(outcome.merged);
+                m_index = std::move(*outcome.index);
+            });
+        } else {
+            // Changes made while the copies were written stay: the copies go
+            // beside them, and the next save writes those changes.
+            replaceDocument(mergedWithCopies(m_snapshot, copies));
+        }
+        scheduleSave();
+    } else if (m_writesInFlight == 0) {
+        flushScheduledSave();
+    }
+    // What is left of the import is let go of on the writer queue, not here.
+    storeWriterQueue().async([doomed = std::make_shared<std::pair<ImportOutcome, Snapshot>>(
+                                  std::move(outcome), std::move(copies))]() mutable { doomed.reset(); });
+    if (done) done(failure);
 }
 
 }  // namespace qiro

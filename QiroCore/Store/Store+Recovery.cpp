@@ -31,7 +31,7 @@ const QString kDamaged =
 // fixed id, and no other project is one.
 void validateRecovered(const Snapshot& recovered) {
     try {
-        (void)DataPortability::importCopies(recovered);
+        DataPortability::validate(recovered);
     } catch (const Error& e) {
         throw PortabilityError(kDamaged, e.detail().isEmpty() ? e.userMessage() : e.detail());
     }

@@ -765,6 +765,17 @@ public:
     // safety backup of it and one save of the result; on any failure nothing
     // changes. Returns what was mended to make the copies fit, for the owner.
     QStringList importCopies(const Snapshot& document);
+    // The same for copies already made (DataPortability::importCopies, off the
+    // main thread), without holding the main thread for the writing: the
+    // merge is made here, the safety backup and the one save of the result run
+    // on the writer queue, and the store takes the result when they are done,
+    // then calls `done` with none, or with the sentence of a failure (nothing
+    // changed). Changes made meanwhile stay and are written after it, the
+    // copies beside them. Refusals (saving paused, no file, an import already
+    // on its way) throw PortabilityError at once and `done` is not called.
+    // `done` is dropped with the store.
+    void beginImport(Snapshot copies, std::function<void(std::optional<QString> failure)> done);
+    bool importing() const { return m_importing; }
 
     // MARK: Day progress and month spend (Store+Progress.cpp)
 
@@ -903,6 +914,17 @@ private:
     std::optional<StorageError> m_openError;  // the open failure, kept to rebuild the message
     bool m_openRefused = false;               // the folder is another user's: nothing is written there
     std::shared_ptr<WriterLink> m_link;
+    bool m_importing = false;
+
+    // What the writer queue made of an import (Store+DataFiles.cpp).
+    struct ImportOutcome {
+        Snapshot merged;
+        std::optional<StoreIndex> index;  // of `merged`, in the calendar of `zone`
+        QString zone;
+        std::optional<QString> failure;
+    };
+    void finishImport(quint64 generation, quint64 baseRevision, ImportOutcome outcome, Snapshot copies,
+                      const std::function<void(std::optional<QString>)>& done);
 };
 
 template <typename Job>

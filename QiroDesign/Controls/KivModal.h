@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class QQmlEngine;
 
 namespace qiro {
@@ -39,9 +41,29 @@ public:
 
     Q_INVOKABLE int run(const QString& title, const QString& detail, const QStringList& buttonTitles);
 
+    // What work in progress shows: a line saying what is being done, how far
+    // it got (0 to 1; below 0 when that is not known) and whether it may still
+    // be cancelled; `done` once it has ended.
+    struct Progress {
+        QString detail;
+        double fraction = -1;
+        bool cancellable = true;
+        bool done = false;
+    };
+    // Waits for work that runs elsewhere, in a nested event loop: `poll` is
+    // asked every few milliseconds. Work that ends within `quietMs` shows
+    // nothing; after that a panel over `over` (as `run` places it) shows the
+    // title and `poll`'s progress, with Cancel while the work may stop. True
+    // when the work was done; false when the owner cancelled (Cancel, Escape,
+    // closing the panel) first.
+    static bool runProgress(QQmlEngine& engine, QWindow* over, const QString& title,
+                            const std::function<Progress()>& poll, int quietMs = 300);
+
 Q_SIGNALS:
     // The panel is on screen (tests answer it from here).
     void shown(QWindow* panel);
+    // A progress panel is on screen.
+    void progressShown(QWindow* panel);
 
 private:
     static KivModal* signalSource(QQmlEngine& engine);

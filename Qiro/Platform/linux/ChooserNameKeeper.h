@@ -1,9 +1,15 @@
 #pragma once
-// Qt 6.4's own file chooser empties its name field whenever it shows another
-// folder, so a name typed before walking to the folder to save in is lost
-// and "Save" is left with nothing. The keeper remembers the last name the
-// person typed or picked (never a folder's: that one is walked into) and puts
-// it back in each folder shown, as the desktop's choosers do.
+// Qt 6.4's own file chooser treats its name field poorly: it empties the
+// field whenever it shows another folder, takes a typed name only when
+// editing finishes, and cuts a typed path down to its last part (its field
+// follows the chosen file's name, and that file is always "folder shown +
+// text"). The keeper makes the field behave as the desktop's choosers do:
+//   - the field stops following the chooser and holds what was typed;
+//   - each change counts at once: the chooser's chosen file becomes what the
+//     text names (`resolve`), so "Save" writes there, or walks into it when
+//     it is a folder;
+//   - the last name typed or picked (never a folder's) comes back in each
+//     folder shown.
 //
 // Main thread; lives as long as the chooser it keeps a name for.
 
@@ -17,11 +23,18 @@ class ChooserNameKeeper final : public QObject {
     Q_OBJECT
 
 public:
-    // `popup` is the chooser (it has "fileName" and "currentFolder"), `field`
-    // its name field, `name` the name it opened with.
+    // `popup` is the chooser (it has "fileName", "selectedFile" and
+    // "currentFolder"), `field` its name field, `name` the name it opened with.
     ChooserNameKeeper(QObject& popup, QObject& field, QString name, QObject* parent);
 
     QString name() const { return m_name; }
+
+    // The file a typed text names: an absolute path as it is, "~" and "~/..."
+    // under `home`, anything else inside `folderShown`; "." and ".." steps are
+    // resolved. Empty for an empty text.
+    static QString resolve(const QString& typed, const QString& folderShown, const QString& home);
+    // `resolve` against the chooser's folder shown and the owner's home.
+    QString typedPath() const;
 
 private Q_SLOTS:
     void nameChanged();
@@ -29,6 +42,7 @@ private Q_SLOTS:
 
 private:
     void restore();
+    QString folderPath() const;
 
     QPointer<QObject> m_popup;
     QPointer<QObject> m_field;

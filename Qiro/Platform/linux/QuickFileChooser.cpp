@@ -16,9 +16,14 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace qiro {
 
 namespace {
+
+// The space kept free around the chooser inside the window.
+constexpr int kChooserMargin = 24;
 
 QQuickItem* itemNamed(QQuickItem* item, const QString& name) {
     if (item->objectName() == name)
@@ -71,6 +76,30 @@ void applyAppearance(QObject& popup, bool dark) {
     set("placeholderText", T::FaintInk);
     set("toolTipBase", T::Surface);
     set("toolTipText", T::Ink);
+}
+
+// Qt's chooser is 600x400 whatever the window, which cuts its title and its
+// filter: it takes most of the window instead (within limits a person can
+// still take in), and follows the window when it is resized. Its title
+// wraps rather than being cut.
+void fitToWindow(QObject& popup, const QQuickWindow& window) {
+    const auto span = [](int window, int least, int most) {
+        const int room = std::max(0, window - 2 * kChooserMargin);
+        return std::min(room, std::clamp(int(window * 0.8), least, most));
+    };
+    popup.setProperty("width", span(window.width(), 600, 1040));
+    popup.setProperty("height", span(window.height(), 420, 780));
+}
+
+void wrapTitle(QWindow* parent) {
+    auto* window = qobject_cast<QQuickWindow*>(parent);
+    if (!window)
+        return;
+    QQuickItem* root = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
+    if (QQuickItem* title = itemNamed(root, QStringLiteral("dialogTitleBarLabel"))) {
+        title->setProperty("elide", 3);     // Text.ElideNone
+        title->setProperty("wrapMode", 1);  // Text.WordWrap
+    }
 }
 
 // FileDialog's fileMode values (QQuickFileDialog::FileMode).
@@ -129,15 +158,21 @@ private:
         QMetaObject::invokeMethod(dialog.get(), "open");
         // Qt's own chooser (no desktop one): its popup, made by open().
         const QPointer<QObject> own = ownChooser(parent);
+        QPointer<ChooserNameKeeper> keeper;
         if (own && mode == kSaveFile) {
             own->setProperty("fileName", request.fileName);
-            // Qt 6.4 takes a typed name only when editing finishes, and until
-            // then keeps "Save" off (or on for a file picked before): every
-            // change of the name counts at once.
-            if (QObject* field = own->findChild<QObject*>(QStringLiteral("fileNameTextField"))) {
-                QObject::connect(field, SIGNAL(textChanged()), field, SIGNAL(editingFinished()));
-                new ChooserNameKeeper(*own, *field, request.fileName, dialog.get());
-            }
+            if (QObject* field = own->findChild<QObject*>(QStringLiteral("fileNameTextField")))
+                keeper = new ChooserNameKeeper(*own, *field, request.fileName, dialog.get());
+        }
+        if (auto* window = qobject_cast<QQuickWindow*>(parent); own && window) {
+            fitToWindow(*own, *window);
+            const auto refit = [own, window] {
+                if (own)
+                    fitToWindow(*own, *window);
+            };
+            QObject::connect(window, &QWindow::widthChanged, dialog.get(), refit);
+            QObject::connect(window, &QWindow::heightChanged, dialog.get(), refit);
+            wrapTitle(parent);
         }
         // Always the light set: the Basic style draws parts of the chooser
         // (the path bar, the labels) with roles it does not take from the
@@ -151,18 +186,17 @@ private:
         if (!accepted)
             return std::nullopt;
         QString path;
-        if (own && mode == kSaveFile) {
-            // What the person sees: the folder shown and the name in the field
-            // (Qt 6.4's selectedFile can still hold a file picked before).
-            const QObject* field = own->findChild<QObject*>(QStringLiteral("fileNameTextField"));
-            const QString name = field ? field->property("text").toString().trimmed() : QString();
+        if (own && mode == kSaveFile && keeper) {
+            // What the person sees: the name or path in the field, read from
+            // the folder shown (Qt 6.4's selectedFile can still hold a file
+            // picked before).
             const QUrl shown = own->property("currentFolder").toUrl();
             if (!shown.isLocalFile())
                 return std::nullopt;
+            path = keeper->typedPath();
             // No name: the folder itself, which the caller cannot write and says so.
-            if (name.isEmpty())
+            if (path.isEmpty())
                 return shown.toLocalFile();
-            path = QDir(shown.toLocalFile()).filePath(name);
         } else if (own && folder) {
             // The folder shown. Qt's chooser highlights the first subfolder of
             // every folder walked into, and its selectedFolder is that one.

@@ -147,6 +147,8 @@ FocusScope {
                     width: titleRow.width - boxHolder.width - titleRow.spacing
                     taskID: detail.taskID
                     pane: true
+                    // A long title scrolls in a third of the pane at most.
+                    maximumHeight: Math.max(3 * lineHeight, detail.height / 3)
                     onCancelled: AppModel.closePane()
                 }
             }

@@ -196,6 +196,8 @@ Column {
             text: list.model.newSubtask
             color: Tokens.ink
             selectByMouse: true
+            // As long a line as any title typed or pasted elsewhere.
+            maximumLength: 2000
             activeFocusOnTab: true
             font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
             Accessible.role: Accessible.EditableText

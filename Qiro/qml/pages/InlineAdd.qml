@@ -96,7 +96,12 @@ Item {
                 selectedTextColor: Tokens.ink
                 font.pixelSize: ListStyle.bodyFontSize * Tokens.textScale
                 implicitHeight: contentHeight
-                onTextEdited: message.text = ""
+                // A typed line holds at most what the views lay out of a
+                // title: a longer paste goes in cut, and says so.
+                maximumLength: 2000
+                onTextEdited: message.text = length >= maximumLength
+                              ? "This field holds up to 2,000 characters, so the rest of the pasted text was left out."
+                              : ""
                 Keys.onReturnPressed: line.submit()
                 Keys.onEnterPressed: line.submit()
                 Keys.onEscapePressed: line.closeRequested()

@@ -37,6 +37,11 @@ Item {
     SingleLineTextView {
         id: view
         target: edit
+        // A typed line holds at most what the views lay out of a title; a
+        // longer paste goes in cut, with one sentence.
+        maximumLength: 2000
+        onLengthLimited: (limit) => AppModel.showNotice("This field holds up to " + limit.toLocaleString(Qt.locale("en_US"), "f", 0)
+                                                         + " characters, so the rest of the pasted text was left out.")
         placeholder: field.placeholder
         dark: Tokens.dark
         wrapsLines: field.wraps
@@ -146,7 +151,7 @@ Item {
             Item {
                 KivMenuButton { text: "Cut"; enabled: edit.selectedText !== ""; onTriggered: edit.cut() }
                 KivMenuButton { text: "Copy"; enabled: edit.selectedText !== ""; onTriggered: edit.copy() }
-                KivMenuButton { text: "Paste"; enabled: edit.canPaste; onTriggered: edit.paste() }
+                KivMenuButton { text: "Paste"; enabled: edit.canPaste; onTriggered: view.paste(false) }
                 KivMenuButton { text: "Select All"; onTriggered: edit.selectAll() }
             }
         }

@@ -33,6 +33,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: line.width - StartStyle.addBoxSize - line.spacing
             focus: true
+            // As long a line as any title typed or pasted elsewhere.
+            maximumLength: 2000
             color: Tokens.ink
             selectionColor: Tokens.selectionTint
             selectedTextColor: Tokens.ink

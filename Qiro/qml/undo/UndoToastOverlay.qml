@@ -4,9 +4,10 @@ import QiroDesign
 import Qiro
 
 // The undo toast: a card at the bottom centre of the window that says what
-// the last change did and, when it can be taken back, offers Undo; a notice
-// without Undo wraps rather than losing words. Laid over the whole window as
-// its top layer; only the card takes clicks.
+// the last change did and, when it can be taken back, offers Undo (a notice
+// may offer its own action instead, such as Show Folder); a notice without
+// Undo wraps rather than losing words. Laid over the whole window as its top
+// layer; only the card takes clicks.
 //
 // Each toast gets a card of its own (by the toast's id): a new toast slides
 // in from the bottom edge while the old card slides out, and with reduced
@@ -39,7 +40,8 @@ Item {
         card = toast.shown ? cardComponent.createObject(overlay, {
             toastId: toast.id,
             text: toast.text,
-            allowsUndo: toast.allowsUndo
+            allowsUndo: toast.allowsUndo,
+            actionTitle: toast.actionTitle
         }) : null;
     }
 
@@ -60,12 +62,15 @@ Item {
             property string toastId
             property string text
             property bool allowsUndo
+            // A notice's own action; it takes the button's place.
+            property string actionTitle
+            readonly property bool hasButton: allowsUndo || actionTitle !== ""
             property bool leaving: false
             // 0 on screen, 1 below the window's bottom edge.
             property real away: 1
 
             readonly property real contentWidth: label.width
-                                                 + (allowsUndo ? Tokens.spacingGroup + undoButton.implicitWidth : 0)
+                                                 + (hasButton ? Tokens.spacingGroup + undoButton.implicitWidth : 0)
 
             function leave() {
                 leaving = true;
@@ -75,7 +80,7 @@ Item {
 
             width: Math.ceil(contentWidth + 2 * Tokens.toastPaddingH)
             // Whole pixels, so the hairline border is drawn crisp on its row.
-            height: Math.ceil(Math.max(label.implicitHeight, allowsUndo ? undoButton.implicitHeight : 0)
+            height: Math.ceil(Math.max(label.implicitHeight, hasButton ? undoButton.implicitHeight : 0)
                               + 2 * Tokens.toastPaddingV)
             x: Math.round((overlay.width - width) / 2)
             y: Math.round(overlay.height - Tokens.toastBottomInset - AppModel.sheetClearance - height
@@ -136,7 +141,7 @@ Item {
                 anchors.leftMargin: Tokens.toastPaddingH
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, overlay.availableWidth - 2 * Tokens.toastPaddingH
-                                - (card.allowsUndo ? Tokens.spacingGroup + undoButton.implicitWidth : 0))
+                                - (card.hasButton ? Tokens.spacingGroup + undoButton.implicitWidth : 0))
                 text: card.text
                 textFormat: Text.PlainText
                 color: Tokens.ink
@@ -153,17 +158,17 @@ Item {
             AbstractButton {
                 id: undoButton
                 objectName: "undoToastButton"
-                visible: card.allowsUndo
+                visible: card.hasButton
                 enabled: !card.leaving
                 anchors.left: label.right
                 anchors.leftMargin: Tokens.spacingGroup
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.NoFocus
                 padding: 0
-                text: qsTr("Undo")
+                text: card.actionTitle !== "" ? card.actionTitle : qsTr("Undo")
 
                 Accessible.name: text
-                Accessible.description: qsTr("Takes back this change")
+                Accessible.description: card.actionTitle !== "" ? "" : qsTr("Takes back this change")
 
                 contentItem: Text {
                     text: undoButton.text
@@ -176,7 +181,7 @@ Item {
 
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
 
-                onClicked: AppModel.undoFromToast()
+                onClicked: card.actionTitle !== "" ? AppModel.actOnToast() : AppModel.undoFromToast()
             }
         }
     }

@@ -38,6 +38,16 @@ std::optional<QString> limited(const std::optional<QString>& text, int limit) {
 
 }  // namespace
 
+QString uniqueImportedName(const QString& name, QSet<QString>& taken) {
+    if (!name.endsWith(kImportedSuffix)) return uniqueName(name, taken);
+    const QString base = name.chopped(kImportedSuffix.size());
+    QString candidate = name;
+    for (qint64 counter = 2; taken.contains(candidate.toCaseFolded()); ++counter)
+        candidate = base + QStringLiteral(" (imported ") + QString::number(counter) + QLatin1Char(')');
+    taken.insert(candidate.toCaseFolded());
+    return candidate;
+}
+
 QString uniqueName(const QString& name, QSet<QString>& taken) {
     QString candidate = name;
     // Ends: each candidate differs and only finitely many names are taken.
@@ -54,6 +64,10 @@ Snapshot read(const QByteArray& bytes) {
     } catch (const JsonError& e) {
         throw PortabilityError(PortabilityError::kUnsupportedFile, QString::fromStdString(e.what()));
     }
+    return readParsed(root);
+}
+
+Snapshot readParsed(const Json& root) {
     if (!root.is_object())
         throw PortabilityError(PortabilityError::kUnsupportedFile, QStringLiteral("the top level is not an object"));
     const auto version = root.find("version");
@@ -73,10 +87,13 @@ Snapshot read(const QByteArray& bytes) {
     }
 }
 
-Copies importCopies(const Snapshot& document) {
+void validate(const Snapshot& document) {
     StoreFormat::validateProjectLinks(document.projects);
 
     QSet<QUuid> projectIDs, taskIDs, sectionIDs;
+    projectIDs.reserve(document.projects.size());
+    taskIDs.reserve(document.tasks.size());
+    sectionIDs.reserve(document.sections.size());
     for (const Project& p : document.projects) projectIDs.insert(p.id);
     for (const TaskItem& t : document.tasks) taskIDs.insert(t.id());
     for (const ProjectSection& s : document.sections) sectionIDs.insert(s.id);
@@ -90,10 +107,8 @@ Copies importCopies(const Snapshot& document) {
         if (t.sectionID() && !sectionIDs.contains(*t.sectionID()))
             brokenReferences(QStringLiteral("a task in no section"));
     }
-    QHash<QUuid, QUuid> sectionProject;
     for (const ProjectSection& s : document.sections) {
         if (!projectIDs.contains(s.projectID)) brokenReferences(QStringLiteral("a section of no project"));
-        sectionProject.insert(s.id, s.projectID);
     }
     for (const Comment& c : document.comments) {
         if (!taskIDs.contains(c.taskID)) brokenReferences(QStringLiteral("a comment of no task"));
@@ -105,12 +120,11 @@ Copies importCopies(const Snapshot& document) {
     // No task may be its own ancestor, whichever projects the chain crosses.
     // A task whose chain is known to end is never walked again: linear overall.
     QHash<QUuid, QUuid> parentOf;
-    QHash<QUuid, QUuid> taskProject;
     for (const TaskItem& t : document.tasks) {
         if (t.parentID()) parentOf.insert(t.id(), *t.parentID());
-        taskProject.insert(t.id(), t.projectID());
     }
     QSet<QUuid> ends;
+    ends.reserve(document.tasks.size());
     for (const TaskItem& t : document.tasks) {
         QSet<QUuid> path;
         for (QUuid at = t.id(); !ends.contains(at);) {
@@ -122,6 +136,34 @@ Copies importCopies(const Snapshot& document) {
         }
         ends.unite(path);
     }
+}
+
+Copies importCopies(const Snapshot& document) {
+    // The copy shares the document's records; each is detached as it changes.
+    return importCopies(Snapshot(document));
+}
+
+Copies importCopies(Snapshot&& document) {
+    validate(document);
+
+    QHash<QUuid, QUuid> parentOf, taskProject, sectionProject;
+    taskProject.reserve(document.tasks.size());
+    for (const TaskItem& t : document.tasks) {
+        if (t.parentID()) parentOf.insert(t.id(), *t.parentID());
+        taskProject.insert(t.id(), t.projectID());
+    }
+    for (const ProjectSection& s : document.sections) sectionProject.insert(s.id, s.projectID);
+
+    // An Inbox that holds nothing arrives as nothing: an empty "Inbox
+    // (imported)" beside the store's own Inbox is only clutter. Its history
+    // (completions) stays with the store's own Inbox.
+    QSet<QUuid> emptyInboxes;
+    for (const Project& p : document.projects)
+        if (p.isInbox) emptyInboxes.insert(p.id);
+    for (const TaskItem& t : document.tasks) emptyInboxes.remove(t.projectID());
+    for (const ProjectSection& s : document.sections) emptyInboxes.remove(s.projectID);
+    for (const Project& p : document.projects)
+        if (p.parentID) emptyInboxes.remove(*p.parentID);
 
     Copies result;
     Snapshot& copies = result.snapshot;
@@ -133,6 +175,7 @@ Copies importCopies(const Snapshot& document) {
     copies.reminderSettings.minutesBefore = document.reminderSettings.minutesBefore;
 
     QHash<QUuid, QUuid> projectMap, taskMap, sectionMap;
+    taskMap.reserve(document.tasks.size());
     for (const Project& p : document.projects) projectMap.insert(p.id, QUuid::createUuid());
     for (const TaskItem& t : document.tasks) taskMap.insert(t.id(), QUuid::createUuid());
     for (const ProjectSection& s : document.sections) sectionMap.insert(s.id, QUuid::createUuid());
@@ -147,6 +190,7 @@ Copies importCopies(const Snapshot& document) {
         }
         if (t.sectionID() && sectionProject.value(*t.sectionID()) != t.projectID()) ++droppedSections;
     }
+    taskProject.clear();
     if (droppedParents > 0)
         result.warnings.append(QStringLiteral("%1 subtask links that pointed outside their project were dropped; "
                                               "those tasks were imported at the top level.")
@@ -156,9 +200,12 @@ Copies importCopies(const Snapshot& document) {
                                               "those tasks were imported without a section.")
                                    .arg(droppedSections));
 
-    // Copies, in file order.
+    // Copies, in file order. Records are changed where they lie: the
+    // document is the caller's no more, so a record it alone holds is not
+    // copied again.
     copies.projects.reserve(document.projects.size());
     for (const Project& p : document.projects) {
+        if (emptyInboxes.contains(p.id)) continue;
         Project copy = p;
         copy.id = projectMap.value(p.id);
         if (p.parentID) copy.parentID = projectMap.value(*p.parentID);
@@ -168,14 +215,13 @@ Copies importCopies(const Snapshot& document) {
         copies.projects.append(std::move(copy));
     }
 
-    copies.tasks.reserve(document.tasks.size());
-    for (const TaskItem& t : document.tasks) {
-        TaskItem copy = t;
+    for (TaskItem& t : document.tasks) {
+        const QUuid id = t.id();
         const QUuid project = t.projectID();
-        copy.update([&](TaskFields& f) {
-            f.id = taskMap.value(t.id());
+        t.update([&](TaskFields& f) {
+            f.id = taskMap.value(id);
             f.projectID = projectMap.value(project);
-            const auto parent = parentOf.constFind(t.id());
+            const auto parent = parentOf.constFind(id);
             f.parentID = parent == parentOf.constEnd() ? std::nullopt : std::optional<QUuid>(taskMap.value(*parent));
             if (f.sectionID)
                 f.sectionID = sectionProject.value(*f.sectionID) == project
@@ -184,39 +230,38 @@ Copies importCopies(const Snapshot& document) {
             f.setDirectRun(std::nullopt);
             if (!f.completedAt) f.status = TaskStatus::open;
         });
-        copies.tasks.append(std::move(copy));
     }
+    copies.tasks = std::move(document.tasks);
+    parentOf.clear();
 
     QHash<QUuid, QSet<QString>> sectionNames;
-    for (const ProjectSection& s : document.sections) {
-        ProjectSection copy = s;
-        copy.id = sectionMap.value(s.id);
-        copy.projectID = projectMap.value(s.projectID);
-        copy.name = uniqueName(s.name, sectionNames[s.projectID]);
-        copies.sections.append(std::move(copy));
+    for (ProjectSection& s : document.sections) {
+        const QUuid project = s.projectID;
+        s.id = sectionMap.value(s.id);
+        s.projectID = projectMap.value(project);
+        s.name = uniqueName(s.name, sectionNames[project]);
     }
-    for (const Comment& c : document.comments) {
-        Comment copy = c;
-        copy.id = QUuid::createUuid();
-        copy.taskID = taskMap.value(c.taskID);
-        copies.comments.append(std::move(copy));
+    copies.sections = std::move(document.sections);
+    for (Comment& c : document.comments) {
+        c.id = QUuid::createUuid();
+        c.taskID = taskMap.value(c.taskID);
     }
-    for (const Reminder& r : document.reminders) {
-        Reminder copy = r;
-        copy.id = QUuid::createUuid();
-        copy.taskID = taskMap.value(r.taskID);
-        copies.reminders.append(std::move(copy));
+    copies.comments = std::move(document.comments);
+    for (Reminder& r : document.reminders) {
+        r.id = QUuid::createUuid();
+        r.taskID = taskMap.value(r.taskID);
     }
+    copies.reminders = std::move(document.reminders);
     const std::optional<QUuid> firstProject =
         copies.projects.isEmpty() ? std::nullopt : std::optional<QUuid>(copies.projects.first().id);
-    for (const CompletionRecord& r : document.completions) {
-        CompletionRecord copy = r;
-        copy.id = QUuid::createUuid();
-        copy.taskID = taskMap.value(r.taskID, QUuid::createUuid());
-        copy.projectID = projectMap.contains(r.projectID) ? projectMap.value(r.projectID)
-                                                          : firstProject.value_or(QUuid::createUuid());
-        copies.completions.append(std::move(copy));
+    for (CompletionRecord& r : document.completions) {
+        r.id = QUuid::createUuid();
+        r.taskID = taskMap.value(r.taskID, QUuid::createUuid());
+        r.projectID = emptyInboxes.contains(r.projectID) ? Project::inboxID()
+                      : projectMap.contains(r.projectID) ? projectMap.value(r.projectID)
+                                                         : firstProject.value_or(QUuid::createUuid());
     }
+    copies.completions = std::move(document.completions);
     for (const QUuid& excluded : document.reminderSettings.excludedTaskIDs) {
         if (taskMap.contains(excluded)) copies.reminderSettings.excludedTaskIDs.insert(taskMap.value(excluded));
     }

@@ -78,17 +78,12 @@ QString durationNote(const QString& amount, const QString& unit) {
 
 TodoistCSVPreview TodoistCSVPreview::parse(const QByteArray& bytes, const QString& name, Instant now,
                                            const CivilCalendar& calendar) {
-    const QList<CsvRecord> records = readCsv(bytes);
-    if (records.isEmpty()) throw CsvError(QStringLiteral("This CSV file is empty."));
-    QHash<QString, qsizetype> columns;
-    for (qsizetype i = 0; i < records.first().fields.size(); ++i) {
-        const QString header = records.first().fields.at(i).trimmed().toUpper();
-        if (!columns.contains(header)) columns.insert(header, i);
-    }
-    if (!columns.contains(QStringLiteral("TYPE")) || !columns.contains(QStringLiteral("CONTENT")))
-        throw CsvError(QStringLiteral("This file isn't a Todoist project CSV: it has no TYPE and CONTENT columns."),
-                       QStringLiteral("header: ") + records.first().fields.join(QLatin1Char(',')));
+    return parse(bytes, name, now, calendar, {});
+}
 
+TodoistCSVPreview TodoistCSVPreview::parse(const QByteArray& bytes, const QString& name, Instant now,
+                                           const CivilCalendar& calendar,
+                                           const std::function<void(qsizetype bytesRead)>& onRecord) {
     TodoistCSVPreview preview;
     Snapshot& doc = preview.snapshot;
     Warnings warnings;
@@ -98,14 +93,31 @@ TodoistCSVPreview TodoistCSVPreview::parse(const QByteArray& bytes, const QStrin
     const Project project(QUuid::createUuid(), projectName, ProjectColor::slate, 0, false, false);
     doc.projects.append(project);
 
+    QHash<QString, qsizetype> columns;
+    bool headerRead = false;
     std::optional<QUuid> section;
     QList<QUuid> chain;  // chain[d] is the latest task at depth d + 1
     std::optional<QUuid> lastTask;
     QHash<QUuid, double> nextOrder;  // per parent task, section or project
     QSet<QString> knownLabels;
 
-    for (qsizetype r = 1; r < records.size(); ++r) {
-        const Row row{&records.at(r).fields, &columns, records.at(r).line};
+    // Records are taken one at a time as they are read: a large file is never
+    // held as records and tasks at once.
+    readCsv(bytes, [&](CsvRecord&& record, qsizetype bytesRead) {
+        if (onRecord) onRecord(bytesRead);
+        if (!headerRead) {
+            headerRead = true;
+            for (qsizetype i = 0; i < record.fields.size(); ++i) {
+                const QString header = record.fields.at(i).trimmed().toUpper();
+                if (!columns.contains(header)) columns.insert(header, i);
+            }
+            if (!columns.contains(QStringLiteral("TYPE")) || !columns.contains(QStringLiteral("CONTENT")))
+                throw CsvError(
+                    QStringLiteral("This file isn't a Todoist project CSV: it has no TYPE and CONTENT columns."),
+                    QStringLiteral("header: ") + record.fields.join(QLatin1Char(',')));
+            return;
+        }
+        const Row row{&record.fields, &columns, record.line};
         const QString type = row["TYPE"].toLower();
         const QString content = row["CONTENT"];
         const QString where = QStringLiteral("Line %1").arg(row.line);
@@ -113,39 +125,39 @@ TodoistCSVPreview TodoistCSVPreview::parse(const QByteArray& bytes, const QStrin
         if (type == QLatin1String("section")) {
             if (content.isEmpty()) {
                 warnings.add(where + QStringLiteral(": a section without a name was skipped."));
-                continue;
+                return;
             }
             ProjectSection s(QUuid::createUuid(), project.id, content, doc.sections.size(), false);
             doc.sections.append(s);
             section = s.id;
             chain.clear();
             lastTask.reset();
-            continue;
+            return;
         }
         if (type == QLatin1String("note")) {
-            if (content.isEmpty()) continue;
+            if (content.isEmpty()) return;
             if (!lastTask) {
                 warnings.add(where + QStringLiteral(": a note without a task above it was skipped."));
-                continue;
+                return;
             }
             Instant at = now;
             if (const std::optional<ParsedDate> posted = parser.parseISO8601(row["DATE"])) at = posted->date;
             const QString author = row["AUTHOR"];
             doc.comments.append(Comment(QUuid::createUuid(), *lastTask, content, Comment::Author::user, at, {}, {}, {},
                                         {}, author.isEmpty() ? std::nullopt : std::optional<QString>(author)));
-            continue;
+            return;
         }
         if (type != QLatin1String("task")) {
             if (!type.isEmpty() || !content.isEmpty())
                 warnings.add(where + QStringLiteral(": a row of type “") + row["TYPE"] +
                              QStringLiteral("” was skipped."));
-            continue;
+            return;
         }
 
         auto [title, labels] = splitLabels(content);
         if (title.isEmpty()) {
             warnings.add(where + QStringLiteral(": a task without a name was skipped."));
-            continue;
+            return;
         }
 
         int depth = 1;
@@ -215,7 +227,8 @@ TodoistCSVPreview TodoistCSVPreview::parse(const QByteArray& bytes, const QStrin
         doc.tasks.append(task);
         chain.append(task.id());
         lastTask = task.id();
-    }
+    });
+    if (!headerRead) throw CsvError(QStringLiteral("This CSV file is empty."));
     preview.warnings = warnings.take();
     return preview;
 }

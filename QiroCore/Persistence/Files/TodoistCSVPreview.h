@@ -22,6 +22,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <functional>
+
 namespace qiro {
 
 struct TodoistCSVPreview {
@@ -33,6 +35,12 @@ struct TodoistCSVPreview {
     // CONTENT columns. `name` is the file name without its extension.
     static TodoistCSVPreview parse(const QByteArray& bytes, const QString& name, Instant now,
                                    const CivilCalendar& calendar);
+    // The same, calling `onRecord` with the bytes read so far before each
+    // record is taken (for a progress figure); an exception it throws ends
+    // the reading and passes through.
+    static TodoistCSVPreview parse(const QByteArray& bytes, const QString& name, Instant now,
+                                   const CivilCalendar& calendar,
+                                   const std::function<void(qsizetype bytesRead)>& onRecord);
 };
 
 }  // namespace qiro

@@ -10,11 +10,15 @@
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
+#include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QTest>
+#include <QUrl>
 
 #include <gmock/gmock.h>
 
@@ -68,11 +72,29 @@ TEST_P(ExportFromTheMenu, WritesTheChosenFileOrSaysWhyNot) {
         QFile written(chosen);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "no file at " << chosen.toStdString();
         EXPECT_EQ(DataPortability::read(written.readAll()).tasks.size(), shell->store()->snapshot().tasks.size());
+        // The notice says where the file went and shows its folder, as a
+        // person presses it in the window.
+        QQuickWindow& window = *shell->mainWindow();
+        QQuickItem* text = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (text = findItem(window, QStringLiteral("undoToastText"))); }, 5000));
+        EXPECT_EQ(text->property("text").toString(),
+                  QStringLiteral("Exported 3 tasks to \u201C") + QDir::toNativeSeparators(chosen) + QStringLiteral("\u201D"));
+        QQuickItem* button = findItem(window, QStringLiteral("undoToastButton"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->property("text").toString(), QStringLiteral("Show Folder"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible() && button->y() >= 0; }, 5000));
+        QTest::qWait(300);  // the card slides in before it takes a click
+        shoot(*shell, QStringLiteral("export-notice"));
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        ASSERT_EQ(fakes.urls->opened.size(), 1u) << "Show Folder opened nothing";
+        EXPECT_EQ(fakes.urls->opened[0], QUrl::fromLocalFile(QFileInfo(chosen).absolutePath()));
     } else {
         ASSERT_EQ(dialogs->shown.size(), 1) << "a failed export must say so";
         EXPECT_EQ(dialogs->shown[0].title, DataFiles::kErrorTitle);
         EXPECT_THAT(dialogs->shown[0].detail.toStdString(), ::testing::EndsWith("."));
         EXPECT_FALSE(QFileInfo(chosen).isFile());
+        EXPECT_TRUE(fakes.urls->opened.empty());
     }
     EXPECT_EQ(dialogs->unexpected, 0);
 }
@@ -82,6 +104,65 @@ INSTANTIATE_TEST_SUITE_P(Targets, ExportFromTheMenu,
                                            ExportCase{"FolderThatIsNotThere", "missing/qiro-export.json", false},
                                            ExportCase{"FolderInsteadOfAFile", "elsewhere", false}),
                          [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
+
+// An export whose Inbox holds nothing, with one long-named project, imported
+// twice: no empty "Inbox (imported)" arrives, and the two copies' names are
+// told apart in the sidebar even where both are cut to fit.
+TEST_F(DataFilesShell, TwoImportsOfOneFileAreToldApartAndBringNoEmptyInbox) {
+    const QString name = QStringLiteral("Quarterly planning with the whole leadership team");
+    Snapshot document;
+    document.projects = {Project(Project::inboxID(), QStringLiteral("Inbox"), ProjectColor::slate, 0, true, false),
+                         Project(QUuid::createUuid(), name, ProjectColor::blue, 1, false, false)};
+    document.tasks = {TaskItem(QUuid::createUuid(), QStringLiteral("Draft the agenda"), QString(), Priority::p4,
+                               document.projects[1].id, std::nullopt, {}, std::nullopt, startTime(), 1, 0)};
+    const QString path = place(QStringLiteral("planning.json"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(StoreFormat::encode(document));
+    }
+    shell->mainWindow()->resize(1100, 700);
+    for (int i = 0; i < 2; ++i) {
+        fakes.files->answers = {path};
+        dialogs->answers = {1};  // Import Copies
+        shell->model()->performAccountMenuItem(AccountMenuItem::importFile);
+    }
+    ASSERT_EQ(dialogs->shown.size(), 2);
+    EXPECT_EQ(dialogs->unexpected, 0);
+
+    QStringList names;
+    for (const Project& p : shell->store()->snapshot().projects)
+        names << p.name;
+    EXPECT_FALSE(names.contains(QStringLiteral("Inbox (imported)"))) << names.join(", ").toStdString();
+    const QStringList copies{name + QStringLiteral(" (imported)"), name + QStringLiteral(" (imported 2)")};
+    ASSERT_TRUE(names.contains(copies[0]) && names.contains(copies[1])) << names.join(", ").toStdString();
+
+    // Each copy's row in the sidebar, as drawn.
+    QQuickWindow& window = *shell->mainWindow();
+    QList<QQuickItem*> rows;
+    for (const QString& copy : copies) {
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return (row = findVisibleItem(window.contentItem(), QStringLiteral("projectRow_") + copy)) != nullptr;
+        }, 5000)) << "no sidebar row for " << copy.toStdString();
+        rows << test::findItem(row, QStringLiteral("projectNameButton"));
+        ASSERT_NE(rows.last(), nullptr);
+    }
+    QTest::qWait(100);
+    shoot(*shell, QStringLiteral("imported-twice"));
+    QQuickItem* shownName = test::findItem(rows[0], QStringLiteral("projectRowName"));
+    ASSERT_NE(shownName, nullptr);
+    EXPECT_TRUE(shownName->property("truncated").toBool()) << "the names fit whole: nothing to tell apart";
+    const QImage shot = window.grabWindow();
+    const auto drawn = [&](QQuickItem* item) {
+        const QRect box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+        return shot.copy(box).convertToFormat(QImage::Format_ARGB32);
+    };
+    QImage first = drawn(rows[0]);
+    QImage second = drawn(rows[1]);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_NE(first, second) << "the two copies look the same in the sidebar";
+}
 
 struct ImportCase {
     const char* name;

@@ -2,7 +2,10 @@
 // portal, used as a person uses it in the program's window: it opens in the
 // folder asked for, offers the suggested name, says "Save" when saving, and
 // saving after walking into another folder and typing a name over the
-// suggestion gives that folder and that name. Opening gives the file picked.
+// suggestion gives that folder and that name; a path typed whole (absolute,
+// from home, or from the folder shown) stays whole and is where it saves.
+// Opening gives the file picked. The chooser takes most of a large window,
+// its title and filter shown whole.
 
 #include "app/support/AppTestSupport.h"
 #include "app/support/DialogDriver.h"
@@ -174,6 +177,123 @@ TEST_F(QuickFileChooserWindow, KeepsTheNameTypedBeforeWalkingToTheFolder) {
     EXPECT_TRUE(driven);
     EXPECT_EQ(path, std::optional<QString>(documents + QStringLiteral("/elsewhere/typed-first.json")));
 }
+
+struct TypedPath {
+    const char* name;
+    const char* typed;     // typed over the suggested name; "@" is the folder shown, as an absolute path
+    const char* expected;  // the path saved to: "~" is the home folder, "@" the folder shown
+};
+
+class TypedPathInTheChooser : public QuickFileChooserWindow, public ::testing::WithParamInterface<TypedPath> {
+protected:
+    QString expand(const char* text, bool tilde) const {
+        QString out = QString::fromUtf8(text);
+        if (out.startsWith(u'@'))
+            return documents + out.mid(1);
+        if (tilde && out.startsWith(u'~'))
+            return home.path() + out.mid(1);
+        return out;
+    }
+    ScopedEnv homeEnv{"HOME", home.path().toUtf8()};
+};
+
+TEST_P(TypedPathInTheChooser, SavesWhereTheWholePathPoints) {
+    const QString typed = expand(GetParam().typed, false);
+    const QString expected = expand(GetParam().expected, true);
+    bool driven = false;
+    QTimer::singleShot(0, &window, [&] {
+        const auto finish = qScopeGuard([&] {
+            if (!driven)
+                QTest::keyClick(&window, Qt::Key_Escape);
+        });
+        QQuickItem* name = shown(QStringLiteral("fileNameTextField"));
+        ASSERT_NE(name, nullptr) << "no name field: the save chooser did not open";
+        // Settled: its folder listed.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !itemsTexted(QStringLiteral("elsewhere")).isEmpty(); }, kPatience));
+        click(name);
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar key : typed)
+            QTest::keyClick(&window, key.toLatin1());
+        // Nothing cuts the text down to its last part while it is typed.
+        EXPECT_EQ(name->property("text").toString(), typed);
+        shoot(QStringLiteral("file-chooser-path"));
+        QList<QQuickItem*> save = itemsTexted(QStringLiteral("Save"));
+        ASSERT_FALSE(save.isEmpty());
+        click(save.first());
+        driven = true;
+    });
+    const std::optional<QString> path = chooser->chooseFileToSave(
+        {QStringLiteral("Exports include tasks."), {QStringLiteral("Kiv export or backup (*.json)")}, documents,
+         QStringLiteral("Kiv Export.json")});
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(path, std::optional<QString>(expected)) << "typed " << typed.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TypedPathInTheChooser,
+    ::testing::Values(TypedPath{"Absolute", "@/elsewhere/saved.json", "@/elsewhere/saved.json"},
+                      TypedPath{"FromHome", "~/Documents/elsewhere/home.json", "~/Documents/elsewhere/home.json"},
+                      TypedPath{"FromTheFolderShown", "elsewhere/relative.json", "@/elsewhere/relative.json"},
+                      TypedPath{"UpAndDown", "elsewhere/../elsewhere/up", "@/elsewhere/up.json"}),
+    [](const ::testing::TestParamInfo<TypedPath>& info) { return std::string(info.param.name); });
+
+struct WindowSize {
+    const char* name;
+    int width;
+    int height;
+};
+
+class ChooserInAWindowOf : public QuickFileChooserWindow, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(ChooserInAWindowOf, TakesMostOfTheWindowWithItsTitleAndFilterWhole) {
+    window.resize(GetParam().width, GetParam().height);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.width() == GetParam().width; }, kPatience));
+    const QString title = QStringLiteral(
+        "Exports include tasks, projects, dates, comments and history. Calendar placements are left out when "
+        "importing to avoid schedule conflicts.");
+    const QString filter = QStringLiteral("Kiv export or Todoist CSV (*.json *.csv *.JSON *.CSV)");
+    bool driven = false;
+    QTimer::singleShot(0, &window, [&] {
+        const auto finish = qScopeGuard([&] {
+            QTest::keyClick(&window, Qt::Key_Escape);
+            driven = true;
+        });
+        QQuickItem* label = shown(QStringLiteral("dialogTitleBarLabel"));
+        ASSERT_NE(label, nullptr);
+        QQuickItem* popup = label;
+        while (popup && !popup->inherits("QQuickPopupItem"))
+            popup = popup->parentItem();
+        ASSERT_NE(popup, nullptr);
+        const QRectF box = popup->mapRectToScene(QRectF(0, 0, popup->width(), popup->height()));
+        // Four fifths of the window, up to a size a person still takes in at a glance.
+        EXPECT_GE(box.width(), std::min(0.8 * window.width(), 1040.0) - 1) << "the chooser stays small";
+        EXPECT_GE(box.height(), std::min(0.8 * window.height(), 780.0) - 1) << "the chooser stays small";
+        EXPECT_GT(box.width(), 600);
+        EXPECT_GT(box.height(), 400);
+        EXPECT_TRUE(QRectF(0, 0, window.width(), window.height()).contains(box)) << "the chooser leaves the window";
+        EXPECT_FALSE(label->property("truncated").toBool()) << "the title is cut";
+        QQuickItem* combo = nullptr;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!combo && item->isVisible() && item->inherits("QQuickComboBox"))
+                combo = item;
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(popup);
+        ASSERT_NE(combo, nullptr);
+        auto* text = combo->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(combo->property("displayText").toString(), filter);
+        EXPECT_LE(text->property("contentWidth").toReal(), text->width() + 0.5) << "the filter is cut";
+        shoot(QStringLiteral("file-chooser-") + QString::fromLatin1(GetParam().name));
+    });
+    EXPECT_EQ(chooser->chooseFileToOpen({title, {filter}, documents, {}}), std::nullopt);
+    EXPECT_TRUE(driven);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ChooserInAWindowOf,
+                         ::testing::Values(WindowSize{"small", 900, 600}, WindowSize{"large", 1600, 1000}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) { return std::string(info.param.name); });
 
 TEST_F(QuickFileChooserWindow, OpensTheFilePickedInTheFolderAskedFor) {
     bool driven = false;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <chrono>
 #include <thread>
@@ -226,6 +227,71 @@ TEST_F(StoreSaveTest, BulkSaveLeavesItsCheckpointToTheNextCommit) {
     save(renamed);
     EXPECT_GT(QFileInfo(folder.storePath()).size(), fileBefore + 1'000'000) << "the next commit copied them over";
     EXPECT_EQ(db->load(calendar), renamed);
+}
+
+// A save that adds many tasks (an import) is written in slices within its one
+// transaction: the file and the log end as one ordinary step would leave
+// them (every event of one step and one time, tasks in array order), the
+// sync journal gets one entry per slice covering the events without a gap,
+// and a failure in a later slice leaves nothing of the save.
+TEST_F(StoreSaveTest, ALargeAppendIsOneStepWrittenInSlices) {
+    Snapshot after = base;
+    Project imported(idFor(7001), QStringLiteral("Imported"), ProjectColor::sage, 9, false, false);
+    after.projects.append(imported);
+    after.labels.append(QStringLiteral("imported_label"));
+    for (int n = 0; n < 20'000; ++n) {
+        TaskItem task = testing::sampleTask(10'000 + n, imported.id, calendar);
+        task.setLabels({QStringLiteral("imported_label")});
+        after.tasks.append(task);
+        if (n % 1000 == 0)
+            after.comments.append(Comment(idFor(40'000 + n), task.id(), QStringLiteral("kept"), Comment::Author::user,
+                                          Instant{763000000}));
+    }
+    after.tasks[0].setContent(QStringLiteral("changed before"));
+    const std::vector<Change> whole = db->changes(base, after, calendar);
+    const qsizetype had = base.tasks.size();
+
+    const std::int64_t seqBefore = *testing::queryInt(db->sql(), "SELECT max(seq) FROM event");
+    {
+        // A failure in the last slice takes the whole save back.
+        db->sql().exec("CREATE TRIGGER refuse BEFORE INSERT ON comment BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        EXPECT_THROW(db->transaction(base, after, Step::user(), calendar), SQLiteError);
+        db->sql().exec("DROP TRIGGER refuse");
+        EXPECT_EQ(db->load(calendar), base);
+        EXPECT_EQ(testing::queryInt(db->sql(), "SELECT max(seq) FROM event"), seqBefore);
+        EXPECT_EQ(testing::countRows(db->sql(), "sync_outbox"), 0);
+    }
+    save(after);
+    EXPECT_EQ(db->load(calendar), after);
+
+    const std::vector<EventRow> written = events("seq > " + std::to_string(seqBefore));
+    ASSERT_EQ(written.size(), whole.size());
+    QSet<std::int64_t> steps;
+    QSet<double> times;
+    QList<QUuid> taskRows;
+    for (const EventRow& e : written) {
+        steps.insert(e.step);
+        times.insert(e.at);
+        if (e.tbl == QLatin1String("task") && e.kind == QLatin1String("insert"))
+            taskRows << *e.rowID;
+    }
+    EXPECT_EQ(steps.size(), 1);
+    EXPECT_EQ(times.size(), 1);
+    ASSERT_EQ(taskRows.size(), 20'000);
+    for (int n = 0; n < 20'000; ++n)
+        ASSERT_EQ(taskRows[n], after.tasks[had + n].id()) << "task " << n << " out of order";
+
+    // The journal: entries one after another, covering every event once.
+    Statement entries = db->sql().prepare("SELECT first_seq, last_seq FROM sync_outbox WHERE entity='step' ORDER BY first_seq");
+    std::int64_t next = seqBefore + 1;
+    int count = 0;
+    while (entries.step()) {
+        EXPECT_EQ(*entries.columnInt(0), next);
+        next = *entries.columnInt(1) + 1;
+        ++count;
+    }
+    EXPECT_EQ(next, seqBefore + 1 + std::int64_t(whole.size()));
+    EXPECT_GT(count, 1) << "written as one slice";
 }
 
 TEST_F(StoreSaveTest, FailedSaveUsesNoStepNumber) {

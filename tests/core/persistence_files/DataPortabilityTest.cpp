@@ -197,6 +197,35 @@ TEST(ImportCopies, CompletionsFallBackToFreshOrFirstProjectIds) {
     EXPECT_TRUE(DataPortability::importCopies(Snapshot{}).snapshot.tasks.isEmpty());
 }
 
+TEST(ImportCopies, AnInboxThatHoldsNothingArrivesAsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Snapshot&)> edit;  // on a file whose Inbox holds nothing
+        bool inboxCopied;
+    };
+    const Case cases[] = {
+        {"empty", [](Snapshot&) {}, false},
+        {"with a task", [](Snapshot& s) { s.tasks.last().setProjectID(Project::inboxID()); }, true},
+        {"with a section", [](Snapshot& s) { s.sections[1].projectID = Project::inboxID(); }, true},
+        {"with a sub-project", [](Snapshot& s) { s.projects[2].parentID = Project::inboxID(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapshot document = fullSnapshot();
+        document.tasks[0].setProjectID(document.projects[1].id);  // "Buy milk", the Inbox's only task
+        document.completions[0].projectID = Project::inboxID();
+        c.edit(document);
+        const Snapshot copies = DataPortability::importCopies(document).snapshot;
+        QStringList names;
+        for (const Project& p : copies.projects) names << p.name;
+        EXPECT_EQ(names.contains(QStringLiteral("Inbox (imported)")), c.inboxCopied) << names.join(", ").toStdString();
+        EXPECT_EQ(copies.projects.size(), document.projects.size() - (c.inboxCopied ? 0 : 1));
+        // The Inbox's history stays with an Inbox: the copy, or the store's own.
+        const QUuid inboxCopy = c.inboxCopied ? copies.projects[0].id : Project::inboxID();
+        EXPECT_EQ(copies.completions[0].projectID, inboxCopy);
+    }
+}
+
 TEST(ImportCopies, AnExcludedIdOfNoTaskIsDropped) {
     Snapshot document = fullSnapshot();
     document.reminderSettings.excludedTaskIDs.insert(QUuid::createUuid());

@@ -220,9 +220,12 @@ TEST_F(StoreDataFilesTest, ReimportingTheStoresOwnExportBringsEveryRecordBackAsA
     std::unique_ptr<Store> reopened = openStore(std::nullopt);
     EXPECT_EQ(reopened->snapshot().tasks.size(), after.tasks.size());
 
-    // A second import of the same file gets names of its own.
+    // Later imports of the same file get names of their own, told apart
+    // inside their mark, where eliding the end of a long name keeps it.
     reopened->importCopies(DataPortability::read(readFile(target)));
-    EXPECT_EQ(reopened->snapshot().projects.at(7).name, QStringLiteral("Work (imported) (2)"));
+    EXPECT_EQ(reopened->snapshot().projects.at(7).name, QStringLiteral("Work (imported 2)"));
+    reopened->importCopies(DataPortability::read(readFile(target)));
+    EXPECT_EQ(reopened->snapshot().projects.at(10).name, QStringLiteral("Work (imported 3)"));
 }
 
 TEST_F(StoreDataFilesTest, LabelsMeetTheStoresWrittenFormsAndAboutMeIsTakenOnlyWhenNoneIsSet) {

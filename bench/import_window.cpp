@@ -1,0 +1,201 @@
+// A large import as the owner starts it in the program's window: the real
+// shell on a store of its own (offscreen, software scene graph), the main
+// menu's "Import Kiv or Todoist File…", the chooser answered with the file,
+// "Import Copies" pressed in the real question, the progress panel shown and
+// the store's views following the new data, until the copies are in.
+//
+// Benchmarks (files generated untimed, as bench/import_files.cpp makes them):
+//   BM_WindowImportExport/N      a Kiv export of N tasks (280,000: 55 MiB), the
+//                                Inbox shown
+//   BM_WindowImportExportOnToday/N  the same with Today shown, which then lays
+//                                out every dated copy due by today (tens of
+//                                thousands of rows at 280,000: the page's own
+//                                rebuild, once, after the copies are in)
+//   BM_WindowImportTodoistCsv/N  a Todoist CSV of N rows, the Inbox shown
+// Counters: file_MiB; peak_MiB, how far resident memory rose above its size
+// before the import, at its highest; peak_x, that over the file's size;
+// main_hold_ms, the longest the main thread went without a turn of its event
+// loop (the window draws only between turns).
+// Targets: main_hold_ms under 100; peak_x under 12.
+
+#include "RealisticStore.h"
+
+#include "Qiro/Account/AccountMenuItem.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Platform/PlatformServices.h"
+#include "Qiro/Shell/AppShell.h"
+#include "Qiro/Shell/LaunchOptions.h"
+#include "QiroCore/Persistence/Files/StoreFormat.h"
+#include "QiroCore/Store/Store.h"
+#include "QiroDesign/Controls/KivModal.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace qiro;
+
+long statusKiB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string name(key);
+    while (std::getline(status, line))
+        if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
+    return 0;
+}
+
+// The chooser of the benchmark: always the file being imported.
+class OneFile final : public FileChooser {
+public:
+    explicit OneFile(QString path) : m_path(std::move(path)) {}
+    std::optional<QString> chooseFileToOpen(const Request&) override { return m_path; }
+    std::optional<QString> chooseFileToSave(const Request&) override { return std::nullopt; }
+
+private:
+    QString m_path;
+};
+
+QString exportOf(const QString& folder, int tasks) {
+    const QString path = folder + QStringLiteral("/Export.json");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(StoreFormat::encode(bench::makeRealisticStore(tasks)));
+    return path;
+}
+
+QString csvOf(const QString& folder, int rows) {
+    const QString path = folder + QStringLiteral("/Todoist.csv");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("TYPE,CONTENT,DESCRIPTION,PRIORITY,INDENT,AUTHOR,RESPONSIBLE,DATE,DATE_LANG,TIMEZONE\r\n");
+    QByteArray chunk;
+    for (int i = 0; i < rows; ++i) {
+        if (i % 1000 == 0) chunk += QByteArray("section,Section ") + QByteArray::number(i) + ",,,,,,,,\r\n";
+        chunk += QByteArray("task,Task ") + QByteArray::number(i) + " with a realistic title @home,"
+                 + (i % 3 == 0 ? "Some notes" : "") + ',' + QByteArray::number(1 + i % 4) + ','
+                 + (i % 5 == 3 ? "2" : "1") + ",,," + (i % 7 == 0 ? "tomorrow" : "") + ",en,\r\n";
+        if (chunk.size() > (1 << 20)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+    return path;
+}
+
+void importInWindow(benchmark::State& state, const std::function<QString(const QString&)>& make, bool onToday = false) {
+    QTemporaryDir folder;
+    QDir().mkpath(folder.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("QIRO_STORE", QFile::encodeName(folder.filePath(QStringLiteral("store/store.json"))));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.filePath(QStringLiteral("runtime"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+    // A returning owner's store: no start page.
+    QDir().mkpath(folder.filePath(QStringLiteral("store")));
+    QFile views(folder.filePath(QStringLiteral("store/store.views.json")));
+    views.open(QIODevice::WriteOnly);
+    views.write("{}");
+    views.close();
+    const QString file = make(folder.path());
+    const double fileMiB = QFileInfo(file).size() / 1048576.0;
+    double peak = 0;
+    qint64 hold = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlatformServices services;
+        services.files = std::make_unique<OneFile>(file);
+        AppShell shell(LaunchOptions::parse({QStringLiteral("qiro")}), std::move(services));
+        shell.start();
+        if (shell.mainWindow())
+            shell.mainWindow()->resize(1200, 800);
+        shell.store()->quickAdd(QStringLiteral("A task of the store's own"));
+        // The page shown: the Inbox (the copies land in projects of their
+        // own), or Today, which then lists every dated copy that is due.
+        shell.model()->setDestination(Destination::fixed(onToday ? Destination::Kind::today : Destination::Kind::inbox));
+        // "Import Copies" in the real question.
+        auto* modal = shell.engine()->singletonInstance<KivModal*>(qmlTypeId("QiroDesign", 1, 0, "KivModal"));
+        QObject::connect(modal, &KivModal::shown, modal, [](QWindow* panel) {
+            QTimer::singleShot(0, panel, [panel] {
+                auto* window = qobject_cast<QQuickWindow*>(panel);
+                std::function<void(QQuickItem*)> press = [&](QQuickItem* item) {
+                    if (item->objectName() == QLatin1String("kivModalButton1"))
+                        QMetaObject::invokeMethod(item, "clicked");
+                    for (QQuickItem* child : item->childItems())
+                        press(child);
+                };
+                if (window)
+                    press(window->contentItem());
+            });
+        });
+        QCoreApplication::processEvents();
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long start = statusKiB("VmRSS:");
+        // The main thread's turns while the flow runs in its nested loops.
+        QElapsedTimer gap;
+        gap.start();
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { hold = std::max(hold, gap.restart()); });
+        tick.start(2);
+        state.ResumeTiming();
+
+        shell.model()->performAccountMenuItem(AccountMenuItem::importFile);
+
+        state.PauseTiming();
+        tick.stop();
+        peak = std::max(peak, (statusKiB("VmHWM:") - start) / 1024.0);
+        if (shell.store()->snapshot().tasks.size() < 2)
+            state.SkipWithError("nothing was imported");
+        state.ResumeTiming();
+    }
+    state.counters["file_MiB"] = fileMiB;
+    state.counters["peak_MiB"] = peak;
+    state.counters["peak_x"] = peak / fileMiB;
+    state.counters["main_hold_ms"] = double(hold);
+}
+
+void BM_WindowImportExport(benchmark::State& state) {
+    importInWindow(state, [&](const QString& folder) { return exportOf(folder, int(state.range(0))); });
+}
+BENCHMARK(BM_WindowImportExport)->Arg(280'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WindowImportExportOnToday(benchmark::State& state) {
+    importInWindow(state, [&](const QString& folder) { return exportOf(folder, int(state.range(0))); }, true);
+}
+BENCHMARK(BM_WindowImportExportOnToday)->Arg(280'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WindowImportTodoistCsv(benchmark::State& state) {
+    importInWindow(state, [&](const QString& folder) { return csvOf(folder, int(state.range(0))); });
+}
+BENCHMARK(BM_WindowImportTodoistCsv)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    AppShell::configureApplication();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
