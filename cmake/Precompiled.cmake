@@ -15,11 +15,13 @@ set(QIRO_PCH_QUICK ${QIRO_PCH_CORE}
   <QColor> <QPainter> <QRectF> <QUrl> <QQmlEngine> <QQmlComponent> <QQuickItem>
   <QQuickWindow> <QtQml/qqmlregistration.h>)
 
+# The tests' shared printers (tests/support/Printers.h) ride along, so every
+# test program prints QString, QUuid, QRect and Instant as text.
 set(QIRO_PCH_CORE_TESTS ${QIRO_PCH_CORE}
-  <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir> <QCoreApplication>)
+  <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir> <QCoreApplication> <support/Printers.h>)
 
 set(QIRO_PCH_TESTS ${QIRO_PCH_QUICK}
-  <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> <QTemporaryDir> <QCoreApplication>)
+  <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> <QTemporaryDir> <QCoreApplication> <support/Printers.h>)
 
 # The target's own precompiled header from `headers`.
 function(qiro_precompile target)

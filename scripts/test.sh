@@ -24,4 +24,14 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "${linker[@]}" >/dev/null
 QT_HASH_SEED=0 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# Every test program writes an XML report, so the skipped cases can be
+# counted: ctest shows a program whose cases all skipped as passed.
+reports="$build/test-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+export GTEST_OUTPUT="xml:$reports/"
+status=0
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" || status=$?
+# A case may skip only for a documented condition of the machine.
+bash scripts/report-skips.sh "$reports" tests/allowed-skips.txt || status=1
+exit "$status"

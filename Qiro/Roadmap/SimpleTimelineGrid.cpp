@@ -3,6 +3,7 @@
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Roadmap/RoadmapAccessible.h"
 #include "Qiro/Roadmap/RoadmapScope.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/PageSelection.h"
@@ -39,6 +40,7 @@ QDate civilQDate(Instant day, const CivilCalendar& calendar) {
 }  // namespace
 
 SimpleTimelineGrid::SimpleTimelineGrid(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    installRoadmapAccessibility();
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptHoverEvents(true);
     setFlag(ItemIsFocusScope, false);
@@ -231,6 +233,22 @@ double SimpleTimelineGrid::xForDay(const QDateTime& day) const {
     if (!m_model)
         return 0;
     return G::x(m_anchor, Instant::fromDateTime(day), m_model->store().calendar());
+}
+
+QList<SimpleTimelineGrid::BarAccessible> SimpleTimelineGrid::barAccessibles() const {
+    QList<BarAccessible> out;
+    if (!m_model)
+        return out;
+    const QRectF V = visibleArea();
+    for (const TimelineBar& bar : m_pass.bars) {
+        if (!bar.rect.intersects(V))
+            continue;
+        const QString first = dayText(bar.span.start);
+        const QString last = dayText(bar.span.end);
+        out.append({bar.task.content() + QStringLiteral(", ") + (first == last ? first : first + QStringLiteral(" to ") + last),
+                    bar.rect.translated(-V.topLeft())});
+    }
+    return out;
 }
 
 QRectF SimpleTimelineGrid::barRect(const QString& taskID) const {

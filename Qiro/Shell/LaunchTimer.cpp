@@ -19,6 +19,9 @@ struct Entry {
 struct State {
     std::optional<bool> measuring;
     QElapsedTimer clock;
+    // A test's clock instead, with its first reading.
+    std::function<qint64()> testClock;
+    std::optional<qint64> testOrigin;
     std::vector<Entry> entries;
     qint64 viewBodyNs = 0;
     bool firstFrame = false;
@@ -56,6 +59,12 @@ bool LaunchTimer::isLaunchMeasurement() {
 
 qint64 LaunchTimer::elapsedNs() {
     State& s = state();
+    if (s.testClock) {
+        const qint64 now = s.testClock();
+        if (!s.testOrigin)
+            s.testOrigin = now;
+        return now - *s.testOrigin;
+    }
     if (!s.clock.isValid())
         s.clock.start();
     return s.clock.nsecsElapsed();
@@ -113,10 +122,11 @@ void LaunchTimer::print() {
     std::fflush(stdout);
 }
 
-void LaunchTimer::reset(bool measuring) {
+void LaunchTimer::reset(bool measuring, std::function<qint64()> clockNs) {
     State& s = state();
     s = State{};
     s.measuring = measuring;
+    s.testClock = std::move(clockNs);
 }
 
 }  // namespace qiro

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 namespace qiro {
@@ -72,8 +73,9 @@ public:
     // Writes `lines()` to standard output.
     static void print();
 
-    // Tests: start over, measuring or not.
-    static void reset(bool measuring);
+    // Tests: start over, measuring or not, on the monotonic clock or on
+    // `clockNs` (nanoseconds from any origin; its first reading is the origin).
+    static void reset(bool measuring, std::function<qint64()> clockNs = {});
 
 private:
     static bool recordingViews();

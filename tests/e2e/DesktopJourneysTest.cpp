@@ -9,7 +9,6 @@
 #include "FakeNotifications.h"
 #include "JourneyFixture.h"
 #include "McpListener.h"
-#include "QmlFaults.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -42,12 +41,6 @@ bool within(int timeoutMs, const std::function<bool()>& done) {
 
 class DesktopJourneys : public JourneyFixture {
 protected:
-    void TearDown() override {
-        for (const QString& fault : qmlFaults(scratchPath()))
-            ADD_FAILURE() << fault.toStdString();
-        JourneyFixture::TearDown();
-    }
-
     void leaveStartPage() {
         find(nameStartsWith(QStringLiteral("heading"), QStringLiteral("Step 1 of")), QStringLiteral("the start page"));
         click(kButton, QStringLiteral("Inbox"));

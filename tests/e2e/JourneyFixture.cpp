@@ -1,5 +1,7 @@
 #include "JourneyFixture.h"
 
+#include "QmlFaults.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,6 +45,9 @@ void JourneyFixture::TearDown() {
     // Whatever the journey left running goes with it; its log stays in the
     // scratch folder only while the journey runs.
     m_run.reset();
+    // The logs of every run of the journey, in its scratch folder.
+    for (const QString& fault : qmlFaults(m_scratch.path()))
+        ADD_FAILURE() << fault.toStdString();
 }
 
 QString JourneyFixture::journey() const {
@@ -57,7 +62,7 @@ void JourneyFixture::fail(const QString& what) {
         QStringList names;
         for (const Element& e : m_run->elements()) {
             if (!e.name.isEmpty())
-                names << e.role + QStringLiteral(" \"") + e.name.left(60) + u'"';
+                names << e.role + u' ' + QString::fromStdString(::testing::PrintToString(e.name.left(70)));
         }
         message += QStringLiteral("\non screen: ") + names.join(QStringLiteral(", "));
     }
@@ -220,9 +225,21 @@ void JourneyFixture::shoot(const QString& step) {
 void JourneyFixture::waitForStore(const std::function<bool(const StoreFile&)>& done, const QString& what,
                                   int timeoutMs) {
     const StoreFile file = store();
-    if (!eventually([&] { return done(file); }, timeoutMs))
+    // Not readable yet (the first save may still be on its way) is waited
+    // out; still not readable at the end fails with why.
+    QString unreadable;
+    const bool shown = eventually([&] {
+        try {
+            unreadable.clear();
+            return done(file);
+        } catch (const StoreFile::Unreadable& error) {
+            unreadable = QString::fromStdString(error.what());
+            return false;
+        }
+    }, timeoutMs);
+    if (!shown)
         fail(QStringLiteral("the store file never showed: ") + what
-             + (file.problem().isEmpty() ? QString() : QStringLiteral(" (") + file.problem() + u')'));
+             + (unreadable.isEmpty() ? QString() : QStringLiteral(" (") + unreadable + u')'));
 }
 
 }  // namespace qiro::e2e

@@ -4,11 +4,14 @@
 // again, and read the store file. Every wait is for something to show up
 // on screen (through the accessibility tree) or in a file, never a fixed
 // time. A step that cannot be done throws `Failure` with what was looked
-// for and the end of Qiro's log, which ends the journey there.
+// for and the end of Qiro's log, which ends the journey there. At its end a
+// journey fails for every QML script error or binding loop in the logs of
+// its runs, by the unit programs' own rule.
 
 #include "Desktop.h"
 #include "QiroRun.h"
 #include "StoreFile.h"
+#include "support/Printers.h"
 
 #include <QTemporaryDir>
 

@@ -7,6 +7,7 @@
 // data is there. Pictures go to QIRO_SHOTS_DIR when it is set.
 
 #include "JourneyFixture.h"
+#include "TaskFields.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,7 +16,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLocale>
 #include <QSet>
+
+#include <functional>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -55,6 +60,41 @@ QStringList notOwnerOnly(const QString& folder) {
     while (it.hasNext())
         check(it.next());
     return wrong;
+}
+
+// A task row's whole name: its title, then its priority, project, labels
+// and due as the row says them.
+QString rowName(const QString& title, const QString& project, const QString& labels, const QString& due,
+                int priority = 4) {
+    return QStringLiteral("%1. Priority %2 \u00B7 %3 \u00B7 %4 \u00B7 %5").arg(title).arg(priority).arg(project, labels, due);
+}
+
+// A roadmap bar's name: its task and its one day.
+QString roadmapBar(const QString& title, QDate day) {
+    return title + QStringLiteral(", ") + QLocale::c().toString(day, QStringLiteral("MMM d"));
+}
+
+// A time of day as Qiro says it: English, with the narrow no-break space
+// ICU puts before AM and PM.
+QString clockTime(int hour, int minute) {
+    return QStringLiteral("%1:%2\u202F%3")
+        .arg((hour + 11) % 12 + 1)
+        .arg(minute, 2, 10, QLatin1Char('0'))
+        .arg(hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+// A task's block on a day plan, named whole: its times, AM or PM, and length.
+QString blockName(const QString& title, QTime start, QTime end) {
+    return QStringLiteral("%1, %2 to %3 \u00B7 %4 min, task")
+        .arg(title, clockTime(start.hour(), start.minute()), clockTime(end.hour(), end.minute()))
+        .arg(start.secsTo(end) / 60);
+}
+
+const QString kMeetingBlock = blockName(QStringLiteral("Meeting"), QTime(15, 0), QTime(16, 0));
+
+// Anything but a task row of that whole name (a block of a day plan).
+std::function<bool(const Element&)> notRow(const QString& name) {
+    return [=](const Element& e) { return e.role != QLatin1String("list item") && e.name == name; };
 }
 
 class Journeys : public JourneyFixture {
@@ -169,6 +209,17 @@ protected:
     // A file or folder listed in the file chooser, by its name.
     Element chooserEntry(const QString& name) { return find(QStringLiteral("label"), name); }
 
+    // The filters panel's layout button, then the project's stored layout.
+    void chooseLayout(const QString& button, const QString& stored) {
+        click(kButton, QStringLiteral("Filters"));
+        click(kButton, button);
+        key("Escape");
+        waitGone(named(QStringLiteral("dialog"), QStringLiteral("Page filters")), QStringLiteral("the filters panel"));
+        waitForStore([&](const StoreFile& s) {
+            return s.value(QStringLiteral("SELECT layout FROM project WHERE name = 'Work'")).toString() == stored;
+        }, QStringLiteral("the Work project's layout ") + stored);
+    }
+
     // A plain click opens a task and selects nothing: every row takes a Control-click.
     void selectThree(const QStringList& titles) {
         controlClick(row(titles[0]));
@@ -178,62 +229,148 @@ protected:
     }
 };
 
-// First start, the start page left, ten varied lines added, then Today with
-// the day plan's timed block, Upcoming, and a project as a board, a calendar
-// and a roadmap; all of it still there after Ctrl+Q and a new start.
+// The days typed words name, from the day they were typed on: weeks run
+// from Monday to Sunday, as the quick-add grammar reads them.
+QDate mondayOf(QDate day) {
+    return day.addDays(1 - day.dayOfWeek());
+}
+QDate firstMondayFrom(QDate day) {
+    return day.addDays((8 - day.dayOfWeek()) % 7);
+}
+
+// A line typed into the add form and what each of its words must become in
+// the store, for the day it was typed on.
+struct TypedLine {
+    const char* line;
+    const char* title;
+    std::function<TaskFields(QDate)> fields;
+};
+
+TaskFields filed(const char* project, const char* section = "") {
+    TaskFields f;
+    f.project = QString::fromUtf8(project);
+    f.section = QString::fromUtf8(section);
+    return f;
+}
+
+const TypedLine kFirstLine{"Draft the budget #Work p1", "Draft the budget", [](QDate) {
+    TaskFields f = filed("Work");
+    f.priority = 1;
+    return f;
+}};
+
+const TypedLine kInboxLines[] = {
+    {"Meeting today 3pm for 1h #Work", "Meeting", [](QDate day) {
+         TaskFields f = filed("Work");
+         f.dueDay = day;
+         f.dueTime = QTime(15, 0);
+         f.blocks << TaskFields::block(day, QTime(15, 0), QTime(16, 0));
+         return f;
+     }},
+    {"Water the plants every monday @home", "Water the plants", [](QDate day) {
+         TaskFields f = filed("Inbox");
+         f.labels = {QStringLiteral("home")};
+         f.dueDay = firstMondayFrom(day);
+         f.repeats = QStringLiteral("every monday");
+         return f;
+     }},
+    {"Call the bank tomorrow 10am remind 30m before", "Call the bank", [](QDate day) {
+         TaskFields f = filed("Inbox");
+         f.dueDay = day.addDays(1);
+         f.dueTime = QTime(10, 0);
+         f.minutesBefore = {30};
+         return f;
+     }},
+    {"Book flights next friday #Work /Planning", "Book flights", [](QDate day) {
+         TaskFields f = filed("Work", "Planning");
+         f.dueDay = mondayOf(day).addDays(7 + 4);
+         return f;
+     }},
+    {"Pay rent every month p2", "Pay rent", [](QDate day) {
+         TaskFields f = filed("Inbox");
+         f.priority = 2;
+         f.dueDay = day;
+         f.repeats = QStringLiteral("every month");
+         return f;
+     }},
+    {"Buy milk today @errand", "Buy milk", [](QDate day) {
+         TaskFields f = filed("Inbox");
+         f.labels = {QStringLiteral("errand")};
+         f.dueDay = day;
+         return f;
+     }},
+    {"Review slides tomorrow 2pm for 45 min #Work", "Review slides", [](QDate day) {
+         TaskFields f = filed("Work");
+         f.dueDay = day.addDays(1);
+         f.dueTime = QTime(14, 0);
+         f.blocks << TaskFields::block(day.addDays(1), QTime(14, 0), QTime(14, 45));
+         return f;
+     }},
+    {"Renew passport next month", "Renew passport", [](QDate day) {
+         TaskFields f = filed("Inbox");
+         f.dueDay = day.addMonths(1);
+         return f;
+     }},
+    {"Plan the offsite next week #Work /Planning @team p3", "Plan the offsite", [](QDate day) {
+         TaskFields f = filed("Work", "Planning");
+         f.priority = 3;
+         f.labels = {QStringLiteral("team")};
+         f.dueDay = mondayOf(day).addDays(7);
+         return f;
+     }},
+};
+
+// First start, the start page left, ten varied lines added and each stored
+// field by field, then Today with the day plan's timed block, Upcoming, and a
+// project as a board, a calendar and a roadmap, each told by what only it
+// shows; all of it still there after Ctrl+Q and a new start.
 TEST_F(Journeys, FirstStartQuickAddTodayUpcomingAndProjectLayouts) {
     start();
     leaveStartPage();
     shoot(QStringLiteral("inbox-empty"));
 
-    addTasks({QStringLiteral("Draft the budget #Work p1")});
+    // The day each line is typed on decides what its words mean; a journey
+    // that crosses midnight holds either day's reading.
+    const QDate typedFrom = QDate::currentDate();
+    addTasks({QString::fromUtf8(kFirstLine.line)});
     openProject(QStringLiteral("Work"));
     addSection(QStringLiteral("Planning"));
     openPage(QStringLiteral("Inbox"));
-    addTasks({
-        QStringLiteral("Meeting today 3pm for 1h #Work"),
-        QStringLiteral("Water the plants every monday @home"),
-        QStringLiteral("Call the bank tomorrow 10am remind 30m before"),
-        QStringLiteral("Book flights next friday #Work /Planning"),
-        QStringLiteral("Pay rent every month p2"),
-        QStringLiteral("Buy milk today @errand"),
-        QStringLiteral("Review slides tomorrow 2pm for 45 min #Work"),
-        QStringLiteral("Renew passport next month"),
-        QStringLiteral("Plan the offsite next week #Work /Planning @team p3"),
-    });
+    QStringList lines;
+    for (const TypedLine& typed : kInboxLines)
+        lines << QString::fromUtf8(typed.line);
+    addTasks(lines);
+    const QDate typedUntil = QDate::currentDate();
     expectAlive(QStringLiteral("quick add"));
     row(QStringLiteral("Water the plants"));
     shoot(QStringLiteral("inbox-added"));
 
-    const QSet<QString> titles{
-        QStringLiteral("Draft the budget"), QStringLiteral("Meeting"),      QStringLiteral("Water the plants"),
-        QStringLiteral("Call the bank"),    QStringLiteral("Book flights"), QStringLiteral("Pay rent"),
-        QStringLiteral("Buy milk"),         QStringLiteral("Review slides"), QStringLiteral("Renew passport"),
-        QStringLiteral("Plan the offsite"),
-    };
+    QSet<QString> titles{QString::fromUtf8(kFirstLine.title)};
+    for (const TypedLine& typed : kInboxLines)
+        titles << QString::fromUtf8(typed.title);
     waitForStore([&](const StoreFile& s) { return titleSet(s.taskTitles()) == titles; }, QStringLiteral("ten tasks"));
-    // What each line's words became.
-    const QString work = QStringLiteral("(SELECT id FROM project WHERE name = 'Work')");
-    const QString planning = QStringLiteral("(SELECT id FROM section WHERE name = 'Planning')");
+    // What each line's words became, field by field.
     const StoreFile file = store();
-    EXPECT_EQ(file.value(QStringLiteral("SELECT count(*) FROM task WHERE project_id = ") + work).toInt(), 5);
-    EXPECT_EQ(file.value(QStringLiteral("SELECT count(*) FROM task WHERE section_id = ") + planning).toInt(), 2);
-    EXPECT_EQ(taskField(QStringLiteral("Draft the budget"), QStringLiteral("priority")).toInt(), 1);
-    EXPECT_EQ(taskField(QStringLiteral("Pay rent"), QStringLiteral("priority")).toInt(), 2);
-    EXPECT_EQ(taskField(QStringLiteral("Water the plants"), QStringLiteral("due_recurring")).toInt(), 1);
-    EXPECT_EQ(taskField(QStringLiteral("Pay rent"), QStringLiteral("due_recurring")).toInt(), 1);
-    EXPECT_FALSE(taskField(QStringLiteral("Meeting"), QStringLiteral("due_at")).isNull());
-    EXPECT_TRUE(taskField(QStringLiteral("Buy milk"), QStringLiteral("labels")).toString().contains(u"errand"));
-    EXPECT_EQ(file.value(QStringLiteral("SELECT count(*) FROM reminder WHERE task_id = "
-                                        "(SELECT id FROM task WHERE content = 'Call the bank')")).toInt(), 1);
+    std::vector<TypedLine> all{kFirstLine};
+    all.insert(all.end(), std::begin(kInboxLines), std::end(kInboxLines));
+    for (const TypedLine& typed : all) {
+        SCOPED_TRACE(typed.line);
+        const std::optional<TaskFields> stored = TaskFields::stored(file, QString::fromUtf8(typed.title));
+        ASSERT_TRUE(stored) << typed.title << " is not in the store";
+        if (stored->text() != typed.fields(typedUntil).text()) {
+            EXPECT_EQ(stored->text(), typed.fields(typedFrom).text());
+        }
+    }
+    const QDate today = typedUntil;
 
     // Today: the meeting is a timed block on the day plan, drawn by the
     // render thread from what the page gathered.
     openPage(QStringLiteral("Today"));
-    const Element block = find([](const Element& e) {
-        return e.role != QLatin1String("list item") && e.name.startsWith(QLatin1String("Meeting"))
-               && e.extents.width() > 0 && e.extents.height() > 0;
-    }, QStringLiteral("the meeting's block on the day plan"));
+    const Element block = find(notRow(kMeetingBlock), QStringLiteral("the meeting's block on the day plan"));
+    ASSERT_TRUE(block.extents.width() > 0 && block.extents.height() > 0);
+    find(named(QStringLiteral("list item"), rowName(QStringLiteral("Buy milk"), QStringLiteral("Inbox"),
+                                                    QStringLiteral("errand"), QStringLiteral("Today"))),
+         QStringLiteral("the row of Buy milk, due today"));
     expectAlive(QStringLiteral("Today"));
     shoot(QStringLiteral("today"));
     const QImage screen = desktop().grab();
@@ -244,44 +381,46 @@ TEST_F(Journeys, FirstStartQuickAddTodayUpcomingAndProjectLayouts) {
         << "the day plan's block is not drawn";
 
     openPage(QStringLiteral("Upcoming"));
-    row(QStringLiteral("Call the bank"));
+    find(named(QStringLiteral("list item"), rowName(QStringLiteral("Call the bank"), QStringLiteral("Inbox"),
+                                                    QStringLiteral("No labels"),
+                                                    QStringLiteral("Tomorrow ") + clockTime(10, 0))),
+         QStringLiteral("the row of Call the bank, tomorrow at 10:00 AM"));
     expectAlive(QStringLiteral("Upcoming"));
     shoot(QStringLiteral("upcoming"));
 
     openProject(QStringLiteral("Work"));
-    // Each layout and something it shows of the project (the roadmap's bars
-    // have no elements of their own yet: only its heading is checked).
-    struct Layout {
-        const char* button;
-        const char* stored;
-        const char* shows;
-    };
-    for (const Layout layout : {Layout{"Board layout", "board", "Draft the budget"},
-                                Layout{"Calendar layout", "calendar", "Meeting, 3:00"},
-                                Layout{"Roadmap layout", "roadmap", "Work"}}) {
-        SCOPED_TRACE(layout.button);
-        click(kButton, QStringLiteral("Filters"));
-        click(kButton, QString::fromLatin1(layout.button));
-        key("Escape");
-        waitGone(named(QStringLiteral("dialog"), QStringLiteral("Page filters")), QStringLiteral("the filters panel"));
-        waitForStore([&](const StoreFile& s) {
-            return s.value(QStringLiteral("SELECT layout FROM project WHERE name = 'Work'")).toString()
-                .contains(QLatin1String(layout.stored), Qt::CaseInsensitive);
-        }, QStringLiteral("the Work project's layout"));
-        findStarting(QString::fromUtf8(layout.shows));
-        expectAlive(QString::fromLatin1(layout.button));
-        shoot(QString::fromLatin1(layout.stored));
-    }
+    // The board: its columns are lists named after their sections, the cards in them.
+    chooseLayout(QStringLiteral("Board layout"), QStringLiteral("board"));
+    const Element planning = find(named(QStringLiteral("list"), QStringLiteral("Planning")),
+                                  QStringLiteral("the board's Planning column"));
+    const Element loose = find(named(QStringLiteral("list"), QStringLiteral("No section")),
+                               QStringLiteral("the board's No section column"));
+    EXPECT_TRUE(planning.extents.contains(row(QStringLiteral("Book flights")).middle()));
+    EXPECT_TRUE(planning.extents.contains(row(QStringLiteral("Plan the offsite")).middle()));
+    EXPECT_TRUE(loose.extents.contains(row(QStringLiteral("Draft the budget")).middle()));
+    expectAlive(QStringLiteral("Board layout"));
+    shoot(QStringLiteral("board"));
+    // The calendar: the day grid with the meeting's block at its time.
+    chooseLayout(QStringLiteral("Calendar layout"), QStringLiteral("calendar"));
+    find(notRow(kMeetingBlock), QStringLiteral("the meeting's block on the calendar"));
+    expectAlive(QStringLiteral("Calendar layout"));
+    shoot(QStringLiteral("calendar"));
+    // The roadmap: a bar for each dated task, named with its days.
+    chooseLayout(QStringLiteral("Roadmap layout"), QStringLiteral("roadmap"));
+    const QString flights = roadmapBar(QStringLiteral("Book flights"), mondayOf(today).addDays(7 + 4));
+    find(named({}, flights), QStringLiteral("the roadmap's bar ") + flights);
+    expectAlive(QStringLiteral("Roadmap layout"));
+    shoot(QStringLiteral("roadmap"));
 
     quitAndRestart();
     // Qiro opens on Today, with the meeting on its day plan, and everything added is there.
     find(QStringLiteral("heading"), QStringLiteral("Today"));
-    find([](const Element& e) { return e.role != QLatin1String("list item") && e.name.startsWith(QLatin1String("Meeting")); },
-         QStringLiteral("the meeting's block after a new start"));
+    find(notRow(kMeetingBlock), QStringLiteral("the meeting's block after a new start"));
     EXPECT_EQ(titleSet(store().taskTitles()), titles);
     openProject(QStringLiteral("Work"));
-    EXPECT_TRUE(store().value(QStringLiteral("SELECT layout FROM project WHERE name = 'Work'")).toString()
-                    .contains(QLatin1String("roadmap"), Qt::CaseInsensitive));
+    EXPECT_EQ(store().value(QStringLiteral("SELECT layout FROM project WHERE name = 'Work'")).toString(),
+              QStringLiteral("roadmap"));
+    find(named({}, roadmapBar(QStringLiteral("Meeting"), today)), QStringLiteral("the roadmap after a new start"));
     expectAlive(QStringLiteral("the roadmap after a new start"));
     quit();
 }
@@ -341,8 +480,10 @@ TEST_F(Journeys, CompleteUndoAndDeleteThreeWaysWithConfirmationAndUndo) {
 }
 
 // Three rows selected with Control-click, then every action of the bulk bar
-// on them: priority, date, labels (new, add, remove, clear), section,
-// project, complete (and Undo), delete (confirmed, and Undo), Done.
+// on them, each checked in the store: priority, date, labels (new, add,
+// remove, clear), section, project, complete (and Undo), delete (confirmed,
+// and Undo), Done. Completing or deleting empties the selection, and Undo
+// brings the tasks back unselected.
 TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
     start();
     leaveStartPage();
@@ -368,21 +509,47 @@ TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
                        .toInt() == 3;
         };
     };
+    // Each of the three as the store holds it, against what it must be now.
+    const auto allThreeAre = [&](const std::function<void(const QString& title, TaskFields&)>& expected) {
+        return [=](const StoreFile& s) {
+            for (const QString& title : titles) {
+                const std::optional<TaskFields> stored = TaskFields::stored(s, title);
+                TaskFields want = stored.value_or(TaskFields());
+                expected(title, want);
+                if (!stored || stored->text() != want.text())
+                    return false;
+            }
+            return true;
+        };
+    };
     bulkMenu(QStringLiteral("Priority"), {QStringLiteral("Priority 1")});
-    waitForStore(allThree(QStringLiteral("priority = 1")), QStringLiteral("priority 1"));
+    waitForStore(allThreeAre([](const QString&, TaskFields& f) { f.priority = 1; }), QStringLiteral("priority 1"));
+    const QDate chosenOn = QDate::currentDate();
     bulkMenu(QStringLiteral("Date"), {QStringLiteral("Tomorrow")});
-    waitForStore(allThree(QStringLiteral("due_day IS NOT NULL")), QStringLiteral("a date"));
+    waitForStore([&](const StoreFile& s) {
+        return allThreeAre([&](const QString&, TaskFields& f) { f.dueDay = chosenOn.addDays(1); })(s)
+               || allThreeAre([&](const QString&, TaskFields& f) { f.dueDay = QDate::currentDate().addDays(1); })(s);
+    }, QStringLiteral("all three due tomorrow"));
 
+    // Buy stamps came with its own label; the others had none.
+    const auto labelled = [&](const QStringList& added) {
+        return allThreeAre([=](const QString& title, TaskFields& f) {
+            f.labels = added;
+            if (title == QLatin1String("Buy stamps") && !added.contains(QStringLiteral("post")) && !added.isEmpty())
+                f.labels << QStringLiteral("post");
+        });
+    };
     bulkMenu(QStringLiteral("Labels"), {QStringLiteral("New label\u2026")});
     typeIntoFocusedField(QStringLiteral("urgent\n"));
-    waitForStore(allThree(QStringLiteral("labels LIKE '%urgent%'")), QStringLiteral("the new label"));
+    waitForStore(labelled({QStringLiteral("urgent")}), QStringLiteral("the new label on all three"));
     bulkMenu(QStringLiteral("Labels"), {QStringLiteral("Remove urgent")});
-    waitForStore(allThree(QStringLiteral("(labels IS NULL OR labels NOT LIKE '%urgent%')")),
-                 QStringLiteral("the label removed"));
+    waitForStore(allThreeAre([](const QString& title, TaskFields& f) {
+        f.labels = title == QLatin1String("Buy stamps") ? QStringList{QStringLiteral("post")} : QStringList{};
+    }), QStringLiteral("the label removed from all three"));
     bulkMenu(QStringLiteral("Labels"), {QStringLiteral("Add post")});
-    waitForStore(allThree(QStringLiteral("labels LIKE '%post%'")), QStringLiteral("the label added"));
+    waitForStore(labelled({QStringLiteral("post")}), QStringLiteral("the label added to all three"));
     bulkMenu(QStringLiteral("Labels"), {QStringLiteral("Clear labels")});
-    waitForStore(allThree(QStringLiteral("(labels IS NULL OR labels IN ('', '[]'))")), QStringLiteral("no labels"));
+    waitForStore(labelled({}), QStringLiteral("no labels on any of the three"));
 
     bulkMenu(QStringLiteral("Section"), {QStringLiteral("Home"), QStringLiteral("Errands")});
     waitForStore(allThree(QStringLiteral("section_id = (SELECT id FROM section WHERE name = 'Errands')")),
@@ -394,23 +561,40 @@ TEST_F(Journeys, MultiSelectAndEveryBulkBarAction) {
     expectAlive(QStringLiteral("bulk edits"));
     shoot(QStringLiteral("bulk-edited"));
 
+    // Completing the selection empties it (the bar goes with the rows); the
+    // same happens to deleted tasks. Undo brings the tasks back as they were
+    // before being chosen: open, not chosen, no bar; at most one of them is
+    // the keyboard's current row, drawn (and read) as selected. The next
+    // action starts with a new choice.
+    const auto unselectedAfterUndo = [&](const QString& step) {
+        int drawnSelected = 0;
+        for (const QString& title : titles)
+            drawnSelected += row(title).is(Element::selected) ? 1 : 0;
+        EXPECT_LE(drawnSelected, 1) << "the three came back chosen after " << step.toStdString();
+        EXPECT_FALSE(shows([](const Element& e) { return e.name.endsWith(QLatin1String(" selected")); }))
+            << "a bulk bar after " << step.toStdString();
+    };
     bulkButton(QStringLiteral("Complete"));
+    waitGone(named({}, QStringLiteral("3 selected")), QStringLiteral("the bulk bar of three completed tasks"));
     waitForStore(allThree(QStringLiteral("completed_at IS NOT NULL")), QStringLiteral("three completed"));
     key("z", {"Control_L"});
     waitForStore(allThree(QStringLiteral("completed_at IS NULL")), QStringLiteral("three open after Undo"));
+    unselectedAfterUndo(QStringLiteral("Complete and Undo"));
+    shoot(QStringLiteral("undone-completion"));
 
-    if (!shows(named({}, QStringLiteral("3 selected"))))
-        selectThree(titles);
+    selectThree(titles);
     bulkButton(QStringLiteral("Delete"));
     click(dialogButton(QStringLiteral("Delete")));
     waitForStore([](const StoreFile& s) { return s.taskCount() == 2; }, QStringLiteral("three deleted"));
     findStarting(QStringLiteral("Deleted 3 tasks"));
     waitGone(isDialog, QStringLiteral("the delete confirmation"));
+    waitGone(named({}, QStringLiteral("3 selected")), QStringLiteral("the bulk bar of three deleted tasks"));
     click(findSettled(named(kButton, QStringLiteral("Undo")), QStringLiteral("the toast's Undo")));
     waitForStore([](const StoreFile& s) { return s.taskCount() == 5; }, QStringLiteral("three back after Undo"));
+    unselectedAfterUndo(QStringLiteral("Delete and Undo"));
+    shoot(QStringLiteral("undone-deletion"));
 
-    if (!shows(named({}, QStringLiteral("3 selected"))))
-        selectThree(titles);
+    selectThree(titles);
     bulkButton(QStringLiteral("Done"));
     waitGone(named({}, QStringLiteral("3 selected")), QStringLiteral("the bulk bar"));
     expectAlive(QStringLiteral("bulk bar"));
@@ -637,9 +821,12 @@ TEST_F(Journeys, AtAnOpenUmaskEverythingQiroWritesIsTheOwnersAlone) {
 TEST_F(Journeys, KilledInTheMiddleOfEditsLosesNothingShownAsSaved) {
     start();
     leaveStartPage();
+    const QDate typedFrom = QDate::currentDate();
     addTasks({QStringLiteral("Meeting today 4pm for 30 min #Work"), QStringLiteral("Write the report #Work")});
     openPage(QStringLiteral("Today"));
-    findStarting(QStringLiteral("Meeting"));
+    // The block at the time typed, named whole: a dateless meeting would sit at 9:00 AM.
+    const QString meeting = blockName(QStringLiteral("Meeting"), QTime(16, 0), QTime(16, 30));
+    find(notRow(meeting), QStringLiteral("the meeting's block at 4:00 PM"));
     openProject(QStringLiteral("Work"));
     addTasks({QStringLiteral("Check the figures tomorrow"), QStringLiteral("Send the summary p1")});
     // Shown: the rows and the completed box; no wait for the file.
@@ -654,11 +841,41 @@ TEST_F(Journeys, KilledInTheMiddleOfEditsLosesNothingShownAsSaved) {
 
     start();
     find(QStringLiteral("heading"), QStringLiteral("Today"));
-    findStarting(QStringLiteral("Meeting"));
+    find(notRow(meeting), QStringLiteral("the meeting's block at 4:00 PM after the kill"));
+    const QDate typedUntil = QDate::currentDate();
     const QStringList after = store().taskTitles();
     for (const QString& title : {QStringLiteral("Meeting"), QStringLiteral("Write the report"),
                                  QStringLiteral("Check the figures"), QStringLiteral("Send the summary")})
         EXPECT_TRUE(after.contains(title)) << title.toStdString() << " was shown as added and is lost";
+    // And as typed, field by field.
+    const auto meetingOn = [](QDate day) {
+        TaskFields f = filed("Work");
+        f.dueDay = day;
+        f.dueTime = QTime(16, 0);
+        f.blocks << TaskFields::block(day, QTime(16, 0), QTime(16, 30));
+        return f.text();
+    };
+    const auto figuresOn = [](QDate day) {
+        TaskFields f = filed("Work");
+        f.dueDay = day.addDays(1);
+        return f.text();
+    };
+    const StoreFile file = store();
+    const QString storedMeeting = TaskFields::stored(file, QStringLiteral("Meeting")).value_or(TaskFields()).text();
+    if (storedMeeting != meetingOn(typedUntil)) {
+        EXPECT_EQ(storedMeeting, meetingOn(typedFrom));
+    }
+    const QString storedFigures =
+        TaskFields::stored(file, QStringLiteral("Check the figures")).value_or(TaskFields()).text();
+    if (storedFigures != figuresOn(typedUntil)) {
+        EXPECT_EQ(storedFigures, figuresOn(typedFrom));
+    }
+    EXPECT_EQ(TaskFields::stored(file, QStringLiteral("Send the summary")).value_or(TaskFields()).text(),
+              [] {
+                  TaskFields f = filed("Work");
+                  f.priority = 1;
+                  return f.text();
+              }());
     waitForStore([&](const StoreFile&) { return taskCompleted(QStringLiteral("Write the report")); },
                  QStringLiteral("the completion shown before the kill"));
     openProject(QStringLiteral("Work"));

@@ -7,7 +7,6 @@
 
 #include "FakeOllama.h"
 #include "JourneyFixture.h"
-#include "QmlFaults.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -95,8 +94,6 @@ protected:
         ASSERT_TRUE(m_ollama.start(&problem)) << problem.toStdString();
     }
     void TearDown() override {
-        for (const QString& fault : qmlFaults(scratchPath()))
-            ADD_FAILURE() << fault.toStdString();
         for (const QString& chat : m_ollama.unanswered())
             ADD_FAILURE() << "Qiro asked the model what no step expected: " << chat.toStdString();
         JourneyFixture::TearDown();

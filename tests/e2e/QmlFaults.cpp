@@ -1,23 +1,11 @@
 #include "QmlFaults.h"
 
+#include "support/QmlWarningGuard.h"
+
 #include <QDir>
 #include <QFile>
 
 namespace qiro::e2e {
-
-namespace {
-
-bool isFault(const QString& line) {
-    if (line.contains(QLatin1String("Binding loop detected")))
-        return true;
-    // Qiro's own files, QiroDesign's among them.
-    if (!line.contains(QLatin1String("qrc:/qt/qml/Qiro")))
-        return false;
-    return line.contains(QLatin1String("TypeError:")) || line.contains(QLatin1String("ReferenceError:"))
-           || line.contains(QLatin1String("Unable to assign"));
-}
-
-}  // namespace
 
 QStringList qmlFaults(const QString& folder) {
     QStringList faults;
@@ -27,8 +15,10 @@ QStringList qmlFaults(const QString& folder) {
         if (!file.open(QIODevice::ReadOnly))
             continue;
         for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-            if (isFault(line))
-                faults << name + QStringLiteral(": ") + line.trimmed();
+            // The message itself, after whatever the log put before it.
+            const qsizetype at = line.indexOf(QLatin1String("qrc:/"));
+            if (const std::optional<QString> fault = testsupport::qmlWarningFault(at > 0 ? line.mid(at) : line))
+                faults << name + QStringLiteral(": ") + fault->trimmed();
         }
     }
     return faults;

@@ -2,8 +2,9 @@
 // What Qiro's logs say of its QML going wrong, which may leave the screen
 // wrong without any other sign: a binding loop (the value is whichever write
 // came last), a TypeError or ReferenceError in one of Qiro's own QML files,
-// or a value it could not assign. The same faults the unit programs' warning
-// guard fails on.
+// or a value it could not assign: the unit programs' warning guard's own
+// rule (support/QmlWarningGuard.h), read off each line. JourneyFixture fails
+// every journey on them.
 
 #include <QString>
 #include <QStringList>

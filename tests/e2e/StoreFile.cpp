@@ -68,40 +68,47 @@ std::optional<QList<QVariantList>> StoreFile::rows(const QString& sql, const QVa
     return result;
 }
 
+QList<QVariantList> StoreFile::table(const QString& sql, const QVariantList& arguments) const {
+    std::optional<QList<QVariantList>> result = rows(sql, arguments);
+    if (!result)
+        throw Unreadable(QStringLiteral("the store file %1 cannot be read for \"%2\": %3")
+                             .arg(m_path, sql, m_problem)
+                             .toStdString());
+    return *std::move(result);
+}
+
 QVariant StoreFile::value(const QString& sql, const QVariantList& arguments) const {
-    const std::optional<QList<QVariantList>> result = rows(sql, arguments);
-    if (!result || result->isEmpty() || result->constFirst().isEmpty())
+    const QList<QVariantList> result = table(sql, arguments);
+    if (result.isEmpty() || result.constFirst().isEmpty())
         return {};
-    return result->constFirst().constFirst();
+    return result.constFirst().constFirst();
 }
 
 namespace {
 
-QStringList firstColumn(const std::optional<QList<QVariantList>>& rows) {
+QStringList firstColumn(const QList<QVariantList>& rows) {
     QStringList values;
-    if (rows) {
-        for (const QVariantList& row : *rows)
-            values << row.value(0).toString();
-    }
+    for (const QVariantList& row : rows)
+        values << row.value(0).toString();
     return values;
 }
 
 }  // namespace
 
 QStringList StoreFile::taskTitles() const {
-    return firstColumn(rows(QStringLiteral("SELECT content FROM task ORDER BY pos")));
+    return firstColumn(table(QStringLiteral("SELECT content FROM task ORDER BY pos")));
 }
 
 QStringList StoreFile::openTaskTitles() const {
-    return firstColumn(rows(QStringLiteral("SELECT content FROM task WHERE completed_at IS NULL ORDER BY pos")));
+    return firstColumn(table(QStringLiteral("SELECT content FROM task WHERE completed_at IS NULL ORDER BY pos")));
 }
 
 QStringList StoreFile::completedTaskTitles() const {
-    return firstColumn(rows(QStringLiteral("SELECT content FROM task WHERE completed_at IS NOT NULL ORDER BY pos")));
+    return firstColumn(table(QStringLiteral("SELECT content FROM task WHERE completed_at IS NOT NULL ORDER BY pos")));
 }
 
 QStringList StoreFile::projectNames() const {
-    return firstColumn(rows(QStringLiteral("SELECT name FROM project ORDER BY pos")));
+    return firstColumn(table(QStringLiteral("SELECT name FROM project ORDER BY pos")));
 }
 
 int StoreFile::taskCount() const {

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,10 @@
 #include <poll.h>
 #include <pwd.h>
 #include <random>
+#include <sched.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -170,6 +173,68 @@ bool becomeUser(uid_t user) {
         && ::syscall(SYS_setresuid, user, user, user) == 0;
 }
 
+// What a child does to see `folder` as its root folder: every folder of the
+// real root bound at the same name inside it, every symbolic link there made
+// again (Debian's /bin, /lib... lead into /usr). Worked out before the fork,
+// so the child only makes system calls.
+struct RootPlan {
+    std::string folder;
+    std::vector<std::pair<std::string, std::string>> binds;  // real folder, its place inside
+    std::string uidMap;  // "<uid> <uid> 1": oneself, when not root
+    std::string gidMap;
+};
+
+RootPlan planRoot(const std::string& folder) {
+    RootPlan plan;
+    plan.folder = folder;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/")) {
+        const std::string name = entry.path().filename().string();
+        const std::string inside = folder + "/" + name;
+        if (entry.is_symlink()) {
+            std::filesystem::create_symlink(std::filesystem::read_symlink(entry.path()), inside);
+        } else if (entry.is_directory()) {
+            std::filesystem::create_directory(inside);
+            plan.binds.emplace_back(entry.path().string(), inside);
+        }
+    }
+    if (::geteuid() != 0) {
+        plan.uidMap = std::to_string(::geteuid()) + " " + std::to_string(::geteuid()) + " 1\n";
+        plan.gidMap = std::to_string(::getegid()) + " " + std::to_string(::getegid()) + " 1\n";
+    }
+    return plan;
+}
+
+// In a forked child: one write of `text` to a /proc file.
+bool writeProcFile(const char* path, const std::string& text) {
+    const int fd = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CLOEXEC));
+    if (fd < 0)
+        return false;
+    const bool written = ::syscall(SYS_write, fd, text.data(), text.size()) == static_cast<long>(text.size());
+    ::syscall(SYS_close, fd);
+    return written;
+}
+
+// In a forked child: a mount namespace of its own (in a user namespace of its
+// own when not root, mapping only its own user and group), the plan's binds,
+// then its folder as the root folder.
+bool enterRoot(const RootPlan& plan) {
+    if (!plan.uidMap.empty()) {
+        if (::syscall(SYS_unshare, CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeProcFile("/proc/self/setgroups", "deny")
+            || !writeProcFile("/proc/self/uid_map", plan.uidMap) || !writeProcFile("/proc/self/gid_map", plan.gidMap))
+            return false;
+    } else if (::syscall(SYS_unshare, CLONE_NEWNS) != 0) {
+        return false;
+    }
+    // Nothing mounted here reaches the test's own namespace.
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    for (const auto& [real, inside] : plan.binds) {
+        if (::mount(real.c_str(), inside.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+            return false;
+    }
+    return ::syscall(SYS_chroot, plan.folder.c_str()) == 0 && ::syscall(SYS_chdir, "/") == 0;
+}
+
 sockaddr_un addressOf(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -300,6 +365,9 @@ KivMcpRun::KivMcpRun(const Installation& installation, RunOptions options) {
     std::vector<char*> arguments = nullTerminated(argumentTexts);
     std::vector<char*> environment = nullTerminated(options.environment);
     const std::string program = installation.program();
+    std::optional<RootPlan> root;
+    if (!options.rootFolder.empty())
+        root = planRoot(options.rootFolder);
 
     m_pid = ::fork();
     if (m_pid < 0)
@@ -311,6 +379,11 @@ KivMcpRun::KivMcpRun(const Installation& installation, RunOptions options) {
         ::dup2(input[0], STDIN_FILENO);
         ::dup2(output[1], STDOUT_FILENO);
         ::dup2(error[1], STDERR_FILENO);
+        if (root && !enterRoot(*root)) {
+            constexpr std::string_view message = "test harness: no private root folder\n";
+            ::syscall(SYS_write, STDERR_FILENO, message.data(), message.size());
+            ::_exit(125);
+        }
         if (!options.workingFolder.empty() && ::chdir(options.workingFolder.c_str()) != 0)
             ::_exit(126);
         if (options.user && !becomeUser(*options.user))
@@ -497,6 +570,21 @@ bool ForeignListener::waitUntilServed(milliseconds patience) {
 }
 
 // --- helpers
+
+bool privateRootsWork() {
+    static const bool works = [] {
+        const TempFolder folder;
+        const RootPlan plan = planRoot(folder.path());
+        const pid_t child = ::fork();
+        if (child < 0)
+            return false;
+        if (child == 0)
+            ::_exit(enterRoot(plan) && ::access("/mcp.sock", F_OK) != 0 ? 0 : 1);
+        int status = 0;
+        return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }();
+    return works;
+}
 
 void expectRelaySession(Listener& listener, KivMcpRun& run) {
     Connection connection = listener.accept();

@@ -101,7 +101,16 @@ struct RunOptions {
     std::vector<std::string> arguments;
     std::string workingFolder;       // empty: the test's own
     std::optional<uid_t> user;       // run as this user and group id (needs root)
+    // Run with this folder as the root folder ("/"): the real root's folders
+    // are bound into it, so kiv-mcp runs as usual while a path such as
+    // "/mcp.sock" lands in the test's own folder. Empty: the real root. Only
+    // where `privateRootsWork()`.
+    std::string rootFolder;
 };
+
+// Whether this machine lets a child have a root folder of its own (a private
+// mount namespace: as root, or inside a user namespace of its own otherwise).
+bool privateRootsWork();
 
 // One kiv-mcp process; killed on destruction if it is still running.
 class KivMcpRun {

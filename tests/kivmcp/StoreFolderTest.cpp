@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kivmcp {
@@ -55,13 +54,16 @@ TEST_P(KivMcpStoreFolder, ConnectsToTheSocketInTheStoreFolder) {
     const StoreFolderCase& row = GetParam();
     Installation installation;
     const std::string dir = installation.folder();
-    const std::string socketPath = expand(row.socketPath, dir);
+    std::string socketPath = expand(row.socketPath, dir);
+    // The machine's own root folder stays untouched: kiv-mcp gets a root
+    // folder of the test's own, where the listener waits.
+    std::string rootFolder;
     if (socketPath == kRootSocket) {
-        struct stat existing {};
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "needs root to listen at " << kRootSocket;
-        if (::lstat(kRootSocket, &existing) == 0)
-            GTEST_SKIP() << kRootSocket << " already exists";
+        if (!privateRootsWork())
+            GTEST_SKIP() << "this machine gives no private mount namespace for a root folder of the test's own";
+        rootFolder = installation.file("root");
+        makeFolders(rootFolder);
+        socketPath = rootFolder + kRootSocket;
     }
     if (const std::string parent = parentOf(socketPath); !parent.empty())
         makeFolders(parent);
@@ -78,6 +80,7 @@ TEST_P(KivMcpStoreFolder, ConnectsToTheSocketInTheStoreFolder) {
     for (const std::string& argument : row.arguments)
         options.arguments.push_back(expand(argument, dir));
     options.workingFolder = dir;
+    options.rootFolder = rootFolder;
     KivMcpRun run(installation, options);
 
     expectRelaySession(listener, run);

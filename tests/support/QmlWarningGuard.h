@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace qiro::testsupport {
 
@@ -21,15 +22,23 @@ inline QtMessageHandler& previousHandler() {
     return previous;
 }
 
-inline void qmlWarningGuard(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+// What is wrong with the screen when QML logs `message`, or nothing. The
+// journeys read the real program's log with the same rule.
+inline std::optional<QString> qmlWarningFault(const QString& message) {
     const bool ours = message.startsWith(QLatin1String("qrc:/qt/qml/Qiro"));
     if (message.contains(QLatin1String("Binding loop detected")))
-        ADD_FAILURE() << "QML binding loop: " << message.toStdString();
-    else if (ours && (message.contains(QLatin1String("TypeError:")) || message.contains(QLatin1String("ReferenceError:")) ||
-                      message.contains(QLatin1String("Unable to assign"))))
-        ADD_FAILURE() << "QML script error: " << message.toStdString();
-    else if (message.startsWith(QLatin1String("QTextCursor::setPosition: Position")))
-        ADD_FAILURE() << "A text position past the text's end: " << message.toStdString();
+        return QStringLiteral("QML binding loop: ") + message;
+    if (ours && (message.contains(QLatin1String("TypeError:")) || message.contains(QLatin1String("ReferenceError:")) ||
+                 message.contains(QLatin1String("Unable to assign"))))
+        return QStringLiteral("QML script error: ") + message;
+    if (message.startsWith(QLatin1String("QTextCursor::setPosition: Position")))
+        return QStringLiteral("A text position past the text's end: ") + message;
+    return std::nullopt;
+}
+
+inline void qmlWarningGuard(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (const std::optional<QString> fault = qmlWarningFault(message))
+        ADD_FAILURE() << fault->toStdString();
     if (QtMessageHandler previous = previousHandler())
         previous(type, context, message);
     else

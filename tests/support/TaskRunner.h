@@ -85,12 +85,16 @@ auto runTask(QCoro::Task<T>&& task, int guardMs = 20000) {
 }
 
 // Turns the event loop until `condition` holds (or the guard runs out); returns it.
+// A short poll wakes the loop too, for what no event announces (a file that
+// another process writes).
 template <typename Condition>
 bool spinUntil(Condition condition, int guardMs = 20000) {
     QEventLoop loop;
     QTimer guard;
     guard.setSingleShot(true);
     guard.start(guardMs);
+    QTimer poll;
+    poll.start(10);
     while (!condition() && guard.isActive())
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     return condition();

@@ -47,6 +47,9 @@ Item {
     ListView {
         id: list
         objectName: "boardColumnList"
+        // Read as a list of cards named after its section ("No section" too).
+        Accessible.role: Accessible.List
+        Accessible.name: column.name
         y: header.height + BoardStyle.columnStackSpacing
         width: parent.width
         height: parent.height - y

@@ -51,6 +51,9 @@ Item {
                 flickable: flick
                 dark: Tokens.dark
                 focus: true
+                // Its bars are read as elements of their own (RoadmapAccessible).
+                Accessible.role: Accessible.Grouping
+                Accessible.name: "Roadmap"
             }
         }
     }

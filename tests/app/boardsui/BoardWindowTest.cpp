@@ -15,6 +15,7 @@
 #include "Qiro/Rows/RowSurface.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QAccessible>
 #include <QMimeData>
 #include <QQuickWindow>
 
@@ -188,6 +189,27 @@ TEST_F(BoardWindowTest, AddSectionOpensItsNameFieldAndReturnNamesIt) {
     model.undo();
     settle();
     EXPECT_THAT(sectionNames(), testing::ElementsAre("A", "B"));
+}
+
+// A screen reader finds each column as a list named after its section, with
+// that section's cards in it.
+TEST_F(BoardWindowTest, EachColumnIsReadAsAListNamedAfterItsSection) {
+    const QUuid admin = section(QStringLiteral("Admin"));
+    const QUuid filed = task(QStringLiteral("File the forms"), admin);
+    const QUuid loose = task(QStringLiteral("Water the plants"));
+    ASSERT_NO_FATAL_FAILURE(show());
+    for (const auto& [cardID, sectionName] : {std::pair{filed, "Admin"}, std::pair{loose, "No section"}}) {
+        SCOPED_TRACE(sectionName);
+        QQuickItem* rowItem = part(card(cardID), "rowAccessible");
+        ASSERT_NE(rowItem, nullptr);
+        QAccessibleInterface* at = QAccessible::queryAccessibleInterface(rowItem);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at->role(), QAccessible::ListItem);
+        while (at && at->role() != QAccessible::List)
+            at = at->parent();
+        ASSERT_NE(at, nullptr) << "the card is in no list";
+        EXPECT_EQ(at->text(QAccessible::Name), QString::fromUtf8(sectionName));
+    }
 }
 
 TEST_F(BoardWindowTest, RenamingKeepsTheNameOnEscapeAndOnABlankReturn) {
@@ -450,9 +472,8 @@ TEST_F(BoardWindowTest, CollectionBoardShowsGroupsAndReveals) {
     page.shootBoth(QStringLiteral("board-collection"));
 }
 
-TEST_F(BoardWindowTest, Screenshots) {
-    if (qEnvironmentVariableIsEmpty("QIRO_SHOTS_DIR"))
-        GTEST_SKIP() << "QIRO_SHOTS_DIR not set";
+// Pictures for a person only: run when QIRO_SHOTS_DIR asks for pictures.
+TEST_F(BoardWindowTest, DISABLED_Screenshots) {
     const QUuid doing = section(QStringLiteral("Doing"));
     const QUuid waiting = section(QStringLiteral("Waiting on others"));
     section(QStringLiteral("Done"));

@@ -27,10 +27,8 @@ using ::testing::ElementsAre;
 
 class BusTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!bus.isRunning())
-            GTEST_SKIP() << "dbus-daemon could not be started";
-    }
+    // CI installs dbus-daemon: a bus that does not start is a failure.
+    void SetUp() override { ASSERT_TRUE(bus.isRunning()) << "dbus-daemon could not be started"; }
     test::PrivateBus bus;
 };
 
@@ -38,7 +36,7 @@ class NotificationsTest : public BusTest {
 protected:
     void SetUp() override {
         BusTest::SetUp();
-        if (IsSkipped())
+        if (HasFatalFailure())
             return;
         service = std::make_unique<test::ServiceThread>(bus.address(), [this](QDBusConnection& c, QObject& owner) {
             server = new test::FakeNotificationServer(c, &owner);

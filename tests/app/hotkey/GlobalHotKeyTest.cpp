@@ -122,10 +122,9 @@ constexpr xcb_keysym_t kCapsLock = 0xffe5;
 
 class GlobalHotKeyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (display.name().isEmpty())
-            GTEST_SKIP() << "Xvfb could not be started";
-    }
+    // CI installs Xvfb (scripts/install-deps.sh): a display that does not
+    // come up is a failure, never a reason to skip.
+    void SetUp() override { ASSERT_FALSE(display.name().isEmpty()) << "Xvfb could not be started"; }
 
     PrivateDisplay display;
     test::ScopedEnv x{"DISPLAY", display.name().toLatin1()};
@@ -149,8 +148,7 @@ TEST_F(GlobalHotKeyTest, AltSpaceFirstThenCtrlAltSpaceThenNothing) {
 
 TEST_F(GlobalHotKeyTest, PressingTheKeyReachesItsHolderWhateverTheLockKeys) {
     FakeKeyboard keyboard(display.name());
-    if (!keyboard.usable())
-        GTEST_SKIP() << "the X server has no XTEST";
+    ASSERT_TRUE(keyboard.usable()) << "the X server has no XTEST";
     auto altSpace = GlobalHotKey::createDefault();
     auto ctrlAltSpace = GlobalHotKey::createDefault();
     ASSERT_EQ(altSpace->registerKey(), QStringLiteral("Alt+Space"));

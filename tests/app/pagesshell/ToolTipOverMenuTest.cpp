@@ -1,8 +1,9 @@
 // A button's help tag keeps out of the way of what the button opens, in the
 // real window: hovered until its tag shows, then clicked, the button's menu or
-// pop-over opens with no tag over or behind it, none comes up while it stays
-// open (the pointer resting, or leaving and coming back), and once it is
-// closed the tag shows again when the pointer comes back.
+// pop-over opens with no tag over or behind it, none can come up while it
+// stays open (the pointer resting, or leaving and coming back: the tag is
+// asked for, and held back transparent, whenever its delay runs out), and once
+// it is closed the tag shows again when the pointer comes back.
 
 #include "app/pagesshell/PagesShell.h"
 
@@ -92,15 +93,40 @@ protected:
             return tipShown(text);
         }, 5000);
     }
-    // No tag with `text` at any moment over `ms` (past any tag's delay).
-    bool tipStaysAway(const QString& text, int ms) {
-        for (int waited = 0; waited < ms; waited += 100) {
-            QTest::qWait(100);
+    // The button's tags with `text`, shown or not: the style's one shared tag
+    // (the engine's) and the kit's own tags (made as the button's children).
+    QList<QObject*> tags(QQuickItem* button, const QString& text) const {
+        QList<QObject*> found;
+        const auto take = [&](const QList<QObject*>& objects) {
+            for (QObject* o : objects)
+                if (o->inherits("QQuickToolTip") && o->property("text").toString() == text && !found.contains(o))
+                    found << o;
+        };
+        take(button->findChildren<QObject*>());
+        if (QQmlEngine* engine = qmlEngine(window->contentItem()))
+            take(engine->findChildren<QObject*>());
+        return found;
+    }
+    // The tag is held back while the button's pop-over is open: not shown,
+    // and either not asked for at all (a modal pop-over takes the pointer
+    // from the button) or, asked for by the pointer on the button, transparent
+    // should its delay run out. Waits for that state.
+    bool tagHeldBack(QQuickItem* button, const QString& text) {
+        return QTest::qWaitFor([&] {
             settle();
             if (tipShown(text))
                 return false;
-        }
-        return true;
+            if (!button->property("hovered").toBool())
+                return true;
+            const QList<QObject*> all = tags(button, text);
+            bool asked = false;
+            for (QObject* tag : all) {
+                if (tag->property("opacity").toReal() > 0)
+                    return false;
+                asked = asked || tag->property("parent").value<QQuickItem*>() == button;
+            }
+            return asked;
+        }, 5000);
     }
 };
 
@@ -131,7 +157,7 @@ TEST_P(ToolTipOverMenuTest, NoTagOverWhatTheButtonOpens) {
     settle();
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.isOpen(button); }, 5000)) << "the click opens it";
     EXPECT_FALSE(tipShown(text)) << "hidden the moment it opens";
-    EXPECT_TRUE(tipStaysAway(text, 1500)) << "not back while the pointer rests";
+    EXPECT_TRUE(tagHeldBack(button, text)) << "held back while the pointer rests";
 
     // Away and back onto the button (a part the menu does not cover) while it is open.
     const QPoint aside(int(bounds.left()) + 6, centre.y());
@@ -139,7 +165,7 @@ TEST_P(ToolTipOverMenuTest, NoTagOverWhatTheButtonOpens) {
     settle();
     hover(aside);
     EXPECT_TRUE(c.isOpen(button));
-    EXPECT_TRUE(tipStaysAway(text, 1500)) << "not back while it is open";
+    EXPECT_TRUE(tagHeldBack(button, text)) << "held back while it is open";
 
     // Closed, the tag comes back for a pointer that leaves and returns.
     key(Qt::Key_Escape);

@@ -13,6 +13,8 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
+#include <QAccessible>
+#include <QLocale>
 #include <QQuickWindow>
 
 #include <cmath>
@@ -117,6 +119,46 @@ TEST_F(RoadmapWindowTest, BarsMoveAndStretchByWholeDaysAndUndoInline) {
     model.renameProject(project, QStringLiteral("Launch day"));
     settle();
     EXPECT_FALSE(grid()->showsUndo());
+}
+
+// A screen reader finds the timeline as "Roadmap" and, within it, each bar
+// on screen by its task and days, where the bar is drawn.
+TEST_F(RoadmapWindowTest, AssistiveTechnologyReadsEachBarOnScreenWithItsDays) {
+    const QUuid brief = dated(QStringLiteral("Write the brief"), 2, 4);
+    const QUuid venue = dated(QStringLiteral("Book the venue"), 6, 6);
+    dated(QStringLiteral("Plan next year"), 400, 402);
+    ASSERT_NO_FATAL_FAILURE(show(Destination::project(project)));
+    QAccessibleInterface* timeline = QAccessible::queryAccessibleInterface(grid());
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->text(QAccessible::Name), QStringLiteral("Roadmap"));
+
+    const auto dayText = [&](int offset) {
+        const CivilDate d = calendar.date(day(offset));
+        return QLocale().toString(QDate(d.year, d.month, d.day), QStringLiteral("MMM d"));
+    };
+    const QHash<QString, QUuid> expected{
+        {QStringLiteral("Write the brief, ") + dayText(2) + QStringLiteral(" to ") + dayText(4), brief},
+        {QStringLiteral("Book the venue, ") + dayText(6), venue},
+    };
+    // As a screen reader walks it: the count, then child by child, each child
+    // read after the others were asked for.
+    QList<QAccessible::Id> children;
+    for (int i = 0; i < timeline->childCount(); ++i)
+        children << QAccessible::uniqueId(timeline->child(i));
+    QStringList names;
+    for (const QAccessible::Id id : children) {
+        QAccessibleInterface* bar = QAccessible::accessibleInterface(id);
+        ASSERT_NE(bar, nullptr) << "a bar handed out earlier is gone";
+        const QString name = bar->text(QAccessible::Name);
+        names << name;
+        if (!expected.contains(name))
+            continue;
+        // Where the bar is drawn, on the screen.
+        const QRectF drawn = grid()->mapRectToScene(this->bar(expected.value(name)).translated(-grid()->scrollPosition()));
+        EXPECT_TRUE(bar->rect().contains(page.window->mapToGlobal(drawn.center().toPoint()))) << name.toStdString();
+        EXPECT_NEAR(bar->rect().width(), drawn.width(), 1) << name.toStdString();
+    }
+    EXPECT_THAT(names, ::testing::UnorderedElementsAreArray(expected.keys())) << "the bar a year ahead is off screen";
 }
 
 TEST_F(RoadmapWindowTest, EscapeCancelsAndAReleaseInPlaceChangesNothing) {

@@ -576,9 +576,8 @@ TEST_F(TaskRowTest, BoardCardFormDrawsTheCardAndItsLines) {
     saveShot(QStringLiteral("cards-light"));
 }
 
-TEST_F(TaskRowTest, Screenshots) {
-    if (qEnvironmentVariableIsEmpty("QIRO_SHOTS_DIR"))
-        GTEST_SKIP() << "QIRO_SHOTS_DIR not set";
+// Pictures for a person only: run when QIRO_SHOTS_DIR asks for pictures.
+TEST_F(TaskRowTest, DISABLED_Screenshots) {
     const QUuid home = rig.addProject(QStringLiteral("Home"));
     const QUuid overdue = rig.addTask(QStringLiteral("Pay the **electricity** bill"), [&](TaskItem& t) {
         t.setDue(Due(Instant{rig.clock.secondsSince2001 - 2 * 86400}, false, {}, false));

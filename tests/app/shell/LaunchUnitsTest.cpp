@@ -6,8 +6,6 @@
 #include "Qiro/Shell/ShellEnvironment.h"
 #include "Qiro/Shell/TaskLink.h"
 
-#include <QRegularExpression>
-
 #include <gmock/gmock.h>
 
 namespace qiro {
@@ -56,30 +54,39 @@ protected:
     void TearDown() override { LaunchTimer::reset(false); }
 };
 
-// Marks and intervals print in the order recorded with one decimal; view
-// bodies are summed into the last line and stop counting after the first frame.
+// Marks and intervals print in the order recorded with one decimal; a mark
+// counts from "main", an interval its own length; view bodies are summed into
+// the last line and stop counting after the first frame. On a clock the test
+// moves, so every number is known.
 TEST_F(LaunchTimerTest, PrintsEntriesInOrderWithTheSummedViewBodyLast) {
-    LaunchTimer::reset(true);
+    qint64 now = 7'000'000'000;  // any origin
+    const auto pass = [&](double ms) { now += qint64(ms * 1e6); };
+    LaunchTimer::reset(true, [&] { return now; });
     LaunchTimer::mark("main");
-    { LaunchTimer::Scope store("store load"); }
-    const int value = LaunchTimer::measureViewBody("view body", [] { return 42; });
-    EXPECT_EQ(value, 42);
-    LaunchTimer::interval("view body", [] {});
-    LaunchTimer::noteFirstFrame();
-    LaunchTimer::noteFirstFrame();  // once only
-    LaunchTimer::interval("view body", [] {});
-    { LaunchTimer::Scope after("after first frame"); }
-
-    const QStringList lines = LaunchTimer::lines();
-    QStringList names;
-    const QRegularExpression shape(QStringLiteral("^launch (.+) (\\d+\\.\\d)$"));
-    for (const QString& line : lines) {
-        const QRegularExpressionMatch match = shape.match(line);
-        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
-        names << match.captured(1);
+    pass(2.25);
+    {
+        LaunchTimer::Scope store("store load");
+        pass(10.04);
     }
-    EXPECT_THAT(names, ElementsAre("main", "store load", "first frame", "after first frame", "view body"));
-    EXPECT_EQ(lines.first(), QStringLiteral("launch main 0.0"));
+    const int value = LaunchTimer::measureViewBody("view body", [&] {
+        pass(3);
+        return 42;
+    });
+    EXPECT_EQ(value, 42);
+    LaunchTimer::interval("view body", [&] { pass(1.5); });
+    pass(5);
+    LaunchTimer::noteFirstFrame();
+    pass(1);
+    LaunchTimer::noteFirstFrame();  // once only
+    LaunchTimer::interval("view body", [&] { pass(7); });  // after the first frame: not counted
+    {
+        LaunchTimer::Scope after("after first frame");
+        pass(4);
+    }
+
+    EXPECT_THAT(LaunchTimer::lines(),
+                ElementsAre("launch main 0.0", "launch store load 10.0", "launch first frame 21.8",
+                            "launch after first frame 4.0", "launch view body 4.5"));
 }
 
 TEST_F(LaunchTimerTest, OutsideAMeasurementNothingIsRecordedAndWorkStillRuns) {

@@ -23,13 +23,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <ostream>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -7,6 +7,7 @@
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Pages/ViewPreferencesFiles.h"
 #include "app/support/ModelRig.h"
+#include "support/PlainFileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -322,14 +323,18 @@ TEST_F(ViewPreferencesFiles, AFailedWriteIsLoggedAndTheNextChangeWritesAgain) {
 }
 
 TEST_F(ViewPreferencesFiles, AnUnreadableFileIsLoggedAndGivesTheEmptyRecord) {
-    writeFile("{}");
+    writeFile(R"({"planHidden":true})");
     ASSERT_TRUE(QFile::setPermissions(file(), QFileDevice::WriteOwner));
-    if (QFile(file()).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with permission to read anything";
+    const test::PlainFileAccess plain(folder.path());
+    ASSERT_FALSE(QFile(file()).open(QIODevice::ReadOnly)) << "the file is still readable";
     ViewsLog log;
     const ViewPreferences r = readViewPreferences(file(), *files);
     EXPECT_EQ(r, ViewPreferences());
-    EXPECT_FALSE(log.taken().isEmpty());
+    ASSERT_EQ(log.taken().size(), 1);
+    EXPECT_TRUE(log.taken().first().startsWith(QStringLiteral("Couldn't read the view preferences")))
+        << log.taken().first().toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.unreadable-*")}, QDir::Files), QStringList())
+        << "a file it cannot read is no damaged file to keep aside";
 }
 
 TEST_F(ViewPreferencesFiles, BothFilesAreOwnerOnlyFromTheStart) {

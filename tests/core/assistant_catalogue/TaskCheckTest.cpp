@@ -88,7 +88,8 @@ TEST(TaskCheck, ProposalsGetFreshIds) {
     const TaskCheck::Proposal b(QStringLiteral("Call"), kWork, std::nullopt, Priority::p2, std::nullopt, true);
     EXPECT_NE(a.id, b.id);
     EXPECT_NE(a, b);
-    EXPECT_EQ(a, a);
+    // A copy keeps the id, so it is the same proposal.
+    EXPECT_EQ(TaskCheck::Proposal(a), a);
 }
 
 }  // namespace

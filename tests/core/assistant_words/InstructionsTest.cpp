@@ -6,6 +6,7 @@
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
+#include "support/PlainFileAccess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -111,12 +112,14 @@ TEST_F(VoiceFile, ResetRestoresTheDefaultAndMissingFoldersAreMade) {
 }
 
 TEST_F(VoiceFile, UnwritableFolderIsOneError) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
     const QString locked = folder.filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkpath(locked));
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_THROW(readVoicePreferences(locked + QStringLiteral("/talk-instructions.md")), Error);
+    {
+        const test::PlainFileAccess plain(folder.path());
+        EXPECT_THROW(readVoicePreferences(locked + QStringLiteral("/talk-instructions.md")), Error);
+    }
+    EXPECT_EQ(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

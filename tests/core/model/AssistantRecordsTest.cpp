@@ -56,11 +56,13 @@ TEST(AgentHandoffOutcome, Texts) {
 }
 
 TEST(AgentHandoffOutcome, EqualityByCaseAndPayload) {
-    EXPECT_EQ(Outcome::yours(QStringLiteral("r")), Outcome::yours(QStringLiteral("r")));
+    EXPECT_EQ(Outcome::fromJson(parseJson(writeJson(Outcome::yours(QStringLiteral("r")).toJson()))),
+              Outcome::yours(QStringLiteral("r")));
     EXPECT_NE(Outcome::yours(QStringLiteral("r")), Outcome::yours(QStringLiteral("s")));
     EXPECT_NE(Outcome::done(), Outcome::suggest({}));
     EXPECT_NE(Outcome::question(question(2, 0)), Outcome::question(question(2, 1)));
-    EXPECT_EQ(hashOf(Outcome::question(question(2, 1))), hashOf(Outcome::question(question(2, 1))));
+    const Outcome asked = Outcome::question(question(2, 1));
+    EXPECT_EQ(hashOf(Outcome::fromJson(parseJson(writeJson(asked.toJson())))), hashOf(asked));
 }
 
 TEST(AgentHandoffOutcome, QuestionEncodesUnderItsCaseAndPayloadKey) {

@@ -151,7 +151,7 @@ TEST(CommentValue, ActorComesAfterLearnedInTheInitializer) {
 
 TEST(ReminderValue, KindEquality) {
     EXPECT_NE(Reminder::Kind::relative(30), Reminder::Kind::absolute(Instant{30}));
-    EXPECT_EQ(Reminder::Kind::relative(30), Reminder::Kind::relative(30));
+    EXPECT_EQ(recoded(Reminder::Kind::relative(30)), Reminder::Kind::relative(30));
     EXPECT_NE(Reminder::Kind::relative(30), Reminder::Kind::relative(31));
     const Reminder plain(kOtherID, kTaskID, Reminder::Kind::relative(5));
     Reminder snoozeFalse = plain;

@@ -30,7 +30,7 @@ TEST(StableChildUUID, CarriesVersionEightAndTheRfcVariant) {
         const QString text = uuidString(stableChildUUID(parent, index));
         EXPECT_EQ(text[14], QLatin1Char('8')) << index;
         EXPECT_TRUE(QStringLiteral("89AB").contains(text[19])) << index;
-        EXPECT_EQ(stableChildUUID(parent, index), stableChildUUID(parent, index));
+        EXPECT_EQ(QUuid::fromString(text), stableChildUUID(parent, index)) << "its text reads back as itself";
     }
 }
 

@@ -55,7 +55,9 @@ TEST(LocalModel, ShortNameDropsTheTag) {
 TEST(LocalState, ReadyStatesCompareTheirModelsInOrder) {
     const LocalModel a{QStringLiteral("a:1"), 10};
     const LocalModel b{QStringLiteral("b:1"), 20};
-    EXPECT_EQ(LocalState::ready({a, b}), LocalState::ready({a, b}));
+    EXPECT_EQ(LocalState::ready({LocalModel{QStringLiteral("a:1"), 10}, LocalModel{QStringLiteral("b:1"), 20}}),
+              LocalState::ready({a, b}))
+        << "two states built apart, from equal models";
     EXPECT_NE(LocalState::ready({a, b}), LocalState::ready({b, a}));
     EXPECT_NE(LocalState::ready({a}), LocalState::ready({LocalModel{QStringLiteral("a:1"), 11}}));
     EXPECT_NE(LocalState::ready({}), LocalState::noModels());

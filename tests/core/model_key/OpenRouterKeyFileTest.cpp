@@ -1,5 +1,6 @@
 #include "QiroCore/Secrets/FakeSecretService.h"
 #include "QiroCore/Secrets/OpenRouterKeyFile.h"
+#include "support/PlainFileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,16 +154,20 @@ TEST_F(KeyFileTest, FailedWriteStepsKeepTheOldKeyAndLeaveNoTemporaryFile) {
 }
 
 TEST_F(KeyFileTest, UnwritableFolderIsAPermissionError) {
-    QDir().mkpath(folder());
+    putPlain("sk-old");
     ::chmod(QFile::encodeName(folder()).constData(), 0500);
-    if (::access(QFile::encodeName(folder()).constData(), W_OK) == 0) GTEST_SKIP() << "running as root";
-    try {
-        plain().write(QStringLiteral("sk-new"));
-        FAIL();
-    } catch (const KeyFileError& error) {
-        EXPECT_EQ(error.kind(), KeyFileError::Kind::writePermission);
+    {
+        const test::PlainFileAccess plainUser(root.path());
+        try {
+            plain().write(QStringLiteral("sk-new"));
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const KeyFileError& error) {
+            EXPECT_EQ(error.kind(), KeyFileError::Kind::writePermission);
+        }
     }
     ::chmod(QFile::encodeName(folder()).constData(), 0700);
+    EXPECT_EQ(plainBytes(), QByteArray("sk-old"));
+    EXPECT_TRUE(leftovers().isEmpty());
 }
 
 // What a keyring key file finds, does and returns.

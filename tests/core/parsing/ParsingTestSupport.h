@@ -13,9 +13,6 @@
 #include <optional>
 #include <ostream>
 
-// QString lives in the global namespace, where gtest looks for its printer.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace qiro {
 
 inline void PrintTo(const Recurrence& r, std::ostream* os) { *os << describe(r).toStdString(); }

@@ -3,6 +3,10 @@
 
 #include "QiroCore/Persistence/Change.h"
 #include "QiroCore/Persistence/EventLog.h"
+#include "QiroCore/Persistence/SQLite.h"
+#include "QiroCore/Persistence/Statement.h"
+
+#include "PersistenceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +22,21 @@ TEST(CellTest, EqualityFollowsKindAndPayload) {
     EXPECT_NE(Cell::ofInt(1), Cell::ofReal(1.0)) << "different kinds";
     EXPECT_EQ(Cell::ofReal(0.0), Cell::ofReal(-0.0));
     EXPECT_NE(Cell::ofReal(std::nan("")), Cell::ofReal(std::nan(""))) << "a NaN never equals itself";
-    EXPECT_EQ(Cell::null(), Cell::null());
     EXPECT_NE(Cell::null(), Cell::ofText(QString()));
-    EXPECT_EQ(Cell::ofId(kId), Cell::ofId(kId));
+    EXPECT_NE(Cell::ofId(kId), Cell::ofText(kId.toString(QUuid::WithoutBraces))) << "different kinds";
+}
+
+// Through a file's columns and back: an id read back is the id written, a
+// NULL read back is the null cell.
+TEST(CellTest, IdAndNullSurviveTheRoundTripThroughAStatement) {
+    testing::StoreFolder folder;
+    std::shared_ptr<SQLite> sql = SQLite::open(folder.path(QStringLiteral("cells.sqlite")));
+    Statement select = sql->prepare("SELECT ?1, ?2");
+    select.bind({Cell::ofId(kId), Cell::null()});
+    ASSERT_TRUE(select.step());
+    EXPECT_EQ(Cell::of(select.columnID(0)), Cell::ofId(kId));
+    EXPECT_TRUE(select.columnIsNull(1));
+    EXPECT_EQ(Cell::of(select.columnID(1)), Cell::null());
 }
 
 TEST(CellTest, TextsCompareByCanonicalEquivalence) {

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace qiro {
@@ -149,17 +153,53 @@ TEST(DurableVFSTest, ACommitWithoutASyncReachesTheLogBeforeOthersSeeIt) {
     }
 }
 
-TEST(DurableVFSTest, BaseLayerOlderThanVersionThreeIsRefusedUntouched) {
-    static int setCalls = 0;
-    sqlite3_vfs fake{};
-    fake.iVersion = 2;
-    fake.xSetSystemCall = [](sqlite3_vfs*, const char*, sqlite3_syscall_ptr) {
-        ++setCalls;
-        return SQLITE_OK;
+// A base layer complete in everything the durable layer asks of it: its
+// `open` and `close` are the plain calls (what SQLite's own layer hands out),
+// and it records what is put in their place. Taking it leaves the durable
+// layer working, since its tracked calls then reach the same plain calls.
+struct PlainBase {
+    static inline std::vector<std::string> replaced;
+
+    static int open(const char* path, int flags, int mode) { return ::open(path, flags, mode); }
+    static int close(int fd) { return ::close(fd); }
+
+    static sqlite3_vfs withVersion(int version) {
+        sqlite3_vfs base{};
+        base.iVersion = version;
+        base.zName = "plain-base";
+        base.xGetSystemCall = [](sqlite3_vfs*, const char* name) -> sqlite3_syscall_ptr {
+            if (std::string_view(name) == "open")
+                return reinterpret_cast<sqlite3_syscall_ptr>(&PlainBase::open);
+            if (std::string_view(name) == "close")
+                return reinterpret_cast<sqlite3_syscall_ptr>(&PlainBase::close);
+            return nullptr;
+        };
+        base.xSetSystemCall = [](sqlite3_vfs*, const char* name, sqlite3_syscall_ptr) {
+            replaced.emplace_back(name);
+            return SQLITE_OK;
+        };
+        return base;
+    }
+};
+
+TEST(DurableVFSTest, TheBaseLayersVersionDecidesWhetherItIsTaken) {
+    const struct {
+        const char* name;
+        int version;
+        bool taken;
+    } rows[] = {
+        {"older than version 3: refused untouched", 2, false},
+        {"version 3: its open and close replaced", 3, true},
     };
-    fake.xGetSystemCall = [](sqlite3_vfs*, const char*) -> sqlite3_syscall_ptr { return nullptr; };
-    EXPECT_FALSE(durable_vfs::detail::replaceSystemCalls(&fake));
-    EXPECT_EQ(setCalls, 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlainBase::replaced.clear();
+        sqlite3_vfs base = PlainBase::withVersion(row.version);
+        EXPECT_EQ(durable_vfs::detail::replaceSystemCalls(&base), row.taken);
+        const std::vector<std::string> replaced =
+            row.taken ? std::vector<std::string>{"open", "close"} : std::vector<std::string>{};
+        EXPECT_EQ(PlainBase::replaced, replaced);
+    }
 }
 
 TEST(DurableVFSTest, BaseLayerWithoutOpenAndCloseIsRefusedUntouched) {

@@ -155,7 +155,8 @@ TEST_F(RowCellsTest, SameRecordEncodedTwiceGivesEqualCells) {
         EXPECT_EQ(rowcells::taskCells(task, context), rowcells::taskCells(TaskItem(task.fields()), context))
             << task.content().toStdString();
     for (const Comment& comment : s.comments)
-        EXPECT_EQ(rowcells::commentCells(comment, context), rowcells::commentCells(comment, context));
+        EXPECT_EQ(rowcells::commentCells(Comment::fromJson(comment.toJson()), context),
+                  rowcells::commentCells(comment, context));
 }
 
 }  // namespace

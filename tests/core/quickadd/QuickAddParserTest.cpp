@@ -428,7 +428,6 @@ TEST_F(QuickAddLines, ResultEqualityAndHash) {
     const QString line = QStringLiteral("Call tomorrow p1 @x");
     const auto a = world.parse(line);
     const auto b = world.parse(line);
-    EXPECT_EQ(a, a);
     EXPECT_EQ(a, b);
     EXPECT_EQ(qHash(a), qHash(b));
 

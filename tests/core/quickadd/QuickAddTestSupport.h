@@ -13,10 +13,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace qiro {
 
 inline std::ostream& operator<<(std::ostream& os, QuickAddToken::Kind kind) {
@@ -34,10 +30,6 @@ inline void PrintTo(const Reminder::Kind& k, std::ostream* os) {
         *os << "relative(" << r->minutesBefore << ")";
     else
         *os << "absolute(" << k.asAbsolute()->at.isoString().toStdString() << ")";
-}
-
-inline void PrintTo(const Instant& t, std::ostream* os) {
-    *os << t.isoString().toStdString();
 }
 
 inline void PrintTo(const Due& d, std::ostream* os) {

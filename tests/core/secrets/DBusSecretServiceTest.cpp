@@ -18,9 +18,8 @@ const SecretAttributes kOther{{"service", "com.fernwick.qiro.test"}, {"account",
 
 class DBusSecretServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!daemon.started()) GTEST_SKIP() << "dbus-daemon could not start here";
-    }
+    // CI installs dbus-daemon: a bus that does not start is a failure.
+    void SetUp() override { ASSERT_TRUE(daemon.started()) << "dbus-daemon could not start here"; }
     test::FakeSecretServiceDaemon daemon;
 };
 

@@ -18,11 +18,6 @@
 #include <functional>
 #include <memory>
 
-// gtest prints QStrings as text.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace qiro::test {
 
 // A window of `size` whose content is the QML `body` (an item, with the kit

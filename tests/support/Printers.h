@@ -1,0 +1,89 @@
+#pragma once
+// How GoogleTest prints the Qt and Qiro values tests compare most (texts,
+// identifiers, geometry, moments), so a failed comparison shows text instead
+// of the object's bytes. Every core, design and
+// app test program has this header in its precompiled header; the journeys
+// include it themselves. gtest finds a printer by argument-dependent lookup,
+// so each one lives in the namespace of its type (Qt's types are global).
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QUuid>
+
+#include <cstdint>
+#include <ostream>
+
+// Quoted UTF-8 with control characters escaped, and the spaces and marks
+// that print as nothing or as a plain space (a no-break or narrow space, a
+// zero-width joiner) written as their code, so a difference in them shows.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    static const char digits[] = "0123456789ABCDEF";
+    *out << '"';
+    for (const char32_t code : text.toUcs4()) {
+        switch (code) {
+        case U'"': *out << "\\\""; continue;
+        case U'\\': *out << "\\\\"; continue;
+        case U'\n': *out << "\\n"; continue;
+        case U'\r': *out << "\\r"; continue;
+        case U'\t': *out << "\\t"; continue;
+        default: break;
+        }
+        if (code < 0x20 || code == 0x7f) {
+            *out << "\\x" << digits[code >> 4] << digits[code & 0xf];
+            continue;
+        }
+        const QChar::Category category = QChar::category(code);
+        if (code > 0x7f && (category == QChar::Separator_Space || category == QChar::Other_Format
+                            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)) {
+            *out << "\\u{" << std::hex << std::uppercase << std::uint32_t(code) << std::dec << std::nouppercase << '}';
+            continue;
+        }
+        *out << QString::fromUcs4(&code, 1).toStdString();
+    }
+    *out << '"';
+}
+
+// Upper case without braces, as the store writes identifiers.
+inline void PrintTo(const QUuid& id, std::ostream* out) {
+    *out << id.toString(QUuid::WithoutBraces).toUpper().toStdString();
+}
+
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << "QRect(" << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height() << ')';
+}
+
+// The other geometry a test compares, the same way.
+inline void PrintTo(const QRectF& rect, std::ostream* out) {
+    *out << "QRectF(" << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height() << ')';
+}
+inline void PrintTo(const QPoint& point, std::ostream* out) {
+    *out << "QPoint(" << point.x() << ',' << point.y() << ')';
+}
+inline void PrintTo(const QPointF& point, std::ostream* out) {
+    *out << "QPointF(" << point.x() << ',' << point.y() << ')';
+}
+inline void PrintTo(const QSize& size, std::ostream* out) {
+    *out << "QSize(" << size.width() << 'x' << size.height() << ')';
+}
+
+#if __has_include("QiroCore/Foundation/Instant.h")
+#include "QiroCore/Foundation/Instant.h"
+
+#include <iomanip>
+
+namespace qiro {
+
+// The moment in UTC and the stored number, whose last digits a comparison may hinge on.
+inline void PrintTo(const Instant& instant, std::ostream* out) {
+    const std::ios_base::fmtflags flags = out->flags();
+    const std::streamsize precision = out->precision();
+    *out << instant.isoString().toStdString() << " (" << std::fixed << std::setprecision(3)
+         << instant.secondsSince2001 << " s since 2001)";
+    out->flags(flags);
+    out->precision(precision);
+}
+
+}  // namespace qiro
+#endif
