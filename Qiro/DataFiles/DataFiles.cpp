@@ -295,10 +295,6 @@ void DataFiles::confirmArchiveSection(const QString& sectionID) {
     confirmArchiveSection(QUuid::fromString(sectionID));
 }
 
-void DataFiles::confirmDeleteTask(const QString& taskID) {
-    confirmDeleteTask(QUuid::fromString(taskID));
-}
-
 void DataFiles::confirmDeleteProject(const QString& projectID) {
     confirmDeleteProject(QUuid::fromString(projectID));
 }
@@ -333,19 +329,6 @@ void DataFiles::confirmArchiveSection(const QUuid& sectionID) {
     m_model->undoableEdit(QStringLiteral("Archive section"),
                           QStringLiteral("Archived ") + quoted(name) + QStringLiteral(" section"),
                           [&] { store.setSectionArchived(sectionID, true); });
-}
-
-void DataFiles::confirmDeleteTask(const QUuid& taskID) {
-    if (!m_store || !m_model || taskID.isNull())
-        return;
-    const std::optional<TaskItem> task = m_store->task(taskID);
-    if (!task)
-        return;
-    if (!confirm(QStringLiteral("Delete ") + quoted(text::shownPart(task->content(), text::kQuotedTitle)) + QStringLiteral("?"),
-                 m_model->deletionDetail(taskID), QStringLiteral("Delete")))
-        return;
-    if (m_model)
-        m_model->deleteTasks(QSet<QUuid>{taskID});
 }
 
 void DataFiles::confirmDeleteProject(const QUuid& projectID) {

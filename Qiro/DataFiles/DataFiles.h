@@ -1,10 +1,11 @@
 #pragma once
-// The owner's flows around data files, and the three questions that guard
+// The owner's flows around data files, and the two questions that guard
 // destructive changes of the project structure:
 //   - importData: a Kiv export or a Todoist project CSV, added as copies;
 //   - exportData: the whole store as a JSON document;
 //   - restoreBackup: one of the local backups, added as copies;
-//   - confirmArchiveSection / confirmDeleteTask / confirmDeleteProject.
+//   - confirmArchiveSection / confirmDeleteProject (a task's Delete asks
+//     through the model's own sheet instead).
 // Every question is a modal dialog; a file flow reads and dry-runs the copies
 // before it asks anything, and any failure ends in one "Couldn't complete the
 // file operation" dialog with the error's sentence. A file is read, checked
@@ -82,10 +83,8 @@ public:
 
     // A missing record ends these quietly (ids as text for QML).
     Q_INVOKABLE void confirmArchiveSection(const QString& sectionID);
-    Q_INVOKABLE void confirmDeleteTask(const QString& taskID);
     Q_INVOKABLE void confirmDeleteProject(const QString& projectID);
     void confirmArchiveSection(const QUuid& sectionID);
-    void confirmDeleteTask(const QUuid& taskID);
     void confirmDeleteProject(const QUuid& projectID);
 
     // Asks where to save the project's Markdown text and writes it there at

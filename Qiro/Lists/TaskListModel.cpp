@@ -239,13 +239,6 @@ bool TaskListModel::addSection(int row, const QString& name) {
     return added;
 }
 
-void TaskListModel::toggleCollapsed(int row) {
-    if (!m_model || row < 0 || row >= m_rows.size() || m_rows.at(row).kind != PageRow::Kind::sectionHeader)
-        return;
-    m_model->store().setSectionCollapsed(m_rows.at(row).id, !m_rows.at(row).collapsed);
-    refreshNow();
-}
-
 std::optional<ProjectSection> TaskListModel::sectionOfRow(int row) const {
     if (!m_model || m_input.page != ListPage::project || row < 0 || row >= m_rows.size())
         return std::nullopt;

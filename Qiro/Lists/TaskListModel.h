@@ -115,8 +115,6 @@ public:
     Q_INVOKABLE QString addTask(int row, const QString& text);
     // A divider's Return: adds the section there; false keeps the field open.
     Q_INVOKABLE bool addSection(int row, const QString& name);
-    // The section header's collapse.
-    Q_INVOKABLE void toggleCollapsed(int row);
     // Drops of the dragged task onto the section a row belongs to.
     Q_INVOKABLE bool canDrop(int row);
     Q_INVOKABLE bool drop(int row);

@@ -250,10 +250,6 @@ QVariantMap AppModel::accountPanel() const {
             {QStringLiteral("spendText"), AccountTexts::spendText(m_store.monthRunSpend(now))}};
 }
 
-QString AppModel::appVersionText() const {
-    return AccountTexts::appVersion().value_or(QString());
-}
-
 // MARK: Activity log
 
 QList<ActivityRow> AppModel::activityRows(const ActivityScope& scope) const {

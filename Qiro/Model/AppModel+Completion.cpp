@@ -49,7 +49,7 @@ void AppModel::setPendingCompletionDates(QHash<QUuid, Instant> dates) {
 }
 
 void AppModel::setCompletionJobs(QHash<QUuid, ScheduledJob> jobs) {
-    assign(m_completionJobs, std::move(jobs), &AppModel::completionJobsChanged);
+    m_completionJobs = std::move(jobs);
 }
 
 void AppModel::setPressedTask(const std::optional<QUuid>& taskID) {
@@ -62,11 +62,6 @@ void AppModel::setSelectionBeforePress(const std::optional<QUuid>& taskID) {
 
 void AppModel::setLastBoardFinished(const std::optional<QUuid>& taskID) {
     assign(m_lastBoardFinished, taskID, &AppModel::lastBoardFinishedChanged);
-}
-
-bool AppModel::isPendingCompletion(const QString& taskID) const {
-    const std::optional<QUuid> id = idFromText(taskID);
-    return id && m_pendingCompletions.contains(*id);
 }
 
 void AppModel::journalPendingCompletions() {

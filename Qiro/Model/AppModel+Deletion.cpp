@@ -26,11 +26,6 @@ std::optional<QString> countPhrase(qsizetype count, QStringView one, QStringView
 
 }  // namespace
 
-QString AppModel::deletionDetail(const QString& taskID) const {
-    const std::optional<QUuid> id = idFromText(taskID);
-    return id ? deletionDetail(*id) : QString();
-}
-
 QString AppModel::deletionDetail(const QUuid& taskID) const {
     // The task and every descendant, each once.
     QSet<QUuid> affected{taskID};

@@ -68,7 +68,6 @@ void AppModel::setTaskDetailDraft(const QUuid& taskID, const std::optional<TaskD
         m_taskDetailDrafts.insert(taskID, *draft);
     else
         m_taskDetailDrafts.remove(taskID);
-    Q_EMIT taskDetailDraftsChanged();
 }
 
 void AppModel::clearFieldsDraft(const QUuid& taskID) {

@@ -104,11 +104,6 @@ void AppModel::routeOwnerWords(const QString& words, const QUuid& taskID) {
         m_runs->commentOnHandoff(taskID, words);
 }
 
-void AppModel::sendOwnerWords(const QString& words, const QString& taskID) {
-    if (const std::optional<QUuid> id = idFromText(taskID))
-        sendOwnerWords(words, *id);
-}
-
 // MARK: The main follow-up
 
 void AppModel::performHandoffFollowUp(const QUuid& taskID) {

@@ -52,11 +52,6 @@ bool AppModel::handoffAwaitsOwner(const QUuid& taskID) const {
     return draft && draft->awaitsOwner();
 }
 
-bool AppModel::handoffAwaitsOwner(const QString& taskID) const {
-    const std::optional<QUuid> id = idFromText(taskID);
-    return id && handoffAwaitsOwner(*id);
-}
-
 QString AppModel::handoffStateName(const QString& taskID) const {
     const std::optional<QUuid> id = idFromText(taskID);
     const std::optional<HandoffDraft> draft = id ? handoffDraft(*id) : std::nullopt;
@@ -86,7 +81,7 @@ void AppModel::setPendingConnectionTask(const std::optional<QUuid>& taskID) {
 }
 
 void AppModel::setPendingWakeReduced(const std::optional<bool>& reduced) {
-    assign(m_pendingWakeReduced, reduced, &AppModel::pendingWakeReducedChanged);
+    m_pendingWakeReduced = reduced;
 }
 
 void AppModel::setConnectionError(const std::optional<QString>& error) {

@@ -19,11 +19,6 @@ void AppModel::toggleSavedFilterFavorite(const QString& filterID) {
         toggleSavedFilterFavorite(*id);
 }
 
-void AppModel::deleteSavedFilter(const QString& filterID) {
-    if (const std::optional<QUuid> id = idFromText(filterID))
-        deleteSavedFilter(*id);
-}
-
 void AppModel::setTextSizePreference(int step) {
     setDisplayPreferences(std::nullopt, step);
 }
@@ -31,11 +26,6 @@ void AppModel::setTextSizePreference(int step) {
 void AppModel::setAppearancePreference(const QString& appearance) {
     if (const std::optional<AppAppearance> a = appearanceFromRaw(appearance))
         setDisplayPreferences(*a);
-}
-
-void AppModel::setPageLayout(const QString& layout) {
-    if (const std::optional<ProjectLayout> l = projectLayoutFromRaw(layout.toStdString()))
-        setPageLayout(*l, std::nullopt);
 }
 
 }  // namespace qiro

@@ -68,10 +68,6 @@ void AppModel::setPageCompleted(bool completed) {
     updatePageOptions([&](PageViewOptions& o) { o.completed = completed; });
 }
 
-void AppModel::showPageCompleted() {
-    setPageCompleted(true);
-}
-
 void AppModel::setPageDateFilter(PageViewOptions::DateFilter date) {
     updatePageOptions([&](PageViewOptions& o) { o.date = date; });
 }

@@ -134,7 +134,6 @@ void AppModel::setDisplayPreferences(std::optional<AppAppearance> appearance, st
 void AppModel::noteRecentTask(const QUuid& taskID) {
     m_recentTaskIDs.removeAll(taskID);
     m_recentTaskIDs.prepend(taskID);
-    Q_EMIT recentTaskIDsChanged();
     setRecentTaskIDs(m_recentTaskIDs.mid(0, kRecentTaskLimit));
     scheduleViewPreferencesSave();
 }

@@ -23,9 +23,7 @@ void AppModel::setLandedProject(const std::optional<QUuid>& projectID) {
 }
 
 void AppModel::setLandingJob(ScheduledJob job) {
-    // A job has no equality of value: every new job is a change.
     m_landingJob = std::move(job);
-    Q_EMIT landingJobChanged();
 }
 
 void AppModel::showLandingTask(const QUuid& taskID) {
@@ -71,11 +69,6 @@ void AppModel::setTaskReveal(const std::optional<TaskReveal>& reveal) {
 
 void AppModel::revealTask(const QUuid& taskID, std::optional<QPointF> anchor) {
     setTaskReveal(TaskReveal{taskID, anchor, QUuid::createUuid()});
-}
-
-void AppModel::revealTask(const QString& taskID) {
-    if (const std::optional<QUuid> id = idFromText(taskID))
-        revealTask(*id);
 }
 
 void AppModel::setPaneFocus() {

@@ -160,10 +160,4 @@ TaskRowInput AppModel::rowInputFor(const QString& taskID, bool showProject, cons
                     boardCard, false);
 }
 
-QString AppModel::statusWordsFor(const QString& taskID) const {
-    const std::optional<QUuid> id = idFromText(taskID);
-    const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
-    return task ? statusWords(*task).value_or(QString()) : QString();
-}
-
 }  // namespace qiro

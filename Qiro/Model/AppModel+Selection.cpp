@@ -76,11 +76,6 @@ void AppModel::selectRange(const QUuid& taskID, bool extend) {
     setSelectedTask(taskID);
 }
 
-void AppModel::selectRange(const QString& taskID, bool extend) {
-    if (const std::optional<QUuid> id = idFromText(taskID))
-        selectRange(*id, extend);
-}
-
 void AppModel::toggleSelection(const QUuid& taskID) {
     setSelectionAnchor(taskID);
     QSet<QUuid> selected = m_selectedTasks;

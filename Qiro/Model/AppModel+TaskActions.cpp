@@ -37,11 +37,6 @@ QUrl AppModel::taskLink(const QUuid& taskID) {
     return QUrl(qiro::taskLink(taskID));
 }
 
-QString AppModel::taskLinkText(const QString& taskID) const {
-    const std::optional<QUuid> id = idFromText(taskID);
-    return id ? taskLink(*id).toString() : QString();
-}
-
 std::optional<QUuid> AppModel::taskIDInLink(const QString& text) {
     // Exact, case-sensitive scheme and host on the text itself: QUrl (and so
     // taskIdFromLink) would lower-case both.
@@ -117,11 +112,6 @@ int AppModel::completeTasks(const QSet<QUuid>& ids) {
     return int(chosen.size());
 }
 
-int AppModel::completeTaskIDs(const QStringList& ids) {
-    const QList<QUuid> list = idsOf(ids);
-    return completeTasks(QSet<QUuid>(list.cbegin(), list.cend()));
-}
-
 // MARK: Sections, selection and order
 
 void AppModel::moveTasksToSection(const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID) {
@@ -155,10 +145,6 @@ std::optional<QUuid> AppModel::extendSelection(int offset) {
     }
     selectRange(order.at(target), false);
     return order.at(target);
-}
-
-QString AppModel::extendSelectionBy(int offset) {
-    return idText(extendSelection(offset));
 }
 
 bool AppModel::isReorderSibling(const TaskItem& a, const TaskItem& b) {
@@ -206,11 +192,6 @@ bool AppModel::reorderTask(const QUuid& taskID, int offset) {
     return true;
 }
 
-bool AppModel::reorderTask(const QString& taskID, int offset) {
-    const std::optional<QUuid> id = idFromText(taskID);
-    return id && reorderTask(*id, offset);
-}
-
 // MARK: Row clicks and the side pane
 
 void AppModel::rowClicked(const QString& taskID, int modifiers, bool calendarRail) {
@@ -233,18 +214,12 @@ void AppModel::rowClicked(const QString& taskID, int modifiers, bool calendarRai
     }
 }
 
-
 void AppModel::startSubtaskEntry(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task || task->isCompleted())
         return;
     openTaskInPane(taskID);
     setSubtaskEditRequest(taskID);
-}
-
-void AppModel::startSubtaskEntry(const QString& taskID) {
-    if (const std::optional<QUuid> id = idFromText(taskID))
-        startSubtaskEntry(*id);
 }
 
 void AppModel::editTaskTitle(const QString& taskID) {
@@ -290,27 +265,11 @@ bool AppModel::reparentTask(const QUuid& taskID, const std::optional<QUuid>& par
                         [&] { return m_store.setParent(taskID, parentID); });
 }
 
-bool AppModel::scheduleTaskWord(const QString& taskID, const QString& word) {
-    const std::optional<QUuid> id = idFromText(taskID);
-    return id &&
-           undoableEdit(QStringLiteral("Schedule task"), std::nullopt, [&] { return m_store.applyDue(*id, word); });
-}
-
-void AppModel::removeTaskDate(const QString& taskID) {
-    if (const std::optional<QUuid> id = idFromText(taskID))
-        removeDate(*id);
-}
-
 void AppModel::setTaskPriorityNumber(const QString& taskID, int number) {
     const std::optional<QUuid> id = idFromText(taskID);
     if (!id || number < 1 || number > 4)
         return;
     setTaskPriority(*id, static_cast<Priority>(number));
-}
-
-void AppModel::completeIfOpen(const QString& taskID) {
-    if (const std::optional<QUuid> id = idFromText(taskID))
-        completeIfOpen(*id);
 }
 
 void AppModel::completeRepeating(const QString& taskID, bool forever) {
@@ -325,11 +284,6 @@ bool AppModel::takesBackFromKiv(const QUuid& taskID, bool done) const {
         return false;
     const std::optional<HandoffDraft> draft = m_handoffState->draft(taskID);
     return draft && draft->isOpen();
-}
-
-bool AppModel::takesBackFromKiv(const QString& taskID, bool done) const {
-    const std::optional<QUuid> id = idFromText(taskID);
-    return id && takesBackFromKiv(*id, done);
 }
 
 void AppModel::confirmDeleteTask(const QString& taskID) {
@@ -491,7 +445,7 @@ void AppModel::runTaskMenuAction(const QString& taskID, const QString& action) {
     else if (verb == QLatin1String("handOff"))
         handOffTask(taskID);
     else if (verb == QLatin1String("schedule"))
-        scheduleTaskWord(taskID, rest);
+        scheduleTask(*id, rest);
     else if (verb == QLatin1String("noDate"))
         removeDate(*id);
     else if (verb == QLatin1String("priority"))

@@ -399,11 +399,6 @@ void AppModel::setPageRetained(const QSet<QUuid>& ids) {
     assign(m_pageRetained, ids, &AppModel::pageRetainedChanged);
 }
 
-bool AppModel::isRetained(const QString& taskID) const {
-    const std::optional<QUuid> id = idFromText(taskID);
-    return id && m_pageRetained.contains(*id);
-}
-
 void AppModel::setSavedFilters(const QList<SavedFilter>& filters) {
     assign(m_savedFilters, filters, &AppModel::savedFiltersChanged);
 }
@@ -467,7 +462,7 @@ void AppModel::setOpenAtLogin(bool open) {
 }
 
 void AppModel::setRecentTaskIDs(const QList<QUuid>& ids) {
-    assign(m_recentTaskIDs, ids, &AppModel::recentTaskIDsChanged);
+    m_recentTaskIDs = ids;
 }
 
 // MARK: Entry points and start-up
@@ -477,29 +472,8 @@ void AppModel::showSettings() {
         m_showSettings();
 }
 
-void AppModel::setShowQuickAdd(std::function<void()> show) {
-    m_showQuickAdd = std::move(show);
-    Q_EMIT showQuickAddChanged();
-}
-
-void AppModel::setHideQuickAdd(std::function<void()> hide) {
-    m_hideQuickAdd = std::move(hide);
-    Q_EMIT hideQuickAddChanged();
-}
-
-void AppModel::showQuickAdd() {
-    if (m_showQuickAdd)
-        m_showQuickAdd();
-}
-
-void AppModel::hideQuickAdd() {
-    if (m_hideQuickAdd)
-        m_hideQuickAdd();
-}
-
 void AppModel::setAfterFirstFrame(std::function<void()> work) {
     m_afterFirstFrame = std::move(work);
-    Q_EMIT afterFirstFrameChanged();
 }
 
 void AppModel::noteFirstFrame() {

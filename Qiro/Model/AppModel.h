@@ -349,7 +349,6 @@ public:
     void setFiltersAnchor(const QRectF& anchor);
     const QSet<QUuid>& pageRetained() const { return m_pageRetained; }
     void setPageRetained(const QSet<QUuid>& ids);
-    Q_INVOKABLE bool isRetained(const QString& taskID) const;
     const QList<SavedFilter>& savedFilters() const { return m_savedFilters; }
     void setSavedFilters(const QList<SavedFilter>& filters);
     const QHash<QString, PageViewOptions>& viewOptions() const { return m_viewOptions; }
@@ -392,7 +391,6 @@ public:
     // MARK: Completion bookkeeping (5.202)
 
     const QSet<QUuid>& pendingCompletions() const { return m_pendingCompletions; }
-    Q_INVOKABLE bool isPendingCompletion(const QString& taskID) const;
     bool isPendingCompletion(const QUuid& taskID) const { return m_pendingCompletions.contains(taskID); }
     const std::optional<QUuid>& pressedTask() const { return m_pressedTask; }
     const std::optional<QUuid>& selectionBeforePress() const { return m_selectionBeforePress; }
@@ -487,14 +485,12 @@ public:
     void clearLanding();
     // Asks the list to scroll to the task (a new request each time).
     void revealTask(const QUuid& taskID, std::optional<QPointF> anchor = std::nullopt);
-    Q_INVOKABLE void revealTask(const QString& taskID);
 
     // MARK: Selection (5.203)
 
     const QSet<QUuid>& selectedTasks() const { return m_selectedTasks; }
     void setSelectedTasks(const QSet<QUuid>& ids);
     Q_INVOKABLE bool isSelected(const QString& taskID) const;
-    Q_INVOKABLE int selectedTaskCount() const { return static_cast<int>(m_selectedTasks.size()); }
     const std::optional<QUuid>& selectionAnchor() const { return m_selectionAnchor; }
     void setSelectionAnchor(const std::optional<QUuid>& taskID);
     bool hasSelectedTasks() const { return !m_selectedTasks.isEmpty(); }
@@ -531,7 +527,6 @@ public:
     void modifyHandoffDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change);
     // The task's draft is finished with ready, question or suggest.
     bool handoffAwaitsOwner(const QUuid& taskID) const;
-    Q_INVOKABLE bool handoffAwaitsOwner(const QString& taskID) const;
     // The task's draft state for views: "" (none), "working", "takenBack", or
     // the outcome's case name ("ready", "question", "suggest", "yours", "done").
     Q_INVOKABLE QString handoffStateName(const QString& taskID) const;
@@ -613,7 +608,6 @@ public:
     void answerHandoffQuestion(const QUuid& taskID, qint64 index);
     // The owner's comment, queued for a running direct run, then routed.
     void sendOwnerWords(const QString& words, const QUuid& taskID);
-    Q_INVOKABLE void sendOwnerWords(const QString& words, const QString& taskID);
     void routeOwnerWords(const QString& words, const QUuid& taskID);
     // The task sheet's main follow-up: keep a proposed learned line, answer
     // the suggested option, add the suggestions, or complete a done task.
@@ -670,7 +664,6 @@ public:
     // Selects from the anchor to `taskID` in page order; `extend` keeps the
     // selection made before. A task not on the page changes nothing.
     void selectRange(const QUuid& taskID, bool extend);
-    Q_INVOKABLE void selectRange(const QString& taskID, bool extend);
     // Adds the task to the multiple selection or takes it out; it becomes the anchor.
     void toggleSelection(const QUuid& taskID);
     Q_INVOKABLE void toggleSelection(const QString& taskID);
@@ -737,7 +730,6 @@ public:
     // The owner's unsent subtask line of the detail draft.
     Q_INVOKABLE QString subtaskDraft(const QString& taskID) const;
     Q_INVOKABLE void setSubtaskDraft(const QString& taskID, const QString& text);
-    Q_INVOKABLE void clearSubtaskEditRequest() { setSubtaskEditRequestText(QString()); }
     // The titles of the templates of the task's project brief while the task
     // recurs; empty otherwise.
     QStringList briefTemplates(const QUuid& taskID) const;
@@ -837,10 +829,6 @@ public:
     // Opens settings; replaced by the shell.
     void setShowSettings(std::function<void()> show) { m_showSettings = std::move(show); }
     Q_INVOKABLE void showSettings();
-    void setShowQuickAdd(std::function<void()> show);
-    void setHideQuickAdd(std::function<void()> hide);
-    Q_INVOKABLE void showQuickAdd();
-    Q_INVOKABLE void hideQuickAdd();
     // The deferred start-up work run once the model is interactive.
     void setAfterFirstFrame(std::function<void()> work);
     bool isInteractive() const { return m_isInteractive; }
@@ -853,7 +841,6 @@ public:
     // MARK: Task deletion (5.213)
 
     // The confirmation's detail: what else goes with the task, and that it can be undone.
-    Q_INVOKABLE QString deletionDetail(const QString& taskID) const;
     QString deletionDetail(const QUuid& taskID) const;
     // Deletes the tasks with everything hanging on them as one "Delete task" or
     // "Delete tasks" step with a toast; ids the store no longer holds are skipped.
@@ -875,7 +862,6 @@ public:
 
     // "kiv://task/" + the id's upper-case text.
     static QUrl taskLink(const QUuid& taskID);
-    Q_INVOKABLE QString taskLinkText(const QString& taskID) const;
     // Scheme "kiv" and host "task" exactly; the last path component is the id.
     // Shows the task's project, reveals and opens the task; false when nothing opened.
     bool openTaskLink(const QUrl& url);  // (QUrl has lower-cased scheme and host)
@@ -888,7 +874,6 @@ public:
     // ancestor, in page order, as one step "Complete tasks"; empties the
     // selection only when something was completed. Answers how many.
     int completeTasks(const QSet<QUuid>& ids);
-    Q_INVOKABLE int completeTaskIDs(const QStringList& ids);
     // False when one of the task's ancestors is in `ids` (loops end the walk).
     bool hasNoAncestorIn(const TaskItem& task, const QSet<QUuid>& ids) const;
     // Moves the tasks into the project, then its top-level ones into the
@@ -896,10 +881,8 @@ public:
     void moveTasksToSection(const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID);
     // Moves the far end of the selection range along the page; the new current task.
     std::optional<QUuid> extendSelection(int offset);
-    Q_INVOKABLE QString extendSelectionBy(int offset);
     // Moves the task `offset` places among its siblings ("Reorder task").
     bool reorderTask(const QUuid& taskID, int offset);
-    Q_INVOKABLE bool reorderTask(const QString& taskID, int offset);
     // Same project and parent, and for top-level tasks the same section.
     static bool isReorderSibling(const TaskItem& a, const TaskItem& b);
     // Rows may be dragged: not a saved filter, no active filter, not the start page.
@@ -916,7 +899,6 @@ public:
     Q_INVOKABLE void closePane();
     // Opens the task and asks its detail for a new subtask line.
     void startSubtaskEntry(const QUuid& taskID);
-    Q_INVOKABLE void startSubtaskEntry(const QString& taskID);
     // Selects the task and starts editing its title in place.
     Q_INVOKABLE void editTaskTitle(const QString& taskID);
     // Opens the task and asks its field line for the label editor.
@@ -926,15 +908,10 @@ public:
     Q_INVOKABLE QString duplicateTask(const QString& taskID);
     // Re-parents one task ("Indent task"): under `parentID`, or indented when it is the row's own.
     bool reparentTask(const QUuid& taskID, const std::optional<QUuid>& parentID);
-    // "Schedule task": the store reads the word ("today", "tomorrow", ...).
-    Q_INVOKABLE bool scheduleTaskWord(const QString& taskID, const QString& word);
-    Q_INVOKABLE void removeTaskDate(const QString& taskID);
     Q_INVOKABLE void setTaskPriorityNumber(const QString& taskID, int number);
-    Q_INVOKABLE void completeIfOpen(const QString& taskID);
     Q_INVOKABLE void completeRepeating(const QString& taskID, bool forever);
     // The one take-back rule: a task that is not done with an open hand-off draft.
     bool takesBackFromKiv(const QUuid& taskID, bool done) const;
-    Q_INVOKABLE bool takesBackFromKiv(const QString& taskID, bool done) const;
     // Asks the window to confirm the deletion (after the menu closed).
     Q_INVOKABLE void confirmDeleteTask(const QString& taskID);
     // Tasks dropped on a row without a sideways move: into the row's section on
@@ -995,7 +972,6 @@ public:
                                                bool calendarRail = false);
     bool taskNeedsYou(const TaskItem& task) const;
     std::optional<QString> statusWords(const TaskItem& task) const;
-    Q_INVOKABLE QString statusWordsFor(const QString& taskID) const;
     // The face the task's conversation gives its row (none: no face).
     std::optional<RobotFace> rowState(const TaskItem& task) const;
 
@@ -1099,7 +1075,6 @@ public:
     Q_INVOKABLE void setPageDescending(bool descending);
     Q_INVOKABLE void togglePageDescending();
     Q_INVOKABLE void setPageCompleted(bool completed);
-    Q_INVOKABLE void showPageCompleted();
     void setPageDateFilter(PageViewOptions::DateFilter date);
     void togglePageDateFilter(PageViewOptions::DateFilter date);
     void setPagePriorities(const QList<Priority>& priorities);
@@ -1134,6 +1109,7 @@ public:
     void uncompleteTask(const QUuid& taskID);
     // Opens a completed task in the side pane; no Undo step.
     void openCompletedTask(const CompletionRecord& record);
+    // "Schedule task": the store reads the words ("today", "tomorrow", ...).
     bool scheduleTask(const QUuid& taskID, const QString& dateWords);
     void removeDate(const QUuid& taskID);
     void setTaskPriority(const QUuid& taskID, Priority priority);
@@ -1254,13 +1230,10 @@ public:
     Q_INVOKABLE void noteRecentTask(const QString& taskID);
     Q_INVOKABLE void renameSavedFilter(const QString& filterID, const QString& name);
     Q_INVOKABLE void toggleSavedFilterFavorite(const QString& filterID);
-    Q_INVOKABLE void deleteSavedFilter(const QString& filterID);
     // The menu's Larger, Smaller and Actual Size: the step wanted (clamped to 0-3).
     Q_INVOKABLE void setTextSizePreference(int step);
     // "System", "Light" or "Dark".
     Q_INVOKABLE void setAppearancePreference(const QString& appearance);
-    // "list", "board", "calendar" or "roadmap", for the current page.
-    Q_INVOKABLE void setPageLayout(const QString& layout);
 
     // MARK: View preferences (AppModel+ViewPreferences.cpp)
 
@@ -1498,7 +1471,6 @@ public:
     // The Quick Add row's text: the shell's real binding.
     Q_INVOKABLE QString quickAddKeyText() const { return m_quickAddKeyText; }
     void setQuickAddKeyText(const QString& text) { m_quickAddKeyText = text; }
-    Q_INVOKABLE QString appVersionText() const;
     Q_INVOKABLE QString inboxProjectID() const { return idText(Project::inboxID()); }
     // First day of week: 0 follows the system, 1 to 7 are Sunday to Saturday.
     Q_INVOKABLE void setFirstDayPreference(int day) { setDisplayPreferences(std::nullopt, std::nullopt, day); }
@@ -1535,7 +1507,6 @@ public:
     QList<TalkCommand> slashCommands() const;
     Q_INVOKABLE QVariantList slashCommandList() const;
     void runSlashCommand(const std::optional<QString>& name);
-    Q_INVOKABLE void runSlashCommandNamed(const QString& name) { runSlashCommand(name); }
     Q_INVOKABLE void saveTalkCommand();
     Q_INVOKABLE void jumpToTask(const QString& taskID);
     void jumpToTask(const QUuid& taskID);
@@ -1592,7 +1563,6 @@ Q_SIGNALS:
     void localModelNameChanged();
     void fieldEditRequestChanged();
     void fieldNotesChanged();
-    void taskDetailDraftsChanged();
     void pendingCompletionsChanged();
     void pressedTaskChanged();
     void selectionBeforePressChanged();
@@ -1602,13 +1572,10 @@ Q_SIGNALS:
     void textSizeStepChanged();
     void firstDayOfWeekChanged();
     void openAtLoginChanged();
-    void recentTaskIDsChanged();
-    void completionJobsChanged();
     void undoToastChanged();
     void landingIDChanged();
     void landedTaskChanged();
     void landedProjectChanged();
-    void landingJobChanged();
     void selectedTasksChanged();
     void draggedBoardTaskChanged();
     void draggedSectionChanged();
@@ -1629,9 +1596,6 @@ Q_SIGNALS:
     void settingsSectionChanged();
     void settingsSectionRequestChanged();
     void paneFocusRequestChanged();
-    void showQuickAddChanged();
-    void hideQuickAddChanged();
-    void afterFirstFrameChanged();
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
@@ -1639,7 +1603,6 @@ Q_SIGNALS:
     void clockMinuteChanged();
     void handoffDraftsChanged();
     void pendingConnectionTaskChanged();
-    void pendingWakeReducedChanged();
     void connectionErrorChanged();
     void chatGPTComingSoonChanged();
     void connectionRouteChanged();
@@ -1880,8 +1843,6 @@ private:
     qint64 m_settingsSectionRequest = 0;
     std::function<void()> m_showSettings;
     qint64 m_paneFocusRequest = 0;
-    std::function<void()> m_showQuickAdd;
-    std::function<void()> m_hideQuickAdd;
     std::function<void()> m_afterFirstFrame;
     bool m_isInteractive = false;
     bool m_firstFrameShown = false;

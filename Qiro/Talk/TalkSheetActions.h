@@ -57,7 +57,6 @@ public:
     Q_INVOKABLE void choosePendingTask(const QString& taskID) { if (m_model) choosePendingTask(*m_model, taskID); }
     Q_INVOKABLE bool canUndo(const QString& messageID) const { return m_model && canUndo(*m_model, messageID); }
     Q_INVOKABLE void undoTalkMessage(const QString& messageID) { if (m_model) undoTalkMessage(*m_model, messageID); }
-    Q_INVOKABLE void moveTalkSelection(int delta) { if (m_model) moveTalkSelection(*m_model, delta); }
     Q_INVOKABLE void showAllTalkTasks(const QString& messageID) { if (m_model) showAllTalkTasks(*m_model, messageID); }
     Q_INVOKABLE void editTalkCommand(const QString& commandID) { if (m_model) editTalkCommand(*m_model, commandID); }
     Q_INVOKABLE void deleteTalkCommand(const QString& commandID) { if (m_model) deleteTalkCommand(*m_model, commandID); }

@@ -23,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -393,24 +394,29 @@ TEST_F(ConfirmationTest, ArchivingASectionAsksAndRestoringItDoesNot) {
     EXPECT_EQ(dialogs.unexpected, 0);
 }
 
+// A task's Delete asks through the window's delete sheet, not these dialogs:
+// the model's request carries the title and the model's detail, the sheet's
+// Delete (AppModel.deleteTasks) removes it. The sheet's own buttons are
+// driven in the row shell test.
 TEST_F(ConfirmationTest, DeletingATaskAsksWithTheModelsDetail) {
     const QUuid task = rig.addTask(QStringLiteral("Call Mom about Sunday"));
     rig.addTask(QStringLiteral("Pick a present"), task);
     const QString detail = rig.model->deletionDetail(task);
     EXPECT_THAT(detail.toStdString(), HasSubstr("1 subtask"));
-    dialogs.answers = {0, 1};
-    files->confirmDeleteTask(task);
-    EXPECT_TRUE(rig.exists(task));
-    files->confirmDeleteTask(task);
+    QSignalSpy asked(rig.model.get(), &AppModel::deleteConfirmationRequested);
+    rig.model->runTaskMenuAction(AppModel::idText(task), QStringLiteral("delete"));
+    EXPECT_TRUE(rig.exists(task)) << "asking deletes nothing";
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0][0].toString(), AppModel::idText(task));
+    EXPECT_EQ(asked[0][1].toString(), QStringLiteral("Delete \u201CCall Mom about Sunday\u201D?"));
+    EXPECT_EQ(asked[0][2].toString(), detail);
+    rig.model->deleteTasks(QStringList{asked[0][0].toString()});
     EXPECT_FALSE(rig.exists(task));
-    ASSERT_EQ(dialogs.shown.size(), 2);
-    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Delete \u201CCall Mom about Sunday\u201D?"));
-    EXPECT_EQ(dialogs.shown[0].detail, detail);
-    EXPECT_EQ(dialogs.shown[0].buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Delete")}));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Delete task"));
 
-    files->confirmDeleteTask(task);  // gone: nothing asked
-    EXPECT_EQ(dialogs.shown.size(), 2);
+    rig.model->runTaskMenuAction(AppModel::idText(task), QStringLiteral("delete"));  // gone: nothing asked
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(ConfirmationTest, DeletingAProjectNamesItsSubProjectsAndLeavesItsPageForTheInbox) {

@@ -117,7 +117,9 @@ TEST_F(HandoffUndoShell, ARunStoppedAtItsLimitSaysWhatWasSpentAndWhatIsSetAside)
         t.setUnread(true);
     });
     store().addComment(said, id, std::nullopt, Comment::Author::agent, std::nullopt, std::nullopt, std::nullopt, true);
-    EXPECT_EQ(model().statusWordsFor(id.toString(QUuid::WithoutBraces)),
+    const std::optional<TaskItem> stored = store().task(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(model().statusWords(*stored).value_or(QString()),
               QStringLiteral("Back with you · Close to this task's $0.50 limit: under $0.01 spent, $0.49 set aside in "
                              "case earlier tries are billed"));
     model().setDestination(Destination::fixed(Destination::Kind::inbox));

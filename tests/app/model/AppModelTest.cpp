@@ -259,18 +259,14 @@ TEST(AppModel, BecomesInteractiveATenthOfASecondAfterTheFirstFrame) {
 TEST(AppModel, EntryPointsRunWhatTheShellInstalled) {
     ModelRig rig;
     AppModel& m = *rig.model;
-    QSignalSpy quickAddChanged(&m, &AppModel::showQuickAddChanged);
     int settings = 0;
-    int quickAdd = 0;
+    int replaced = 0;
     m.showSettings();  // nothing installed: nothing happens
+    m.setShowSettings([&] { ++replaced; });
     m.setShowSettings([&] { ++settings; });
-    m.setShowQuickAdd([&] { ++quickAdd; });
-    m.setShowQuickAdd([&] { ++quickAdd; });
     m.showSettings();
-    m.showQuickAdd();
     EXPECT_EQ(settings, 1);
-    EXPECT_EQ(quickAdd, 1);
-    EXPECT_EQ(quickAddChanged.count(), 2) << "a closure always counts as changed";
+    EXPECT_EQ(replaced, 0) << "a second install replaces the first";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The page option setters and their one write-back: where each write lands,
 // what is notified and which saves are requested.
 
+#include "Qiro/FiltersPanel/FiltersPanelModel.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "app/pagerules/PagesFixture.h"
 
@@ -152,7 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const PageViewOptions& o) { return o.descending; }},
         ChangeCase{"completed", [](AppModel& m) { m.setPageCompleted(true); },
                    [](const PageViewOptions& o) { return o.completed; }},
-        ChangeCase{"showCompleted", [](AppModel& m) { m.showPageCompleted(); },
+        ChangeCase{"filtersPanelCompleted",
+                   [](AppModel& m) {
+                       FiltersPanelModel panel;
+                       panel.setModel(&m);
+                       panel.setCompleted(true);
+                   },
                    [](const PageViewOptions& o) { return o.completed; }},
         ChangeCase{"dateFilter", [](AppModel& m) { m.setPageDateFilter(PageViewOptions::DateFilter::week); },
                    [](const PageViewOptions& o) { return o.date == PageViewOptions::DateFilter::week; }},

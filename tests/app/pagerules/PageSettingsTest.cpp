@@ -368,11 +368,13 @@ TEST_F(PageSettings, QmlReachesThePageSettingsThroughTheModel) {
     component.setData(R"(import QtQml
 import Qiro
 QtObject {
+    // The layout is chosen where the window chooses it: the Filters panel.
+    property FiltersPanelModel panel: FiltersPanelModel { model: AppModel }
     function run(id) {
         AppModel.togglePlanHidden()
         AppModel.setTextSizePreference(7)
         AppModel.setAppearancePreference("Dark")
-        AppModel.setPageLayout("board")
+        panel.setLayout("board")
         AppModel.setPageCompleted(true)
         AppModel.noteRecentTask(id)
         return AppModel.pageTitle()

@@ -57,15 +57,15 @@ TEST_F(PagesLoadedOnUseTest, EachPageLoadsWhenItFirstShows) {
         {"a project's board",
          [&] {
              go(QStringLiteral("projectRow_Garden"));
-             model->setPageLayout(QStringLiteral("board"));
+             model->setPageLayout(ProjectLayout::board);
          },
          "projectBoard", "boards/ProjectBoard.qml", "boards/CollectionBoard.qml"},
-        {"a project's roadmap", [&] { model->setPageLayout(QStringLiteral("roadmap")); }, "roadmapWorkspace",
+        {"a project's roadmap", [&] { model->setPageLayout(ProjectLayout::roadmap); }, "roadmapWorkspace",
          "boards/RoadmapWorkspace.qml", "start/StartPage.qml"},
         {"Upcoming's board",
          [&] {
              key(Qt::Key_3, Qt::ControlModifier);
-             model->setPageLayout(QStringLiteral("board"));
+             model->setPageLayout(ProjectLayout::board);
          },
          "collectionBoard", "boards/CollectionBoard.qml", "start/StartPage.qml"},
         {"start", [&] { model->showPage(QStringLiteral("start")); }, "startPage", "start/StartPage.qml",

@@ -305,7 +305,8 @@ TEST_F(TaskActions, RowClicks) {
 
 TEST_F(TaskActions, ScheduleFromTheMenuThenUndo) {
     const QUuid id = rig.addTask(QStringLiteral("pay rent"));
-    ASSERT_TRUE(model.scheduleTaskWord(text(id), QStringLiteral("today")));
+    model.runTaskMenuAction(text(id), QStringLiteral("schedule:today"));
+    ASSERT_TRUE(rig.task(id).due().has_value());
     const Instant today = rig.task(id).due()->date;
     model.runTaskMenuAction(text(id), QStringLiteral("schedule:tomorrow"));
     EXPECT_GT(rig.task(id).due()->date.secondsSince2001, today.secondsSince2001);
