@@ -13,6 +13,7 @@
 //   BM_IndexBuild             SearchLibrary::build at 10,000 tasks (runs off
 //                             the main thread in the program).
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/CommandPalette/CaptureChips.h"

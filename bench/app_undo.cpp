@@ -15,6 +15,7 @@
 //                              10,000 rows hold a mark; the counter shows how
 //                              many marks were told (two per move).
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 

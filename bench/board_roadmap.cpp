@@ -19,6 +19,7 @@
 // The timeline is always handed a real Flickable, so a scroll reaches it
 // through contentXChanged as in the window.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "GuiBenchmarkMain.h"
 #include "Qiro/Boards/BoardColumnModel.h"
 #include "Qiro/Boards/BoardDrop.h"

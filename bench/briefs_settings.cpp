@@ -15,6 +15,7 @@
 //   BM_SettingsFirstFrame  the settings page made in an offscreen window and
 //                          its first frame rendered.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
 
 #include "Qiro/Account/ActivityRows.h"

@@ -14,6 +14,7 @@
 //   BM_IcsWarmDay          a day query on the warm folder (target 2 ms).
 //   BM_DayBlockCommand     the block command without its saves (target 5 ms).
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "GuiBenchmarkMain.h"
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayBlockReply.h"

@@ -1,2 +1,2 @@
 # Direct runs live in the application library.
-target_link_libraries(${QIRO_BENCH_TARGET} PRIVATE QiroApp)
+target_link_libraries(${QIRO_BENCH_TARGET} PRIVATE QiroApp QiroAppTestDoubles)

@@ -7,6 +7,7 @@
 //   BM_ReserveSpend       a reservation written to the task's run (no save)
 //   BM_SettleSpend        a settlement written to the task's run (no save)
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 

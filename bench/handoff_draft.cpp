@@ -9,6 +9,7 @@
 //                            counters give the p50 and p99 lateness of the
 //                            hand-off effect after 0.6 s (target: p99 <= 16 ms).
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 

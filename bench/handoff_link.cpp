@@ -14,6 +14,7 @@
 //   BM_EditPass         the edit pass over 200 running server hand-offs whose
 //                       words did not change (target: at most 0.5 ms).
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "QtBenchmarkMain.h"
 #include "RealisticStore.h"
 

@@ -1,2 +1,2 @@
 # The list pages live in the application library.
-target_link_libraries(${QIRO_BENCH_TARGET} PRIVATE QiroApp)
+target_link_libraries(${QIRO_BENCH_TARGET} PRIVATE QiroApp QiroAppTestDoubles)

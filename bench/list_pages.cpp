@@ -15,6 +15,7 @@
 //   BM_DifferenceOnly      the difference alone: the rows after one title
 //                          change applied to the list model.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/Lists/TaskList.h"

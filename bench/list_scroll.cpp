@@ -7,6 +7,7 @@
 // percentile; the target is 16.7 ms) and how many task rows exist at the end
 // (pooled ones included) (reuse keeps it at the visible rows plus the cache buffer).
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"

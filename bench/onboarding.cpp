@@ -4,6 +4,7 @@
 // tasks, and the start page's first frame offscreen: cold (a fresh engine
 // importing the modules, then the page) and in a running window.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "GuiBenchmarkMain.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"

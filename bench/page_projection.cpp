@@ -20,6 +20,7 @@
 //                          main thread, with 100 saved filters and 200 page
 //                          entries.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 

@@ -1,2 +1,2 @@
 # The sidebar model and the drop plan live in the application library.
-target_link_libraries(${QIRO_BENCH_TARGET} PRIVATE QiroApp)
+target_link_libraries(${QIRO_BENCH_TARGET} PRIVATE QiroApp QiroAppTestDoubles)

@@ -9,6 +9,7 @@
 //   BM_DropPlan                        one drop plan over a nested row, the
 //                                      way each pointer move asks for it.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/Model/AppModel.h"

@@ -14,6 +14,7 @@
 // Named task sets and the owner-word tests are measured in
 // bench_assistant_tools (BM_ResolveNamedTaskSet, BM_WordsAskForAnyAction).
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 

@@ -21,6 +21,7 @@
 //
 // Data: fixed seed.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"

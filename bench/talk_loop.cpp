@@ -14,6 +14,7 @@
 //                             BM_TranscriptWriteReadJsonTree the same through the
 //                             general JSON tree, for comparison.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 

@@ -12,6 +12,7 @@
 //  - presenting the rows in view again after a store change (target 5 ms):
 //    the store write with the transcript attached, against the write alone.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"

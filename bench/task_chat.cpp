@@ -11,6 +11,7 @@
 // The page order is the list page's (the fake page here hands the list over
 // as it is), so BM_MoveSelection measures the move itself.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 

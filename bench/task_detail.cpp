@@ -10,6 +10,7 @@
 // counted one by one (a dump per opening: "opening 1", ...), so their
 // instruction counts compare across a machine whose speed varies.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Platform/DelayScheduler.h"

@@ -13,6 +13,7 @@
 //   BM_RenderDistinctTitles   inline Markdown of 1,000 distinct titles.
 //   BM_RichTextHit            cachedRichText of a title already rendered.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 

@@ -1,4 +1,4 @@
-// The job queue shared by every scheduler, and the manual scheduler of tests.
+// The job queue shared by every scheduler.
 
 #include "Qiro/Platform/DelayScheduler.h"
 
@@ -41,17 +41,6 @@ bool DelayScheduler::runNextDue(double now) {
         return true;
     }
     return false;
-}
-
-void ManualScheduler::advance(double seconds) {
-    const double target = m_now + std::max(0.0, seconds);
-    while (const std::optional<double> next = nextDeadline()) {
-        if (*next > target)
-            break;
-        m_now = std::max(m_now, *next);
-        runNextDue(m_now);
-    }
-    m_now = target;
 }
 
 }  // namespace qiro

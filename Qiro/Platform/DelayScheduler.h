@@ -78,20 +78,4 @@ private:
     quint64 m_sequence = 0;
 };
 
-// A scheduler whose clock moves only when told to: tests and benchmarks.
-class ManualScheduler final : public DelayScheduler {
-public:
-    double now() const override { return m_now; }
-    // Moves the clock forward by `seconds`, running every job that falls due on
-    // the way at its own moment (the clock reads its deadline while it runs),
-    // including jobs those jobs schedule.
-    void advance(double seconds);
-
-protected:
-    void deadlinesChanged() override {}  // the clock moves only when advanced
-
-private:
-    double m_now = 0;
-};
-
 }  // namespace qiro

@@ -27,7 +27,7 @@ class TalkToolCalls;
 using TalkLink = std::function<QCoro::Task<QByteArray>(QString json, CancelToken cancel)>;
 
 struct TalkServices {
-    std::shared_ptr<TalkToolCalls> tools;           // none: LeastTalkToolCalls
+    std::shared_ptr<TalkToolCalls> tools;           // none: TalkTools
     std::optional<OpenRouterClient> routerClient;   // none: a new client per turn
     std::optional<OllamaClient> localClient;        // none: the default server, 120 s
     // The hand-off server's step (the shell's goes through the hand-off link);

@@ -5,12 +5,6 @@
 // (`runReadTool`). The agent loop and the send reach the tools only here; the
 // tool handlers and the dispatcher implement it.
 //
-// `LeastTalkToolCalls` is what the application has until the dispatcher joins:
-// reads run the read tools on the store; every change is answered with one
-// message saying it is not available yet (no effect, nothing changed); the
-// action runner opens pages (through the entity tools' page opener) and
-// searches, adds plain tasks, and answers anything else with the same sentence.
-//
 // Main thread only.
 
 #include "QiroCore/Assistant/TalkIntent.h"
@@ -44,18 +38,6 @@ public:
     virtual void runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) = 0;
     // Runs the intent's read tool. Throws TalkToolFailure.
     virtual TalkReadTools::ReadResult runReadTool(AppModel& owner, const TalkIntent& intent) = 0;
-};
-
-class LeastTalkToolCalls final : public TalkToolCalls {
-public:
-    // "That change isn't available here yet."
-    static const QString& unavailableText();
-
-    void applyToolCalls(AppModel& owner, const TalkIntent& intent, const QString& words, bool confirmed,
-                        const std::optional<QString>& value, bool fromPending, const Report& report,
-                        const std::optional<QUuid>& taskID) override;
-    void runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) override;
-    TalkReadTools::ReadResult runReadTool(AppModel& owner, const TalkIntent& intent) override;
 };
 
 }  // namespace qiro

@@ -2,6 +2,7 @@
 // by how it ends, at most one effect per press, and a driver or press that is
 // gone while its timing job sleeps.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Platform/DelayScheduler.h"
 

@@ -2,6 +2,7 @@
 // wakes and sleeps last, and that the pose never jumps where one mode hands
 // over to the next.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Platform/DelayScheduler.h"
 

@@ -1,6 +1,7 @@
 // The delay schedulers: the manual one of tests and the boot-time one of the
 // running program (driven with zero delays: nothing here waits for time).
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/Platform/DelayScheduler.h"
 
 #include <QCoreApplication>

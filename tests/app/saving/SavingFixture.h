@@ -3,6 +3,7 @@
 // fail with ENOSPC once the room is gone), on a manual scheduler, with verbs
 // for a quick add as the owner types it and for what the store file holds.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "app/support/AppTestSupport.h"
 #include "support/FullDisk.h"
 

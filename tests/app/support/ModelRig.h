@@ -4,6 +4,7 @@
 // and fake hand-off state. Time moves only through `advance`, which moves the
 // scheduler and the store's clock together.
 
+#include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/CurrentPageTasks.h"

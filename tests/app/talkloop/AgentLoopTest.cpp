@@ -3,6 +3,7 @@
 // size limits, and every kind of failure before anything, after a read and
 // after a change.
 
+#include "app/support/doubles/LeastTalkToolCalls.h"
 #include "app/talkloop/TalkRig.h"
 
 #include "QiroCore/Assistant/TalkAgentSteps.h"

@@ -5,6 +5,7 @@
 // entry answers one step call: reply bytes or an error; a cancelling entry
 // cancels the turn's token first, as a request cancelled in flight would.
 
+#include "app/support/doubles/LeastTalkToolCalls.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"

@@ -1,4 +1,4 @@
-#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "app/support/doubles/LeastTalkToolCalls.h"
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkAppServices.h"

@@ -1,0 +1,25 @@
+#pragma once
+// The least tool calls a conversation test needs: reads run the read tools on
+// the store; every change is answered with one message saying it is not
+// available yet (no effect, nothing changed); the action runner opens pages
+// (through the entity tools' page opener) and searches, adds plain tasks, and
+// answers anything else with the same sentence. The application uses the real
+// tools (TalkTools). Main thread only.
+
+#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+
+namespace qiro {
+
+class LeastTalkToolCalls final : public TalkToolCalls {
+public:
+    // "That change isn't available here yet."
+    static const QString& unavailableText();
+
+    void applyToolCalls(AppModel& owner, const TalkIntent& intent, const QString& words, bool confirmed,
+                        const std::optional<QString>& value, bool fromPending, const Report& report,
+                        const std::optional<QUuid>& taskID) override;
+    void runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) override;
+    TalkReadTools::ReadResult runReadTool(AppModel& owner, const TalkIntent& intent) override;
+};
+
+}  // namespace qiro
