@@ -21,11 +21,10 @@
 // Every benchmark runs in a process of its own (AloneMain.h).
 
 #include "AloneMain.h"
-#include "RealisticStore.h"
+#include "ImportFiles.h"
 
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Persistence/Files/ImportPreparation.h"
-#include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QElapsedTimer>
@@ -46,17 +45,9 @@
 namespace {
 
 using namespace qiro;
+using bench::statusKiB;
 
 const Instant kNow{763300800.0};
-
-long statusKiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string name(key);
-    while (std::getline(status, line))
-        if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
-    return 0;
-}
 
 // Resident memory from here on, at its highest.
 class Peak {
@@ -80,32 +71,14 @@ struct Files {
 Files exportOf(int tasks) {
     Files f;
     f.path = f.folder.filePath(QStringLiteral("Export.json"));
-    QFile file(f.path);
-    file.open(QIODevice::WriteOnly);
-    file.write(StoreFormat::encode(bench::makeRealisticStore(tasks)));
-    f.mib = file.size() / 1048576.0;
+    f.mib = bench::writeExport(f.path, tasks) / 1048576.0;
     return f;
 }
 
 Files csvOf(int rows) {
     Files f;
     f.path = f.folder.filePath(QStringLiteral("Todoist.csv"));
-    QFile file(f.path);
-    file.open(QIODevice::WriteOnly);
-    file.write("TYPE,CONTENT,DESCRIPTION,PRIORITY,INDENT,AUTHOR,RESPONSIBLE,DATE,DATE_LANG,TIMEZONE\r\n");
-    QByteArray chunk;
-    for (int i = 0; i < rows; ++i) {
-        if (i % 1000 == 0) chunk += QByteArray("section,Section ") + QByteArray::number(i) + ",,,,,,,,\r\n";
-        chunk += QByteArray("task,Task ") + QByteArray::number(i) + " with a realistic title @home,"
-                 + (i % 3 == 0 ? "Some notes" : "") + ',' + QByteArray::number(1 + i % 4) + ','
-                 + (i % 5 == 3 ? "2" : "1") + ",,," + (i % 7 == 0 ? "tomorrow" : "") + ",en,\r\n";
-        if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
-            chunk.clear();
-        }
-    }
-    file.write(chunk);
-    f.mib = file.size() / 1048576.0;
+    f.mib = bench::writeTodoistCsv(f.path, rows) / 1048576.0;
     return f;
 }
 

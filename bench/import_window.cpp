@@ -18,7 +18,7 @@
 // loop (the window draws only between turns).
 // Targets: main_hold_ms under 100; peak_x under 12.
 
-#include "RealisticStore.h"
+#include "ImportFiles.h"
 
 #include "Qiro/Account/AccountMenuItem.h"
 #include "Qiro/Model/AppModel.h"
@@ -26,7 +26,6 @@
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/LaunchOptions.h"
-#include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Controls/KivModal.h"
 
@@ -50,15 +49,7 @@
 namespace {
 
 using namespace qiro;
-
-long statusKiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string name(key);
-    while (std::getline(status, line))
-        if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
-    return 0;
-}
+using bench::statusKiB;
 
 // The chooser of the benchmark: always the file being imported.
 class OneFile final : public FileChooser {
@@ -73,29 +64,13 @@ private:
 
 QString exportOf(const QString& folder, int tasks) {
     const QString path = folder + QStringLiteral("/Export.json");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(StoreFormat::encode(bench::makeRealisticStore(tasks)));
+    bench::writeExport(path, tasks);
     return path;
 }
 
 QString csvOf(const QString& folder, int rows) {
     const QString path = folder + QStringLiteral("/Todoist.csv");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write("TYPE,CONTENT,DESCRIPTION,PRIORITY,INDENT,AUTHOR,RESPONSIBLE,DATE,DATE_LANG,TIMEZONE\r\n");
-    QByteArray chunk;
-    for (int i = 0; i < rows; ++i) {
-        if (i % 1000 == 0) chunk += QByteArray("section,Section ") + QByteArray::number(i) + ",,,,,,,,\r\n";
-        chunk += QByteArray("task,Task ") + QByteArray::number(i) + " with a realistic title @home,"
-                 + (i % 3 == 0 ? "Some notes" : "") + ',' + QByteArray::number(1 + i % 4) + ','
-                 + (i % 5 == 3 ? "2" : "1") + ",,," + (i % 7 == 0 ? "tomorrow" : "") + ",en,\r\n";
-        if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
-            chunk.clear();
-        }
-    }
-    file.write(chunk);
+    bench::writeTodoistCsv(path, rows);
     return path;
 }
 

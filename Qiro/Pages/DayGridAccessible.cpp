@@ -1,85 +1,42 @@
 #include "Qiro/Pages/DayGridAccessible.h"
 
 #include "Qiro/Pages/DayGridView.h"
+#include "Qiro/Platform/PaintedPartsAccessible.h"
 
-#include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QAccessibleObject>
-#include <QPointer>
-#include <QQuickWindow>
-
-#include <algorithm>
 
 namespace qiro {
 
 namespace {
 
-QRect screenRect(const DayGridView* grid, const QRectF& local) {
-    if (!grid || !grid->window())
-        return {};
-    const QRectF scene = grid->mapRectToScene(local);
-    return QRect(grid->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
-}
+using Block = DayGridView::BlockAccessible;
 
-// One block of the grid, as it was when the grid's children were asked for.
-class BlockAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+// A block with "Make it a …" and "Open".
+class BlockAccessible final : public PaintedPartAccessible, public QAccessibleActionInterface {
 public:
-    BlockAccessible(DayGridView* grid, DayGridView::BlockAccessible item) : m_grid(grid), m_item(std::move(item)) {}
+    BlockAccessible(DayGridView* grid, Block item)
+        : PaintedPartAccessible(grid, item.name, item.rect), m_grid(grid), m_block(std::move(item)) {}
 
-    bool isValid() const override { return m_grid; }
-    QObject* object() const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_grid.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_item.name : QString(); }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return screenRect(m_grid, m_item.rect); }
-    QAccessible::Role role() const override { return QAccessible::Grouping; }
-    QAccessible::State state() const override { return {}; }
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
-
-    QStringList actionNames() const override { return m_item.actions; }
+    QStringList actionNames() const override { return m_block.actions; }
     void doAction(const QString& name) override {
-        if (m_grid && m_item.block)
-            m_grid->runBlockAction(*m_item.block, name);
+        if (m_grid && m_block.block)
+            m_grid->runBlockAction(*m_block.block, name);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     QPointer<DayGridView> m_grid;
-    DayGridView::BlockAccessible m_item;
+    Block m_block;
 };
 
-class GridAccessible final : public QAccessibleObject, public QAccessibleActionInterface {
+class GridAccessible final : public PaintedItemAccessible<Block>, public QAccessibleActionInterface {
 public:
-    explicit GridAccessible(DayGridView* grid) : QAccessibleObject(grid) {}
-    ~GridAccessible() override { forget(); }
+    explicit GridAccessible(DayGridView* grid) : PaintedItemAccessible(grid) {}
 
-    DayGridView* grid() const { return static_cast<DayGridView*>(object()); }
-    QAccessibleInterface* parent() const override {
-        QQuickItem* up = grid()->parentItem();
-        return up ? QAccessible::queryAccessibleInterface(up) : nullptr;
-    }
-    int childCount() const override {
-        refresh();
-        return int(m_children.size());
-    }
-    QAccessibleInterface* child(int index) const override {
-        refresh();
-        return index >= 0 && index < m_children.size() ? QAccessible::accessibleInterface(m_children.at(index))
-                                                        : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (int i = 0; i < m_children.size(); ++i)
-            if (QAccessible::accessibleInterface(m_children.at(i)) == child)
-                return i;
-        return -1;
-    }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    DayGridView* grid() const { return static_cast<DayGridView*>(item()); }
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name: return QStringLiteral("Day grid");
@@ -88,22 +45,14 @@ public:
         default: return {};
         }
     }
-    QRect rect() const override { return screenRect(grid(), QRectF(0, 0, grid()->width(), grid()->height())); }
-    QAccessible::Role role() const override { return QAccessible::Grouping; }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        s.focusable = true;
-        s.focused = grid()->hasActiveFocus();
-        return s;
-    }
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
 
     QStringList actionNames() const override {
         QStringList names;
-        for (const DayGridView::MenuItem& item : grid()->keyboardCursorActions())
-            names << item.title;
+        for (const DayGridView::MenuItem& entry : grid()->keyboardCursorActions())
+            names << entry.title;
         return names;
     }
     void doAction(const QString& name) override {
@@ -115,32 +64,14 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-private:
-    // The children follow the grid at every request of the tree, but keep
-    // their ids while the grid shows the same: a reader asks for the count,
-    // then for each child, then for each child's name, and an id dropped in
-    // between would leave all but the last child unreadable.
-    void refresh() const {
-        const QList<DayGridView::BlockAccessible> items = grid()->blockAccessibles();
-        const auto same = [](const DayGridView::BlockAccessible& a, const DayGridView::BlockAccessible& b) {
-            return a.name == b.name && a.rect == b.rect && a.actions == b.actions && a.block == b.block;
-        };
-        if (!m_children.isEmpty() && std::equal(items.begin(), items.end(), m_items.begin(), m_items.end(), same))
-            return;
-        forget();
-        m_items = items;
-        for (const DayGridView::BlockAccessible& item : items)
-            m_children.append(QAccessible::registerAccessibleInterface(new BlockAccessible(grid(), item)));
+protected:
+    QList<Block> parts() const override { return grid()->blockAccessibles(); }
+    bool same(const Block& a, const Block& b) const override {
+        return a.name == b.name && a.rect == b.rect && a.actions == b.actions && a.block == b.block;
     }
-    void forget() const {
-        for (QAccessible::Id id : std::as_const(m_children))
-            QAccessible::deleteAccessibleInterface(id);
-        m_children.clear();
-        m_items.clear();
+    QAccessibleInterface* partAccessible(const Block& block) const override {
+        return new BlockAccessible(grid(), block);
     }
-
-    mutable QList<QAccessible::Id> m_children;
-    mutable QList<DayGridView::BlockAccessible> m_items;
 };
 
 QAccessibleInterface* factory(const QString& className, QObject* object) {

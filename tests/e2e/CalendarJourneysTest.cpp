@@ -22,11 +22,6 @@ const QString kCalendarButton = QStringLiteral("push button");
 
 class CalendarJourneys : public JourneyFixture {
 protected:
-    void leaveStartPage() {
-        find(nameStartsWith(QStringLiteral("heading"), QStringLiteral("Step 1 of")), QStringLiteral("the start page"));
-        click(kCalendarButton, QStringLiteral("Inbox"));
-        find(QStringLiteral("heading"), QStringLiteral("Inbox"));
-    }
     // One event of today, in the machine's local time as calendars write it.
     static void writeEvent(const QString& file, const QString& uid, const QString& title, int startHour) {
         const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
@@ -64,19 +59,9 @@ TEST_F(CalendarJourneys, TheFolderWalkedIntoIsKeptAndItsEventsShowOnTheDayPlan) 
     leaveStartPage();
     key("comma", {"Control_L"});
     const Element settings = find(QStringLiteral("frame"), QStringLiteral("Settings"));
-    // Further down Settings, a notch of the wheel at a time.
-    const Match toggle = [&](const Element& e) {
-        return e.name == QLatin1String("Show calendar events") && settings.extents.contains(e.middle());
-    };
-    for (int turn = 0; turn < 30 && !shows(toggle); ++turn) {
-        desktop().click(settings.middle(), 5);
-        run().waitFor(toggle, 600);
-    }
-    Element resting = find(toggle, QStringLiteral("Settings' Show calendar events"));
-    for (Element next = find(toggle, QStringLiteral("Settings' Show calendar events")); next.extents != resting.extents;
-         next = find(toggle, QStringLiteral("Settings' Show calendar events")))
-        resting = next;
-    click(resting);
+    // Further down Settings.
+    click(scrollTo(settings, [](const Element& e) { return e.name == QLatin1String("Show calendar events"); },
+                   QStringLiteral("Settings' Show calendar events")));
 
     // The chooser: home, then into Calendars, whose first entry is Archive.
     click(find(kCalendarButton, QStringLiteral("home")));
@@ -88,12 +73,8 @@ TEST_F(CalendarJourneys, TheFolderWalkedIntoIsKeptAndItsEventsShowOnTheDayPlan) 
 
     waitForStore([&](const StoreFile&) { return keptFolder() == calendars; },
                  QStringLiteral("the Calendars folder kept (not its subfolder)"));
-    const Match folderLine = [&](const Element& e) { return e.name == QLatin1String("Folder: ~/Calendars"); };
-    for (int turn = 0; turn < 10 && !shows(folderLine); ++turn) {
-        desktop().click(settings.middle(), 5);
-        run().waitFor(folderLine, 600);
-    }
-    find(folderLine, QStringLiteral("Settings' line of the folder in use"));
+    scrollTo(settings, [](const Element& e) { return e.name == QLatin1String("Folder: ~/Calendars"); },
+             QStringLiteral("Settings' line of the folder in use"));
     shoot(QStringLiteral("calendar-settings"));
     key("Escape");
     waitGone(named(QStringLiteral("frame"), QStringLiteral("Settings")), QStringLiteral("the settings window"));

@@ -25,15 +25,6 @@ protected:
         const QDateTime now = QDateTime::currentDateTime();
         shiftClock(double(now.msecsTo(QDateTime(now.date(), time))) / 1000.0);
     }
-    void leaveStartPage() {
-        find(nameStartsWith(QStringLiteral("heading"), QStringLiteral("Step 1 of")), QStringLiteral("the start page"));
-        click(kDayPlanButton, QStringLiteral("Inbox"));
-        find(QStringLiteral("heading"), QStringLiteral("Inbox"));
-    }
-    void openPage(const QString& sidebarName) {
-        click(kDayPlanButton, sidebarName);
-        find(QStringLiteral("heading"), sidebarName);
-    }
     // The page's layout chosen in its filters panel, with a date filter chip when named.
     void chooseInFilters(const QStringList& buttons) {
         click(kDayPlanButton, QStringLiteral("Filters"));

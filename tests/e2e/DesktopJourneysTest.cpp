@@ -41,12 +41,6 @@ bool within(int timeoutMs, const std::function<bool()>& done) {
 
 class DesktopJourneys : public JourneyFixture {
 protected:
-    void leaveStartPage() {
-        find(nameStartsWith(QStringLiteral("heading"), QStringLiteral("Step 1 of")), QStringLiteral("the start page"));
-        click(kButton, QStringLiteral("Inbox"));
-        find(QStringLiteral("heading"), QStringLiteral("Inbox"));
-    }
-
     // One column of the task of that title; an unreadable file or no such task fails the journey.
     QVariant taskField(const QString& title, const QString& column) {
         const StoreFile file = store();

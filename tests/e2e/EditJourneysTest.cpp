@@ -6,7 +6,6 @@
 // fails on a QML fault in Qiro's log.
 
 #include "JourneyFixture.h"
-#include "QmlFaults.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -51,12 +50,6 @@ qint64 storeSeconds(const QDateTime& time) {
 
 class EditJourneys : public JourneyFixture {
 protected:
-    void TearDown() override {
-        for (const QString& fault : qmlFaults(scratchPath()))
-            ADD_FAILURE() << fault.toStdString();
-        JourneyFixture::TearDown();
-    }
-
     // Qiro's clock at that time of the real today, from its start on.
     void clockAt(QTime time) {
         const QDateTime now = QDateTime::currentDateTime();
@@ -67,16 +60,6 @@ protected:
     QDate today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
     // What Qiro's clock reads now.
     QDateTime qiroNow() const { return QDateTime::currentDateTime().addMSecs(m_shift); }
-
-    void leaveStartPage() {
-        find(nameStartsWith(QStringLiteral("heading"), QStringLiteral("Step 1 of")), QStringLiteral("the start page"));
-        click(kButton, QStringLiteral("Inbox"));
-        find(QStringLiteral("heading"), QStringLiteral("Inbox"));
-    }
-    void openPage(const QString& sidebarName) {
-        click(kButton, sidebarName);
-        find(QStringLiteral("heading"), sidebarName);
-    }
 
     // A sidebar row below one of its section headings ("PROJECTS", "FILTERS").
     Element sidebarEntry(const QString& heading, const QString& name) {

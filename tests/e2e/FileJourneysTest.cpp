@@ -19,12 +19,6 @@ const QString kFileButton = QStringLiteral("push button");
 
 class FileJourneys : public JourneyFixture {
 protected:
-    void leaveStartPage() {
-        find(nameStartsWith(QStringLiteral("heading"), QStringLiteral("Step 1 of")), QStringLiteral("the start page"));
-        click(kFileButton, QStringLiteral("Inbox"));
-        find(QStringLiteral("heading"), QStringLiteral("Inbox"));
-    }
-
     // Export from the main menu, typing `typed` over the suggested name.
     void exportTo(const QString& typed) {
         click(kFileButton, QStringLiteral("Main Menu"));

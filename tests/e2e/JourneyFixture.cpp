@@ -183,6 +183,31 @@ void JourneyFixture::typeIntoFocusedField(const QString& text) {
     m_desktop->type(text);
 }
 
+void JourneyFixture::leaveStartPage() {
+    find(nameStartsWith(QStringLiteral("heading"), QStringLiteral("Step 1 of")), QStringLiteral("the start page"));
+    click(QStringLiteral("push button"), QStringLiteral("Inbox"));
+    find(QStringLiteral("heading"), QStringLiteral("Inbox"));
+}
+
+void JourneyFixture::openPage(const QString& sidebarName) {
+    click(QStringLiteral("push button"), sidebarName);
+    find(QStringLiteral("heading"), sidebarName);
+}
+
+Element JourneyFixture::scrollTo(const Element& area, const Match& match, const QString& what) {
+    const Match inArea = [&](const Element& e) { return match(e) && area.extents.contains(e.middle()); };
+    for (const int wheel : {5, 4}) {
+        for (int turn = 0; turn < 30 && !shows(inArea); ++turn) {
+            desktop().click(area.middle(), wheel);
+            run().waitFor(inArea, 600);
+        }
+    }
+    Element resting = find(inArea, what);
+    for (Element next = find(inArea, what); next.extents != resting.extents; next = find(inArea, what))
+        resting = next;
+    return resting;
+}
+
 void JourneyFixture::addTasks(const QStringList& lines) {
     const Match field = [](const Element& e) {
         return e.role == QLatin1String("text") && e.is(Element::focused)

@@ -70,6 +70,14 @@ protected:
     void key(const char* keysym, std::initializer_list<const char*> modifiers = {});
     // Waits for a text field to have the keyboard, then types into it.
     void typeIntoFocusedField(const QString& text);
+    // A first start opens the start page; the sidebar's Inbox leaves it.
+    void leaveStartPage();
+    // A page of the sidebar, by its name there.
+    void openPage(const QString& sidebarName);
+    // Turns the wheel over `area` one notch at a time, each given time to
+    // show (a busy machine lags), downwards and, if it went past, back up,
+    // until `match` shows there; then where it rests once scrolling settled.
+    Element scrollTo(const Element& area, const Match& match, const QString& what);
     // Types each line into the page's inline add form and submits it,
     // waiting for each to be taken before the next; Escape closes the form.
     void addTasks(const QStringList& lines);

@@ -24,7 +24,6 @@
 
 #include <sys/stat.h>
 
-
 namespace qiro::e2e {
 namespace {
 
@@ -99,18 +98,6 @@ std::function<bool(const Element&)> notRow(const QString& name) {
 
 class Journeys : public JourneyFixture {
 protected:
-    // A first start opens the start page; the sidebar's Inbox leaves it.
-    void leaveStartPage() {
-        find(nameStartsWith(QStringLiteral("heading"), QStringLiteral("Step 1 of")), QStringLiteral("the start page"));
-        click(kButton, QStringLiteral("Inbox"));
-        find(QStringLiteral("heading"), QStringLiteral("Inbox"));
-    }
-
-    void openPage(const QString& sidebarName) {
-        click(kButton, sidebarName);
-        find(QStringLiteral("heading"), sidebarName);
-    }
-
     // A project's page: opened from the sidebar, where projects are listed
     // after the PROJECTS heading.
     void openProject(const QString& name) {
@@ -717,23 +704,7 @@ TEST_F(Journeys, AppearanceTextSizeAndWindowPlaceKeptAcrossARestart) {
     click(kButton, QStringLiteral("Dark"));
     waitForStore([&](const StoreFile&) { return viewPreference("appearance").toString() == QLatin1String("Dark"); },
                  QStringLiteral("Dark in the view preferences"));
-    const Match larger = [&](const Element& e) {
-        return e.role == kButton && e.name == QLatin1String("Larger") && settings.extents.contains(e.middle());
-    };
-    // One notch of the wheel at a time, each given time to show (a busy
-    // machine lags), downwards and, if it went past, back up.
-    for (const int wheel : {5, 4}) {
-        for (int turn = 0; turn < 30 && !shows(larger); ++turn) {
-            desktop().click(settings.middle(), wheel);
-            run().waitFor(larger, 600);
-        }
-    }
-    // Where it rests once the scrolling has settled.
-    Element resting = find(larger, QStringLiteral("the text size's Larger"));
-    for (Element next = find(larger, QStringLiteral("the text size's Larger")); next.extents != resting.extents;
-         next = find(larger, QStringLiteral("the text size's Larger")))
-        resting = next;
-    click(resting);
+    click(scrollTo(settings, named(kButton, QStringLiteral("Larger")), QStringLiteral("the text size's Larger")));
     waitForStore([&](const StoreFile&) { return viewPreference("textSize").toInt() == 1; },
                  QStringLiteral("a larger text in the view preferences"));
     shoot(QStringLiteral("settings-dark"));

@@ -136,24 +136,24 @@ TEST_F(ImportFlowShell, ALargeFileIsImportedWhileTheWindowKeepsDrawing) {
 }
 
 TEST_F(ImportFlowShell, CancelLeavesTheStoreItsFileAndBackupsAsTheyWere) {
-    const QString path = write(QStringLiteral("Large Export.json"), generatedExport(60'000));
+    // Large enough that reading it outlasts the panel's quiet time on a fast machine.
+    const QString path = write(QStringLiteral("Large Export.json"), generatedExport(200'000));
     shell->store()->save();
     const Snapshot before = shell->store()->snapshot();
     const int backupsBefore = backups();
     bool pressed = false;
     QObject::connect(modal, &KivModal::progressShown, modal, [&](QWindow* panel) {
-        // Cancel as a person presses it, once the panel shows.
-        QTimer::singleShot(50, modal, [&, shown = QPointer<QWindow>(panel)] {
-            auto* window = qobject_cast<QQuickWindow*>(shown.data());
-            ASSERT_NE(window, nullptr) << "the panel went before it could be cancelled";
-            shootPanel(*window, QStringLiteral("import-reading"));
-            QQuickItem* cancel = test::findItem(window->contentItem(), QStringLiteral("kivProgressCancel"));
-            ASSERT_NE(cancel, nullptr);
-            EXPECT_TRUE(cancel->isEnabled());
-            const QPointF centre = cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2));
-            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-            pressed = true;
-        });
+        // Cancel as a person presses it, as the panel shows: the reading may
+        // end soon after on a fast machine, and then there is nothing to cancel.
+        auto* window = qobject_cast<QQuickWindow*>(panel);
+        ASSERT_NE(window, nullptr);
+        shootPanel(*window, QStringLiteral("import-reading"));
+        QQuickItem* cancel = test::findItem(window->contentItem(), QStringLiteral("kivProgressCancel"));
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(cancel->isEnabled());
+        const QPointF centre = cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        pressed = true;
     });
     fakes.files->answers = {path};
     QElapsedTimer took;

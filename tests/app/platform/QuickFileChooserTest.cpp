@@ -79,6 +79,20 @@ protected:
         else
             QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre);
     }
+    // Types `text` over all the focused field holds.
+    void typeOver(const QString& text) {
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar key : text)
+            QTest::keyClick(&window, key.toLatin1());
+    }
+    // Presses the chooser's button of that text; false when none shows.
+    bool press(const QString& text) {
+        const QList<QQuickItem*> buttons = itemsTexted(text);
+        if (buttons.isEmpty())
+            return false;
+        click(buttons.first());
+        return true;
+    }
     void shoot(const QString& name) {
         const QString folder = qEnvironmentVariable("QIRO_SHOTS_DIR");
         Tokens* design = tokens(this->design.engine);
@@ -124,13 +138,9 @@ TEST_F(QuickFileChooserWindow, SavesUnderTheTypedNameInTheFolderWalkedInto) {
         // Picking a file there, then typing over its name, keeps what was typed.
         click(earlier.first());
         click(name);
-        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
-        for (const char key : std::string("qiro-export"))
-            QTest::keyClick(&window, key);
+        typeOver(QStringLiteral("qiro-export"));
         shoot(QStringLiteral("file-chooser-typed"));
-        QList<QQuickItem*> save = itemsTexted(QStringLiteral("Save"));
-        ASSERT_FALSE(save.isEmpty());
-        click(save.first());
+        ASSERT_TRUE(press(QStringLiteral("Save")));
         driven = true;
     });
     const std::optional<QString> path = chooser->chooseFileToSave(
@@ -155,9 +165,7 @@ TEST_F(QuickFileChooserWindow, KeepsTheNameTypedBeforeWalkingToTheFolder) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !(folder = itemsTexted(QStringLiteral("elsewhere"))).isEmpty(); },
                                     kPatience));
         click(name);
-        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
-        for (const char key : std::string("typed-first.json"))
-            QTest::keyClick(&window, key);
+        typeOver(QStringLiteral("typed-first.json"));
         ASSERT_EQ(name->property("text").toString(), QStringLiteral("typed-first.json"));
         click(folder.first(), true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !itemsTexted(QStringLiteral("Earlier Export.json")).isEmpty(); },
@@ -166,9 +174,7 @@ TEST_F(QuickFileChooserWindow, KeepsTheNameTypedBeforeWalkingToTheFolder) {
             [&] { return name->property("text").toString() == QLatin1String("typed-first.json"); }, kPatience))
             << "the name field holds \"" << name->property("text").toString().toStdString() << '"';
         shoot(QStringLiteral("file-chooser-walked"));
-        QList<QQuickItem*> save = itemsTexted(QStringLiteral("Save"));
-        ASSERT_FALSE(save.isEmpty());
-        click(save.first());
+        ASSERT_TRUE(press(QStringLiteral("Save")));
         driven = true;
     });
     const std::optional<QString> path = chooser->chooseFileToSave(
@@ -211,15 +217,11 @@ TEST_P(TypedPathInTheChooser, SavesWhereTheWholePathPoints) {
         // Settled: its folder listed.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !itemsTexted(QStringLiteral("elsewhere")).isEmpty(); }, kPatience));
         click(name);
-        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
-        for (const QChar key : typed)
-            QTest::keyClick(&window, key.toLatin1());
+        typeOver(typed);
         // Nothing cuts the text down to its last part while it is typed.
         EXPECT_EQ(name->property("text").toString(), typed);
         shoot(QStringLiteral("file-chooser-path"));
-        QList<QQuickItem*> save = itemsTexted(QStringLiteral("Save"));
-        ASSERT_FALSE(save.isEmpty());
-        click(save.first());
+        ASSERT_TRUE(press(QStringLiteral("Save")));
         driven = true;
     });
     const std::optional<QString> path = chooser->chooseFileToSave(

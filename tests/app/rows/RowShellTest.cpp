@@ -519,6 +519,25 @@ TEST_F(RowShellTest, ARowPushedFromUnderAStillPointerByUndoLosesItsHoverAndTip) 
     EXPECT_FALSE(line->property("showsToolTip").toBool()) << "nor its tip, now over another row";
 }
 
+TEST_F(RowShellTest, ARowLetsGoOfItsHoverAndTipWhenThePointerLeavesTheWindow) {
+    const QUuid alpha = store->quickAdd(QStringLiteral("Alpha"))->id();
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
+    QQuickItem* line = row(alpha);
+    ASSERT_NE(line, nullptr);
+    QQuickItem* box = part(line, QStringLiteral("rowBox"));
+    QTest::mouseMove(window, centre(box));
+    QTest::mouseMove(window, centre(box) + QPoint(1, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->property("showsToolTip").toBool(); }, kPatience));
+    ASSERT_TRUE(line->property("hovering").toBool());
+
+    // The pointer goes off the window, as the window system tells it.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(window, &leave);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !line->property("hovering").toBool(); }, kPatience))
+        << "the row keeps its hover with the pointer outside the window";
+    EXPECT_FALSE(line->property("showsToolTip").toBool());
+}
+
 TEST_F(RowShellTest, ADeleteConfirmationOpensOnTheButtonReturnPresses) {
     const QUuid keep = store->quickAdd(QStringLiteral("Keep the receipts"))->id();
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
