@@ -128,16 +128,6 @@ protected:
         return store().value(QStringLiteral("SELECT count(*) FROM task WHERE content = ?"), {title}).toInt() == count;
     }
 
-    // A dialog with a name (a confirmation), and one of its buttons (a menu
-    // item of the same name may still be fading).
-    static bool isDialog(const Element& e) { return e.role == QLatin1String("dialog") && !e.name.isEmpty(); }
-    Element dialogButton(const QString& name) {
-        const Element dialog = find(isDialog, QStringLiteral("a dialog"));
-        return find([&](const Element& e) {
-            return e.role == kButton && e.name == name && dialog.extents.contains(e.extents.center());
-        }, QStringLiteral("the dialog's button ") + name);
-    }
-
     // The view preferences file beside the store, as a JSON object.
     QJsonObject viewPreferences() {
         QFile file(run().storeFolder() + QStringLiteral("/store.views.json"));

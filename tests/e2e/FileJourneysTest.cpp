@@ -90,9 +90,10 @@ TEST_F(FileJourneys, ExportGoesWhereATypedPathPointsAndSaysWhere) {
         EXPECT_TRUE(titles.contains(QStringLiteral("Pack the tent")) && titles.contains(QStringLiteral("Book the ferry")))
             << c.written.toStdString() << " holds " << titles.join(", ").toStdString();
         // Nothing went to the folder shown under the path's last part instead.
-        if (!c.written.startsWith(home + QStringLiteral("/Documents/")))
+        if (!c.written.startsWith(home + QStringLiteral("/Documents/"))) {
             EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/Documents/") + QFileInfo(c.written).fileName()))
                 << "written into the folder shown";
+        }
         findStarting(QStringLiteral("Exported 2 tasks to \u201C") + c.said + QStringLiteral("\u201D"));
         find(kFileButton, QStringLiteral("Show Folder"));
         shoot(QStringLiteral("export-notice"));

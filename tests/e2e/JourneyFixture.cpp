@@ -208,6 +208,17 @@ Element JourneyFixture::scrollTo(const Element& area, const Match& match, const 
     return resting;
 }
 
+bool JourneyFixture::isDialog(const Element& e) {
+    return e.role == QLatin1String("dialog") && !e.name.isEmpty();
+}
+
+Element JourneyFixture::dialogButton(const QString& name) {
+    const Element dialog = find(isDialog, QStringLiteral("a dialog"));
+    return find([&](const Element& e) {
+        return e.role == QLatin1String("push button") && e.name == name && dialog.extents.contains(e.extents.center());
+    }, QStringLiteral("the dialog's button ") + name);
+}
+
 void JourneyFixture::addTasks(const QStringList& lines) {
     const Match field = [](const Element& e) {
         return e.role == QLatin1String("text") && e.is(Element::focused)

@@ -78,6 +78,11 @@ protected:
     // show (a busy machine lags), downwards and, if it went past, back up,
     // until `match` shows there; then where it rests once scrolling settled.
     Element scrollTo(const Element& area, const Match& match, const QString& what);
+    // A dialog with a name (a confirmation or a question).
+    static bool isDialog(const Element& e);
+    // The shown dialog's button of that name (a menu item of the same name
+    // may still be fading).
+    Element dialogButton(const QString& name);
     // Types each line into the page's inline add form and submits it,
     // waiting for each to be taken before the next; Escape closes the form.
     void addTasks(const QStringList& lines);

@@ -136,17 +136,6 @@ protected:
     }
     bool taskCompleted(const QString& title) { return !taskField(title, QStringLiteral("completed_at")).isNull(); }
 
-    // A dialog with a name: the delete confirmations.
-    static bool isDialog(const Element& e) { return e.role == QLatin1String("dialog") && !e.name.isEmpty(); }
-
-    // The dialog's button of that name (a menu item of the same name may still be fading).
-    Element dialogButton(const QString& name) {
-        const Element dialog = find(isDialog, QStringLiteral("a dialog"));
-        return find([&](const Element& e) {
-            return e.role == kButton && e.name == name && dialog.extents.contains(e.extents.center());
-        }, QStringLiteral("the dialog's button ") + name);
-    }
-
     // Confirms the delete dialog, waits for the task to leave the file, then
     // takes it back with the toast's Undo (or Ctrl+Z) and waits for it to return.
     void confirmDeleteThenUndo(const QString& title, bool undoWithKeys) {
