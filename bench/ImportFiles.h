@@ -1,6 +1,5 @@
 #pragma once
-// Large files to import, written untimed, and the process's memory figures
-// the import benchmarks report.
+// Large files to import, written untimed.
 
 #include "RealisticStore.h"
 
@@ -10,20 +9,7 @@
 #include <QFile>
 #include <QString>
 
-#include <fstream>
-#include <string>
-
 namespace qiro::bench {
-
-// A line of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
-inline long statusKiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string name(key);
-    while (std::getline(status, line))
-        if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
-    return 0;
-}
 
 // A Kiv export of `tasks` realistic tasks at `path`; its size in bytes.
 inline qint64 writeExport(const QString& path, int tasks) {

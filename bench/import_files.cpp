@@ -22,6 +22,7 @@
 
 #include "AloneMain.h"
 #include "ImportFiles.h"
+#include "ProcessMemory.h"
 
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Persistence/Files/ImportPreparation.h"

@@ -19,6 +19,7 @@
 // Targets: main_hold_ms under 100; peak_x under 12.
 
 #include "ImportFiles.h"
+#include "ProcessMemory.h"
 
 #include "Qiro/Account/AccountMenuItem.h"
 #include "Qiro/Model/AppModel.h"

@@ -24,6 +24,7 @@
 // after opening 100,000 tasks.
 
 #include "PlainSelect.h"
+#include "ProcessMemory.h"
 #include "RealisticStore.h"
 
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
@@ -53,19 +54,11 @@
 namespace {
 
 using namespace qiro;
+using bench::statusKiB;
 
 constexpr const char* kChildVariable = "QIRO_COLD_OPEN";
 
 // ---- The child ----
-
-long long statusKiB(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(static_cast<qsizetype>(std::strlen(key))).trimmed().split(' ')[0].toLongLong();
-    return 0;
-}
 
 long minorFaults() {
     rusage usage{};
@@ -115,8 +108,8 @@ int runChild(int argc, char** argv, const QString& request) {
     const long faults = minorFaults() - faultsBefore;
     const double cpu = cpuMs() - cpuBefore;
     const long long rss = statusKiB("VmRSS:");
-    std::printf("%.3f %lld %lld %lld %ld %lld %.3f\n", ms, rss, rss - rssBefore, statusKiB("VmHWM:"), faults,
-                statusKiB("RssAnon:"), cpu);
+    std::printf("%.3f %lld %lld %lld %ld %lld %.3f\n", ms, rss, rss - rssBefore,
+                static_cast<long long>(statusKiB("VmHWM:")), faults, static_cast<long long>(statusKiB("RssAnon:")), cpu);
     std::fflush(stdout);
     // The figures are out: skip tearing down 100,000 tasks.
     std::_Exit(0);

@@ -66,9 +66,6 @@ public:
 
 protected:
     QList<Block> parts() const override { return grid()->blockAccessibles(); }
-    bool same(const Block& a, const Block& b) const override {
-        return a.name == b.name && a.rect == b.rect && a.actions == b.actions && a.block == b.block;
-    }
     QAccessibleInterface* partAccessible(const Block& block) const override {
         return new BlockAccessible(grid(), block);
     }

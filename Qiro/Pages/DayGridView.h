@@ -196,6 +196,7 @@ public:
         QString name;
         QRectF rect;
         QStringList actions;  // "Make it a task"/"Make it a placeholder", "Open"
+        friend bool operator==(const BlockAccessible&, const BlockAccessible&) = default;
     };
     QList<BlockAccessible> blockAccessibles() const;
     void runBlockAction(const DayBlock& block, const QString& action);

@@ -1,5 +1,7 @@
 #include "Qiro/Platform/PaintedPartsAccessible.h"
 
+#include <QQuickWindow>
+
 namespace qiro {
 
 QRect screenRectOf(const QQuickItem* item, const QRectF& local) {

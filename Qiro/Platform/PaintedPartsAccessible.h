@@ -9,9 +9,6 @@
 #include <QAccessibleObject>
 #include <QPointer>
 #include <QQuickItem>
-#include <QQuickWindow>
-
-#include <algorithm>
 
 namespace qiro {
 
@@ -43,7 +40,8 @@ private:
     QRectF m_rect;
 };
 
-// The item itself; `Part` is what its view says of each part on screen.
+// The item itself; `Part` is what its view says of each part on screen
+// (compared with ==: a part that changed in anything gets a new element).
 template <typename Part>
 class PaintedItemAccessible : public QAccessibleObject {
 public:
@@ -82,7 +80,6 @@ public:
 
 protected:
     virtual QList<Part> parts() const = 0;
-    virtual bool same(const Part& a, const Part& b) const = 0;
     virtual QAccessibleInterface* partAccessible(const Part& part) const = 0;
 
 private:
@@ -92,8 +89,7 @@ private:
     // would leave all but the last child unreadable.
     void refresh() const {
         const QList<Part> now = parts();
-        const auto equal = [this](const Part& a, const Part& b) { return same(a, b); };
-        if (!m_children.isEmpty() && std::equal(now.begin(), now.end(), m_parts.begin(), m_parts.end(), equal))
+        if (!m_children.isEmpty() && now == m_parts)
             return;
         forget();
         m_parts = now;

@@ -20,7 +20,6 @@ public:
 protected:
     // The bars move with every scroll and edit.
     QList<Bar> parts() const override { return static_cast<SimpleTimelineGrid*>(item())->barAccessibles(); }
-    bool same(const Bar& a, const Bar& b) const override { return a == b; }
     QAccessibleInterface* partAccessible(const Bar& bar) const override {
         return new PaintedPartAccessible(item(), bar.name, bar.rect);
     }
