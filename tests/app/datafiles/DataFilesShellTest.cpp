@@ -140,19 +140,21 @@ TEST_F(DataFilesShell, TwoImportsOfOneFileAreToldApartAndBringNoEmptyInbox) {
     const QStringList copies{name + QStringLiteral(" (imported)"), name + QStringLiteral(" (imported 2)")};
     ASSERT_TRUE(names.contains(copies[0]) && names.contains(copies[1])) << names.join(", ").toStdString();
 
-    // Each copy's row in the sidebar, as drawn.
+    // Each copy's row in the sidebar, as drawn. The sidebar builds its rows
+    // anew as the second copy arrives, so a row is looked up at each use.
     QQuickWindow& window = *shell->mainWindow();
-    QList<QQuickItem*> rows;
-    for (const QString& copy : copies) {
-        QQuickItem* row = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return (row = findVisibleItem(window.contentItem(), QStringLiteral("projectRow_") + copy)) != nullptr;
-        }, 5000)) << "no sidebar row for " << copy.toStdString();
-        rows << test::findItem(row, QStringLiteral("projectNameButton"));
-        ASSERT_NE(rows.last(), nullptr);
-    }
+    const auto nameButtonOf = [&](const QString& copy) -> QQuickItem* {
+        QQuickItem* row = findVisibleItem(window.contentItem(), QStringLiteral("projectRow_") + copy);
+        return row ? test::findItem(row, QStringLiteral("projectNameButton")) : nullptr;
+    };
+    for (const QString& copy : copies)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nameButtonOf(copy) != nullptr; }, 5000))
+            << "no sidebar row for " << copy.toStdString();
     QTest::qWait(100);
     shoot(*shell, QStringLiteral("imported-twice"));
+    const QList<QQuickItem*> rows{nameButtonOf(copies[0]), nameButtonOf(copies[1])};
+    ASSERT_NE(rows[0], nullptr);
+    ASSERT_NE(rows[1], nullptr);
     QQuickItem* shownName = test::findItem(rows[0], QStringLiteral("projectRowName"));
     ASSERT_NE(shownName, nullptr);
     EXPECT_TRUE(shownName->property("truncated").toBool()) << "the names fit whole: nothing to tell apart";

@@ -60,9 +60,10 @@ public:
         QQuickItem* root = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
         return findVisibleItem(root, name);
     }
+    // Null when it never shows: the callers assert on it.
     QQuickItem* waitFor(const QString& name) {
         QQuickItem* item = nullptr;
-        QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, kTitlePatience);
+        (void)QTest::qWaitFor([&] { return (item = shown(name)) != nullptr; }, kTitlePatience);
         return item;
     }
     void click(QQuickItem* item) {
