@@ -26,6 +26,8 @@ BoardColumnModel::~BoardColumnModel() {
     m_geometry.stopAutoscroll();
 }
 
+AppModel* BoardColumnModel::model() const { return m_model; }
+
 void BoardColumnModel::setModel(AppModel* model) {
     if (m_model == model)
         return;

@@ -5,7 +5,6 @@
 // also its drop target (BoardDrop) and owns its BoardGeometry.
 // Main thread only.
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Boards/BoardGeometry.h"
 #include "Qiro/Boards/IdListModel.h"
 #include "Qiro/Model/ModelChangeWatch.h"
@@ -20,9 +19,11 @@
 
 namespace qiro {
 
+class AppModel;
 
 class BoardColumnModel : public IdListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString sectionID READ sectionID WRITE setSectionID NOTIFY sectionChanged)
@@ -42,7 +43,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel* model() const { return m_model; }
+    AppModel* model() const;
     void setModel(AppModel* model);
     QString sectionID() const;
     void setSectionID(const QString& id);

@@ -35,6 +35,8 @@ double CollectionBoardModel::columnWidth(double width, int groups) {
     return BoardSizes::collectionColumnWidth(width, groups);
 }
 
+AppModel* CollectionBoardModel::model() const { return m_model; }
+
 void CollectionBoardModel::setModel(AppModel* model) {
     if (m_model == model)
         return;

@@ -4,7 +4,6 @@
 // Today and Upcoming and project elsewhere. Columns change by difference.
 // Main thread only.
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Boards/IdListModel.h"
 #include "Qiro/Model/ModelChangeWatch.h"
 #include "QiroCore/Rules/PageGrouping.h"
@@ -14,9 +13,11 @@
 
 namespace qiro {
 
+class AppModel;
 
 class CollectionBoardModel : public IdListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
 
@@ -33,7 +34,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel* model() const { return m_model; }
+    AppModel* model() const;
     void setModel(AppModel* model);
     Q_INVOKABLE void refresh();
     // The first column holding the task, -1 when none does.

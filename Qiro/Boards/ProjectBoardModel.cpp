@@ -29,6 +29,8 @@ double ProjectBoardModel::columnWidth(double width, int columns) {
     return BoardSizes::projectColumnWidth(width, columns);
 }
 
+AppModel* ProjectBoardModel::model() const { return m_model; }
+
 void ProjectBoardModel::setModel(AppModel* model) {
     if (m_model == model)
         return;

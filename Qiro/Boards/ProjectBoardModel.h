@@ -5,7 +5,6 @@
 // entries and it shows no card. Rows change by difference, never reset.
 // Main thread only.
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Boards/IdListModel.h"
 #include "Qiro/Model/ModelChangeWatch.h"
 #include "QiroCore/Model/ProjectSection.h"
@@ -16,9 +15,11 @@
 
 namespace qiro {
 
+class AppModel;
 
 class ProjectBoardModel : public IdListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY projectChanged)
@@ -36,7 +37,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel* model() const { return m_model; }
+    AppModel* model() const;
     void setModel(AppModel* model);
     QString projectID() const;
     void setProjectID(const QString& id);

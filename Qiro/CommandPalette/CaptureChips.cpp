@@ -1,11 +1,15 @@
 #include "Qiro/CommandPalette/CaptureChips.h"
 
+#include "Qiro/Model/AppModel.h"
+
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
 
 CaptureChips::CaptureChips(QObject* parent) : QObject(parent), m_values(new FieldRestModel(this)) {}
+
+AppModel* CaptureChips::appModel() const { return m_model; }
 
 void CaptureChips::setAppModel(AppModel* model) {
     if (m_model == model)

@@ -7,7 +7,6 @@
 
 #include "Qiro/FieldLine/FieldRestModel.h"
 #include "Qiro/FieldLine/FieldRestValues.h"
-#include "Qiro/Model/AppModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,10 +14,13 @@
 
 namespace qiro {
 
+class AppModel;
+
 class CommandPaletteModel;
 
 class CaptureChips : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
 
     Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
@@ -27,7 +29,7 @@ class CaptureChips : public QObject {
 public:
     explicit CaptureChips(QObject* parent = nullptr);
 
-    AppModel* appModel() const { return m_model; }
+    AppModel* appModel() const;
     void setAppModel(AppModel* model);
     FieldRestModel* values() const { return m_values; }
 

@@ -14,7 +14,7 @@
 // changes the value; `parser` and `answer` have no equality and notify on
 // every write. Main thread only.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/SidePanes.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "QiroCore/Model/Due.h"
@@ -60,7 +60,7 @@ class CommandPaletteModel : public QObject, public TalkCommandBar {
     Q_PROPERTY(bool showsAgents READ showsAgents WRITE setShowsAgents NOTIFY showsAgentsChanged)
 
 public:
-    using SlashPane = AppModel::SlashPane;
+    using SlashPane = qiro::SlashPane;
     using Sections = QuickAddParser::SectionTable;
 
     // The parse of the empty line is made at once.

@@ -20,6 +20,8 @@ FieldLineModel::~FieldLineModel() {
     }
 }
 
+AppModel* FieldLineModel::appModel() const { return m_appModel; }
+
 void FieldLineModel::setAppModel(AppModel* model) {
     if (model == m_appModel)
         return;

@@ -16,7 +16,6 @@
 #include "Qiro/FieldLine/FieldLineEditor.h"
 
 #include <QDateTime>
-#include "Qiro/Model/AppModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,10 +25,11 @@
 
 namespace qiro {
 
-
+class AppModel;
 
 class FieldLineModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
 
     Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
@@ -54,7 +54,7 @@ public:
     explicit FieldLineModel(QObject* parent = nullptr);
     ~FieldLineModel() override;
 
-    AppModel* appModel() const { return m_appModel; }
+    AppModel* appModel() const;
     void setAppModel(AppModel* model);
     const QString& taskID() const { return m_taskIDText; }
     void setTaskID(const QString& id);

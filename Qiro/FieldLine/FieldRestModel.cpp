@@ -9,6 +9,8 @@ namespace qiro {
 
 FieldRestModel::FieldRestModel(QObject* parent) : QObject(parent) {}
 
+AppModel* FieldRestModel::appModel() const { return m_appModel; }
+
 void FieldRestModel::setAppModel(AppModel* model) {
     if (model == m_appModel)
         return;

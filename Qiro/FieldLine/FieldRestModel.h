@@ -10,8 +10,6 @@
 
 #include "Qiro/FieldLine/FieldRestValues.h"
 
-#include "Qiro/Model/AppModel.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -19,10 +17,11 @@
 
 namespace qiro {
 
-
+class AppModel;
 
 class FieldRestModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
 
     Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY inputsChanged)
@@ -49,7 +48,7 @@ class FieldRestModel : public QObject {
 public:
     explicit FieldRestModel(QObject* parent = nullptr);
 
-    AppModel* appModel() const { return m_appModel; }
+    AppModel* appModel() const;
     void setAppModel(AppModel* model);
     const QString& taskID() const { return m_taskID; }
     void setTaskID(const QString& id);

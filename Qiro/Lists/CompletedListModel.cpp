@@ -40,6 +40,8 @@ QHash<int, QByteArray> CompletedListModel::roleNames() const {
             {CanUncompleteRole, "canUncomplete"}};
 }
 
+AppModel* CompletedListModel::model() const { return m_model; }
+
 void CompletedListModel::setModel(AppModel* model) {
     if (m_model == model)
         return;

@@ -4,7 +4,6 @@
 // the store's), each day followed by a gap. Rebuilt on every store change.
 // Main thread only.
 
-#include "Qiro/Model/AppModel.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/CompletionRecord.h"
 
@@ -16,9 +15,11 @@
 
 namespace qiro {
 
+class AppModel;
 
 class CompletedListModel : public QAbstractListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     // "1 task", "3 tasks"; "" without records.
@@ -34,7 +35,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel* model() const { return m_model; }
+    AppModel* model() const;
     void setModel(AppModel* model);
     QString subtitle() const;
     int recordCount() const { return m_recordCount; }

@@ -12,6 +12,8 @@ FilterAnchor::FilterAnchor(QQuickItem* parent) : QQuickItem(parent) {
     connect(this, &QQuickItem::parentChanged, this, &FilterAnchor::watchAncestors);
 }
 
+AppModel* FilterAnchor::model() const { return m_model; }
+
 void FilterAnchor::setModel(AppModel* model) {
     if (m_model == model)
         return;

@@ -7,7 +7,6 @@
 // burst of them gives one report per event-loop turn. An item without a
 // window or without area reports nothing. It takes no mouse events.
 
-#include "Qiro/Model/AppModel.h"
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -16,9 +15,11 @@
 
 namespace qiro {
 
+class AppModel;
 
 class FilterAnchor : public QQuickItem {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     // How many reports ran (each may or may not have changed the anchor).
@@ -27,7 +28,7 @@ class FilterAnchor : public QQuickItem {
 public:
     explicit FilterAnchor(QQuickItem* parent = nullptr);
 
-    AppModel* model() const { return m_model; }
+    AppModel* model() const;
     void setModel(AppModel* model);
     int reportCount() const { return m_reportCount; }
 

@@ -26,6 +26,8 @@ QHash<int, QByteArray> LabelListModel::roleNames() const {
     return {{NameRole, "name"}, {CountRole, "count"}};
 }
 
+AppModel* LabelListModel::model() const { return m_model; }
+
 void LabelListModel::setModel(AppModel* model) {
     if (m_model == model)
         return;

@@ -3,16 +3,17 @@
 // the number of open tasks carrying it (0 when none). Rebuilt on every store
 // change. Main thread only.
 
-#include "Qiro/Model/AppModel.h"
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace qiro {
 
+class AppModel;
 
 class LabelListModel : public QAbstractListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -26,7 +27,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel* model() const { return m_model; }
+    AppModel* model() const;
     void setModel(AppModel* model);
     int count() const { return static_cast<int>(m_names.size()); }
     Q_INVOKABLE void refresh();

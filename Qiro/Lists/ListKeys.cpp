@@ -108,6 +108,8 @@ ListKeys::~ListKeys() {
     install(nullptr);
 }
 
+AppModel* ListKeys::model() const { return m_model; }
+
 void ListKeys::setModel(AppModel* model) {
     if (m_model == model)
         return;

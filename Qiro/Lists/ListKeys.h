@@ -16,7 +16,6 @@
 // Modifiers: Ctrl stands for the command key; Meta and Alt combinations pass;
 // the keypad flag and Caps Lock are ignored. Main thread only.
 
-#include "Qiro/Model/AppModel.h"
 #include <QPointer>
 #include <QQuickItem>
 #include <QUuid>
@@ -28,10 +27,13 @@ class QKeyEvent;
 
 namespace qiro {
 
+class AppModel;
+
 class RowSurface;
 
 class ListKeys : public QQuickItem {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
 
@@ -39,7 +41,7 @@ public:
     explicit ListKeys(QQuickItem* parent = nullptr);
     ~ListKeys() override;
 
-    AppModel* model() const { return m_model; }
+    AppModel* model() const;
     void setModel(AppModel* model);
 
     // What the map does with the key now: true when it is a list command

@@ -24,6 +24,8 @@ QString ownerWordFor(PageViewOptions::Who who) {
 
 PageHeaderState::PageHeaderState(QObject* parent) : QObject(parent) {}
 
+AppModel* PageHeaderState::model() const { return m_model; }
+
 void PageHeaderState::setModel(AppModel* model) {
     if (m_model == model)
         return;

@@ -5,7 +5,6 @@
 // Recomputed once per event-loop turn after anything it reads changed.
 // Main thread only.
 
-#include "Qiro/Model/AppModel.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,9 +12,11 @@
 
 namespace qiro {
 
+class AppModel;
 
 class PageHeaderState : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     // "collection", "upcoming", "project", "label", "labels", "completed".
@@ -38,7 +39,7 @@ class PageHeaderState : public QObject {
 public:
     explicit PageHeaderState(QObject* parent = nullptr);
 
-    AppModel* model() const { return m_model; }
+    AppModel* model() const;
     void setModel(AppModel* model);
 
     const QString& listPage() const { return m_listPage; }

@@ -103,6 +103,8 @@ QHash<int, QByteArray> TaskListModel::roleNames() const {
 
 // MARK: Inputs
 
+AppModel* TaskListModel::model() const { return m_model; }
+
 void TaskListModel::setModel(AppModel* model) {
     if (m_model == model)
         return;

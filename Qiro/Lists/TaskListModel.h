@@ -10,7 +10,6 @@
 // While `active`, the model is the page's list the application model asks for
 // the page's task order. Main thread only.
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Lists/PageRows.h"
 #include "QiroCore/Model/ProjectSection.h"
 
@@ -21,10 +20,13 @@
 
 namespace qiro {
 
+class AppModel;
+
 class ListPageTasks;
 
 class TaskListModel : public QAbstractListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     // "collection", "upcoming", "project", "label".
@@ -66,7 +68,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel* model() const { return m_model; }
+    AppModel* model() const;
     void setModel(AppModel* model);
     QString pageName() const;
     void setPageName(const QString& name);

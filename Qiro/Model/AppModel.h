@@ -38,6 +38,7 @@
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Model/RowMark.h"
+#include "Qiro/Model/SidePanes.h"
 #include "Qiro/Model/TaskReveal.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Model/UndoToast.h"
@@ -251,8 +252,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(QString openAtLoginError READ openAtLoginError NOTIFY openAtLoginErrorChanged)
 
 public:
-    enum class SlashPane { settings, commands };
-    enum class SettingsSection { aboutMe, access };
+    using SlashPane = qiro::SlashPane;
+    using SettingsSection = qiro::SettingsSection;
 
     // What the model uses besides the store; each default is the real thing.
     struct Services {

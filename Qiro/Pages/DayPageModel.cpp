@@ -1,5 +1,7 @@
 #include "Qiro/Pages/DayPageModel.h"
 
+#include "Qiro/Model/AppModel.h"
+
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Pages/DayPlanner.h"
@@ -18,6 +20,8 @@ DayPageModel::DayPageModel(QObject* parent) : QObject(parent) {
             reloadCalendar();
     });
 }
+
+AppModel* DayPageModel::model() const { return m_model; }
 
 void DayPageModel::setModel(AppModel* model) {
     if (m_model == model)

@@ -9,7 +9,6 @@
 // Main thread only.
 
 #include "Qiro/Pages/ToPlaceListModel.h"
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/ModelChangeWatch.h"
 
 #include <QDateTime>
@@ -19,10 +18,13 @@
 
 namespace qiro {
 
+class AppModel;
+
 class DayGridView;
 
 class DayPageModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
     Q_MOC_INCLUDE("Qiro/Pages/DayGridView.h")
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
@@ -41,7 +43,7 @@ public:
 
     explicit DayPageModel(QObject* parent = nullptr);
 
-    AppModel* model() const { return m_model; }
+    AppModel* model() const;
     void setModel(AppModel* model);
     bool active() const { return m_active; }
     void setActive(bool active);

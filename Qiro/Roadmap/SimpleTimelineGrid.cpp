@@ -54,6 +54,8 @@ SimpleTimelineGrid::SimpleTimelineGrid(QQuickItem* parent) : QQuickPaintedItem(p
 
 SimpleTimelineGrid::~SimpleTimelineGrid() = default;
 
+AppModel* SimpleTimelineGrid::model() const { return m_model; }
+
 void SimpleTimelineGrid::setModel(AppModel* model) {
     if (m_model == model)
         return;

@@ -14,7 +14,6 @@
 // polish (repaint).
 
 #include "QiroDesign/Marks/PaintedValue.h"
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Roadmap/TimelineGeometry.h"
 #include "Qiro/Roadmap/TimelinePicture.h"
 
@@ -27,9 +26,11 @@
 
 namespace qiro {
 
+class AppModel;
 
 class SimpleTimelineGrid : public QQuickPaintedItem {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
     Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY projectIDChanged)
@@ -45,7 +46,7 @@ public:
     explicit SimpleTimelineGrid(QQuickItem* parent = nullptr);
     ~SimpleTimelineGrid() override;
 
-    AppModel* model() const { return m_model; }
+    AppModel* model() const;
     void setModel(AppModel* model);
     QString projectID() const;
     void setProjectID(const QString& id);

@@ -1,11 +1,15 @@
 #include "Qiro/Search/SearchPage.h"
 
+#include "Qiro/Model/AppModel.h"
+
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
 
 SearchPage::SearchPage(QObject* parent) : QObject(parent) {}
+
+AppModel* SearchPage::appModel() const { return m_model; }
 
 void SearchPage::setAppModel(AppModel* model) {
     if (m_model == model)

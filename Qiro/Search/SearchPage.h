@@ -10,7 +10,6 @@
 // Main thread only.
 
 #include "Qiro/CommandPaletteModel/CommandBarLookup.h"
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Search/SearchResultsModel.h"
 
 #include <QObject>
@@ -20,8 +19,11 @@
 
 namespace qiro {
 
+class AppModel;
+
 class SearchPage : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
     QML_ELEMENT
 
     Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
@@ -36,7 +38,7 @@ class SearchPage : public QObject {
 public:
     explicit SearchPage(QObject* parent = nullptr);
 
-    AppModel* appModel() const { return m_model; }
+    AppModel* appModel() const;
     void setAppModel(AppModel* model);
     SearchResultsModel* results() const { return m_results; }
     CommandBarLookup* lookup() const { return m_lookup; }

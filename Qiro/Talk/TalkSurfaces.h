@@ -5,9 +5,18 @@
 //
 // Main thread only.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/SidePanes.h"
+#include "QiroCore/Model/Due.h"
+
+#include <QString>
+#include <QUuid>
 
 #include <optional>
+
+namespace qiro {
+class AppModel;
+class Store;
+}  // namespace qiro
 
 namespace qiro::TalkSurfaces {
 
@@ -16,7 +25,7 @@ void openBrief(AppModel& model, const QUuid& projectID);
 // The brief of the project on the current page; elsewhere the Inbox's, on its page.
 void openPageBrief(AppModel& model);
 // The settings pane at one section.
-void openSettingsSection(AppModel& model, AppModel::SettingsSection section);
+void openSettingsSection(AppModel& model, SettingsSection section);
 // The Start page with its flow from the beginning (the stored progress cleared).
 void openStartFlow(AppModel& model);
 
