@@ -1,5 +1,8 @@
 #include "Qiro/Talk/TalkSurfaces.h"
 
+#include "Qiro/Model/AppModel.h"
+#include "QiroCore/Store/Store.h"
+
 namespace qiro::TalkSurfaces {
 
 void openBrief(AppModel& model, const QUuid& projectID) {
