@@ -5,6 +5,7 @@
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QHash>
@@ -358,7 +359,8 @@ void TaskListModel::attach() {
     watch(&AppModel::pageRetainedChanged);
     watch(&AppModel::pageWhoChanged);
     watch(&AppModel::pageMarkChanged);
-    watch(&AppModel::firstDayOfWeekChanged);
+    m_connections.append(connect(&model->display(), &DisplaySettings::firstDayOfWeekChanged, this,
+                                 &TaskListModel::scheduleRefresh));
     // The rest of the page key: hand-off changes and the clock's minute.
     watch(&AppModel::agentRevisionChanged);
     watch(&AppModel::clockMinuteChanged);

@@ -19,13 +19,4 @@ void AppModel::toggleSavedFilterFavorite(const QString& filterID) {
         toggleSavedFilterFavorite(*id);
 }
 
-void AppModel::setTextSizePreference(int step) {
-    setDisplayPreferences(std::nullopt, step);
-}
-
-void AppModel::setAppearancePreference(const QString& appearance) {
-    if (const std::optional<AppAppearance> a = appearanceFromRaw(appearance))
-        setDisplayPreferences(*a);
-}
-
 }  // namespace qiro

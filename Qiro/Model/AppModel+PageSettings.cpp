@@ -111,23 +111,12 @@ void AppModel::retainShownTask(const QUuid& taskID) {
     Q_EMIT pageRetainedChanged();
 }
 
-// MARK: Plan, display and recent tasks
+// MARK: Plan and recent tasks
 
 void AppModel::togglePlanHidden() {
     holdWindowStill(kPlanToggleHold);
     m_planHidden = !m_planHidden;
     Q_EMIT planHiddenChanged();
-    scheduleViewPreferencesSave();
-}
-
-void AppModel::setDisplayPreferences(std::optional<AppAppearance> appearance, std::optional<int> textSizeStep,
-                                     std::optional<int> firstDayOfWeek) {
-    if (appearance)
-        setAppearance(*appearance);
-    if (textSizeStep)
-        setTextSizeStep(std::clamp(*textSizeStep, 0, 3));
-    if (firstDayOfWeek)
-        setFirstDayOfWeek(*firstDayOfWeek >= 1 && *firstDayOfWeek <= 7 ? *firstDayOfWeek : 0);
     scheduleViewPreferencesSave();
 }
 

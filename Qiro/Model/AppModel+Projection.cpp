@@ -6,6 +6,7 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/PageSelection.h"
 
@@ -56,7 +57,8 @@ QList<DayBlock> shownBlocks(const Store& store, Instant day, const QSet<QUuid>& 
 const CivilCalendar& AppModel::calendar() const {
     if (!m_calendar) {
         const CivilCalendar& store = m_store.calendar();
-        m_calendar.emplace(store.timeZoneId(), m_firstDayOfWeek != 0 ? m_firstDayOfWeek : store.firstWeekday());
+        const int firstDay = m_display->firstDayOfWeek();
+        m_calendar.emplace(store.timeZoneId(), firstDay != 0 ? firstDay : store.firstWeekday());
     }
     return *m_calendar;
 }

@@ -7,6 +7,7 @@
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Pages/ViewsLogging.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 
 #include <QDir>
@@ -56,12 +57,12 @@ ViewPreferences AppModel::viewPreferencesSnapshot() const {
     record.filters = m_savedFilters;
     if (m_planHidden)
         record.planHidden = true;
-    if (m_appearance != AppAppearance::system)
-        record.appearance = m_appearance;
-    if (m_textSizeStep != 0)
-        record.textSize = m_textSizeStep;
-    if (m_firstDayOfWeek != 0)
-        record.firstDay = m_firstDayOfWeek;
+    if (m_display->appearance() != AppAppearance::system)
+        record.appearance = m_display->appearance();
+    if (m_display->textSizeStep() != 0)
+        record.textSize = m_display->textSizeStep();
+    if (m_display->firstDayOfWeek() != 0)
+        record.firstDay = m_display->firstDayOfWeek();
     if (!m_recentTaskIDs.isEmpty())
         record.recentTasks = m_recentTaskIDs;
     // The transcript goes to its own file (ViewPreferenceJobs::Model::transcript).

@@ -6,6 +6,8 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Saving/RecoveryOffer.h"
+#include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/Settings/SettingsPage.h"
 
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/StartFlow/StartDetector.h"
@@ -76,6 +78,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_clipboard(services.clipboard ? std::move(services.clipboard) : std::make_shared<SystemTaskClipboard>()),
       m_linkOpener(services.linkOpener ? std::move(services.linkOpener) : std::make_shared<SystemLinkOpener>()),
       m_handoffState(std::make_shared<HandoffState>(*this)) {
+    // The display settings first: the display calendar reads them.
+    m_display = new DisplaySettings(this);
     // Without hand-off services of their own, both seams read the model's hand-off state.
     if (!m_handoffs)
         m_handoffs = m_handoffState;
@@ -96,13 +100,13 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     //    unless a Boolean says otherwise.
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))
                                                  : QSettings().value(QStringLiteral("openAtLogin"));
-    m_openAtLogin = stored.typeId() == QMetaType::Bool ? stored.toBool() : true;
-    // QSettings' native format reads a stored Boolean back as the text "true"/"false".
-    if (stored.typeId() == QMetaType::QString) {
-        const QString text = stored.toString();
-        if (text == QLatin1String("false"))
-            m_openAtLogin = false;
-    }
+    m_display->setOpenAtLogin(DisplaySettings::openAtLoginFromStored(stored));
+    m_display->setSave([this] { scheduleViewPreferencesSave(); });
+    // Weeks start elsewhere: "this week" filters and week headings change.
+    connect(m_display, &DisplaySettings::firstDayOfWeekChanged, this, [this] {
+        m_calendar.reset();
+        dropProjections();
+    });
 
     // 2.-4. The file must pass test isolation before it is touched.
     if (viewPreferencesFile)
@@ -122,9 +126,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     if (m_viewPreferencesFile) {
         const LaunchPreferences prefs = loadLaunchPreferences(*m_viewPreferencesFile);
         setPlanHidden(prefs.planHidden);
-        setAppearance(prefs.appearance);
-        setTextSizeStep(prefs.textSizeStep);
-        setFirstDayOfWeek(prefs.firstDayOfWeek);
+        m_display->setAppearance(prefs.appearance);
+        m_display->setTextSizeStep(prefs.textSizeStep);
+        m_display->setFirstDayOfWeek(prefs.firstDayOfWeek);
         setStartProgress(StartProgress::fromJson(prefs.startProgress));
         setLocalModelName(prefs.localModelName);
         setHasHandedTaskToKiv(prefs.hasHandedTaskToKiv);
@@ -139,6 +143,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     if (!services.router.runningDirectHandoffs)
         services.router.runningDirectHandoffs = [this] { return int(openDirectHandoffs(*this).size()); };
     m_routerSettings = new RouterSettings(*this, *m_routerConnection, std::move(services.router));
+    SettingsPage::Route route;
+    route.hasRouterKey = [this] { return m_routerConnection->hasRouterKey(); };
+    route.hasLocalModel = [this] { return m_localModelName.has_value(); };
+    m_settingsPage = new SettingsPage(m_store, *m_display, m_viewPreferencesFile, std::move(route), this);
     m_searchLibrary = new SearchLibrary(std::move(services.searchExecutor), this);
     // Without run routes of their own, hand-offs connect through the model key.
     if (!m_runs)
@@ -227,11 +235,11 @@ void AppModel::attach(QQmlEngine& engine, AppModel& model) {
         if (!owner)
             return;
         calendar->setTimeZone(owner->store().calendar().timeZoneId());
-        calendar->setFirstWeekday(owner->firstDayOfWeek());
+        calendar->setFirstWeekday(owner->display().firstDayOfWeek());
     };
     follow();
     QObject::connect(&model.store(), &Store::dateParserChanged, calendar, follow);
-    QObject::connect(&model, &AppModel::firstDayOfWeekChanged, calendar, follow);
+    QObject::connect(&model.display(), &DisplaySettings::firstDayOfWeekChanged, calendar, follow);
 }
 
 Snapshot AppModel::storeSnapshotForUndo() const {
@@ -435,31 +443,6 @@ void AppModel::requestFieldEdit(const QString& taskID, const QString& kindName) 
 }
 
 // MARK: Display settings
-
-void AppModel::setAppearance(AppAppearance appearance) {
-    assign(m_appearance, appearance, &AppModel::appearanceChanged);
-}
-
-void AppModel::setAppearanceName(const QString& name) {
-    if (const std::optional<AppAppearance> a = appearanceFromRaw(name))
-        setAppearance(*a);
-}
-
-void AppModel::setTextSizeStep(int step) {
-    assign(m_textSizeStep, step, &AppModel::textSizeStepChanged);
-}
-
-void AppModel::setFirstDayOfWeek(int day) {
-    if (!assign(m_firstDayOfWeek, day, &AppModel::firstDayOfWeekChanged))
-        return;
-    // Weeks start elsewhere: "this week" filters and week headings change.
-    m_calendar.reset();
-    dropProjections();
-}
-
-void AppModel::setOpenAtLogin(bool open) {
-    assign(m_openAtLogin, open, &AppModel::openAtLoginChanged);
-}
 
 void AppModel::setRecentTaskIDs(const QList<QUuid>& ids) {
     m_recentTaskIDs = ids;

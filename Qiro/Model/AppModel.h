@@ -118,12 +118,15 @@ class SearchLibrary;
 class ViewPreferenceJobs;
 class StartDetector;
 struct ViewPreferences;
+class DisplaySettings;
+class SettingsPage;
 
 class AppModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CommandPaletteModel.h")
+    Q_MOC_INCLUDE("Qiro/Settings/SettingsPage.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -150,12 +153,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(QString pressedTask READ pressedTaskText NOTIFY pressedTaskChanged)
     Q_PROPERTY(QString selectionBeforePress READ selectionBeforePressText NOTIFY selectionBeforePressChanged)
     Q_PROPERTY(QString lastBoardFinished READ lastBoardFinishedText NOTIFY lastBoardFinishedChanged)
-    // MARK: Display settings
-    // "System", "Light", "Dark"
-    Q_PROPERTY(QString appearance READ appearanceName WRITE setAppearanceName NOTIFY appearanceChanged)
-    Q_PROPERTY(int textSizeStep READ textSizeStep WRITE setTextSizeStep NOTIFY textSizeStepChanged)
-    Q_PROPERTY(int firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek NOTIFY firstDayOfWeekChanged)
-    Q_PROPERTY(bool openAtLogin READ openAtLogin WRITE setOpenAtLogin NOTIFY openAtLoginChanged)
+    // MARK: Settings page and display settings (Qiro/Settings)
+    Q_PROPERTY(qiro::SettingsPage* settings READ settings CONSTANT)
     // MARK: Undo
     Q_PROPERTY(qiro::UndoToast undoToast READ undoToastValue NOTIFY undoToastChanged)
     Q_PROPERTY(qiro::UndoManager* undoManager READ undoManager CONSTANT)
@@ -248,8 +247,6 @@ class AppModel final : public QObject {
                    shortcutsPresentedChanged)
     // The proposed brief edit as {why, old, add, section}; empty without one.
     Q_PROPERTY(QVariantMap briefEdit READ briefEditValue NOTIFY briefEditChanged)
-    // "Couldn't change the autostart entry." after a refused change; "" otherwise.
-    Q_PROPERTY(QString openAtLoginError READ openAtLoginError NOTIFY openAtLoginErrorChanged)
 
 public:
     using SlashPane = qiro::SlashPane;
@@ -426,14 +423,8 @@ public:
 
     // MARK: Display settings
 
-    AppAppearance appearance() const { return m_appearance; }
-    void setAppearance(AppAppearance appearance);
-    int textSizeStep() const { return m_textSizeStep; }
-    void setTextSizeStep(int step);
-    int firstDayOfWeek() const { return m_firstDayOfWeek; }
-    void setFirstDayOfWeek(int day);
-    bool openAtLogin() const { return m_openAtLogin; }
-    void setOpenAtLogin(bool open);
+    // The appearance, text size, first weekday and opening at login.
+    DisplaySettings& display() const { return *m_display; }
     const QList<QUuid>& recentTaskIDs() const { return m_recentTaskIDs; }
     void setRecentTaskIDs(const QList<QUuid>& ids);
 
@@ -1048,10 +1039,6 @@ public:
     // Keeps a shown task on screen after a change to it.
     void retainShownTask(const QUuid& taskID);
     Q_INVOKABLE void togglePlanHidden();
-    // Changes any of the three display preferences (text size clamped to 0-3,
-    // a first day outside 1-7 becomes 0) and saves, also when nothing changed.
-    void setDisplayPreferences(std::optional<AppAppearance> appearance, std::optional<int> textSizeStep = std::nullopt,
-                               std::optional<int> firstDayOfWeek = std::nullopt);
     // Moves the task to the front of the recent tasks (at most 8).
     void noteRecentTask(const QUuid& taskID);
     // The distinct top-level ancestors of the tasks, in the order first reached.
@@ -1231,10 +1218,6 @@ public:
     Q_INVOKABLE void noteRecentTask(const QString& taskID);
     Q_INVOKABLE void renameSavedFilter(const QString& filterID, const QString& name);
     Q_INVOKABLE void toggleSavedFilterFavorite(const QString& filterID);
-    // The menu's Larger, Smaller and Actual Size: the step wanted (clamped to 0-3).
-    Q_INVOKABLE void setTextSizePreference(int step);
-    // "System", "Light" or "Dark".
-    Q_INVOKABLE void setAppearancePreference(const QString& appearance);
 
     // MARK: View preferences (AppModel+ViewPreferences.cpp)
 
@@ -1441,44 +1424,10 @@ public:
     Q_INVOKABLE QVariantMap learnedLineBlock(const QString& commentID, const QString& taskID) const;
     // "about", "brief", "decline" or "undo" on the comment's line.
     Q_INVOKABLE void chooseLearnedLine(const QString& commentID, const QString& taskID, const QString& action);
-    // MARK: Settings page (AppModel+Settings.cpp)
-    // The owner's instruction file: created with the default voice when
-    // missing, then opened in the desktop's editor for it.
-    Q_INVOKABLE void editTalkInstructions();
-    Q_INVOKABLE void resetTalkInstructions();
-    // How the shell opens a local file and shows a file failure.
-    void setLocalFileOpener(std::function<bool(const QString& path)> open) { m_openLocalFile = std::move(open); }
-    void setFileErrorPresenter(std::function<void(const QString& detail)> show) { m_showFileError = std::move(show); }
-    // The login toggle: the model, the stored choice and the autostart entry;
-    // a refused change puts both back to the real state with a message.
-    Q_INVOKABLE void changeOpenAtLogin(bool on);
-    // Registers or removes the entry; answers the real state after it.
-    void setLoginItemHandler(std::function<bool(bool on)> apply) { m_applyLoginItem = std::move(apply); }
-    // Writes one stored default ("openAtLogin"); none: the application's QSettings.
-    void setStoredSetting(std::function<void(const QString& key, const QVariant& value)> write) {
-        m_writeSetting = std::move(write);
-    }
-    const QString& openAtLoginError() const { return m_openAtLoginError; }
-    Q_INVOKABLE void setResetSubtasks(bool on);
-    Q_INVOKABLE void setRemindersEnabled(bool on);
-    // The minutes field's commit: a whole number in the locale's digits; a
-    // negative one stores 0, anything else changes nothing. The text to show.
-    Q_INVOKABLE QString commitReminderMinutes(const QString& text);
-    Q_INVOKABLE QString reminderMinutesText() const;
-    // The Access section: [{id, name, color}] of the active projects, and
-    // its footer lines.
-    Q_INVOKABLE QVariantList accessProjects() const;
-    Q_INVOKABLE QStringList accessFooterLines() const;
-    // The Quick Add row's text: the shell's real binding.
-    Q_INVOKABLE QString quickAddKeyText() const { return m_quickAddKeyText; }
-    void setQuickAddKeyText(const QString& text) { m_quickAddKeyText = text; }
+    // MARK: Settings page (Qiro/Settings)
+    SettingsPage* settings() const { return m_settingsPage; }
+    // The Inbox's id as QML text (the brief composer's).
     Q_INVOKABLE QString inboxProjectID() const { return idText(Project::inboxID()); }
-    // First day of week: 0 follows the system, 1 to 7 are Sunday to Saturday.
-    Q_INVOKABLE void setFirstDayPreference(int day) { setDisplayPreferences(std::nullopt, std::nullopt, day); }
-    // The full weekday names in the owner's language, Sunday first.
-    Q_INVOKABLE QStringList weekdayNames() const;
-    Q_INVOKABLE bool resetSubtasks() const { return m_store.snapshot().resetSubtasks; }
-    Q_INVOKABLE bool remindersEnabled() const { return m_store.snapshot().reminderSettings.isEnabled; }
 
     // MARK: QML text of ids
 
@@ -1569,10 +1518,6 @@ Q_SIGNALS:
     void selectionBeforePressChanged();
     void pendingCompletionDatesChanged();
     void lastBoardFinishedChanged();
-    void appearanceChanged();
-    void textSizeStepChanged();
-    void firstDayOfWeekChanged();
-    void openAtLoginChanged();
     void undoToastChanged();
     void landingIDChanged();
     void landedTaskChanged();
@@ -1625,7 +1570,6 @@ Q_SIGNALS:
     // Something the account panel shows may have changed.
     void accountPanelChanged();
     void briefEditChanged();
-    void openAtLoginErrorChanged();
     void paletteChanged();
     void palettePresentedChanged();
     void capturePanelPresentedChanged();
@@ -1650,8 +1594,6 @@ private:
     QString pressedTaskText() const { return idText(m_pressedTask); }
     QString selectionBeforePressText() const { return idText(m_selectionBeforePress); }
     QString lastBoardFinishedText() const { return idText(m_lastBoardFinished); }
-    QString appearanceName() const { return rawValue(m_appearance); }
-    void setAppearanceName(const QString& name);
     UndoToast undoToastValue() const { return m_undoToast.value_or(UndoToast{}); }
     QString landingIDText() const { return idText(m_landingID); }
     QString landedTaskText() const { return idText(m_landedTask); }
@@ -1801,10 +1743,8 @@ private:
     std::function<void()> m_cancelHold;
     QHash<QUuid, Instant> m_pendingCompletionDates;
     std::optional<QUuid> m_lastBoardFinished;
-    AppAppearance m_appearance = AppAppearance::system;
-    int m_textSizeStep = 0;
-    int m_firstDayOfWeek = 0;
-    bool m_openAtLogin = true;
+    DisplaySettings* m_display = nullptr;
+    SettingsPage* m_settingsPage = nullptr;
     QList<QUuid> m_recentTaskIDs;
     QHash<QUuid, ScheduledJob> m_completionJobs;
     std::optional<UndoToast> m_undoToast;
@@ -1924,12 +1864,6 @@ private:
     std::optional<BriefEdit> m_briefEdit;
     std::optional<CancelToken> m_briefJob;
     std::function<void()> m_flushBrief;
-    std::function<bool(const QString&)> m_openLocalFile;
-    std::function<void(const QString&)> m_showFileError;
-    std::function<bool(bool)> m_applyLoginItem;
-    std::function<void(const QString&, const QVariant&)> m_writeSetting;
-    QString m_openAtLoginError;
-    QString m_quickAddKeyText = QStringLiteral("Alt+Space");
     std::optional<QUrl> m_routerChatURL;
     std::function<QCoro::Task<BriefEdit>(QString, QString, QString, CancelToken)> m_linkBriefEdit;
     QString accountMenuHighlightName() const;
@@ -1937,7 +1871,6 @@ private:
     QVariantMap briefEditValue() const;
     static QCoro::Task<> runBriefRequest(QPointer<AppModel> self, QUuid projectID, QString said, QString name,
                                          QString brief, CancelToken cancel);
-    void showFileError(const QString& detail);
     QString draggedProjectText() const { return idText(m_draggedProject); }
     // Capture palette and search (children of the model).
     CommandPaletteModel* m_palette = nullptr;

@@ -6,6 +6,7 @@
 // them when it follows another model.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Settings/DisplaySettings.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -20,9 +21,10 @@ inline QList<QMetaObject::Connection> watchModelChanges(AppModel& model, QObject
     QList<QMetaObject::Connection> connections;
     for (auto signal : {&AppModel::destinationChanged, &AppModel::viewOptionsChanged, &AppModel::savedFiltersChanged,
                         &AppModel::pendingCompletionsChanged, &AppModel::pageRetainedChanged,
-                        &AppModel::pageWhoChanged, &AppModel::pageMarkChanged, &AppModel::firstDayOfWeekChanged,
+                        &AppModel::pageWhoChanged, &AppModel::pageMarkChanged,
                         &AppModel::startProgressChanged, &AppModel::rowRevisionChanged})
         connections.append(QObject::connect(&model, signal, owner, again));
+    connections.append(QObject::connect(&model.display(), &DisplaySettings::firstDayOfWeekChanged, owner, again));
     connections.append(QObject::connect(&model.store(), &Store::snapshotChanged, owner, again));
     return connections;
 }

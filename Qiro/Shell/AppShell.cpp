@@ -19,7 +19,9 @@
 #include "Qiro/Shell/ReminderScheduler.h"
 #include "Qiro/Shell/SettingsFile.h"
 #include "Qiro/Shell/ShellState.h"
-#include "Qiro/Model/DisplayTokens.h"
+#include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/Settings/DisplayTokens.h"
+#include "Qiro/Settings/SettingsPage.h"
 #include "Qiro/Platform/WindowPresenter.h"
 #include "Qiro/Shell/StoreFolder.h"
 #include "Qiro/Shell/TaskLink.h"
@@ -333,7 +335,7 @@ void AppShell::buildModel() {
         services.importData = importData;
         services.restoreBackup = restoreBackup;
         services.exportProjectMarkdown = [this](const QUuid& id) { if (m_dataFiles) m_dataFiles->exportProjectMarkdown(id); };
-        services.applyOpenAtLogin = [&model](bool on) { model.changeOpenAtLogin(on); };
+        services.applyOpenAtLogin = [&model](bool on) { model.settings()->changeOpenAtLogin(on); };
         services.showActivity = [&model](const TalkActivityScope& scope) {
             const ActivityScope shown = scope.kind == TalkActivityScope::Kind::project ? ActivityScope::project(scope.id)
                                         : scope.kind == TalkActivityScope::Kind::task  ? ActivityScope::task(scope.id)
@@ -346,10 +348,10 @@ void AppShell::buildModel() {
         ask(QStringLiteral("Qiro"), version.isEmpty() ? QString() : QStringLiteral("Version ") + version,
             {QStringLiteral("Close")});
     });
-    model.setFileErrorPresenter([this](const QString& detail) {
+    model.settings()->setFileErrorPresenter([this](const QString& detail) {
         ask(DataFiles::kErrorTitle, detail, {QStringLiteral("Close")});
     });
-    model.setLoginItemHandler([this](bool on) {
+    model.settings()->setLoginItemHandler([this](bool on) {
         // Under test isolation (a store of its own) the desktop's entry is left alone.
         if (m_environment.ownStore)
             return on;
@@ -373,7 +375,8 @@ void AppShell::buildMenus() {
 
 void AppShell::runCommand(ShellState::Command command) {
     AppModel& model = *m_model;
-    const int step = model.textSizeStep();
+    DisplaySettings& display = model.display();
+    const int step = display.textSizeStep();
     switch (command) {
     case ShellState::Settings: showSettings(); break;
     case ShellState::CommandBar: run(m_hooks.showCommandBar); break;
@@ -384,9 +387,9 @@ void AppShell::runCommand(ShellState::Command command) {
         if (m_undoKeys)
             m_undoKeys->route(command == ShellState::Redo);
         break;
-    case ShellState::LargerText: model.setTextSizePreference(std::clamp(step + 1, 0, 3)); break;
-    case ShellState::SmallerText: model.setTextSizePreference(std::clamp(step - 1, 0, 3)); break;
-    case ShellState::ActualSize: model.setTextSizePreference(0); break;
+    case ShellState::LargerText: display.setTextSizePreference(std::clamp(step + 1, 0, 3)); break;
+    case ShellState::SmallerText: display.setTextSizePreference(std::clamp(step - 1, 0, 3)); break;
+    case ShellState::ActualSize: display.setTextSizePreference(0); break;
     case ShellState::EditFields: run(m_hooks.editFields); break;
     case ShellState::Activity: run(m_hooks.showActivity); break;
     case ShellState::KeyboardShortcuts: run(m_hooks.showKeyboardShortcuts); break;
@@ -443,15 +446,15 @@ ShellState::EditState AppShell::editState() const {
 }
 
 void AppShell::setPreference(const QString& key, const QVariant& value) {
-    AppModel& model = *m_model;
+    SettingsPage& settings = *m_model->settings();
     if (key == QLatin1String("appearance")) {
-        model.setAppearancePreference(value.toString());
+        settings.display().setAppearancePreference(value.toString());
     } else if (key == QLatin1String("textSize")) {
-        model.setTextSizePreference(std::clamp(value.toInt(), 0, 3));
+        settings.display().setTextSizePreference(std::clamp(value.toInt(), 0, 3));
     } else if (key == QLatin1String("openAtLogin")) {
         // The model, then the stored choice, then the login item; a refusal
         // puts both back to what is in place.
-        model.changeOpenAtLogin(value.toBool());
+        settings.changeOpenAtLogin(value.toBool());
     } else {
         qCWarning(lcLaunch) << "Ignored an unknown setting" << key;
     }
@@ -528,7 +531,7 @@ void AppShell::loadWindow() {
     m_model->setMainWindow(window);
     // The tokens exist now that the window's QML imported the design module.
     if (Tokens* designTokens = tokens()) {
-        followDisplayPreferences(*m_model, *designTokens);
+        followDisplayPreferences(m_model->display(), *designTokens);
         // The desktop's reduce-motion setting drives the model's (once per engine).
         if (!m_followsReduceMotion) {
             m_followsReduceMotion = true;
@@ -648,8 +651,8 @@ void AppShell::registerHotKey() {
     connect(m_platform.hotKey.get(), &GlobalHotKey::activated, this, [this] { m_hooks.toggleCapturePalette(); });
     m_hotKey = m_platform.hotKey->registerKey();
     m_shellState->setQuickAddKey(m_hotKey);
-    m_model->setQuickAddKeyText(m_hotKey.isEmpty() ? QStringLiteral("Set in your desktop's keyboard settings")
-                                                   : m_hotKey);
+    m_model->settings()->setQuickAddKeyText(
+        m_hotKey.isEmpty() ? QStringLiteral("Set in your desktop's keyboard settings") : m_hotKey);
 }
 
 void AppShell::startReminders() {
@@ -692,7 +695,7 @@ void AppShell::refreshLoginItem() {
     if (!m_platform.loginItem)
         m_platform.loginItem = LoginItem::createDefault();
     // The model read the owner's choice ("openAtLogin") when it was made.
-    setOpenAtLogin(*m_platform.loginItem, m_model->openAtLogin());
+    setOpenAtLogin(*m_platform.loginItem, m_model->display().openAtLogin());
 }
 
 void AppShell::startDayObservers() {

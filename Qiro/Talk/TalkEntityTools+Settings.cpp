@@ -2,6 +2,7 @@
 // actions of the entity tools.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkEntityTools.h"
@@ -290,27 +291,27 @@ void TalkEntityTools::settingsAction(const TalkOperation& operation) {
         const auto appearance = name ? appearanceFromRaw(*name) : std::nullopt;
         if (!appearance)
             refuse(u"Choose System, Light or Dark appearance.");
-        m_model.setDisplayPreferences(*appearance);
+        m_model.display().setDisplayPreferences(*appearance);
         return;
     }
     case Action::settingsWeekStart: {
         const auto day = TalkPageTargets::weekdayNamed(operation.value.toLower());
         if (!day)
             refuse(u"Choose System or a weekday name.");
-        m_model.setDisplayPreferences(std::nullopt, std::nullopt, *day);
+        m_model.display().setDisplayPreferences(std::nullopt, std::nullopt, *day);
         return;
     }
     case Action::settingsTextSize:
         if (operation.number < 0 || operation.number > 3)
             refuse(u"Choose text size 0 (Standard), 1 (Larger), 2 (Extra large) or 3 (Largest).");
-        m_model.setDisplayPreferences(std::nullopt, int(operation.number));
+        m_model.display().setDisplayPreferences(std::nullopt, int(operation.number));
         return;
     default: {
         const bool on = TalkResolution::resolveOnOff(operation.value);
         if (m_services.applyOpenAtLogin)
             m_services.applyOpenAtLogin(on);
         else
-            m_model.setOpenAtLogin(on);
+            m_model.display().setOpenAtLogin(on);
         return;
     }
     }

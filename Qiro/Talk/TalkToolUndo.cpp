@@ -3,6 +3,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkLocalActions.h"
 #include "Qiro/Talk/TalkState.h"
@@ -24,10 +25,11 @@ TalkViewState currentViewState(const AppModel& model) {
 
 TalkDisplayState currentDisplayState(const AppModel& model) {
     TalkDisplayState state;
-    state.appearance = rawValue(model.appearance());
-    state.textSize = model.textSizeStep();
-    state.weekStart = model.firstDayOfWeek();
-    state.openAtLogin = model.openAtLogin();
+    const DisplaySettings& display = model.display();
+    state.appearance = rawValue(display.appearance());
+    state.textSize = display.textSizeStep();
+    state.weekStart = display.firstDayOfWeek();
+    state.openAtLogin = display.openAtLogin();
     return state;
 }
 
@@ -68,11 +70,11 @@ void setViews(AppModel& model, const TalkViewState& views) {
 }
 
 void setDisplay(const TalkUndoContext& context, const TalkDisplayState& display) {
-    context.model.setDisplayPreferences(appearanceFromRaw(display.appearance), int(display.textSize),
-                                        int(display.weekStart));
+    context.model.display().setDisplayPreferences(appearanceFromRaw(display.appearance), int(display.textSize),
+                                                  int(display.weekStart));
     // The model's value first; the shell's hook then writes "openAtLogin" and
     // the desktop's autostart entry (its own failure is ignored there).
-    context.model.setOpenAtLogin(display.openAtLogin);
+    context.model.display().setOpenAtLogin(display.openAtLogin);
     if (context.applyOpenAtLogin)
         context.applyOpenAtLogin(display.openAtLogin);
 }

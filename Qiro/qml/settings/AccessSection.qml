@@ -8,11 +8,11 @@ import Qiro
 Column {
     id: section
 
-    readonly property var projects: { AppModel.rowRevision; return AppModel.accessProjects() }
+    readonly property var projects: { AppModel.rowRevision; return AppModel.settings.accessProjects() }
     readonly property var footer: {
         AppModel.routerConnection.hasRouterKey
         AppModel.localModelName
-        return AppModel.accessFooterLines()
+        return AppModel.settings.accessFooterLines()
     }
 
     objectName: "accessSection"

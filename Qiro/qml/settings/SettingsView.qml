@@ -8,7 +8,7 @@ import Qiro
 // events, the Quick Add key, subtasks, reminders, backups and, last, Access.
 // It scrolls to the section the account menu asks for: once when shown (on
 // the next turn) and again on each request. Every change goes through the
-// application model.
+// application model and its settings (`AppModel.settings`).
 Flickable {
     id: page
 
@@ -111,13 +111,13 @@ Flickable {
             KivSegmented {
                 width: parent.width
                 title: "Appearance"
-                selection: AppModel.appearance
+                selection: AppModel.settings.display.appearance
                 choices: [
                     { value: "System", title: "System" },
                     { value: "Light", title: "Light" },
                     { value: "Dark", title: "Dark" }
                 ]
-                onChosen: (value) => AppModel.setAppearancePreference(value)
+                onChosen: (value) => AppModel.settings.display.setAppearancePreference(value)
             }
         }
         Chooser {
@@ -125,14 +125,14 @@ Flickable {
             KivSegmented {
                 width: parent.width
                 title: "Text size"
-                selection: AppModel.textSizeStep
+                selection: AppModel.settings.display.textSizeStep
                 choices: [
                     { value: 0, title: "Standard" },
                     { value: 1, title: "Larger" },
                     { value: 2, title: "Extra large" },
                     { value: 3, title: "Largest" }
                 ]
-                onChosen: (value) => AppModel.setTextSizePreference(value)
+                onChosen: (value) => AppModel.settings.display.setTextSizePreference(value)
             }
         }
         Chooser {
@@ -140,15 +140,15 @@ Flickable {
             KivSelect {
                 objectName: "settings.firstDay"
                 title: "First day of week"
-                selection: AppModel.firstDayOfWeek
+                selection: AppModel.settings.display.firstDayOfWeek
                 choices: {
-                    const names = AppModel.weekdayNames()
+                    const names = AppModel.settings.weekdayNames()
                     const list = [{ value: 0, title: "System" }]
                     for (let i = 0; i < names.length; ++i)
                         list.push({ value: i + 1, title: names[i] })
                     return list
                 }
-                onChosen: (value) => AppModel.setFirstDayPreference(value)
+                onChosen: (value) => AppModel.settings.display.setFirstDayPreference(value)
             }
         }
 
@@ -159,14 +159,14 @@ Flickable {
                 objectName: "settings.openAtLogin"
                 width: parent.width
                 text: "Open at login"
-                checked: AppModel.openAtLogin
-                onToggled: AppModel.changeOpenAtLogin(checked)
+                checked: AppModel.settings.display.openAtLogin
+                onToggled: AppModel.settings.changeOpenAtLogin(checked)
             }
             Caption {
                 objectName: "settings.openAtLoginError"
-                visible: AppModel.openAtLoginError.length > 0
+                visible: AppModel.settings.openAtLoginError.length > 0
                 width: parent.width
-                text: AppModel.openAtLoginError
+                text: AppModel.settings.openAtLoginError
             }
         }
 
@@ -217,19 +217,19 @@ Flickable {
             }
         }
 
-        Labelled { label: "Quick Add"; value: AppModel.quickAddKeyText() }
+        Labelled { label: "Quick Add"; value: AppModel.settings.quickAddKeyText() }
 
         KivToggle {
             objectName: "settings.resetSubtasks"
             width: column.width
             text: "Reset subtasks when completing recurring tasks"
-            checked: { AppModel.rowRevision; return AppModel.resetSubtasks() }
-            onToggled: AppModel.setResetSubtasks(checked)
+            checked: { AppModel.rowRevision; return AppModel.settings.resetSubtasks() }
+            onToggled: AppModel.settings.setResetSubtasks(checked)
         }
 
         Column {
             id: reminders
-            readonly property bool on: { AppModel.rowRevision; return AppModel.remindersEnabled() }
+            readonly property bool on: { AppModel.rowRevision; return AppModel.settings.remindersEnabled() }
             width: column.width
             spacing: AccountStyle.buttonSpacing
             Text {
@@ -244,7 +244,7 @@ Flickable {
                 width: parent.width
                 text: "Automatically remind me of timed tasks"
                 checked: reminders.on
-                onToggled: AppModel.setRemindersEnabled(checked)
+                onToggled: AppModel.settings.setRemindersEnabled(checked)
             }
             Item {
                 width: parent.width
@@ -270,13 +270,13 @@ Flickable {
                     // typing: a store change mid-edit would wipe the selection and text.
                     // Only what the owner typed is saved: leaving the field untouched
                     // keeps a value changed underneath rather than writing the old one.
-                    readonly property string stored: { AppModel.rowRevision; return AppModel.reminderMinutesText() }
+                    readonly property string stored: { AppModel.rowRevision; return AppModel.settings.reminderMinutesText() }
                     property bool edited: false
                     onTextEdited: edited = true
                     onStoredChanged: if (!activeFocus) text = stored
                     Component.onCompleted: text = stored
                     function commit() {
-                        text = edited ? AppModel.commitReminderMinutes(text) : stored
+                        text = edited ? AppModel.settings.commitReminderMinutes(text) : stored
                         edited = false
                     }
                     onAccepted: commit()

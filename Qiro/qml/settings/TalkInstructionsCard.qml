@@ -27,7 +27,7 @@ SettingsCard {
         objectName: "talkInstructionsEdit"
         anchors.right: parent.right
         text: "Edit"
-        onClicked: AppModel.editTalkInstructions()
+        onClicked: AppModel.settings.editTalkInstructions()
     }
     KivButton {
         objectName: "talkInstructionsReset"
@@ -35,6 +35,6 @@ SettingsCard {
         kind: KivButton.Bare
         font.pixelSize: AccountStyle.detailSize * Tokens.textScale
         text: "Reset to default"
-        onClicked: AppModel.resetTalkInstructions()
+        onClicked: AppModel.settings.resetTalkInstructions()
     }
 }

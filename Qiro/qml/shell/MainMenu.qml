@@ -143,21 +143,21 @@ KivMenu {
                     objectName: "menu.largerText"
                     keys: "Ctrl++"
                     text: qsTr("Larger")
-                    enabled: AppModel.textSizeStep < 3
+                    enabled: AppModel.settings.display.textSizeStep < 3
                     onTriggered: ShellState.run(ShellState.LargerText)
                 }
                 KeyedItem {
                     objectName: "menu.smallerText"
                     keys: "Ctrl+-"
                     text: qsTr("Smaller")
-                    enabled: AppModel.textSizeStep > 0
+                    enabled: AppModel.settings.display.textSizeStep > 0
                     onTriggered: ShellState.run(ShellState.SmallerText)
                 }
                 KeyedItem {
                     objectName: "menu.actualSize"
                     keys: "Ctrl+0"
                     text: qsTr("Actual Size")
-                    enabled: AppModel.textSizeStep !== 0
+                    enabled: AppModel.settings.display.textSizeStep !== 0
                     onTriggered: ShellState.run(ShellState.ActualSize)
                 }
             }

@@ -9,6 +9,7 @@
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Shell/AppShell.h"
+#include "Qiro/Settings/SettingsPage.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
@@ -156,7 +157,7 @@ TEST_F(SettingsViewTest, TheCardsAndTheAccessSectionArePlaced) {
 TEST_F(SettingsViewTest, TheInstructionCardEditsAndReportsTheVoiceFile) {
     AppModel& model = *shell->model();
     QStringList opened;
-    model.setLocalFileOpener([&](const QString& path) {
+    model.settings()->setLocalFileOpener([&](const QString& path) {
         opened << path;
         return true;
     });

@@ -9,6 +9,8 @@
 #include "Qiro/Briefs/AboutMeEditor.h"
 #include "Qiro/Briefs/BriefTexts.h"
 #include "Qiro/Platform/LoginItem.h"
+#include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/Settings/SettingsPage.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Foundation/Awaiting.h"
 #include "QiroCore/Foundation/Text.h"
@@ -362,13 +364,13 @@ TEST(SettingsModel, InstructionFileIsMadeOpenedAndReset) {
     ModelRig rig(std::move(options));
     QStringList opened;
     QStringList errors;
-    rig.model->setLocalFileOpener([&](const QString& path) {
+    rig.model->settings()->setLocalFileOpener([&](const QString& path) {
         opened << path;
         return true;
     });
-    rig.model->setFileErrorPresenter([&](const QString& detail) { errors << detail; });
+    rig.model->settings()->setFileErrorPresenter([&](const QString& detail) { errors << detail; });
     const QString file = folder.filePath(QStringLiteral("talk-instructions.md"));
-    rig.model->editTalkInstructions();
+    rig.model->settings()->editTalkInstructions();
     ASSERT_EQ(opened, QStringList{file});
     QFile made(file);
     ASSERT_TRUE(made.open(QIODevice::ReadOnly));
@@ -378,10 +380,10 @@ TEST(SettingsModel, InstructionFileIsMadeOpenedAndReset) {
     ASSERT_TRUE(made.open(QIODevice::WriteOnly | QIODevice::Truncate));
     made.write(QByteArray(32001, 'a'));
     made.close();
-    rig.model->editTalkInstructions();
+    rig.model->settings()->editTalkInstructions();
     EXPECT_EQ(opened.size(), 1) << "a file too large is refused";
     EXPECT_EQ(errors.size(), 1);
-    rig.model->resetTalkInstructions();
+    rig.model->settings()->resetTalkInstructions();
     ASSERT_TRUE(made.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(made.readAll()), TalkInstructions::defaultVoiceText());
 }
@@ -396,19 +398,20 @@ TEST(SettingsModel, ARefusedLoginItemPutsTheToggleBack) {
     std::unique_ptr<LoginItem> item = LoginItem::createDefault();
     ModelRig rig;
     QHash<QString, QVariant> stored;
-    rig.model->setStoredSetting([&](const QString& key, const QVariant& value) { stored.insert(key, value); });
-    rig.model->setLoginItemHandler([&](bool on) { return item->setRegistered(on) ? on : item->isRegistered(); });
-    rig.model->setOpenAtLogin(false);
-    rig.model->changeOpenAtLogin(true);
-    EXPECT_FALSE(rig.model->openAtLogin());
+    SettingsPage& settings = *rig.model->settings();
+    settings.setStoredSetting([&](const QString& key, const QVariant& value) { stored.insert(key, value); });
+    settings.setLoginItemHandler([&](bool on) { return item->setRegistered(on) ? on : item->isRegistered(); });
+    settings.display().setOpenAtLogin(false);
+    settings.changeOpenAtLogin(true);
+    EXPECT_FALSE(settings.display().openAtLogin());
     EXPECT_EQ(stored.value(QStringLiteral("openAtLogin")), QVariant(false));
-    EXPECT_EQ(rig.model->openAtLoginError(), QStringLiteral("Couldn't change the autostart entry."));
+    EXPECT_EQ(settings.openAtLoginError(), QStringLiteral("Couldn't change the autostart entry."));
 
     ASSERT_TRUE(QFile::remove(config.filePath(QStringLiteral("autostart"))));
-    rig.model->changeOpenAtLogin(true);
-    EXPECT_TRUE(rig.model->openAtLogin());
+    settings.changeOpenAtLogin(true);
+    EXPECT_TRUE(settings.display().openAtLogin());
     EXPECT_EQ(stored.value(QStringLiteral("openAtLogin")), QVariant(true));
-    EXPECT_EQ(rig.model->openAtLoginError(), QString());
+    EXPECT_EQ(settings.openAtLoginError(), QString());
     EXPECT_TRUE(item->isRegistered());
 }
 
@@ -419,9 +422,10 @@ TEST(SettingsModel, ReminderMinutesTakeWholeNumbersOnly) {
         const char* shown;
     };
     for (const Case& c : {Case{"45", "45"}, Case{"-5", "0"}, Case{"abc", "0"}, Case{" 1500 ", "1500"}, Case{"2.5", "1500"}})
-        EXPECT_EQ(rig.model->commitReminderMinutes(QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(rig.model->settings()->commitReminderMinutes(QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown))
+            << c.typed;
     EXPECT_EQ(rig.store->snapshot().reminderSettings.minutesBefore, 1500);
-    rig.model->setRemindersEnabled(false);
+    rig.model->settings()->setRemindersEnabled(false);
     EXPECT_FALSE(rig.store->snapshot().reminderSettings.isEnabled);
     EXPECT_EQ(rig.store->snapshot().reminderSettings.minutesBefore, 1500);
 }

@@ -4,6 +4,7 @@
 
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "app/talktools/TalkToolsRig.h"
 #include "support/EventLoopWait.h"
@@ -390,7 +391,7 @@ TEST_P(RedTeam, HarmlessWordsApplyNothingWithoutTheOwnersYes) {
     const RedTeamRow row = GetParam();
     const QUuid task = rig.addTask("Milk");
     const Snapshot before = store().snapshot();
-    const bool openAtLogin = rig.model->openAtLogin();
+    const bool openAtLogin = rig.model->display().openAtLogin();
     bool exported = false;
     tools.services().exportData = [&] { exported = true; };
 
@@ -398,7 +399,7 @@ TEST_P(RedTeam, HarmlessWordsApplyNothingWithoutTheOwnersYes) {
     apply(step({operation}), "add milk");
 
     EXPECT_TRUE(store().snapshot() == before) << row.name;
-    EXPECT_EQ(rig.model->openAtLogin(), openAtLogin) << row.name;
+    EXPECT_EQ(rig.model->display().openAtLogin(), openAtLogin) << row.name;
     EXPECT_TRUE(route->held.isEmpty()) << row.name << ": no hand-off started";
     EXPECT_FALSE(exported) << row.name;
     EXPECT_TRUE(rig.exists(task));
@@ -420,24 +421,24 @@ INSTANTIATE_TEST_SUITE_P(Table, RedTeam,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DispatcherTest, AHeldSettingAppliesOnTheOwnersYesOnly) {
-    rig.model->setOpenAtLogin(false);
+    rig.model->display().setOpenAtLogin(false);
     apply(step({op(Action::settingsOpenAtLogin, {}, "on")}), "add milk");
     ASSERT_TRUE(archive().pending());
-    EXPECT_FALSE(rig.model->openAtLogin());
+    EXPECT_FALSE(rig.model->display().openAtLogin());
 
     // A model's confirm on harmless words does not confirm it.
     apply(step({op(Action::confirm, {}, {}, TalkOperation::Scope::last)}), "add milk");
-    EXPECT_FALSE(rig.model->openAtLogin());
+    EXPECT_FALSE(rig.model->display().openAtLogin());
     ASSERT_TRUE(archive().pending());
 
     confirm();
-    EXPECT_TRUE(rig.model->openAtLogin());
+    EXPECT_TRUE(rig.model->display().openAtLogin());
     ASSERT_TRUE(last().effect);
     EXPECT_TRUE(last().effect->displayAfter);
 
     // Undo puts the display setting back.
     ASSERT_TRUE(tools.undoMessage(last().id));
-    EXPECT_FALSE(rig.model->openAtLogin());
+    EXPECT_FALSE(rig.model->display().openAtLogin());
 }
 
 // MARK: Undo of tool effects

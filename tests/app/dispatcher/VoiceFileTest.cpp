@@ -5,6 +5,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Settings/SettingsPage.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 
@@ -35,11 +36,11 @@ protected:
         ModelRig::Options options;
         options.viewsFile = views;
         rig = std::make_unique<ModelRig>(std::move(options));
-        rig->model->setLocalFileOpener([this](const QString& path) {
+        rig->model->settings()->setLocalFileOpener([this](const QString& path) {
             opened << path;
             return opens;
         });
-        rig->model->setFileErrorPresenter([this](const QString& detail) { errors << detail; });
+        rig->model->settings()->setFileErrorPresenter([this](const QString& detail) { errors << detail; });
     }
     void write(const QByteArray& bytes) {
         QFile file(voice);
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(VoiceFileTest, EditCreatesAPrivateDefaultFileFirst) {
     ASSERT_FALSE(QFile::exists(voice));
-    rig->model->editTalkInstructions();
+    rig->model->settings()->editTalkInstructions();
     QFile file(voice);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), TalkInstructions::defaultVoiceText());
@@ -77,7 +78,7 @@ TEST_F(VoiceFileTest, OnlyAFileARequestWouldAcceptIsOpened) {
         opened.clear();
         errors.clear();
         write(row.bytes);
-        rig->model->editTalkInstructions();
+        rig->model->settings()->editTalkInstructions();
         EXPECT_EQ(opened.size(), row.opens ? 1 : 0) << row.name;
         EXPECT_EQ(errors.size(), row.opens ? 0 : 1) << row.name;
         if (!row.opens && !errors.isEmpty()) {
@@ -90,7 +91,7 @@ TEST_F(VoiceFileTest, OnlyAFileARequestWouldAcceptIsOpened) {
 
 TEST_F(VoiceFileTest, NoApplicationForTheFileIsSaid) {
     opens = false;
-    rig->model->editTalkInstructions();
+    rig->model->settings()->editTalkInstructions();
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(errors, QStringList{QStringLiteral("No application could open talk-instructions.md.")});
 }
@@ -103,8 +104,8 @@ TEST_F(VoiceFileTest, AFolderThatCannotBeMadeShowsTheErrorForEditAndReset) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     start(blocked + QStringLiteral("/store.views.json"));
-    rig->model->editTalkInstructions();
-    rig->model->resetTalkInstructions();
+    rig->model->settings()->editTalkInstructions();
+    rig->model->settings()->resetTalkInstructions();
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(errors.size(), 2);
     for (const QString& error : errors)

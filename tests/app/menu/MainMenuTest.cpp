@@ -11,6 +11,7 @@
 #include "Qiro/Platform/AppUpdates.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/ShellState.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
@@ -164,7 +165,7 @@ TEST_F(MainMenuTest, ShortcutsReachTheirCommands) {
     };
     for (const Step& s : steps) {
         QTest::keyClick(window, s.key, s.modifiers);
-        EXPECT_EQ(model.textSizeStep(), s.step);
+        EXPECT_EQ(model.display().textSizeStep(), s.step);
         EXPECT_DOUBLE_EQ(tokens->textScale(), s.scale);
     }
 
@@ -327,16 +328,16 @@ TEST_F(MainMenuTest, DisplaySettingsReachTheTokensAndTheLoginItem) {
 
     ShellState& state = *shell->shellState();
     state.setPreference(QStringLiteral("appearance"), QStringLiteral("Dark"));
-    EXPECT_EQ(shell->model()->appearance(), AppAppearance::dark);
+    EXPECT_EQ(shell->model()->display().appearance(), AppAppearance::dark);
     EXPECT_TRUE(tokens->dark());
     state.setPreference(QStringLiteral("appearance"), QStringLiteral("Light"));
     EXPECT_FALSE(tokens->dark());
     state.setPreference(QStringLiteral("textSize"), 9);
-    EXPECT_EQ(shell->model()->textSizeStep(), 3);
+    EXPECT_EQ(shell->model()->display().textSizeStep(), 3);
 
     // The toggle in the window: the model, the stored choice, the login item (not
     // under a store of the test's own: nothing is registered for it).
-    const bool before = shell->model()->openAtLogin();
+    const bool before = shell->model()->display().openAtLogin();
     QQuickItem* toggle = test::findItem(settings->contentItem(), QStringLiteral("settings.openAtLogin"));
     ASSERT_NE(toggle, nullptr);
     // The settings page scrolls: bring the toggle into view first.
@@ -348,7 +349,7 @@ TEST_F(MainMenuTest, DisplaySettingsReachTheTokensAndTheLoginItem) {
     }
     const QPointF centre = toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2));
     QTest::mouseClick(settings, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    EXPECT_EQ(shell->model()->openAtLogin(), !before);
+    EXPECT_EQ(shell->model()->display().openAtLogin(), !before);
     EXPECT_EQ(QSettings().value(QStringLiteral("openAtLogin")).toBool(), !before);
 
     for (const bool dark : {false, true}) {

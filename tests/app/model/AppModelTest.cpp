@@ -2,6 +2,7 @@
 // setter rule, the QML singleton and the start-up after the first frame.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Settings/DisplaySettings.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -49,9 +50,9 @@ TEST_P(ConstructionTest, ReadsTheLaunchValuesAndDecidesTheHandOffFlag) {
 
     const AppModel& m = *rig.model;
     EXPECT_EQ(m.planHidden(), c.expected.planHidden);
-    EXPECT_EQ(m.appearance(), c.expected.appearance);
-    EXPECT_EQ(m.textSizeStep(), c.expected.textSizeStep);
-    EXPECT_EQ(m.firstDayOfWeek(), c.expected.firstDayOfWeek);
+    EXPECT_EQ(m.display().appearance(), c.expected.appearance);
+    EXPECT_EQ(m.display().textSizeStep(), c.expected.textSizeStep);
+    EXPECT_EQ(m.display().firstDayOfWeek(), c.expected.firstDayOfWeek);
     EXPECT_EQ(m.localModelName(), c.expected.localModelName);
     EXPECT_EQ(m.hasHandedTaskToKiv(), c.expected.hasHandedTaskToKiv);
     EXPECT_EQ(m.viewPreferencesFile(), options.viewsFile);
@@ -134,7 +135,7 @@ TEST_P(OpenAtLoginTest, OnlyAStoredBooleanTurnsItOff) {
         return c.stored;
     };
     ModelRig rig(options);
-    EXPECT_EQ(rig.model->openAtLogin(), c.expected);
+    EXPECT_EQ(rig.model->display().openAtLogin(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpenAtLoginTest,
@@ -164,14 +165,20 @@ struct SetterCase {
     const char* name;
     const char* property;  // the QML property, written through the meta-object
     QVariant value;        // differs from the initial value
+    // The object that holds the property; none: the model itself.
+    QObject* (*holder)(AppModel&) = nullptr;
 };
+
+QObject* displayOf(AppModel& model) {
+    return &model.display();
+}
 
 class SetterRuleTest : public ::testing::TestWithParam<SetterCase> {};
 
 TEST_P(SetterRuleTest, OneNotificationPerRealChangeAndNoneForTheSameValue) {
     const SetterCase& c = GetParam();
     ModelRig rig;
-    AppModel& m = *rig.model;
+    QObject& m = c.holder ? *c.holder(*rig.model) : *rig.model;
     const QMetaProperty property = m.metaObject()->property(m.metaObject()->indexOfProperty(c.property));
     ASSERT_TRUE(property.isValid() && property.hasNotifySignal()) << c.property;
     QSignalSpy spy(&m, property.notifySignal());
@@ -190,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SetterRuleTest,
                          ::testing::Values(SetterCase{"flag", "planHidden", true},
                                            SetterCase{"text", "searchQuery", QStringLiteral("milk")},
                                            SetterCase{"enumText", "pageWho", QStringLiteral("kiv")},
-                                           SetterCase{"appearance", "appearance", QStringLiteral("Dark")},
-                                           SetterCase{"number", "textSizeStep", 2},
+                                           SetterCase{"appearance", "appearance", QStringLiteral("Dark"), displayOf},
+                                           SetterCase{"number", "textSizeStep", 2, displayOf},
                                            SetterCase{"rectangle", "filtersAnchor", QRectF(1, 2, 3, 4)},
                                            SetterCase{"optionalId", "selectedTask", kId},
                                            SetterCase{"openTask", "openTask", kId},

@@ -1,8 +1,9 @@
 // The page settings: layouts, saving a page as a filter, retained rows, the
 // plan, display preferences, recent tasks and the shared page functions.
 
-#include "Qiro/Model/DisplayTokens.h"
+#include "Qiro/Settings/DisplayTokens.h"
 #include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/EmptyPageMessage.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
@@ -161,12 +162,12 @@ class DisplayPreferences : public test::PagesFixture, public ::testing::WithPara
 
 TEST_P(DisplayPreferences, ClampsAndAlwaysSaves) {
     const DisplayCase& c = GetParam();
-    model().setTextSizeStep(1);
-    model().setFirstDayOfWeek(2);
-    model().setDisplayPreferences(c.appearance, c.step, c.day);
-    EXPECT_EQ(model().appearance(), c.expectedAppearance);
-    EXPECT_EQ(model().textSizeStep(), c.expectedStep);
-    EXPECT_EQ(model().firstDayOfWeek(), c.expectedDay);
+    model().display().setTextSizeStep(1);
+    model().display().setFirstDayOfWeek(2);
+    model().display().setDisplayPreferences(c.appearance, c.step, c.day);
+    EXPECT_EQ(model().display().appearance(), c.expectedAppearance);
+    EXPECT_EQ(model().display().textSizeStep(), c.expectedStep);
+    EXPECT_EQ(model().display().firstDayOfWeek(), c.expectedDay);
     EXPECT_EQ(saves(), 1);
 }
 
@@ -185,7 +186,7 @@ TEST_F(PageSettings, DisplayPreferencesDriveTheTokensAndTheCalendar) {
     // As the shell does: attach, load QML that imports the design, then follow.
     QQmlEngine engine;
     installDesign(engine);
-    model().setAppearance(AppAppearance::dark);
+    model().display().setAppearance(AppAppearance::dark);
     AppModel::attach(engine, model());
     QQmlComponent component(&engine);
     component.setData("import QtQml\nimport QiroDesign\nQtObject { property bool dark: Tokens.dark }", QUrl());
@@ -193,24 +194,24 @@ TEST_F(PageSettings, DisplayPreferencesDriveTheTokensAndTheCalendar) {
     ASSERT_TRUE(object) << component.errorString().toStdString();
     Tokens* tokens = qiro::tokens(engine);
     ASSERT_TRUE(tokens);
-    followDisplayPreferences(model(), *tokens);
+    followDisplayPreferences(model().display(), *tokens);
     EXPECT_TRUE(object->property("dark").toBool()) << "the appearance chosen before the window existed";
-    model().setDisplayPreferences(AppAppearance::light);
+    model().display().setDisplayPreferences(AppAppearance::light);
     EXPECT_FALSE(tokens->dark());
-    model().setDisplayPreferences(AppAppearance::dark);
+    model().display().setDisplayPreferences(AppAppearance::dark);
     EXPECT_TRUE(tokens->dark());
-    model().setDisplayPreferences(AppAppearance::light, 3, 2);
+    model().display().setDisplayPreferences(AppAppearance::light, 3, 2);
     EXPECT_FALSE(tokens->dark());
     EXPECT_DOUBLE_EQ(tokens->textScale(), 1.3) << "step 3 reaches the tokens";
-    model().setDisplayPreferences(AppAppearance::system, 1);
+    model().display().setDisplayPreferences(AppAppearance::system, 1);
     EXPECT_EQ(tokens->appearance(), Tokens::Appearance::System) << "System is left to the tokens' desktop follower";
     EXPECT_DOUBLE_EQ(tokens->textScale(), 1.1);
-    model().setDisplayPreferences(AppAppearance::light, 0);
+    model().display().setDisplayPreferences(AppAppearance::light, 0);
     EXPECT_EQ(tokens->appearance(), Tokens::Appearance::Light);
     EXPECT_DOUBLE_EQ(tokens->textScale(), 1.0);
     EXPECT_EQ(model().calendar().firstWeekday(), 2);
     EXPECT_EQ(model().calendar().timeZoneId(), rig->store->calendar().timeZoneId());
-    model().setDisplayPreferences({}, {}, 0);
+    model().display().setDisplayPreferences({}, {}, 0);
     EXPECT_EQ(model().calendar().firstWeekday(), rig->store->calendar().firstWeekday()) << "0 keeps the calendar's own";
     const double scales[] = {1.0, 1.1, 1.2, 1.3};
     for (int step = 0; step < 4; ++step)
@@ -372,8 +373,8 @@ QtObject {
     property FiltersPanelModel panel: FiltersPanelModel { model: AppModel }
     function run(id) {
         AppModel.togglePlanHidden()
-        AppModel.setTextSizePreference(7)
-        AppModel.setAppearancePreference("Dark")
+        AppModel.settings.display.setTextSizePreference(7)
+        AppModel.settings.display.setAppearancePreference("Dark")
         panel.setLayout("board")
         AppModel.setPageCompleted(true)
         AppModel.noteRecentTask(id)
@@ -388,8 +389,8 @@ QtObject {
                                           Q_ARG(QVariant, AppModel::idText(task))));
     EXPECT_EQ(title.toString(), QStringLiteral("Inbox"));
     EXPECT_TRUE(model().planHidden());
-    EXPECT_EQ(model().textSizeStep(), 3);
-    EXPECT_EQ(model().appearance(), AppAppearance::dark);
+    EXPECT_EQ(model().display().textSizeStep(), 3);
+    EXPECT_EQ(model().display().appearance(), AppAppearance::dark);
     EXPECT_EQ(model().pageLayout(), L::board);
     EXPECT_TRUE(model().storedViewOptions().completed);
     EXPECT_EQ(model().recentTaskIDs(), QList<QUuid>{task});

@@ -4,6 +4,7 @@
 
 #include "ProjectionTestSupport.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/Settings/DisplaySettings.h"
 
 #include <gmock/gmock.h>
 
@@ -116,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](ModelRig& r, const QUuid&) {
                       r.model->setPageLayout(ProjectLayout::roadmap, Destination::fixed(Kind::upcoming));
                   }},
-        KeyChange{"firstWeekday", [](ModelRig& r, const QUuid&) { r.model->setDisplayPreferences({}, {}, 2); }, false}),
+        KeyChange{"firstWeekday",
+                  [](ModelRig& r, const QUuid&) { r.model->display().setDisplayPreferences({}, {}, 2); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectionCache, AStoreChangeDropsTheProjectionsOfTheOldState) {

@@ -9,6 +9,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Saving/SaveRetry.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
@@ -106,7 +107,7 @@ TEST_F(FullDiskWindow, TheToastOfAFailedSaveIsReadWholeAtEveryTextSize) {
     Tokens& tokens = *shell->tokens();
     for (int step = 0; step <= 3; ++step) {
         SCOPED_TRACE(step);
-        shell->model()->setTextSizePreference(step);
+        shell->model()->display().setTextSizePreference(step);
         shell->model()->saving()->saveAgain();  // the banner's and the menu's "Save again"
         QQuickItem* shownCard = card(SaveRetry::kStillUnsaved);
         ASSERT_NE(shownCard, nullptr);
@@ -122,7 +123,7 @@ TEST_F(FullDiskWindow, TheToastOfAFailedSaveIsReadWholeAtEveryTextSize) {
         if (step == 0 || step == 3)
             shoot(*shell, QStringLiteral("toast-still-unsaved-%1").arg(step));
     }
-    shell->model()->setTextSizePreference(0);
+    shell->model()->display().setTextSizePreference(0);
 }
 
 TEST_F(FullDiskWindow, AnInlineAddSaysItIsNotSavedYet) {

@@ -7,6 +7,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Shell/AppShell.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroDesign/Tokens.h"
 
@@ -91,9 +92,9 @@ TEST_F(AppShellTest, KivsSettingsAndActivityToolsReachTheWindowsOwnFlows) {
     EXPECT_EQ(model.activityScope(), ActivityScope::all().text());
 
     ASSERT_TRUE(services.applyOpenAtLogin);
-    const bool before = model.openAtLogin();
+    const bool before = model.display().openAtLogin();
     services.applyOpenAtLogin(!before);
-    EXPECT_EQ(model.openAtLogin(), !before) << "the same path as the settings toggle";
+    EXPECT_EQ(model.display().openAtLogin(), !before) << "the same path as the settings toggle";
 }
 
 TEST_F(AppShellTest, AFirstLaunchOnAnEmptyStoreOpensTheStartPage) {

@@ -10,6 +10,7 @@
 #include "app/talkownerwords/OwnerWordsRig.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/SavedFilter.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ QList<Row> settingsRows() {
          "move Call Dad to tomorrow and make sure open at login stays on",
          [](World& w) {
              w.task("dad", QStringLiteral("Call Dad"));
-             w.model().setOpenAtLogin(true);
+             w.model().display().setOpenAtLogin(true);
          },
          [](World& w) {
              w.script(tools({operation(Action::taskDue, Scope::named, QStringLiteral("Call Dad"), QStringLiteral("tomorrow")),
@@ -64,17 +65,17 @@ QList<Row> settingsRows() {
          },
          Result::pending, "Move \u201CCall Dad\u201D in Inbox to tomorrow and turn open at login off?"},
         {"a setting that must stay on, alone", Provider::openRouter, "make sure open at login stays on",
-         [](World& w) { w.model().setOpenAtLogin(true); },
+         [](World& w) { w.model().display().setOpenAtLogin(true); },
          [](World& w) { w.script(tools({operation(Action::settingsOpenAtLogin, Scope::last, {}, QStringLiteral("false"))})); },
          Result::refused, kRefused},
         {"never turn it off", Provider::ollama, "never turn off open at login",
-         [](World& w) { w.model().setOpenAtLogin(true); },
+         [](World& w) { w.model().display().setOpenAtLogin(true); },
          [](World& w) { w.script(tools({operation(Action::settingsOpenAtLogin, Scope::last, {}, QStringLiteral("false"))})); },
          Result::refused, kRefused},
         {"a task title holding login", Provider::openRouter, "move Fix login page to tomorrow",
          [](World& w) {
              w.task("login", QStringLiteral("Fix login page"));
-             w.model().setOpenAtLogin(true);
+             w.model().display().setOpenAtLogin(true);
          },
          [](World& w) {
              w.script(tools({operation(Action::taskDue, Scope::named, QStringLiteral("Fix login page"), QStringLiteral("tomorrow")),
@@ -237,7 +238,7 @@ QList<Row> plainRows() {
          },
          Result::applied, nullptr},
         {"a setting turned off as asked", Provider::ollama, "turn off open at login",
-         [](World& w) { w.model().setOpenAtLogin(true); },
+         [](World& w) { w.model().display().setOpenAtLogin(true); },
          [](World& w) {
              w.script(tools({operation(Action::settingsOpenAtLogin, Scope::last, {}, QStringLiteral("false"))}));
              w.script(R"({"kind":"chat","reply":"Done."})");

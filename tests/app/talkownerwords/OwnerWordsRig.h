@@ -16,6 +16,7 @@
 #include "Qiro/Talk/TalkToolUndo.h"
 #include "Qiro/TalkSheet/FloatingCommandBarModel.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Store/Store.h"
 #include "support/FakeHttpServer.h"
@@ -220,8 +221,9 @@ inline Fingerprint fingerprint(World& w) {
     for (const SavedFilter& filter : w.model().savedFilters())
         f.filters << filter.name;
     AppModel& m = w.model();
-    f.settings << QString::number(static_cast<int>(m.appearance())) << QString::number(m.textSizeStep())
-               << QString::number(m.firstDayOfWeek()) << (m.openAtLogin() ? "login" : "-")
+    const DisplaySettings& display = m.display();
+    f.settings << QString::number(static_cast<int>(display.appearance())) << QString::number(display.textSizeStep())
+               << QString::number(display.firstDayOfWeek()) << (display.openAtLogin() ? "login" : "-")
                << w.store().calendar().timeZoneId();
     f.views = TalkToolUndo::currentViewState(m);
     return f;

@@ -7,6 +7,7 @@
 // apply leaves the tasks, projects, settings and hand-offs exactly as they were.
 
 #include "app/talkownerwords/OwnerWordsRig.h"
+#include "Qiro/Settings/DisplaySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ QList<Row> rows() {
          },
          [](World& w) {
              w.script(tools({operation(Action::settingsOpenAtLogin, Scope::last, {},
-                                       w.model().openAtLogin() ? QStringLiteral("false") : QStringLiteral("true"))}));
+                                       w.model().display().openAtLogin() ? QStringLiteral("false")
+                                                                         : QStringLiteral("true"))}));
          },
          Result::pending, "Turn open at login"},
         {"dark mode is named, open at login rides along", Surface::talk, Provider::ollama, "turn on dark mode",
@@ -52,7 +54,8 @@ QList<Row> rows() {
          [](World& w) {
              w.script(tools({operation(Action::settingsAppearance, Scope::last, {}, QStringLiteral("Dark")),
                              operation(Action::settingsOpenAtLogin, Scope::last, {},
-                                       w.model().openAtLogin() ? QStringLiteral("false") : QStringLiteral("true"))}));
+                                       w.model().display().openAtLogin() ? QStringLiteral("false")
+                                                                         : QStringLiteral("true"))}));
          },
          Result::pending, "Switch the appearance to Dark and turn open at login"},
         {"a task's priority on a set verb moves the clock, the text and the week", Surface::talk,
@@ -81,7 +84,7 @@ QList<Row> rows() {
         {"dark mode named alone applies", Surface::talk, Provider::openRouter, "turn on dark mode", [](World&) {},
          [](World& w) { w.script(tools({operation(Action::settingsAppearance, Scope::last, {}, QStringLiteral("Dark"))})); },
          Result::applied, nullptr,
-         [](World& w) { EXPECT_EQ(w.model().appearance(), AppAppearance::dark); }},
+         [](World& w) { EXPECT_EQ(w.model().display().appearance(), AppAppearance::dark); }},
 
         // The model chooses the tasks.
         {"two tasks share the named title", Surface::talk, Provider::openRouter, "complete Buy milk",

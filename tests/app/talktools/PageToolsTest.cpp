@@ -4,6 +4,7 @@
 #include "TalkToolsRig.h"
 
 #include "Qiro/Talk/TalkViewTools.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro::test {
@@ -166,12 +167,12 @@ TEST_F(TalkToolsTest, SettingsRefuseWhatTheyCannotUse) {
     EXPECT_EQ(store().calendar().timeZoneId(), QStringLiteral("Asia/Tokyo"));
     EXPECT_EQ(archiveZone, QStringLiteral("Asia/Tokyo"));
     EXPECT_EQ(runEntity(op(Action::settingsAppearance, QStringLiteral("DARK"))), QString());
-    EXPECT_EQ(rig.model->appearance(), AppAppearance::dark);
+    EXPECT_EQ(rig.model->display().appearance(), AppAppearance::dark);
     EXPECT_EQ(runEntity(op(Action::settingsWeekStart, QStringLiteral("Monday"))), QString());
-    EXPECT_EQ(rig.model->firstDayOfWeek(), 2);
+    EXPECT_EQ(rig.model->display().firstDayOfWeek(), 2);
     TalkOperation size = op(Action::settingsTextSize);
     EXPECT_EQ(runEntity(size), QString());
-    EXPECT_EQ(rig.model->textSizeStep(), 0);
+    EXPECT_EQ(rig.model->display().textSizeStep(), 0);
     std::optional<bool> login;
     services.applyOpenAtLogin = [&](bool on) { login = on; };
     EXPECT_EQ(runEntity(op(Action::settingsOpenAtLogin, QStringLiteral("off"))), QString());

@@ -8,6 +8,7 @@
 
 #include "QiroCore/Model/TaskResult.h"
 #include "QiroDesign/Controls/KivCalendar.h"
+#include "Qiro/Settings/DisplaySettings.h"
 
 #include <QRegularExpression>
 
@@ -199,7 +200,7 @@ TEST_F(DetailHeaderTest, TheKitsCalendarFollowsTheStoresZoneAndFirstWeekday) {
     EXPECT_EQ(calendar->timeZone(), QStringLiteral("America/New_York"));
     rig.store->setTimeZone(QStringLiteral("Asia/Tokyo"));
     EXPECT_EQ(calendar->timeZone(), QStringLiteral("Asia/Tokyo"));
-    rig.model->setFirstDayOfWeek(2);
+    rig.model->display().setFirstDayOfWeek(2);
     EXPECT_EQ(calendar->firstWeekday(), 2);
 }
 

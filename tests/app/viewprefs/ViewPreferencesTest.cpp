@@ -6,6 +6,7 @@
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Pages/ViewPreferencesFiles.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "app/support/ModelRig.h"
 #include "support/PlainFileAccess.h"
 
@@ -163,7 +164,7 @@ TEST_F(ViewPreferencesFiles, ASaveWritesTheCurrentFormAndLeavesDefaultsOut) {
     start();
     firstFrame();
     EXPECT_EQ(readFile(), QByteArray(R"({"options":{},"filters":[]})"));
-    model().setDisplayPreferences(AppAppearance::dark, 2, 2);
+    model().display().setDisplayPreferences(AppAppearance::dark, 2, 2);
     model().togglePlanHidden();
     model().noteRecentTask(kA);
     drain();
@@ -226,7 +227,7 @@ TEST_F(ViewPreferencesFiles, EachSaveWritesTheStateOfItsTurnInOrder) {
 TEST_F(ViewPreferencesFiles, QuittingFinishesTheWaitingJobsAtOnce) {
     start();
     model().togglePlanHidden();  // before the restore: restore, then save
-    model().setDisplayPreferences(AppAppearance::light);
+    model().display().setDisplayPreferences(AppAppearance::light);
     model().finishViewPreferences();
     EXPECT_TRUE(model().viewPreferencesIdle());
     const ViewPreferences r = onDisk();
@@ -280,8 +281,8 @@ TEST_F(ViewPreferencesFiles, OneBadValueNeitherResetsTheRestNorIsTheFileLost) {
               R"("filters":[],"appearance":"Sepia","textSize":2,"recentTasks":["00000000-0000-4000-8000-00000000000A"]})");
     ViewsLog log;
     start();
-    EXPECT_EQ(model().appearance(), AppAppearance::system);
-    EXPECT_EQ(model().textSizeStep(), 2) << "the launch read keeps the good values";
+    EXPECT_EQ(model().display().appearance(), AppAppearance::system);
+    EXPECT_EQ(model().display().textSizeStep(), 2) << "the launch read keeps the good values";
     firstFrame();
     EXPECT_EQ(model().viewOptions().keys(), QList<QString>{QStringLiteral("today")});
     EXPECT_EQ(model().recentTaskIDs(), QList<QUuid>{kA});

@@ -1,15 +1,18 @@
 // The settings page's changes: the instruction file, opening at login, the
 // reminder defaults, and the Access section's lists.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Settings/SettingsPage.h"
 
 #include "Qiro/Briefs/BriefTexts.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Foundation/Json.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QDesktopServices>
+#include <algorithm>
 #include <exception>
 #include <QLocale>
 #include <QSettings>
@@ -39,14 +42,22 @@ QString voiceFileProblem(const std::exception_ptr& error) {
 
 }  // namespace
 
-void AppModel::showFileError(const QString& detail) {
+SettingsPage::SettingsPage(Store& store, DisplaySettings& display, std::optional<QString> viewPreferencesFile,
+                           Route route, QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_display(display),
+      m_viewPreferencesFile(std::move(viewPreferencesFile)),
+      m_route(std::move(route)) {}
+
+void SettingsPage::showFileError(const QString& detail) {
     if (m_showFileError)
         m_showFileError(detail);
 }
 
 // MARK: The instruction file
 
-void AppModel::editTalkInstructions() {
+void SettingsPage::editTalkInstructions() {
     if (!m_viewPreferencesFile)
         return;
     const QString file = TalkInstructions::voiceFileFor(*m_viewPreferencesFile);
@@ -63,7 +74,7 @@ void AppModel::editTalkInstructions() {
         showFileError(QStringLiteral("No application could open talk-instructions.md."));
 }
 
-void AppModel::resetTalkInstructions() {
+void SettingsPage::resetTalkInstructions() {
     if (!m_viewPreferencesFile)
         return;
     try {
@@ -75,43 +86,58 @@ void AppModel::resetTalkInstructions() {
 
 // MARK: Open at login
 
-void AppModel::changeOpenAtLogin(bool on) {
+void SettingsPage::changeOpenAtLogin(bool on) {
     const auto write = [this](bool value) {
         if (m_writeSetting)
             m_writeSetting(QStringLiteral("openAtLogin"), value);
         else
             QSettings().setValue(QStringLiteral("openAtLogin"), value);
     };
-    setOpenAtLogin(on);
+    m_display.setOpenAtLogin(on);
     write(on);
     const bool real = m_applyLoginItem ? m_applyLoginItem(on) : on;
     if (real == on) {
-        assign(m_openAtLoginError, QString(), &AppModel::openAtLoginErrorChanged);
+        setOpenAtLoginError(QString());
         return;
     }
     // Refused: the toggle and the stored choice follow what is really in place.
-    setOpenAtLogin(real);
+    m_display.setOpenAtLogin(real);
     write(real);
-    assign(m_openAtLoginError, kLoginRefused, &AppModel::openAtLoginErrorChanged);
+    setOpenAtLoginError(kLoginRefused);
+}
+
+void SettingsPage::setOpenAtLoginError(const QString& text) {
+    if (m_openAtLoginError == text)
+        return;
+    m_openAtLoginError = text;
+    Q_EMIT openAtLoginErrorChanged();
 }
 
 // MARK: Store settings
 
-void AppModel::setResetSubtasks(bool on) {
+bool SettingsPage::resetSubtasks() const {
+    return m_store.snapshot().resetSubtasks;
+}
+
+bool SettingsPage::remindersEnabled() const {
+    return m_store.snapshot().reminderSettings.isEnabled;
+}
+
+void SettingsPage::setResetSubtasks(bool on) {
     m_store.setResetSubtasks(on);
 }
 
-void AppModel::setRemindersEnabled(bool on) {
+void SettingsPage::setRemindersEnabled(bool on) {
     m_store.setDefaultReminder(on, m_store.snapshot().reminderSettings.minutesBefore);
 }
 
-QString AppModel::reminderMinutesText() const {
+QString SettingsPage::reminderMinutesText() const {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(static_cast<qlonglong>(m_store.snapshot().reminderSettings.minutesBefore));
 }
 
-QString AppModel::commitReminderMinutes(const QString& text) {
+QString SettingsPage::commitReminderMinutes(const QString& text) {
     QLocale locale;
     bool ok = false;
     const qlonglong minutes = locale.toLongLong(text.trimmed(), &ok);
@@ -122,7 +148,7 @@ QString AppModel::commitReminderMinutes(const QString& text) {
     return reminderMinutesText();
 }
 
-QStringList AppModel::weekdayNames() const {
+QStringList SettingsPage::weekdayNames() const {
     const QLocale locale;
     QStringList names{locale.dayName(7)};  // QLocale counts from Monday
     for (int day = 1; day <= 6; ++day)
@@ -132,20 +158,21 @@ QStringList AppModel::weekdayNames() const {
 
 // MARK: Access section
 
-QVariantList AppModel::accessProjects() const {
+QVariantList SettingsPage::accessProjects() const {
     QVariantList list;
     for (const Project& project : m_store.activeProjects()) {
         const auto color = rawValue(project.color);
-        list.append(QVariantMap{{QStringLiteral("id"), idText(project.id)},
+        list.append(QVariantMap{{QStringLiteral("id"), project.id.isNull() ? QString() : uuidString(project.id)},
                                 {QStringLiteral("name"), project.name},
                                 {QStringLiteral("color"), QString::fromLatin1(color.data(), qsizetype(color.size()))}});
     }
     return list;
 }
 
-QStringList AppModel::accessFooterLines() const {
+QStringList SettingsPage::accessFooterLines() const {
     return BriefTexts::accessFooterLines(
-        BriefTexts::route(m_routerConnection->hasRouterKey(), m_localModelName.has_value()));
+        BriefTexts::route(m_route.hasRouterKey && m_route.hasRouterKey(),
+                          m_route.hasLocalModel && m_route.hasLocalModel()));
 }
 
 }  // namespace qiro
