@@ -18,6 +18,7 @@
 #include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
 
+#include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityRows.h"
 #include "Qiro/Briefs/BriefFieldController.h"
 #include "Qiro/Model/AppModel.h"
@@ -148,7 +149,7 @@ BENCHMARK(BM_AdoptText)->Unit(benchmark::kMillisecond);
 void BM_AccountPanel(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.model->accountPanel());
+        benchmark::DoNotOptimize(f.model->accountMenu()->accountPanel());
 }
 BENCHMARK(BM_AccountPanel)->Unit(benchmark::kMicrosecond);
 

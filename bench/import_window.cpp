@@ -21,6 +21,7 @@
 #include "ImportFiles.h"
 #include "ProcessMemory.h"
 
+#include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/AccountMenuItem.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
@@ -131,7 +132,7 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
         tick.start(2);
         state.ResumeTiming();
 
-        shell.model()->performAccountMenuItem(AccountMenuItem::importFile);
+        shell.model()->accountMenu()->performAccountMenuItem(AccountMenuItem::importFile);
 
         state.PauseTiming();
         tick.stop();

@@ -1,6 +1,6 @@
 #include "Qiro/Account/AccountMenuItem.h"
 
-namespace qiro::AccountMenu {
+namespace qiro::AccountMenuItems {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::optional<AccountMenuItem> cycledChip(const std::optional<AccountMenuItem>& 
     return movedHighlight(current, step, chips);
 }
 
-}  // namespace qiro::AccountMenu
+}  // namespace qiro::AccountMenuItems

@@ -26,7 +26,7 @@ enum class AccountMenuItem : quint8 {
     quit,
 };
 
-namespace AccountMenu {
+namespace AccountMenuItems {
 
 const QList<AccountMenuItem>& allItems();
 QString title(AccountMenuItem item);
@@ -47,6 +47,6 @@ std::optional<AccountMenuItem> movedHighlight(const std::optional<AccountMenuIte
 // none for any other highlight.
 std::optional<AccountMenuItem> cycledChip(const std::optional<AccountMenuItem>& current, int step);
 
-}  // namespace AccountMenu
+}  // namespace AccountMenuItems
 
 }  // namespace qiro

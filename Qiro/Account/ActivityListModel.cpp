@@ -1,35 +1,47 @@
 #include "Qiro/Account/ActivityListModel.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "QiroCore/Foundation/DateFormat.h"
-
+#include "QiroCore/Store/Store.h"
 
 namespace qiro {
 
 ActivityListModel::ActivityListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void ActivityListModel::setModel(AppModel* model) {
-    if (m_model == model)
+void ActivityListModel::setLog(ActivityLog* log) {
+    if (m_log == log)
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (m_model)
-        connect(m_model, &AppModel::activityScopeChanged, this, &ActivityListModel::refresh);
-    m_follower.follow(m_model, this, [this] { refresh(); });
+    for (const QMetaObject::Connection& connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_log = log;
+    if (m_log) {
+        m_connections.append(connect(m_log, &ActivityLog::activityScopeChanged, this, &ActivityListModel::refresh));
+        m_connections.append(
+            connect(&m_log->store(), &Store::snapshotChanged, this, &ActivityListModel::scheduleRefresh));
+    }
     refresh();
-    Q_EMIT modelChanged();
+    Q_EMIT logChanged();
+}
+
+void ActivityListModel::scheduleRefresh() {
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshPending = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 void ActivityListModel::refresh() {
     beginResetModel();
-    if (!m_model) {
+    if (m_log)
+        m_rows = m_log->rows();
+    else
         m_rows.clear();
-        endResetModel();
-        Q_EMIT countChanged();
-        return;
-    }
-    m_rows = m_model->activityRows(ActivityScope::fromText(m_model->activityScope()).value_or(ActivityScope::all()));
     endResetModel();
     Q_EMIT countChanged();
 }
@@ -39,14 +51,14 @@ int ActivityListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant ActivityListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size() || !m_model)
+    if (!index.isValid() || index.row() >= m_rows.size() || !m_log)
         return {};
     const ActivityRow& row = m_rows.at(index.row());
     switch (role) {
     case TaskIDRole: return row.task.toString(QUuid::WithoutBraces).toUpper();
     case TitleRole: return row.title;
     case DetailRole: return row.detail;
-    case DateTextRole: return formatDate(row.date, m_model->calendar(), u"yMMMdjmm", u"MMM d, y, HH:mm");
+    case DateTextRole: return formatDate(row.date, m_log->calendar(), u"yMMMdjmm", u"MMM d, y, HH:mm");
     default: break;
     }
     return {};

@@ -1,11 +1,11 @@
 #pragma once
-// The activity sheet's list: the rows of AppModel.activityScope, rebuilt whole
-// (reset) when the scope or the store changes while the sheet shows. Titles
-// and bodies are the owner's and the model's text; the delegate shows them as
-// plain text.
+// The activity sheet's list: the rows of its log's scope, rebuilt whole
+// (reset) at once when the scope changes and on the next turn after the
+// store changes. Titles and bodies are the owner's and the model's text; the
+// delegate shows them as plain text.
 
+#include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
-#include "Qiro/Model/ModelChangeWatch.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -13,13 +13,10 @@
 
 namespace qiro {
 
-class AppModel;
-
 class ActivityListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::ActivityLog* log READ log WRITE setLog NOTIFY logChanged)
     Q_PROPERTY(int count READ rowCountValue NOTIFY countChanged)
 
 public:
@@ -30,20 +27,23 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    AppModel* model() const { return m_model; }
-    void setModel(AppModel* model);
+    ActivityLog* log() const { return m_log; }
+    void setLog(ActivityLog* log);
     int rowCountValue() const { return static_cast<int>(m_rows.size()); }
 
 Q_SIGNALS:
-    void modelChanged();
+    void logChanged();
     void countChanged();
 
 private:
     void refresh();
+    // One refresh on the next turn, however many store changes come first.
+    void scheduleRefresh();
 
-    QPointer<AppModel> m_model;
+    QPointer<ActivityLog> m_log;
     QList<ActivityRow> m_rows;
-    ModelChangeFollower m_follower;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_refreshPending = false;
 };
 
 }  // namespace qiro

@@ -1,5 +1,6 @@
 #include "Qiro/Handoff/AgentConnection.h"
 
+#include "Qiro/Account/AccountMenu.h"
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
@@ -158,7 +159,7 @@ void AgentConnection::setConnected(bool connected) {
         return;
     m_runs.setServerConnected(connected);
     m_model.noteConnectionRouteChanged();
-    Q_EMIT m_model.accountPanelChanged();
+    Q_EMIT m_model.accountMenu()->accountPanelChanged();
 }
 
 void AgentConnection::setLink(std::shared_ptr<AgentLink> link, std::optional<QString> endpoint) {

@@ -1,5 +1,7 @@
 #include "Qiro/Lists/ListKeys.h"
 
+#include "Qiro/Account/AccountMenu.h"
+#include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Lists/ListTabStops.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/RowSurface.h"
@@ -187,8 +189,9 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     // (a sheet, the account menu, the capture panel, a pending connection,
     // the activity or shortcut sheet, a held box) keeps its keys off the list.
     if (!window || coveredBySheet(*m_window) || model->capturePanelPresented() || model->pendingConnectionTask() ||
-        model->pressedTask() || !model->activityScope().isEmpty() || model->accountMenuPresented() ||
-        model->shortcutsPresented() || model->bulkDeletePending())
+        model->pressedTask() || !model->activity()->activityScope().isEmpty() ||
+        model->accountMenu()->accountMenuPresented() || model->accountMenu()->shortcutsPresented() ||
+        model->bulkDeletePending())
         return false;
     // 3. Tab in the task chat's composer, the pane shown: on to the next
     // control, past the rows (Qt's chain would step through every row).

@@ -88,6 +88,14 @@ void AppModel::requestSettingsSection(SettingsSection section) {
     assign(m_settingsSectionRequest, m_settingsSectionRequest + 1, &AppModel::settingsSectionRequestChanged);
 }
 
+void AppModel::openSettingsSection(const std::optional<SettingsSection>& section) {
+    setSettingsSection(section);
+    // Always raised, so a page already showing that section scrolls again.
+    ++m_settingsSectionRequest;
+    Q_EMIT settingsSectionRequestChanged();
+    showSettings();
+}
+
 QString AppModel::settingsSectionName() const {
     if (!m_settingsSection)
         return {};

@@ -323,8 +323,4 @@ int AppModel::todaySidebarCount() const {
     return m_store.todayCountIncluding(extra);
 }
 
-void AppModel::setActivityScope(const QString& scope) {
-    assign(m_activityScope, scope, &AppModel::activityScopeChanged);
-}
-
 }  // namespace qiro

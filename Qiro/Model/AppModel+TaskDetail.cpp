@@ -195,6 +195,17 @@ void AppModel::openBrief(const QString& projectID, const QString& templateName) 
     setBriefTemplate(templateName.isEmpty() ? std::nullopt : std::optional<QString>(templateName));
 }
 
+void AppModel::openBriefs() {
+    if (m_destination.kind() == Destination::Kind::project && m_store.project(m_destination.id())) {
+        openBrief(idText(m_destination.id()));
+        return;
+    }
+    setOpenTask(std::nullopt);
+    setDestination(Destination::fixed(Destination::Kind::inbox));
+    setBriefOpen(Project::inboxID());
+    setBriefTemplate(std::nullopt);
+}
+
 // MARK: Task chat seams of the record
 
 std::optional<QUuid> AppModel::recordCommentID(const QUuid& taskID) const {

@@ -5,6 +5,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Account/AccountMenu.h"
+#include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Saving/RecoveryOffer.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Settings/SettingsPage.h"
@@ -160,12 +162,37 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         connect(m_routerConnection, signal, this, &AppModel::noteConnectionRouteChanged);
     m_routerChatURL = services.routerChatURL;
     m_linkBriefEdit = std::move(services.linkBriefEdit);
-    // What the account panel shows.
-    for (auto signal : {&RouterConnection::hasRouterKeyChanged, &RouterConnection::openRouterConnectedChanged})
-        connect(m_routerConnection, signal, this, &AppModel::accountPanelChanged);
-    connect(m_routerSettings, &RouterSettings::routerOnlineChanged, this, &AppModel::accountPanelChanged);
-    connect(this, &AppModel::localModelNameChanged, this, &AppModel::accountPanelChanged);
-    connect(&m_store, &Store::snapshotChanged, this, &AppModel::accountPanelChanged);
+    // The activity log and the account menu, with what they open elsewhere.
+    ActivityLog::Hooks activity;
+    activity.openTask = [this](const QUuid& taskID) { openTaskInPane(taskID); };
+    activity.calendar = [this]() -> const CivilCalendar& { return calendar(); };
+    m_activity = new ActivityLog(m_store, std::move(activity), this);
+    AccountMenu::Hooks menu;
+    menu.peekSidebar = [this] {
+        if (!m_paneShown || m_sidebarPeek)
+            return false;
+        setSidebarPeek(true);
+        return true;
+    };
+    menu.endSidebarPeek = [this] { setSidebarPeek(false); };
+    menu.closeFilters = [this] {
+        if (m_filtersPresented)
+            setFiltersPresented(false);
+    };
+    menu.mainWindow = [this] { return m_mainWindow.data(); };
+    menu.localModelName = [this] { return m_localModelName; };
+    menu.serverRoute = [this] { return sendsHandoffsToServer() && openRouterConnected(); };
+    menu.calendar = [this]() -> const CivilCalendar& { return calendar(); };
+    m_accountMenu =
+        new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity, std::move(menu), this);
+    m_accountMenu->setAccountMenuAction(AccountMenuItem::settings, [this] { openSettingsSection(std::nullopt); });
+    m_accountMenu->setAccountMenuAction(AccountMenuItem::connection, [this] { showSettingsPane(); });
+    m_accountMenu->setAccountMenuAction(AccountMenuItem::access,
+                                        [this] { openSettingsSection(SettingsSection::access); });
+    m_accountMenu->setAccountMenuAction(AccountMenuItem::aboutMe,
+                                        [this] { openSettingsSection(SettingsSection::aboutMe); });
+    m_accountMenu->setAccountMenuAction(AccountMenuItem::briefs, [this] { openBriefs(); });
+    connect(this, &AppModel::localModelNameChanged, m_accountMenu, &AccountMenu::accountPanelChanged);
 
     // Saves that fail: retried on their own, "Save again", and said in the
     // toast of every change made meanwhile.

@@ -44,9 +44,6 @@
 #include "Qiro/Model/UndoToast.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Saving/WindowNotices.h"
-#include "Qiro/Account/AccountMenuItem.h"
-#include "Qiro/Account/AccountTexts.h"
-#include "Qiro/Account/ActivityRows.h"
 #include "QiroCore/Foundation/CancelToken.h"
 #include "QiroCore/Handoff/AgentReply.h"
 #include "QiroCore/Store/BriefDocument.h"
@@ -97,6 +94,8 @@ class QQmlEngine;
 
 namespace qiro {
 
+class AccountMenu;
+class ActivityLog;
 class CompletionHandoffs;
 class CurrentPageTasks;
 class HandoffInputs;
@@ -127,6 +126,8 @@ class AppModel final : public QObject {
     QML_SINGLETON
     Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CommandPaletteModel.h")
     Q_MOC_INCLUDE("Qiro/Settings/SettingsPage.h")
+    Q_MOC_INCLUDE("Qiro/Account/AccountMenu.h")
+    Q_MOC_INCLUDE("Qiro/Account/ActivityLog.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -201,8 +202,6 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool isInteractive READ isInteractive NOTIFY isInteractiveChanged)
     // MARK: Sidebar
     Q_PROPERTY(QString draggedProject READ draggedProjectText NOTIFY draggedProjectChanged)
-    // "" (none), "all", or "project:" + the project's id.
-    Q_PROPERTY(QString activityScope READ activityScope WRITE setActivityScope NOTIFY activityScopeChanged)
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
     // The kit's reduce-motion setting, for views that read the model.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
@@ -227,8 +226,6 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool capturePanelPresented READ capturePanelPresented NOTIFY capturePanelPresentedChanged)
     // The start page's flow; none until the start page was first opened.
     Q_PROPERTY(qiro::StartFlow* startFlow READ startFlow NOTIFY startFlowChanged)
-    Q_PROPERTY(bool accountMenuPresented READ accountMenuPresented WRITE setAccountMenuPresented NOTIFY
-                   accountMenuPresentedChanged)
     // The tray's line for the connection Kiv uses; "" for none.
     Q_PROPERTY(QString connectionName READ connectionNameText NOTIFY connectionNameChanged)
     // The project of the page shown when it is a project page, else "".
@@ -236,15 +233,10 @@ class AppModel final : public QObject {
     // MARK: Conversation
     Q_PROPERTY(qiro::TalkState* talk READ talk CONSTANT)
     Q_PROPERTY(bool revealingTalkTask READ revealingTalkTask NOTIFY revealingTalkTaskChanged)
-    // MARK: Account menu, briefs and settings (AppModel+Account.cpp, +Briefs, +Settings)
-    // The highlighted entry's case name ("settings", "briefs", ...) or "".
-    Q_PROPERTY(QString accountMenuHighlight READ accountMenuHighlightName WRITE setAccountMenuHighlightName NOTIFY
-                   accountMenuHighlightChanged)
-    Q_PROPERTY(QRectF accountMenuAnchor READ accountMenuAnchor WRITE setAccountMenuAnchor NOTIFY
-                   accountMenuAnchorChanged)
-    Q_PROPERTY(QString accountUserName READ accountUserName CONSTANT)
-    Q_PROPERTY(bool shortcutsPresented READ shortcutsPresented WRITE setShortcutsPresented NOTIFY
-                   shortcutsPresentedChanged)
+    // MARK: Account menu and activity log (Qiro/Account)
+    Q_PROPERTY(qiro::AccountMenu* accountMenu READ accountMenu CONSTANT)
+    Q_PROPERTY(qiro::ActivityLog* activity READ activity CONSTANT)
+    // MARK: Briefs and settings (AppModel+Briefs.cpp, +Settings)
     // The proposed brief edit as {why, old, add, section}; empty without one.
     Q_PROPERTY(QVariantMap briefEdit READ briefEditValue NOTIFY briefEditChanged)
 
@@ -1169,8 +1161,6 @@ public:
     // The Today row's count: open tasks due today or overdue, plus those that
     // need the owner or are planned on today, each once.
     int todaySidebarCount() const;
-    const QString& activityScope() const { return m_activityScope; }
-    void setActivityScope(const QString& scope);
     // Opens the filters panel on the saved filter's page.
     Q_INVOKABLE void editSavedFilter(const QString& filterID);
     // The filter dialog's Save for a new filter: default options, its page, the
@@ -1344,52 +1334,14 @@ public:
     void openSearchResult(const QUuid& id, bool isProject);
     static QString resultCountText(int count);
 
-    // MARK: Account menu (AppModel+Account.cpp)
-    bool accountMenuPresented() const { return m_accountMenuPresented; }
-    void setAccountMenuPresented(bool presented);
-    const std::optional<AccountMenuItem>& accountMenuHighlight() const { return m_accountMenuHighlight; }
-    void setAccountMenuHighlight(const std::optional<AccountMenuItem>& item);
-    bool accountMenuPeeked() const { return m_accountMenuPeeked; }
-    QRectF accountMenuAnchor() const { return m_accountMenuAnchor; }
-    void setAccountMenuAnchor(const QRectF& anchor);
-    const QString& accountUserName() const;
-    bool shortcutsPresented() const { return m_shortcutsPresented; }
-    void setShortcutsPresented(bool presented);
-    // Opens the menu, or closes it when open.
-    Q_INVOKABLE void toggleAccountMenu();
-    // Closes it; a sidebar peek the menu started ends with it.
-    Q_INVOKABLE void closeAccountMenu();
-    // Closes the menu, then performs the entry on a later turn of the event loop.
-    void chooseAccountMenuItem(AccountMenuItem item);
-    Q_INVOKABLE void chooseAccountMenuItem(const QString& name);
-    void performAccountMenuItem(AccountMenuItem item);
-    // The entry's action, set by the shell for the entries it carries out
-    // (import, export, backups, What's new, quit); none does nothing.
-    void setAccountMenuAction(AccountMenuItem item, std::function<void()> action);
-    // A key of the main window while the menu is open: true when consumed.
-    // `window` is the key's window; keys of other windows and keys while a
-    // modal window shows are passed on.
-    bool handleAccountMenuKey(int key, Qt::KeyboardModifiers modifiers, QWindow* window);
-    void moveAccountMenuHighlight(int step, const QList<AccountMenuItem>& visible);
-    QList<AccountMenuItem> accountMenuVisibleItems() const;
-    // Hovering an entry's row or chip (`entered`) and leaving it.
-    Q_INVOKABLE void hoverAccountMenuItem(const QString& name, bool entered);
-    // The entries the panel shows: [{name, title, symbol, shortcut}].
-    Q_INVOKABLE QVariantList accountMenuEntries() const;
-    // The panel's texts: {userName, initial, progressText, done, total,
-    // connectionLine, connectionState, monthText, spendText, version}.
-    Q_INVOKABLE QVariantMap accountPanel() const;
-    AccountConnection accountConnection() const;
-    // Opens the settings window, at a section when given ("aboutMe", "access").
+    // MARK: Account menu and activity log (Qiro/Account)
+    AccountMenu* accountMenu() const { return m_accountMenu; }
+    ActivityLog* activity() const { return m_activity; }
+    // What the account menu's entries open (+Requests, +TaskDetail): the
+    // settings window, at a section when given; the project page's brief,
+    // else the Inbox page with the Inbox's brief.
     void openSettingsSection(const std::optional<SettingsSection>& section);
-    Q_INVOKABLE void openSettingsSection(const QString& name);
-    // The project page's brief, else the Inbox page with the Inbox's brief.
-    Q_INVOKABLE void openBriefs();
-    // MARK: Activity log (AppModel+Account.cpp)
-    QList<ActivityRow> activityRows(const ActivityScope& scope) const;
-    // A title of the log: opens the task and closes the log; false (log left
-    // open) when the store no longer holds the task.
-    Q_INVOKABLE bool openActivityTask(const QString& taskID);
+    void openBriefs();
     // MARK: Briefs (AppModel+Briefs.cpp)
     const std::optional<BriefEdit>& briefEdit() const { return m_briefEdit; }
     void setBriefEdit(const std::optional<BriefEdit>& edit);
@@ -1562,13 +1514,6 @@ Q_SIGNALS:
     void startFlowChanged();
     void connectionNameChanged();
     void draggedProjectChanged();
-    void activityScopeChanged();
-    void accountMenuPresentedChanged();
-    void accountMenuHighlightChanged();
-    void accountMenuAnchorChanged();
-    void shortcutsPresentedChanged();
-    // Something the account panel shows may have changed.
-    void accountPanelChanged();
     void briefEditChanged();
     void paletteChanged();
     void palettePresentedChanged();
@@ -1853,21 +1798,14 @@ private:
     RouterSettings* m_routerSettings = nullptr;
     std::optional<QUuid> m_draggedProject;
     QUuid m_projectDragSession = QUuid::createUuid();  // not observed
-    QString m_activityScope;
-    // Account menu, briefs and settings.
-    bool m_accountMenuPresented = false;
-    std::optional<AccountMenuItem> m_accountMenuHighlight;
-    bool m_accountMenuPeeked = false;
-    QRectF m_accountMenuAnchor;
-    bool m_shortcutsPresented = false;
-    QHash<int, std::function<void()>> m_accountMenuActions;  // by AccountMenuItem
+    AccountMenu* m_accountMenu = nullptr;  // children of the model
+    ActivityLog* m_activity = nullptr;
+    // Briefs and settings.
     std::optional<BriefEdit> m_briefEdit;
     std::optional<CancelToken> m_briefJob;
     std::function<void()> m_flushBrief;
     std::optional<QUrl> m_routerChatURL;
     std::function<QCoro::Task<BriefEdit>(QString, QString, QString, CancelToken)> m_linkBriefEdit;
-    QString accountMenuHighlightName() const;
-    void setAccountMenuHighlightName(const QString& name);
     QVariantMap briefEditValue() const;
     static QCoro::Task<> runBriefRequest(QPointer<AppModel> self, QUuid projectID, QString said, QString name,
                                          QString brief, CancelToken cancel);

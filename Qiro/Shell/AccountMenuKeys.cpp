@@ -1,12 +1,12 @@
 #include "Qiro/Shell/AccountMenuKeys.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Account/AccountMenu.h"
 
 #include <QKeyEvent>
 
 namespace qiro {
 
-AccountMenuKeys::AccountMenuKeys(QWindow& window, AppModel& model) : m_window(&window), m_model(&model) {
+AccountMenuKeys::AccountMenuKeys(QWindow& window, AccountMenu& menu) : m_window(&window), m_menu(&menu) {
     window.installEventFilter(this);
 }
 
@@ -16,7 +16,7 @@ AccountMenuKeys::~AccountMenuKeys() {
 }
 
 bool AccountMenuKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_model || !m_model->accountMenuPresented())
+    if (!m_menu || !m_menu->accountMenuPresented())
         return false;
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
@@ -32,7 +32,7 @@ bool AccountMenuKeys::eventFilter(QObject* watched, QEvent* event) {
             event->accept();
         return false;
     }
-    return m_model->handleAccountMenuKey(key->key(), key->modifiers(), window);
+    return m_menu->handleAccountMenuKey(key->key(), key->modifiers(), window);
 }
 
 }  // namespace qiro

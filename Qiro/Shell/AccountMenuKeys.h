@@ -1,8 +1,8 @@
 #pragma once
 // The account menu's keys: an event filter on the main window that, while the
-// menu is open, hands each key to the application model first (Tab, the
-// arrows, Return, Space, Escape) and swallows the keys it takes, so no field
-// or window shortcut sees them. Keys of other windows never reach it.
+// menu is open, hands each key to the menu first (Tab, the arrows, Return,
+// Space, Escape) and swallows the keys it takes, so no field or window
+// shortcut sees them. Keys of other windows never reach it.
 
 #include <QObject>
 #include <QPointer>
@@ -10,11 +10,11 @@
 
 namespace qiro {
 
-class AppModel;
+class AccountMenu;
 
 class AccountMenuKeys final : public QObject {
 public:
-    AccountMenuKeys(QWindow& window, AppModel& model);
+    AccountMenuKeys(QWindow& window, AccountMenu& menu);
     ~AccountMenuKeys() override;
 
 protected:
@@ -22,7 +22,7 @@ protected:
 
 private:
     QPointer<QWindow> m_window;
-    QPointer<AppModel> m_model;
+    QPointer<AccountMenu> m_menu;
 };
 
 }  // namespace qiro

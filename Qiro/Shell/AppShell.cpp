@@ -1,5 +1,7 @@
 #include "Qiro/Shell/AppShell.h"
 
+#include "Qiro/Account/AccountMenu.h"
+#include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
@@ -303,12 +305,12 @@ void AppShell::buildModel() {
         };
     }
     if (!m_hooks.showActivity)
-        m_hooks.showActivity = [&model] { model.setActivityScope(ActivityScope::all().text()); };
+        m_hooks.showActivity = [&model] { model.activity()->setActivityScope(ActivityScope::all().text()); };
     // The menu closes first: the sheet takes its place.
     if (!m_hooks.showKeyboardShortcuts)
         m_hooks.showKeyboardShortcuts = [&model] {
-            model.closeAccountMenu();
-            model.setShortcutsPresented(true);
+            model.accountMenu()->closeAccountMenu();
+            model.accountMenu()->setShortcutsPresented(true);
         };
     if (!m_hooks.editFields) {
         // The open task's field line, else the selected task's, opened in the pane.
@@ -324,10 +326,10 @@ void AppShell::buildModel() {
     const std::function<void()> importData = [this] { if (m_dataFiles) m_dataFiles->importData(); };
     const std::function<void()> exportData = [this] { if (m_dataFiles) m_dataFiles->exportData(); };
     const std::function<void()> restoreBackup = [this] { if (m_dataFiles) m_dataFiles->restoreBackup(); };
-    model.setAccountMenuAction(AccountMenuItem::importFile, importData);
-    model.setAccountMenuAction(AccountMenuItem::exportData, exportData);
-    model.setAccountMenuAction(AccountMenuItem::backups, restoreBackup);
-    model.setAccountMenuAction(AccountMenuItem::quit, [this] { quit(QuitSource::command); });
+    model.accountMenu()->setAccountMenuAction(AccountMenuItem::importFile, importData);
+    model.accountMenu()->setAccountMenuAction(AccountMenuItem::exportData, exportData);
+    model.accountMenu()->setAccountMenuAction(AccountMenuItem::backups, restoreBackup);
+    model.accountMenu()->setAccountMenuAction(AccountMenuItem::quit, [this] { quit(QuitSource::command); });
     // What Kiv's entity tools ask of the window: the same flows the menus open.
     if (TalkTools* tools = talkDispatcher(model)) {
         TalkAppServices& services = tools->services();
@@ -340,10 +342,10 @@ void AppShell::buildModel() {
             const ActivityScope shown = scope.kind == TalkActivityScope::Kind::project ? ActivityScope::project(scope.id)
                                         : scope.kind == TalkActivityScope::Kind::task  ? ActivityScope::task(scope.id)
                                                                                        : ActivityScope::all();
-            model.setActivityScope(shown.text());
+            model.activity()->setActivityScope(shown.text());
         };
     }
-    model.setAccountMenuAction(AccountMenuItem::whatsNew, [this] {
+    model.accountMenu()->setAccountMenuAction(AccountMenuItem::whatsNew, [this] {
         const QString version = QCoreApplication::applicationVersion();
         ask(QStringLiteral("Qiro"), version.isEmpty() ? QString() : QStringLiteral("Version ") + version,
             {QStringLiteral("Close")});
@@ -541,7 +543,7 @@ void AppShell::loadWindow() {
         }
     }
     m_undoKeys = std::make_unique<UndoKeyRouter>(*window, *m_model->undoManager());
-    m_accountKeys = std::make_unique<AccountMenuKeys>(*window, *m_model);
+    m_accountKeys = std::make_unique<AccountMenuKeys>(*window, *m_model->accountMenu());
     if (!m_firstFrameNoted) {
         connect(m_window.get(), &QQuickWindow::frameSwapped, this, &AppShell::noteFirstFrame,
                 Qt::SingleShotConnection);

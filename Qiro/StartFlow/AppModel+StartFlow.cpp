@@ -3,6 +3,8 @@
 // and the start page's keys.
 
 #include "Qiro/Model/AppModel.h"
+
+#include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/StartFlow/StartKeyFilter.h"
 
@@ -160,7 +162,7 @@ bool AppModel::handleStartKey(QWindow* window, const QKeyEvent& event) {
         return false;
     if (m_filtersPresented || m_palettePresented || m_capturePanelPresented)
         return false;
-    if (m_pressedTask || m_accountMenuPresented)
+    if (m_pressedTask || m_accountMenu->accountMenuPresented())
         return false;
 
     StartFlow& flow = *m_startFlow;

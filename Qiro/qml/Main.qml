@@ -38,7 +38,7 @@ ApplicationWindow {
     }
     Shortcut {
         sequence: "Ctrl+Shift+A"
-        onActivated: AppModel.toggleAccountMenu()
+        onActivated: AppModel.accountMenu.toggleAccountMenu()
     }
     Shortcut {
         sequence: "Ctrl+/"
@@ -184,19 +184,19 @@ ApplicationWindow {
     Loader {
         objectName: "activitySheetSlot"
         anchors.fill: parent
-        active: AppModel.activityScope !== ""
+        active: AppModel.activity.activityScope !== ""
         source: "account/ActivitySheet.qml"
     }
     Loader {
         objectName: "shortcutsSheetSlot"
         anchors.fill: parent
-        active: AppModel.shortcutsPresented
+        active: AppModel.accountMenu.shortcutsPresented
         source: "account/KeyboardShortcutsSheet.qml"
     }
     Loader {
         objectName: "accountMenuSlot"
         anchors.fill: parent
-        active: AppModel.accountMenuPresented
+        active: AppModel.accountMenu.accountMenuPresented
         source: "account/AccountMenuOverlay.qml"
     }
 

@@ -8,7 +8,7 @@ Rectangle {
 
     property string name
     property string title
-    readonly property bool highlighted: AppModel.accountMenuHighlight === name
+    readonly property bool highlighted: AppModel.accountMenu.accountMenuHighlight === name
 
     objectName: "accountMenuChip_" + name
     implicitWidth: label.implicitWidth + 2 * AccountStyle.chipPadH
@@ -22,7 +22,7 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.selected: highlighted
-    Accessible.onPressAction: AppModel.chooseAccountMenuItem(name)
+    Accessible.onPressAction: AppModel.accountMenu.chooseAccountMenuItem(name)
 
     Text {
         id: label
@@ -35,7 +35,7 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
-        onContainsMouseChanged: AppModel.hoverAccountMenuItem(chip.name, containsMouse)
-        onClicked: AppModel.chooseAccountMenuItem(chip.name)
+        onContainsMouseChanged: AppModel.accountMenu.hoverAccountMenuItem(chip.name, containsMouse)
+        onClicked: AppModel.accountMenu.chooseAccountMenuItem(chip.name)
     }
 }

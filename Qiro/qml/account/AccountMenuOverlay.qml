@@ -14,13 +14,13 @@ Item {
         objectName: "accountMenuDismiss"
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
-        onPressed: AppModel.closeAccountMenu()
+        onPressed: AppModel.accountMenu.closeAccountMenu()
         onWheel: function (wheel) { wheel.accepted = true }
     }
 
     AccountMenuPanel {
-        x: Math.max(AppModel.accountMenuAnchor.x - overlay.mapToItem(null, 0, 0).x, AccountStyle.panelEdge)
-        y: Math.max(AppModel.accountMenuAnchor.y + AppModel.accountMenuAnchor.height
+        x: Math.max(AppModel.accountMenu.accountMenuAnchor.x - overlay.mapToItem(null, 0, 0).x, AccountStyle.panelEdge)
+        y: Math.max(AppModel.accountMenu.accountMenuAnchor.y + AppModel.accountMenu.accountMenuAnchor.height
                     - overlay.mapToItem(null, 0, 0).y + AccountStyle.panelGap, AccountStyle.panelEdge)
         height: implicitHeight
     }

@@ -10,8 +10,8 @@ Item {
     id: panel
 
     readonly property real scale: Tokens.textScale
-    property var facts: AppModel.accountPanel()
-    readonly property var entries: AppModel.accountMenuEntries()
+    property var facts: AppModel.accountMenu.accountPanel()
+    readonly property var entries: AppModel.accountMenu.accountMenuEntries()
 
     function entry(name) {
         for (let i = 0; i < entries.length; ++i)
@@ -27,8 +27,8 @@ Item {
     Accessible.name: "Account menu"
 
     Connections {
-        target: AppModel
-        function onAccountPanelChanged() { panel.facts = AppModel.accountPanel() }
+        target: AppModel.accountMenu
+        function onAccountPanelChanged() { panel.facts = AppModel.accountMenu.accountPanel() }
     }
 
     KivShadow {
@@ -135,7 +135,7 @@ Item {
             // The connection row.
             Item {
                 id: connectionRow
-                readonly property bool highlighted: AppModel.accountMenuHighlight === "connection"
+                readonly property bool highlighted: AppModel.accountMenu.accountMenuHighlight === "connection"
                 objectName: "accountMenuRow_connection"
                 width: column.width
                 implicitHeight: connectionContent.implicitHeight + 2 * AccountStyle.rowPadV
@@ -205,8 +205,8 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     hoverEnabled: true
-                    onContainsMouseChanged: AppModel.hoverAccountMenuItem("connection", containsMouse)
-                    onClicked: AppModel.chooseAccountMenuItem("connection")
+                    onContainsMouseChanged: AppModel.accountMenu.hoverAccountMenuItem("connection", containsMouse)
+                    onClicked: AppModel.accountMenu.chooseAccountMenuItem("connection")
                 }
             }
             Row {

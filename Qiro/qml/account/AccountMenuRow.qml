@@ -13,7 +13,7 @@ Item {
     property string symbol
     property string trailing
     property string shortcut
-    readonly property bool highlighted: AppModel.accountMenuHighlight === name
+    readonly property bool highlighted: AppModel.accountMenu.accountMenuHighlight === name
     readonly property real scale: Tokens.textScale
 
     objectName: "accountMenuRow_" + name
@@ -22,7 +22,7 @@ Item {
     Accessible.name: title
     Accessible.description: shortcut.length > 0 ? "Shortcut " + shortcut : ""
     Accessible.selected: highlighted
-    Accessible.onPressAction: AppModel.chooseAccountMenuItem(name)
+    Accessible.onPressAction: AppModel.accountMenu.chooseAccountMenuItem(name)
 
     Rectangle {
         anchors.fill: parent
@@ -76,7 +76,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
-        onContainsMouseChanged: AppModel.hoverAccountMenuItem(row.name, containsMouse)
-        onClicked: AppModel.chooseAccountMenuItem(row.name)
+        onContainsMouseChanged: AppModel.accountMenu.hoverAccountMenuItem(row.name, containsMouse)
+        onClicked: AppModel.accountMenu.chooseAccountMenuItem(row.name)
     }
 }

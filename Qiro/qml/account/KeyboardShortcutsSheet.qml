@@ -4,9 +4,9 @@ import QiroDesign
 import Qiro
 
 // The keyboard-shortcut sheet over the main window while
-// AppModel.shortcutsPresented: every key Qiro answers to, in groups. Up,
-// Down, Page Up and Page Down scroll; "Done", Escape or a click on the scrim
-// close it.
+// AppModel.accountMenu.shortcutsPresented: every key Qiro answers to, in
+// groups. Up, Down, Page Up and Page Down scroll; "Done", Escape or a click on
+// the scrim close it.
 SheetCard {
     id: sheet
 
@@ -15,7 +15,7 @@ SheetCard {
     subtitle: "A text field with the keyboard takes its own keys first."
     card.objectName: "shortcutsCard"
     doneButton.objectName: "shortcutsDone"
-    onDismissed: AppModel.shortcutsPresented = false
+    onDismissed: AppModel.accountMenu.shortcutsPresented = false
 
     function scrollBy(step) {
         scroller.contentY = Math.max(0, Math.min(scroller.contentHeight - scroller.height, scroller.contentY + step))

@@ -9,8 +9,8 @@ import Qiro
 T.AbstractButton {
     id: button
 
-    readonly property string userName: AppModel.accountUserName
-    readonly property bool open: AppModel.accountMenuPresented
+    readonly property string userName: AppModel.accountMenu.accountUserName
+    readonly property bool open: AppModel.accountMenu.accountMenuPresented
     // The widest the button may be (the sidebar's width); the name elides.
     property real maxWidth: 100000
 
@@ -22,13 +22,13 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: userName.length > 0 ? userName : "Account"
     Accessible.description: "Opens the account menu"
-    onClicked: AppModel.toggleAccountMenu()
+    onClicked: AppModel.accountMenu.toggleAccountMenu()
 
     function reportAnchor() {
         if (!button.Window.window)
             return
         const p = button.mapToItem(null, 0, 0)
-        AppModel.accountMenuAnchor = Qt.rect(p.x, p.y, button.width, button.height)
+        AppModel.accountMenu.accountMenuAnchor = Qt.rect(p.x, p.y, button.width, button.height)
     }
     onXChanged: reportAnchor()
     onYChanged: reportAnchor()
@@ -36,7 +36,7 @@ T.AbstractButton {
     onHeightChanged: reportAnchor()
     Component.onCompleted: Qt.callLater(reportAnchor)
     Connections {
-        target: AppModel
+        target: AppModel.accountMenu
         function onAccountMenuPresentedChanged() { button.reportAnchor() }
     }
 

@@ -81,7 +81,7 @@ Rectangle {
         case "addSubproject": openProjectEditor(projectID); break
         case "moveToTopLevel": AppModel.moveProjectToTopLevel(projectID); break
         case "archive": AppModel.toggleProjectArchived(projectID); break
-        case "activity": AppModel.activityScope = "project:" + projectID; break
+        case "activity": AppModel.activity.activityScope = "project:" + projectID; break
         case "export": DataFiles.exportProjectMarkdown(projectID); break
         case "duplicate": AppModel.duplicateProject(projectID); break
         case "favorite": AppModel.toggleProjectFavorite(projectID); break

@@ -4,7 +4,9 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/AccountMenuItem.h"
+#include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/AccountTexts.h"
 
 #include <QCoreApplication>
@@ -21,12 +23,12 @@ using Item = AccountMenuItem;
 using test::ModelRig;
 
 std::optional<Item> named(const char* name) {
-    return name ? AccountMenu::itemNamed(QString::fromLatin1(name)) : std::nullopt;
+    return name ? AccountMenuItems::itemNamed(QString::fromLatin1(name)) : std::nullopt;
 }
 
 TEST(AccountMenuItems, HighlightMovesWrapOverTheVisibleEntries) {
-    const QList<Item> withoutUpdate = AccountMenu::visibleItems(false);
-    const QList<Item> withUpdate = AccountMenu::visibleItems(true);
+    const QList<Item> withoutUpdate = AccountMenuItems::visibleItems(false);
+    const QList<Item> withUpdate = AccountMenuItems::visibleItems(true);
     ASSERT_EQ(withoutUpdate.size(), 12);
     ASSERT_EQ(withUpdate.size(), 13);
     struct Case {
@@ -43,33 +45,35 @@ TEST(AccountMenuItems, HighlightMovesWrapOverTheVisibleEntries) {
         {"briefs", 1, false, "activity"},
     };
     for (const Case& c : cases) {
-        const auto moved = AccountMenu::movedHighlight(named(c.from), c.step, c.update ? withUpdate : withoutUpdate);
+        const auto moved =
+            AccountMenuItems::movedHighlight(named(c.from), c.step, c.update ? withUpdate : withoutUpdate);
         EXPECT_EQ(moved, named(c.to)) << (c.from ? c.from : "none") << " " << c.step;
     }
-    EXPECT_EQ(AccountMenu::movedHighlight(std::nullopt, 1, {}), std::nullopt);
+    EXPECT_EQ(AccountMenuItems::movedHighlight(std::nullopt, 1, {}), std::nullopt);
 }
 
 TEST(AccountMenuItems, TitlesSymbolsAndShortcuts) {
-    EXPECT_EQ(AccountMenu::title(Item::quit), QStringLiteral("Quit Kiv"));
-    EXPECT_EQ(AccountMenu::shortcut(Item::settings), QStringLiteral("Ctrl+,"));
-    EXPECT_EQ(AccountMenu::shortcut(Item::shortcuts), QStringLiteral("Ctrl+/"));
-    EXPECT_EQ(AccountMenu::shortcut(Item::quit), QStringLiteral("Ctrl+Q"));
-    EXPECT_EQ(AccountMenu::shortcut(Item::activity), std::nullopt);
-    EXPECT_EQ(AccountMenu::symbolName(Item::connection), QString());
-    EXPECT_EQ(AccountMenu::symbolName(Item::activity), QStringLiteral("clock"));
-    for (const Item item : AccountMenu::allItems())
-        EXPECT_EQ(AccountMenu::itemNamed(AccountMenu::name(item)), item);
+    EXPECT_EQ(AccountMenuItems::title(Item::quit), QStringLiteral("Quit Kiv"));
+    EXPECT_EQ(AccountMenuItems::shortcut(Item::settings), QStringLiteral("Ctrl+,"));
+    EXPECT_EQ(AccountMenuItems::shortcut(Item::shortcuts), QStringLiteral("Ctrl+/"));
+    EXPECT_EQ(AccountMenuItems::shortcut(Item::quit), QStringLiteral("Ctrl+Q"));
+    EXPECT_EQ(AccountMenuItems::shortcut(Item::activity), std::nullopt);
+    EXPECT_EQ(AccountMenuItems::symbolName(Item::connection), QString());
+    EXPECT_EQ(AccountMenuItems::symbolName(Item::activity), QStringLiteral("clock"));
+    for (const Item item : AccountMenuItems::allItems())
+        EXPECT_EQ(AccountMenuItems::itemNamed(AccountMenuItems::name(item)), item);
 }
 
 class AccountMenuModelTest : public ::testing::Test {
 protected:
     ModelRig rig;
     AppModel& model = *rig.model;
+    AccountMenu& menu = *model.accountMenu();
     int settingsShown = 0;
 
     void SetUp() override { model.setShowSettings([this] { ++settingsShown; }); }
     bool key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        return model.handleAccountMenuKey(key, modifiers, nullptr);
+        return menu.handleAccountMenuKey(key, modifiers, nullptr);
     }
 };
 
@@ -101,14 +105,14 @@ TEST_F(AccountMenuModelTest, KeysMoveTheHighlightAndPassOnWhatTheyDoNotTake) {
         {"settings", Qt::Key_Escape, Qt::NoModifier, true, nullptr, false},
     };
     for (const Case& c : cases) {
-        model.closeAccountMenu();
-        model.toggleAccountMenu();
-        model.setAccountMenuHighlight(named(c.from));
+        menu.closeAccountMenu();
+        menu.toggleAccountMenu();
+        menu.setAccountMenuHighlight(named(c.from));
         EXPECT_EQ(key(c.key, c.modifiers), c.consumed) << c.key;
-        EXPECT_EQ(model.accountMenuHighlight(), named(c.to)) << c.key;
-        EXPECT_EQ(model.accountMenuPresented(), c.open) << c.key;
+        EXPECT_EQ(menu.accountMenuHighlight(), named(c.to)) << c.key;
+        EXPECT_EQ(menu.accountMenuPresented(), c.open) << c.key;
     }
-    model.closeAccountMenu();
+    menu.closeAccountMenu();
     EXPECT_FALSE(key(Qt::Key_Down)) << "a closed menu takes no key";
 }
 
@@ -116,10 +120,10 @@ TEST_F(AccountMenuModelTest, KeysOfAnotherWindowArePassedOn) {
     QWindow main;
     QWindow other;
     model.setMainWindow(&main);
-    model.toggleAccountMenu();
-    EXPECT_FALSE(model.handleAccountMenuKey(Qt::Key_Down, Qt::NoModifier, &other));
-    EXPECT_FALSE(model.handleAccountMenuKey(Qt::Key_Down, Qt::NoModifier, nullptr));
-    EXPECT_TRUE(model.handleAccountMenuKey(Qt::Key_Down, Qt::NoModifier, &main));
+    menu.toggleAccountMenu();
+    EXPECT_FALSE(menu.handleAccountMenuKey(Qt::Key_Down, Qt::NoModifier, &other));
+    EXPECT_FALSE(menu.handleAccountMenuKey(Qt::Key_Down, Qt::NoModifier, nullptr));
+    EXPECT_TRUE(menu.handleAccountMenuKey(Qt::Key_Down, Qt::NoModifier, &main));
     model.setMainWindow(nullptr);
 }
 
@@ -129,50 +133,50 @@ TEST_F(AccountMenuModelTest, OpeningPeeksTheSidebarOnlyWhenItStartsThePeek) {
     model.openTaskInPane(task);
     ASSERT_TRUE(model.paneShown());
     model.setFiltersPresented(true);
-    model.toggleAccountMenu();
+    menu.toggleAccountMenu();
     EXPECT_TRUE(model.sidebarPeek());
     EXPECT_FALSE(model.filtersPresented());
-    EXPECT_EQ(model.accountMenuHighlight(), std::nullopt);
-    model.toggleAccountMenu();
-    EXPECT_FALSE(model.accountMenuPresented());
+    EXPECT_EQ(menu.accountMenuHighlight(), std::nullopt);
+    menu.toggleAccountMenu();
+    EXPECT_FALSE(menu.accountMenuPresented());
     EXPECT_FALSE(model.sidebarPeek());
     // A peek started some other way is left alone.
     model.setSidebarPeek(true);
-    model.toggleAccountMenu();
-    model.closeAccountMenu();
+    menu.toggleAccountMenu();
+    menu.closeAccountMenu();
     EXPECT_TRUE(model.sidebarPeek());
 }
 
 TEST_F(AccountMenuModelTest, ChoosingClosesFirstAndActsOnALaterTurn) {
-    model.toggleAccountMenu();
-    model.setAccountMenuHighlight(Item::settings);
+    menu.toggleAccountMenu();
+    menu.setAccountMenuHighlight(Item::settings);
     EXPECT_TRUE(key(Qt::Key_Return));
-    EXPECT_FALSE(model.accountMenuPresented());
+    EXPECT_FALSE(menu.accountMenuPresented());
     EXPECT_EQ(settingsShown, 0) << "the entry runs after the closing";
     QCoreApplication::processEvents();
     EXPECT_EQ(settingsShown, 1);
     EXPECT_EQ(model.settingsSection(), std::nullopt);
 
     // Access raises the request even when the section already is Access.
-    model.chooseAccountMenuItem(Item::access);
+    menu.chooseAccountMenuItem(Item::access);
     QCoreApplication::processEvents();
     const qint64 before = model.settingsSectionRequest();
-    model.chooseAccountMenuItem(Item::access);
+    menu.chooseAccountMenuItem(Item::access);
     QCoreApplication::processEvents();
     EXPECT_EQ(model.settingsSectionRequest(), before + 1);
     EXPECT_EQ(model.settingsSection(), AppModel::SettingsSection::access);
 
-    model.chooseAccountMenuItem(Item::activity);
+    menu.chooseAccountMenuItem(Item::activity);
     QCoreApplication::processEvents();
-    EXPECT_EQ(model.activityScope(), QStringLiteral("all"));
+    EXPECT_EQ(model.activity()->activityScope(), QStringLiteral("all"));
 
     int quits = 0;
-    model.setAccountMenuAction(Item::quit, [&] { ++quits; });
-    model.chooseAccountMenuItem(Item::quit);
+    menu.setAccountMenuAction(Item::quit, [&] { ++quits; });
+    menu.chooseAccountMenuItem(Item::quit);
     QCoreApplication::processEvents();
     EXPECT_EQ(quits, 1);
     // Nothing here ever installs an update.
-    model.performAccountMenuItem(Item::restartToUpdate);
+    menu.performAccountMenuItem(Item::restartToUpdate);
 }
 
 TEST_F(AccountMenuModelTest, BriefsOpenThePageProjectElseTheInbox) {
@@ -194,15 +198,15 @@ TEST_F(AccountMenuModelTest, BriefsOpenThePageProjectElseTheInbox) {
 }
 
 TEST_F(AccountMenuModelTest, HoverSetsAndClearsOnlyItsOwnHighlight) {
-    model.toggleAccountMenu();
-    model.hoverAccountMenuItem(QStringLiteral("export"), true);
-    EXPECT_EQ(model.accountMenuHighlight(), Item::exportData);
-    model.hoverAccountMenuItem(QStringLiteral("export"), false);
-    EXPECT_EQ(model.accountMenuHighlight(), std::nullopt);
-    model.hoverAccountMenuItem(QStringLiteral("export"), true);
+    menu.toggleAccountMenu();
+    menu.hoverAccountMenuItem(QStringLiteral("export"), true);
+    EXPECT_EQ(menu.accountMenuHighlight(), Item::exportData);
+    menu.hoverAccountMenuItem(QStringLiteral("export"), false);
+    EXPECT_EQ(menu.accountMenuHighlight(), std::nullopt);
+    menu.hoverAccountMenuItem(QStringLiteral("export"), true);
     key(Qt::Key_Down);  // the keyboard moves it on
-    model.hoverAccountMenuItem(QStringLiteral("export"), false);
-    EXPECT_EQ(model.accountMenuHighlight(), Item::backups);
+    menu.hoverAccountMenuItem(QStringLiteral("export"), false);
+    EXPECT_EQ(menu.accountMenuHighlight(), Item::backups);
 }
 
 TEST(AccountTexts, Tables) {
@@ -270,10 +274,10 @@ TEST(AccountTexts, ConnectionLines) {
 }
 
 TEST_F(AccountMenuModelTest, PanelNamesTheConnectionInUse) {
-    EXPECT_EQ(model.accountConnection().line(), QStringLiteral("Not connected"));
+    EXPECT_EQ(menu.accountConnection().line(), QStringLiteral("Not connected"));
     model.setLocalModelName(QStringLiteral("llama3.2:latest"));
-    EXPECT_EQ(model.accountConnection().line(), QStringLiteral("Ollama · llama3.2 · connected"));
-    const QVariantMap panel = model.accountPanel();
+    EXPECT_EQ(menu.accountConnection().line(), QStringLiteral("Ollama · llama3.2 · connected"));
+    const QVariantMap panel = menu.accountPanel();
     EXPECT_EQ(panel.value(QStringLiteral("progressText")).toString(), QStringLiteral("Nothing due today"));
     EXPECT_EQ(panel.value(QStringLiteral("spendText")).toString(), QStringLiteral("$0.00"));
     EXPECT_TRUE(panel.value(QStringLiteral("monthText")).toString().startsWith(QStringLiteral("Spent in ")));

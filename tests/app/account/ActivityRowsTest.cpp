@@ -3,6 +3,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
 
 #include <gtest/gtest.h>
@@ -106,12 +107,12 @@ TEST(ActivityScopes, TextRoundTrip) {
 TEST(ActivityLinks, ATitleOpensItsTaskAndClosesTheLogUnlessTheTaskIsGone) {
     test::ModelRig rig;
     const QUuid kept = rig.addTask(QStringLiteral("Kept"));
-    rig.model->setActivityScope(QStringLiteral("all"));
-    EXPECT_FALSE(rig.model->openActivityTask(id(77).toString(QUuid::WithoutBraces)));
-    EXPECT_EQ(rig.model->activityScope(), QStringLiteral("all"));
-    EXPECT_TRUE(rig.model->openActivityTask(kept.toString(QUuid::WithoutBraces)));
+    rig.model->activity()->setActivityScope(QStringLiteral("all"));
+    EXPECT_FALSE(rig.model->activity()->openActivityTask(id(77).toString(QUuid::WithoutBraces)));
+    EXPECT_EQ(rig.model->activity()->activityScope(), QStringLiteral("all"));
+    EXPECT_TRUE(rig.model->activity()->openActivityTask(kept.toString(QUuid::WithoutBraces)));
     EXPECT_EQ(rig.model->openTask(), kept);
-    EXPECT_EQ(rig.model->activityScope(), QString());
+    EXPECT_EQ(rig.model->activity()->activityScope(), QString());
 }
 
 }  // namespace

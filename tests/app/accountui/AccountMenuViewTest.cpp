@@ -5,6 +5,8 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Account/AccountMenu.h"
+#include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/AppShell.h"
 #include "QiroCore/Store/Store.h"
@@ -27,6 +29,8 @@ protected:
     std::unique_ptr<AppShell> shell;
     QQuickWindow* window = nullptr;
     AppModel* model = nullptr;
+    AccountMenu* menu = nullptr;
+    ActivityLog* activity = nullptr;
 
     void SetUp() override {
         returningUser();
@@ -37,6 +41,8 @@ protected:
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         model = shell->model();
+        menu = model->accountMenu();
+        activity = model->activity();
     }
     void click(QQuickItem* item) {
         ASSERT_NE(item, nullptr);
@@ -49,7 +55,7 @@ protected:
 TEST_F(AccountMenuViewTest, ButtonKeysAndClickOutside) {
     QQuickItem* button = item(QStringLiteral("accountMenuButton"));
     click(button);
-    ASSERT_TRUE(model->accountMenuPresented());
+    ASSERT_TRUE(menu->accountMenuPresented());
     QQuickItem* panel = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (panel = item(QStringLiteral("accountMenuPanel"))) != nullptr; }));
     // The panel hangs 6 below the button, its left edge on the button's.
@@ -60,38 +66,38 @@ TEST_F(AccountMenuViewTest, ButtonKeysAndClickOutside) {
     shoot(*shell, QStringLiteral("account-menu"));
 
     QTest::keyClick(window, Qt::Key_Down);
-    EXPECT_EQ(model->accountMenuHighlight(), AccountMenuItem::settings);
+    EXPECT_EQ(menu->accountMenuHighlight(), AccountMenuItem::settings);
     QTest::keyClick(window, Qt::Key_Tab);
-    EXPECT_EQ(model->accountMenuHighlight(), AccountMenuItem::connection);
+    EXPECT_EQ(menu->accountMenuHighlight(), AccountMenuItem::connection);
     QTest::keyClick(window, Qt::Key_Up);
     QTest::keyClick(window, Qt::Key_Up);
-    EXPECT_EQ(model->accountMenuHighlight(), AccountMenuItem::quit);
+    EXPECT_EQ(menu->accountMenuHighlight(), AccountMenuItem::quit);
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_FALSE(model->accountMenuPresented());
+    EXPECT_FALSE(menu->accountMenuPresented());
 
     // Ctrl+Shift+A opens it; a click outside the panel closes it.
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(model->accountMenuPresented());
+    ASSERT_TRUE(menu->accountMenuPresented());
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() - 20, window->height() - 20));
-    EXPECT_FALSE(model->accountMenuPresented());
+    EXPECT_FALSE(menu->accountMenuPresented());
 }
 
 TEST_F(AccountMenuViewTest, ReturnOnActivityOpensTheLogAndATitleOpensItsTask) {
     const QUuid kept = shell->store()->quickAdd(QStringLiteral("Water the plants"), std::nullopt)->id();
     const QUuid gone = shell->store()->quickAdd(QStringLiteral("Gone soon"), std::nullopt)->id();
-    model->toggleAccountMenu();
+    menu->toggleAccountMenu();
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(window, Qt::Key_Down);
-    ASSERT_EQ(model->accountMenuHighlight(), AccountMenuItem::activity);
+    ASSERT_EQ(menu->accountMenuHighlight(), AccountMenuItem::activity);
     QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->activityScope() == QStringLiteral("all"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activity->activityScope() == QStringLiteral("all"); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("activityRow_1")) != nullptr; }));
     shoot(*shell, QStringLiteral("activity-log"));
 
     // A task deleted after the log was built: its link leaves the log open.
     shell->store()->deleteTasks(gone);
-    EXPECT_FALSE(model->openActivityTask(AppModel::idText(gone)));
-    EXPECT_EQ(model->activityScope(), QStringLiteral("all"));
+    EXPECT_FALSE(activity->openActivityTask(AppModel::idText(gone)));
+    EXPECT_EQ(activity->activityScope(), QStringLiteral("all"));
     QQuickItem* title = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         for (int i = 0; i < 4 && !title; ++i)
@@ -102,7 +108,7 @@ TEST_F(AccountMenuViewTest, ReturnOnActivityOpensTheLogAndATitleOpensItsTask) {
         return title != nullptr;
     }));
     click(title);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->activityScope().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activity->activityScope().isEmpty(); }));
     EXPECT_EQ(model->openTask(), kept);
 }
 
@@ -121,12 +127,12 @@ QStringList sheetKeys(QQuickItem* sheet) {
 
 TEST_F(AccountMenuViewTest, TheShortcutSheetOpensFromTheMenuAndCtrlSlashAndListsTheWindowsKeys) {
     // From the account menu: Up from nothing is Quit, then What's new, then the sheet's entry.
-    model->toggleAccountMenu();
+    menu->toggleAccountMenu();
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(window, Qt::Key_Up);
-    ASSERT_EQ(model->accountMenuHighlight(), AccountMenuItem::shortcuts);
+    ASSERT_EQ(menu->accountMenuHighlight(), AccountMenuItem::shortcuts);
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_FALSE(model->accountMenuPresented());
+    EXPECT_FALSE(menu->accountMenuPresented());
     QQuickItem* sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = item(QStringLiteral("shortcutsSheet"))) != nullptr; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->hasActiveFocus(); }));
@@ -157,21 +163,21 @@ TEST_F(AccountMenuViewTest, TheShortcutSheetOpensFromTheMenuAndCtrlSlashAndLists
 
     // Escape closes it; Ctrl+/ opens it, also over the open account menu; Done closes it.
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_FALSE(model->shortcutsPresented());
-    model->toggleAccountMenu();
+    EXPECT_FALSE(menu->shortcutsPresented());
+    menu->toggleAccountMenu();
     QTest::keyClick(window, Qt::Key_Slash, Qt::ControlModifier);
-    EXPECT_FALSE(model->accountMenuPresented());
-    ASSERT_TRUE(model->shortcutsPresented());
+    EXPECT_FALSE(menu->accountMenuPresented());
+    ASSERT_TRUE(menu->shortcutsPresented());
     QQuickItem* done = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (done = item(QStringLiteral("shortcutsDone"))) != nullptr; }));
     click(done);
-    EXPECT_FALSE(model->shortcutsPresented());
+    EXPECT_FALSE(menu->shortcutsPresented());
 }
 
 TEST_F(AccountMenuViewTest, ActivityEntriesSitAGapApart) {
     for (const QString& title : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")})
         shell->store()->quickAdd(title, std::nullopt);
-    model->setActivityScope(QStringLiteral("all"));
+    activity->setActivityScope(QStringLiteral("all"));
     QQuickItem* first = nullptr;
     QQuickItem* second = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -188,7 +194,7 @@ TEST_F(AccountMenuViewTest, ActivityEntriesSitAGapApart) {
 }
 
 TEST_F(AccountMenuViewTest, AccessOpensTheSettingsPageAtItsSection) {
-    model->toggleAccountMenu();
+    menu->toggleAccountMenu();
     click(item(QStringLiteral("accountMenuChip_access")));
     QQuickWindow* settings = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = shell->settingsWindow()) && settings->isVisible(); }));
@@ -204,7 +210,7 @@ TEST_F(AccountMenuViewTest, AccessOpensTheSettingsPageAtItsSection) {
     EXPECT_TRUE(std::abs(top.y()) <= 30 || atEnd) << top.y();
 
     // About me while the page shows: it scrolls at once.
-    model->openSettingsSection(QStringLiteral("aboutMe"));
+    model->openSettingsSection(AppModel::SettingsSection::aboutMe);
     QQuickItem* about = test::findItem(settings->contentItem(), QStringLiteral("aboutMeSection"));
     EXPECT_NEAR(about->mapToItem(page, QPointF(0, 0)).y(), 0, 2);  // its top at the top of the visible area
     for (const bool dark : {false, true}) {
@@ -214,7 +220,7 @@ TEST_F(AccountMenuViewTest, AccessOpensTheSettingsPageAtItsSection) {
             page->setProperty("contentY", 0);
             settings->grabWindow().save(folder + (dark ? QStringLiteral("/settings-page-dark.png")
                                                        : QStringLiteral("/settings-page-light.png")));
-            model->openSettingsSection(QStringLiteral("access"));
+            model->openSettingsSection(AppModel::SettingsSection::access);
             settings->grabWindow().save(folder + (dark ? QStringLiteral("/settings-access-dark.png")
                                                        : QStringLiteral("/settings-access-light.png")));
         }

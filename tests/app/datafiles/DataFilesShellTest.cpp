@@ -6,6 +6,7 @@
 #include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/AccountMenuItem.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Model/AppModel.h"
@@ -61,7 +62,7 @@ TEST_P(ExportFromTheMenu, WritesTheChosenFileOrSaysWhyNot) {
     const QString chosen = place(QString::fromLatin1(GetParam().chosen));
     fakes.files->answers = {chosen};
     dialogs->answers = {0};
-    shell->model()->performAccountMenuItem(AccountMenuItem::exportData);
+    shell->model()->accountMenu()->performAccountMenuItem(AccountMenuItem::exportData);
 
     ASSERT_EQ(fakes.files->saved.size(), 1);
     const FileChooser::Request& asked = fakes.files->saved[0];
@@ -125,7 +126,7 @@ TEST_F(DataFilesShell, TwoImportsOfOneFileAreToldApartAndBringNoEmptyInbox) {
     for (int i = 0; i < 2; ++i) {
         fakes.files->answers = {path};
         dialogs->answers = {1};  // Import Copies
-        shell->model()->performAccountMenuItem(AccountMenuItem::importFile);
+        shell->model()->accountMenu()->performAccountMenuItem(AccountMenuItem::importFile);
     }
     ASSERT_EQ(dialogs->shown.size(), 2);
     EXPECT_EQ(dialogs->unexpected, 0);
@@ -189,7 +190,7 @@ TEST_P(ImportFromTheMenu, AsksThenAddsTheCopies) {
         while (shell->store()->snapshot().tasks.size() > c.exportedTasks)
             shell->store()->deleteTasks(shell->store()->snapshot().tasks.last().id());
         fakes.files->answers = {path};
-        shell->model()->performAccountMenuItem(AccountMenuItem::exportData);
+        shell->model()->accountMenu()->performAccountMenuItem(AccountMenuItem::exportData);
         ASSERT_TRUE(QFileInfo(path).isFile());
     } else {
         QFile file(path);
@@ -199,7 +200,7 @@ TEST_P(ImportFromTheMenu, AsksThenAddsTheCopies) {
     const qsizetype before = shell->store()->snapshot().tasks.size();
     fakes.files->answers = {path};
     dialogs->answers = {1};  // Import Copies
-    shell->model()->performAccountMenuItem(AccountMenuItem::importFile);
+    shell->model()->accountMenu()->performAccountMenuItem(AccountMenuItem::importFile);
 
     ASSERT_EQ(fakes.files->opened.size(), 1);
     EXPECT_TRUE(QFileInfo(fakes.files->opened[0].folder).isDir());

@@ -11,6 +11,7 @@
 #include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/AccountMenuItem.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Persistence/Files/LocalBackups.h"
@@ -116,7 +117,7 @@ TEST_F(ImportFlowShell, ALargeFileIsImportedWhileTheWindowKeepsDrawing) {
     PeakMemory memory;
     {
         WindowPulse pulse(*shell->mainWindow(), *shell->engine());
-        shell->model()->performAccountMenuItem(AccountMenuItem::importFile);
+        shell->model()->accountMenu()->performAccountMenuItem(AccountMenuItem::importFile);
         EXPECT_GT(pulse.frames(), 10) << "the window drew nothing while it imported";
         EXPECT_LT(pulse.longestHoldMs(), 100.0) << "the main thread held the window (frames "
                                                 << pulse.longestFrameGapMs() << " ms, turns " << pulse.longestTurnMs()
@@ -158,7 +159,7 @@ TEST_F(ImportFlowShell, CancelLeavesTheStoreItsFileAndBackupsAsTheyWere) {
     fakes.files->answers = {path};
     QElapsedTimer took;
     took.start();
-    shell->model()->performAccountMenuItem(AccountMenuItem::importFile);
+    shell->model()->accountMenu()->performAccountMenuItem(AccountMenuItem::importFile);
     EXPECT_TRUE(pressed) << "no progress panel to cancel";
     EXPECT_TRUE(dialogs->shown.isEmpty()) << "asked " << dialogs->shown.value(0).title.toStdString();
     // Nothing changed and nothing will: the reading stops on its own.

@@ -11,6 +11,7 @@
 #include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/AccountMenuItem.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                  file.close();
                  t.fakes.files->answers = {path};
                  t.dialogs->answers = {1};
-                 t.shell->model()->performAccountMenuItem(AccountMenuItem::importFile);
+                 t.shell->model()->accountMenu()->performAccountMenuItem(AccountMenuItem::importFile);
                  // Its copy lives in a project of its own: shown there.
                  const std::optional<TaskItem> added = t.newest();
                  ASSERT_TRUE(added);

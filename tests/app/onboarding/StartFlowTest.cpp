@@ -2,6 +2,8 @@
 
 #include "app/onboarding/StartRig.h"
 
+#include "Qiro/Account/AccountMenu.h"
+
 #include <QKeyEvent>
 
 namespace qiro::test {
@@ -267,7 +269,7 @@ TEST(StartKeys, TheGatesLeaveKeysToTheWindow) {
         {"open task", [](StartRig& s) { s.model().setOpenTask(s.rig->addTask(QStringLiteral("t"))); }},
         {"filters", [](StartRig& s) { s.model().setFiltersPresented(true); }},
         {"pressed box", [](StartRig& s) { s.model().beginPress(s.rig->addTask(QStringLiteral("t"))); }},
-        {"account menu", [](StartRig& s) { s.model().setAccountMenuPresented(true); }},
+        {"account menu", [](StartRig& s) { s.model().accountMenu()->setAccountMenuPresented(true); }},
     };
     for (const auto& gate : gates) {
         StartRig s;

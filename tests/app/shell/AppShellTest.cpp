@@ -3,6 +3,7 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkTools.h"
@@ -87,9 +88,9 @@ TEST_F(AppShellTest, KivsSettingsAndActivityToolsReachTheWindowsOwnFlows) {
     const QUuid project = QUuid::createUuid();
     ASSERT_TRUE(services.showActivity);
     services.showActivity({TalkActivityScope::Kind::project, project});
-    EXPECT_EQ(model.activityScope(), ActivityScope::project(project).text());
+    EXPECT_EQ(model.activity()->activityScope(), ActivityScope::project(project).text());
     services.showActivity({});
-    EXPECT_EQ(model.activityScope(), ActivityScope::all().text());
+    EXPECT_EQ(model.activity()->activityScope(), ActivityScope::all().text());
 
     ASSERT_TRUE(services.applyOpenAtLogin);
     const bool before = model.display().openAtLogin();

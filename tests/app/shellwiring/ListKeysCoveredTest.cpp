@@ -6,6 +6,9 @@
 
 #include "ShellWiring.h"
 
+#include "Qiro/Account/AccountMenu.h"
+#include "Qiro/Account/ActivityLog.h"
+
 namespace qiro {
 namespace {
 
@@ -18,17 +21,19 @@ TEST_F(ListKeysCovered, KeysPassWhileSomethingCoversTheList) {
         std::function<void(ListKeysCovered&)> close;
     };
     const QList<Case> cases{
-        {"the account menu", [](ListKeysCovered& t, const QUuid&) { t.model->toggleAccountMenu(); },
-         [](ListKeysCovered& t) { t.model->closeAccountMenu(); }},
+        {"the account menu", [](ListKeysCovered& t, const QUuid&) { t.model->accountMenu()->toggleAccountMenu(); },
+         [](ListKeysCovered& t) { t.model->accountMenu()->closeAccountMenu(); }},
         {"the capture panel", [](ListKeysCovered& t, const QUuid&) { t.model->presentCapturePanel(); },
          [](ListKeysCovered& t) { t.model->closeCapturePanel(); }},
         {"a connection prompt",
          [](ListKeysCovered& t, const QUuid& other) { t.model->setPendingConnectionTask(other); },
          [](ListKeysCovered& t) { t.model->setPendingConnectionTask(std::nullopt); }},
-        {"the activity sheet", [](ListKeysCovered& t, const QUuid&) { t.model->setActivityScope(QStringLiteral("all")); },
-         [](ListKeysCovered& t) { t.model->setActivityScope(QString()); }},
-        {"the shortcut sheet", [](ListKeysCovered& t, const QUuid&) { t.model->setShortcutsPresented(true); },
-         [](ListKeysCovered& t) { t.model->setShortcutsPresented(false); }},
+        {"the activity sheet",
+         [](ListKeysCovered& t, const QUuid&) { t.model->activity()->setActivityScope(QStringLiteral("all")); },
+         [](ListKeysCovered& t) { t.model->activity()->setActivityScope(QString()); }},
+        {"the shortcut sheet",
+         [](ListKeysCovered& t, const QUuid&) { t.model->accountMenu()->setShortcutsPresented(true); },
+         [](ListKeysCovered& t) { t.model->accountMenu()->setShortcutsPresented(false); }},
         {"a dialog sheet that lost the keyboard",
          [](ListKeysCovered& t, const QUuid& other) {
              t.model->confirmDeleteTask(idText(other));

@@ -6,6 +6,8 @@
 
 #include "app/taskdetailui/PaneWindow.h"
 
+#include "Qiro/Account/ActivityLog.h"
+
 #include "QiroCore/Model/TaskResult.h"
 #include "QiroDesign/Controls/KivCalendar.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -153,7 +155,7 @@ TEST_F(DetailHeaderTest, MoreEndsWithActivityForThisTask) {
     key(Qt::Key_Up);
     EXPECT_TRUE(activity->hasActiveFocus());
     key(Qt::Key_Return);
-    EXPECT_EQ(rig.model->activityScope(), QStringLiteral("task:") + id(task));
+    EXPECT_EQ(rig.model->activity()->activityScope(), QStringLiteral("task:") + id(task));
 }
 
 // The project chip's menu is made when it first opens; opened from the
