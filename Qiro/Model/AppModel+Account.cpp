@@ -3,6 +3,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Briefs/Briefs.h"
+
 #include "Qiro/Handoff/HandoffRuns.h"
 
 #include "Qiro/Model/RouterConnection.h"
@@ -144,8 +146,8 @@ void AppModel::openBriefs() {
     }
     setOpenTask(std::nullopt);
     setDestination(Destination::fixed(Destination::Kind::inbox));
-    setBriefOpen(Project::inboxID());
-    setBriefTemplate(std::nullopt);
+    m_briefs->setBriefOpen(Project::inboxID());
+    m_briefs->setBriefTemplate(std::nullopt);
 }
 
 // MARK: Keys and the highlight

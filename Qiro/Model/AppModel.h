@@ -47,7 +47,6 @@
 #include "Qiro/Account/AccountTexts.h"
 #include "Qiro/Account/ActivityRows.h"
 #include "QiroCore/Foundation/CancelToken.h"
-#include "QiroCore/Handoff/AgentReply.h"
 #include "QiroCore/Store/BriefDocument.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
 #include "Qiro/Pages/PageProjection.h"
@@ -112,6 +111,7 @@ class TalkToolCalls;
 struct TalkPending;
 class FieldLineEditor;
 class BackgroundExecutor;
+class Briefs;
 class CommandPaletteModel;
 class SearchLibrary;
 class ViewPreferenceJobs;
@@ -123,6 +123,7 @@ class AppModel final : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CommandPaletteModel.h")
+    Q_MOC_INCLUDE("Qiro/Briefs/Briefs.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -134,11 +135,8 @@ class AppModel final : public QObject {
     // "any", "needsYou", "waiting"
     Q_PROPERTY(QString pageMark READ pageMarkName WRITE setPageMarkName NOTIFY pageMarkChanged)
     Q_PROPERTY(bool filtersPresented READ filtersPresented WRITE setFiltersPresented NOTIFY filtersPresentedChanged)
-    // MARK: Brief in the side pane
-    Q_PROPERTY(QString briefOpen READ briefOpenText WRITE setBriefOpenText NOTIFY briefOpenChanged)
-    Q_PROPERTY(QString briefTemplate READ briefTemplateText NOTIFY briefTemplateChanged)
-    Q_PROPERTY(QString briefReply READ briefReplyText NOTIFY briefReplyChanged)
-    Q_PROPERTY(bool briefReading READ briefReading NOTIFY briefReadingChanged)
+    // MARK: Briefs: the one in the side pane, asking about it, learned lines (Qiro/Briefs)
+    Q_PROPERTY(qiro::Briefs* briefs READ briefs CONSTANT)
     Q_PROPERTY(QRectF filtersAnchor READ filtersAnchor WRITE setFiltersAnchor NOTIFY filtersAnchorChanged)
     Q_PROPERTY(bool planHidden READ planHidden WRITE setPlanHidden NOTIFY planHiddenChanged)
     Q_PROPERTY(bool hasHandedTaskToKiv READ hasHandedTaskToKiv WRITE setHasHandedTaskToKiv NOTIFY
@@ -245,8 +243,6 @@ class AppModel final : public QObject {
     Q_PROPERTY(QString accountUserName READ accountUserName CONSTANT)
     Q_PROPERTY(bool shortcutsPresented READ shortcutsPresented WRITE setShortcutsPresented NOTIFY
                    shortcutsPresentedChanged)
-    // The proposed brief edit as {why, old, add, section}; empty without one.
-    Q_PROPERTY(QVariantMap briefEdit READ briefEditValue NOTIFY briefEditChanged)
     // "Couldn't change the autostart entry." after a refused change; "" otherwise.
     Q_PROPERTY(QString openAtLoginError READ openAtLoginError NOTIFY openAtLoginErrorChanged)
 
@@ -334,16 +330,8 @@ public:
     void holdWindowStill(double seconds);
     bool windowHeldStill() const { return m_windowHeld; }
 
-    const std::optional<QUuid>& briefOpen() const { return m_briefOpen; }
-    void setBriefOpen(const std::optional<QUuid>& projectID);
-    const std::optional<QString>& briefTemplate() const { return m_briefTemplate; }
-    void setBriefTemplate(const std::optional<QString>& text);
-    const std::optional<QString>& briefReply() const { return m_briefReply; }
-    void setBriefReply(const std::optional<QString>& text);
-    bool briefReading() const { return m_briefReading; }
-    void setBriefReading(bool reading);
-    // Ends the assistant's work on the open brief.
-    void endBriefSession();
+    // The open brief, asking Kiv about it, and learned lines.
+    Briefs* briefs() const { return m_briefs; }
 
     QRectF filtersAnchor() const { return m_filtersAnchor; }
     void setFiltersAnchor(const QRectF& anchor);
@@ -1406,40 +1394,6 @@ public:
     // A title of the log: opens the task and closes the log; false (log left
     // open) when the store no longer holds the task.
     Q_INVOKABLE bool openActivityTask(const QString& taskID);
-    // MARK: Briefs (AppModel+Briefs.cpp)
-    const std::optional<BriefEdit>& briefEdit() const { return m_briefEdit; }
-    void setBriefEdit(const std::optional<BriefEdit>& edit);
-    // Saves the brief being typed (the last updated brief field installs it).
-    void setFlushBrief(std::function<void()> flush) { m_flushBrief = std::move(flush); }
-    Q_INVOKABLE void flushBrief();
-    // The brief line's click: opens or closes the brief, nothing else.
-    Q_INVOKABLE void toggleBriefLine(const QString& projectID);
-    // The stored brief ("" for none), its summary line, its corner note and
-    // its About me conflict hint; "" where there is none.
-    Q_INVOKABLE QString briefText(const QString& projectID) const;
-    Q_INVOKABLE QString briefSummary(const QString& projectID) const;
-    Q_INVOKABLE QString briefCornerNote(const QString& projectID) const;
-    Q_INVOKABLE QString briefHint(const QString& projectID) const;
-    // The access block: [{header, rows: [{text, secondary, spaced}]}].
-    Q_INVOKABLE QVariantList briefAccessGroups() const;
-    // Sends the owner's words about the brief to the connected route.
-    Q_INVOKABLE void askAboutBrief(const QString& message, const QString& projectID);
-    // The composer's Return: an empty message accepts the proposal shown.
-    Q_INVOKABLE void submitBriefMessage(const QString& text, const QString& projectID);
-    Q_INVOKABLE void acceptBriefEdit();
-    Q_INVOKABLE void declineBriefEdit();
-    Q_INVOKABLE void clearBriefMessage();
-    void takeBriefProposal(const std::optional<BriefEdit>& result);
-    // The OpenRouter route of a brief edit (throws on any failure).
-    QCoro::Task<BriefEdit> proposeBriefEdit(QString said, QString project, QString brief, CancelToken cancel);
-    // A hand-off reply with a line worth keeping becomes an assistant comment
-    // offering it; without a line the reply's text is the task's result.
-    void proposeLearnedLine(const AgentReply& reply, const QUuid& taskID);
-    // The learned line block of a comment: {line, state, choices: [{title,
-    // kind, action}], note}; empty when it carries none.
-    Q_INVOKABLE QVariantMap learnedLineBlock(const QString& commentID, const QString& taskID) const;
-    // "about", "brief", "decline" or "undo" on the comment's line.
-    Q_INVOKABLE void chooseLearnedLine(const QString& commentID, const QString& taskID, const QString& action);
     // MARK: Settings page (AppModel+Settings.cpp)
     // The owner's instruction file: created with the default voice when
     // missing, then opened in the desktop's editor for it.
@@ -1550,10 +1504,6 @@ Q_SIGNALS:
     void pageWhoChanged();
     void pageMarkChanged();
     void filtersPresentedChanged();
-    void briefOpenChanged();
-    void briefTemplateChanged();
-    void briefReplyChanged();
-    void briefReadingChanged();
     void filtersAnchorChanged();
     void pageRetainedChanged();
     void savedFiltersChanged();
@@ -1623,7 +1573,6 @@ Q_SIGNALS:
     void shortcutsPresentedChanged();
     // Something the account panel shows may have changed.
     void accountPanelChanged();
-    void briefEditChanged();
     void openAtLoginErrorChanged();
     void paletteChanged();
     void palettePresentedChanged();
@@ -1640,10 +1589,6 @@ private:
     void setPageWhoName(const QString& name);
     QString pageMarkName() const;
     void setPageMarkName(const QString& name);
-    QString briefOpenText() const { return idText(m_briefOpen); }
-    void setBriefOpenText(const QString& text) { setBriefOpen(idFromText(text)); }
-    QString briefTemplateText() const { return m_briefTemplate.value_or(QString()); }
-    QString briefReplyText() const { return m_briefReply.value_or(QString()); }
     QString localModelNameText() const { return m_localModelName.value_or(QString()); }
     FieldEditRequest fieldEditRequestValue() const { return m_fieldEditRequest.value_or(FieldEditRequest{}); }
     QString pressedTaskText() const { return idText(m_pressedTask); }
@@ -1713,7 +1658,7 @@ private:
 
     // Panes (AppModel+Panes.cpp)
     void openTaskObserver(const std::optional<QUuid>& old);
-    void briefOpenObserver(const std::optional<QUuid>& old);
+    void briefOpenObserver();
     void checkTaskObserver();
     void updatePane();
     void setPaneShown(bool shown);
@@ -1781,10 +1726,7 @@ private:
     bool m_filtersPresented = false;
     QPointer<QWindow> m_mainWindow;
     qint64 m_stillness = 0;
-    std::optional<QUuid> m_briefOpen;
-    std::optional<QString> m_briefTemplate;
-    std::optional<QString> m_briefReply;
-    bool m_briefReading = false;
+    Briefs* m_briefs = nullptr;  // a child of the model
     QRectF m_filtersAnchor;
     QSet<QUuid> m_pageRetained;
     QList<SavedFilter> m_savedFilters;
@@ -1920,22 +1862,14 @@ private:
     QRectF m_accountMenuAnchor;
     bool m_shortcutsPresented = false;
     QHash<int, std::function<void()>> m_accountMenuActions;  // by AccountMenuItem
-    std::optional<BriefEdit> m_briefEdit;
-    std::optional<CancelToken> m_briefJob;
-    std::function<void()> m_flushBrief;
     std::function<bool(const QString&)> m_openLocalFile;
     std::function<void(const QString&)> m_showFileError;
     std::function<bool(bool)> m_applyLoginItem;
     std::function<void(const QString&, const QVariant&)> m_writeSetting;
     QString m_openAtLoginError;
     QString m_quickAddKeyText = QStringLiteral("Alt+Space");
-    std::optional<QUrl> m_routerChatURL;
-    std::function<QCoro::Task<BriefEdit>(QString, QString, QString, CancelToken)> m_linkBriefEdit;
     QString accountMenuHighlightName() const;
     void setAccountMenuHighlightName(const QString& name);
-    QVariantMap briefEditValue() const;
-    static QCoro::Task<> runBriefRequest(QPointer<AppModel> self, QUuid projectID, QString said, QString name,
-                                         QString brief, CancelToken cancel);
     void showFileError(const QString& detail);
     QString draggedProjectText() const { return idText(m_draggedProject); }
     // Capture palette and search (children of the model).

@@ -3,6 +3,7 @@
 // and the start page's keys.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/StartFlow/StartKeyFilter.h"
 
@@ -156,7 +157,7 @@ bool AppModel::handleStartKey(QWindow* window, const QKeyEvent& event) {
         return false;
     if (QGuiApplication::modalWindow())
         return false;
-    if (m_openTask || m_briefOpen || m_checkTask)
+    if (m_openTask || m_briefs->briefOpen() || m_checkTask)
         return false;
     if (m_filtersPresented || m_palettePresented || m_capturePanelPresented)
         return false;
