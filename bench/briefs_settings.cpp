@@ -21,6 +21,7 @@
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityRows.h"
 #include "Qiro/Briefs/BriefFieldController.h"
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -109,7 +110,7 @@ struct Field {
         // As the brief field makes it: plain text, wrapped at the pane's width.
         component.setData("import QtQuick\nTextEdit { textFormat: TextEdit.PlainText; wrapMode: TextEdit.Wrap; width: 420 }", QUrl());
         edit.reset(component.create());
-        controller.setModel(f.model.get());
+        controller.setBriefs(f.model->briefs());
         controller.setProjectIDText(AppModel::idText(f.project));
         controller.setDocument(edit->property("textDocument").value<QQuickTextDocument*>());
         controller.setMarkColor(Qt::gray);

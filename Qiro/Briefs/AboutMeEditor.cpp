@@ -1,8 +1,9 @@
 #include "Qiro/Briefs/AboutMeEditor.h"
 
 #include "Qiro/Briefs/BriefTexts.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Briefs/Briefs.h"
 #include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Store/Store.h"
 
 namespace qiro {
 
@@ -13,18 +14,22 @@ AboutMeEditor::~AboutMeEditor() {
         saveNow();
 }
 
-void AboutMeEditor::setModel(AppModel* model) {
-    if (m_model == model)
+Briefs* AboutMeEditor::briefs() const {
+    return m_briefs;
+}
+
+void AboutMeEditor::setBriefs(Briefs* briefs) {
+    if (m_briefs == briefs)
         return;
     disconnect(m_storeConnection);
-    m_model = model;
-    if (m_model)
-        m_storeConnection = connect(&m_model->store(), &Store::snapshotChanged, this, [this] {
+    m_briefs = briefs;
+    if (m_briefs)
+        m_storeConnection = connect(&m_briefs->store(), &Store::snapshotChanged, this, [this] {
             if (!m_dirty && !m_saving)
                 reload();
         });
     reload();
-    Q_EMIT modelChanged();
+    Q_EMIT briefsChanged();
 }
 
 void AboutMeEditor::setText(const QString& text) {
@@ -39,10 +44,10 @@ void AboutMeEditor::setText(const QString& text) {
     Q_EMIT textChanged();
     setDirty(true);
     m_waiting.cancel();
-    if (!m_model)
+    if (!m_briefs)
         return;
     QPointer<AboutMeEditor> self(this);
-    m_waiting = m_model->scheduler().schedule(kSaveDelay, this, [self] {
+    m_waiting = m_briefs->scheduler().schedule(kSaveDelay, this, [self] {
         if (self)
             self->saveNow();
     });
@@ -64,16 +69,16 @@ void AboutMeEditor::hidden() {
 
 void AboutMeEditor::saveNow() {
     m_waiting.cancel();
-    if (!m_model || !m_dirty)
+    if (!m_briefs || !m_dirty)
         return;
     m_saving = true;
-    m_model->store().setAboutMe(m_text);
+    m_briefs->store().setAboutMe(m_text);
     m_saving = false;
     setDirty(false);
 }
 
 void AboutMeEditor::reload() {
-    const QString stored = m_model ? m_model->store().aboutMe() : QString();
+    const QString stored = m_briefs ? m_briefs->store().aboutMe() : QString();
     // The owner's surrounding spaces are not stored; keep them while the
     // stored text is what they typed.
     if (stored == m_text.trimmed() || stored == m_text)

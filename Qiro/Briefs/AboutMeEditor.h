@@ -5,7 +5,7 @@
 // each time it is shown and follows the store while nothing typed is unsaved,
 // so a line kept from a task meanwhile is never overwritten by a stale copy.
 //
-// Main thread. The delayed save runs on the model's scheduler.
+// Main thread. The delayed save runs on the briefs' scheduler.
 
 #include "Qiro/Platform/DelayScheduler.h"
 
@@ -16,13 +16,13 @@
 
 namespace qiro {
 
-class AppModel;
+class Briefs;
 
 class AboutMeEditor : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_MOC_INCLUDE("Qiro/Briefs/Briefs.h")
+    Q_PROPERTY(qiro::Briefs* briefs READ briefs WRITE setBriefs NOTIFY briefsChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString counterText READ counterText NOTIFY textChanged)
     Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
@@ -34,8 +34,8 @@ public:
     explicit AboutMeEditor(QObject* parent = nullptr);
     ~AboutMeEditor() override;
 
-    AppModel* model() const { return m_model; }
-    void setModel(AppModel* model);
+    Briefs* briefs() const;
+    void setBriefs(Briefs* briefs);
     const QString& text() const { return m_text; }
     // The owner's edit: kept to its first 500 characters; saved 0.4 s later.
     void setText(const QString& text);
@@ -49,7 +49,7 @@ public:
     Q_INVOKABLE void saveNow();
 
 Q_SIGNALS:
-    void modelChanged();
+    void briefsChanged();
     void textChanged();
     void dirtyChanged();
 
@@ -57,7 +57,7 @@ private:
     void reload();
     void setDirty(bool dirty);
 
-    QPointer<AppModel> m_model;
+    QPointer<Briefs> m_briefs;
     QString m_text;
     bool m_dirty = false;
     bool m_saving = false;

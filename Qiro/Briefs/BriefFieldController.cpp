@@ -1,9 +1,10 @@
 #include "Qiro/Briefs/BriefFieldController.h"
 
 #include "Qiro/Briefs/BriefHighlighter.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Briefs/Briefs.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/BriefDocument.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,11 +31,15 @@ BriefFieldController::~BriefFieldController() {
     saveNow();
 }
 
-void BriefFieldController::setModel(AppModel* model) {
-    if (m_model == model)
+Briefs* BriefFieldController::briefs() const {
+    return m_briefs;
+}
+
+void BriefFieldController::setBriefs(Briefs* briefs) {
+    if (m_briefs == briefs)
         return;
-    m_model = model;
-    Q_EMIT modelChanged();
+    m_briefs = briefs;
+    Q_EMIT briefsChanged();
     Q_EMIT readOnlyChanged();
     attach();
 }
@@ -48,11 +53,11 @@ void BriefFieldController::setDocument(QQuickTextDocument* document) {
 }
 
 QString BriefFieldController::projectIDText() const {
-    return AppModel::idText(m_projectID);
+    return Briefs::idText(m_projectID);
 }
 
 void BriefFieldController::setProjectIDText(const QString& text) {
-    const std::optional<QUuid> id = AppModel::idFromText(text);
+    const std::optional<QUuid> id = Briefs::idFromText(text);
     if (m_projectID == id)
         return;
     // One field edits one project's brief; the view makes a new field for another.
@@ -107,15 +112,15 @@ QTextDocument* BriefFieldController::textDocument() const {
 }
 
 QString BriefFieldController::storedBrief() const {
-    if (!m_model || !m_projectID)
+    if (!m_briefs || !m_projectID)
         return {};
-    const std::optional<Project> project = m_model->store().project(*m_projectID);
+    const std::optional<Project> project = m_briefs->store().project(*m_projectID);
     return project && project->brief ? *project->brief : QString();
 }
 
 void BriefFieldController::attach() {
     QTextDocument* doc = textDocument();
-    if (m_attached || !m_model || !doc || !m_projectID)
+    if (m_attached || !m_briefs || !doc || !m_projectID)
         return;
     m_attached = true;
     if (!m_highlighter) {
@@ -129,7 +134,7 @@ void BriefFieldController::attach() {
     disconnect(m_documentConnection);
     m_documentConnection = connect(doc, &QTextDocument::contentsChange, this, &BriefFieldController::contentsChanged);
     disconnect(m_storeConnection);
-    m_storeConnection = connect(&m_model->store(), &Store::snapshotChanged, this, &BriefFieldController::followStore);
+    m_storeConnection = connect(&m_briefs->store(), &Store::snapshotChanged, this, &BriefFieldController::followStore);
     installFlush();
     if (!m_templateName.isEmpty()) {
         m_landed = m_templateName;
@@ -141,10 +146,10 @@ void BriefFieldController::attach() {
 }
 
 void BriefFieldController::installFlush() {
-    if (!m_model)
+    if (!m_briefs)
         return;
     QPointer<BriefFieldController> self(this);
-    m_model->setFlushBrief([self] {
+    m_briefs->setFlushBrief([self] {
         if (self)
             self->saveNow();
     });
@@ -267,23 +272,23 @@ int BriefFieldController::takeTyping(const QString& text, int start, int end) {
 }
 
 void BriefFieldController::scheduleSave() {
-    if (!m_model || readOnly()) {
+    if (!m_briefs || readOnly()) {
         m_waiting.cancel();
         return;
     }
     // A keystroke only moves the deadline; the one waiting job looks at it
     // when it runs and waits on for the rest.
-    m_saveDue = m_model->scheduler().now() + kSaveDelay;
+    m_saveDue = m_briefs->scheduler().now() + kSaveDelay;
     if (!m_waiting.isPending())
         waitForSave(kSaveDelay);
 }
 
 void BriefFieldController::waitForSave(double seconds) {
     QPointer<BriefFieldController> self(this);
-    m_waiting = m_model->scheduler().schedule(seconds, this, [self] {
-        if (!self || !self->m_model)
+    m_waiting = m_briefs->scheduler().schedule(seconds, this, [self] {
+        if (!self || !self->m_briefs)
             return;
-        const double left = self->m_saveDue - self->m_model->scheduler().now();
+        const double left = self->m_saveDue - self->m_briefs->scheduler().now();
         if (left > 0)
             self->waitForSave(left);
         else
@@ -294,14 +299,14 @@ void BriefFieldController::waitForSave(double seconds) {
 void BriefFieldController::saveNow() {
     m_waiting.cancel();
     QTextDocument* doc = textDocument();
-    if (!m_attached || !doc || !m_model || !m_projectID || readOnly())
+    if (!m_attached || !doc || !m_briefs || !m_projectID || readOnly())
         return;
     // The end of the composition changes the text and schedules a new save.
     if (m_composing)
         return;
     const QString text = doc->toPlainText();
     m_quiet = true;
-    m_model->store().setBrief(text, *m_projectID);
+    m_briefs->store().setBrief(text, *m_projectID);
     m_quiet = false;
     // What the store now holds (it trims and cuts); a blank text keeps no brief.
     m_saved = isBlank(text) ? QString() : storedBrief();

@@ -17,7 +17,7 @@
 //
 // The field of the Inbox is read-only: the Inbox keeps no brief.
 //
-// Main thread. The delayed save runs on the model's scheduler.
+// Main thread. The delayed save runs on the briefs' scheduler.
 
 #include "Qiro/Platform/DelayScheduler.h"
 
@@ -33,14 +33,14 @@
 
 namespace qiro {
 
-class AppModel;
+class Briefs;
 class BriefHighlighter;
 
 class BriefFieldController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_MOC_INCLUDE("Qiro/Briefs/Briefs.h")
+    Q_PROPERTY(qiro::Briefs* briefs READ briefs WRITE setBriefs NOTIFY briefsChanged)
     Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(QString projectID READ projectIDText WRITE setProjectIDText NOTIFY projectIDChanged)
     Q_PROPERTY(QString templateName READ templateName WRITE setTemplateName NOTIFY templateNameChanged)
@@ -55,8 +55,8 @@ public:
     explicit BriefFieldController(QObject* parent = nullptr);
     ~BriefFieldController() override;
 
-    AppModel* model() const { return m_model; }
-    void setModel(AppModel* model);
+    Briefs* briefs() const;
+    void setBriefs(Briefs* briefs);
     QQuickTextDocument* document() const { return m_document; }
     void setDocument(QQuickTextDocument* document);
     QString projectIDText() const;
@@ -93,7 +93,7 @@ public:
     QTextDocument* textDocument() const;
 
 Q_SIGNALS:
-    void modelChanged();
+    void briefsChanged();
     void documentChanged();
     void projectIDChanged();
     void templateNameChanged();
@@ -112,7 +112,7 @@ private:
     void installFlush();
     void waitForSave(double seconds);
 
-    QPointer<AppModel> m_model;
+    QPointer<Briefs> m_briefs;
     QPointer<QQuickTextDocument> m_document;
     std::optional<QUuid> m_projectID;
     QString m_templateName;
@@ -121,7 +121,7 @@ private:
     QColor m_markColor;
     QString m_saved;
     ScheduledJob m_waiting;
-    double m_saveDue = 0;  // on the model's scheduler
+    double m_saveDue = 0;  // on the briefs' scheduler
     BriefHighlighter* m_highlighter = nullptr;
     bool m_attached = false;
     bool m_quiet = false;  // our own change of the document or the store

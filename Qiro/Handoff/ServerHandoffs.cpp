@@ -5,6 +5,8 @@
 
 #include "Qiro/Handoff/ServerHandoffs.h"
 
+#include "Qiro/Briefs/Briefs.h"
+
 #include "QiroCore/Assistant/TalkLocalPhrases.h"
 
 #include "Qiro/Model/AppModel.h"
@@ -132,8 +134,13 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
             continue;
         }
         if (reply.kind == QLatin1String("propose")) {
-            if (working)
-                m_model.proposeLearnedLine(reply, taskID);
+            if (working) {
+                // Without a line the reply's text is the task's result.
+                if (reply.line.value_or(QString()).trimmed().isEmpty())
+                    m_model.recordHandoffResult(reply.text, taskID, std::nullopt, std::nullopt, false, false);
+                else
+                    m_model.briefs()->proposeLearnedLine(reply, taskID);
+            }
             continue;
         }
         if (reply.kind != run.status)

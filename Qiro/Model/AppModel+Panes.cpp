@@ -6,6 +6,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Briefs/Briefs.h"
+
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "QiroCore/Store/Store.h"
 
@@ -39,8 +41,8 @@ void AppModel::openTaskObserver(const std::optional<QUuid>& old) {
     }
     const QUuid task = *m_openTask;
     setCheckTask(std::nullopt);
-    if (m_briefOpen)
-        setBriefOpen(std::nullopt);
+    if (m_briefs->briefOpen())
+        m_briefs->setBriefOpen(std::nullopt);
     openSettingsFromPalette();
     setSelectedTask(task);
     if (const std::optional<TaskItem> stored = m_store.task(task); stored && stored->unread().value_or(false)) {
@@ -50,13 +52,9 @@ void AppModel::openTaskObserver(const std::optional<QUuid>& old) {
     updatePane();
 }
 
-void AppModel::briefOpenObserver(const std::optional<QUuid>& old) {
-    if (m_briefOpen == old)
-        return;
-    endBriefSession();
-    if (!m_briefOpen) {
-        setBriefTemplate(std::nullopt);
-    } else {
+void AppModel::briefOpenObserver() {
+    // The briefs ended the last brief's session already.
+    if (m_briefs->briefOpen()) {
         setCheckTask(std::nullopt);
         if (m_openTask)
             setOpenTask(std::nullopt);
@@ -101,7 +99,7 @@ void AppModel::setPaneShown(bool shown) {
 }
 
 void AppModel::updatePane() {
-    const bool shown = m_openTask || m_briefOpen || m_slashPane;
+    const bool shown = m_openTask || m_briefs->briefOpen() || m_slashPane;
     if (shown == m_paneShown)
         return;
     holdWindowStill(kPaneHold);

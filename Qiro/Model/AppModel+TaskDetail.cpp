@@ -6,6 +6,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Briefs/Briefs.h"
+
 #include "Qiro/Handoff/HandoffRuns.h"
 
 #include "Qiro/Rows/HandoffState.h"
@@ -22,7 +24,7 @@ namespace qiro {
 QString AppModel::paneContentKind() const {
     if (m_slashPane)
         return QStringLiteral("slash");
-    if (m_briefOpen)
+    if (m_briefs->briefOpen())
         return QStringLiteral("brief");
     if (m_openTask)
         return QStringLiteral("task");
@@ -32,8 +34,8 @@ QString AppModel::paneContentKind() const {
 QString AppModel::paneContentID() const {
     if (m_slashPane)
         return slashPaneName();
-    if (m_briefOpen)
-        return idText(m_briefOpen);
+    if (m_briefs->briefOpen())
+        return idText(m_briefs->briefOpen());
     return idText(m_openTask);
 }
 
@@ -191,8 +193,8 @@ void AppModel::openBrief(const QString& projectID, const QString& templateName) 
     // The project's page with its brief in the pane, landing on the template.
     setOpenTask(std::nullopt);
     setDestination(Destination::project(*id));
-    setBriefOpen(id);
-    setBriefTemplate(templateName.isEmpty() ? std::nullopt : std::optional<QString>(templateName));
+    m_briefs->setBriefOpen(id);
+    m_briefs->setBriefTemplate(templateName.isEmpty() ? std::nullopt : std::optional<QString>(templateName));
 }
 
 void AppModel::openBriefs() {
@@ -202,8 +204,8 @@ void AppModel::openBriefs() {
     }
     setOpenTask(std::nullopt);
     setDestination(Destination::fixed(Destination::Kind::inbox));
-    setBriefOpen(Project::inboxID());
-    setBriefTemplate(std::nullopt);
+    m_briefs->setBriefOpen(Project::inboxID());
+    m_briefs->setBriefTemplate(std::nullopt);
 }
 
 // MARK: Task chat seams of the record

@@ -11,6 +11,8 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Settings/SettingsPage.h"
 
+#include "Qiro/Briefs/Briefs.h"
+
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/StartFlow/StartDetector.h"
 
@@ -96,8 +98,22 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // "block 2-3pm for …" places time on the day plan before any model hears it.
     if (!m_talkServices.dayBlockCommand)
         m_talkServices.dayBlockCommand = [this](const QString& words) { return DayPlanner::of(*this).dayBlockCommand(words); };
-    for (auto signal : {&AppModel::slashPaneChanged, &AppModel::briefOpenChanged, &AppModel::openTaskChanged})
+    Briefs::Hooks briefHooks;
+    briefHooks.routerKey = [this] {
+        return m_routerConnection ? m_routerConnection->routerKey() : std::optional<QString>();
+    };
+    briefHooks.hasLocalModel = [this] { return m_localModelName.has_value(); };
+    briefHooks.hasConnection = [this] { return hasHandoffConnection(); };
+    briefHooks.openChanged = [this] { briefOpenObserver(); };
+    briefHooks.followUpLine = [this](const QUuid& taskID) { return learnedLineComment(taskID); };
+    briefHooks.keepLearnedLine = [this](const Comment& comment, const QUuid& taskID, LearnedLine::Home home) {
+        keepLearnedLine(comment, taskID, home);
+    };
+    m_briefs = new Briefs(m_store, *m_scheduler, {services.routerChatURL, std::move(services.linkBriefEdit)},
+                          std::move(briefHooks), this);
+    for (auto signal : {&AppModel::slashPaneChanged, &AppModel::openTaskChanged})
         connect(this, signal, this, &AppModel::paneContentChanged);
+    connect(m_briefs, &Briefs::briefOpenChanged, this, &AppModel::paneContentChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))
@@ -160,8 +176,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     for (auto signal : {&RouterConnection::hasRouterKeyChanged, &RouterConnection::cloudHandoffsChanged,
                         &RouterConnection::openRouterConnectedChanged})
         connect(m_routerConnection, signal, this, &AppModel::noteConnectionRouteChanged);
-    m_routerChatURL = services.routerChatURL;
-    m_linkBriefEdit = std::move(services.linkBriefEdit);
     // The activity log and the account menu, with what they open elsewhere.
     ActivityLog::Hooks activity;
     activity.openTask = [this](const QUuid& taskID) { openTaskInPane(taskID); };
@@ -402,28 +416,6 @@ void AppModel::setPageMarkName(const QString& name) {
 
 void AppModel::setFiltersPresented(bool presented) {
     assign(m_filtersPresented, presented, &AppModel::filtersPresentedChanged);
-}
-
-void AppModel::setBriefOpen(const std::optional<QUuid>& projectID) {
-    const std::optional<QUuid> old = m_briefOpen;
-    assign(m_briefOpen, projectID, &AppModel::briefOpenChanged);
-    briefOpenObserver(old);
-}
-
-void AppModel::setBriefTemplate(const std::optional<QString>& text) {
-    assign(m_briefTemplate, text, &AppModel::briefTemplateChanged);
-}
-
-void AppModel::setBriefReply(const std::optional<QString>& text) {
-    assign(m_briefReply, text, &AppModel::briefReplyChanged);
-}
-
-void AppModel::setBriefReading(bool reading) {
-    assign(m_briefReading, reading, &AppModel::briefReadingChanged);
-}
-
-void AppModel::endBriefSession() {
-    clearBriefMessage();
 }
 
 void AppModel::setFiltersAnchor(const QRectF& anchor) {

@@ -45,7 +45,6 @@
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Saving/WindowNotices.h"
 #include "QiroCore/Foundation/CancelToken.h"
-#include "QiroCore/Handoff/AgentReply.h"
 #include "QiroCore/Store/BriefDocument.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
 #include "Qiro/Pages/PageProjection.h"
@@ -112,6 +111,7 @@ class TalkToolCalls;
 struct TalkPending;
 class FieldLineEditor;
 class BackgroundExecutor;
+class Briefs;
 class CommandPaletteModel;
 class SearchLibrary;
 class ViewPreferenceJobs;
@@ -128,6 +128,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Settings/SettingsPage.h")
     Q_MOC_INCLUDE("Qiro/Account/AccountMenu.h")
     Q_MOC_INCLUDE("Qiro/Account/ActivityLog.h")
+    Q_MOC_INCLUDE("Qiro/Briefs/Briefs.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -139,11 +140,8 @@ class AppModel final : public QObject {
     // "any", "needsYou", "waiting"
     Q_PROPERTY(QString pageMark READ pageMarkName WRITE setPageMarkName NOTIFY pageMarkChanged)
     Q_PROPERTY(bool filtersPresented READ filtersPresented WRITE setFiltersPresented NOTIFY filtersPresentedChanged)
-    // MARK: Brief in the side pane
-    Q_PROPERTY(QString briefOpen READ briefOpenText WRITE setBriefOpenText NOTIFY briefOpenChanged)
-    Q_PROPERTY(QString briefTemplate READ briefTemplateText NOTIFY briefTemplateChanged)
-    Q_PROPERTY(QString briefReply READ briefReplyText NOTIFY briefReplyChanged)
-    Q_PROPERTY(bool briefReading READ briefReading NOTIFY briefReadingChanged)
+    // MARK: Briefs: the one in the side pane, asking about it, learned lines (Qiro/Briefs)
+    Q_PROPERTY(qiro::Briefs* briefs READ briefs CONSTANT)
     Q_PROPERTY(QRectF filtersAnchor READ filtersAnchor WRITE setFiltersAnchor NOTIFY filtersAnchorChanged)
     Q_PROPERTY(bool planHidden READ planHidden WRITE setPlanHidden NOTIFY planHiddenChanged)
     Q_PROPERTY(bool hasHandedTaskToKiv READ hasHandedTaskToKiv WRITE setHasHandedTaskToKiv NOTIFY
@@ -236,9 +234,6 @@ class AppModel final : public QObject {
     // MARK: Account menu and activity log (Qiro/Account)
     Q_PROPERTY(qiro::AccountMenu* accountMenu READ accountMenu CONSTANT)
     Q_PROPERTY(qiro::ActivityLog* activity READ activity CONSTANT)
-    // MARK: Briefs and settings (AppModel+Briefs.cpp, +Settings)
-    // The proposed brief edit as {why, old, add, section}; empty without one.
-    Q_PROPERTY(QVariantMap briefEdit READ briefEditValue NOTIFY briefEditChanged)
 
 public:
     using SlashPane = qiro::SlashPane;
@@ -324,16 +319,8 @@ public:
     void holdWindowStill(double seconds);
     bool windowHeldStill() const { return m_windowHeld; }
 
-    const std::optional<QUuid>& briefOpen() const { return m_briefOpen; }
-    void setBriefOpen(const std::optional<QUuid>& projectID);
-    const std::optional<QString>& briefTemplate() const { return m_briefTemplate; }
-    void setBriefTemplate(const std::optional<QString>& text);
-    const std::optional<QString>& briefReply() const { return m_briefReply; }
-    void setBriefReply(const std::optional<QString>& text);
-    bool briefReading() const { return m_briefReading; }
-    void setBriefReading(bool reading);
-    // Ends the assistant's work on the open brief.
-    void endBriefSession();
+    // The open brief, asking Kiv about it, and learned lines.
+    Briefs* briefs() const { return m_briefs; }
 
     QRectF filtersAnchor() const { return m_filtersAnchor; }
     void setFiltersAnchor(const QRectF& anchor);
@@ -1342,40 +1329,6 @@ public:
     // else the Inbox page with the Inbox's brief.
     void openSettingsSection(const std::optional<SettingsSection>& section);
     void openBriefs();
-    // MARK: Briefs (AppModel+Briefs.cpp)
-    const std::optional<BriefEdit>& briefEdit() const { return m_briefEdit; }
-    void setBriefEdit(const std::optional<BriefEdit>& edit);
-    // Saves the brief being typed (the last updated brief field installs it).
-    void setFlushBrief(std::function<void()> flush) { m_flushBrief = std::move(flush); }
-    Q_INVOKABLE void flushBrief();
-    // The brief line's click: opens or closes the brief, nothing else.
-    Q_INVOKABLE void toggleBriefLine(const QString& projectID);
-    // The stored brief ("" for none), its summary line, its corner note and
-    // its About me conflict hint; "" where there is none.
-    Q_INVOKABLE QString briefText(const QString& projectID) const;
-    Q_INVOKABLE QString briefSummary(const QString& projectID) const;
-    Q_INVOKABLE QString briefCornerNote(const QString& projectID) const;
-    Q_INVOKABLE QString briefHint(const QString& projectID) const;
-    // The access block: [{header, rows: [{text, secondary, spaced}]}].
-    Q_INVOKABLE QVariantList briefAccessGroups() const;
-    // Sends the owner's words about the brief to the connected route.
-    Q_INVOKABLE void askAboutBrief(const QString& message, const QString& projectID);
-    // The composer's Return: an empty message accepts the proposal shown.
-    Q_INVOKABLE void submitBriefMessage(const QString& text, const QString& projectID);
-    Q_INVOKABLE void acceptBriefEdit();
-    Q_INVOKABLE void declineBriefEdit();
-    Q_INVOKABLE void clearBriefMessage();
-    void takeBriefProposal(const std::optional<BriefEdit>& result);
-    // The OpenRouter route of a brief edit (throws on any failure).
-    QCoro::Task<BriefEdit> proposeBriefEdit(QString said, QString project, QString brief, CancelToken cancel);
-    // A hand-off reply with a line worth keeping becomes an assistant comment
-    // offering it; without a line the reply's text is the task's result.
-    void proposeLearnedLine(const AgentReply& reply, const QUuid& taskID);
-    // The learned line block of a comment: {line, state, choices: [{title,
-    // kind, action}], note}; empty when it carries none.
-    Q_INVOKABLE QVariantMap learnedLineBlock(const QString& commentID, const QString& taskID) const;
-    // "about", "brief", "decline" or "undo" on the comment's line.
-    Q_INVOKABLE void chooseLearnedLine(const QString& commentID, const QString& taskID, const QString& action);
     // MARK: Settings page (Qiro/Settings)
     SettingsPage* settings() const { return m_settingsPage; }
     // The Inbox's id as QML text (the brief composer's).
@@ -1452,10 +1405,6 @@ Q_SIGNALS:
     void pageWhoChanged();
     void pageMarkChanged();
     void filtersPresentedChanged();
-    void briefOpenChanged();
-    void briefTemplateChanged();
-    void briefReplyChanged();
-    void briefReadingChanged();
     void filtersAnchorChanged();
     void pageRetainedChanged();
     void savedFiltersChanged();
@@ -1514,7 +1463,6 @@ Q_SIGNALS:
     void startFlowChanged();
     void connectionNameChanged();
     void draggedProjectChanged();
-    void briefEditChanged();
     void paletteChanged();
     void palettePresentedChanged();
     void capturePanelPresentedChanged();
@@ -1530,10 +1478,6 @@ private:
     void setPageWhoName(const QString& name);
     QString pageMarkName() const;
     void setPageMarkName(const QString& name);
-    QString briefOpenText() const { return idText(m_briefOpen); }
-    void setBriefOpenText(const QString& text) { setBriefOpen(idFromText(text)); }
-    QString briefTemplateText() const { return m_briefTemplate.value_or(QString()); }
-    QString briefReplyText() const { return m_briefReply.value_or(QString()); }
     QString localModelNameText() const { return m_localModelName.value_or(QString()); }
     FieldEditRequest fieldEditRequestValue() const { return m_fieldEditRequest.value_or(FieldEditRequest{}); }
     QString pressedTaskText() const { return idText(m_pressedTask); }
@@ -1601,7 +1545,7 @@ private:
 
     // Panes (AppModel+Panes.cpp)
     void openTaskObserver(const std::optional<QUuid>& old);
-    void briefOpenObserver(const std::optional<QUuid>& old);
+    void briefOpenObserver();
     void checkTaskObserver();
     void updatePane();
     void setPaneShown(bool shown);
@@ -1669,10 +1613,7 @@ private:
     bool m_filtersPresented = false;
     QPointer<QWindow> m_mainWindow;
     qint64 m_stillness = 0;
-    std::optional<QUuid> m_briefOpen;
-    std::optional<QString> m_briefTemplate;
-    std::optional<QString> m_briefReply;
-    bool m_briefReading = false;
+    Briefs* m_briefs = nullptr;  // a child of the model
     QRectF m_filtersAnchor;
     QSet<QUuid> m_pageRetained;
     QList<SavedFilter> m_savedFilters;
@@ -1800,15 +1741,6 @@ private:
     QUuid m_projectDragSession = QUuid::createUuid();  // not observed
     AccountMenu* m_accountMenu = nullptr;  // children of the model
     ActivityLog* m_activity = nullptr;
-    // Briefs and settings.
-    std::optional<BriefEdit> m_briefEdit;
-    std::optional<CancelToken> m_briefJob;
-    std::function<void()> m_flushBrief;
-    std::optional<QUrl> m_routerChatURL;
-    std::function<QCoro::Task<BriefEdit>(QString, QString, QString, CancelToken)> m_linkBriefEdit;
-    QVariantMap briefEditValue() const;
-    static QCoro::Task<> runBriefRequest(QPointer<AppModel> self, QUuid projectID, QString said, QString name,
-                                         QString brief, CancelToken cancel);
     QString draggedProjectText() const { return idText(m_draggedProject); }
     // Capture palette and search (children of the model).
     CommandPaletteModel* m_palette = nullptr;

@@ -4,6 +4,7 @@
 // connection name).
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/StartFlow/StartDetector.h"
 
 namespace qiro {
@@ -106,8 +107,8 @@ bool AppModel::showsStartInSidebar() const {
 }
 
 bool AppModel::startPageHasFocus() const {
-    return m_destination.kind() == Destination::Kind::start && !m_openTask && !m_briefOpen && !m_palettePresented &&
-           !m_checkTask;
+    return m_destination.kind() == Destination::Kind::start && !m_openTask && !m_briefs->briefOpen() &&
+           !m_palettePresented && !m_checkTask;
 }
 
 std::optional<QString> AppModel::connectionName() const {

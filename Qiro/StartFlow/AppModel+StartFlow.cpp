@@ -5,6 +5,7 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Account/AccountMenu.h"
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/StartFlow/StartKeyFilter.h"
 
@@ -158,7 +159,7 @@ bool AppModel::handleStartKey(QWindow* window, const QKeyEvent& event) {
         return false;
     if (QGuiApplication::modalWindow())
         return false;
-    if (m_openTask || m_briefOpen || m_checkTask)
+    if (m_openTask || m_briefs->briefOpen() || m_checkTask)
         return false;
     if (m_filtersPresented || m_palettePresented || m_capturePanelPresented)
         return false;

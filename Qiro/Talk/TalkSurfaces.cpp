@@ -1,5 +1,6 @@
 #include "Qiro/Talk/TalkSurfaces.h"
 
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Store/Store.h"
 
@@ -7,17 +8,17 @@ namespace qiro::TalkSurfaces {
 
 void openBrief(AppModel& model, const QUuid& projectID) {
     model.setDestination(Destination::project(projectID));
-    model.setBriefOpen(projectID);
+    model.briefs()->setBriefOpen(projectID);
 }
 
 void openPageBrief(AppModel& model) {
     const Destination& page = model.destination();
     if (page.kind() == Destination::Kind::project && model.store().project(page.id())) {
-        model.setBriefOpen(page.id());
+        model.briefs()->setBriefOpen(page.id());
         return;
     }
     model.setDestination(Destination::fixed(Destination::Kind::inbox));
-    model.setBriefOpen(Project::inboxID());
+    model.briefs()->setBriefOpen(Project::inboxID());
 }
 
 void openSettingsSection(AppModel& model, AppModel::SettingsSection section) {

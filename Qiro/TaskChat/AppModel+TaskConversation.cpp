@@ -7,6 +7,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Briefs/Briefs.h"
+
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/StartFlow/StartProgress.h"
@@ -45,8 +47,8 @@ void AppModel::openTaskInPane(const QString& taskID) {
 void AppModel::closePane() {
     if (m_openTask)
         setOpenTask(std::nullopt);
-    if (m_briefOpen)
-        setBriefOpen(std::nullopt);
+    if (m_briefs->briefOpen())
+        m_briefs->setBriefOpen(std::nullopt);
     openSettingsFromPalette();
 }
 

@@ -10,9 +10,9 @@ Item {
     id: line
 
     property string projectID
-    readonly property string summary: { AppModel.rowRevision; return AppModel.briefSummary(projectID) }
-    readonly property bool empty: { AppModel.rowRevision; return AppModel.briefText(projectID).length === 0 }
-    readonly property bool open: AppModel.briefOpen === projectID
+    readonly property string summary: { AppModel.rowRevision; return AppModel.briefs.briefSummary(projectID) }
+    readonly property bool empty: { AppModel.rowRevision; return AppModel.briefs.briefText(projectID).length === 0 }
+    readonly property bool open: AppModel.briefs.briefOpen === projectID
     readonly property real fontSize: AccountStyle.briefLineSize * Tokens.textScale
 
     objectName: "briefLine"
@@ -21,11 +21,11 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: empty ? "Add a brief" : "Brief. " + summary
     Accessible.description: open ? "Open" : "Closed"
-    Accessible.onPressAction: AppModel.toggleBriefLine(projectID)
+    Accessible.onPressAction: AppModel.briefs.toggleBriefLine(projectID)
     activeFocusOnTab: true
-    Keys.onReturnPressed: AppModel.toggleBriefLine(projectID)
-    Keys.onEnterPressed: AppModel.toggleBriefLine(projectID)
-    Keys.onSpacePressed: AppModel.toggleBriefLine(projectID)
+    Keys.onReturnPressed: AppModel.briefs.toggleBriefLine(projectID)
+    Keys.onEnterPressed: AppModel.briefs.toggleBriefLine(projectID)
+    Keys.onSpacePressed: AppModel.briefs.toggleBriefLine(projectID)
 
     Rectangle {
         // The keyboard's focus.
@@ -76,6 +76,6 @@ Item {
         objectName: "briefLineArea"
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: AppModel.toggleBriefLine(line.projectID)
+        onClicked: AppModel.briefs.toggleBriefLine(line.projectID)
     }
 }

@@ -12,7 +12,7 @@ Column {
     readonly property var groups: {
         AppModel.routerConnection.hasRouterKey
         AppModel.localModelName
-        return AppModel.briefAccessGroups()
+        return AppModel.briefs.briefAccessGroups()
     }
 
     objectName: "briefAccess"

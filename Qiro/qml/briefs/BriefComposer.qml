@@ -19,7 +19,7 @@ Item {
                                            DetailStyle.composerTop + field.height + DetailStyle.composerFieldBottom)
 
     function send() {
-        AppModel.submitBriefMessage(edit.text, composer.projectID)
+        AppModel.briefs.submitBriefMessage(edit.text, composer.projectID)
         if (edit.text.trim().length > 0)
             edit.clear()
     }

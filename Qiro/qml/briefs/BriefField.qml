@@ -30,10 +30,10 @@ Flickable {
 
     BriefFieldController {
         id: controller
-        model: AppModel
+        briefs: AppModel.briefs
         document: edit.textDocument
         projectID: field.projectID
-        templateName: AppModel.briefTemplate
+        templateName: AppModel.briefs.briefTemplate
         composing: edit.inputMethodComposing
         markColor: Tokens.faintInk
         onLandRequested: function (position) {

@@ -7,7 +7,7 @@ import Qiro
 Column {
     id: message
 
-    readonly property var edit: AppModel.briefEdit
+    readonly property var edit: AppModel.briefs.briefEdit
     readonly property bool hasEdit: edit.why !== undefined
     readonly property real scale: Tokens.textScale
 
@@ -112,24 +112,24 @@ Column {
                     objectName: "briefEditAccept"
                     title: message.hasEdit && message.edit.old.length > 0 ? "Change" : "Add"
                     kind: "recommended"
-                    onTriggered: AppModel.acceptBriefEdit()
+                    onTriggered: AppModel.briefs.acceptBriefEdit()
                 }
                 AnswerChip {
                     objectName: "briefEditDecline"
                     title: "No"
-                    onTriggered: AppModel.declineBriefEdit()
+                    onTriggered: AppModel.briefs.declineBriefEdit()
                 }
             }
         }
     }
     MessageRow {
         objectName: "briefReading"
-        visible: !message.hasEdit && AppModel.briefReading
+        visible: !message.hasEdit && AppModel.briefs.briefReading
         text: "Reading…"
     }
     MessageRow {
         objectName: "briefReply"
-        visible: !message.hasEdit && !AppModel.briefReading && AppModel.briefReply.length > 0
-        text: AppModel.briefReply
+        visible: !message.hasEdit && !AppModel.briefs.briefReading && AppModel.briefs.briefReply.length > 0
+        text: AppModel.briefs.briefReply
     }
 }

@@ -11,7 +11,7 @@ Column {
     property string commentID
     property string taskID
     readonly property var facts: { AppModel.rowRevision; AppModel.agentRevision;
-                                   return AppModel.learnedLineBlock(commentID, taskID) }
+                                   return AppModel.briefs.learnedLineBlock(commentID, taskID) }
     readonly property real scale: Tokens.textScale
 
     objectName: "learnedLineBlock"
@@ -52,7 +52,7 @@ Column {
                     objectName: "learnedChoice_" + modelData.action
                     title: modelData.title
                     kind: modelData.kind
-                    onTriggered: AppModel.chooseLearnedLine(block.commentID, block.taskID, modelData.action)
+                    onTriggered: AppModel.briefs.chooseLearnedLine(block.commentID, block.taskID, modelData.action)
                 }
             }
         }

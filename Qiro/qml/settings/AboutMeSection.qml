@@ -13,7 +13,7 @@ Column {
 
     AboutMeEditor {
         id: editor
-        model: AppModel
+        briefs: AppModel.briefs
     }
     onVisibleChanged: visible ? editor.shown() : editor.hidden()
     Component.onCompleted: editor.shown()

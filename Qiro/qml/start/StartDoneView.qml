@@ -18,7 +18,7 @@ Column {
     // and follows the store while nothing typed is unsaved.
     AboutMeEditor {
         id: about
-        model: AppModel
+        briefs: AppModel.briefs
     }
     Component.onCompleted: about.shown()
     Component.onDestruction: about.hidden()

@@ -8,6 +8,7 @@
 #include "Qiro/Account/AccountMenuItem.h"
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/AccountTexts.h"
+#include "Qiro/Briefs/Briefs.h"
 
 #include <QCoreApplication>
 #include <clocale>
@@ -185,7 +186,7 @@ TEST_F(AccountMenuModelTest, BriefsOpenThePageProjectElseTheInbox) {
     model.setDestination(Destination::project(project));
     model.openTaskInPane(task);
     model.openBriefs();
-    EXPECT_EQ(model.briefOpen(), project);
+    EXPECT_EQ(model.briefs()->briefOpen(), project);
     EXPECT_EQ(model.openTask(), std::nullopt);
     EXPECT_EQ(model.destination(), Destination::project(project));
 
@@ -193,8 +194,8 @@ TEST_F(AccountMenuModelTest, BriefsOpenThePageProjectElseTheInbox) {
     model.setDestination(Destination::fixed(Destination::Kind::today));
     model.openBriefs();
     EXPECT_EQ(model.destination(), Destination::fixed(Destination::Kind::inbox));
-    EXPECT_EQ(model.briefOpen(), Project::inboxID());
-    EXPECT_EQ(model.briefTemplate(), std::nullopt);
+    EXPECT_EQ(model.briefs()->briefOpen(), Project::inboxID());
+    EXPECT_EQ(model.briefs()->briefTemplate(), std::nullopt);
 }
 
 TEST_F(AccountMenuModelTest, HoverSetsAndClearsOnlyItsOwnHighlight) {

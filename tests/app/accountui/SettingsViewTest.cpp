@@ -5,6 +5,7 @@
 #include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Pages/DayPlanner.h"
@@ -217,9 +218,9 @@ TEST_F(SettingsViewTest, TheBriefPaneWithAProposalInPictures) {
     const Project project = shell->store()->addProject(QStringLiteral("Garden"), ProjectColor::sage);
     shell->store()->setBrief(QStringLiteral("## How to work\nWater in the morning.\n- Use the rain barrel\n"), project.id);
     model.openBrief(AppModel::idText(project.id));
-    model.takeBriefProposal(BriefEdit{QStringLiteral("You said evenings suit you better."),
-                                      QStringLiteral("Water in the morning."), QStringLiteral("Water in the evening."),
-                                      {}});
+    model.briefs()->takeBriefProposal(BriefEdit{QStringLiteral("You said evenings suit you better."),
+                                                QStringLiteral("Water in the morning."),
+                                                QStringLiteral("Water in the evening."), {}});
     QQuickWindow* window = shell->mainWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("briefEditCard")) != nullptr; }));
     QQuickItem* card = findItem(*window, QStringLiteral("briefEditCard"));

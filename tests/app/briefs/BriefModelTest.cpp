@@ -8,12 +8,14 @@
 
 #include "Qiro/Briefs/AboutMeEditor.h"
 #include "Qiro/Briefs/BriefTexts.h"
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Platform/LoginItem.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Settings/SettingsPage.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Foundation/Awaiting.h"
 #include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Handoff/AgentReply.h"
 #include "support/TaskRunner.h"
 
 #include <QDir>
@@ -130,6 +132,7 @@ protected:
         rig->model->openBrief(AppModel::idText(home));
     }
     AppModel& model() { return *rig->model; }
+    Briefs& briefs() { return *rig->model->briefs(); }
     QString homeText() { return AppModel::idText(home); }
     void answer(int index, std::optional<BriefEdit> edit) {
         script->answers.at(index).set(std::move(edit));
@@ -139,50 +142,50 @@ protected:
 
 TEST_F(BriefAskTest, WithoutAConnectionTheOwnerIsToldToType) {
     model().setLocalModelName(std::nullopt);
-    model().askAboutBrief(QStringLiteral("Shorter"), homeText());
-    EXPECT_EQ(model().briefReply(), QStringLiteral("Kiv isn't connected, so type this into the Brief."));
+    briefs().askAboutBrief(QStringLiteral("Shorter"), homeText());
+    EXPECT_EQ(briefs().briefReply(), QStringLiteral("Kiv isn't connected, so type this into the Brief."));
     EXPECT_EQ(script->calls, 0);
 }
 
 TEST_F(BriefAskTest, AProposalAndARepliedSentence) {
     int flushes = 0;
-    model().setFlushBrief([&] { ++flushes; });
-    model().askAboutBrief(QString(2100, u'w'), homeText());
+    briefs().setFlushBrief([&] { ++flushes; });
+    briefs().askAboutBrief(QString(2100, u'w'), homeText());
     EXPECT_EQ(flushes, 1);
-    EXPECT_TRUE(model().briefReading());
+    EXPECT_TRUE(briefs().briefReading());
     ASSERT_EQ(script->calls, 1);
     EXPECT_EQ(script->said.first().size(), 2000);
     answer(0, BriefEdit{QStringLiteral("Shorter"), QStringLiteral("Be brief."), QStringLiteral("Be very brief."), {}});
-    EXPECT_FALSE(model().briefReading());
-    ASSERT_TRUE(model().briefEdit());
-    EXPECT_EQ(model().briefEdit()->add, QStringLiteral("Be very brief."));
+    EXPECT_FALSE(briefs().briefReading());
+    ASSERT_TRUE(briefs().briefEdit());
+    EXPECT_EQ(briefs().briefEdit()->add, QStringLiteral("Be very brief."));
 
-    model().askAboutBrief(QStringLiteral("Anything?"), homeText());
-    EXPECT_EQ(model().briefEdit(), std::nullopt) << "a new message clears the proposal";
+    briefs().askAboutBrief(QStringLiteral("Anything?"), homeText());
+    EXPECT_EQ(briefs().briefEdit(), std::nullopt) << "a new message clears the proposal";
     answer(1, BriefEdit{QStringLiteral("Nothing to change."), {}, {}, {}});
-    EXPECT_EQ(model().briefReply(), QStringLiteral("Nothing to change."));
+    EXPECT_EQ(briefs().briefReply(), QStringLiteral("Nothing to change."));
 
-    model().askAboutBrief(QStringLiteral("Fail"), homeText());
+    briefs().askAboutBrief(QStringLiteral("Fail"), homeText());
     answer(2, std::nullopt);
-    EXPECT_EQ(model().briefReply(), QStringLiteral("Kiv couldn't do that just now. You can type it into the Brief."));
+    EXPECT_EQ(briefs().briefReply(), QStringLiteral("Kiv couldn't do that just now. You can type it into the Brief."));
 }
 
 TEST_F(BriefAskTest, ALaterMessageOrAnotherBriefDropsTheEarlierResult) {
-    model().askAboutBrief(QStringLiteral("First"), homeText());
-    model().askAboutBrief(QStringLiteral("Second"), homeText());
+    briefs().askAboutBrief(QStringLiteral("First"), homeText());
+    briefs().askAboutBrief(QStringLiteral("Second"), homeText());
     answer(0, BriefEdit{QStringLiteral("late"), {}, QStringLiteral("first"), {}});
-    EXPECT_EQ(model().briefEdit(), std::nullopt);
-    EXPECT_TRUE(model().briefReading());
+    EXPECT_EQ(briefs().briefEdit(), std::nullopt);
+    EXPECT_TRUE(briefs().briefReading());
     answer(1, BriefEdit{QStringLiteral("second"), {}, QStringLiteral("second"), {}});
-    ASSERT_TRUE(model().briefEdit());
-    EXPECT_EQ(model().briefEdit()->add, QStringLiteral("second"));
+    ASSERT_TRUE(briefs().briefEdit());
+    EXPECT_EQ(briefs().briefEdit()->add, QStringLiteral("second"));
 
-    model().askAboutBrief(QStringLiteral("Third"), homeText());
+    briefs().askAboutBrief(QStringLiteral("Third"), homeText());
     model().openBrief(AppModel::idText(work));
-    EXPECT_FALSE(model().briefReading());
+    EXPECT_FALSE(briefs().briefReading());
     answer(2, BriefEdit{QStringLiteral("late"), {}, QStringLiteral("third"), {}});
-    EXPECT_EQ(model().briefEdit(), std::nullopt);
-    EXPECT_EQ(model().briefReply(), std::nullopt);
+    EXPECT_EQ(briefs().briefEdit(), std::nullopt);
+    EXPECT_EQ(briefs().briefReply(), std::nullopt);
 }
 
 TEST_F(BriefAskTest, OnlyALocalModelGivesNoResult) {
@@ -190,40 +193,41 @@ TEST_F(BriefAskTest, OnlyALocalModelGivesNoResult) {
     const QUuid project = plain.addProject(QStringLiteral("P"));
     plain.model->setLocalModelName(QStringLiteral("llama3.2"));
     plain.model->openBrief(AppModel::idText(project));
-    plain.model->askAboutBrief(QStringLiteral("Hi"), AppModel::idText(project));
-    test::spinUntil([&] { return !plain.model->briefReading(); }, 2000);
-    EXPECT_EQ(plain.model->briefReply(), QStringLiteral("Kiv couldn't do that just now. You can type it into the Brief."));
+    plain.model->briefs()->askAboutBrief(QStringLiteral("Hi"), AppModel::idText(project));
+    test::spinUntil([&] { return !plain.model->briefs()->briefReading(); }, 2000);
+    EXPECT_EQ(plain.model->briefs()->briefReply(),
+              QStringLiteral("Kiv couldn't do that just now. You can type it into the Brief."));
 }
 
 TEST_F(BriefAskTest, AcceptingAppliesOrSaysWhyNot) {
     const auto propose = [&](BriefEdit edit) {
-        model().askAboutBrief(QStringLiteral("x"), homeText());
+        briefs().askAboutBrief(QStringLiteral("x"), homeText());
         answer(script->calls - 1, std::move(edit));
-        ASSERT_TRUE(model().briefEdit());
+        ASSERT_TRUE(briefs().briefEdit());
     };
     propose({QStringLiteral("w"), QStringLiteral("Be brief."), QStringLiteral("Be kind."), {}});
-    model().submitBriefMessage(QStringLiteral("  \n"), homeText());  // Return in an empty composer
+    briefs().submitBriefMessage(QStringLiteral("  \n"), homeText());  // Return in an empty composer
     EXPECT_EQ(rig->store->project(home)->brief, QStringLiteral("## How to work\nBe kind."));
-    EXPECT_EQ(model().briefEdit(), std::nullopt);
+    EXPECT_EQ(briefs().briefEdit(), std::nullopt);
 
     propose({QStringLiteral("w"), QStringLiteral("Be brief."), QStringLiteral("x"), {}});
-    model().acceptBriefEdit();
-    EXPECT_EQ(model().briefReply(), QStringLiteral("That part of the Brief changed, so I didn't change it."));
+    briefs().acceptBriefEdit();
+    EXPECT_EQ(briefs().briefReply(), QStringLiteral("That part of the Brief changed, so I didn't change it."));
 
     rig->store->setBrief(QString(7990, u'a'), home);
     propose({QStringLiteral("w"), {}, QString(20, u'b'), {}});
-    model().acceptBriefEdit();
-    EXPECT_EQ(model().briefReply(), QStringLiteral("This brief is full, so I didn't add that."));
+    briefs().acceptBriefEdit();
+    EXPECT_EQ(briefs().briefReply(), QStringLiteral("This brief is full, so I didn't add that."));
 
     propose({QStringLiteral("w"), {}, QStringLiteral("b"), {}});
-    model().declineBriefEdit();
-    EXPECT_EQ(model().briefEdit(), std::nullopt);
+    briefs().declineBriefEdit();
+    EXPECT_EQ(briefs().briefEdit(), std::nullopt);
     EXPECT_EQ(rig->store->project(home)->brief->size(), 7990);
 }
 
 TEST_F(BriefAskTest, TheBriefSentIsCutToSixteenThousandBytes) {
     rig->store->setBrief(QString(6000, QChar(0x20AC)), home);  // 18,000 bytes of three-byte characters
-    model().askAboutBrief(QStringLiteral("x"), homeText());
+    briefs().askAboutBrief(QStringLiteral("x"), homeText());
     ASSERT_EQ(script->calls, 1);
     EXPECT_EQ(script->briefs.first(), QString(5333, QChar(0x20AC))) << "cut between characters";
 }
@@ -240,7 +244,7 @@ TEST(LearnedLines, ProposalsAreCheckedBeforeTheyAreOffered) {
         reply.line = std::move(line);
         reply.section = std::move(section);
         reply.scope = std::move(scope);
-        rig.model->proposeLearnedLine(reply, task);
+        rig.model->briefs()->proposeLearnedLine(reply, task);
         const QList<Comment> comments = rig.store->comments(task);
         return comments.isEmpty() ? std::optional<Comment>() : std::optional<Comment>(comments.last());
     };
@@ -287,35 +291,35 @@ TEST(LearnedLines, ChoicesNotesAndARefusalPostedOnce) {
     const QString taskText = AppModel::idText(inProject);
     const QString first = offer(inProject, LearnedLine::Home::brief);
     const QString second = offer(inProject, LearnedLine::Home::about);
-    QVariantMap block = rig.model->learnedLineBlock(first, taskText);
+    QVariantMap block = rig.model->briefs()->learnedLineBlock(first, taskText);
     EXPECT_EQ(titles(block), (QStringList{QStringLiteral("Add to brief/plain"), QStringLiteral("Just this once/plain")}));
     EXPECT_EQ(block.value(QStringLiteral("note")).toString(), QStringLiteral("How to work · Trips"));
-    block = rig.model->learnedLineBlock(second, taskText);
+    block = rig.model->briefs()->learnedLineBlock(second, taskText);
     EXPECT_EQ(titles(block), (QStringList{QStringLiteral("About me/recommended"), QStringLiteral("Just Trips/plain"),
                                           QStringLiteral("Just this once/plain")}));
     EXPECT_EQ(block.value(QStringLiteral("note")).toString(), QStringLiteral("Every project starts here"));
 
     const QString inboxOffer = offer(inInbox, LearnedLine::Home::brief);
-    block = rig.model->learnedLineBlock(inboxOffer, AppModel::idText(inInbox));
+    block = rig.model->briefs()->learnedLineBlock(inboxOffer, AppModel::idText(inInbox));
     EXPECT_EQ(titles(block), (QStringList{QStringLiteral("About me/recommended"), QStringLiteral("Just this once/plain")}));
 
     // Add to the brief, Undo, then decline.
-    rig.model->chooseLearnedLine(first, taskText, QStringLiteral("brief"));
+    rig.model->briefs()->chooseLearnedLine(first, taskText, QStringLiteral("brief"));
     EXPECT_TRUE(rig.store->project(project)->brief->contains(QStringLiteral("Window seat")));
-    block = rig.model->learnedLineBlock(first, taskText);
+    block = rig.model->briefs()->learnedLineBlock(first, taskText);
     EXPECT_EQ(block.value(QStringLiteral("note")).toString(), QStringLiteral("Added to the Trips brief"));
-    rig.model->chooseLearnedLine(first, taskText, QStringLiteral("undo"));
-    EXPECT_EQ(rig.model->learnedLineBlock(first, taskText).value(QStringLiteral("state")).toString(),
+    rig.model->briefs()->chooseLearnedLine(first, taskText, QStringLiteral("undo"));
+    EXPECT_EQ(rig.model->briefs()->learnedLineBlock(first, taskText).value(QStringLiteral("state")).toString(),
               QStringLiteral("asked"));
-    rig.model->chooseLearnedLine(first, taskText, QStringLiteral("decline"));
-    EXPECT_EQ(rig.model->learnedLineBlock(first, taskText).value(QStringLiteral("note")).toString(),
+    rig.model->briefs()->chooseLearnedLine(first, taskText, QStringLiteral("decline"));
+    EXPECT_EQ(rig.model->briefs()->learnedLineBlock(first, taskText).value(QStringLiteral("note")).toString(),
               QStringLiteral("Not added"));
 
     // A full About me: the refusal is posted once.
     rig.store->setAboutMe(QString(495, u'a'));
     const qsizetype before = rig.store->comments(inProject).size();
-    rig.model->chooseLearnedLine(second, taskText, QStringLiteral("about"));
-    rig.model->chooseLearnedLine(second, taskText, QStringLiteral("about"));
+    rig.model->briefs()->chooseLearnedLine(second, taskText, QStringLiteral("about"));
+    rig.model->briefs()->chooseLearnedLine(second, taskText, QStringLiteral("about"));
     const QList<Comment> after = rig.store->comments(inProject);
     ASSERT_EQ(after.size(), before + 1);
     EXPECT_EQ(after.last().body, QStringLiteral("About me is full, so I didn't add that. Make room in Settings."));
@@ -326,7 +330,7 @@ TEST(LearnedLines, ChoicesNotesAndARefusalPostedOnce) {
 TEST(AboutMe, SavesTheOwnersEditsOnlyAndFollowsTheStore) {
     ModelRig rig;
     AboutMeEditor editor;
-    editor.setModel(rig.model.get());
+    editor.setBriefs(rig.model->briefs());
     int writes = 0;
     QObject::connect(rig.store.get(), &Store::snapshotChanged, [&] { ++writes; });
     editor.setText(QStringLiteral("I"));

@@ -3,6 +3,7 @@
 
 #include "ConnectionRig.h"
 
+#include "Qiro/Briefs/Briefs.h"
 #include "QiroCore/Handoff/AgentError.h"
 
 namespace qiro::test {
@@ -77,14 +78,14 @@ TEST_F(EnrolmentTest, BriefQuestionsGoThroughTheEnrolledLink) {
     env.enrol(kServerA, QStringLiteral("code"));
     env.settle();
     const QUuid project = env.rig.addProject(QStringLiteral("Garden"));
-    env.model().setBriefOpen(project);
+    env.model().briefs()->setBriefOpen(project);
     env.transport().briefAnswer = BriefEdit{QStringLiteral("You prefer mornings."), QString(),
                                             QStringLiteral("- Calls in the morning"), QString()};
-    env.model().askAboutBrief(QStringLiteral("I like mornings"), project.toString(QUuid::WithoutBraces));
-    ASSERT_TRUE(waitUntil([&] { return !env.model().briefReading(); }));
+    env.model().briefs()->askAboutBrief(QStringLiteral("I like mornings"), project.toString(QUuid::WithoutBraces));
+    ASSERT_TRUE(waitUntil([&] { return !env.model().briefs()->briefReading(); }));
     EXPECT_EQ(env.transport().briefQuestions, QStringList{QStringLiteral("I like mornings @ Garden")});
-    ASSERT_TRUE(env.model().briefEdit().has_value());
-    EXPECT_EQ(env.model().briefEdit()->add, QStringLiteral("- Calls in the morning"));
+    ASSERT_TRUE(env.model().briefs()->briefEdit().has_value());
+    EXPECT_EQ(env.model().briefs()->briefEdit()->add, QStringLiteral("- Calls in the morning"));
 }
 
 TEST_F(EnrolmentTest, AFailedEnrolmentSaysSoAndKeepsTheLink) {

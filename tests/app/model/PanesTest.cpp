@@ -2,6 +2,8 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Briefs/Briefs.h"
+
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
@@ -23,22 +25,22 @@ protected:
 };
 
 TEST_F(PanesTest, OpeningATaskOverABriefSwapsThemWithoutHoldingTheWindow) {
-    model.setBriefOpen(project);
-    model.setBriefTemplate(QStringLiteral("template"));
-    model.setBriefReply(QStringLiteral("reply"));
+    model.briefs()->setBriefOpen(project);
+    model.briefs()->setBriefTemplate(QStringLiteral("template"));
+    model.briefs()->setBriefReply(QStringLiteral("reply"));
     ASSERT_TRUE(model.paneShown());
     const qint64 stillness = model.stillness();
     model.setCheckTask(task);
     model.setOpenTask(task);
-    EXPECT_FALSE(model.briefOpen());
-    EXPECT_FALSE(model.briefTemplate()) << "closing the brief clears its template";
-    EXPECT_FALSE(model.briefReply()) << "and the assistant's work on it";
+    EXPECT_FALSE(model.briefs()->briefOpen());
+    EXPECT_FALSE(model.briefs()->briefTemplate()) << "closing the brief clears its template";
+    EXPECT_FALSE(model.briefs()->briefReply()) << "and the assistant's work on it";
     EXPECT_FALSE(model.checkTask());
     EXPECT_EQ(model.selectedTask(), task);
     EXPECT_TRUE(model.paneShown());
     EXPECT_EQ(model.stillness(), stillness);
 
-    model.setBriefOpen(project);  // and back: the brief closes the task
+    model.briefs()->setBriefOpen(project);  // and back: the brief closes the task
     EXPECT_FALSE(model.openTask());
     EXPECT_TRUE(model.paneShown());
 }

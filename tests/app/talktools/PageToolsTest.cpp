@@ -3,6 +3,8 @@
 
 #include "TalkToolsRig.h"
 
+#include "Qiro/Briefs/Briefs.h"
+
 #include "Qiro/Talk/TalkViewTools.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
@@ -88,7 +90,7 @@ TEST_F(TalkToolsTest, PagesOpenByNameAndTasksOpenInThePane) {
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("about me"))), QString());
     EXPECT_EQ(rig.model->settingsSection(), AppModel::SettingsSection::aboutMe);
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("brief"))), QString());
-    EXPECT_EQ(rig.model->briefOpen(), project);
+    EXPECT_EQ(rig.model->briefs()->briefOpen(), project);
 
     const QUuid task = rig.addTask(QStringLiteral("Prune roses"));
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("Prune roses"))), QString());

@@ -3,6 +3,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/TaskChat/TaskContext.h"
@@ -154,7 +155,7 @@ TEST_F(TaskContextTest, TheViewModelListsLayersWithCutNotesAndHints) {
 
     // Open: the brief's pane for the brief, the settings pane for About me.
     view.openLayer(QStringLiteral("brief"));
-    EXPECT_EQ(model.briefOpen(), std::optional<QUuid>(rig.task(task).projectID()));
+    EXPECT_EQ(model.briefs()->briefOpen(), std::optional<QUuid>(rig.task(task).projectID()));
     view.openLayer(QStringLiteral("about"));
     EXPECT_TRUE(model.palettePresented());
 }

@@ -4,6 +4,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
@@ -92,7 +93,7 @@ TEST_F(TaskConversationTest, OpeningFollowsTheSheetAndClosingTouchesOnlyWhatIsOp
     model.closePane();
     EXPECT_FALSE(model.openTask());
     QSignalSpy openSpy(&model, &AppModel::openTaskChanged);
-    QSignalSpy briefSpy(&model, &AppModel::briefOpenChanged);
+    QSignalSpy briefSpy(model.briefs(), &Briefs::briefOpenChanged);
     model.closePane();
     EXPECT_EQ(openSpy.count(), 0);
     EXPECT_EQ(briefSpy.count(), 0);

@@ -7,6 +7,7 @@
 
 #include "app/taskdetailui/PaneWindow.h"
 
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskContext.h"
@@ -134,7 +135,7 @@ TEST_F(TaskChatCardsTest, TheUsedReceiptOpensOntoWhatKivReadAndSeesEdits) {
     EXPECT_EQ(accessible(openBrief, QAccessible::Name), QStringLiteral("Open Home brief"));
     openBrief->forceActiveFocus();
     key(Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return rig.model->briefOpen() == std::optional<QUuid>(home); }));
+    ASSERT_TRUE(waitFor([&] { return rig.model->briefs()->briefOpen() == std::optional<QUuid>(home); }));
 }
 
 TEST_F(TaskChatCardsTest, TheUsedReceiptClosesFromTheKeyboardAndFallsBackToTheReadsLine) {

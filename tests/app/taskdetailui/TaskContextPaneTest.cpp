@@ -4,6 +4,7 @@
 
 #include "app/taskdetailui/PaneWindow.h"
 
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Rows/HandoffState.h"
 
 #include <QAccessible>
@@ -66,7 +67,7 @@ TEST_F(TaskContextPaneTest, TheReadsLineOpensIntoTheLayersKivReads) {
     EXPECT_EQ(accessible(openBrief, QAccessible::Name), QStringLiteral("Open Home brief"));
     shoot(QStringLiteral("taskchat-reads"));
     click(openBrief);
-    ASSERT_TRUE(waitFor([&] { return rig.model->briefOpen() == std::optional<QUuid>(home); }));
+    ASSERT_TRUE(waitFor([&] { return rig.model->briefs()->briefOpen() == std::optional<QUuid>(home); }));
 }
 
 // The reads line comes and goes with Kiv's work while the task stays open.

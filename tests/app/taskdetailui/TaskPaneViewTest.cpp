@@ -4,6 +4,7 @@
 
 #include "app/taskdetailui/PaneWindow.h"
 
+#include "Qiro/Briefs/Briefs.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "Qiro/TaskDetail/TaskTitleSession.h"
 
@@ -172,8 +173,8 @@ TEST_F(TaskPaneViewTest, TemplateChipsCompleteTheSentenceAndLinksOpenTheBrief) {
     ASSERT_TRUE(waitFor([&] { return (links = find(QStringLiteral("descriptionLinks"))) != nullptr; }));
     EXPECT_TRUE(links->property("text").toString().contains(QStringLiteral("kiv-template:Weekly%20review")));
     QMetaObject::invokeMethod(links, "linkActivated", Q_ARG(QString, QStringLiteral("kiv-template:Weekly%20review")));
-    EXPECT_EQ(rig.model->property("briefOpen").toString(), id(project));
-    EXPECT_EQ(rig.model->property("briefTemplate").toString(), QStringLiteral("Weekly review"));
+    EXPECT_EQ(rig.model->briefs()->property("briefOpen").toString(), id(project));
+    EXPECT_EQ(rig.model->briefs()->property("briefTemplate").toString(), QStringLiteral("Weekly review"));
     EXPECT_TRUE(rig.links->opened.isEmpty()) << "never the system's opener";
 }
 
@@ -217,7 +218,7 @@ TEST_F(TaskPaneViewTest, TheSlashPaneWinsOverTheTaskUntilItIsCleared) {
     rig.model->setSlashPane(std::nullopt);
     ASSERT_TRUE(waitFor([&] { return detailTask() == id(task); }));
     const QUuid project = rig.addProject(QStringLiteral("Garden"));
-    rig.model->setBriefOpen(project);
+    rig.model->briefs()->setBriefOpen(project);
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("briefTopLine")) != nullptr; }));
     EXPECT_EQ(find(QStringLiteral("paneTopLineTitle"))->property("text").toString(), QStringLiteral("Garden · Brief"));
     shoot(QStringLiteral("pane-brief"));

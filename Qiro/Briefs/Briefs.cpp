@@ -1,13 +1,16 @@
 // Briefs: the brief line, the pane's texts, the assistant's proposed edits
 // and learned lines.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Briefs/Briefs.h"
 
 #include "Qiro/Briefs/BriefEditRequest.h"
 #include "Qiro/Briefs/BriefTexts.h"
-#include "Qiro/Model/RouterConnection.h"
+#include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Handoff/AgentReply.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
+#include "QiroCore/ModelClients/OpenRouterClient.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QVariantMap>
 
@@ -29,13 +32,53 @@ QString briefOf(const std::optional<Project>& project) {
 
 }  // namespace
 
-// MARK: Fields
+Briefs::Briefs(Store& store, DelayScheduler& scheduler, Routes routes, Hooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_scheduler(scheduler), m_routes(std::move(routes)), m_hooks(std::move(hooks)) {}
 
-void AppModel::setBriefEdit(const std::optional<BriefEdit>& edit) {
-    assign(m_briefEdit, edit, &AppModel::briefEditChanged);
+Briefs::~Briefs() = default;
+
+QString Briefs::idText(const std::optional<QUuid>& id) {
+    return id && !id->isNull() ? uuidString(*id) : QString();
 }
 
-QVariantMap AppModel::briefEditValue() const {
+std::optional<QUuid> Briefs::idFromText(const QString& text) {
+    const QUuid id = text.isEmpty() ? QUuid() : parseUuid(text);
+    return id.isNull() ? std::nullopt : std::optional<QUuid>(id);
+}
+
+// MARK: Fields
+
+void Briefs::setBriefOpen(const std::optional<QUuid>& projectID) {
+    if (!assign(m_briefOpen, projectID, &Briefs::briefOpenChanged))
+        return;
+    clearBriefMessage();
+    if (!m_briefOpen)
+        setBriefTemplate(std::nullopt);
+    if (m_hooks.openChanged)
+        m_hooks.openChanged();
+}
+
+QString Briefs::briefOpenText() const {
+    return idText(m_briefOpen);
+}
+
+void Briefs::setBriefTemplate(const std::optional<QString>& text) {
+    assign(m_briefTemplate, text, &Briefs::briefTemplateChanged);
+}
+
+void Briefs::setBriefReply(const std::optional<QString>& text) {
+    assign(m_briefReply, text, &Briefs::briefReplyChanged);
+}
+
+void Briefs::setBriefReading(bool reading) {
+    assign(m_briefReading, reading, &Briefs::briefReadingChanged);
+}
+
+void Briefs::setBriefEdit(const std::optional<BriefEdit>& edit) {
+    assign(m_briefEdit, edit, &Briefs::briefEditChanged);
+}
+
+QVariantMap Briefs::briefEditValue() const {
     if (!m_briefEdit)
         return {};
     return {{QStringLiteral("why"), m_briefEdit->why},
@@ -44,46 +87,47 @@ QVariantMap AppModel::briefEditValue() const {
             {QStringLiteral("section"), m_briefEdit->section}};
 }
 
-void AppModel::flushBrief() {
+void Briefs::flushBrief() {
     if (m_flushBrief)
         m_flushBrief();
 }
 
 // MARK: The line and the pane's texts
 
-void AppModel::toggleBriefLine(const QString& projectID) {
+void Briefs::toggleBriefLine(const QString& projectID) {
     const std::optional<QUuid> id = idFromText(projectID);
     if (!id)
         return;
     setBriefOpen(m_briefOpen == id ? std::nullopt : id);
 }
 
-QString AppModel::briefText(const QString& projectID) const {
+QString Briefs::briefText(const QString& projectID) const {
     const std::optional<QUuid> id = idFromText(projectID);
     return id ? briefOf(m_store.project(*id)) : QString();
 }
 
-QString AppModel::briefSummary(const QString& projectID) const {
+QString Briefs::briefSummary(const QString& projectID) const {
     const BriefDocument document = BriefDocument::parse(briefText(projectID));
     return Brief::summaryLine(document.lead, document.parts);
 }
 
-QString AppModel::briefCornerNote(const QString& projectID) const {
+QString Briefs::briefCornerNote(const QString& projectID) const {
     return BriefTexts::briefCornerNote(briefText(projectID)).value_or(QString());
 }
 
-QString AppModel::briefHint(const QString& projectID) const {
+QString Briefs::briefHint(const QString& projectID) const {
     return BriefTexts::briefHint(briefText(projectID), m_store.aboutMe()).value_or(QString());
 }
 
-QVariantList AppModel::briefAccessGroups() const {
-    return BriefTexts::toVariant(BriefTexts::briefAccessGroups(
-        BriefTexts::route(m_routerConnection->hasRouterKey(), m_localModelName.has_value())));
+QVariantList Briefs::briefAccessGroups() const {
+    const bool hasKey = m_hooks.routerKey && m_hooks.routerKey().has_value();
+    const bool hasLocalModel = m_hooks.hasLocalModel && m_hooks.hasLocalModel();
+    return BriefTexts::toVariant(BriefTexts::briefAccessGroups(BriefTexts::route(hasKey, hasLocalModel)));
 }
 
 // MARK: Asking about the brief
 
-void AppModel::submitBriefMessage(const QString& text, const QString& projectID) {
+void Briefs::submitBriefMessage(const QString& text, const QString& projectID) {
     const QString message = text.trimmed();
     if (message.isEmpty()) {
         acceptBriefEdit();
@@ -92,12 +136,12 @@ void AppModel::submitBriefMessage(const QString& text, const QString& projectID)
     askAboutBrief(message, projectID);
 }
 
-void AppModel::askAboutBrief(const QString& message, const QString& projectID) {
+void Briefs::askAboutBrief(const QString& message, const QString& projectID) {
     flushBrief();
     clearBriefMessage();
     const std::optional<QUuid> id = idFromText(projectID);
     const std::optional<Project> project = id ? m_store.project(*id) : std::nullopt;
-    if (!hasHandoffConnection() || !project) {
+    if (!(m_hooks.hasConnection && m_hooks.hasConnection()) || !project) {
         setBriefReply(kNotConnected);
         return;
     }
@@ -105,17 +149,17 @@ void AppModel::askAboutBrief(const QString& message, const QString& projectID) {
     const QString said = text::graphemePrefix(message, kSaidLimit);
     const QString brief = Brief::clip(briefOf(project), kBriefBytes);
     m_briefJob = CancelToken();
-    runBriefRequest(QPointer<AppModel>(this), *id, said, project->name, brief, *m_briefJob);
+    runBriefRequest(QPointer<Briefs>(this), *id, said, project->name, brief, *m_briefJob);
 }
 
-QCoro::Task<> AppModel::runBriefRequest(QPointer<AppModel> self, QUuid projectID, QString said, QString name,
-                                        QString brief, CancelToken cancel) {
+QCoro::Task<> Briefs::runBriefRequest(QPointer<Briefs> self, QUuid projectID, QString said, QString name,
+                                      QString brief, CancelToken cancel) {
     std::optional<BriefEdit> result;
     try {
-        if (self && self->m_routerConnection->routerKey())
+        if (self && self->m_hooks.routerKey && self->m_hooks.routerKey())
             result = co_await self->proposeBriefEdit(said, name, brief, cancel);
-        else if (self && self->m_linkBriefEdit)
-            result = co_await self->m_linkBriefEdit(said, name, brief, cancel);
+        else if (self && self->m_routes.linkBriefEdit)
+            result = co_await self->m_routes.linkBriefEdit(said, name, brief, cancel);
     } catch (const Cancelled&) {
         co_return;
     } catch (...) {
@@ -129,16 +173,17 @@ QCoro::Task<> AppModel::runBriefRequest(QPointer<AppModel> self, QUuid projectID
     self->takeBriefProposal(result);
 }
 
-QCoro::Task<BriefEdit> AppModel::proposeBriefEdit(QString said, QString project, QString brief, CancelToken cancel) {
-    const std::optional<QString> key = m_routerConnection->routerKey();
+QCoro::Task<BriefEdit> Briefs::proposeBriefEdit(QString said, QString project, QString brief, CancelToken cancel) {
+    const std::optional<QString> key = m_hooks.routerKey ? m_hooks.routerKey() : std::nullopt;
     if (!key)
         throw OpenRouterError(OpenRouterFailure::authentication);
-    OpenRouterClient client = m_routerChatURL ? OpenRouterClient(*m_routerChatURL) : OpenRouterClient();
+    OpenRouterClient client =
+        m_routes.routerChatURL ? OpenRouterClient(*m_routes.routerChatURL) : OpenRouterClient();
     co_return co_await BriefEditRequest::propose(std::move(client), *key, std::move(said), std::move(project),
                                                  std::move(brief), std::move(cancel));
 }
 
-void AppModel::takeBriefProposal(const std::optional<BriefEdit>& result) {
+void Briefs::takeBriefProposal(const std::optional<BriefEdit>& result) {
     if (!result)
         setBriefReply(kCouldNot);
     else if (result->hasChange())
@@ -147,7 +192,7 @@ void AppModel::takeBriefProposal(const std::optional<BriefEdit>& result) {
         setBriefReply(result->why);
 }
 
-void AppModel::clearBriefMessage() {
+void Briefs::clearBriefMessage() {
     if (m_briefJob) {
         m_briefJob->cancel();
         m_briefJob.reset();
@@ -157,7 +202,7 @@ void AppModel::clearBriefMessage() {
     setBriefReading(false);
 }
 
-void AppModel::acceptBriefEdit() {
+void Briefs::acceptBriefEdit() {
     if (!m_briefEdit || !m_briefOpen)
         return;
     const BriefEdit edit = *m_briefEdit;
@@ -172,19 +217,15 @@ void AppModel::acceptBriefEdit() {
     setBriefReply(!edit.old.isEmpty() && !brief.contains(edit.old) ? kChanged : kFull);
 }
 
-void AppModel::declineBriefEdit() {
+void Briefs::declineBriefEdit() {
     setBriefEdit(std::nullopt);
 }
 
 // MARK: Learned lines
 
-void AppModel::proposeLearnedLine(const AgentReply& reply, const QUuid& taskID) {
-    if (!reply.line || reply.line->trimmed().isEmpty()) {
-        recordHandoffResult(reply.text, taskID, std::nullopt, std::nullopt, false, false);
-        return;
-    }
-    const QString line = reply.line->trimmed();
-    if (text::graphemeCount(line) > 200 || line.contains(u'\n') || line.contains(u'\r'))
+void Briefs::proposeLearnedLine(const AgentReply& reply, const QUuid& taskID) {
+    const QString line = reply.line.value_or(QString()).trimmed();
+    if (line.isEmpty() || text::graphemeCount(line) > 200 || line.contains(u'\n') || line.contains(u'\r'))
         return;
     for (const Comment& comment : m_store.comments(taskID))
         if (comment.learned && comment.learned->line == line)
@@ -197,7 +238,7 @@ void AppModel::proposeLearnedLine(const AgentReply& reply, const QUuid& taskID) 
                        std::nullopt, std::nullopt, LearnedLine(line, section, home, LearnedLine::State::asked, std::nullopt));
 }
 
-QVariantMap AppModel::learnedLineBlock(const QString& commentID, const QString& taskID) const {
+QVariantMap Briefs::learnedLineBlock(const QString& commentID, const QString& taskID) const {
     const std::optional<QUuid> commentKey = idFromText(commentID);
     const std::optional<QUuid> taskKey = idFromText(taskID);
     const std::optional<TaskItem> task = taskKey ? m_store.task(*taskKey) : std::nullopt;
@@ -213,7 +254,7 @@ QVariantMap AppModel::learnedLineBlock(const QString& commentID, const QString& 
     const std::optional<Project> project = m_store.project(task->projectID());
     const bool hasBrief = project && !project->isInbox;
     const QString projectName = project ? project->name : QString();
-    const std::optional<Comment> current = learnedLineComment(*taskKey);
+    const std::optional<Comment> current = m_hooks.followUpLine ? m_hooks.followUpLine(*taskKey) : std::nullopt;
     const bool isCurrent = current && current->id == comment->id;
     const QString first = isCurrent ? QStringLiteral("recommended") : QStringLiteral("plain");
     const auto choice = [](const QString& title, const QString& kind, const QString& action) {
@@ -255,7 +296,7 @@ QVariantMap AppModel::learnedLineBlock(const QString& commentID, const QString& 
             {QStringLiteral("choices"), choices}, {QStringLiteral("note"), note}};
 }
 
-void AppModel::chooseLearnedLine(const QString& commentID, const QString& taskID, const QString& action) {
+void Briefs::chooseLearnedLine(const QString& commentID, const QString& taskID, const QString& action) {
     const std::optional<QUuid> commentKey = idFromText(commentID);
     const std::optional<QUuid> taskKey = idFromText(taskID);
     if (!commentKey || !taskKey)
@@ -271,9 +312,10 @@ void AppModel::chooseLearnedLine(const QString& commentID, const QString& taskID
         const std::optional<Project> project = task ? m_store.project(task->projectID()) : std::nullopt;
         // Without a project brief only About me is offered.
         const bool hasBrief = project && !project->isInbox;
-        keepLearnedLine(*comment, *taskKey,
-                        action == QLatin1String("about") || !hasBrief ? LearnedLine::Home::about
-                                                                      : LearnedLine::Home::brief);
+        if (m_hooks.keepLearnedLine)
+            m_hooks.keepLearnedLine(*comment, *taskKey,
+                                    action == QLatin1String("about") || !hasBrief ? LearnedLine::Home::about
+                                                                                  : LearnedLine::Home::brief);
     } else if (action == QLatin1String("decline")) {
         m_store.declineLearnedLine(comment->id, *taskKey);
     } else if (action == QLatin1String("undo")) {
