@@ -142,7 +142,9 @@ protected:
     }
     QStringList titles(const QUuid& sectionID) {
         QStringList out;
-        for (const TaskItem& t : model.boardColumn(sectionNamed(sectionID)).shown())
+        // The column is kept while its tasks are read: `shown` refers into it.
+        const BoardColumnTasks column = model.boardColumn(sectionNamed(sectionID));
+        for (const TaskItem& t : column.shown())
             out << t.content();
         return out;
     }
