@@ -2,6 +2,7 @@
 
 #include "Qiro/Briefs/BriefHighlighter.h"
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/BriefDocument.h"
 #include "QiroCore/Store/Store.h"
@@ -53,11 +54,11 @@ void BriefFieldController::setDocument(QQuickTextDocument* document) {
 }
 
 QString BriefFieldController::projectIDText() const {
-    return Briefs::idText(m_projectID);
+    return idText(m_projectID);
 }
 
 void BriefFieldController::setProjectIDText(const QString& text) {
-    const std::optional<QUuid> id = Briefs::idFromText(text);
+    const std::optional<QUuid> id = idFromText(text);
     if (m_projectID == id)
         return;
     // One field edits one project's brief; the view makes a new field for another.

@@ -37,15 +37,6 @@ Briefs::Briefs(Store& store, DelayScheduler& scheduler, Routes routes, Hooks hoo
 
 Briefs::~Briefs() = default;
 
-QString Briefs::idText(const std::optional<QUuid>& id) {
-    return id && !id->isNull() ? uuidString(*id) : QString();
-}
-
-std::optional<QUuid> Briefs::idFromText(const QString& text) {
-    const QUuid id = text.isEmpty() ? QUuid() : parseUuid(text);
-    return id.isNull() ? std::nullopt : std::optional<QUuid>(id);
-}
-
 // MARK: Fields
 
 void Briefs::setBriefOpen(const std::optional<QUuid>& projectID) {

@@ -15,6 +15,8 @@
 // Main thread only. The application model makes one and keeps it for the
 // life of the process; a request still running when it goes changes nothing.
 
+#include "Qiro/Model/IdText.h"
+#include "Qiro/Model/ObservedField.h"
 #include "QiroCore/Foundation/CancelToken.h"
 #include "QiroCore/Model/Comment.h"
 #include "QiroCore/Model/LearnedLine.h"
@@ -79,10 +81,6 @@ public:
 
     Briefs(Store& store, DelayScheduler& scheduler, Routes routes, Hooks hooks, QObject* parent);
     ~Briefs() override;
-
-    // Ids as the brief views have them: upper-case UUID text, "" for none.
-    static QString idText(const std::optional<QUuid>& id);
-    static std::optional<QUuid> idFromText(const QString& text);
 
     // The brief editors write to the store, on this scheduler.
     Store& store() const { return m_store; }
@@ -170,11 +168,7 @@ private:
 
 template <typename T>
 bool Briefs::assign(T& field, T value, void (Briefs::*changed)()) {
-    if (field == value)
-        return false;
-    field = std::move(value);
-    Q_EMIT(this->*changed)();
-    return true;
+    return assignObserved(*this, field, std::move(value), changed);
 }
 
 }  // namespace qiro

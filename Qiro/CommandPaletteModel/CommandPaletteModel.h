@@ -14,6 +14,7 @@
 // changes the value; `parser` and `answer` have no equality and notify on
 // every write. Main thread only.
 
+#include "Qiro/Model/ObservedField.h"
 #include "Qiro/Model/SidePanes.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
 #include "Qiro/Talk/TalkCommandBar.h"
@@ -183,11 +184,7 @@ private:
 
 template <typename T>
 bool CommandPaletteModel::assign(T& field, T value, void (CommandPaletteModel::*changed)()) {
-    if (field == value)
-        return false;
-    field = std::move(value);
-    Q_EMIT(this->*changed)();
-    return true;
+    return assignObserved(*this, field, std::move(value), changed);
 }
 
 }  // namespace qiro

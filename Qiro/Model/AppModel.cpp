@@ -4,6 +4,7 @@
 // +Deletion.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
@@ -290,16 +291,11 @@ Snapshot AppModel::storeSnapshotForUndo() const {
 // MARK: Ids as QML text
 
 QString AppModel::idText(const std::optional<QUuid>& id) {
-    return id && !id->isNull() ? uuidString(*id) : QString();
+    return qiro::idText(id);
 }
 
 std::optional<QUuid> AppModel::idFromText(const QString& text) {
-    if (text.isEmpty())
-        return std::nullopt;
-    const QUuid id = parseUuid(text);
-    if (id.isNull())
-        return std::nullopt;
-    return id;
+    return qiro::idFromText(text);
 }
 
 // MARK: Page fields

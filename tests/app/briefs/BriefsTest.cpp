@@ -6,6 +6,7 @@
 #include "app/support/doubles/ManualScheduler.h"
 
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/StorePersistence.h"
@@ -98,7 +99,7 @@ TEST_F(BriefsTest, AnotherBriefEndsTheSessionAndTellsThePaneOncePerChange) {
     EXPECT_EQ(briefs->briefReply(), std::nullopt) << "the reply was about the last brief";
     EXPECT_EQ(briefs->briefTemplate(), QStringLiteral("Weekly review")) << "an opener sets the template after";
 
-    briefs->toggleBriefLine(Briefs::idText(work));
+    briefs->toggleBriefLine(idText(work));
     EXPECT_EQ(briefs->briefOpen(), std::nullopt);
     EXPECT_EQ(briefs->briefTemplate(), std::nullopt) << "closing clears the template";
     EXPECT_EQ(briefs->property("briefOpen").toString(), QString());
@@ -129,7 +130,7 @@ TEST_F(BriefsTest, AskingWithoutAConnectionSaysSoAndSendsNothing) {
     briefs->setBriefOpen(home);
     int flushes = 0;
     briefs->setFlushBrief([&] { ++flushes; });
-    briefs->submitBriefMessage(QStringLiteral("Shorter, please"), Briefs::idText(home));
+    briefs->submitBriefMessage(QStringLiteral("Shorter, please"), idText(home));
     EXPECT_EQ(flushes, 1) << "the typed brief is saved before asking";
     EXPECT_FALSE(briefs->briefReading());
     EXPECT_EQ(briefs->briefReply(), QStringLiteral("Kiv isn't connected, so type this into the Brief."));
@@ -148,7 +149,7 @@ TEST_F(BriefsTest, AChoiceOnALearnedLineGoesWhereTheProjectAllows) {
         kept.clear();
         const QUuid task = addTask(c.inInbox ? store.inbox().id : trips);
         const QUuid comment = offer(task, H::brief);
-        briefs->chooseLearnedLine(Briefs::idText(comment), Briefs::idText(task), QString::fromUtf8(c.action));
+        briefs->chooseLearnedLine(idText(comment), idText(task), QString::fromUtf8(c.action));
         SCOPED_TRACE(std::string(c.action) + (c.inInbox ? " in the Inbox" : " in a project"));
         if (!c.kept) {
             EXPECT_TRUE(kept.isEmpty());
@@ -166,7 +167,7 @@ TEST_F(BriefsTest, OnlyTheFollowUpsLineIsRecommended) {
     const QUuid task = addTask(trips);
     const QUuid comment = offer(task, LearnedLine::Home::about);
     const auto firstKind = [&] {
-        const QVariantList choices = briefs->learnedLineBlock(Briefs::idText(comment), Briefs::idText(task))
+        const QVariantList choices = briefs->learnedLineBlock(idText(comment), idText(task))
                                          .value(QStringLiteral("choices"))
                                          .toList();
         return choices.isEmpty() ? QString() : choices.first().toMap().value(QStringLiteral("kind")).toString();
