@@ -148,39 +148,15 @@ TEST_F(PageSettings, TogglingThePlanTwiceRestoresItAndWritesTwice) {
     EXPECT_GT(model().stillness(), stillness) << "the window is held still";
 }
 
-struct DisplayCase {
-    const char* name;
-    std::optional<AppAppearance> appearance;
-    std::optional<int> step;
-    std::optional<int> day;
-    AppAppearance expectedAppearance;
-    int expectedStep;
-    int expectedDay;
-};
-
-class DisplayPreferences : public test::PagesFixture, public ::testing::WithParamInterface<DisplayCase> {};
-
-TEST_P(DisplayPreferences, ClampsAndAlwaysSaves) {
-    const DisplayCase& c = GetParam();
-    model().display().setTextSizeStep(1);
-    model().display().setFirstDayOfWeek(2);
-    model().display().setDisplayPreferences(c.appearance, c.step, c.day);
-    EXPECT_EQ(model().display().appearance(), c.expectedAppearance);
-    EXPECT_EQ(model().display().textSizeStep(), c.expectedStep);
-    EXPECT_EQ(model().display().firstDayOfWeek(), c.expectedDay);
+// The clamping and notifying is the display settings' own (tests/app/settings);
+// here only that the model saves the view preferences for every change.
+TEST_F(PageSettings, DisplayPreferencesAreSavedWithTheViewPreferences) {
+    model().display().setDisplayPreferences(AppAppearance::dark, 7, 8);
+    EXPECT_EQ(model().display().textSizeStep(), 3);
     EXPECT_EQ(saves(), 1);
+    model().display().setDisplayPreferences({}, {}, {});
+    EXPECT_EQ(saves(), 2) << "a save even when nothing changed";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, DisplayPreferences,
-    ::testing::Values(DisplayCase{"nothingGiven", {}, {}, {}, AppAppearance::system, 1, 2},
-                      DisplayCase{"stepAboveThree", {}, 7, {}, AppAppearance::system, 3, 2},
-                      DisplayCase{"stepBelowZero", {}, -2, {}, AppAppearance::system, 0, 2},
-                      DisplayCase{"dayZero", {}, {}, 0, AppAppearance::system, 1, 0},
-                      DisplayCase{"dayEight", {}, {}, 8, AppAppearance::system, 1, 0},
-                      DisplayCase{"monday", AppAppearance::dark, 2, 2, AppAppearance::dark, 2, 2},
-                      DisplayCase{"sunday", AppAppearance::light, {}, 1, AppAppearance::light, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PageSettings, DisplayPreferencesDriveTheTokensAndTheCalendar) {
     // As the shell does: attach, load QML that imports the design, then follow.

@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PreferenceCase{"stepAboveRange", {}, 9, {}, AppAppearance::dark, 3, 2, 1},
                       PreferenceCase{"stepBelowRange", {}, -4, {}, AppAppearance::dark, 0, 2, 1},
                       PreferenceCase{"dayOutsideWeekFollowsSystem", {}, {}, 8, AppAppearance::dark, 1, 0, 1},
+                      PreferenceCase{"dayZeroFollowsSystem", {}, {}, 0, AppAppearance::dark, 1, 0, 1},
                       PreferenceCase{"saturday", {}, {}, 7, AppAppearance::dark, 1, 7, 1},
                       PreferenceCase{"all", AppAppearance::system, 2, 1, AppAppearance::system, 2, 1, 3}),
     [](const auto& info) { return std::string(info.param.name); });
