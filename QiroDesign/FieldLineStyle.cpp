@@ -64,8 +64,4 @@ bool FieldLineStyle::dark() const {
     return m_tokens && m_tokens->dark();
 }
 
-QColor FieldLineStyle::priorityPillColor(int priority) const {
-    return priorityPill(Priority(std::clamp(priority, 1, 4)), dark());
-}
-
 }  // namespace qiro

@@ -98,7 +98,6 @@ public:
     QColor panelFill() const { return color(Role::panelFill, dark()); }
     QColor panelShadow() const { return color(Role::panelShadow, dark()); }
     QColor rowHighlight() const { return color(Role::rowHighlight, dark()); }
-    Q_INVOKABLE QColor priorityPillColor(int priority) const;
 
     static constexpr qreal pillInset() { return 6; }
     static constexpr qreal pillRadius() { return 5; }

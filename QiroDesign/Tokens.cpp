@@ -330,10 +330,6 @@ QColor Tokens::forPriority(int priority, bool dark) const {
     return forPriority(priorityOrLowest(priority), dark);
 }
 
-QColor Tokens::forCardPriority(int priority, bool dark) const {
-    return forCardPriority(priorityOrLowest(priority), dark);
-}
-
 QColor Tokens::roadmapTint(int priority, bool dark) const {
     return roadmapTint(priorityOrLowest(priority), dark);
 }

@@ -14,10 +14,10 @@
 //     (`ink`, `surfaceAlt`, `accentWash`, `cardYoursFill`, ...), plus a few
 //     second names the kit uses (`boxFill`, `stone`, ...) and the role names
 //     of the first window (`sidebarBg`, `textPrimary`, ...).
-//  3. The selectors (`forPriority`, `forCardPriority`, `roadmapTint`,
-//     `forProject`). In QML they take the appearance as an argument
-//     (`Tokens.forPriority(1, Tokens.dark)`): a method call registers no
-//     binding dependency, the `Tokens.dark` argument does.
+//  3. The selectors (`forPriority`, `roadmapTint`, `forProject`; the board
+//     cards' `forCardPriority` is C++ only). In QML they take the appearance
+//     as an argument (`Tokens.forPriority(1, Tokens.dark)`): a method call
+//     registers no binding dependency, the `Tokens.dark` argument does.
 //
 // Inputs: `appearance` (System, Light, Dark; the app's setting), and the
 // accessibility inputs `reduceMotion`, `increasedContrast`,
@@ -314,8 +314,6 @@ public:
     Q_INVOKABLE QColor constant(const QString& name, bool dark) const;
     // `priority` 1 to 4 (p1 to p4); anything else reads as p4.
     Q_INVOKABLE QColor forPriority(int priority, bool dark) const;
-    Q_INVOKABLE QColor forCardPriority(int priority, bool dark) const;
-    Q_INVOKABLE QColor cardPriority(int priority, bool dark) const { return forCardPriority(priority, dark); }
     Q_INVOKABLE QColor roadmapTint(int priority, bool dark) const;
     // `color` a project colour's stored name ("sage"); slate for anything else.
     Q_INVOKABLE QColor forProject(const QString& color) const;

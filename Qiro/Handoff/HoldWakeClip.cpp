@@ -28,7 +28,6 @@ void HoldWakeClip::press(bool takingBack, double now) {
     m_from = current ? *current : RobotWakePose::at(0, takingBack, m_reduced);
     m_started = now;
     setMode(Mode::press);
-    Q_EMIT timingChanged();
 }
 
 void HoldWakeClip::release(bool committed, double now) {
@@ -36,7 +35,6 @@ void HoldWakeClip::release(bool committed, double now) {
         return;
     if (committed) {
         setMode(Mode::held);
-        Q_EMIT timingChanged();
     } else {
         drain(now);
     }
@@ -52,7 +50,6 @@ void HoldWakeClip::drain(double now) {
     m_duration = m_reduced ? shortestDrain : std::max(drainPerRaise * fraction, shortestDrain);
     m_started = now;
     setMode(Mode::drain);
-    Q_EMIT timingChanged();
     endAfter(m_duration);
 }
 
@@ -60,14 +57,12 @@ void HoldWakeClip::wake(double now) {
     setTakingBack(false);
     m_started = now;
     setMode(Mode::wake);
-    Q_EMIT timingChanged();
     endAfter(m_reduced ? reducedWakeLength : wakeLength);
 }
 
 void HoldWakeClip::sleep(double now) {
     m_started = now;
     setMode(Mode::sleep);
-    Q_EMIT timingChanged();
     endAfter(m_reduced ? reducedSleepLength : sleepLength);
 }
 
@@ -76,7 +71,6 @@ void HoldWakeClip::setReduced(bool reduced) {
         return;
     m_reduced = reduced;
     Q_EMIT reducedChanged();
-    Q_EMIT timingChanged();
 }
 
 std::optional<RobotWakePose> HoldWakeClip::pose(double now) const {
@@ -144,10 +138,7 @@ void HoldWakeClip::setTakingBack(bool takingBack) {
 }
 
 void HoldWakeClip::setResumingDrain(bool resuming) {
-    if (m_resumingDrain == resuming)
-        return;
     m_resumingDrain = resuming;
-    Q_EMIT resumingDrainChanged();
 }
 
 void HoldWakeClip::endAfter(double seconds) {

@@ -73,9 +73,6 @@ Q_SIGNALS:
     void modeChanged();
     void takingBackChanged();
     void reducedChanged();
-    void resumingDrainChanged();
-    // The stored start, poses or length changed (the pose at a given time moved).
-    void timingChanged();
 
 private:
     void setMode(Mode mode);

@@ -95,7 +95,6 @@ public:
     // longer than 512 characters, or while a save runs.
     Q_INVOKABLE void connectRouterKey(const QString& text);
     // The key field's text.
-    Q_INVOKABLE void connectKeyDraft() { connectRouterKey(m_connectionKeyDraft); }
     // Stops using the key at once and deletes the stored one; a failed removal
     // puts the key back.
     Q_INVOKABLE void forgetRouterKey();

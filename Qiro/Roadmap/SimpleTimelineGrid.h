@@ -70,7 +70,7 @@ public:
     const QList<QPair<QUuid, QRectF>>& links() const { return m_links; }
     QRectF undoRect() const { return m_pass.undoRect; }
     // Content x of a day.
-    Q_INVOKABLE double xForDay(const QDateTime& day) const;
+    double xForDay(const QDateTime& day) const;
     // A bar's rect in content coordinates (null when it has none).
     Q_INVOKABLE QRectF barRect(const QString& taskID) const;
     // What assistive technology reads of each bar on screen: its task's title

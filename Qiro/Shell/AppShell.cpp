@@ -791,7 +791,6 @@ void AppShell::finishQuit() {
         m_store->closeFiles();
     if (m_window)
         m_window->hide();
-    Q_EMIT quitFinished();
     QCoreApplication::exit(0);
 }
 

@@ -225,10 +225,6 @@ public:
     const LoadedQmlFiles& loadedQmlFiles() const { return m_loadedFiles; }
     int firstFrameQmlFiles() const { return m_firstFrameQmlFiles; }
 
-Q_SIGNALS:
-    // The quit path is done; the event loop is ending with 0.
-    void quitFinished();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

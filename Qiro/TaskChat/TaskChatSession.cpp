@@ -22,10 +22,7 @@ TaskChatSession& TaskChatSession::of(const AppModel& model) {
 }
 
 void TaskChatSession::setConversationTask(const std::optional<QUuid>& taskID) {
-    if (taskID == m_conversationTask)
-        return;
     m_conversationTask = taskID;
-    Q_EMIT conversationTaskChanged();
 }
 
 quint64 TaskChatSession::startJob(const QUuid& taskID, CancelToken cancel) {

@@ -49,7 +49,6 @@ public:
     void setEffect(const QUuid& commentID, std::optional<TalkEffect> effect);
 
 Q_SIGNALS:
-    void conversationTaskChanged();
     // Words of the task chat that went to the task's running hand-off (kept as
     // the owner's comment and already passed on by passWordsToHandoff).
     void wordsForHandoff(const QString& words, const QUuid& taskID);

@@ -87,7 +87,7 @@ TEST(RouterConnection, ConnectSavesClearsTheDraftAndDropsTheLocalModel) {
     RouterRig r;
     r.rig.model->setLocalModelName(QStringLiteral("llama3.2"));
     r.connection.setConnectionKeyDraft(kKey);
-    r.connection.connectKeyDraft();
+    r.connection.connectRouterKey(r.connection.connectionKeyDraft());
     EXPECT_TRUE(r.connection.connectionSaving());
     EXPECT_FALSE(r.connection.hasRouterKey());  // only once it is stored
     ASSERT_TRUE(r.settle());
@@ -105,7 +105,7 @@ TEST(RouterConnection, FailedSaveKeepsThePreviousState) {
     keyring->setFailingWrites(true);
     r.useFile(keyring);
     r.connection.setConnectionKeyDraft(kKey);
-    r.connection.connectKeyDraft();
+    r.connection.connectRouterKey(r.connection.connectionKeyDraft());
     ASSERT_TRUE(r.settle());
     EXPECT_FALSE(r.connection.connectionSaving());
     EXPECT_FALSE(r.connection.hasRouterKey());
@@ -188,7 +188,7 @@ TEST(RouterConnection, ForgetRemovesTheKeyOrPutsItBackWhenRemovalFails) {
 TEST(RouterConnection, KeyIsNeverAPropertyValue) {
     RouterRig r;
     r.connection.setConnectionKeyDraft(kKey);
-    r.connection.connectKeyDraft();
+    r.connection.connectRouterKey(r.connection.connectionKeyDraft());
     ASSERT_TRUE(r.settle());
     ASSERT_TRUE(r.connection.hasRouterKey());
     for (QObject* object : {static_cast<QObject*>(&r.connection), static_cast<QObject*>(&r.card),
