@@ -16,6 +16,7 @@
 #include "app/support/doubles/ManualScheduler.h"
 #include "QtBenchmarkMain.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPalette/CaptureChips.h"
 #include "Qiro/CommandPaletteModel/CommandBarLookup.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
@@ -71,7 +72,7 @@ struct Fixture {
         services.scheduler = std::make_shared<ManualScheduler>();
         services.searchExecutor = executor;
         model = std::make_unique<AppModel>(*store, std::nullopt, services);
-        model->makeCapturePalette();
+        model->capture()->makeCapturePalette();
     }
 };
 
@@ -82,15 +83,15 @@ Fixture& fixture() {
 
 void BM_PaletteKeystroke(benchmark::State& state) {
     Fixture& f = fixture();
-    f.model->presentCapturePanel();
-    CommandPaletteModel& palette = *f.model->palette();
+    f.model->capture()->presentCapturePanel();
+    CommandPaletteModel& palette = *f.model->capture()->palette();
     const QString line = QStringLiteral("Call the plumber about the leak tomorrow 5pm #Project 42 p2");  // 60
     int i = 0;
     for (auto _ : state) {
         palette.setText(line.left(line.size() - (i++ & 1)));
         benchmark::DoNotOptimize(CaptureChips::valuesFor(palette, *f.model));
     }
-    f.model->closeCapturePanel();
+    f.model->capture()->closeCapturePanel();
 }
 BENCHMARK(BM_PaletteKeystroke)->Unit(benchmark::kMicrosecond);
 

@@ -24,6 +24,7 @@
 #include "app/support/doubles/ManualScheduler.h"
 #include "QtBenchmarkMain.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -94,8 +95,8 @@ struct Fixture {
         services.talk.routerKey = [] { return std::optional<QString>(); };
         services.talk.routerOnline = [] { return false; };
         model = std::make_unique<AppModel>(*store, std::nullopt, std::move(services));
-        model->makeCapturePalette();
-        model->openPalette();
+        model->capture()->makeCapturePalette();
+        model->capture()->openPalette();
     }
 
     // One line sent ("add milk to Home", then "add milk 2 to Home", ...: each

@@ -13,6 +13,7 @@
 //    the store write with the transcript attached, against the write alone.
 
 #include "app/support/doubles/ManualScheduler.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -74,7 +75,7 @@ struct Fixture {
         services.readSetting = [](const QString&) { return QVariant(); };
         model = std::make_unique<AppModel>(*store, std::nullopt, services);
         model->setDestination(Destination::fixed(Destination::Kind::inbox));
-        model->makeCapturePalette();
+        model->capture()->makeCapturePalette();
         if (!transcript)
             return;
         TalkArchive archive;
@@ -160,7 +161,7 @@ void openToFirstFrame(benchmark::State& state, bool transcript) {
     Census census;
     double render = 0;
     for (auto _ : state) {
-        f.model->openPalette();
+        f.model->capture()->openPalette();
         turnEventLoop();
         window->grabWindow();  // lays out and renders the frame
         state.PauseTiming();
@@ -171,7 +172,7 @@ void openToFirstFrame(benchmark::State& state, bool transcript) {
         render += clock.nsecsElapsed() / 1e6;
         census = {};
         count(window->contentItem(), census);
-        f.model->closePalette();
+        f.model->capture()->closePalette();
         turnEventLoop();
         window->grabWindow();
         state.ResumeTiming();
@@ -299,7 +300,7 @@ void BM_ScrollSheetEndToEnd(benchmark::State& state) {
     FrameLog::reportCollections();
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window = makeWindow(engine, *f.model);
-    f.model->openPalette();
+    f.model->capture()->openPalette();
     turnEventLoop();
     window->grabWindow();
     QQuickItem* list = window ? findNamed(*window, "talkList") : nullptr;

@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "QiroCore/Store/Store.h"
 
@@ -16,6 +17,7 @@ void CaptureChips::setAppModel(AppModel* model) {
         return;
     if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
+        disconnect(m_model->capture(), nullptr, this, nullptr);
         disconnect(&m_model->store(), nullptr, this, nullptr);
     }
     m_model = model;
@@ -23,7 +25,7 @@ void CaptureChips::setAppModel(AppModel* model) {
     // refresh on a store change runs first, ours (connected after) last.
     m_values->setAppModel(model);
     if (model) {
-        connect(model, &AppModel::paletteChanged, this, &CaptureChips::watchPalette);
+        connect(model->capture(), &CapturePalette::paletteChanged, this, &CaptureChips::watchPalette);
         connect(model, &AppModel::destinationChanged, this, &CaptureChips::recompute);
         connect(&model->store(), &Store::snapshotChanged, this, &CaptureChips::recompute);
     }
@@ -34,7 +36,7 @@ void CaptureChips::setAppModel(AppModel* model) {
 void CaptureChips::watchPalette() {
     if (m_watched)
         disconnect(m_watched, nullptr, this, nullptr);
-    m_watched = m_model ? m_model->palette() : nullptr;
+    m_watched = m_model ? m_model->capture()->palette() : nullptr;
     if (m_watched) {
         connect(m_watched, &CommandPaletteModel::parsedChanged, this, &CaptureChips::recompute);
         connect(m_watched, &CommandPaletteModel::defaultDueChanged, this, &CaptureChips::recompute);
@@ -44,7 +46,7 @@ void CaptureChips::watchPalette() {
 
 FieldRestValues CaptureChips::valuesFor(const CommandPaletteModel& palette, AppModel& model) {
     const Store& store = model.store();
-    const QUuid project = model.captureProjectID().value_or(store.inbox().id);
+    const QUuid project = model.capture()->captureProjectID().value_or(store.inbox().id);
     FieldRestValues values = FieldRestValues::fromParse(palette.parsed(), store, project);
     if (!values.due && !palette.parsed().explicitNoDate && palette.defaultDue())
         values.due = palette.defaultDue();

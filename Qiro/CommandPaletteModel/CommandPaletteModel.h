@@ -1,9 +1,9 @@
 #pragma once
 // The state behind the one-line input over the main window. The command bar
 // (the assistant's input) and the capture panel (the global key's quick add)
-// share one instance, which the application model makes lazily and keeps for
+// share one instance, which the capture palette makes lazily and keeps for
 // the life of the process; while the capture panel borrows it, `addMode` is
-// set and the bar's own words wait on the application model.
+// set and the bar's own words wait on the capture palette.
 //
 // The line is parsed again after every write of `text` (changed or not) and
 // after every change of `literal`, with the parser, project names and time the

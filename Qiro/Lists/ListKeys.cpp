@@ -2,6 +2,7 @@
 
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Lists/ListTabStops.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/RowSurface.h"
@@ -188,7 +189,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     // 2. The gates: whatever covers the list or holds the keyboard beside it
     // (a sheet, the account menu, the capture panel, a pending connection,
     // the activity or shortcut sheet, a held box) keeps its keys off the list.
-    if (!window || coveredBySheet(*m_window) || model->capturePanelPresented() || model->pendingConnectionTask() ||
+    if (!window || coveredBySheet(*m_window) || model->capture()->capturePanelPresented() || model->pendingConnectionTask() ||
         model->pressedTask() || !model->activity()->activityScope().isEmpty() ||
         model->accountMenu()->accountMenuPresented() || model->accountMenu()->shortcutsPresented() ||
         model->bulkDeletePending())

@@ -3,10 +3,14 @@
 // either ends the assistant's check of a task. Showing or hiding the pane
 // holds the main window still for a moment. The page keeps free the room the
 // assistant sheet takes, once the sheet's height has been still for 0.28 s.
+// The settings pane is the command bar showing the settings word; the words
+// typed before it wait in the conversation's `settingsDraft`.
 
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "QiroCore/Store/Store.h"
@@ -20,6 +24,7 @@ namespace {
 constexpr double kPaneHold = 0.3;
 constexpr double kClearanceQuiet = 0.28;
 constexpr double kSheetHeightSlack = 1.0;
+const QString kSettingsWord = QStringLiteral("/settings");
 
 }  // namespace
 
@@ -66,6 +71,68 @@ void AppModel::briefOpenObserver() {
 void AppModel::openSettingsFromPalette() {
     // A task or brief takes the side pane: the palette's slash pane ends.
     closeSlashPane();
+}
+
+// MARK: The settings pane in the command bar
+
+void AppModel::showSettingsPane() {
+    if (m_capture->capturePanelPresented())
+        m_capture->closeCapturePanel();
+    if (!m_capture->palettePresented())
+        m_capture->openPalette();
+    CommandPaletteModel* palette = m_capture->palette();
+    if (palette) {
+        // Keep the bar's words to come back to, unless the line already is the
+        // settings word or a caller has set the draft itself.
+        if (!palette->isSettingsCommand() && !m_talk->settingsDraft())
+            m_talk->setSettingsDraft(palette->text());
+        palette->setText(kSettingsWord);
+        palette->setShowsAgents(false);
+        palette->clearQuestion();
+        palette->setSettingsSelection(-1);
+    }
+    m_routerSettings->clearSignedOut();
+    if (palette)
+        palette->requestFocus();
+}
+
+void AppModel::leaveSettingsPane() {
+    m_routerSettings->setRouterSignOutConfirmation(false);
+    CommandPaletteModel* palette = m_capture->palette();
+    if (palette)
+        palette->setText(m_talk->settingsDraft().value_or(QString()));
+    m_talk->setSettingsDraft(std::nullopt);
+    if (palette)
+        palette->requestFocus();
+}
+
+void AppModel::closeSlashPane() {
+    CommandPaletteModel* palette = m_capture->palette();
+    if (!palette || !m_slashPane)
+        return;
+    if (palette->isSettingsCommand())
+        leaveSettingsPane();
+    else
+        palette->setText(QString());
+}
+
+void AppModel::openSettingsPane(int step) {
+    CommandPaletteModel* palette = m_capture->palette();
+    if (!palette || !palette->isSettingsCommand())
+        return;
+    const int current = palette->settingsSelection();
+    // From no highlight, Down lands on the first card and Up on the last.
+    const int next = current < 0 ? (step >= 0 ? 0 : 1) : ((current + step) % 2 + 2) % 2;
+    palette->setSettingsSelection(next);
+    m_routerSettings->setRouterSignOutConfirmation(false);
+}
+
+void AppModel::activateSettingsCard(int index) {
+    // Only a card the owner can see highlighted; a browser sign-in is never
+    // started by a Return that no card was shown to take.
+    if (index < 0 || index > 1)
+        return;
+    m_routerSettings->performRouterAction(index);
 }
 
 // MARK: The pane rule

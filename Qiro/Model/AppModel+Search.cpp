@@ -4,6 +4,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
 
@@ -12,8 +13,8 @@ namespace qiro {
 void AppModel::focusSearch() {
     setOpenTask(std::nullopt);
     // The capture card or the command bar over the page would hide the field.
-    if (m_palettePresented || m_capturePanelPresented)
-        closePalette();
+    if (m_capture->palettePresented() || m_capture->capturePanelPresented())
+        m_capture->closePalette();
     setDestination(Destination::fixed(Destination::Kind::search));
     raiseSearchFocus();
 }

@@ -17,7 +17,7 @@
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/StartFlow/StartDetector.h"
 
-#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
@@ -115,6 +115,33 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     for (auto signal : {&AppModel::slashPaneChanged, &AppModel::openTaskChanged})
         connect(this, signal, this, &AppModel::paneContentChanged);
     connect(m_briefs, &Briefs::briefOpenChanged, this, &AppModel::paneContentChanged);
+    CapturePalette::Hooks capture;
+    capture.page = [this] { return m_destination; };
+    capture.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
+    capture.uncoverPage = [this] {
+        setCheckTask(std::nullopt);
+        setFiltersPresented(false);
+    };
+    capture.setSlashPane = [this](std::optional<SlashPane> pane) { setSlashPane(pane); };
+    capture.showSettingsPane = [this] { showSettingsPane(); };
+    capture.leaveSettingsPane = [this] { leaveSettingsPane(); };
+    capture.activateSettingsCard = [this](int index) { activateSettingsCard(index); };
+    capture.lowerSheet = [this] { setSheetHeight(0); };
+    capture.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
+        registerUndo(name, before, toast);
+    };
+    capture.retainAddedTask = [this](const TaskItem& task) { retainAddedTask(task); };
+    capture.deselectAfterAdd = [this] {
+        if (!m_openTask)
+            setSelectedTask(std::nullopt);
+        setEditingTask(std::nullopt);
+    };
+    capture.pageShows = [this](const TaskItem& task) { return currentPageShows(task); };
+    capture.showLandingTask = [this](const QUuid& taskID) { showLandingTask(taskID); };
+    capture.showLandingProject = [this](const QUuid& projectID) { showLandingProject(projectID); };
+    capture.onTaskAdded = [this](const TaskItem& task) { startTaskAdded(task); };
+    m_capture = new CapturePalette(m_store, *m_talk, std::move(capture), this);
+    connect(this, &AppModel::destinationChanged, m_capture, &CapturePalette::pageChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))

@@ -112,7 +112,7 @@ struct TalkPending;
 class FieldLineEditor;
 class BackgroundExecutor;
 class Briefs;
-class CommandPaletteModel;
+class CapturePalette;
 class SearchLibrary;
 class ViewPreferenceJobs;
 class StartDetector;
@@ -124,7 +124,7 @@ class AppModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CommandPaletteModel.h")
+    Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CapturePalette.h")
     Q_MOC_INCLUDE("Qiro/Settings/SettingsPage.h")
     Q_MOC_INCLUDE("Qiro/Account/AccountMenu.h")
     Q_MOC_INCLUDE("Qiro/Account/ActivityLog.h")
@@ -219,15 +219,11 @@ class AppModel final : public QObject {
     Q_PROPERTY(qiro::RouterConnection* routerConnection READ routerConnection CONSTANT)
     Q_PROPERTY(qiro::RouterSettings* routerSettings READ routerSettings CONSTANT)
     // MARK: Capture palette
-    Q_PROPERTY(qiro::CommandPaletteModel* palette READ palette NOTIFY paletteChanged)
-    Q_PROPERTY(bool palettePresented READ palettePresented NOTIFY palettePresentedChanged)
-    Q_PROPERTY(bool capturePanelPresented READ capturePanelPresented NOTIFY capturePanelPresentedChanged)
+    Q_PROPERTY(qiro::CapturePalette* capture READ capture CONSTANT)
     // The start page's flow; none until the start page was first opened.
     Q_PROPERTY(qiro::StartFlow* startFlow READ startFlow NOTIFY startFlowChanged)
     // The tray's line for the connection Kiv uses; "" for none.
     Q_PROPERTY(QString connectionName READ connectionNameText NOTIFY connectionNameChanged)
-    // The project of the page shown when it is a project page, else "".
-    Q_PROPERTY(QString captureProjectID READ captureProjectText NOTIFY destinationChanged)
     // MARK: Conversation
     Q_PROPERTY(qiro::TalkState* talk READ talk CONSTANT)
     Q_PROPERTY(bool revealingTalkTask READ revealingTalkTask NOTIFY revealingTalkTaskChanged)
@@ -1277,39 +1273,18 @@ public:
     void watchOllama(StartFlow& flow);
     Q_INVOKABLE void refreshLocal();
 
-    // MARK: Capture palette (Qiro/CommandPaletteModel/AppModel+Palette.cpp)
-    // One palette model shared by the command bar and the capture panel; the
-    // capture panel borrows it and gives the bar its words back on closing.
+    // MARK: Capture palette (Qiro/CommandPaletteModel/CapturePalette.h)
+    // The command bar and the capture panel, with their one palette model.
+    CapturePalette* capture() const { return m_capture; }
 
-    CommandPaletteModel* palette() const { return m_palette; }
-    bool palettePresented() const { return m_palettePresented; }
-    bool capturePanelPresented() const { return m_capturePanelPresented; }
-    const QString& talkWordsUnderCapture() const { return m_talkWordsUnderCapture; }
-    // Makes the palette model once (after the first frame, or on first use).
-    Q_INVOKABLE void makeCapturePalette();
-    // The project a capture falls back to: a project page's, else none.
-    std::optional<QUuid> captureProjectID() const;
-    // Today's due on the Today page, none elsewhere.
-    std::optional<Due> captureDue() const;
-    // The quick add on Return; the added task as stored, or none.
-    std::optional<TaskItem> addFromPalette(bool reduceMotion);
-    // The same for QML: the new task's id text, "" when nothing was added.
-    Q_INVOKABLE QString addFromPaletteText(bool reduceMotion);
-    Q_INVOKABLE void presentCapturePanel();
-    Q_INVOKABLE void closeCapturePanel();
-    Q_INVOKABLE void openPalette();
-    Q_INVOKABLE void closePalette();
-    Q_INVOKABLE void togglePalette(bool closesWhenShown);
-    Q_INVOKABLE void showSettingsPane();
-    Q_INVOKABLE void leaveSettingsPane();
-    Q_INVOKABLE void closeSlashPane();
+    // MARK: The settings pane in the command bar (AppModel+Panes.cpp)
+    void showSettingsPane();
+    void leaveSettingsPane();
+    void closeSlashPane();
     // Moves the highlighted settings card of the settings pane by `step`.
     Q_INVOKABLE void openSettingsPane(int step);
     // Acts on the settings card at `index` (0 OpenRouter, 1 ChatGPT).
-    Q_INVOKABLE void activateSettingsCard(int index);
-    // The landing mark after an add: the row when the page lists the task,
-    // else its project; nothing with reduce motion.
-    void showLanding(const TaskItem& task, bool reduceMotion);
+    void activateSettingsCard(int index);
 
     // MARK: Search page (Qiro/CommandPaletteModel/AppModel+Search.cpp)
 
@@ -1463,9 +1438,6 @@ Q_SIGNALS:
     void startFlowChanged();
     void connectionNameChanged();
     void draggedProjectChanged();
-    void paletteChanged();
-    void palettePresentedChanged();
-    void capturePanelPresentedChanged();
 
 private:
     // Stores `value`; notifies through `changed` only when it differs.
@@ -1743,16 +1715,8 @@ private:
     ActivityLog* m_activity = nullptr;
     QString draggedProjectText() const { return idText(m_draggedProject); }
     // Capture palette and search (children of the model).
-    CommandPaletteModel* m_palette = nullptr;
-    bool m_palettePresented = false;
-    bool m_capturePanelPresented = false;
-    QString m_talkWordsUnderCapture;
+    CapturePalette* m_capture = nullptr;
     SearchLibrary* m_searchLibrary = nullptr;
-    void setPalettePresented(bool presented);
-    void setCapturePanelPresented(bool presented);
-    QString captureProjectText() const { return idText(captureProjectID()); }
-    // While the capture shows, the line is read with today's parser, names and time.
-    void refreshCaptureContext();
 };
 
 // MARK: Template members

@@ -2,6 +2,7 @@
 // block into the other kind; each commit is one Undo step with its toast.
 
 #include "Qiro/Pages/DayGridView.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Rules/DayPlacement.h"
@@ -93,7 +94,7 @@ void DayGridView::finishEditing(bool cancel) {
                 const Instant at = DayPlacement::instantOfMinute(block.span.start, cal.startOfDay(block.day), cal);
                 const Due due(at, true, formatDate(at, cal, u"MMMdjmm", u"MMM d, HH:mm"), false);
                 const std::optional<TaskItem> made =
-                    store.quickAdd(text, m_model->captureProjectID(), std::nullopt, due, literal, true);
+                    store.quickAdd(text, m_model->capture()->captureProjectID(), std::nullopt, due, literal, true);
                 QString toast = QStringLiteral("Task added to your day");
                 if (made) {
                     block.kind = DayBlock::Kind::task(made->id());

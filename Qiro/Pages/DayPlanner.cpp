@@ -1,5 +1,6 @@
 #include "Qiro/Pages/DayPlanner.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayBlockReply.h"
@@ -244,7 +245,7 @@ bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
                 std::optional<QUuid> taskID;
                 if (matches.isEmpty()) {
                     const std::optional<TaskItem> made =
-                        store.quickAdd(name, m_model.captureProjectID(), std::nullopt, due, {}, true);
+                        store.quickAdd(name, m_model.capture()->captureProjectID(), std::nullopt, due, {}, true);
                     if (made)
                         taskID = made->id();
                 } else {
@@ -276,7 +277,7 @@ bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
         m_model.registerUndo(QStringLiteral("Block time"), before, reply.text);
     }
     m_model.talk()->setExpanded(true);
-    if (CommandPaletteModel* capture = m_model.palette())
+    if (CommandPaletteModel* capture = m_model.capture()->palette())
         capture->setText(QString());
     // The owner's line and the reply go to the conversation, with the Undo
     // effect and the placed task as its last result.

@@ -3,6 +3,7 @@
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Pages/DayPlanner.h"
@@ -274,19 +275,19 @@ void AppShell::buildModel() {
     if (!m_hooks.toggleCapturePalette)
         m_hooks.toggleCapturePalette = [this, &model] {
             showWindow(true);
-            model.presentCapturePanel();
+            model.capture()->presentCapturePanel();
         };
     if (!m_hooks.presentCapturePanel)
         m_hooks.presentCapturePanel = m_hooks.toggleCapturePalette;
     if (!m_hooks.makePaletteModel)
-        m_hooks.makePaletteModel = [&model] { model.makeCapturePalette(); };
+        m_hooks.makePaletteModel = [&model] { model.capture()->makeCapturePalette(); };
     if (!m_hooks.showSearch)
         m_hooks.showSearch = [&model] { model.focusSearch(); };
     // Ctrl+K closes the command bar from its own field and opens it from
     // anywhere else. The field is known by the item that has the focus (or
     // one it lies in), never by its words.
     if (!m_hooks.showCommandBar)
-        m_hooks.showCommandBar = [this, &model] { model.togglePalette(commandBarFieldFocused()); };
+        m_hooks.showCommandBar = [this, &model] { model.capture()->togglePalette(commandBarFieldFocused()); };
     if (!m_hooks.attachCalendar) {
         m_hooks.attachCalendar = [this, &model] {
             CalendarIntegration& calendar = *DayPlanner::of(model).calendar();

@@ -5,6 +5,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/StartFlow/StartDetector.h"
 
 namespace qiro {
@@ -108,7 +109,7 @@ bool AppModel::showsStartInSidebar() const {
 
 bool AppModel::startPageHasFocus() const {
     return m_destination.kind() == Destination::Kind::start && !m_openTask && !m_briefs->briefOpen() &&
-           !m_palettePresented && !m_checkTask;
+           !m_capture->palettePresented() && !m_checkTask;
 }
 
 std::optional<QString> AppModel::connectionName() const {

@@ -6,6 +6,7 @@
 
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/StartFlow/StartKeyFilter.h"
 
@@ -161,7 +162,7 @@ bool AppModel::handleStartKey(QWindow* window, const QKeyEvent& event) {
         return false;
     if (m_openTask || m_briefs->briefOpen() || m_checkTask)
         return false;
-    if (m_filtersPresented || m_palettePresented || m_capturePanelPresented)
+    if (m_filtersPresented || m_capture->palettePresented() || m_capture->capturePanelPresented())
         return false;
     if (m_pressedTask || m_accountMenu->accountMenuPresented())
         return false;

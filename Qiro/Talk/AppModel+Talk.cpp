@@ -8,6 +8,7 @@
 
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
@@ -18,16 +19,16 @@ namespace qiro {
 // MARK: Command bar
 
 TalkCommandBar* AppModel::commandBar() const {
-    return m_palette;
+    return m_capture->palette();
 }
 
 QString AppModel::commandBarText() const {
-    return m_palette ? m_palette->text() : QString();
+    return m_capture->palette() ? m_capture->palette()->text() : QString();
 }
 
 void AppModel::setCommandBarText(const QString& text) {
-    makeCapturePalette();
-    m_palette->setText(text);
+    m_capture->makeCapturePalette();
+    m_capture->palette()->setText(text);
 }
 
 // MARK: Route values

@@ -7,6 +7,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkShownMessage.h"
@@ -62,8 +63,8 @@ void AppModel::sendTalk() {
         m_talk->setFailedWords(text);
         // The words stay, selected: what the owner types next replaces them
         // instead of running on from their end.
-        if (m_palette)
-            m_palette->requestFocus();
+        if (CommandPaletteModel* palette = m_capture->palette())
+            palette->requestFocus();
     };
     if (!TalkLimits::fitsMessage(words)) {
         refuse(kTooLong, Offer::none);
@@ -286,8 +287,8 @@ void AppModel::jumpToTask(const QString& taskID) {
 void AppModel::jumpToTask(const QUuid& taskID) {
     if (!m_store.task(taskID))
         return;
-    makeCapturePalette();
-    setPalettePresented(true);
+    m_capture->makeCapturePalette();
+    m_capture->setPalettePresented(true);
     m_talk->setExpanded(true);
     openTaskInPane(taskID);
     // With the conversation open, the task is shown on its page as well.

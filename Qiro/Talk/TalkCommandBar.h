@@ -1,6 +1,6 @@
 #pragma once
 // What the conversation needs of the command bar: its words. The capture
-// palette's model is the bar; whether it shows is the application model's
+// palette's model is the bar; whether it shows is the capture palette's
 // `palettePresented`.
 //
 // Main thread only.

@@ -2,6 +2,7 @@
 // failure line, the owner's words back in the command bar, or, for words that
 // only asked for a page or a search, that page instead of an error.
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkTurn.h"
@@ -90,7 +91,7 @@ void reportTurnFailure(AppModel& owner, const std::exception_ptr& error, const T
         }
     }
     // 5. The words back in the box, above anything typed meanwhile.
-    owner.makeCapturePalette();
+    owner.capture()->makeCapturePalette();
     TalkCommandBar& bar = *owner.commandBar();
     const QString typed = bar.text();
     if (typed.isEmpty())

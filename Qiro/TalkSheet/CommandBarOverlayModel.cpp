@@ -1,5 +1,6 @@
 #include "Qiro/TalkSheet/CommandBarOverlayModel.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Store/Store.h"
 
@@ -31,16 +32,18 @@ void CommandBarOverlayModel::setAppModel(AppModel* model) {
         return;
     if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
+        disconnect(m_model->capture(), nullptr, this, nullptr);
         disconnect(&m_model->store(), nullptr, this, nullptr);
     }
     m_model = model;
     if (m_model) {
         const auto changed = [this] { Q_EMIT stateChanged(); };
-        for (auto signal : {&AppModel::isInteractiveChanged, &AppModel::palettePresentedChanged,
-                            &AppModel::capturePanelPresentedChanged, &AppModel::checkTaskChanged,
+        for (auto signal : {&AppModel::isInteractiveChanged, &AppModel::checkTaskChanged,
                             &AppModel::destinationChanged, &AppModel::planHiddenChanged, &AppModel::paneShownChanged,
                             &AppModel::viewOptionsChanged, &AppModel::openTaskChanged})
             connect(m_model, signal, this, changed);
+        for (auto signal : {&CapturePalette::palettePresentedChanged, &CapturePalette::capturePanelPresentedChanged})
+            connect(m_model->capture(), signal, this, changed);
         // A project's layout is stored with the project: a switch to its
         // calendar layout comes as a store change.
         m_besideWas = besidePlan();
@@ -63,15 +66,15 @@ void CommandBarOverlayModel::setSnapshot(bool snapshot) {
 bool CommandBarOverlayModel::exists() const {
     if (!m_model)
         return false;
-    return (m_model->isInteractive() || m_model->palettePresented() || m_snapshot) && !m_model->startPageHasFocus();
+    return (m_model->isInteractive() || m_model->capture()->palettePresented() || m_snapshot) && !m_model->startPageHasFocus();
 }
 
 bool CommandBarOverlayModel::hidden() const {
-    return m_model && m_model->capturePanelPresented() && m_model->palettePresented();
+    return m_model && m_model->capture()->capturePanelPresented() && m_model->capture()->palettePresented();
 }
 
 bool CommandBarOverlayModel::checkOpen() const {
-    return m_model && m_model->checkTask() && !m_model->palettePresented();
+    return m_model && m_model->checkTask() && !m_model->capture()->palettePresented();
 }
 
 bool CommandBarOverlayModel::besidePlan() const {

@@ -1,5 +1,6 @@
 #include "Qiro/TalkSheet/FloatingCommandBarModel.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSheetActions.h"
@@ -60,17 +61,19 @@ void FloatingCommandBarModel::setAppModel(AppModel* model) {
         return;
     if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
+        disconnect(m_model->capture(), nullptr, this, nullptr);
         disconnect(m_model->talk(), nullptr, this, nullptr);
     }
     m_model = model;
     if (m_model) {
         const auto changed = [this] { Q_EMIT stateChanged(); };
-        connect(m_model, &AppModel::paletteChanged, this, [this] {
+        CapturePalette* capture = m_model->capture();
+        connect(capture, &CapturePalette::paletteChanged, this, [this] {
             watchPalette();
             Q_EMIT stateChanged();
         });
-        connect(m_model, &AppModel::palettePresentedChanged, this, changed);
-        connect(m_model, &AppModel::capturePanelPresentedChanged, this, changed);
+        connect(capture, &CapturePalette::palettePresentedChanged, this, changed);
+        connect(capture, &CapturePalette::capturePanelPresentedChanged, this, changed);
         TalkState* talk = m_model->talk();
         for (auto signal : {&TalkState::expandedChanged, &TalkState::readingChanged, &TalkState::failureChanged,
                             &TalkState::failureOfferChanged, &TalkState::failedWordsChanged, &TalkState::archiveChanged})
@@ -127,11 +130,11 @@ void FloatingCommandBarModel::setSelection(int selection) {
 // MARK: Derived
 
 CommandPaletteModel* FloatingCommandBarModel::palette() const {
-    return m_model ? m_model->palette() : nullptr;
+    return m_model ? m_model->capture()->palette() : nullptr;
 }
 
 bool FloatingCommandBarModel::isOpen() const {
-    return m_model && m_model->palettePresented() && palette();
+    return m_model && m_model->capture()->palettePresented() && palette();
 }
 
 QString FloatingCommandBarModel::text() const {
@@ -264,7 +267,7 @@ void FloatingCommandBarModel::cancel() {
         // Escape stops Kiv first; the bar stays open with the owner's words.
         talk.cancelTurn();
     } else if (!talk.selected()) {
-        m_model->closePalette();
+        m_model->capture()->closePalette();
     } else {
         talk.setSelected(std::nullopt);
         talk.setPreview(std::nullopt);
@@ -285,12 +288,12 @@ void FloatingCommandBarModel::takeOffer() {
 
 void FloatingCommandBarModel::openBar() {
     if (m_model)
-        m_model->openPalette();
+        m_model->capture()->openPalette();
 }
 
 void FloatingCommandBarModel::setTypedText(const QString& typed) {
     CommandPaletteModel* p = palette();
-    if (!m_model || !p || m_model->capturePanelPresented())
+    if (!m_model || !p || m_model->capture()->capturePanelPresented())
         return;
     p->setText(typed);
 }
@@ -304,7 +307,7 @@ void FloatingCommandBarModel::textChanged() {
     // The capture panel's words are not the bar's, also while it takes the
     // palette over or gives it back.
     const CommandPaletteModel* p = palette();
-    if (!m_model || m_model->capturePanelPresented() || (p && p->addMode()))
+    if (!m_model || m_model->capture()->capturePanelPresented() || (p && p->addMode()))
         return;
     setSelection(0);
     TalkState& talk = *m_model->talk();

@@ -9,6 +9,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/StartFlow/StartProgress.h"
@@ -29,14 +30,14 @@ void AppModel::openTaskInPane(const QUuid& taskID) {
         return;
     // With the assistant sheet open over the page, the task is shown on the
     // page first and the command bar takes its focus back afterwards.
-    const bool revealed = m_palettePresented && m_talk->expanded();
+    const bool revealed = m_capture->palettePresented() && m_talk->expanded();
     if (revealed)
         revealTalkTask(*task);
     noteRecentTask(taskID);
     TaskChatSession::of(*this).setConversationTask(taskID);
     setOpenTask(taskID);
-    if (revealed && m_palette)
-        m_palette->requestFocus();
+    if (revealed && m_capture->palette())
+        m_capture->palette()->requestFocus();
 }
 
 void AppModel::openTaskInPane(const QString& taskID) {

@@ -163,12 +163,12 @@ ApplicationWindow {
         property bool presented: false
         active: presented
         function follow() {
-            if (AppModel.capturePanelPresented)
+            if (AppModel.capture.capturePanelPresented)
                 captureSlot.presented = true
         }
         Component.onCompleted: follow()
         Connections {
-            target: AppModel
+            target: AppModel.capture
             function onCapturePanelPresentedChanged() { captureSlot.follow() }
         }
         source: "palette/CaptureOverlay.qml"

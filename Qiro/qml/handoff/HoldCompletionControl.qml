@@ -163,7 +163,7 @@ FocusScope {
     }
 
     function spaceIgnored() {
-        return AppModel.palettePresented === true || AppModel.filtersPresented
+        return AppModel.capture.palettePresented === true || AppModel.filtersPresented
                 || AppModel.pendingConnectionTask !== "" || AppModel.openTask !== ""
     }
 

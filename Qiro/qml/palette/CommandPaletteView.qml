@@ -12,7 +12,7 @@ import Qiro
 Item {
     id: card
 
-    property CommandPaletteModel paletteModel: AppModel.palette
+    property CommandPaletteModel paletteModel: AppModel.capture.palette
     property bool shown: false
     readonly property real scale: Tokens.textScale
 
@@ -83,7 +83,7 @@ Item {
                 x: PaletteStyle.inputPull
                 text: card.paletteModel ? card.paletteModel.text : ""
                 literal: card.paletteModel ? card.paletteModel.literal : []
-                projectID: AppModel.captureProjectID
+                projectID: AppModel.capture.captureProjectID
                 placeholder: "What should get done?"
                 fontSize: PaletteStyle.inputFontSize * card.scale
                 focusEnabled: card.shown
@@ -93,12 +93,12 @@ Item {
                 onTextEdited: (text) => { if (card.paletteModel) card.paletteModel.text = text }
                 onLiteralEdited: (literal) => { if (card.paletteModel) card.paletteModel.literal = literal }
                 onMoveOverridden: (step) => AppModel.openSettingsPane(step)
-                onSubmitted: AppModel.addFromPaletteText(AppModel.reduceMotion)
+                onSubmitted: AppModel.capture.addFromPaletteText(AppModel.reduceMotion)
                 onCancelled: {
-                    if (AppModel.capturePanelPresented)
-                        AppModel.closeCapturePanel()
+                    if (AppModel.capture.capturePanelPresented)
+                        AppModel.capture.closeCapturePanel()
                     else
-                        AppModel.closePalette()
+                        AppModel.capture.closePalette()
                 }
             }
         }

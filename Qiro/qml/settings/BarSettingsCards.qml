@@ -23,7 +23,7 @@ Flickable {
         ConnectionCards {
             width: parent.width
             focus: true
-            barSelection: AppModel.palette ? AppModel.palette.settingsSelection : -1
+            barSelection: AppModel.capture.palette ? AppModel.capture.palette.settingsSelection : -1
             between: Component { TalkInstructionsCard {} }
         }
     }

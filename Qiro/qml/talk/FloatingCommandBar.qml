@@ -30,7 +30,7 @@ Item {
 
     objectName: "floatingCommandBar"
     // The field is shown only once the bar is open: ask for the focus then.
-    onOpenChanged: if (open && !AppModel.capturePanelPresented) Qt.callLater(field.askFocus)
+    onOpenChanged: if (open && !AppModel.capture.capturePanelPresented) Qt.callLater(field.askFocus)
     implicitHeight: showsOpenForm ? openForm.implicitHeight : closedForm.implicitHeight
 
     FloatingCommandBarModel {
@@ -47,7 +47,7 @@ Item {
         samples: 2 * TalkStyle.barShadowRadius + 1
         verticalOffset: TalkStyle.barShadowOffset
         color: Tokens.alpha(Tokens.constant("black", true),
-                            AppModel.palettePresented ? TalkStyle.barShadowOpacityOpen : TalkStyle.barShadowOpacity)
+                            AppModel.capture.palettePresented ? TalkStyle.barShadowOpacityOpen : TalkStyle.barShadowOpacity)
     }
     Rectangle {
         id: ground
@@ -298,8 +298,8 @@ Item {
                 placeholder: "Talk to Kiv"
                 accessibleName: "Talk to Kiv input"
                 fontSize: TalkStyle.barFontSize * bar.scale
-                focusEnabled: !AppModel.capturePanelPresented && bar.open
-                focusRequest: AppModel.palette && bar.open ? AppModel.palette.focusRequest : 0
+                focusEnabled: !AppModel.capture.capturePanelPresented && bar.open
+                focusRequest: AppModel.capture.palette && bar.open ? AppModel.capture.palette.focusRequest : 0
                 selectsOnFocus: barState.holdsRefusedWords
                 handlesMove: true
                 onTextEdited: (text) => barState.setTypedText(text)
@@ -363,7 +363,7 @@ Item {
         color: "transparent"
         border.width: Tokens.hairlineWidth
         // Accent also while the closed bar has the keyboard from Tab.
-        border.color: AppModel.palettePresented || closedForm.visualFocus ? Tokens.accent : Tokens.hairline
+        border.color: AppModel.capture.palettePresented || closedForm.visualFocus ? Tokens.accent : Tokens.hairline
     }
 
     // The slash list and the failure line are loaded when one first shows,

@@ -70,7 +70,7 @@ Item {
             ToolTip.delay: 600
             ToolTip.text: "Close Talk · Esc"
             hoverEnabled: true
-            onClicked: AppModel.closePalette()
+            onClicked: AppModel.capture.closePalette()
             contentItem: Glyph {
                 name: "chevron.down"
                 size: TalkStyle.sheetCloseFontSize

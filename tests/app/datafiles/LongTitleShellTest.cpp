@@ -11,6 +11,7 @@
 #include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/AccountMenuItem.h"
 #include "Qiro/Model/AppModel.h"
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Road{"PastedIntoQuickAdd",
              [](LongTitleShell& t, const QString& title) {
-                 t.shell->model()->presentCapturePanel();
+                 t.shell->model()->capture()->presentCapturePanel();
                  QQuickItem* input = t.waitFor(QStringLiteral("captureInput"));
                  ASSERT_NE(input, nullptr);
                  QQuickItem* edit = test::findItem(input, QStringLiteral("singleLineEdit"));

@@ -11,6 +11,7 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Pages/DayPlanner.h"
@@ -104,10 +105,10 @@ protected:
     // Types the words into the command bar (Ctrl+K opens it); Return is the caller's.
     void typeInTalk(const QString& words) {
         AppModel& model = *shell->model();
-        if (!model.palettePresented() || !focusIsIn(QStringLiteral("commandBarField")))
+        if (!model.capture()->palettePresented() || !focusIsIn(QStringLiteral("commandBarField")))
             QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return model.palettePresented() && focusIsIn(QStringLiteral("commandBarField")); }, kCalendarPatience));
+            [&] { return model.capture()->palettePresented() && focusIsIn(QStringLiteral("commandBarField")); }, kCalendarPatience));
         for (const QChar c : words)
             QTest::keyClick(window, c.toLatin1());
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.commandBarText() == words; }, kCalendarPatience));

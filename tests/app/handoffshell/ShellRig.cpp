@@ -1,5 +1,6 @@
 #include "ShellRig.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "QiroCore/Handoff/AgentFolder.h"
 #include "QiroCore/Handoff/AgentHTTP.h"
@@ -136,9 +137,9 @@ bool ShellRig::focusIsIn(const QString& objectName) {
 
 void ShellRig::sendInTalk(const QString& words) {
     // Ctrl+K, as the owner opens the command bar.
-    if (!model().palettePresented() || !focusIsIn(QStringLiteral("commandBarField")))
+    if (!model().capture()->palettePresented() || !focusIsIn(QStringLiteral("commandBarField")))
         QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model().palettePresented() && focusIsIn(QStringLiteral("commandBarField")); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().capture()->palettePresented() && focusIsIn(QStringLiteral("commandBarField")); },
                                 kPatience));
     typeText(words);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model().commandBarText() == words; }, kPatience))

@@ -6,6 +6,7 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Pages/DayGridView.h"
@@ -71,9 +72,9 @@ TEST_F(OnUseTypesTest, TheTalkSheetTheRowMenuAndTheDayInputAreLoadedWhenFirstOpe
         {"talk/TalkSheet.qml", "talkSheet",
          [&] {
              QTest::keyClick(&window, Qt::Key_Escape);
-             model.openPalette();
+             model.capture()->openPalette();
          }},
-        {"talk/SlashCommandList.qml", "slashCommandList", [&] { model.palette()->setText(QStringLiteral("/")); }},
+        {"talk/SlashCommandList.qml", "slashCommandList", [&] { model.capture()->palette()->setText(QStringLiteral("/")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -82,7 +83,7 @@ TEST_F(OnUseTypesTest, TheTalkSheetTheRowMenuAndTheDayInputAreLoadedWhenFirstOpe
             << c.objectName << " never showed";
         EXPECT_TRUE(loaded.contains(QString::fromLatin1(c.file)));
     }
-    model.closePalette();
+    model.capture()->closePalette();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/support/DialogDriver.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/UndoManager.h"
@@ -220,7 +221,7 @@ TEST_F(MainMenuTest, CommandsOfMissingPartsDoNothingFromTheirKeys) {
     auto shell = startActive();
     QTest::keyClick(shell->mainWindow(), Qt::Key_K, Qt::ControlModifier);
     EXPECT_TRUE(shell->shellState()->offers(ShellState::CommandBar));
-    EXPECT_TRUE(shell->model()->palettePresented()) << "Ctrl+K opens the command bar";
+    EXPECT_TRUE(shell->model()->capture()->palettePresented()) << "Ctrl+K opens the command bar";
     QTest::keyClick(shell->mainWindow(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(shell->shellState()->offers(ShellState::Search));
     EXPECT_EQ(shell->model()->destination(), Destination::fixed(Destination::Kind::search)) << "Ctrl+F searches";

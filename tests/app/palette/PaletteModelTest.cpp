@@ -4,6 +4,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Foundation/Text.h"
@@ -24,16 +25,16 @@ protected:
     void SetUp() override {
         text::setCollationLocale(QStringLiteral("en_US"));
         rig.clock = Instant{799934400};  // Friday 2026-05-08 12:00 UTC
-        rig.model->makeCapturePalette();
-        palette = rig.model->palette();
+        rig.model->capture()->makeCapturePalette();
+        palette = rig.model->capture()->palette();
         ASSERT_NE(palette, nullptr);
     }
 
     // Types a line into the capture panel and presses Return.
     std::optional<TaskItem> capture(const QString& line) {
-        rig.model->presentCapturePanel();
+        rig.model->capture()->presentCapturePanel();
         palette->setText(line);
-        return rig.model->addFromPalette(false);
+        return rig.model->capture()->addFromPalette(false);
     }
 
     QString dayWords(const std::optional<Due>& due) const {
@@ -71,7 +72,7 @@ TEST_F(PaletteModelTest, SlashWordsOpenTheirPaneOnlyInTheCommandBar) {
     palette->setText(QStringLiteral("/nothing"));
     EXPECT_FALSE(rig.model->slashPane());
     // The capture panel never opens one.
-    rig.model->presentCapturePanel();
+    rig.model->capture()->presentCapturePanel();
     palette->setText(QStringLiteral("/settings"));
     EXPECT_FALSE(palette->slashPane());
 }
@@ -107,44 +108,44 @@ TEST_F(PaletteModelTest, EveryTextWriteParsesAndOnlyAChangeDropsTheNote) {
 
 TEST_F(PaletteModelTest, TheCaptureBorrowsTheLineAndGivesTheBarItsWordsBack) {
     AppModel& m = *rig.model;
-    m.openPalette();
+    m.capture()->openPalette();
     palette->setText(QStringLiteral("what is due"));
     const qint64 focus = palette->focusRequest();
 
-    m.presentCapturePanel();
-    EXPECT_TRUE(m.palettePresented());
-    EXPECT_TRUE(m.capturePanelPresented());
+    m.capture()->presentCapturePanel();
+    EXPECT_TRUE(m.capture()->palettePresented());
+    EXPECT_TRUE(m.capture()->capturePanelPresented());
     EXPECT_TRUE(palette->addMode());
     EXPECT_EQ(palette->text(), QString());
-    EXPECT_EQ(m.talkWordsUnderCapture(), QStringLiteral("what is due"));
+    EXPECT_EQ(m.capture()->talkWordsUnderCapture(), QStringLiteral("what is due"));
     EXPECT_EQ(palette->focusRequest(), focus + 1);
 
     // A second press keeps the capture line and the words put aside.
     palette->setText(QStringLiteral("Buy milk"));
-    m.presentCapturePanel();
+    m.capture()->presentCapturePanel();
     EXPECT_EQ(palette->text(), QStringLiteral("Buy milk"));
-    EXPECT_EQ(m.talkWordsUnderCapture(), QStringLiteral("what is due"));
+    EXPECT_EQ(m.capture()->talkWordsUnderCapture(), QStringLiteral("what is due"));
 
-    m.closeCapturePanel();
-    EXPECT_FALSE(m.capturePanelPresented());
-    EXPECT_TRUE(m.palettePresented()) << "back to the command bar";
+    m.capture()->closeCapturePanel();
+    EXPECT_FALSE(m.capture()->capturePanelPresented());
+    EXPECT_TRUE(m.capture()->palettePresented()) << "back to the command bar";
     EXPECT_FALSE(palette->addMode());
     EXPECT_EQ(palette->text(), QStringLiteral("what is due"));
-    EXPECT_EQ(m.talkWordsUnderCapture(), QString());
+    EXPECT_EQ(m.capture()->talkWordsUnderCapture(), QString());
 
     // Over a hidden bar the capture ends hidden.
-    m.closePalette();
-    m.presentCapturePanel();
-    EXPECT_FALSE(m.palettePresented());
-    m.closeCapturePanel();
-    EXPECT_FALSE(m.palettePresented());
-    EXPECT_FALSE(m.capturePanelPresented());
+    m.capture()->closePalette();
+    m.capture()->presentCapturePanel();
+    EXPECT_FALSE(m.capture()->palettePresented());
+    m.capture()->closeCapturePanel();
+    EXPECT_FALSE(m.capture()->palettePresented());
+    EXPECT_FALSE(m.capture()->capturePanelPresented());
     EXPECT_FALSE(m.talk()->expanded());
 }
 
 TEST_F(PaletteModelTest, TheSettingsPaneKeepsTheBarsWordsAndClosesInTwoSteps) {
     AppModel& m = *rig.model;
-    m.openPalette();
+    m.capture()->openPalette();
     palette->setText(QStringLiteral("draft words"));
     palette->setSettingsSelection(1);
     m.showSettingsPane();
@@ -168,15 +169,15 @@ TEST_F(PaletteModelTest, TheSettingsPaneKeepsTheBarsWordsAndClosesInTwoSteps) {
     EXPECT_EQ(palette->settingsSelection(), 1) << "Up from none lands on the last card";
 
     // Regression: the words typed before "/settings" come back.
-    m.closePalette();
+    m.capture()->closePalette();
     EXPECT_EQ(palette->text(), QStringLiteral("draft words"));
-    EXPECT_TRUE(m.palettePresented()) << "the first call only leaves the pane";
+    EXPECT_TRUE(m.capture()->palettePresented()) << "the first call only leaves the pane";
     EXPECT_FALSE(m.slashPane());
-    m.closePalette();
-    EXPECT_FALSE(m.palettePresented());
+    m.capture()->closePalette();
+    EXPECT_FALSE(m.capture()->palettePresented());
 
     // Other text: the arrows leave the selection alone.
-    m.openPalette();
+    m.capture()->openPalette();
     palette->setText(QStringLiteral("hello"));
     const int selection = palette->settingsSelection();
     m.openSettingsPane(1);
@@ -185,32 +186,32 @@ TEST_F(PaletteModelTest, TheSettingsPaneKeepsTheBarsWordsAndClosesInTwoSteps) {
 
 TEST_F(PaletteModelTest, ACaptureOverTheSettingsPaneReturnsToIt) {
     AppModel& m = *rig.model;
-    m.openPalette();
+    m.capture()->openPalette();
     palette->setText(QStringLiteral("ask Kiv"));
     m.showSettingsPane();
-    m.presentCapturePanel();
+    m.capture()->presentCapturePanel();
     EXPECT_EQ(palette->text(), QString());
     EXPECT_EQ(m.slashPane(), SlashPane::settings) << "the capture does not touch the pane";
-    m.closeCapturePanel();
+    m.capture()->closeCapturePanel();
     EXPECT_EQ(palette->text(), QStringLiteral("/settings"));
     EXPECT_EQ(m.slashPane(), SlashPane::settings);
     m.leaveSettingsPane();
     EXPECT_EQ(palette->text(), QStringLiteral("ask Kiv")) << "the draft survived the capture";
 
     // Return on the settings word in the capture: the bar shows the settings pane.
-    m.closePalette();
-    m.presentCapturePanel();
+    m.capture()->closePalette();
+    m.capture()->presentCapturePanel();
     palette->setText(QStringLiteral("/Settings"));
-    EXPECT_FALSE(m.addFromPalette(false));
-    EXPECT_FALSE(m.capturePanelPresented());
-    EXPECT_TRUE(m.palettePresented());
+    EXPECT_FALSE(m.capture()->addFromPalette(false));
+    EXPECT_FALSE(m.capture()->capturePanelPresented());
+    EXPECT_TRUE(m.capture()->palettePresented());
     EXPECT_EQ(palette->text(), QStringLiteral("/settings"));
     EXPECT_EQ(m.slashPane(), SlashPane::settings);
 }
 
 TEST_F(PaletteModelTest, ClosingTheSidePaneEndsTheCommandsPane) {
     AppModel& m = *rig.model;
-    m.openPalette();
+    m.capture()->openPalette();
     palette->setText(QStringLiteral("/commands"));
     EXPECT_TRUE(m.paneShown());
     m.closeSlashPane();
@@ -267,7 +268,7 @@ TEST_F(PaletteModelTest, TheQuickAddTakesThePagesDefaults) {
         ASSERT_TRUE(rig.model->undoToast());
         EXPECT_EQ(rig.model->undoToast()->text, QString::fromUtf8(c.toast));
         EXPECT_EQ(rig.undoName(), QStringLiteral("Add task"));
-        EXPECT_FALSE(rig.model->capturePanelPresented());
+        EXPECT_FALSE(rig.model->capture()->capturePanelPresented());
         EXPECT_EQ(palette->text(), QString());
     }
 }
@@ -276,23 +277,23 @@ TEST_F(PaletteModelTest, LinesWithoutTitleWordsAreRefusedAndKept) {
     AppModel& m = *rig.model;
     rig.addProject(QStringLiteral("Work"));
     const qsizetype before = rig.store->snapshot().tasks.size();
-    m.presentCapturePanel();
+    m.capture()->presentCapturePanel();
     palette->setText(QStringLiteral("tomorrow #Work p1"));
-    EXPECT_FALSE(m.addFromPalette(false));
+    EXPECT_FALSE(m.capture()->addFromPalette(false));
     EXPECT_EQ(palette->note(),
               QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself."));
     EXPECT_EQ(palette->text(), QStringLiteral("tomorrow #Work p1"));
-    EXPECT_TRUE(m.capturePanelPresented());
+    EXPECT_TRUE(m.capture()->capturePanelPresented());
     palette->setText(QStringLiteral("tomorrow #Work p1 x"));
     EXPECT_FALSE(palette->note()) << "editing clears the note";
     // A blank line is ignored without a word.
     palette->setText(QStringLiteral("   "));
-    EXPECT_FALSE(m.addFromPalette(false));
+    EXPECT_FALSE(m.capture()->addFromPalette(false));
     EXPECT_FALSE(palette->note());
     // Return in the command bar adds nothing.
-    m.closeCapturePanel();
+    m.capture()->closeCapturePanel();
     palette->setText(QStringLiteral("Buy milk"));
-    EXPECT_FALSE(m.addFromPalette(false));
+    EXPECT_FALSE(m.capture()->addFromPalette(false));
     EXPECT_EQ(rig.store->snapshot().tasks.size(), before);
 }
 
@@ -301,18 +302,18 @@ TEST_F(PaletteModelTest, ARefusedStoreAddKeepsTheTextWithItsNote) {
     // (standing in for any difference between its parse and the store's), so
     // it sees title words; the store reads the whole line as a date.
     AppModel& m = *rig.model;
-    m.presentCapturePanel();
+    m.capture()->presentCapturePanel();
     QuickAddParser narrow(rig.store->dateParser());
     narrow.maxDateWords = 1;
     palette->setParser(narrow);
     palette->setText(QStringLiteral("next friday"));
     ASSERT_FALSE(palette->parsed().content.isEmpty());
     const qsizetype before = rig.store->snapshot().tasks.size();
-    EXPECT_FALSE(m.addFromPalette(false));
+    EXPECT_FALSE(m.capture()->addFromPalette(false));
     EXPECT_EQ(rig.store->snapshot().tasks.size(), before);
     EXPECT_EQ(palette->text(), QStringLiteral("next friday"));
     EXPECT_TRUE(palette->note()) << "the owner is told why";
-    EXPECT_TRUE(m.capturePanelPresented());
+    EXPECT_TRUE(m.capture()->capturePanelPresented());
 }
 
 TEST_F(PaletteModelTest, UndoAddTaskRemovesExactlyTheNewTask) {
@@ -343,9 +344,9 @@ TEST_F(PaletteModelTest, TheNewRowOrItsProjectLands) {
     EXPECT_EQ(rig.model->landedProject(), home) << "the page does not list it: its project lands";
 
     rig.model->clearLanding();
-    rig.model->presentCapturePanel();
+    rig.model->capture()->presentCapturePanel();
     palette->setText(QStringLiteral("Quietly"));
-    ASSERT_TRUE(rig.model->addFromPalette(true));
+    ASSERT_TRUE(rig.model->capture()->addFromPalette(true));
     EXPECT_FALSE(rig.model->landedTask()) << "reduce motion: no landing";
     EXPECT_FALSE(rig.model->landedProject());
 }
@@ -365,17 +366,17 @@ TEST_F(PaletteModelTest, AFilteredPageKeepsTheAddedTask) {
 TEST_F(PaletteModelTest, APaletteMadeBeforeMidnightPreviewsTheDayTheStoreAdds) {
     // The palette was made at 12:00 on Friday; the clock is now past midnight.
     rig.clock = Instant{799977540 + 120};  // Saturday 2026-05-09 00:01 UTC
-    rig.model->presentCapturePanel();
+    rig.model->capture()->presentCapturePanel();
     palette->setText(QStringLiteral("Call mom tomorrow"));
     const QString chips = dayWords(palette->parsed().due);
-    const std::optional<TaskItem> task = rig.model->addFromPalette(false);
+    const std::optional<TaskItem> task = rig.model->capture()->addFromPalette(false);
     ASSERT_TRUE(task);
     EXPECT_EQ(chips, QStringLiteral("2026-05-10"));
     EXPECT_EQ(dayWords(task->due()), chips);
 }
 
 TEST_F(PaletteModelTest, TheShownCaptureFollowsTheStoresDayZoneAndProjects) {
-    rig.model->presentCapturePanel();
+    rig.model->capture()->presentCapturePanel();
     palette->setText(QStringLiteral("Plan trip #Travel tomorrow"));
     EXPECT_FALSE(palette->projects().contains(QStringLiteral("Travel")));
     rig.addProject(QStringLiteral("Travel"));
@@ -384,7 +385,7 @@ TEST_F(PaletteModelTest, TheShownCaptureFollowsTheStoresDayZoneAndProjects) {
     rig.store->refreshDay();
     EXPECT_EQ(dayWords(palette->parsed().due), QStringLiteral("2026-05-10")) << "after the day change";
     // Hidden, it waits for the next presentation.
-    rig.model->closeCapturePanel();
+    rig.model->capture()->closeCapturePanel();
     rig.clock = rig.clock.adding(86400);
     rig.store->refreshDay();
     EXPECT_EQ(palette->now().secondsSince2001, rig.clock.adding(-86400).secondsSince2001);

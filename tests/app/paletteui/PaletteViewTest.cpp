@@ -5,6 +5,7 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ModelRig.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
@@ -62,7 +63,7 @@ protected:
     void SetUp() override {
         text::setCollationLocale(QStringLiteral("en_US"));
         rig.clock = Instant{799934400};  // Friday 2026-05-08 12:00 UTC
-        rig.model->makeCapturePalette();
+        rig.model->capture()->makeCapturePalette();
         engine = std::make_unique<QQmlEngine>();
         installDesign(*engine);
         AppModel::attach(*engine, *rig.model);
@@ -143,7 +144,7 @@ TEST_F(PaletteViewTest, TheHotKeyShowsTheCardAndEnterAdds) {
     EXPECT_FALSE(inputFocused()) << "a hidden card refuses focus";
     EXPECT_EQ(find(QStringLiteral("capturePaletteCard")), nullptr) << "the card is made on first use";
 
-    rig.model->presentCapturePanel();
+    rig.model->capture()->presentCapturePanel();
     settle();
     ASSERT_TRUE(QTest::qWaitFor([&] { return inputFocused(); }, kPatience));
     QQuickItem* card = find(QStringLiteral("capturePaletteCard"));
@@ -165,7 +166,7 @@ TEST_F(PaletteViewTest, TheHotKeyShowsTheCardAndEnterAdds) {
         kPatience));
 
     type(QStringLiteral("Call mom tomorrow p1 @phone"));
-    CommandPaletteModel* palette = rig.model->palette();
+    CommandPaletteModel* palette = rig.model->capture()->palette();
     EXPECT_EQ(palette->text(), QStringLiteral("Call mom tomorrow p1 @phone"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return findItem(card, QStringLiteral("chip.priority"))->isVisible(); },
                                 kPatience));
@@ -174,7 +175,7 @@ TEST_F(PaletteViewTest, TheHotKeyShowsTheCardAndEnterAdds) {
     shootBoth(QStringLiteral("capture-typed"));
 
     key(Qt::Key_Return);
-    EXPECT_FALSE(rig.model->capturePanelPresented());
+    EXPECT_FALSE(rig.model->capture()->capturePanelPresented());
     ASSERT_EQ(rig.store->snapshot().tasks.size(), 1);
     const TaskItem added = rig.store->snapshot().tasks.first();
     EXPECT_EQ(added.content(), QStringLiteral("Call mom"));
@@ -185,27 +186,27 @@ TEST_F(PaletteViewTest, TheHotKeyShowsTheCardAndEnterAdds) {
 }
 
 TEST_F(PaletteViewTest, EscapeGivesTheCommandBarItsWordsBack) {
-    rig.model->openPalette();
-    rig.model->palette()->setText(QStringLiteral("what is due today"));
-    rig.model->presentCapturePanel();
+    rig.model->capture()->openPalette();
+    rig.model->capture()->palette()->setText(QStringLiteral("what is due today"));
+    rig.model->capture()->presentCapturePanel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return inputFocused(); }, kPatience));
     type(QStringLiteral("Half a thought"));
     key(Qt::Key_Escape);
-    EXPECT_FALSE(rig.model->capturePanelPresented());
-    EXPECT_EQ(rig.model->palette()->text(), QStringLiteral("what is due today"));
+    EXPECT_FALSE(rig.model->capture()->capturePanelPresented());
+    EXPECT_EQ(rig.model->capture()->palette()->text(), QStringLiteral("what is due today"));
     EXPECT_TRUE(rig.store->snapshot().tasks.isEmpty());
 
     // A click on the scrim closes the card as well.
-    rig.model->presentCapturePanel();
+    rig.model->capture()->presentCapturePanel();
     QQuickItem* overlay = find(QStringLiteral("captureOverlay"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->opacity() >= 1; }, kPatience));
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 600));
     settle();
-    EXPECT_FALSE(rig.model->capturePanelPresented());
+    EXPECT_FALSE(rig.model->capture()->capturePanelPresented());
 }
 
 TEST_F(PaletteViewTest, NotesReplaceTheKeyHint) {
-    rig.model->presentCapturePanel();
+    rig.model->capture()->presentCapturePanel();
     QQuickItem* overlay = find(QStringLiteral("captureOverlay"));
     ASSERT_NE(overlay, nullptr);
     // The card's texts count as shown only once the overlay has faded in.
@@ -221,7 +222,7 @@ TEST_F(PaletteViewTest, NotesReplaceTheKeyHint) {
     key(Qt::Key_A, Qt::ControlModifier);
     type(QStringLiteral("tomorrow p2"));
     key(Qt::Key_Return);
-    EXPECT_TRUE(rig.model->capturePanelPresented());
+    EXPECT_TRUE(rig.model->capture()->capturePanelPresented());
     EXPECT_EQ(message->property("text").toString(),
               QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself."));
     EXPECT_LE(message->height(), 2 * message->property("font").value<QFont>().pixelSize() * 1.5)
@@ -330,7 +331,7 @@ TEST_F(CrowdedPaletteTest, ScreensOverTenThousandTasks) {
 
     rig.model->setDestination(Destination::fixed(Destination::Kind::inbox));
     settle();
-    rig.model->presentCapturePanel();
+    rig.model->capture()->presentCapturePanel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return inputFocused(); }, kPatience));
     type(QStringLiteral("Plan the garden party friday 3pm #Garden p2 @outside for 90 min"));
     shootBoth(QStringLiteral("capture-crowded"));

@@ -7,6 +7,7 @@
 #include "app/support/ShellFixture.h"
 #include "support/FullDisk.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/ShellState.h"
@@ -53,10 +54,10 @@ protected:
     // A quick add through the capture panel, as the owner types it.
     static void add(AppShell& shell, const QString& line) {
         AppModel& model = *shell.model();
-        model.makeCapturePalette();
-        model.presentCapturePanel();
-        model.palette()->setText(line);
-        ASSERT_TRUE(model.addFromPalette(true));
+        model.capture()->makeCapturePalette();
+        model.capture()->presentCapturePanel();
+        model.capture()->palette()->setText(line);
+        ASSERT_TRUE(model.capture()->addFromPalette(true));
     }
     static void settle(Store& store) {
         (void)QTest::qWaitFor([&] { return store.writesInFlight() == 0 && !store.saveScheduled(); }, kPatience);

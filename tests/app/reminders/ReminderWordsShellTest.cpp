@@ -7,6 +7,7 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/FieldLine/FieldChoicesModel.h"
 #include "Qiro/Model/AppModel.h"
@@ -74,8 +75,8 @@ protected:
             kPatience));
         for (const QChar c : line)
             QTest::keyClick(window, c.toLatin1());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->palette()->text() == line; }, kPatience))
-            << "the line reads " << shell->model()->palette()->text().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->capture()->palette()->text() == line; }, kPatience))
+            << "the line reads " << shell->model()->capture()->palette()->text().toStdString();
     }
     // The highlighted suggestion row's title, as drawn.
     QString highlightedSuggestion() const {
@@ -151,7 +152,7 @@ TEST_P(PaletteSuggestion, ReadsTheDayReturnStores) {
 
     const std::optional<TaskItem> task = enter(QString::fromLatin1(c.title));
     ASSERT_TRUE(task) << "Return added no task " << c.title << "; the line reads "
-                      << shell->model()->palette()->text().toStdString();
+                      << shell->model()->capture()->palette()->text().toStdString();
     EXPECT_THAT(firings(task->id()), ::testing::ElementsAre(at(c.rings)));
 }
 

@@ -25,6 +25,7 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/UndoManager.h"
@@ -409,7 +410,7 @@ TEST_F(RowShellTest, RowsLeaveTheKeyboardAloneWhileTheBarOrAConnectionPromptIsUp
     ASSERT_NE(window->activeFocusItem(), nullptr);
     EXPECT_TRUE(field->isAncestorOf(window->activeFocusItem())) << "the bar keeps the keyboard";
     QTest::keyClick(window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->palettePresented(); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->capture()->palettePresented(); }, kPatience));
     EXPECT_TRUE(responses(lineA)->property("rowKeysEnabled").toBool());
 
     // A hold without a connection leaves a prompt waiting: rows' keys rest.

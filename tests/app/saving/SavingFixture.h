@@ -7,6 +7,7 @@
 #include "app/support/AppTestSupport.h"
 #include "support/FullDisk.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -31,8 +32,8 @@ protected:
         services.scheduler = scheduler;
         services.readSetting = [](const QString&) { return QVariant(); };
         model = std::make_unique<AppModel>(*store, std::nullopt, services);
-        model->makeCapturePalette();
-        ASSERT_NE(model->palette(), nullptr);
+        model->capture()->makeCapturePalette();
+        ASSERT_NE(model->capture()->palette(), nullptr);
     }
     void TearDown() override {
         model.reset();
@@ -42,9 +43,9 @@ protected:
 
     // Types a line into the capture panel and presses Return.
     void add(const QString& line) {
-        model->presentCapturePanel();
-        model->palette()->setText(line);
-        ASSERT_TRUE(model->addFromPalette(true));
+        model->capture()->presentCapturePanel();
+        model->capture()->palette()->setText(line);
+        ASSERT_TRUE(model->capture()->addFromPalette(true));
     }
     // Lets the writes on their way land.
     void settle() {

@@ -6,6 +6,7 @@
 #include "app/support/ManualExecutor.h"
 #include "app/support/ModelRig.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandBarLookup.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
 #include "Qiro/Search/SearchPage.h"
@@ -338,10 +339,10 @@ TEST_F(SearchPageTest, TypingDropsCompletedTasksAndStoreChangesRefresh) {
 TEST_F(SearchPageTest, TheMenusSearchCommandClosesThePaletteAndFocusesTheField) {
     AppModel& m = *rig.model;
     m.setOpenTask(rig.addTask(QStringLiteral("Open one")));
-    m.presentCapturePanel();
+    m.capture()->presentCapturePanel();
     const qint64 request = m.searchFocusRequest();
     m.focusSearch();
-    EXPECT_FALSE(m.capturePanelPresented());
+    EXPECT_FALSE(m.capture()->capturePanelPresented());
     EXPECT_FALSE(m.openTask());
     EXPECT_EQ(m.destination(), Destination::fixed(Destination::Kind::search));
     EXPECT_EQ(m.searchFocusRequest(), request + 1);

@@ -6,6 +6,7 @@
 
 #include "ShellWiring.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
 
@@ -23,8 +24,8 @@ TEST_F(ListKeysCovered, KeysPassWhileSomethingCoversTheList) {
     const QList<Case> cases{
         {"the account menu", [](ListKeysCovered& t, const QUuid&) { t.model->accountMenu()->toggleAccountMenu(); },
          [](ListKeysCovered& t) { t.model->accountMenu()->closeAccountMenu(); }},
-        {"the capture panel", [](ListKeysCovered& t, const QUuid&) { t.model->presentCapturePanel(); },
-         [](ListKeysCovered& t) { t.model->closeCapturePanel(); }},
+        {"the capture panel", [](ListKeysCovered& t, const QUuid&) { t.model->capture()->presentCapturePanel(); },
+         [](ListKeysCovered& t) { t.model->capture()->closeCapturePanel(); }},
         {"a connection prompt",
          [](ListKeysCovered& t, const QUuid& other) { t.model->setPendingConnectionTask(other); },
          [](ListKeysCovered& t) { t.model->setPendingConnectionTask(std::nullopt); }},

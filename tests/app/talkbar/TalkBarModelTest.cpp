@@ -3,6 +3,7 @@
 // Escape's layers), the slash list, the chip walk, the overlay's widths and
 // fade, the pinning rule, the chip hover and the transcript rows.
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Talk/TalkSelectionWalk.h"
@@ -38,7 +39,7 @@ protected:
     FloatingCommandBarModel bar;
 
     void SetUp() override {
-        rig.model->makeCapturePalette();
+        rig.model->capture()->makeCapturePalette();
         bar.setAppModel(rig.model.get());
         bar.setAvailableHeight(800);
     }
@@ -47,8 +48,8 @@ protected:
         for (const QUuid& id : ids)
             rig.store->deleteTasks(id);
     }
-    CommandPaletteModel& palette() { return *rig.model->palette(); }
-    void open() { rig.model->openPalette(); }
+    CommandPaletteModel& palette() { return *rig.model->capture()->palette(); }
+    void open() { rig.model->capture()->openPalette(); }
     void type(const QString& text) { bar.setTypedText(text); }
     void addCommand(const QString& name, const QString& sentence) {
         talk().modifyArchive([&](TalkArchive& a) { a.commands.append(TalkCommand{QUuid::createUuid(), name, sentence}); });
@@ -189,7 +190,7 @@ TEST_F(BarRig, EscapePeelsOneLayerAtATime) {
     type("/nothing");
     bar.cancel();
     EXPECT_EQ(palette().text(), "") << "slash words go first";
-    EXPECT_TRUE(rig.model->palettePresented());
+    EXPECT_TRUE(rig.model->capture()->palettePresented());
 
     type("plan my day");
     talk().setFailedWords("plan my day");
@@ -207,9 +208,9 @@ TEST_F(BarRig, EscapePeelsOneLayerAtATime) {
     bar.cancel();
     EXPECT_FALSE(talk().selected()) << "then the chip";
     EXPECT_FALSE(talk().preview());
-    EXPECT_TRUE(rig.model->palettePresented());
+    EXPECT_TRUE(rig.model->capture()->palettePresented());
     bar.cancel();
-    EXPECT_FALSE(rig.model->palettePresented()) << "then the bar itself";
+    EXPECT_FALSE(rig.model->capture()->palettePresented()) << "then the bar itself";
     EXPECT_FALSE(talk().expanded());
 }
 
@@ -242,7 +243,7 @@ TEST_F(BarRig, TypingClearsTheChipAndTheFailureUnlessTheWordsAreTheFailedOnes) {
     EXPECT_FALSE(talk().failure()) << "editing back does not bring it back";
     talk().setFailure(QStringLiteral("Kiv is offline."));
     talk().setSelected(QUuid::createUuid());
-    rig.model->presentCapturePanel();
+    rig.model->capture()->presentCapturePanel();
     palette().setText("milk tomorrow");
     EXPECT_TRUE(talk().failure()) << "the capture panel's words are not the bar's";
     EXPECT_TRUE(talk().selected());
@@ -290,11 +291,11 @@ TEST(FloatingCommandBar, ReturnStartsASignInOnlyOnAHighlightedCard) {
     };
     options.router.openPage = [](const QUrl&) {};
     ModelRig rig(std::move(options));
-    rig.model->makeCapturePalette();
+    rig.model->capture()->makeCapturePalette();
     FloatingCommandBarModel bar;
     bar.setAppModel(rig.model.get());
-    rig.model->openPalette();
-    CommandPaletteModel& palette = *rig.model->palette();
+    rig.model->capture()->openPalette();
+    CommandPaletteModel& palette = *rig.model->capture()->palette();
 
     bar.setTypedText(QStringLiteral("/settings"));
     ASSERT_TRUE(palette.isSettingsCommand());
@@ -309,7 +310,7 @@ TEST(FloatingCommandBar, ReturnStartsASignInOnlyOnAHighlightedCard) {
     bar.setTypedText(QString());
     bar.setTypedText(QStringLiteral("/settings"));
     EXPECT_EQ(palette.settingsSelection(), -1);
-    rig.model->addFromPalette(true);
+    rig.model->capture()->addFromPalette(true);
     EXPECT_EQ(*signIns, 1);
     EXPECT_EQ(palette.settingsSelection(), 0);
 
@@ -414,9 +415,9 @@ TEST_F(BarRig, TheOverlayHidesUnderTheCaptureAndKeepsOffThePlan) {
     overlay.setSnapshot(true);
     open();
     EXPECT_FALSE(overlay.hidden());
-    rig.model->presentCapturePanel();
+    rig.model->capture()->presentCapturePanel();
     EXPECT_TRUE(overlay.hidden()) << "the capture panel borrows the palette";
-    rig.model->closeCapturePanel();
+    rig.model->capture()->closeCapturePanel();
     EXPECT_FALSE(overlay.hidden());
 
     rig.model->setDestination(Destination::fixed(Destination::Kind::today));

@@ -7,6 +7,7 @@
 // apply leaves the tasks, projects, settings and hand-offs exactly as they were.
 
 #include "app/talkownerwords/OwnerWordsRig.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Settings/DisplaySettings.h"
 
 #include <gtest/gtest.h>
@@ -356,15 +357,15 @@ protected:
             200, routerReply(tools({withNumber(operation(Action::taskPriority, Scope::named, QStringLiteral("Pay invoice")), 1)})));
         slow.held = true;
         w.server.script(kRouterChat, slow);
-        w.model().makeCapturePalette();
+        w.model().capture()->makeCapturePalette();
         bar.setAppModel(&w.model());
-        w.model().openPalette();
+        w.model().capture()->openPalette();
         bar.setTypedText(QStringLiteral("set Pay invoice to p1"));
         bar.submit();
         ASSERT_TRUE(w.model().talk()->reading());
         ASSERT_TRUE(spinUntil([&] { return w.server.requestCount(kRouterChat) == 1; }));
     }
-    QString box() { return w.model().palette()->text(); }
+    QString box() { return w.model().capture()->palette()->text(); }
     void turnEnds() { ASSERT_TRUE(spinUntil([&] { return !w.model().talk()->reading(); }, 15000)); }
 };
 
@@ -407,10 +408,10 @@ TEST_F(WhileKivReads, EscapeStopsKivAndKeepsTheBarOpen) {
     w.server.release();
     QCoreApplication::processEvents();
     EXPECT_EQ(w.rig->task(invoice).priority(), Priority::p4);
-    EXPECT_TRUE(w.model().palettePresented()) << "the first Escape stops Kiv, the next closes the bar";
+    EXPECT_TRUE(w.model().capture()->palettePresented()) << "the first Escape stops Kiv, the next closes the bar";
     EXPECT_EQ(box(), QStringLiteral("actually"));
     bar.cancel();
-    EXPECT_FALSE(w.model().palettePresented());
+    EXPECT_FALSE(w.model().capture()->palettePresented());
 }
 
 }  // namespace

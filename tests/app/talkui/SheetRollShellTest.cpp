@@ -11,6 +11,7 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
@@ -105,7 +106,7 @@ TEST_F(SheetRollShellTest, TheSheetRollsUpOutOfTheBarAndBackDownWhenItCloses) {
 
     // Escape with nothing selected closes the bar: the sheet rolls down first.
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_FALSE(model->palettePresented());
+    EXPECT_FALSE(model->capture()->palettePresented());
     const std::vector<Sample> out = sampleUntil([](const Sample& s) { return s.closedFormShown; });
     ASSERT_FALSE(out.empty());
     EXPECT_TRUE(out.back().closedFormShown) << "the bar ends closed";

@@ -13,6 +13,7 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/AppShell.h"
@@ -89,7 +90,7 @@ TEST_F(SheetShellTest, PagesGainTheOpenSheetsHeightAndLoseItOnClosing) {
     const qreal closedMargin = list->property("bottomMargin").toReal();
     EXPECT_EQ(model.sheetClearance(), 0);
 
-    model.openPalette();
+    model.capture()->openPalette();
     QQuickItem* sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = findItem(*window, QStringLiteral("talkSheet"))) != nullptr; },
                                 kTalkPatience));
@@ -102,15 +103,15 @@ TEST_F(SheetShellTest, PagesGainTheOpenSheetsHeightAndLoseItOnClosing) {
     shoot(*shell, QStringLiteral("talkbar-page-sheet-open"));
 
     // The slash pane takes the sheet's place: nothing is left to clear.
-    model.palette()->setText(QStringLiteral("/commands"));
+    model.capture()->palette()->setText(QStringLiteral("/commands"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("talkSheet")) == nullptr; }, kTalkPatience));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() == 0; }, kTalkPatience))
         << "clearance " << model.sheetClearance() << " with no sheet";
-    model.palette()->setText(QString());
+    model.capture()->palette()->setText(QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() > 0; }, kTalkPatience));
 
-    model.closePalette();
+    model.capture()->closePalette();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() == 0; }, kTalkPatience));
     EXPECT_EQ(list->property("bottomMargin").toReal(), closedMargin);
 }
@@ -118,16 +119,16 @@ TEST_F(SheetShellTest, PagesGainTheOpenSheetsHeightAndLoseItOnClosing) {
 // "/commands" and "/settings" fill the side pane with their views.
 TEST_F(SheetShellTest, TheSlashPaneShowsTheCommandsOrTheSettingsCards) {
     AppModel& model = this->model();
-    model.openPalette();
+    model.capture()->openPalette();
     const auto shownTitle = [&] {
         QQuickItem* line = findItem(*window, QStringLiteral("slashTopLine"));
         return line && line->isVisible() ? line->property("title").toString() : QString();
     };
-    model.palette()->setText(QStringLiteral("/commands"));
+    model.capture()->palette()->setText(QStringLiteral("/commands"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("talkCommandsView")) != nullptr; },
                                 kTalkPatience));
     EXPECT_EQ(shownTitle(), QStringLiteral("Commands"));
-    model.palette()->setText(QStringLiteral("/settings"));
+    model.capture()->palette()->setText(QStringLiteral("/settings"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("barSettingsCards")) != nullptr; },
                                 kTalkPatience));
     EXPECT_EQ(shownTitle(), QStringLiteral("Settings"));
@@ -159,7 +160,7 @@ TEST_F(SheetShellTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {
         archive.messages.append(m);
     }
     model.talk()->setArchive(archive);
-    model.openPalette();
+    model.capture()->openPalette();
 
     QQuickItem* list = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -11,6 +11,7 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterSettings.h"
@@ -33,7 +34,7 @@ protected:
         ASSERT_TRUE(shell);
         window = shell->mainWindow();
         QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model().palettePresented(); }, kTalkPatience));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model().capture()->palettePresented(); }, kTalkPatience));
         QQuickItem* field = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] {
             field = findItem(*window, QStringLiteral("commandBarField"));
@@ -41,7 +42,7 @@ protected:
         }, kTalkPatience)) << "the bar's field takes the keyboard";
     }
     AppModel& model() { return *shell->model(); }
-    QString box() { return model().palette()->text(); }
+    QString box() { return model().capture()->palette()->text(); }
     void type(const QString& text) {
         for (const QChar c : text)
             QTest::keyClick(window, c.toLatin1());
@@ -64,7 +65,7 @@ protected:
 TEST_F(TalkBarKeysShellTest, ReturnOnTheSettingsWordStartsNoSignIn) {
     // The words in the box as the owner's typing leaves them (a "/" typed by
     // key trips a layout warning of the bar's field of its own).
-    model().palette()->setText(QStringLiteral("/settings"));
+    model().capture()->palette()->setText(QStringLiteral("/settings"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("connectionButton0")) != nullptr; },
                                 kTalkPatience));
     QTest::qWait(600);  // the pane's opening
@@ -75,7 +76,7 @@ TEST_F(TalkBarKeysShellTest, ReturnOnTheSettingsWordStartsNoSignIn) {
     enter();
     EXPECT_EQ(model().routerSettings()->signInState(), RouterSettings::SignInState::idle)
         << "a Return that no card was shown to take starts no sign-in";
-    EXPECT_EQ(model().palette()->settingsSelection(), 0);
+    EXPECT_EQ(model().capture()->palette()->settingsSelection(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return returnMark(0) == QLatin1String("return"); }, kTalkPatience))
         << "the first card now shows it is the one Return presses";
     EXPECT_EQ(returnMark(1), QString());

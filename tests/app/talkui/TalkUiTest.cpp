@@ -8,6 +8,7 @@
 #include "app/support/ShellFixture.h"
 #include "app/talkloop/TalkRig.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Talk/TalkSheetActions.h"
@@ -57,7 +58,7 @@ Window {
             if (!online)
                 o.talk.routerKey = [] { return std::optional<QString>(); };
         });
-        t->model().makeCapturePalette();
+        t->model().capture()->makeCapturePalette();
         engine = std::make_unique<QQmlEngine>();
         installDesign(*engine);
         AppModel::attach(*engine, t->model());
@@ -181,7 +182,7 @@ TEST_F(TalkUiTest, TypingAndReturnSendsAndTheSheetShowsTheConversation) {
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !talk().reading(); }, kTalkPatience));
     settle();
-    EXPECT_EQ(model().palette()->text(), "") << "the field empties on an accepted send";
+    EXPECT_EQ(model().capture()->palette()->text(), "") << "the field empties on an accepted send";
     QQuickItem* list = find(QStringLiteral("talkList"));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 2; }, kTalkPatience));
@@ -198,7 +199,7 @@ TEST_F(TalkUiTest, TypingAndReturnSendsAndTheSheetShowsTheConversation) {
 
     // Escape closes the bar; the sheet rolls away with it.
     key(Qt::Key_Escape);
-    EXPECT_FALSE(model().palettePresented());
+    EXPECT_FALSE(model().capture()->palettePresented());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("talkSheet"); }, kTalkPatience));
     EXPECT_TRUE(shows("commandBarClosed"));
 }
@@ -210,7 +211,7 @@ TEST_F(TalkUiTest, SlashListWalksWithTheArrowsAndRunsOnReturn) {
     });
     openBar();
     type("/");
-    ASSERT_EQ(model().palette()->text(), QStringLiteral("/")) << "a slash into the empty field is kept";
+    ASSERT_EQ(model().capture()->palette()->text(), QStringLiteral("/")) << "a slash into the empty field is kept";
     ASSERT_TRUE(shows("slashCommandList"));
     for (const char* row : {"slashRow-settings", "slashRow-commands", "slashRow-standup"})
         EXPECT_TRUE(shows(QString::fromLatin1(row))) << row;
@@ -223,12 +224,12 @@ TEST_F(TalkUiTest, SlashListWalksWithTheArrowsAndRunsOnReturn) {
     shootBoth("talkbar-slash");
     key(Qt::Key_Down);  // wraps to "/commands"
     key(Qt::Key_Return);
-    EXPECT_EQ(model().palette()->text(), "/commands");
+    EXPECT_EQ(model().capture()->palette()->text(), "/commands");
     EXPECT_FALSE(shows("slashCommandList"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("talkSheet"); }, kTalkPatience))
         << "the commands pane hides the sheet";
     key(Qt::Key_Escape);
-    EXPECT_EQ(model().palette()->text(), "");
+    EXPECT_EQ(model().capture()->palette()->text(), "");
     EXPECT_TRUE(shows("talkSheet"));
 
     type("/nope");
@@ -248,10 +249,10 @@ TEST_F(TalkUiTest, AFailedSendShowsItsLineAndConnectOpensTheSettings) {
     QQuickItem* offer = find(QStringLiteral("talkFailureOffer"));
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->property("text").toString(), "Connect");
-    EXPECT_EQ(model().palette()->text(), "blorp the zorp") << "the words stay";
+    EXPECT_EQ(model().capture()->palette()->text(), "blorp the zorp") << "the words stay";
     shootBoth("talkbar-failure");
     click(offer);
-    EXPECT_EQ(model().palette()->text(), "/settings");
+    EXPECT_EQ(model().capture()->palette()->text(), "/settings");
     EXPECT_EQ(talk().settingsDraft(), QStringLiteral("blorp the zorp"));
 }
 
@@ -678,17 +679,17 @@ TEST_F(CommandBarKeyTest, CtrlKOpensAndClosesFromTheField) {
         return false;
     };
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.palettePresented() && fieldFocused(); }, kTalkPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.capture()->palettePresented() && fieldFocused(); }, kTalkPatience));
     shoot(*shell, QStringLiteral("talkbar-window"));
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.palettePresented(); }, kTalkPatience)) << "closes from its field";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.capture()->palettePresented(); }, kTalkPatience)) << "closes from its field";
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.palettePresented() && fieldFocused(); }, kTalkPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.capture()->palettePresented() && fieldFocused(); }, kTalkPatience));
     // Focus elsewhere: Ctrl+K keeps the bar open and brings the focus back.
     findItem(*window, QStringLiteral("pageSlot"))->forceActiveFocus();
     ASSERT_FALSE(fieldFocused());
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.palettePresented() && fieldFocused(); }, kTalkPatience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.capture()->palettePresented() && fieldFocused(); }, kTalkPatience));
 }
 
 // MARK: Pages under the bar

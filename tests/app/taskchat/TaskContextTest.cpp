@@ -3,6 +3,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
@@ -157,7 +158,7 @@ TEST_F(TaskContextTest, TheViewModelListsLayersWithCutNotesAndHints) {
     view.openLayer(QStringLiteral("brief"));
     EXPECT_EQ(model.briefs()->briefOpen(), std::optional<QUuid>(rig.task(task).projectID()));
     view.openLayer(QStringLiteral("about"));
-    EXPECT_TRUE(model.palettePresented());
+    EXPECT_TRUE(model.capture()->palettePresented());
 }
 
 TEST_F(TaskContextTest, UsedReceiptWordingsAndChanges) {

@@ -4,6 +4,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
@@ -64,11 +65,11 @@ protected:
 // MARK: Pane and selection
 
 TEST_F(TaskConversationTest, OpeningFollowsTheSheetAndClosingTouchesOnlyWhatIsOpen) {
-    model.makeCapturePalette();
-    CommandPaletteModel* palette = model.palette();
+    model.capture()->makeCapturePalette();
+    CommandPaletteModel* palette = model.capture()->palette();
     ASSERT_NE(palette, nullptr);
     // The bar shown with its sheet collapsed: opened, not revealed, no focus request.
-    model.openPalette();
+    model.capture()->openPalette();
     model.talk()->setExpanded(false);
     qint64 before = palette->focusRequest();
     model.openTaskInPane(ids.at(2));

@@ -1,18 +1,18 @@
 // The palette's presentations and the quick add. The command bar and the
 // capture panel share one palette model; the capture panel puts the bar's
 // words aside in `talkWordsUnderCapture` and gives them back on closing. The
-// settings pane is the command bar showing the settings word; the words typed
-// before it wait in the conversation's `settingsDraft`.
+// settings pane is the command bar showing the settings word; the model's
+// side pane opens and leaves it, and the words typed before it wait in the
+// conversation's `settingsDraft`.
 //
 // While the capture panel shows, the line is read with the store's parser,
 // project names and time of this moment: they are refreshed on every
 // presentation and on the store's day, zone and project changes, so the chips
 // promise the task the store will make.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
-#include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 
@@ -22,7 +22,6 @@ namespace {
 
 const QString kAllFieldsNote =
     QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself.");
-const QString kSettingsWord = QStringLiteral("/settings");
 constexpr double kPresentationHold = 0.2;
 
 QuickAddParser captureParser(const Store& store) {
@@ -40,29 +39,34 @@ QStringList activeProjectNames(const Store& store) {
     return names;
 }
 
+template <typename Hook, typename... Args>
+void call(const Hook& hook, Args&&... args) {
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
 }  // namespace
+
+CapturePalette::CapturePalette(Store& store, TalkState& talk, Hooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_talk(talk), m_hooks(std::move(hooks)), m_captureProject(captureProjectID()) {}
 
 // MARK: Fields
 
-void AppModel::setPalettePresented(bool presented) {
-    assign(m_palettePresented, presented, &AppModel::palettePresentedChanged);
+void CapturePalette::setPalettePresented(bool presented) {
+    assignObserved(*this, m_palettePresented, presented, &CapturePalette::palettePresentedChanged);
 }
 
-void AppModel::setCapturePanelPresented(bool presented) {
-    assign(m_capturePanelPresented, presented, &AppModel::capturePanelPresentedChanged);
+void CapturePalette::setCapturePanelPresented(bool presented) {
+    assignObserved(*this, m_capturePanelPresented, presented, &CapturePalette::capturePanelPresentedChanged);
 }
 
 // MARK: Making the model
 
-void AppModel::makeCapturePalette() {
+void CapturePalette::makeCapturePalette() {
     if (m_palette)
         return;
     m_palette = new CommandPaletteModel(captureParser(m_store), activeProjectNames(m_store), m_store.now(), this);
-    QPointer<AppModel> self(this);
-    m_palette->setOnSlashPane([self](std::optional<SlashPane> pane) {
-        if (self)
-            self->setSlashPane(pane);
-    });
+    m_palette->setOnSlashPane([this](std::optional<SlashPane> pane) { call(m_hooks.setSlashPane, pane); });
     // The capture line follows the day, the zone and the project list while it shows.
     const auto refresh = [this] {
         if (m_capturePanelPresented)
@@ -74,7 +78,7 @@ void AppModel::makeCapturePalette() {
     Q_EMIT paletteChanged();
 }
 
-void AppModel::refreshCaptureContext() {
+void CapturePalette::refreshCaptureContext() {
     if (!m_palette)
         return;
     const Store::FieldContext context = m_store.fieldContext(captureProjectID());
@@ -89,29 +93,35 @@ void AppModel::refreshCaptureContext() {
 
 // MARK: Page defaults
 
-std::optional<QUuid> AppModel::captureProjectID() const {
-    if (m_destination.kind() == Destination::Kind::project)
-        return m_destination.id();
+std::optional<QUuid> CapturePalette::captureProjectID() const {
+    const Destination page = m_hooks.page ? m_hooks.page() : Destination();
+    if (page.kind() == Destination::Kind::project)
+        return page.id();
     return std::nullopt;
 }
 
-std::optional<Due> AppModel::captureDue() const {
-    if (m_destination.kind() != Destination::Kind::today)
+std::optional<Due> CapturePalette::captureDue() const {
+    const Destination page = m_hooks.page ? m_hooks.page() : Destination();
+    if (page.kind() != Destination::Kind::today)
         return std::nullopt;
     return Due(m_store.calendar().startOfDay(m_store.now()), false, QStringLiteral("today"), false);
 }
 
+void CapturePalette::pageChanged() {
+    assignObserved(*this, m_captureProject, captureProjectID(), &CapturePalette::captureProjectIDChanged);
+}
+
 // MARK: The quick add
 
-std::optional<TaskItem> AppModel::addFromPalette(bool reduceMotion) {
+std::optional<TaskItem> CapturePalette::addFromPalette(bool reduceMotion) {
     if (m_palette && m_palette->isSettingsCommand()) {
         if (m_capturePanelPresented) {
             closeCapturePanel();
-            showSettingsPane();
+            call(m_hooks.showSettingsPane);
         } else if (m_palette->settingsSelection() < 0) {
             m_palette->setSettingsSelection(0);  // shown first; the next Return presses it
         } else {
-            activateSettingsCard(m_palette->settingsSelection());
+            call(m_hooks.activateSettingsCard, m_palette->settingsSelection());
         }
         return std::nullopt;
     }
@@ -124,7 +134,7 @@ std::optional<TaskItem> AppModel::addFromPalette(bool reduceMotion) {
             palette.setNote(kAllFieldsNote);
         return std::nullopt;
     }
-    const Snapshot before = storeSnapshotForUndo();
+    const Snapshot before = m_store.snapshot();
     const std::optional<QString> reminderNote = palette.reminderNote();
     const std::optional<TaskItem> task =
         m_store.quickAdd(palette.text(), captureProjectID(), std::nullopt, captureDue(), palette.literal(), false);
@@ -136,42 +146,39 @@ std::optional<TaskItem> AppModel::addFromPalette(bool reduceMotion) {
         return std::nullopt;
     }
     m_store.flushScheduledSave();
-    retainAddedTask(*task);
+    call(m_hooks.retainAddedTask, *task);
     palette.reset(captureParser(m_store), activeProjectNames(m_store), m_store.now());
     closeCapturePanel();
-    if (!m_openTask)
-        setSelectedTask(std::nullopt);
-    setEditingTask(std::nullopt);
+    call(m_hooks.deselectAfterAdd);
     showLanding(*task, reduceMotion);
-    startTaskAdded(*task);
+    call(m_hooks.onTaskAdded, *task);
     const std::optional<Project> project = m_store.project(task->projectID());
     QString message = QStringLiteral("Added to ") + (project ? project->name : QStringLiteral("Inbox"));
     if (reminderNote)
         message += QStringLiteral(". ") + *reminderNote;
-    registerUndo(QStringLiteral("Add task"), before, message);
+    call(m_hooks.registerUndo, QStringLiteral("Add task"), before, message);
     return m_store.task(task->id());
 }
 
-QString AppModel::addFromPaletteText(bool reduceMotion) {
+QString CapturePalette::addFromPaletteText(bool reduceMotion) {
     const std::optional<TaskItem> task = addFromPalette(reduceMotion);
     return task ? idText(task->id()) : QString();
 }
 
-void AppModel::showLanding(const TaskItem& task, bool reduceMotion) {
+void CapturePalette::showLanding(const TaskItem& task, bool reduceMotion) {
     if (reduceMotion)
         return;
-    if (currentPageShows(task))
-        showLandingTask(task.id());
+    if (m_hooks.pageShows && m_hooks.pageShows(task))
+        call(m_hooks.showLandingTask, task.id());
     else
-        showLandingProject(task.projectID());
+        call(m_hooks.showLandingProject, task.projectID());
 }
 
 // MARK: Presentations
 
-void AppModel::presentCapturePanel() {
-    holdWindowStill(kPresentationHold);
-    setCheckTask(std::nullopt);
-    setFiltersPresented(false);
+void CapturePalette::presentCapturePanel() {
+    call(m_hooks.holdWindowStill, kPresentationHold);
+    call(m_hooks.uncoverPage);
     makeCapturePalette();
     if (!m_palette)
         return;
@@ -190,7 +197,7 @@ void AppModel::presentCapturePanel() {
     setCapturePanelPresented(true);
 }
 
-void AppModel::closeCapturePanel() {
+void CapturePalette::closeCapturePanel() {
     if (!m_capturePanelPresented)
         return;
     setCapturePanelPresented(false);
@@ -203,99 +210,42 @@ void AppModel::closeCapturePanel() {
     m_talkWordsUnderCapture.clear();
 }
 
-void AppModel::openPalette() {
-    holdWindowStill(kPresentationHold);
-    setCheckTask(std::nullopt);
-    setFiltersPresented(false);
+void CapturePalette::openPalette() {
+    call(m_hooks.holdWindowStill, kPresentationHold);
+    call(m_hooks.uncoverPage);
     makeCapturePalette();
     if (m_palette) {
         m_palette->requestFocus();
         m_palette->setShowsAgents(false);
         if (m_palette->isSettingsCommand()) {
-            m_palette->setText(m_talk->settingsDraft().value_or(QString()));
-            m_talk->setSettingsDraft(std::nullopt);
+            m_palette->setText(m_talk.settingsDraft().value_or(QString()));
+            m_talk.setSettingsDraft(std::nullopt);
         }
         m_palette->clearQuestion();
     }
     setPalettePresented(true);
-    m_talk->setExpanded(true);
+    m_talk.setExpanded(true);
 }
 
-void AppModel::closePalette() {
+void CapturePalette::closePalette() {
     if (m_palette && m_palette->isSettingsCommand()) {
-        leaveSettingsPane();
+        call(m_hooks.leaveSettingsPane);
         return;
     }
     if (m_capturePanelPresented)
         closeCapturePanel();
     setPalettePresented(false);
-    m_talk->setExpanded(false);
-    m_talk->setSelected(std::nullopt);
-    m_talk->setPreview(std::nullopt);
-    setSheetHeight(0);
+    m_talk.setExpanded(false);
+    m_talk.setSelected(std::nullopt);
+    m_talk.setPreview(std::nullopt);
+    call(m_hooks.lowerSheet);
 }
 
-void AppModel::togglePalette(bool closesWhenShown) {
+void CapturePalette::togglePalette(bool closesWhenShown) {
     if (m_palettePresented && closesWhenShown)
         closePalette();
     else
         openPalette();
-}
-
-void AppModel::showSettingsPane() {
-    if (m_capturePanelPresented)
-        closeCapturePanel();
-    if (!m_palettePresented)
-        openPalette();
-    if (m_palette) {
-        // Keep the bar's words to come back to, unless the line already is the
-        // settings word or a caller has set the draft itself.
-        if (!m_palette->isSettingsCommand() && !m_talk->settingsDraft())
-            m_talk->setSettingsDraft(m_palette->text());
-        m_palette->setText(kSettingsWord);
-        m_palette->setShowsAgents(false);
-        m_palette->clearQuestion();
-        m_palette->setSettingsSelection(-1);
-    }
-    m_routerSettings->clearSignedOut();
-    if (m_palette)
-        m_palette->requestFocus();
-}
-
-void AppModel::leaveSettingsPane() {
-    m_routerSettings->setRouterSignOutConfirmation(false);
-    if (m_palette)
-        m_palette->setText(m_talk->settingsDraft().value_or(QString()));
-    m_talk->setSettingsDraft(std::nullopt);
-    if (m_palette)
-        m_palette->requestFocus();
-}
-
-void AppModel::closeSlashPane() {
-    if (!m_palette || !m_slashPane)
-        return;
-    if (m_palette->isSettingsCommand())
-        leaveSettingsPane();
-    else
-        m_palette->setText(QString());
-}
-
-void AppModel::openSettingsPane(int step) {
-    if (!m_palette || !m_palette->isSettingsCommand())
-        return;
-    const int current = m_palette->settingsSelection();
-    // From no highlight, Down lands on the first card and Up on the last.
-    const int next = current < 0 ? (step >= 0 ? 0 : 1) : ((current + step) % 2 + 2) % 2;
-    m_palette->setSettingsSelection(next);
-    m_routerSettings->setRouterSignOutConfirmation(false);
-}
-
-void AppModel::activateSettingsCard(int index) {
-    // Only a card the owner can see highlighted; a browser sign-in is never
-    // started by a Return that no card was shown to take.
-    if (index < 0 || index > 1)
-        return;
-    m_routerSettings->performRouterAction(index);
 }
 
 }  // namespace qiro

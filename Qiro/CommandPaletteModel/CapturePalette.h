@@ -1,0 +1,137 @@
+#pragma once
+// The capture palette: the one palette model the command bar and the capture
+// panel share, whether each is presented, the bar's words put aside while the
+// capture panel borrows the line, and the quick add on the capture's Return
+// with the page's defaults (a project page's project, today on Today).
+//
+// Used by the palette views (palette/*, talk/FloatingCommandBar, talk/TalkSheet,
+// settings/BarSettingsCards, the rows and hold controls that stand back while
+// the bar shows, Main's capture slot); in C++ by the shell (the global key,
+// "--toggle-palette", the tray's Quick Add, Ctrl+K), the bar's and overlay's
+// view models, the capture chips, the day plan's naming and the conversation,
+// which reads and writes the bar's words. What it needs of the rest (the page,
+// undo, the landing mark, the selection, the start flow, the settings pane in
+// the bar, the window hold) comes through `Hooks`, set by the application model.
+//
+// Main thread only. The application model makes one and keeps it for the life
+// of the process; the palette model itself is made on first use and kept.
+
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Model/IdText.h"
+#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Model/SidePanes.h"
+#include "QiroCore/Model/Due.h"
+#include "QiroCore/Model/TaskItem.h"
+#include "QiroCore/Store/Snapshot.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace qiro {
+
+class CommandPaletteModel;
+class Store;
+class TalkState;
+
+class CapturePalette final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application model")
+    Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CommandPaletteModel.h")
+
+    // None until made (after the first frame, or on first use).
+    Q_PROPERTY(qiro::CommandPaletteModel* palette READ palette NOTIFY paletteChanged)
+    Q_PROPERTY(bool palettePresented READ palettePresented NOTIFY palettePresentedChanged)
+    Q_PROPERTY(bool capturePanelPresented READ capturePanelPresented NOTIFY capturePanelPresentedChanged)
+    // The project of the page shown when it is a project page, else "".
+    Q_PROPERTY(QString captureProjectID READ captureProjectText NOTIFY captureProjectIDChanged)
+
+public:
+    // What the palette asks of the rest; each unset one answers none or does nothing.
+    struct Hooks {
+        // The page shown, whose defaults a capture takes.
+        std::function<Destination()> page;
+        // Holds the window still for a presentation (seconds).
+        std::function<void(double seconds)> holdWindowStill;
+        // A presentation closes what covers the page (the check, the filters panel).
+        std::function<void()> uncoverPage;
+        // The slash pane the bar's words open; none closes it.
+        std::function<void(std::optional<SlashPane>)> setSlashPane;
+        // The settings pane the bar shows for "/settings", and its cards.
+        std::function<void()> showSettingsPane;
+        std::function<void()> leaveSettingsPane;
+        std::function<void(int index)> activateSettingsCard;
+        // Closing the bar lowers the assistant's sheet.
+        std::function<void()> lowerSheet;
+        // The Undo step back to the store before an add, with its toast.
+        std::function<void(const QString& name, const Snapshot& before, const QString& toast)> registerUndo;
+        // Keeps an added task on a page whose filters would hide it.
+        std::function<void(const TaskItem& task)> retainAddedTask;
+        // After an add: the selection goes unless a task is open; no row stays in edit.
+        std::function<void()> deselectAfterAdd;
+        // Whether the page lists the task; the landing mark of a row or a project.
+        std::function<bool(const TaskItem& task)> pageShows;
+        std::function<void(const QUuid& taskID)> showLandingTask;
+        std::function<void(const QUuid& projectID)> showLandingProject;
+        // A task was added (the start flow counts it).
+        std::function<void(const TaskItem& task)> onTaskAdded;
+    };
+
+    CapturePalette(Store& store, TalkState& talk, Hooks hooks, QObject* parent);
+
+    CommandPaletteModel* palette() const { return m_palette; }
+    bool palettePresented() const { return m_palettePresented; }
+    // The conversation shows the bar as it stands (no focus or clearing).
+    void setPalettePresented(bool presented);
+    bool capturePanelPresented() const { return m_capturePanelPresented; }
+    const QString& talkWordsUnderCapture() const { return m_talkWordsUnderCapture; }
+    // Makes the palette model once (after the first frame, or on first use).
+    void makeCapturePalette();
+    // The project a capture falls back to: a project page's, else none.
+    std::optional<QUuid> captureProjectID() const;
+    // Today's due on the Today page, none elsewhere.
+    std::optional<Due> captureDue() const;
+    // The page changed: the capture project follows.
+    void pageChanged();
+
+    // The quick add on Return; the added task as stored, or none.
+    std::optional<TaskItem> addFromPalette(bool reduceMotion);
+    // The same for QML: the new task's id text, "" when nothing was added.
+    Q_INVOKABLE QString addFromPaletteText(bool reduceMotion);
+    void presentCapturePanel();
+    Q_INVOKABLE void closeCapturePanel();
+    void openPalette();
+    Q_INVOKABLE void closePalette();
+    void togglePalette(bool closesWhenShown);
+
+Q_SIGNALS:
+    void paletteChanged();
+    void palettePresentedChanged();
+    void capturePanelPresentedChanged();
+    void captureProjectIDChanged();
+
+private:
+    void setCapturePanelPresented(bool presented);
+    QString captureProjectText() const { return idText(captureProjectID()); }
+    // While the capture shows, the line is read with today's parser, names and time.
+    void refreshCaptureContext();
+    // The landing mark after an add: the row when the page lists the task,
+    // else its project; nothing with reduce motion.
+    void showLanding(const TaskItem& task, bool reduceMotion);
+
+    Store& m_store;
+    TalkState& m_talk;
+    Hooks m_hooks;
+    CommandPaletteModel* m_palette = nullptr;  // a child
+    bool m_palettePresented = false;
+    bool m_capturePanelPresented = false;
+    QString m_talkWordsUnderCapture;
+    std::optional<QUuid> m_captureProject;  // as last notified
+};
+
+}  // namespace qiro

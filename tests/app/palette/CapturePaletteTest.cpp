@@ -1,0 +1,260 @@
+// The capture palette on its own: a store in memory, the conversation's state
+// and hooks the test sets, no application model. The page's defaults of a
+// capture and when its project notifies, the words the capture panel puts
+// aside and gives back, what an add asks of the rest and in which order, and
+// the settings word, which the bar hands to the model's settings pane.
+
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Store/InMemoryPersistence.h"
+#include "QiroCore/Store/Store.h"
+#include "QiroCore/Store/StorePersistence.h"
+
+#include <QSignalSpy>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qiro {
+namespace {
+
+using Kind = Destination::Kind;
+
+const Instant kNow{800'000'000};
+
+class CapturePaletteTest : public ::testing::Test {
+protected:
+    std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
+    std::unique_ptr<Store> owned =
+        std::make_unique<Store>(QStringLiteral("/capture/store.json"), CivilCalendar(QStringLiteral("UTC")),
+                                std::make_shared<InMemoryOpener>(disk), nullptr, [] { return kNow; });
+    Store& store = *owned;
+    TalkState talk{kNow};
+    Destination page = Destination::fixed(Kind::inbox);
+    bool pageShows = true;
+    QStringList calls;  // the hooks in the order they ran
+    QList<std::optional<SlashPane>> slashPanes;
+    QList<int> activatedCards;
+    std::optional<Snapshot> undoBefore;
+    QString undoName;
+    QString undoToast;
+    std::unique_ptr<CapturePalette> capture;
+
+    void SetUp() override {
+        CapturePalette::Hooks hooks;
+        hooks.page = [this] { return page; };
+        hooks.holdWindowStill = [this](double seconds) { calls << QStringLiteral("hold %1").arg(seconds); };
+        hooks.uncoverPage = [this] { calls << QStringLiteral("uncover"); };
+        hooks.setSlashPane = [this](std::optional<SlashPane> pane) { slashPanes << pane; };
+        hooks.showSettingsPane = [this] { calls << QStringLiteral("show settings"); };
+        hooks.leaveSettingsPane = [this] { calls << QStringLiteral("leave settings"); };
+        hooks.activateSettingsCard = [this](int index) { activatedCards << index; };
+        hooks.lowerSheet = [this] { calls << QStringLiteral("lower sheet"); };
+        hooks.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
+            calls << QStringLiteral("undo");
+            undoName = name;
+            undoBefore = before;
+            undoToast = toast;
+        };
+        hooks.retainAddedTask = [this](const TaskItem& task) { calls << QStringLiteral("retain ") + task.content(); };
+        hooks.deselectAfterAdd = [this] { calls << QStringLiteral("deselect"); };
+        hooks.pageShows = [this](const TaskItem&) { return pageShows; };
+        hooks.showLandingTask = [this](const QUuid& taskID) {
+            calls << QStringLiteral("land row ") + (store.task(taskID) ? store.task(taskID)->content() : QString());
+        };
+        hooks.showLandingProject = [this](const QUuid& projectID) {
+            calls << QStringLiteral("land project ") + (store.project(projectID) ? store.project(projectID)->name
+                                                                                 : QString());
+        };
+        hooks.onTaskAdded = [this](const TaskItem& task) { calls << QStringLiteral("added ") + task.content(); };
+        capture = std::make_unique<CapturePalette>(store, talk, std::move(hooks), nullptr);
+    }
+    void TearDown() override {
+        capture.reset();
+        owned.reset();
+        storeWriterQueue().sync();  // the store's last writes land before the disk goes
+    }
+
+    CommandPaletteModel& palette() {
+        capture->makeCapturePalette();
+        return *capture->palette();
+    }
+    std::optional<TaskItem> add(const QString& line, bool reduceMotion = false) {
+        capture->presentCapturePanel();
+        palette().setText(line);
+        calls.clear();
+        return capture->addFromPalette(reduceMotion);
+    }
+};
+
+// MARK: The page's defaults
+
+TEST_F(CapturePaletteTest, ACaptureTakesAProjectPagesProjectAndTodayOnToday) {
+    const QUuid work = store.addProject(QStringLiteral("Work"), ProjectColor::blue).id;
+    const std::optional<Due> today =
+        Due(store.calendar().startOfDay(store.now()), false, QStringLiteral("today"), false);
+    struct Case {
+        const char* name;
+        Destination page;
+        std::optional<QUuid> project;
+        std::optional<Due> due;
+    };
+    const Case cases[] = {
+        {"today", Destination::fixed(Kind::today), std::nullopt, today},
+        {"inbox", Destination::fixed(Kind::inbox), std::nullopt, std::nullopt},
+        {"upcoming", Destination::fixed(Kind::upcoming), std::nullopt, std::nullopt},
+        {"project", Destination::project(work), work, std::nullopt},
+        {"label", Destination::labelPage(QStringLiteral("home")), std::nullopt, std::nullopt},
+        {"saved filter", Destination::savedFilter(QUuid::createUuid()), std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page = c.page;
+        EXPECT_EQ(capture->captureProjectID(), c.project);
+        EXPECT_EQ(capture->captureDue(), c.due);
+        const std::optional<TaskItem> task = add(QStringLiteral("Call mom"));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->projectID(), c.project.value_or(store.inbox().id));
+        EXPECT_EQ(task->due().has_value(), c.due.has_value());
+    }
+}
+
+TEST_F(CapturePaletteTest, TheCaptureProjectNotifiesOnlyWhenItChanges) {
+    const QUuid work = store.addProject(QStringLiteral("Work"), ProjectColor::blue).id;
+    const QUuid home = store.addProject(QStringLiteral("Home"), ProjectColor::blue).id;
+    QSignalSpy changes(capture.get(), &CapturePalette::captureProjectIDChanged);
+    struct Step {
+        Destination page;
+        int changes;  // the count after the step
+    };
+    const Step steps[] = {
+        {Destination::fixed(Kind::today), 0},    {Destination::fixed(Kind::upcoming), 0},
+        {Destination::project(work), 1},         {Destination::project(work), 1},
+        {Destination::project(home), 2},         {Destination::labelPage(QStringLiteral("x")), 3},
+        {Destination::fixed(Kind::inbox), 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.page.kindName().toStdString());
+        page = step.page;
+        capture->pageChanged();
+        EXPECT_EQ(changes.count(), step.changes);
+    }
+}
+
+// MARK: Presentations
+
+TEST_F(CapturePaletteTest, TheCapturePanelGivesTheBarItsWordsBack) {
+    capture->openPalette();
+    EXPECT_TRUE(capture->palettePresented());
+    EXPECT_TRUE(talk.expanded());
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("hold 0.2"), QStringLiteral("uncover")}));
+    palette().setText(QStringLiteral("what is due"));
+
+    calls.clear();
+    capture->presentCapturePanel();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("hold 0.2"), QStringLiteral("uncover")}));
+    EXPECT_TRUE(capture->capturePanelPresented());
+    EXPECT_TRUE(palette().addMode());
+    EXPECT_EQ(palette().text(), QString());
+    EXPECT_EQ(capture->talkWordsUnderCapture(), QStringLiteral("what is due"));
+    palette().setText(QStringLiteral("/settings"));
+    EXPECT_TRUE(slashPanes.isEmpty() || !slashPanes.last()) << "the capture opens no slash pane";
+
+    capture->closeCapturePanel();
+    EXPECT_FALSE(capture->capturePanelPresented());
+    EXPECT_TRUE(capture->palettePresented());
+    EXPECT_FALSE(palette().addMode());
+    EXPECT_EQ(palette().text(), QStringLiteral("what is due"));
+    EXPECT_EQ(capture->talkWordsUnderCapture(), QString());
+
+    calls.clear();
+    capture->togglePalette(true);
+    EXPECT_FALSE(capture->palettePresented());
+    EXPECT_FALSE(talk.expanded());
+    EXPECT_EQ(calls, QStringList{QStringLiteral("lower sheet")});
+    capture->togglePalette(true);
+    EXPECT_TRUE(capture->palettePresented()) << "a hidden bar opens";
+}
+
+// MARK: The quick add
+
+TEST_F(CapturePaletteTest, AnAddAsksTheRestInOrderAndOffersItsUndo) {
+    store.addProject(QStringLiteral("Home"), ProjectColor::blue);
+    struct Case {
+        const char* line;
+        bool pageShows;
+        bool reduceMotion;
+        const char* landing;  // "" for none
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"Buy milk", true, false, "land row Buy milk", "Added to Inbox"},
+        {"Fix sink #Home", false, false, "land project Home", "Added to Home"},
+        {"Quietly", true, true, "", "Added to Inbox"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        pageShows = c.pageShows;
+        const qsizetype before = store.snapshot().tasks.size();
+        const std::optional<TaskItem> task = add(QString::fromUtf8(c.line), c.reduceMotion);
+        ASSERT_TRUE(task);
+        QStringList expected{QStringLiteral("retain ") + task->content(), QStringLiteral("deselect")};
+        if (*c.landing)
+            expected << QString::fromUtf8(c.landing);
+        expected << QStringLiteral("added ") + task->content() << QStringLiteral("undo");
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(undoName, QStringLiteral("Add task"));
+        EXPECT_EQ(undoToast, QString::fromUtf8(c.toast));
+        ASSERT_TRUE(undoBefore);
+        EXPECT_EQ(undoBefore->tasks.size(), before) << "the Undo goes back to the store before the add";
+        EXPECT_FALSE(capture->capturePanelPresented());
+        EXPECT_EQ(palette().text(), QString());
+    }
+}
+
+TEST_F(CapturePaletteTest, ALineWithoutTitleWordsAsksNothingOfTheRest) {
+    const qsizetype before = store.snapshot().tasks.size();
+    EXPECT_FALSE(add(QStringLiteral("tomorrow p1")));
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(palette().note());
+    EXPECT_TRUE(capture->capturePanelPresented());
+    EXPECT_EQ(store.snapshot().tasks.size(), before);
+}
+
+// MARK: The settings word
+
+TEST_F(CapturePaletteTest, TheSettingsWordGoesToTheModelsSettingsPane) {
+    // Return on it in the capture: the panel closes and the bar shows the pane.
+    EXPECT_FALSE(add(QStringLiteral("/settings")));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("show settings")});
+    EXPECT_FALSE(capture->capturePanelPresented());
+
+    // In the bar: the first Return highlights the first card, the next presses it.
+    capture->openPalette();
+    palette().setText(QStringLiteral("/settings"));
+    ASSERT_EQ(palette().settingsSelection(), -1);
+    EXPECT_FALSE(capture->addFromPalette(false));
+    EXPECT_EQ(palette().settingsSelection(), 0);
+    EXPECT_TRUE(activatedCards.isEmpty());
+    palette().setSettingsSelection(1);
+    EXPECT_FALSE(capture->addFromPalette(false));
+    EXPECT_EQ(activatedCards, QList<int>{1});
+
+    // Closing the bar over it only leaves the pane.
+    calls.clear();
+    capture->closePalette();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("leave settings")});
+    EXPECT_TRUE(capture->palettePresented());
+
+    // Opened again on the settings word, the bar shows the words kept aside.
+    talk.setSettingsDraft(QStringLiteral("draft words"));
+    capture->openPalette();
+    EXPECT_EQ(palette().text(), QStringLiteral("draft words"));
+    EXPECT_FALSE(talk.settingsDraft());
+}
+
+}  // namespace
+}  // namespace qiro
