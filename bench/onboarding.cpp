@@ -8,6 +8,7 @@
 #include "GuiBenchmarkMain.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/StartFlow/StartDetector.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
@@ -52,7 +53,7 @@ struct Fixture {
         services.scheduler = scheduler;
         services.readSetting = [](const QString&) { return QVariant(); };
         model = std::make_unique<AppModel>(*store, std::nullopt, services);
-        model->setStartProgress(StartProgress{{}, true, {}});
+        model->onboarding()->setStartProgress(StartProgress{{}, true, {}});
     }
 };
 
@@ -68,14 +69,14 @@ void BM_KeyThroughTheFilter(benchmark::State& state) {
     QWindow window;
     f.model->setMainWindow(&window);
     f.model->setDestination(Destination::fixed(Destination::Kind::start));
-    f.model->startFlow()->setStep(StartFlow::Step::doors);
-    f.model->installStartKeyMonitor();
+    f.model->onboarding()->flow()->setStep(StartFlow::Step::doors);
+    f.model->onboarding()->installStartKeyMonitor();
     int i = 0;
     for (auto _ : state) {
         QKeyEvent key(QEvent::KeyPress, (++i % 2) ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
         QCoreApplication::sendEvent(&window, &key);
     }
-    f.model->removeStartKeyMonitor();
+    f.model->onboarding()->removeStartKeyMonitor();
     f.model->setMainWindow(nullptr);
 }
 BENCHMARK(BM_KeyThroughTheFilter)->Unit(benchmark::kMicrosecond);
@@ -84,8 +85,8 @@ void BM_StartRowAndStones(benchmark::State& state) {
     static Fixture f(10'000);
     f.model->setDestination(Destination::fixed(Destination::Kind::inbox));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(f.model->showsStartInSidebar());
-        benchmark::DoNotOptimize(f.model->startSolidStones());
+        benchmark::DoNotOptimize(f.model->onboarding()->showsStartInSidebar());
+        benchmark::DoNotOptimize(f.model->onboarding()->startSolidStones());
     }
 }
 BENCHMARK(BM_StartRowAndStones)->Unit(benchmark::kMicrosecond);
@@ -115,7 +116,7 @@ void BM_StartPageFirstFrame(benchmark::State& state) {
         window->grabWindow();
         state.PauseTiming();
         root.reset();
-        f.model->removeStartKeyMonitor();
+        f.model->onboarding()->removeStartKeyMonitor();
         component.reset();
         engine.reset();
         state.ResumeTiming();
@@ -160,7 +161,7 @@ void BM_StartPageFirstFrameInWindow(benchmark::State& state) {
         window->grabWindow();
         state.PauseTiming();
         window->setProperty("shown", false);
-        f.model->removeStartKeyMonitor();
+        f.model->onboarding()->removeStartKeyMonitor();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

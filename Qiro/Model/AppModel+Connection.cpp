@@ -1,6 +1,6 @@
 // The connection panel's side of the model: the typed server address and key,
 // and the two connect operations, which return at once and report through
-// `connectionSaving` and `connectionError`.
+// `connectionSaving` and `connectionError`; and the tray's connection name.
 
 #include "Qiro/Model/AppModel.h"
 
@@ -51,6 +51,18 @@ void AppModel::enrollWithServer(const QString& code) {
 void AppModel::finishConnectionAttempt(const std::optional<QString>& error) {
     assign(m_connectionSaving, false, &AppModel::connectionSavingChanged);
     setConnectionError(error);
+}
+
+std::optional<QString> AppModel::connectionName() const {
+    if (!hasHandoffConnection())
+        return std::nullopt;
+    if (sendsHandoffsToServer())
+        return QStringLiteral("Kiv server");
+    if (m_localModelName) {
+        const QStringList pieces = m_localModelName->split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        return pieces.isEmpty() ? *m_localModelName : pieces.first();
+    }
+    return QStringLiteral("OpenRouter");
 }
 
 }  // namespace qiro

@@ -3,6 +3,7 @@
 // a hand-off and posting the assistant's comments.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/StartFlow/Onboarding.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/HandoffRuns.h"
@@ -172,7 +173,7 @@ void AppModel::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWak
         setPendingConnectionTask(taskID);
         setConnectionError(std::nullopt);
         setChatGPTComingSoon(false);
-        startFlowNeedsConnection();
+        m_onboarding->startFlowNeedsConnection();
         return;
     }
 
@@ -204,7 +205,7 @@ void AppModel::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWak
         dropHandoffResult(t);
     });
     m_runs->startDirectRun(taskID, std::nullopt);
-    startFlowHandedOff(taskID, reduceMotion);
+    m_onboarding->startFlowHandedOff(taskID, reduceMotion);
 }
 
 void AppModel::handOffTask(const QString& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip) {

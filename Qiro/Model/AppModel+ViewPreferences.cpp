@@ -8,6 +8,7 @@
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Pages/ViewsLogging.h"
 #include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 
 #include <QDir>
@@ -46,10 +47,6 @@ bool AppModel::viewPreferencesIdle() const {
     return !m_viewPreferenceJob || m_viewPreferenceJob->idle();
 }
 
-void AppModel::setStartProgress(const std::optional<StartProgress>& progress) {
-    assign(m_startProgress, progress, &AppModel::startProgressChanged);
-}
-
 ViewPreferences AppModel::viewPreferencesSnapshot() const {
     Q_ASSERT(QThread::currentThread() == thread());
     ViewPreferences record;
@@ -66,8 +63,8 @@ ViewPreferences AppModel::viewPreferencesSnapshot() const {
     if (!m_recentTaskIDs.isEmpty())
         record.recentTasks = m_recentTaskIDs;
     // The transcript goes to its own file (ViewPreferenceJobs::Model::transcript).
-    if (m_startProgress)
-        record.start = m_startProgress->toJson();
+    if (const std::optional<StartProgress>& progress = m_onboarding->startProgress())
+        record.start = progress->toJson();
     record.localModel = m_localModelName;
     if (m_hasHandedTaskToKiv)
         record.handedTask = true;

@@ -15,7 +15,7 @@
 #include "Qiro/Briefs/Briefs.h"
 
 #include "Qiro/Pages/DayPlanner.h"
-#include "Qiro/StartFlow/StartDetector.h"
+#include "Qiro/StartFlow/Onboarding.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
@@ -139,7 +139,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     capture.pageShows = [this](const TaskItem& task) { return currentPageShows(task); };
     capture.showLandingTask = [this](const QUuid& taskID) { showLandingTask(taskID); };
     capture.showLandingProject = [this](const QUuid& projectID) { showLandingProject(projectID); };
-    capture.onTaskAdded = [this](const TaskItem& task) { startTaskAdded(task); };
+    capture.onTaskAdded = [this](const TaskItem& task) { m_onboarding->startTaskAdded(task); };
     m_capture = new CapturePalette(m_store, *m_talk, std::move(capture), this);
     connect(this, &AppModel::destinationChanged, m_capture, &CapturePalette::pageChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
@@ -169,13 +169,14 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     }
 
     // 5. The launch values, through the setters.
+    std::optional<StartProgress> startProgress;  // set once the onboarding is made
     if (m_viewPreferencesFile) {
         const LaunchPreferences prefs = loadLaunchPreferences(*m_viewPreferencesFile);
         setPlanHidden(prefs.planHidden);
         m_display->setAppearance(prefs.appearance);
         m_display->setTextSizeStep(prefs.textSizeStep);
         m_display->setFirstDayOfWeek(prefs.firstDayOfWeek);
-        setStartProgress(StartProgress::fromJson(prefs.startProgress));
+        startProgress = StartProgress::fromJson(prefs.startProgress);
         setLocalModelName(prefs.localModelName);
         setHasHandedTaskToKiv(prefs.hasHandedTaskToKiv);
     }
@@ -186,6 +187,36 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     });
 
     m_routerConnection = new RouterConnection(*this);
+    // The start page's operations, with what they reach of the window.
+    Onboarding::Hooks start;
+    start.onStartPage = [this] { return m_destination.kind() == Destination::Kind::start; };
+    start.showStartPage = [this] { setDestination(Destination::fixed(Destination::Kind::start)); };
+    start.showInbox = [this] { setDestination(Destination::fixed(Destination::Kind::inbox)); };
+    start.hasHandoffConnection = [this] { return hasHandoffConnection(); };
+    start.completionPending = [this](const QUuid& taskID) { return m_pendingCompletions.contains(taskID); };
+    start.cancelPendingConnection = [this] { cancelPendingConnection(); };
+    start.savePreferences = [this] { scheduleViewPreferencesSave(); };
+    start.useLocalModel = [this](const QString& modelName) {
+        setLocalModelName(modelName);
+        m_routerConnection->useLocalModel();
+        scheduleViewPreferencesSave();
+        const std::optional<QUuid> waiting = m_pendingConnectionTask;
+        QPointer<HoldWakeClip> clip = m_pendingWakeClip;
+        m_pendingWakeClip.clear();
+        setPendingConnectionTask(std::nullopt);
+        m_pendingConnectionAnswer.reset();
+        if (waiting)
+            handOffTask(*waiting, false, false, clip.data());
+    };
+    start.mainWindow = [this] { return m_mainWindow.data(); };
+    start.surfaceOver = [this] { return m_openTask || m_briefs->briefOpen() || m_capture->palettePresented() || m_checkTask; };
+    start.keysElsewhere = [this] {
+        return m_filtersPresented || m_capture->capturePanelPresented() || m_pressedTask ||
+               m_accountMenu->accountMenuPresented();
+    };
+    m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_viewPreferencesFile.has_value(),
+                                  std::move(start), this);
+    m_onboarding->setStartProgress(startProgress);
     if (!services.router.runningDirectHandoffs)
         services.router.runningDirectHandoffs = [this] { return int(openDirectHandoffs(*this).size()); };
     m_routerSettings = new RouterSettings(*this, *m_routerConnection, std::move(services.router));
@@ -245,7 +276,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_recoveryOffer = new RecoveryOffer(*this, *m_notices);
     m_recoveryOffer->look();
 
-    m_startDetector = StartDetector::createDefault();
     for (auto signal : {&AppModel::connectionRouteChanged, &AppModel::localModelNameChanged})
         connect(this, signal, this, &AppModel::connectionNameChanged);
 
@@ -332,9 +362,9 @@ void AppModel::setDestination(const Destination& destination) {
     const bool changed = assign(m_destination, destination, &AppModel::destinationChanged);
     // Every assignment, also one that keeps the page, runs the start page's hooks.
     if (leavesStart)
-        leaveStartFlow();
+        m_onboarding->leaveStartFlow();
     if (destination.kind() == Destination::Kind::start)
-        openStartFlow();
+        m_onboarding->openStartFlow();
     if (!changed)
         return;
     // A new page starts without a mark and keeps no rows of the last one.

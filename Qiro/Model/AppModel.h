@@ -51,9 +51,6 @@
 #include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Rows/TaskRowInput.h"
-#include "Qiro/StartFlow/StartDoor.h"
-#include "Qiro/StartFlow/StartFlow.h"
-#include "Qiro/StartFlow/StartProgress.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
@@ -115,7 +112,7 @@ class Briefs;
 class CapturePalette;
 class SearchLibrary;
 class ViewPreferenceJobs;
-class StartDetector;
+class Onboarding;
 struct ViewPreferences;
 class DisplaySettings;
 class SettingsPage;
@@ -129,6 +126,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Account/AccountMenu.h")
     Q_MOC_INCLUDE("Qiro/Account/ActivityLog.h")
     Q_MOC_INCLUDE("Qiro/Briefs/Briefs.h")
+    Q_MOC_INCLUDE("Qiro/StartFlow/Onboarding.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -220,8 +218,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(qiro::RouterSettings* routerSettings READ routerSettings CONSTANT)
     // MARK: Capture palette
     Q_PROPERTY(qiro::CapturePalette* capture READ capture CONSTANT)
-    // The start page's flow; none until the start page was first opened.
-    Q_PROPERTY(qiro::StartFlow* startFlow READ startFlow NOTIFY startFlowChanged)
+    // The start page's operations and its flow.
+    Q_PROPERTY(qiro::Onboarding* onboarding READ onboarding CONSTANT)
     // The tray's line for the connection Kiv uses; "" for none.
     Q_PROPERTY(QString connectionName READ connectionNameText NOTIFY connectionNameChanged)
     // MARK: Conversation
@@ -1209,69 +1207,11 @@ public:
     void applyRestoredPreferences(const ViewPreferences& record);
     void mergeRestoredTranscript(TalkArchive restored);
 
-    // MARK: Onboarding (Qiro/StartFlow/AppModel+Start*.cpp)
+    // MARK: Onboarding (Qiro/StartFlow)
+    Onboarding* onboarding() const { return m_onboarding; }
 
-    // The progress saved under "start"; none for a user who never saw the start page.
-    const std::optional<StartProgress>& startProgress() const { return m_startProgress; }
-    void setStartProgress(const std::optional<StartProgress>& progress);
-    StartFlow* startFlow() const { return m_startFlow; }
-    const std::optional<QUuid>& startPickedTask() const { return m_startPickedTask; }
-    StartDetector& startDetector() const { return *m_startDetector; }
-    std::shared_ptr<StartDetector> startDetectorShared() const { return m_startDetector; }
-    void setStartDetector(std::shared_ptr<StartDetector> detector);
-    // The OpenRouter client the start flow's key check and sign-in use; none:
-    // a standard one with a 30-second time-out.
-    const std::optional<OpenRouterClient>& routerClient() const { return m_routerClient; }
-    void setRouterClient(std::optional<OpenRouterClient> client) { m_routerClient = std::move(client); }
-
-    // A first launch on an empty store without a view-preferences file opens the start page.
-    void checkStartAtLaunch(bool viewPreferencesFileExists);
-    // Run by every assignment of the destination (to or from the start page).
-    Q_INVOKABLE void openStartFlow();
-    void leaveStartFlow();
-    // A task was added (capture palette, the start page's first task row).
-    void startTaskAdded(const TaskItem& task);
-    // From the hand-off entry: a hold found no connection / a hand-off started.
-    void startFlowNeedsConnection();
-    void startFlowHandedOff(const QUuid& taskID, bool reduced);
-    // A key was saved or a local model chosen.
-    void refreshStartFlowAfterConnection();
-    bool showsStartInSidebar() const;
-    Q_INVOKABLE bool startPageHasFocus() const;
+    // The tray's line for the connection Kiv uses; none without a connection.
     std::optional<QString> connectionName() const;
-    // The three writers of the progress; each saves only on a change.
-    void finishStartProgress();
-    void recordStartTask(const TaskItem& task);
-    void updateStartProgress(const std::function<void(StartProgress&)>& change);
-
-    std::optional<TaskItem> startTask() const;
-    bool isCompletedOrPending(const TaskItem& task) const;
-    // A task stored; a hand-off connection; a task given on the start page.
-    std::array<bool, 3> startSolidStones() const;
-    StartFlow::Step stepAfterTask() const;
-
-    void chooseStartDoor(StartDoor door);
-    Q_INVOKABLE void chooseStartDoor(const QString& doorName);
-    Q_INVOKABLE void escapeStartStep();
-    Q_INVOKABLE void useKeyInstead();
-    Q_INVOKABLE void useStartLocalModel(const QString& modelName);
-    Q_INVOKABLE void nameFirstProject(const QString& name);
-    Q_INVOKABLE void leaveStartForInbox();
-    // The first task row's Return: quick add without defaults; false (nothing
-    // added, the words stay) when the line holds no title.
-    Q_INVOKABLE bool addStartTask(const QString& words);
-    // The start page's key filter on the main window while the page is on screen.
-    Q_INVOKABLE void installStartKeyMonitor();
-    Q_INVOKABLE void removeStartKeyMonitor();
-    bool startKeyMonitorInstalled() const { return m_startKeyFilter != nullptr; }
-    // True when the start flow took the key; `window` is the event's window (or none).
-    bool handleStartKey(QWindow* window, const QKeyEvent& event);
-    Q_INVOKABLE void checkStartKey(const QString& typed);
-    void startRouterSignIn(StartFlow& flow);
-    void lookForLocal(StartFlow& flow);
-    void showLocal(const LocalState& state, StartFlow& flow);
-    void watchOllama(StartFlow& flow);
-    Q_INVOKABLE void refreshLocal();
 
     // MARK: Capture palette (Qiro/CommandPaletteModel/CapturePalette.h)
     // The command bar and the capture panel, with their one palette model.
@@ -1433,9 +1373,7 @@ Q_SIGNALS:
     void rowRevisionChanged();
     // Task actions that other issues carry out.
     void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
-    void startProgressChanged();
     void revealingTalkTaskChanged();
-    void startFlowChanged();
     void connectionNameChanged();
     void draggedProjectChanged();
 
@@ -1650,13 +1588,7 @@ private:
     std::optional<std::int64_t> m_clockMinute;  // the minute last announced
     TalkServices m_talkServices;
     bool m_revealingTalkTask = false;
-    std::optional<StartProgress> m_startProgress;
-    QPointer<StartFlow> m_startFlow;  // a child of the model
-    std::optional<QUuid> m_startPickedTask;
-    ScheduledJob m_startEndJob;
-    QObject* m_startKeyFilter = nullptr;  // a child of the model while installed
-    std::shared_ptr<StartDetector> m_startDetector;
-    std::optional<OpenRouterClient> m_routerClient;
+    Onboarding* m_onboarding = nullptr;  // a child of the model
     QString connectionNameText() const { return connectionName().value_or(QString()); }
     std::shared_ptr<PageProjection> m_projectionCache;
     QList<std::shared_ptr<PageProjection>> m_recentProjections;

@@ -7,6 +7,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/StartFlow/Onboarding.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -21,9 +22,10 @@ inline QList<QMetaObject::Connection> watchModelChanges(AppModel& model, QObject
     QList<QMetaObject::Connection> connections;
     for (auto signal : {&AppModel::destinationChanged, &AppModel::viewOptionsChanged, &AppModel::savedFiltersChanged,
                         &AppModel::pendingCompletionsChanged, &AppModel::pageRetainedChanged,
-                        &AppModel::pageWhoChanged, &AppModel::pageMarkChanged,
-                        &AppModel::startProgressChanged, &AppModel::rowRevisionChanged})
+                        &AppModel::pageWhoChanged, &AppModel::pageMarkChanged, &AppModel::rowRevisionChanged})
         connections.append(QObject::connect(&model, signal, owner, again));
+    connections.append(
+        QObject::connect(model.onboarding(), &Onboarding::startProgressChanged, owner, again));
     connections.append(QObject::connect(&model.display(), &DisplaySettings::firstDayOfWeekChanged, owner, again));
     connections.append(QObject::connect(&model.store(), &Store::snapshotChanged, owner, again));
     return connections;

@@ -1,6 +1,7 @@
 #include "Qiro/Model/RouterConnection.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Foundation/MainThread.h"
 
 #include <QCoreApplication>
@@ -220,7 +221,7 @@ void RouterConnection::applySaved(bool saved, const QString& key) {
     if (m_handoffs.standDownServerRoute) m_handoffs.standDownServerRoute();
     dropLocalModel();
     if (m_handoffs.continuePending) m_handoffs.continuePending();
-    m_model.refreshStartFlowAfterConnection();
+    m_model.onboarding()->refreshStartFlowAfterConnection();
 }
 
 void RouterConnection::useLocalModel() {

@@ -25,6 +25,7 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Settings/DisplayTokens.h"
 #include "Qiro/Settings/SettingsPage.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Platform/WindowPresenter.h"
 #include "Qiro/Shell/StoreFolder.h"
 #include "Qiro/Shell/TaskLink.h"
@@ -321,7 +322,7 @@ void AppShell::buildModel() {
     model.setShowSettings([this] { showSettings(); });
     // A brand-new user (no view preferences, an empty store) starts on the start page.
     if (const std::optional<QString> views = model.viewPreferencesFile())
-        model.checkStartAtLaunch(QFileInfo::exists(*views));
+        model.onboarding()->checkStartAtLaunch(QFileInfo::exists(*views));
     // The account menu's entries the shell carries out.
     // The data-file flows, as the account menu and Kiv both start them.
     const std::function<void()> importData = [this] { if (m_dataFiles) m_dataFiles->importData(); };

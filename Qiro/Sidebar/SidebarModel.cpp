@@ -1,6 +1,7 @@
 #include "Qiro/Sidebar/SidebarModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Model/ModelChangeWatch.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/ProjectTree.h"
@@ -95,7 +96,7 @@ void SidebarModel::refresh() {
     const QString todayCount = countText(model.todaySidebarCount());
     const bool hasFavorites = !m_favoriteProjects.rows().isEmpty() || !m_favoriteFilters.rows().isEmpty();
     const bool hasArchived = !archived.isEmpty();
-    const bool showsStart = model.showsStartInSidebar();
+    const bool showsStart = model.onboarding()->showsStartInSidebar();
     if (inboxID != m_inboxID || inboxCount != m_inboxCount || todayCount != m_todayCount
         || hasFavorites != m_hasFavorites || hasArchived != m_hasArchived || showsStart != m_showsStart) {
         m_inboxID = inboxID;

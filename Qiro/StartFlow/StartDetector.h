@@ -1,8 +1,8 @@
 #pragma once
 // What the start page's local-model onboarding does to the system, behind one
 // replaceable object: ask the Ollama server for its models, start the server,
-// open a web page, and the limits of the wait after a start. The application
-// model holds one (`AppModel.startDetector`); each job keeps the one it
+// open a web page, and the limits of the wait after a start. The onboarding
+// holds one (`Onboarding::startDetector`); each job keeps the one it
 // started with, so a replacement affects only later jobs.
 //
 // The standard detector asks http://127.0.0.1:11434 with a 2-second limit.

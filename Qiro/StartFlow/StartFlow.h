@@ -2,8 +2,8 @@
 // The live state of the start page: the step the column shows, the highlighted
 // connection door and the line under the doors, the state of a pasted key, the
 // browser sign-in and the local model search, and the first project made at
-// the end. Owned by the application model (`AppModel.startFlow`); the start
-// page's views read it and change it only through the model's start
+// the end. Owned by the onboarding (`AppModel.onboarding.flow`); the start
+// page's views read it and change it only through the onboarding's
 // operations (and `back`, `chooseLocal`, `toggleConnections`: pure view choices).
 //
 // Main thread only. Jobs hold the flow through a QPointer and end quietly once

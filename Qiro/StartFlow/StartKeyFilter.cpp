@@ -1,14 +1,14 @@
 #include "Qiro/StartFlow/StartKeyFilter.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/StartFlow/Onboarding.h"
 
 #include <QKeyEvent>
 #include <QWindow>
 
 namespace qiro {
 
-StartKeyFilter::StartKeyFilter(AppModel& model, QObject* watched)
-    : QObject(&model), m_model(model), m_watched(watched) {
+StartKeyFilter::StartKeyFilter(Onboarding& onboarding, QObject* watched)
+    : QObject(&onboarding), m_onboarding(onboarding), m_watched(watched) {
     if (m_watched)
         m_watched->installEventFilter(this);
 }
@@ -26,7 +26,7 @@ bool StartKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     QWindow* window = qobject_cast<QWindow*>(watched);
     if (!window)
         return false;
-    return m_model.handleStartKey(window, *static_cast<QKeyEvent*>(event));
+    return m_onboarding.handleStartKey(window, *static_cast<QKeyEvent*>(event));
 }
 
 }  // namespace qiro

@@ -1,7 +1,7 @@
 #pragma once
 // The start page's key handling: an event filter on the main window (or, with
 // no main window, on the application, taking only events sent to a window)
-// that hands key presses to AppModel::handleStartKey and swallows the ones the
+// that hands key presses to Onboarding::handleStartKey and swallows the ones the
 // start flow took. Installed while the start page is on screen.
 
 #include <QObject>
@@ -9,20 +9,20 @@
 
 namespace qiro {
 
-class AppModel;
+class Onboarding;
 
 class StartKeyFilter final : public QObject {
     Q_OBJECT
 
 public:
-    StartKeyFilter(AppModel& model, QObject* watched);
+    StartKeyFilter(Onboarding& onboarding, QObject* watched);
     ~StartKeyFilter() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    AppModel& m_model;
+    Onboarding& m_onboarding;
     QPointer<QObject> m_watched;
 };
 

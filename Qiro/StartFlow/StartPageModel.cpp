@@ -1,6 +1,7 @@
 #include "Qiro/StartFlow/StartPageModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/StartFlow/Onboarding.h"
 
 namespace qiro {
 
@@ -36,11 +37,11 @@ void StartPageModel::refresh() {
     bool giveable = false;
     QStringList hints;
     if (m_model) {
-        solid = m_model->startSolidStones();
-        if (const std::optional<TaskItem> task = m_model->startTask()) {
+        solid = m_model->onboarding()->startSolidStones();
+        if (const std::optional<TaskItem> task = m_model->onboarding()->startTask()) {
             taskID = AppModel::idText(task->id());
             const std::optional<HandoffDraft> draft = m_model->handoffDraft(task->id());
-            giveable = !m_model->isCompletedOrPending(*task) && !(draft && draft->isOpen());
+            giveable = !m_model->onboarding()->isCompletedOrPending(*task) && !(draft && draft->isOpen());
         }
         if (giveable) {
             hints << QStringLiteral("Hold the box to give this task to Kiv.");

@@ -2,6 +2,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro::TalkSurfaces {
@@ -29,7 +30,7 @@ void openSettingsSection(AppModel& model, AppModel::SettingsSection section) {
 void openStartFlow(AppModel& model) {
     // The progress stays: the owner's finished onboarding is not undone by a visit.
     model.setDestination(Destination::fixed(Destination::Kind::start));
-    model.openStartFlow();
+    model.onboarding()->openStartFlow();
 }
 
 bool rescheduleTask(Store& store, const QUuid& taskID, const std::optional<Due>& due, const QString& words) {

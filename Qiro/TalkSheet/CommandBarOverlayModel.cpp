@@ -2,6 +2,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -66,7 +67,8 @@ void CommandBarOverlayModel::setSnapshot(bool snapshot) {
 bool CommandBarOverlayModel::exists() const {
     if (!m_model)
         return false;
-    return (m_model->isInteractive() || m_model->capture()->palettePresented() || m_snapshot) && !m_model->startPageHasFocus();
+    return (m_model->isInteractive() || m_model->capture()->palettePresented() || m_snapshot) &&
+           !m_model->onboarding()->startPageHasFocus();
 }
 
 bool CommandBarOverlayModel::hidden() const {

@@ -18,6 +18,7 @@
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QRegularExpression>
 #include <QThread>
 
 namespace qiro {

@@ -12,7 +12,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Rows/HandoffState.h"
-#include "Qiro/StartFlow/StartProgress.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskChat/TaskConversation.h"
@@ -162,7 +162,7 @@ bool AppModel::isPlainlyYours(const QString& taskID) const {
 }
 
 bool neverHandedOff(const AppModel& model) {
-    if (model.hasHandedTaskToKiv() || (model.startProgress() && model.startProgress()->hasGiven()) ||
+    if (model.hasHandedTaskToKiv() || (model.onboarding()->startProgress() && model.onboarding()->startProgress()->hasGiven()) ||
         !model.handoffState().drafts().isEmpty())
         return false;
     for (const TaskItem& task : model.store().snapshot().tasks)

@@ -47,7 +47,7 @@ Item {
             Keys.onEnterPressed: (event) => submit(event)
             function submit(event) {
                 event.accepted = true
-                if (AppModel.addStartTask(text))
+                if (AppModel.onboarding.addStartTask(text))
                     text = ""
             }
 

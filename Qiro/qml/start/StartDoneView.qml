@@ -130,7 +130,7 @@ Column {
         placeholder: "Name a first project"
         name: "First project"
         onSubmitted: {
-            AppModel.nameFirstProject(project.text)
+            AppModel.onboarding.nameFirstProject(project.text)
             project.text = ""
         }
     }
@@ -138,6 +138,6 @@ Column {
         objectName: "startGoToInbox"
         title: "Go to Inbox"
         kind: "primary"
-        onTriggered: AppModel.leaveStartForInbox()
+        onTriggered: AppModel.onboarding.leaveStartForInbox()
     }
 }

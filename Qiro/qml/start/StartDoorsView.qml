@@ -32,7 +32,7 @@ Column {
                 title: modelData
                 wide: true
                 kind: modelData === grid.choice ? "recommended" : "plain"
-                onTriggered: AppModel.chooseStartDoor(modelData)
+                onTriggered: AppModel.onboarding.chooseStartDoor(modelData)
             }
         }
     }
@@ -99,7 +99,7 @@ Column {
         objectName: "startTryAgain"
         visible: doors.flow.offersLocalRetry && doors.flow.doorChoice === "Free Local Model"
         title: "Try again"
-        onTriggered: AppModel.chooseStartDoor("Free Local Model")
+        onTriggered: AppModel.onboarding.chooseStartDoor("Free Local Model")
     }
 
     Row {
@@ -109,13 +109,13 @@ Column {
             objectName: "startUseKey"
             title: "Use a key instead"
             kind: "recommended"
-            onTriggered: AppModel.useKeyInstead()
+            onTriggered: AppModel.onboarding.useKeyInstead()
         }
         AnswerChip {
             objectName: "startCancelSignIn"
             visible: doors.flow.signIn === "waiting"
             title: "Cancel"
-            onTriggered: AppModel.escapeStartStep()
+            onTriggered: AppModel.onboarding.escapeStartStep()
         }
     }
 }

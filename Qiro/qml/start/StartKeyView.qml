@@ -55,8 +55,8 @@ Column {
             Accessible.passwordEdit: true
             Component.onCompleted: forceActiveFocus()
             onTextEdited: view.flow.keyEdited()
-            Keys.onReturnPressed: (event) => { event.accepted = true; AppModel.checkStartKey(text) }
-            Keys.onEnterPressed: (event) => { event.accepted = true; AppModel.checkStartKey(text) }
+            Keys.onReturnPressed: (event) => { event.accepted = true; AppModel.onboarding.checkStartKey(text) }
+            Keys.onEnterPressed: (event) => { event.accepted = true; AppModel.onboarding.checkStartKey(text) }
 
             Text {
                 anchors.fill: parent
@@ -104,7 +104,7 @@ Column {
             title: checking ? "Checking with OpenRouter…" : "Connect"
             kind: checking ? "plain" : "primary"
             enabled: key.text.length > 0 && !checking
-            onTriggered: AppModel.checkStartKey(key.text)
+            onTriggered: AppModel.onboarding.checkStartKey(key.text)
         }
         AnswerChip {
             objectName: "startKeyBack"

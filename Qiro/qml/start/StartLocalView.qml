@@ -88,7 +88,7 @@ Column {
             visible: view.chosen
             title: view.chosen ? "Use " + view.models[view.flow.localChoice].shortName : ""
             kind: "primary"
-            onTriggered: AppModel.useStartLocalModel(view.models[view.flow.localChoice].name)
+            onTriggered: AppModel.onboarding.useStartLocalModel(view.models[view.flow.localChoice].name)
         }
         AnswerChip {
             objectName: "startLocalBack"

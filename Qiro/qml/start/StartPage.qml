@@ -12,17 +12,17 @@ Item {
 
     objectName: "startPage"
 
-    readonly property StartFlow flow: AppModel.startFlow
+    readonly property StartFlow flow: AppModel.onboarding.flow
     readonly property real cairnScale: Math.min(height / StartStyle.fullScaleHeight, 1)
 
     function arrive() {
-        AppModel.installStartKeyMonitor()
-        AppModel.refreshLocal()
+        AppModel.onboarding.installStartKeyMonitor()
+        AppModel.onboarding.refreshLocal()
     }
 
     Component.onCompleted: if (visible) arrive()
-    Component.onDestruction: AppModel.removeStartKeyMonitor()
-    onVisibleChanged: visible ? arrive() : AppModel.removeStartKeyMonitor()
+    Component.onDestruction: AppModel.onboarding.removeStartKeyMonitor()
+    onVisibleChanged: visible ? arrive() : AppModel.onboarding.removeStartKeyMonitor()
 
     Rectangle {
         anchors.fill: parent

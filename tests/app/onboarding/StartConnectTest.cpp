@@ -23,15 +23,15 @@ class StartConnect : public ::testing::Test {
 protected:
     void SetUp() override {
         s.launch();
-        s.model().addStartTask(QStringLiteral("Call Dad"));
-        s.model().setRouterClient(OpenRouterClient(OpenRouterClient::chatURL(),
+        s.model().onboarding()->addStartTask(QStringLiteral("Call Dad"));
+        s.model().onboarding()->setRouterClient(OpenRouterClient(OpenRouterClient::chatURL(),
                                                    server.url(QLatin1String(kKeyPath)),
                                                    server.url(QLatin1String(kExchangePath)), 30, {},
                                                    ClientServices{requests, clock}));
     }
     void toKeyStep() {
         s.flow().setStep(Step::doors);
-        s.model().useKeyInstead();
+        s.model().onboarding()->useKeyInstead();
     }
     bool settlesTo(KeyKind kind) {
         return s.waitFor([&] { return s.flow().keyState().kind == kind; });
@@ -56,12 +56,12 @@ TEST_F(StartConnect, KeysOfOtherKindsAreAnsweredAtOnceWithoutARequest) {
         {"hello", {KeyKind::notAKey, {}}, "That doesn't look like an OpenRouter key."},
     };
     for (const auto& c : cases) {
-        s.model().checkStartKey(QString::fromUtf8(c.typed));
+        s.model().onboarding()->checkStartKey(QString::fromUtf8(c.typed));
         EXPECT_EQ(s.flow().keyState(), c.state) << c.typed;
         EXPECT_EQ(StartFlow::keyMessageLines(c.state).first, QString::fromUtf8(c.firstLine));
     }
     EXPECT_EQ(StartFlow::keyMessageLines({KeyKind::notAKey, {}}).second, QStringLiteral("They start with sk-or-."));
-    s.model().checkStartKey(QStringLiteral(" \n "));
+    s.model().onboarding()->checkStartKey(QStringLiteral(" \n "));
     EXPECT_EQ(s.flow().keyState().kind, KeyKind::notAKey) << "blank: no change";
     EXPECT_EQ(server.requests().size(), 0);
 }
@@ -69,8 +69,8 @@ TEST_F(StartConnect, KeysOfOtherKindsAreAnsweredAtOnceWithoutARequest) {
 TEST_F(StartConnect, AnAcceptedKeyIsSavedOnceAndTheFlowMovesOn) {
     toKeyStep();
     server.script(kKeyPath, FakeHttpReply::json(200, R"({"data":{"limit_remaining":null}})"));
-    s.model().checkStartKey(kRouterKey + QStringLiteral("\n"));
-    s.model().checkStartKey(kRouterKey);  // a second submit while checking
+    s.model().onboarding()->checkStartKey(kRouterKey + QStringLiteral("\n"));
+    s.model().onboarding()->checkStartKey(kRouterKey);  // a second submit while checking
     EXPECT_EQ(s.flow().keyState().kind, KeyKind::checking);
     ASSERT_TRUE(s.waitFor([&] { return s.flow().step() == Step::give; }));
     EXPECT_EQ(server.requestCount(kKeyPath), 1);
@@ -93,7 +93,7 @@ TEST_F(StartConnect, RefusedKeysMapToTheirStates) {
     int asked = 0;
     for (const auto& c : cases) {
         server.script(kKeyPath, c.reply);
-        s.model().checkStartKey(kRouterKey);
+        s.model().onboarding()->checkStartKey(kRouterKey);
         ++asked;
         EXPECT_TRUE(s.waitFor([&] {
             return server.requestCount(kKeyPath) == asked && s.flow().keyState().kind != KeyKind::checking;
@@ -107,7 +107,7 @@ TEST_F(StartConnect, RefusedKeysMapToTheirStates) {
 TEST_F(StartConnect, ASlowServiceIsSlow) {
     toKeyStep();
     server.script(kKeyPath, FakeHttpReply::of(FakeHttpReply::Kind::hang));
-    s.model().checkStartKey(kRouterKey);
+    s.model().onboarding()->checkStartKey(kRouterKey);
     ASSERT_TRUE(s.waitFor([&] { return server.requestCount(kKeyPath) == 1; }));
     requests->advance(31);
     EXPECT_TRUE(settlesTo(KeyKind::slow));
@@ -118,13 +118,13 @@ TEST_F(StartConnect, AResultAfterTheStepMovedSavesNothing) {
     FakeHttpReply held = FakeHttpReply::json(200, R"({"data":{}})");
     held.held = true;
     server.script(kKeyPath, held);
-    s.model().checkStartKey(kRouterKey);
+    s.model().onboarding()->checkStartKey(kRouterKey);
     ASSERT_TRUE(s.waitFor([&] { return server.requestCount(kKeyPath) == 1; }));
     s.flow().back();
     server.release();
     s.waitFor([&] { return false; }, 200);
     EXPECT_FALSE(s.model().routerConnection()->hasRouterKey());
-    s.model().useKeyInstead();
+    s.model().onboarding()->useKeyInstead();
     EXPECT_EQ(s.flow().keyState().kind, KeyKind::empty);
 }
 
@@ -146,7 +146,7 @@ TEST_F(StartConnect, ASignInThatCompletesConnectsAndMovesOn) {
     server.script(kExchangePath, FakeHttpReply::json(200, R"({"key":"sk-or-v1-fresh"})"));
     s.detector->browser = completeInBrowser;
     s.flow().setStep(Step::doors);
-    s.model().chooseStartDoor(StartDoor::openRouter);
+    s.model().onboarding()->chooseStartDoor(StartDoor::openRouter);
     EXPECT_EQ(s.flow().signIn(), StartFlow::SignIn::waiting);
     EXPECT_TRUE(s.flow().doorLine()->startsWith(QStringLiteral("Waiting for OpenRouter in your browser.")));
     EXPECT_TRUE(s.flow().showsKeyFallback());
@@ -158,18 +158,18 @@ TEST_F(StartConnect, ASignInThatCompletesConnectsAndMovesOn) {
 
 TEST_F(StartConnect, ABrowserThatNeverReturnsEndsUnfinishedAndEscapeCancels) {
     s.flow().setStep(Step::doors);
-    s.model().chooseStartDoor(StartDoor::openRouter);
+    s.model().onboarding()->chooseStartDoor(StartDoor::openRouter);
     ASSERT_TRUE(s.waitFor([&] { return !s.detector->opened.isEmpty(); }));
     clock->advance(300);
     ASSERT_TRUE(s.waitFor([&] { return s.flow().signIn() == StartFlow::SignIn::ended; }));
     EXPECT_EQ(s.flow().doorLine(), QStringLiteral("The sign-in didn't finish. You can try again."));
     EXPECT_TRUE(s.flow().showsKeyFallback());
 
-    s.model().chooseStartDoor(StartDoor::openRouter);
-    s.model().escapeStartStep();
+    s.model().onboarding()->chooseStartDoor(StartDoor::openRouter);
+    s.model().onboarding()->escapeStartStep();
     EXPECT_EQ(s.flow().signIn(), StartFlow::SignIn::ended);
     EXPECT_EQ(s.flow().doorLine(), QStringLiteral("Sign-in canceled."));
-    s.model().escapeStartStep();
+    s.model().onboarding()->escapeStartStep();
     EXPECT_EQ(s.flow().step(), Step::give) << "a start task exists";
 }
 
@@ -179,9 +179,9 @@ TEST_F(StartConnect, AKeyArrivingAfterCancellingIsDropped) {
     server.script(kExchangePath, held);
     s.detector->browser = completeInBrowser;
     s.flow().setStep(Step::doors);
-    s.model().chooseStartDoor(StartDoor::openRouter);
+    s.model().onboarding()->chooseStartDoor(StartDoor::openRouter);
     ASSERT_TRUE(s.waitFor([&] { return server.requestCount(kExchangePath) == 1; }));
-    s.model().chooseStartDoor(StartDoor::gmail);
+    s.model().onboarding()->chooseStartDoor(StartDoor::gmail);
     server.release();
     s.waitFor([&] { return false; }, 200);
     EXPECT_FALSE(s.model().routerConnection()->hasRouterKey());

@@ -36,21 +36,21 @@ TEST(StartFlowSteps, TheHeaderReadsTheStepNumberAndTitle) {
 TEST(StartFlowSteps, TheFirstTaskMovesOnAndASecondKeepsTheFirst) {
     StartRig s;
     s.launch();
-    ASSERT_TRUE(s.model().addStartTask(QStringLiteral("Call Dad sunday 6pm")));
-    const std::optional<TaskItem> first = s.model().startTask();
+    ASSERT_TRUE(s.model().onboarding()->addStartTask(QStringLiteral("Call Dad sunday 6pm")));
+    const std::optional<TaskItem> first = s.model().onboarding()->startTask();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->content(), QStringLiteral("Call Dad"));
     EXPECT_TRUE(first->due().has_value());
     EXPECT_EQ(s.flow().step(), Step::doors) << "no connection yet";
-    EXPECT_EQ(s.model().startProgress()->task, first->id());
+    EXPECT_EQ(s.model().onboarding()->startProgress()->task, first->id());
 
-    s.model().addStartTask(QStringLiteral("Buy milk"));
-    EXPECT_EQ(s.model().startTask()->id(), first->id()) << "the first is neither completed nor pending";
+    s.model().onboarding()->addStartTask(QStringLiteral("Buy milk"));
+    EXPECT_EQ(s.model().onboarding()->startTask()->id(), first->id()) << "the first is neither completed nor pending";
     s.store().complete(first->id());
-    ASSERT_TRUE(s.model().addStartTask(QStringLiteral("Water plants")));
-    EXPECT_EQ(s.model().startTask()->content(), QStringLiteral("Water plants"));
+    ASSERT_TRUE(s.model().onboarding()->addStartTask(QStringLiteral("Water plants")));
+    EXPECT_EQ(s.model().onboarding()->startTask()->content(), QStringLiteral("Water plants"));
 
-    EXPECT_FALSE(s.model().addStartTask(QStringLiteral("tomorrow p1"))) << "only field words: nothing added";
+    EXPECT_FALSE(s.model().onboarding()->addStartTask(QStringLiteral("tomorrow p1"))) << "only field words: nothing added";
 }
 
 TEST(StartFlowSteps, ATaskAddedOnAnotherPageChangesNothing) {
@@ -58,9 +58,9 @@ TEST(StartFlowSteps, ATaskAddedOnAnotherPageChangesNothing) {
     s.launch();
     s.model().setDestination(Destination::fixed(Kind::inbox));
     const TaskItem task = s.rig->task(s.rig->addTask(QStringLiteral("t")));
-    s.model().startTaskAdded(task);
-    EXPECT_EQ(s.model().startPickedTask(), std::nullopt);
-    EXPECT_EQ(s.model().startProgress()->task, std::nullopt);
+    s.model().onboarding()->startTaskAdded(task);
+    EXPECT_EQ(s.model().onboarding()->startPickedTask(), std::nullopt);
+    EXPECT_EQ(s.model().onboarding()->startProgress()->task, std::nullopt);
 }
 
 TEST(StartFlowSteps, AHandOffGoesToGiveThenDoneUnlessThePageIsLeft) {
@@ -68,13 +68,13 @@ TEST(StartFlowSteps, AHandOffGoesToGiveThenDoneUnlessThePageIsLeft) {
         StartRig s;
         s.launch();
         s.connectLocal();
-        s.model().addStartTask(QStringLiteral("Call Dad"));
+        s.model().onboarding()->addStartTask(QStringLiteral("Call Dad"));
         EXPECT_EQ(s.flow().step(), Step::give);
-        const QUuid id = s.model().startTask()->id();
+        const QUuid id = s.model().onboarding()->startTask()->id();
         s.model().handOffTask(id, reduced, false, nullptr);
         EXPECT_EQ(s.flow().step(), Step::give);
-        EXPECT_TRUE(s.model().startProgress()->hasGiven());
-        EXPECT_EQ(s.model().startProgress()->task, id);
+        EXPECT_TRUE(s.model().onboarding()->startProgress()->hasGiven());
+        EXPECT_EQ(s.model().onboarding()->startProgress()->task, id);
         s.rig->advance(reduced ? 0.49 : 1.39);
         EXPECT_EQ(s.flow().step(), Step::give);
         s.rig->advance(0.02);
@@ -83,29 +83,29 @@ TEST(StartFlowSteps, AHandOffGoesToGiveThenDoneUnlessThePageIsLeft) {
     StartRig s;
     s.launch();
     s.connectLocal();
-    s.model().addStartTask(QStringLiteral("Call Dad"));
-    s.model().handOffTask(s.model().startTask()->id(), false, false, nullptr);
+    s.model().onboarding()->addStartTask(QStringLiteral("Call Dad"));
+    s.model().handOffTask(s.model().onboarding()->startTask()->id(), false, false, nullptr);
     s.model().setDestination(Destination::fixed(Kind::inbox));
     s.rig->advance(2);
     EXPECT_EQ(s.flow().step(), Step::give);
-    EXPECT_TRUE(s.model().startProgress()->isFinished()) << "all three stones were solid";
+    EXPECT_TRUE(s.model().onboarding()->startProgress()->isFinished()) << "all three stones were solid";
 }
 
 TEST(StartFlowSteps, AHoldWithoutAConnectionOpensTheDoors) {
     StartRig s;
     s.launch();
-    s.model().addStartTask(QStringLiteral("Call Dad"));
+    s.model().onboarding()->addStartTask(QStringLiteral("Call Dad"));
     s.flow().setStep(Step::give);
-    s.model().handOffTask(s.model().startTask()->id(), false, false, nullptr);
+    s.model().handOffTask(s.model().onboarding()->startTask()->id(), false, false, nullptr);
     EXPECT_EQ(s.flow().step(), Step::doors);
-    EXPECT_EQ(s.model().pendingConnectionTask(), s.model().startTask()->id());
+    EXPECT_EQ(s.model().pendingConnectionTask(), s.model().onboarding()->startTask()->id());
 
     // Choosing a local model hands the waiting task off and moves on.
-    s.model().useStartLocalModel(QStringLiteral("llama3.2:latest"));
+    s.model().onboarding()->useStartLocalModel(QStringLiteral("llama3.2:latest"));
     EXPECT_EQ(s.model().pendingConnectionTask(), std::nullopt);
     EXPECT_EQ(s.model().localModelName(), QStringLiteral("llama3.2:latest"));
     EXPECT_TRUE(s.model().routerConnection()->openRouterConnected());
-    EXPECT_TRUE(s.model().handoffDraft(s.model().startTask()->id()).has_value());
+    EXPECT_TRUE(s.model().handoffDraft(s.model().onboarding()->startTask()->id()).has_value());
     EXPECT_EQ(s.flow().step(), Step::give);
 }
 
@@ -113,7 +113,7 @@ TEST(StartFlowSteps, ReselectingTheStartPageStopsJobsClearsTheLineAndResetsTheSt
     StartRig s;
     s.launch();
     s.flow().setStep(Step::doors);
-    s.model().chooseStartDoor(StartDoor::claude);
+    s.model().onboarding()->chooseStartDoor(StartDoor::claude);
     EXPECT_EQ(s.flow().doorLine(), QStringLiteral("Kiv can't use Claude yet."));
     s.model().setDestination(Destination::fixed(Kind::start));
     EXPECT_EQ(s.flow().doorLine(), std::nullopt);
@@ -123,9 +123,9 @@ TEST(StartFlowSteps, ReselectingTheStartPageStopsJobsClearsTheLineAndResetsTheSt
 TEST(StartFlowSteps, AFirstProjectIsMadeOnceFromANonBlankName) {
     StartRig s;
     s.launch();
-    s.model().nameFirstProject(QStringLiteral("   "));
+    s.model().onboarding()->nameFirstProject(QStringLiteral("   "));
     EXPECT_TRUE(s.store().userProjects().isEmpty());
-    s.model().nameFirstProject(QStringLiteral("  Errands \n"));
+    s.model().onboarding()->nameFirstProject(QStringLiteral("  Errands \n"));
     ASSERT_EQ(s.store().userProjects().size(), 1);
     EXPECT_EQ(s.store().userProjects()[0].color, ProjectColor::slate);
     EXPECT_EQ(s.flow().madeProject(), QStringLiteral("Errands"));
@@ -147,7 +147,7 @@ TEST(StartDoors, OnlyTwoDoorsConnect) {
     for (StartDoor door : startdoor::kAll) {
         if (door == StartDoor::openRouter || door == StartDoor::local)
             continue;
-        s.model().chooseStartDoor(door);
+        s.model().onboarding()->chooseStartDoor(door);
         EXPECT_EQ(s.flow().doorLine(), QStringLiteral("Kiv can't use %1 yet.").arg(startdoor::name(door)));
         EXPECT_EQ(s.flow().doorChoice(), door);
         EXPECT_EQ(s.flow().step(), Step::doors);
@@ -177,11 +177,11 @@ TEST(StartDoors, EscapeByStep) {
         StartRig s;
         s.launch();
         if (c.hasTask)
-            s.model().addStartTask(QStringLiteral("Call Dad"));
+            s.model().onboarding()->addStartTask(QStringLiteral("Call Dad"));
         if (c.connected)
             s.connectLocal();
         s.flow().setStep(c.step);
-        s.model().escapeStartStep();
+        s.model().onboarding()->escapeStartStep();
         if (c.stepAfter) {
             EXPECT_EQ(s.model().destination().kind(), Kind::start) << c.name;
             EXPECT_EQ(s.flow().step(), *c.stepAfter) << c.name;
@@ -221,7 +221,7 @@ TEST(StartKeys, ArrowsMoveOverTheDoorsOnScreenWithoutWrapping) {
         s.flow().setConnectionsOpen(move.open);
         s.flow().setDoorChoice(move.from);
         QKeyEvent key = press(move.key);
-        EXPECT_TRUE(m.handleStartKey(nullptr, key));
+        EXPECT_TRUE(m.onboarding()->handleStartKey(nullptr, key));
         EXPECT_EQ(s.flow().doorChoice(), move.to) << startdoor::name(move.from).toStdString() << " " << move.key;
     }
 }
@@ -232,16 +232,16 @@ TEST(StartKeys, ReturnChoosesTheDoorOrTheKeyFallbackButNotWithAModifier) {
     s.flow().setStep(Step::doors);
     s.flow().setDoorChoice(StartDoor::grok);
     QKeyEvent shifted = press(Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_FALSE(s.model().handleStartKey(nullptr, shifted));
+    EXPECT_FALSE(s.model().onboarding()->handleStartKey(nullptr, shifted));
     EXPECT_EQ(s.flow().doorLine(), std::nullopt);
     QKeyEvent enter = press(Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(s.model().handleStartKey(nullptr, enter));
+    EXPECT_TRUE(s.model().onboarding()->handleStartKey(nullptr, enter));
     EXPECT_EQ(s.flow().doorLine(), QStringLiteral("Kiv can't use Grok yet."));
 
     s.flow().setDoorChoice(StartDoor::openRouter);
     s.flow().setSignIn(StartFlow::SignIn::ended);
     QKeyEvent ret = press(Qt::Key_Return);
-    EXPECT_TRUE(s.model().handleStartKey(nullptr, ret));
+    EXPECT_TRUE(s.model().onboarding()->handleStartKey(nullptr, ret));
     EXPECT_EQ(s.flow().step(), Step::key) << "Use a key instead";
 }
 
@@ -250,13 +250,13 @@ TEST(StartKeys, LocalListWrapsAndReturnUsesTheChoice) {
     s.launch();
     s.flow().setStep(Step::local);
     QKeyEvent down = press(Qt::Key_Down), up = press(Qt::Key_Up), ret = press(Qt::Key_Return);
-    EXPECT_FALSE(s.model().handleStartKey(nullptr, down)) << "no models";
+    EXPECT_FALSE(s.model().onboarding()->handleStartKey(nullptr, down)) << "no models";
     s.flow().setLocal(LocalState::ready({{QStringLiteral("a:1"), 1}, {QStringLiteral("b:2"), 2}}));
-    EXPECT_TRUE(s.model().handleStartKey(nullptr, up));
+    EXPECT_TRUE(s.model().onboarding()->handleStartKey(nullptr, up));
     EXPECT_EQ(s.flow().localChoice(), 1);
-    EXPECT_TRUE(s.model().handleStartKey(nullptr, down));
+    EXPECT_TRUE(s.model().onboarding()->handleStartKey(nullptr, down));
     EXPECT_EQ(s.flow().localChoice(), 0);
-    EXPECT_TRUE(s.model().handleStartKey(nullptr, ret));
+    EXPECT_TRUE(s.model().onboarding()->handleStartKey(nullptr, ret));
     EXPECT_EQ(s.model().localModelName(), QStringLiteral("a:1"));
 }
 
@@ -277,7 +277,7 @@ TEST(StartKeys, TheGatesLeaveKeysToTheWindow) {
         s.flow().setStep(Step::key);
         gate.close(s);
         QKeyEvent escape = press(Qt::Key_Escape);
-        EXPECT_FALSE(s.model().handleStartKey(nullptr, escape)) << gate.name;
+        EXPECT_FALSE(s.model().onboarding()->handleStartKey(nullptr, escape)) << gate.name;
         EXPECT_EQ(s.flow().step(), Step::key) << gate.name;
     }
     StartRig s;
@@ -285,8 +285,8 @@ TEST(StartKeys, TheGatesLeaveKeysToTheWindow) {
     for (Step step : {Step::task, Step::key, Step::give}) {
         s.flow().setStep(step);
         QKeyEvent ret = press(Qt::Key_Return), left = press(Qt::Key_Left);
-        EXPECT_FALSE(s.model().handleStartKey(nullptr, ret));
-        EXPECT_FALSE(s.model().handleStartKey(nullptr, left));
+        EXPECT_FALSE(s.model().onboarding()->handleStartKey(nullptr, ret));
+        EXPECT_FALSE(s.model().onboarding()->handleStartKey(nullptr, left));
     }
 }
 
@@ -296,13 +296,13 @@ TEST(StartKeys, TheFilterIsInstalledOnceAndRemoved) {
     s.flow().setStep(Step::key);
     QWindow window;
     s.model().setMainWindow(&window);
-    s.model().installStartKeyMonitor();
-    s.model().installStartKeyMonitor();
+    s.model().onboarding()->installStartKeyMonitor();
+    s.model().onboarding()->installStartKeyMonitor();
     QKeyEvent escape = press(Qt::Key_Escape);
     QCoreApplication::sendEvent(&window, &escape);
     EXPECT_EQ(s.flow().step(), Step::doors);
-    s.model().removeStartKeyMonitor();
-    EXPECT_FALSE(s.model().startKeyMonitorInstalled());
+    s.model().onboarding()->removeStartKeyMonitor();
+    EXPECT_FALSE(s.model().onboarding()->startKeyMonitorInstalled());
     s.flow().setStep(Step::key);
     QKeyEvent again = press(Qt::Key_Escape);
     QCoreApplication::sendEvent(&window, &again);

@@ -30,7 +30,7 @@ protected:
         s.flow().setStep(Step::doors);
     }
     void choose() {
-        s.model().chooseStartDoor(StartDoor::local);
+        s.model().onboarding()->chooseStartDoor(StartDoor::local);
         s.turn();
     }
     QString line() { return s.flow().doorLine().value_or(QStringLiteral("(none)")); }
@@ -109,7 +109,7 @@ TEST_F(StartLocal, ALineChangedMeanwhileIsNotReplaced) {
 TEST_F(StartLocal, AnotherDoorCancelsTheWait) {
     s.detector->states = {LocalState::notRunning()};
     choose();
-    s.model().chooseStartDoor(StartDoor::slack);
+    s.model().onboarding()->chooseStartDoor(StartDoor::slack);
     s.advance(21);
     EXPECT_EQ(line(), QStringLiteral("Kiv can't use Slack yet."));
     EXPECT_FALSE(s.flow().offersLocalRetry());
@@ -119,7 +119,7 @@ TEST_F(StartLocal, ACancelledLookChangesNothingWhenItsAnswerComes) {
     s.detector->holding = true;
     choose();
     EXPECT_EQ(line(), QStringLiteral("Looking for Ollama…"));
-    s.model().chooseStartDoor(StartDoor::grok);
+    s.model().onboarding()->chooseStartDoor(StartDoor::grok);
     s.detector->answer(LocalState::ready(kTwo));
     s.turn();
     EXPECT_EQ(s.flow().local(), LocalState::looking());
@@ -129,8 +129,8 @@ TEST_F(StartLocal, ACancelledLookChangesNothingWhenItsAnswerComes) {
 
 TEST_F(StartLocal, TheRecheckRunsOnceAndIsThrottledAndLandsAfterLeaving) {
     s.detector->holding = true;
-    s.model().refreshLocal();
-    s.model().refreshLocal();  // one is running
+    s.model().onboarding()->refreshLocal();
+    s.model().onboarding()->refreshLocal();  // one is running
     EXPECT_EQ(s.detector->held(), 1);
     s.model().setDestination(Destination::fixed(Destination::Kind::inbox));
     s.detector->answer(LocalState::noModels());
@@ -139,10 +139,10 @@ TEST_F(StartLocal, TheRecheckRunsOnceAndIsThrottledAndLandsAfterLeaving) {
     EXPECT_FALSE(s.flow().looking);
     EXPECT_EQ(s.flow().doorLine(), std::nullopt) << "the line is not touched";
     s.rig->advance(4.9);
-    s.model().refreshLocal();
+    s.model().onboarding()->refreshLocal();
     EXPECT_EQ(s.detector->looks, 1) << "within 5 s of the last result";
     s.rig->advance(0.2);
-    s.model().refreshLocal();
+    s.model().onboarding()->refreshLocal();
     EXPECT_EQ(s.detector->looks, 2);
 }
 

@@ -58,22 +58,22 @@ TEST(StartProgressWriters, SaveOnlyOnAChangeAndNeverTakeAFlagBack) {
     // The first save also reads the file in and writes it back once; settle that first.
     s.model().restoreViewPreferences();
     const int before = s.viewSaves();
-    s.model().finishStartProgress();  // no progress: nothing
-    EXPECT_EQ(s.model().startProgress(), std::nullopt);
+    s.model().onboarding()->finishStartProgress();  // no progress: nothing
+    EXPECT_EQ(s.model().onboarding()->startProgress(), std::nullopt);
     EXPECT_EQ(s.viewSaves(), before);
 
-    s.model().setStartProgress(StartProgress{});
-    s.model().finishStartProgress();
+    s.model().onboarding()->setStartProgress(StartProgress{});
+    s.model().onboarding()->finishStartProgress();
     EXPECT_EQ(s.viewSaves(), before + 1);
-    s.model().finishStartProgress();  // the same record again
+    s.model().onboarding()->finishStartProgress();  // the same record again
     EXPECT_EQ(s.viewSaves(), before + 1);
 
     const QUuid task = s.rig->addTask(QStringLiteral("Call Dad"));
-    s.model().recordStartTask(s.rig->task(task));
-    s.model().recordStartTask(s.rig->task(task));
+    s.model().onboarding()->recordStartTask(s.rig->task(task));
+    s.model().onboarding()->recordStartTask(s.rig->task(task));
     EXPECT_EQ(s.viewSaves(), before + 2);
-    EXPECT_EQ(s.model().startProgress()->task, task);
-    EXPECT_TRUE(s.model().startProgress()->isFinished());
+    EXPECT_EQ(s.model().onboarding()->startProgress()->task, task);
+    EXPECT_TRUE(s.model().onboarding()->startProgress()->isFinished());
     EXPECT_TRUE(s.files->lastWrite(s.viewsFile).contains(R"("finished":true)"));
 }
 
@@ -98,11 +98,11 @@ TEST(StartAtLaunch, OnlyABrandNewUserGetsTheStartPage) {
         StartRig s;
         c.prepare(s);
         s.model().setDestination(Destination::fixed(Kind::inbox));
-        s.model().checkStartAtLaunch(c.fileExists);
+        s.model().onboarding()->checkStartAtLaunch(c.fileExists);
         EXPECT_EQ(s.model().destination().kind() == Kind::start, c.opens) << c.name;
-        EXPECT_EQ(s.model().startProgress().has_value(), c.opens) << c.name;
+        EXPECT_EQ(s.model().onboarding()->startProgress().has_value(), c.opens) << c.name;
         if (c.opens) {
-            EXPECT_EQ(*s.model().startProgress(), StartProgress{}) << c.name;
+            EXPECT_EQ(*s.model().onboarding()->startProgress(), StartProgress{}) << c.name;
             EXPECT_EQ(s.flow().step(), StartFlow::Step::task) << c.name;
         }
     }
@@ -116,14 +116,14 @@ TEST(StartAtLaunch, AStoredCommentKeepsTheOwnerOffTheStartPage) {
     StartRig s(true, document);
     ASSERT_FALSE(s.store().snapshot().comments.isEmpty());
     s.model().setDestination(Destination::fixed(Kind::inbox));
-    s.model().checkStartAtLaunch(false);
+    s.model().onboarding()->checkStartAtLaunch(false);
     EXPECT_EQ(s.model().destination().kind(), Kind::inbox);
 }
 
 TEST(StartAtLaunch, NoViewsFileAtAllNeverOpensIt) {
     StartRig s(false);
     s.model().setDestination(Destination::fixed(Kind::inbox));
-    s.model().checkStartAtLaunch(false);
+    s.model().onboarding()->checkStartAtLaunch(false);
     EXPECT_EQ(s.model().destination().kind(), Kind::inbox);
 }
 
@@ -145,46 +145,46 @@ TEST(StartQueries, ConnectionNameFollowsTheRoute) {
 TEST(StartQueries, TheSidebarListsStartUntilAllThreeStonesAreSolid) {
     StartRig s;
     s.model().setDestination(Destination::fixed(Kind::inbox));
-    EXPECT_FALSE(s.model().showsStartInSidebar()) << "no progress";
-    s.model().setStartProgress(StartProgress{});
-    EXPECT_TRUE(s.model().showsStartInSidebar());
+    EXPECT_FALSE(s.model().onboarding()->showsStartInSidebar()) << "no progress";
+    s.model().onboarding()->setStartProgress(StartProgress{});
+    EXPECT_TRUE(s.model().onboarding()->showsStartInSidebar());
     s.rig->addTask(QStringLiteral("t"));
     s.connectLocal();
-    s.model().setStartProgress(StartProgress{{}, true, {}});
-    EXPECT_FALSE(s.model().showsStartInSidebar()) << "all three solid";
+    s.model().onboarding()->setStartProgress(StartProgress{{}, true, {}});
+    EXPECT_FALSE(s.model().onboarding()->showsStartInSidebar()) << "all three solid";
     s.model().setDestination(Destination::fixed(Kind::start));
-    EXPECT_TRUE(s.model().showsStartInSidebar()) << "the start page itself";
+    EXPECT_TRUE(s.model().onboarding()->showsStartInSidebar()) << "the start page itself";
 }
 
 TEST(StartQueries, TheStartPageHasFocusOnlyWithNothingOverIt) {
     StartRig s;
     s.launch();
-    EXPECT_TRUE(s.model().startPageHasFocus());
+    EXPECT_TRUE(s.model().onboarding()->startPageHasFocus());
     const QUuid t = s.rig->addTask(QStringLiteral("t"));
     s.model().setOpenTask(t);
-    EXPECT_FALSE(s.model().startPageHasFocus());
+    EXPECT_FALSE(s.model().onboarding()->startPageHasFocus());
     s.model().setOpenTask(std::nullopt);
     s.model().setCheckTask(t);
-    EXPECT_FALSE(s.model().startPageHasFocus());
+    EXPECT_FALSE(s.model().onboarding()->startPageHasFocus());
     s.model().setCheckTask(std::nullopt);
     s.model().setDestination(Destination::fixed(Kind::inbox));
-    EXPECT_FALSE(s.model().startPageHasFocus());
+    EXPECT_FALSE(s.model().onboarding()->startPageHasFocus());
 }
 
 TEST(StartQueries, LeavingWithAllStonesSolidFinishesAndOtherwiseNot) {
     StartRig s;
     s.launch();
     s.rig->addTask(QStringLiteral("t"));
-    s.model().setStartProgress(StartProgress{{}, true, {}});
+    s.model().onboarding()->setStartProgress(StartProgress{{}, true, {}});
     s.model().setDestination(Destination::fixed(Kind::inbox));
-    EXPECT_FALSE(s.model().startProgress()->isFinished()) << "no connection";
-    EXPECT_TRUE(s.model().showsStartInSidebar());
+    EXPECT_FALSE(s.model().onboarding()->startProgress()->isFinished()) << "no connection";
+    EXPECT_TRUE(s.model().onboarding()->showsStartInSidebar());
 
     s.model().setDestination(Destination::fixed(Kind::start));
     s.connectLocal();
     s.model().setDestination(Destination::fixed(Kind::inbox));
-    EXPECT_TRUE(s.model().startProgress()->isFinished());
-    EXPECT_FALSE(s.model().showsStartInSidebar());
+    EXPECT_TRUE(s.model().onboarding()->startProgress()->isFinished());
+    EXPECT_FALSE(s.model().onboarding()->showsStartInSidebar());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/support/PageFakes.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/StartFlow/StartDetector.h"
 #include "QiroCore/Foundation/Awaiting.h"
 
@@ -82,17 +83,17 @@ public:
         options.modelHandoffState = true;
         rig = std::make_unique<ModelRig>(options);
         model().routerConnection()->placeConnectionFilesBesideStore(folder.filePath(QStringLiteral("store.json")));
-        model().setStartDetector(detector);
+        model().onboarding()->setStartDetector(detector);
     }
 
     AppModel& model() { return *rig->model; }
-    StartFlow& flow() { return *model().startFlow(); }
+    StartFlow& flow() { return *model().onboarding()->flow(); }
     Store& store() { return *rig->store; }
 
     // Opens the start page the way a first launch does.
     void launch() {
-        model().checkStartAtLaunch(false);
-        ASSERT_NE(model().startFlow(), nullptr);
+        model().onboarding()->checkStartAtLaunch(false);
+        ASSERT_NE(model().onboarding()->flow(), nullptr);
     }
     // Lets posted coroutine steps and key jobs run.
     void turn(int times = 4) {

@@ -32,8 +32,8 @@ protected:
         options.base = server.url(QString());
         options.folders = QStringList{};
         options.opener = opener;
-        s.model().setStartDetector(std::make_shared<StandardStartDetector>(options));
-        s.model().setRouterClient(OpenRouterClient(OpenRouterClient::chatURL(), server.url(QStringLiteral("/api/v1/key")),
+        s.model().onboarding()->setStartDetector(std::make_shared<StandardStartDetector>(options));
+        s.model().onboarding()->setRouterClient(OpenRouterClient(OpenRouterClient::chatURL(), server.url(QStringLiteral("/api/v1/key")),
                                                    server.url(QStringLiteral("/api/v1/auth/keys")), 30, {},
                                                    ClientServices{timers, timers}));
         s.launch();
@@ -46,8 +46,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(page.open(s.model(), width, height));
         s.model().setMainWindow(page.window.get());
         // The page installed its filter before it knew the window.
-        s.model().removeStartKeyMonitor();
-        s.model().installStartKeyMonitor();
+        s.model().onboarding()->removeStartKeyMonitor();
+        s.model().onboarding()->installStartKeyMonitor();
         page.settle();
     }
     QQuickItem* find(const char* name) { return page.find(QString::fromLatin1(name)); }
@@ -74,7 +74,7 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
     page.type(QStringLiteral("Call Dad sunday 6pm"));
     page.key(Qt::Key_Return);
     ASSERT_TRUE(waitForStep(Step::doors));
-    EXPECT_EQ(s.model().startTask()->content(), QStringLiteral("Call Dad"));
+    EXPECT_EQ(s.model().onboarding()->startTask()->content(), QStringLiteral("Call Dad"));
     EXPECT_EQ(page.findAll(QStringLiteral("startStone")).size(), 2);
     page.shootBoth(QStringLiteral("start-2-doors"));
 
@@ -138,8 +138,8 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
     EXPECT_EQ(page.findAll(QStringLiteral("startStone")).size(), 3);
 
     // The give row: the task is selected shortly, the hints show, the demo plays.
-    const QString taskID = AppModel::idText(s.model().startTask()->id());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.model().selectedTask() == s.model().startTask()->id(); }));
+    const QString taskID = AppModel::idText(s.model().onboarding()->startTask()->id());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.model().selectedTask() == s.model().onboarding()->startTask()->id(); }));
     page.settle();
     const QList<QQuickItem*> hints = page.findAll(QStringLiteral("startHint"));
     ASSERT_EQ(hints.size(), 2);
@@ -160,7 +160,7 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
     s.rig->advance(0.7);
     QTest::keyRelease(page.window.get(), Qt::Key_Space);
     page.settle();
-    EXPECT_TRUE(s.model().startProgress()->hasGiven());
+    EXPECT_TRUE(s.model().onboarding()->startProgress()->hasGiven());
     EXPECT_EQ(s.flow().step(), Step::give);
     EXPECT_EQ(find("startDemo"), nullptr) << "a press ends the demo";
     s.rig->advance(1.4);
@@ -196,8 +196,8 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
     page.click(find("startGoToInbox"));
     EXPECT_EQ(s.model().destination().kind(), Destination::Kind::inbox);
     EXPECT_EQ(s.store().aboutMe(), QStringLiteral("I garden. Mornings are best."));
-    EXPECT_TRUE(s.model().startProgress()->isFinished());
-    EXPECT_FALSE(s.model().startKeyMonitorInstalled());
+    EXPECT_TRUE(s.model().onboarding()->startProgress()->isFinished());
+    EXPECT_FALSE(s.model().onboarding()->startKeyMonitorInstalled());
 }
 
 TEST_F(StartPageTest, TheColumnKeepsItsWidthAndTheCairnFollowsTheHeight) {
@@ -216,7 +216,7 @@ TEST_F(StartPageTest, CairnWithOneTwoAndThreeStones) {
     const double heights[] = {95.5, 171.0, 232.0};
     const Step steps[] = {Step::task, Step::doors, Step::give};
     s.rig->addTask(QStringLiteral("Call Dad"));
-    s.model().addStartTask(QStringLiteral("Water plants"));
+    s.model().onboarding()->addStartTask(QStringLiteral("Water plants"));
     s.connectLocal();
     for (int i = 0; i < 3; ++i) {
         s.flow().setStep(steps[i]);

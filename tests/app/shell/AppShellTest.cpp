@@ -9,6 +9,7 @@
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroDesign/Tokens.h"
 
@@ -101,7 +102,35 @@ TEST_F(AppShellTest, KivsSettingsAndActivityToolsReachTheWindowsOwnFlows) {
 TEST_F(AppShellTest, AFirstLaunchOnAnEmptyStoreOpensTheStartPage) {
     auto shell = startShell();
     EXPECT_EQ(shell->model()->destination().kind(), Destination::Kind::start);
-    ASSERT_TRUE(shell->model()->startProgress().has_value());
+    ASSERT_TRUE(shell->model()->onboarding()->startProgress().has_value());
+}
+
+// The start page in the real window: the first task typed into it moves the
+// flow to the doors, and Escape (taken by the page's key filter) goes on to
+// giving that task.
+TEST_F(AppShellTest, TheStartPageTakesTheFirstTaskInTheWindow) {
+    auto shell = startShell();
+    QQuickWindow* window = shell->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    Onboarding& onboarding = *shell->model()->onboarding();
+    ASSERT_NE(onboarding.flow(), nullptr);
+    const auto shown = [window](const char* name) {
+        return test::findVisibleItem(window->contentItem(), QString::fromLatin1(name));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("startAddField") && shown("startAddField")->hasActiveFocus(); }));
+
+    for (const char c : QByteArrayLiteral("Call Dad"))
+        QTest::keyClick(window, c);
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("startDoors") != nullptr; }));
+    EXPECT_EQ(onboarding.flow()->step(), StartFlow::Step::doors);
+    ASSERT_TRUE(onboarding.startTask().has_value());
+    EXPECT_EQ(onboarding.startTask()->content(), QStringLiteral("Call Dad"));
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("startGiveRow") != nullptr; }));
+    EXPECT_EQ(onboarding.flow()->step(), StartFlow::Step::give);
+    EXPECT_EQ(shell->model()->destination().kind(), Destination::Kind::start);
 }
 
 TEST_F(AppShellTest, SidebarListsTheFixedDestinationsInOrder) {

@@ -5,6 +5,7 @@
 
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Pages/PageStorage.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "app/support/FakePlatform.h"
 #include "app/support/ModelRig.h"
 
@@ -278,16 +279,16 @@ TEST_F(SidebarActionsTest, TodayCountsNeedsYouAndPlannedTasksOnce) {
 }
 
 TEST_F(SidebarActionsTest, StartRowFollowsTheStartProgress) {
-    EXPECT_FALSE(model().showsStartInSidebar());
-    model().setStartProgress(StartProgress::fromJson(Json::parse(R"({"gave": false})")));
-    EXPECT_TRUE(model().showsStartInSidebar());
-    model().setStartProgress(StartProgress::fromJson(Json::parse(R"({"finished": true})")));
-    EXPECT_FALSE(model().showsStartInSidebar());
-    model().setStartProgress(StartProgress::fromJson(Json::parse(R"({"finished": "yes"})")));  // a bad value counts as not finished
-    EXPECT_TRUE(model().showsStartInSidebar());
-    model().setStartProgress(std::nullopt);
+    EXPECT_FALSE(model().onboarding()->showsStartInSidebar());
+    model().onboarding()->setStartProgress(StartProgress::fromJson(Json::parse(R"({"gave": false})")));
+    EXPECT_TRUE(model().onboarding()->showsStartInSidebar());
+    model().onboarding()->setStartProgress(StartProgress::fromJson(Json::parse(R"({"finished": true})")));
+    EXPECT_FALSE(model().onboarding()->showsStartInSidebar());
+    model().onboarding()->setStartProgress(StartProgress::fromJson(Json::parse(R"({"finished": "yes"})")));  // a bad value counts as not finished
+    EXPECT_TRUE(model().onboarding()->showsStartInSidebar());
+    model().onboarding()->setStartProgress(std::nullopt);
     model().setDestination(Destination::fixed(Kind::start));
-    EXPECT_TRUE(model().showsStartInSidebar());
+    EXPECT_TRUE(model().onboarding()->showsStartInSidebar());
 }
 
 // MARK: Markdown export

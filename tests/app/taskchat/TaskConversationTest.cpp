@@ -8,6 +8,7 @@
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
@@ -220,7 +221,7 @@ TEST_F(TaskConversationTest, ShownResultAndNeverHandedOff) {
 
     StartProgress progress;
     progress.gave = true;
-    model.setStartProgress(progress);
+    model.onboarding()->setStartProgress(progress);
     EXPECT_FALSE(neverHandedOff(model)) << "a task given at the start";
 }
 

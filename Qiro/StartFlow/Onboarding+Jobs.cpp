@@ -1,9 +1,11 @@
 // The start flow's jobs: the key check, the browser sign-in, the local model
 // look, the server start and wait, and the re-check when the page shows. Each
-// holds the model and the flow through QPointers and checks them, and its
+// holds the onboarding and the flow through QPointers and checks them, and its
 // cancel token, after every wait.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/StartFlow/Onboarding.h"
+
+#include "Qiro/Model/RouterConnection.h"
 #include "Qiro/StartFlow/StartDetector.h"
 #include "Qiro/StartFlow/StartWaits.h"
 #include "QiroCore/Foundation/MainThread.h"
@@ -34,7 +36,7 @@ QCoro::Task<> keyJobsDone(RouterConnection& connection) {
     co_await done;
 }
 
-QCoro::Task<> runKeyCheck(QPointer<AppModel> model, QPointer<StartFlow> flow, OpenRouterClient client, QString key) {
+QCoro::Task<> runKeyCheck(QPointer<Onboarding> model, QPointer<StartFlow> flow, OpenRouterClient client, QString key) {
     std::optional<KeyKind> failure;
     try {
         co_await client.checkKey(key);
@@ -56,7 +58,9 @@ QCoro::Task<> runKeyCheck(QPointer<AppModel> model, QPointer<StartFlow> flow, Op
     // The step moved on meanwhile: nothing is saved.
     if (!model || !flow || flow->step() != Step::key)
         co_return;
-    QPointer<RouterConnection> connection = model->routerConnection();
+    QPointer<RouterConnection> connection = model->connection();
+    if (!connection)
+        co_return;
     connection->connectRouterKey(key);
     co_await keyJobsDone(*connection);
     if (!model || !flow || !connection)
@@ -65,7 +69,7 @@ QCoro::Task<> runKeyCheck(QPointer<AppModel> model, QPointer<StartFlow> flow, Op
         flow->setKeyState(StartFlow::KeyState::of(KeyKind::unsaved, *error));
 }
 
-QCoro::Task<> runSignIn(QPointer<AppModel> model, QPointer<StartFlow> flow, OpenRouterClient client,
+QCoro::Task<> runSignIn(QPointer<Onboarding> model, QPointer<StartFlow> flow, OpenRouterClient client,
                         std::shared_ptr<StartDetector> detector, CancelToken cancel) {
     QString key;
     try {
@@ -95,7 +99,9 @@ QCoro::Task<> runSignIn(QPointer<AppModel> model, QPointer<StartFlow> flow, Open
     // A key that comes back after cancelling, or without model and flow, is dropped.
     if (!model || !flow || cancel.isCancelled())
         co_return;
-    QPointer<RouterConnection> connection = model->routerConnection();
+    QPointer<RouterConnection> connection = model->connection();
+    if (!connection)
+        co_return;
     connection->connectRouterKey(key);
     co_await keyJobsDone(*connection);
     if (!model || !flow || !connection)
@@ -106,7 +112,7 @@ QCoro::Task<> runSignIn(QPointer<AppModel> model, QPointer<StartFlow> flow, Open
     }
 }
 
-QCoro::Task<> runLook(QPointer<AppModel> model, QPointer<StartFlow> flow, std::shared_ptr<StartDetector> detector,
+QCoro::Task<> runLook(QPointer<Onboarding> model, QPointer<StartFlow> flow, std::shared_ptr<StartDetector> detector,
                       std::shared_ptr<DelayScheduler> scheduler, CancelToken cancel) {
     const LocalState state = co_await detector->local();
     if (!model || !flow || cancel.isCancelled())
@@ -116,7 +122,7 @@ QCoro::Task<> runLook(QPointer<AppModel> model, QPointer<StartFlow> flow, std::s
     model->showLocal(state, *flow);
 }
 
-QCoro::Task<> runWatch(QPointer<AppModel> model, QPointer<StartFlow> flow, std::shared_ptr<StartDetector> detector,
+QCoro::Task<> runWatch(QPointer<Onboarding> model, QPointer<StartFlow> flow, std::shared_ptr<StartDetector> detector,
                        std::shared_ptr<DelayScheduler> scheduler, CancelToken cancel) {
     const OllamaWait wait = detector->wait();
     co_await detector->startLocal();
@@ -155,8 +161,8 @@ QCoro::Task<> runRecheck(QPointer<StartFlow> flow, std::shared_ptr<StartDetector
 
 }  // namespace
 
-void AppModel::checkStartKey(const QString& typed) {
-    if (!m_startFlow || m_startFlow->keyState().kind == KeyKind::checking)
+void Onboarding::checkStartKey(const QString& typed) {
+    if (!m_flow || m_flow->keyState().kind == KeyKind::checking)
         return;
     const QString key = typed.trimmed();
     if (key.isEmpty())
@@ -164,40 +170,40 @@ void AppModel::checkStartKey(const QString& typed) {
     const KeyProvider provider = keyprovider::detect(key);
     if (provider != KeyProvider::openRouter) {
         const std::optional<QString> name = keyprovider::name(provider);
-        m_startFlow->setKeyState(name ? StartFlow::KeyState::of(KeyKind::otherProvider, *name)
+        m_flow->setKeyState(name ? StartFlow::KeyState::of(KeyKind::otherProvider, *name)
                                       : StartFlow::KeyState::of(KeyKind::notAKey));
         return;
     }
-    m_startFlow->setKeyState(StartFlow::KeyState::of(KeyKind::checking));
+    m_flow->setKeyState(StartFlow::KeyState::of(KeyKind::checking));
     // Not kept and never cancelled: the checking state alone keeps a second
     // submit out; a result for a step that moved on is dropped.
-    runKeyCheck(QPointer<AppModel>(this), m_startFlow, m_routerClient.value_or(OpenRouterClient()), key);
+    runKeyCheck(QPointer<Onboarding>(this), m_flow, m_routerClient.value_or(OpenRouterClient()), key);
 }
 
-void AppModel::startRouterSignIn(StartFlow& flow) {
+void Onboarding::startRouterSignIn(StartFlow& flow) {
     flow.setSignIn(StartFlow::SignIn::waiting);
     flow.setDoorLine(QStringLiteral(
         "Waiting for OpenRouter in your browser. Kiv will keep your key private on this computer."));
     CancelToken cancel;
     flow.signInJob = cancel;
-    runSignIn(QPointer<AppModel>(this), QPointer<StartFlow>(&flow), m_routerClient.value_or(OpenRouterClient()),
+    runSignIn(QPointer<Onboarding>(this), QPointer<StartFlow>(&flow), m_routerClient.value_or(OpenRouterClient()),
               m_startDetector, cancel);
 }
 
-void AppModel::lookForLocal(StartFlow& flow) {
+void Onboarding::lookForLocal(StartFlow& flow) {
     flow.setDoorLine(QStringLiteral("Looking for Ollama…"));
     CancelToken cancel;
     flow.localJob = cancel;
-    runLook(QPointer<AppModel>(this), QPointer<StartFlow>(&flow), m_startDetector, m_scheduler, cancel);
+    runLook(QPointer<Onboarding>(this), QPointer<StartFlow>(&flow), m_startDetector, m_scheduler, cancel);
 }
 
-void AppModel::showLocal(const LocalState& state, StartFlow& flow) {
-    if (m_destination.kind() != Destination::Kind::start || flow.step() != Step::doors ||
+void Onboarding::showLocal(const LocalState& state, StartFlow& flow) {
+    if (!onStartPage() || flow.step() != Step::doors ||
         flow.doorChoice() != StartDoor::local)
         return;
     flow.setOffersLocalRetry(false);
     struct Apply {
-        AppModel& model;
+        Onboarding& model;
         StartFlow& flow;
         void operator()(const LocalState::Looking&) const { flow.setDoorLine(QStringLiteral("Looking for Ollama…")); }
         void operator()(const LocalState::NotFound&) const {
@@ -224,22 +230,22 @@ void AppModel::showLocal(const LocalState& state, StartFlow& flow) {
     std::visit(Apply{*this, flow}, state.value());
 }
 
-void AppModel::watchOllama(StartFlow& flow) {
+void Onboarding::watchOllama(StartFlow& flow) {
     if (flow.ollamaWatch)
         flow.ollamaWatch->cancel();
     CancelToken cancel;
     flow.ollamaWatch = cancel;
-    runWatch(QPointer<AppModel>(this), QPointer<StartFlow>(&flow), m_startDetector, m_scheduler, cancel);
+    runWatch(QPointer<Onboarding>(this), QPointer<StartFlow>(&flow), m_startDetector, m_scheduler, cancel);
 }
 
-void AppModel::refreshLocal() {
-    if (!m_startFlow || m_startFlow->looking)
+void Onboarding::refreshLocal() {
+    if (!m_flow || m_flow->looking)
         return;
     // Measured on the scheduler's clock (monotonic), not the wall clock.
-    if (m_startFlow->lookedAt && m_scheduler->now() - *m_startFlow->lookedAt < kRecheckSeconds)
+    if (m_flow->lookedAt && m_scheduler->now() - *m_flow->lookedAt < kRecheckSeconds)
         return;
-    m_startFlow->looking = true;
-    runRecheck(m_startFlow, m_startDetector, m_scheduler);
+    m_flow->looking = true;
+    runRecheck(m_flow, m_startDetector, m_scheduler);
 }
 
 }  // namespace qiro

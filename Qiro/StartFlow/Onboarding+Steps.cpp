@@ -1,14 +1,11 @@
-// The start flow's operations on the application model: doors, Escape, the
-// key route, the local model's adoption, the first project, leaving for Inbox,
-// and the start page's keys.
+// The start flow's steps: doors, Escape, the key route, the local model's
+// adoption, the first project, leaving for Inbox, and the start page's keys.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/StartFlow/Onboarding.h"
 
-#include "Qiro/Account/AccountMenu.h"
-#include "Qiro/Briefs/Briefs.h"
-#include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/StartFlow/StartKeyFilter.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -23,10 +20,10 @@ namespace qiro {
 
 using Step = StartFlow::Step;
 
-void AppModel::chooseStartDoor(StartDoor door) {
-    if (!m_startFlow)
+void Onboarding::chooseStartDoor(StartDoor door) {
+    if (!m_flow)
         return;
-    StartFlow& flow = *m_startFlow;
+    StartFlow& flow = *m_flow;
     flow.stopSignIn();
     flow.stopLocalJobs();
     flow.setDoorChoice(door);
@@ -40,18 +37,21 @@ void AppModel::chooseStartDoor(StartDoor door) {
     }
 }
 
-void AppModel::chooseStartDoor(const QString& doorName) {
+void Onboarding::chooseStartDoor(const QString& doorName) {
     if (const std::optional<StartDoor> door = startdoor::fromName(doorName))
         chooseStartDoor(*door);
     else
         qCWarning(lcModel) << "no start door named" << doorName;
 }
 
-void AppModel::escapeStartStep() {
-    if (!m_startFlow)
+void Onboarding::escapeStartStep() {
+    if (!m_flow)
         return;
-    StartFlow& flow = *m_startFlow;
-    const auto toInbox = [this] { setDestination(Destination::fixed(Destination::Kind::inbox)); };
+    StartFlow& flow = *m_flow;
+    const auto toInbox = [this] {
+        if (m_hooks.showInbox)
+            m_hooks.showInbox();
+    };
     switch (flow.step()) {
     case Step::key:
     case Step::local: flow.setStep(Step::doors); break;
@@ -67,7 +67,8 @@ void AppModel::escapeStartStep() {
             flow.setSignIn(StartFlow::SignIn::ended);
             flow.setDoorLine(QStringLiteral("Sign-in canceled."));
         } else if (startTask()) {
-            cancelPendingConnection();
+            if (m_hooks.cancelPendingConnection)
+                m_hooks.cancelPendingConnection();
             flow.setStep(Step::give);
         } else {
             toInbox();
@@ -78,43 +79,35 @@ void AppModel::escapeStartStep() {
     }
 }
 
-void AppModel::useKeyInstead() {
-    if (!m_startFlow)
+void Onboarding::useKeyInstead() {
+    if (!m_flow)
         return;
-    m_startFlow->stopSignIn();
-    m_startFlow->setDoorLine(std::nullopt);
-    m_startFlow->setKeyState(StartFlow::KeyState{});
-    m_startFlow->setStep(Step::key);
+    m_flow->stopSignIn();
+    m_flow->setDoorLine(std::nullopt);
+    m_flow->setKeyState(StartFlow::KeyState{});
+    m_flow->setStep(Step::key);
 }
 
-void AppModel::useStartLocalModel(const QString& modelName) {
-    setLocalModelName(modelName);
-    m_routerConnection->useLocalModel();
-    scheduleViewPreferencesSave();
-    const std::optional<QUuid> waiting = m_pendingConnectionTask;
-    QPointer<HoldWakeClip> clip = m_pendingWakeClip;
-    m_pendingWakeClip.clear();
-    setPendingConnectionTask(std::nullopt);
-    m_pendingConnectionAnswer.reset();
-    if (waiting)
-        handOffTask(*waiting, false, false, clip.data());
+void Onboarding::useStartLocalModel(const QString& modelName) {
+    if (m_hooks.useLocalModel)
+        m_hooks.useLocalModel(modelName);
     refreshStartFlowAfterConnection();
 }
 
-void AppModel::nameFirstProject(const QString& name) {
+void Onboarding::nameFirstProject(const QString& name) {
     const QString trimmed = name.trimmed();
-    if (!m_startFlow || trimmed.isEmpty())
+    if (!m_flow || trimmed.isEmpty())
         return;
     const Project project = m_store.addProject(trimmed, ProjectColor::slate);
-    m_startFlow->setMadeProject(project.name);
+    m_flow->setMadeProject(project.name);
 }
 
-void AppModel::leaveStartForInbox() {
-    if (m_destination.kind() == Destination::Kind::start)
-        setDestination(Destination::fixed(Destination::Kind::inbox));
+void Onboarding::leaveStartForInbox() {
+    if (onStartPage() && m_hooks.showInbox)
+        m_hooks.showInbox();
 }
 
-bool AppModel::addStartTask(const QString& words) {
+bool Onboarding::addStartTask(const QString& words) {
     const std::optional<TaskItem> task = m_store.quickAdd(words);
     if (!task)
         return false;
@@ -124,14 +117,15 @@ bool AppModel::addStartTask(const QString& words) {
 
 // MARK: Keys
 
-void AppModel::installStartKeyMonitor() {
+void Onboarding::installStartKeyMonitor() {
     if (m_startKeyFilter)
         return;
-    QObject* watched = m_mainWindow ? static_cast<QObject*>(m_mainWindow.data()) : QCoreApplication::instance();
+    QWindow* main = mainWindow();
+    QObject* watched = main ? static_cast<QObject*>(main) : QCoreApplication::instance();
     m_startKeyFilter = new StartKeyFilter(*this, watched);
 }
 
-void AppModel::removeStartKeyMonitor() {
+void Onboarding::removeStartKeyMonitor() {
     delete m_startKeyFilter;
     m_startKeyFilter = nullptr;
 }
@@ -152,22 +146,19 @@ bool editsText(QWindow* window) {
 
 }  // namespace
 
-bool AppModel::handleStartKey(QWindow* window, const QKeyEvent& event) {
+bool Onboarding::handleStartKey(QWindow* window, const QKeyEvent& event) {
     // The gates, in order.
-    if (m_destination.kind() != Destination::Kind::start || !m_startFlow)
+    if (!onStartPage() || !m_flow)
         return false;
-    if (m_mainWindow && window != m_mainWindow)
+    QWindow* main = mainWindow();
+    if (main && window != main)
         return false;
     if (QGuiApplication::modalWindow())
         return false;
-    if (m_openTask || m_briefs->briefOpen() || m_checkTask)
-        return false;
-    if (m_filtersPresented || m_capture->palettePresented() || m_capture->capturePanelPresented())
-        return false;
-    if (m_pressedTask || m_accountMenu->accountMenuPresented())
+    if ((m_hooks.surfaceOver && m_hooks.surfaceOver()) || (m_hooks.keysElsewhere && m_hooks.keysElsewhere()))
         return false;
 
-    StartFlow& flow = *m_startFlow;
+    StartFlow& flow = *m_flow;
     const int key = event.key();
     const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (key == Qt::Key_Escape) {
@@ -225,7 +216,7 @@ bool AppModel::handleStartKey(QWindow* window, const QKeyEvent& event) {
     case Step::done:
         if (!isReturn || !plainReturn(event))
             return false;
-        if (editsText(window ? window : m_mainWindow.data()))
+        if (editsText(window ? window : main))
             return false;
         leaveStartForInbox();
         return true;

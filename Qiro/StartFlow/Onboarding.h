@@ -1,0 +1,167 @@
+#pragma once
+// The start page's operations: the launch check that opens it, the saved
+// progress (under "start" in the view preferences), the live flow of the page
+// (`flow`, made the first time the page opens), the doors, Escape, the key
+// route and the browser sign-in, the local model's look and adoption, the
+// first task and project, the page's key filter, and the small queries other
+// screens ask (the sidebar's Start row, the command bar's focus).
+//
+// QML reads it as `AppModel.onboarding` (the start/ views); the application
+// model runs its hooks when the page changes, a task is captured or handed
+// off and a connection is made; the sidebar, the command bar and the start
+// page's facts ask it; the view preferences save and restore its progress.
+// What it needs of the rest of the window (the page shown, the connection
+// state, pending completions, the surfaces over the page, the main window)
+// comes through `Hooks`.
+//
+// Main thread only. The application model makes one and keeps it for the life
+// of the process; the store, the scheduler and the connection outlive it.
+// Jobs hold it and the flow through QPointers and end quietly once either is gone.
+
+#include "Qiro/StartFlow/StartDoor.h"
+#include "Qiro/StartFlow/StartFlow.h"
+#include "Qiro/StartFlow/StartProgress.h"
+#include "Qiro/Platform/DelayScheduler.h"
+#include "QiroCore/Model/TaskItem.h"
+#include "QiroCore/ModelClients/OpenRouterClient.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QKeyEvent;
+class QWindow;
+
+namespace qiro {
+
+class RouterConnection;
+class StartDetector;
+class Store;
+
+class Onboarding final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application model")
+    // The start page's flow; none until the start page was first opened.
+    Q_PROPERTY(qiro::StartFlow* flow READ flow NOTIFY flowChanged)
+
+public:
+    struct Hooks {
+        // The page shown is the start page.
+        std::function<bool()> onStartPage;
+        std::function<void()> showStartPage;
+        std::function<void()> showInbox;
+        std::function<bool()> hasHandoffConnection;
+        // A completion of the task is pending (it counts as completed).
+        std::function<bool(const QUuid&)> completionPending;
+        // Drops the task that waits for a connection.
+        std::function<void()> cancelPendingConnection;
+        // Schedules the view-preferences save that writes the progress.
+        std::function<void()> savePreferences;
+        // Adopts the local model and hands off the task that waited for a connection.
+        std::function<void(const QString&)> useLocalModel;
+        // The main window, whose keys alone the page takes; none: any window's.
+        std::function<QWindow*()> mainWindow;
+        // A task pane, the brief, the palette or a check covers the page.
+        std::function<bool()> surfaceOver;
+        // The filters, the capture panel, a pressed row or the account menu take the keys.
+        std::function<bool()> keysElsewhere;
+    };
+
+    // `connection`: where a checked or signed-in key is saved; none saves no key.
+    // `hasPreferencesFile`: without a view-preferences file the launch never opens the page.
+    Onboarding(Store& store, RouterConnection* connection, std::shared_ptr<DelayScheduler> scheduler,
+               bool hasPreferencesFile, Hooks hooks, QObject* parent);
+
+    // The progress saved under "start"; none for a user who never saw the start page.
+    const std::optional<StartProgress>& startProgress() const { return m_startProgress; }
+    void setStartProgress(const std::optional<StartProgress>& progress);
+    StartFlow* flow() const { return m_flow; }
+    const std::optional<QUuid>& startPickedTask() const { return m_startPickedTask; }
+    StartDetector& startDetector() const { return *m_startDetector; }
+    void setStartDetector(std::shared_ptr<StartDetector> detector);
+    // The OpenRouter client the key check and sign-in use; none: a standard
+    // one with a 30-second time-out.
+    const std::optional<OpenRouterClient>& routerClient() const { return m_routerClient; }
+    void setRouterClient(std::optional<OpenRouterClient> client) { m_routerClient = std::move(client); }
+    RouterConnection* connection() const { return m_connection; }
+
+    // A first launch on an empty store without a view-preferences file opens the start page.
+    void checkStartAtLaunch(bool viewPreferencesFileExists);
+    // Run by every assignment of the destination (to or from the start page).
+    void openStartFlow();
+    void leaveStartFlow();
+    // A task was added (capture palette, the start page's first task row).
+    void startTaskAdded(const TaskItem& task);
+    // From the hand-off entry: a hold found no connection / a hand-off started.
+    void startFlowNeedsConnection();
+    void startFlowHandedOff(const QUuid& taskID, bool reduced);
+    // A key was saved or a local model chosen.
+    void refreshStartFlowAfterConnection();
+    bool showsStartInSidebar() const;
+    bool startPageHasFocus() const;
+    // The three writers of the progress; each saves only on a change.
+    void finishStartProgress();
+    void recordStartTask(const TaskItem& task);
+    void updateStartProgress(const std::function<void(StartProgress&)>& change);
+
+    std::optional<TaskItem> startTask() const;
+    bool isCompletedOrPending(const TaskItem& task) const;
+    // A task stored; a hand-off connection; a task given on the start page.
+    std::array<bool, 3> startSolidStones() const;
+    StartFlow::Step stepAfterTask() const;
+
+    void chooseStartDoor(StartDoor door);
+    Q_INVOKABLE void chooseStartDoor(const QString& doorName);
+    Q_INVOKABLE void escapeStartStep();
+    Q_INVOKABLE void useKeyInstead();
+    Q_INVOKABLE void useStartLocalModel(const QString& modelName);
+    Q_INVOKABLE void nameFirstProject(const QString& name);
+    Q_INVOKABLE void leaveStartForInbox();
+    // The first task row's Return: quick add without defaults; false (nothing
+    // added, the words stay) when the line holds no title.
+    Q_INVOKABLE bool addStartTask(const QString& words);
+    // The start page's key filter on the main window while the page is on screen.
+    Q_INVOKABLE void installStartKeyMonitor();
+    Q_INVOKABLE void removeStartKeyMonitor();
+    bool startKeyMonitorInstalled() const { return m_startKeyFilter != nullptr; }
+    // True when the start flow took the key; `window` is the event's window (or none).
+    bool handleStartKey(QWindow* window, const QKeyEvent& event);
+    Q_INVOKABLE void checkStartKey(const QString& typed);
+    void startRouterSignIn(StartFlow& flow);
+    void lookForLocal(StartFlow& flow);
+    void showLocal(const LocalState& state, StartFlow& flow);
+    void watchOllama(StartFlow& flow);
+    Q_INVOKABLE void refreshLocal();
+
+Q_SIGNALS:
+    void startProgressChanged();
+    void flowChanged();
+
+private:
+    bool onStartPage() const { return m_hooks.onStartPage && m_hooks.onStartPage(); }
+    bool hasHandoffConnection() const { return m_hooks.hasHandoffConnection && m_hooks.hasHandoffConnection(); }
+    QWindow* mainWindow() const { return m_hooks.mainWindow ? m_hooks.mainWindow() : nullptr; }
+
+    Store& m_store;
+    RouterConnection* m_connection;
+    std::shared_ptr<DelayScheduler> m_scheduler;
+    const bool m_hasPreferencesFile;
+    Hooks m_hooks;
+    std::optional<StartProgress> m_startProgress;
+    QPointer<StartFlow> m_flow;  // a child of this object
+    std::optional<QUuid> m_startPickedTask;
+    ScheduledJob m_startEndJob;
+    QObject* m_startKeyFilter = nullptr;  // a child of this object while installed
+    std::shared_ptr<StartDetector> m_startDetector;
+    std::optional<OpenRouterClient> m_routerClient;
+};
+
+}  // namespace qiro
