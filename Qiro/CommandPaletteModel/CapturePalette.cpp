@@ -193,7 +193,6 @@ void CapturePalette::presentCapturePanel() {
     refreshCaptureContext();
     palette.requestFocus();
     palette.setShowsAgents(false);
-    palette.clearQuestion();
     setCapturePanelPresented(true);
 }
 
@@ -221,7 +220,6 @@ void CapturePalette::openPalette() {
             m_palette->setText(m_talk.settingsDraft().value_or(QString()));
             m_talk.setSettingsDraft(std::nullopt);
         }
-        m_palette->clearQuestion();
     }
     setPalettePresented(true);
     m_talk.setExpanded(true);

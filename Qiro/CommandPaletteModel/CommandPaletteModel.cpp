@@ -36,11 +36,11 @@ void CommandPaletteModel::setLiteral(const QList<TextRange>& ranges) {
 }
 
 void CommandPaletteModel::setSections(const Sections& sections) {
-    assign(m_sections, sections, &CommandPaletteModel::sectionsChanged);
+    m_sections = sections;
 }
 
 void CommandPaletteModel::setDefaultProject(const std::optional<QString>& name) {
-    assign(m_defaultProject, name, &CommandPaletteModel::defaultProjectChanged);
+    m_defaultProject = name;
 }
 
 void CommandPaletteModel::setDefaultDue(const std::optional<Due>& due) {
@@ -65,31 +65,17 @@ void CommandPaletteModel::setSettingsSelection(int selection) {
     assign(m_settingsSelection, selection, &CommandPaletteModel::settingsSelectionChanged);
 }
 
-void CommandPaletteModel::setAsking(const std::optional<QUuid>& taskID) {
-    assign(m_asking, taskID, &CommandPaletteModel::askingChanged);
-}
-
-void CommandPaletteModel::setAnswer(const std::optional<QList<BarAnswerPart>>& answer) {
-    m_answer = answer;  // no equality: every write notifies
-    Q_EMIT answerChanged();
-}
-
-void CommandPaletteModel::setReportProject(const std::optional<QUuid>& projectID) {
-    assign(m_reportProject, projectID, &CommandPaletteModel::reportProjectChanged);
-}
-
 void CommandPaletteModel::requestFocus() {
     ++m_focusRequest;
     Q_EMIT focusRequestChanged();
 }
 
 void CommandPaletteModel::setParser(QuickAddParser parser) {
-    m_parser = std::move(parser);  // no equality: every write notifies
-    Q_EMIT parserChanged();
+    m_parser = std::move(parser);
 }
 
 void CommandPaletteModel::setProjects(const QStringList& projects) {
-    assign(m_projects, projects, &CommandPaletteModel::projectsChanged);
+    m_projects = projects;
 }
 
 void CommandPaletteModel::setNow(Instant now) {
@@ -145,12 +131,6 @@ void CommandPaletteModel::reset(QuickAddParser parser, const QStringList& projec
     setNow(now);
     setText(QString());
     requestFocus();
-}
-
-void CommandPaletteModel::clearQuestion() {
-    setAsking(std::nullopt);
-    setAnswer(std::nullopt);
-    setReportProject(std::nullopt);
 }
 
 std::optional<Due> CommandPaletteModel::effectiveDue() const {

@@ -16,7 +16,6 @@
 
 #include "Qiro/Model/ObservedField.h"
 #include "Qiro/Model/SidePanes.h"
-#include "Qiro/CommandPaletteModel/SearchLibrary.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "QiroCore/Model/Due.h"
 #include "QiroCore/QuickAdd/QuickAddParser.h"
@@ -94,12 +93,6 @@ public:
     // The settings card the bar highlights: -1 none (as the pane opens), 0 or 1.
     int settingsSelection() const { return m_settingsSelection; }
     void setSettingsSelection(int selection);
-    const std::optional<QUuid>& asking() const { return m_asking; }
-    void setAsking(const std::optional<QUuid>& taskID);
-    const std::optional<QList<BarAnswerPart>>& answer() const { return m_answer; }
-    void setAnswer(const std::optional<QList<BarAnswerPart>>& answer);
-    const std::optional<QUuid>& reportProject() const { return m_reportProject; }
-    void setReportProject(const std::optional<QUuid>& projectID);
     qint64 focusRequest() const { return m_focusRequest; }
     void requestFocus();
     const QuickAddParser& parser() const { return m_parser; }
@@ -120,7 +113,6 @@ public:
     void textDidChange(const QString& oldText);
     // After an add: new parser, names and time, an empty line, a focus request.
     void reset(QuickAddParser parser, const QStringList& projects, Instant now);
-    void clearQuestion();
     // None for "no date"; else the typed due; else `defaultDue`.
     std::optional<Due> effectiveDue() const;
     std::optional<QString> reminderNote() const;
@@ -129,8 +121,6 @@ Q_SIGNALS:
     void textChanged();
     void literalChanged();
     void parsedChanged();
-    void sectionsChanged();
-    void defaultProjectChanged();
     void defaultDueChanged();
     void noteChanged();
     void reminderNoteChanged();
@@ -138,12 +128,7 @@ Q_SIGNALS:
     void slashPaneChanged();
     void showsAgentsChanged();
     void settingsSelectionChanged();
-    void askingChanged();
-    void answerChanged();
-    void reportProjectChanged();
     void focusRequestChanged();
-    void parserChanged();
-    void projectsChanged();
     void nowChanged();
 
 private:
@@ -172,9 +157,6 @@ private:
     std::optional<SlashPane> m_slashPane;
     bool m_showsAgents = false;
     int m_settingsSelection = -1;  // no card highlighted until the owner moves onto one
-    std::optional<QUuid> m_asking;
-    std::optional<QList<BarAnswerPart>> m_answer;
-    std::optional<QUuid> m_reportProject;
     qint64 m_focusRequest = 0;
     QuickAddParser m_parser;
     QStringList m_projects;

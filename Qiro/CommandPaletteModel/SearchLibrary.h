@@ -30,13 +30,6 @@ namespace qiro {
 
 class Store;
 
-// One run of the command bar's answer: its words, and the task it stands for
-// when it names one.
-struct BarAnswerPart {
-    QString text;
-    std::optional<QUuid> task;
-};
-
 // Runs work off the main thread. The default is Qt's global thread pool;
 // tests hold jobs back and run them in the order they choose.
 class BackgroundExecutor {

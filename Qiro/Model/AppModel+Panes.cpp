@@ -88,7 +88,6 @@ void AppModel::showSettingsPane() {
             m_talk->setSettingsDraft(palette->text());
         palette->setText(kSettingsWord);
         palette->setShowsAgents(false);
-        palette->clearQuestion();
         palette->setSettingsSelection(-1);
     }
     m_routerSettings->clearSignedOut();

@@ -97,11 +97,6 @@ TEST_F(PaletteModelTest, EveryTextWriteParsesAndOnlyAChangeDropsTheNote) {
     EXPECT_FALSE(palette->parsed().due) << "the literal word is plain";
     palette->setText(QString());
     EXPECT_TRUE(palette->literal().isEmpty());
-    // The answer has no equality: every write notifies.
-    QSignalSpy answers(palette, &CommandPaletteModel::answerChanged);
-    palette->setAnswer(std::nullopt);
-    palette->setAnswer(std::nullopt);
-    EXPECT_EQ(answers.count(), 2);
 }
 
 // MARK: Presentations

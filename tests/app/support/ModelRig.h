@@ -5,6 +5,7 @@
 // scheduler and the store's clock together.
 
 #include "app/support/doubles/ManualScheduler.h"
+#include "Qiro/CommandPaletteModel/SearchLibrary.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/CurrentPageTasks.h"
