@@ -6,8 +6,6 @@
 // them when it follows another model.
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Settings/DisplaySettings.h"
-#include "Qiro/StartFlow/Onboarding.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -17,19 +15,7 @@
 
 namespace qiro {
 
-inline QList<QMetaObject::Connection> watchModelChanges(AppModel& model, QObject* owner,
-                                                        const std::function<void()>& again) {
-    QList<QMetaObject::Connection> connections;
-    for (auto signal : {&AppModel::destinationChanged, &AppModel::viewOptionsChanged, &AppModel::savedFiltersChanged,
-                        &AppModel::pendingCompletionsChanged, &AppModel::pageRetainedChanged,
-                        &AppModel::pageWhoChanged, &AppModel::pageMarkChanged, &AppModel::rowRevisionChanged})
-        connections.append(QObject::connect(&model, signal, owner, again));
-    connections.append(
-        QObject::connect(model.onboarding(), &Onboarding::startProgressChanged, owner, again));
-    connections.append(QObject::connect(&model.display(), &DisplaySettings::firstDayOfWeekChanged, owner, again));
-    connections.append(QObject::connect(&model.store(), &Store::snapshotChanged, owner, again));
-    return connections;
-}
+QList<QMetaObject::Connection> watchModelChanges(AppModel& model, QObject* owner, const std::function<void()>& again);
 
 // Follows one model for a view model: after any burst of its changes, calls
 // `refresh` once, on the next turn of the event loop. Lives inside `owner`;
