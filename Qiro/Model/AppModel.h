@@ -12,10 +12,12 @@
 // ids read as upper-case UUID text in QML, "" for none. Closures are always
 // treated as changed.
 //
-// The fields follow one declaration order (the order of the model's table);
-// the fields of subsystems built later (the conversation, calendar, search,
-// palette, model connections, hand-off link, onboarding, the assistant's check
-// and brief work) join their group when those are built.
+// Features with an object of their own (the settings page, the account menu
+// and activity log, the briefs, the onboarding, the capture palette, the
+// conversation, the model connection, saving) are made here from the store
+// and the few inputs each needs, and reach QML as constant properties; the
+// page, selection, panes, completion, sidebar, task chat and hand-offs still
+// live in this class and its AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
@@ -662,7 +664,7 @@ public:
     // leave them alone until the edit ends.
     const QSet<QUuid>& agentEditingTasks() const { return m_agentEditingTasks; }
     void setAgentEditing(const QUuid& taskID, bool editing);
-    Q_INVOKABLE bool isAgentEditing(const QString& taskID) const;
+    bool isAgentEditing(const QString& taskID) const;
     // Sends changed titles and descriptions of handed-off tasks to their
     // running hand-off ("/v1/edit"). Nothing is sent while no hand-off server
     // is connected; `handoffEditsSent` counts the passes for the later sender.
@@ -1226,7 +1228,7 @@ public:
     // Acts on the settings card at `index` (0 OpenRouter, 1 ChatGPT).
     void activateSettingsCard(int index);
 
-    // MARK: Search page (Qiro/CommandPaletteModel/AppModel+Search.cpp)
+    // MARK: Search page (AppModel+Search.cpp)
 
     // The shared index per store revision, made with the model.
     SearchLibrary& searchLibrary() const { return *m_searchLibrary; }
@@ -1260,8 +1262,8 @@ public:
     const TalkServices& talkServices() const { return m_talkServices; }
     // The command bar (the capture palette), or none before it is made.
     TalkCommandBar* commandBar() const;
-    Q_INVOKABLE QString commandBarText() const;
-    Q_INVOKABLE void setCommandBarText(const QString& text);
+    QString commandBarText() const;
+    void setCommandBarText(const QString& text);
     // The route values the send reads.
     std::optional<QString> routerKey() const;
     bool routerOnline() const;
