@@ -36,6 +36,18 @@ QCoro::Task<> keyJobsDone(RouterConnection& connection) {
     co_await done;
 }
 
+// Saves a key through the connection and waits for the save; the error the
+// connection reports, none once saved or when the connection is gone.
+QCoro::Task<std::optional<QString>> saveKey(QPointer<RouterConnection> connection, QString key) {
+    if (!connection)
+        co_return std::nullopt;
+    connection->connectRouterKey(key);
+    co_await keyJobsDone(*connection);
+    if (!connection)
+        co_return std::nullopt;
+    co_return connection->connectionError();
+}
+
 QCoro::Task<> runKeyCheck(QPointer<Onboarding> model, QPointer<StartFlow> flow, OpenRouterClient client, QString key) {
     std::optional<KeyKind> failure;
     try {
@@ -58,14 +70,8 @@ QCoro::Task<> runKeyCheck(QPointer<Onboarding> model, QPointer<StartFlow> flow, 
     // The step moved on meanwhile: nothing is saved.
     if (!model || !flow || flow->step() != Step::key)
         co_return;
-    QPointer<RouterConnection> connection = model->connection();
-    if (!connection)
-        co_return;
-    connection->connectRouterKey(key);
-    co_await keyJobsDone(*connection);
-    if (!model || !flow || !connection)
-        co_return;
-    if (const std::optional<QString>& error = connection->connectionError())
+    const std::optional<QString> error = co_await saveKey(model->connection(), key);
+    if (model && flow && error)
         flow->setKeyState(StartFlow::KeyState::of(KeyKind::unsaved, *error));
 }
 
@@ -99,14 +105,8 @@ QCoro::Task<> runSignIn(QPointer<Onboarding> model, QPointer<StartFlow> flow, Op
     // A key that comes back after cancelling, or without model and flow, is dropped.
     if (!model || !flow || cancel.isCancelled())
         co_return;
-    QPointer<RouterConnection> connection = model->connection();
-    if (!connection)
-        co_return;
-    connection->connectRouterKey(key);
-    co_await keyJobsDone(*connection);
-    if (!model || !flow || !connection)
-        co_return;
-    if (const std::optional<QString>& error = connection->connectionError()) {
+    const std::optional<QString> error = co_await saveKey(model->connection(), key);
+    if (model && flow && error) {
         flow->setSignIn(StartFlow::SignIn::ended);
         flow->setDoorLine(*error);
     }

@@ -3,6 +3,7 @@
 
 #include "app/onboarding/StartRig.h"
 
+#include "QiroCore/Secrets/FakeSecretService.h"
 #include "support/FakeHttpServer.h"
 #include "support/ManualTimers.h"
 
@@ -154,6 +155,33 @@ TEST_F(StartConnect, ASignInThatCompletesConnectsAndMovesOn) {
     EXPECT_TRUE(s.model().routerConnection()->hasRouterKey());
     EXPECT_EQ(s.flow().signIn(), StartFlow::SignIn::idle);
     EXPECT_EQ(s.flow().doorLine(), std::nullopt);
+}
+
+// A key the service accepts but the keyring cannot keep: the key step says
+// why and stays; a signed-in key that cannot be kept ends the browser wait
+// with the same sentence.
+TEST_F(StartConnect, AKeyThatCannotBeKeptSaysWhyAndMovesNowhere) {
+    QTemporaryDir folder;
+    auto keyring = std::make_shared<FakeSecretService>();
+    keyring->setFailingWrites(true);
+    s.model().routerConnection()->setCredentialFile(
+        OpenRouterKeyFile{folder.filePath(QStringLiteral("openrouter-key")), keyring, {}});
+    toKeyStep();
+    server.script(kKeyPath, FakeHttpReply::json(200, R"({"data":{"limit_remaining":null}})"));
+    s.model().onboarding()->checkStartKey(kRouterKey);
+    ASSERT_TRUE(settlesTo(KeyKind::unsaved));
+    EXPECT_EQ(s.flow().keyState().text, RouterConnection::saveFailedSentence());
+    EXPECT_EQ(s.flow().step(), Step::key);
+    EXPECT_FALSE(s.model().routerConnection()->hasRouterKey());
+
+    server.script(kExchangePath, FakeHttpReply::json(200, R"({"key":"sk-or-v1-fresh"})"));
+    s.detector->browser = completeInBrowser;
+    s.flow().setStep(Step::doors);
+    s.model().onboarding()->chooseStartDoor(StartDoor::openRouter);
+    ASSERT_TRUE(s.waitFor([&] { return s.flow().signIn() == StartFlow::SignIn::ended; }));
+    EXPECT_EQ(s.flow().doorLine(), RouterConnection::saveFailedSentence());
+    EXPECT_EQ(s.flow().step(), Step::doors);
+    EXPECT_FALSE(s.model().routerConnection()->hasRouterKey());
 }
 
 TEST_F(StartConnect, ABrowserThatNeverReturnsEndsUnfinishedAndEscapeCancels) {
