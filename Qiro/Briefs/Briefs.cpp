@@ -5,6 +5,7 @@
 
 #include "Qiro/Briefs/BriefEditRequest.h"
 #include "Qiro/Briefs/BriefTexts.h"
+#include "Qiro/Model/Hooks.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Handoff/AgentReply.h"
@@ -45,8 +46,7 @@ void Briefs::setBriefOpen(const std::optional<QUuid>& projectID) {
     clearBriefMessage();
     if (!m_briefOpen)
         setBriefTemplate(std::nullopt);
-    if (m_hooks.openChanged)
-        m_hooks.openChanged();
+    callHook(m_hooks.openChanged);
 }
 
 QString Briefs::briefOpenText() const {

@@ -13,6 +13,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Model/Hooks.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 
@@ -39,12 +40,6 @@ QStringList activeProjectNames(const Store& store) {
     return names;
 }
 
-template <typename Hook, typename... Args>
-void call(const Hook& hook, Args&&... args) {
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
 }  // namespace
 
 CapturePalette::CapturePalette(Store& store, TalkState& talk, Hooks hooks, QObject* parent)
@@ -66,7 +61,7 @@ void CapturePalette::makeCapturePalette() {
     if (m_palette)
         return;
     m_palette = new CommandPaletteModel(captureParser(m_store), activeProjectNames(m_store), m_store.now(), this);
-    m_palette->setOnSlashPane([this](std::optional<SlashPane> pane) { call(m_hooks.setSlashPane, pane); });
+    m_palette->setOnSlashPane([this](std::optional<SlashPane> pane) { callHook(m_hooks.setSlashPane, pane); });
     // The capture line follows the day, the zone and the project list while it shows.
     const auto refresh = [this] {
         if (m_capturePanelPresented)
@@ -117,11 +112,11 @@ std::optional<TaskItem> CapturePalette::addFromPalette(bool reduceMotion) {
     if (m_palette && m_palette->isSettingsCommand()) {
         if (m_capturePanelPresented) {
             closeCapturePanel();
-            call(m_hooks.showSettingsPane);
+            callHook(m_hooks.showSettingsPane);
         } else if (m_palette->settingsSelection() < 0) {
             m_palette->setSettingsSelection(0);  // shown first; the next Return presses it
         } else {
-            call(m_hooks.activateSettingsCard, m_palette->settingsSelection());
+            callHook(m_hooks.activateSettingsCard, m_palette->settingsSelection());
         }
         return std::nullopt;
     }
@@ -146,17 +141,17 @@ std::optional<TaskItem> CapturePalette::addFromPalette(bool reduceMotion) {
         return std::nullopt;
     }
     m_store.flushScheduledSave();
-    call(m_hooks.retainAddedTask, *task);
+    callHook(m_hooks.retainAddedTask, *task);
     palette.reset(captureParser(m_store), activeProjectNames(m_store), m_store.now());
     closeCapturePanel();
-    call(m_hooks.deselectAfterAdd);
+    callHook(m_hooks.deselectAfterAdd);
     showLanding(*task, reduceMotion);
-    call(m_hooks.onTaskAdded, *task);
+    callHook(m_hooks.onTaskAdded, *task);
     const std::optional<Project> project = m_store.project(task->projectID());
     QString message = QStringLiteral("Added to ") + (project ? project->name : QStringLiteral("Inbox"));
     if (reminderNote)
         message += QStringLiteral(". ") + *reminderNote;
-    call(m_hooks.registerUndo, QStringLiteral("Add task"), before, message);
+    callHook(m_hooks.registerUndo, QStringLiteral("Add task"), before, message);
     return m_store.task(task->id());
 }
 
@@ -169,16 +164,16 @@ void CapturePalette::showLanding(const TaskItem& task, bool reduceMotion) {
     if (reduceMotion)
         return;
     if (m_hooks.pageShows && m_hooks.pageShows(task))
-        call(m_hooks.showLandingTask, task.id());
+        callHook(m_hooks.showLandingTask, task.id());
     else
-        call(m_hooks.showLandingProject, task.projectID());
+        callHook(m_hooks.showLandingProject, task.projectID());
 }
 
 // MARK: Presentations
 
 void CapturePalette::presentCapturePanel() {
-    call(m_hooks.holdWindowStill, kPresentationHold);
-    call(m_hooks.uncoverPage);
+    callHook(m_hooks.holdWindowStill, kPresentationHold);
+    callHook(m_hooks.uncoverPage);
     makeCapturePalette();
     if (!m_palette)
         return;
@@ -210,8 +205,8 @@ void CapturePalette::closeCapturePanel() {
 }
 
 void CapturePalette::openPalette() {
-    call(m_hooks.holdWindowStill, kPresentationHold);
-    call(m_hooks.uncoverPage);
+    callHook(m_hooks.holdWindowStill, kPresentationHold);
+    callHook(m_hooks.uncoverPage);
     makeCapturePalette();
     if (m_palette) {
         m_palette->requestFocus();
@@ -227,7 +222,7 @@ void CapturePalette::openPalette() {
 
 void CapturePalette::closePalette() {
     if (m_palette && m_palette->isSettingsCommand()) {
-        call(m_hooks.leaveSettingsPane);
+        callHook(m_hooks.leaveSettingsPane);
         return;
     }
     if (m_capturePanelPresented)
@@ -236,7 +231,7 @@ void CapturePalette::closePalette() {
     m_talk.setExpanded(false);
     m_talk.setSelected(std::nullopt);
     m_talk.setPreview(std::nullopt);
-    call(m_hooks.lowerSheet);
+    callHook(m_hooks.lowerSheet);
 }
 
 void CapturePalette::togglePalette(bool closesWhenShown) {

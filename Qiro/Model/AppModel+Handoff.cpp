@@ -129,6 +129,13 @@ void AppModel::routerKeyChanged() {
         handOffTask(taskID, m_pendingWakeReduced.value_or(false), false, clip.data());
 }
 
+void AppModel::useLocalModel(const QString& modelName) {
+    setLocalModelName(modelName);
+    m_routerConnection->useLocalModel();
+    scheduleViewPreferencesSave();
+    routerKeyChanged();
+}
+
 QList<QUuid> openDirectHandoffs(const AppModel& model) {
     QList<QUuid> ids;
     if (model.sendsHandoffsToServer())

@@ -196,18 +196,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     start.completionPending = [this](const QUuid& taskID) { return m_pendingCompletions.contains(taskID); };
     start.cancelPendingConnection = [this] { cancelPendingConnection(); };
     start.savePreferences = [this] { scheduleViewPreferencesSave(); };
-    start.useLocalModel = [this](const QString& modelName) {
-        setLocalModelName(modelName);
-        m_routerConnection->useLocalModel();
-        scheduleViewPreferencesSave();
-        const std::optional<QUuid> waiting = m_pendingConnectionTask;
-        QPointer<HoldWakeClip> clip = m_pendingWakeClip;
-        m_pendingWakeClip.clear();
-        setPendingConnectionTask(std::nullopt);
-        m_pendingConnectionAnswer.reset();
-        if (waiting)
-            handOffTask(*waiting, false, false, clip.data());
-    };
+    start.useLocalModel = [this](const QString& modelName) { useLocalModel(modelName); };
     start.mainWindow = [this] { return m_mainWindow.data(); };
     start.surfaceOver = [this] { return m_openTask || m_briefs->briefOpen() || m_capture->palettePresented() || m_checkTask; };
     start.keysElsewhere = [this] {

@@ -540,6 +540,9 @@ public:
     // A connection came (a key loaded or saved, the server route connected):
     // the waiting task is handed off, or its waiting answer given.
     void routerKeyChanged();
+    // The start page picked the local model: it becomes the connection, and
+    // the waiting task goes on as with any new connection.
+    void useLocalModel(const QString& modelName);
     // Takes back the open hand-offs that run directly (the key was forgotten).
     void takeBackOpenDirectHandoffs();
     // A completion box's press begins: beginPress with the driver's cancel as

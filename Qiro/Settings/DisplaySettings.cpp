@@ -1,20 +1,11 @@
 #include "Qiro/Settings/DisplaySettings.h"
 
+#include "Qiro/Model/Hooks.h"
+#include "Qiro/Model/ObservedField.h"
+
 #include <algorithm>
 
 namespace qiro {
-
-namespace {
-
-template <typename T>
-void assign(DisplaySettings* owner, T& field, T value, void (DisplaySettings::*changed)()) {
-    if (field == value)
-        return;
-    field = std::move(value);
-    Q_EMIT(owner->*changed)();
-}
-
-}  // namespace
 
 DisplaySettings::DisplaySettings(QObject* parent) : QObject(parent) {}
 
@@ -26,7 +17,7 @@ bool DisplaySettings::openAtLoginFromStored(const QVariant& stored) {
 }
 
 void DisplaySettings::setAppearance(AppAppearance appearance) {
-    assign(this, m_appearance, appearance, &DisplaySettings::appearanceChanged);
+    assignObserved(*this, m_appearance, appearance, &DisplaySettings::appearanceChanged);
 }
 
 void DisplaySettings::setAppearanceName(const QString& name) {
@@ -35,15 +26,15 @@ void DisplaySettings::setAppearanceName(const QString& name) {
 }
 
 void DisplaySettings::setTextSizeStep(int step) {
-    assign(this, m_textSizeStep, step, &DisplaySettings::textSizeStepChanged);
+    assignObserved(*this, m_textSizeStep, step, &DisplaySettings::textSizeStepChanged);
 }
 
 void DisplaySettings::setFirstDayOfWeek(int day) {
-    assign(this, m_firstDayOfWeek, day, &DisplaySettings::firstDayOfWeekChanged);
+    assignObserved(*this, m_firstDayOfWeek, day, &DisplaySettings::firstDayOfWeekChanged);
 }
 
 void DisplaySettings::setOpenAtLogin(bool open) {
-    assign(this, m_openAtLogin, open, &DisplaySettings::openAtLoginChanged);
+    assignObserved(*this, m_openAtLogin, open, &DisplaySettings::openAtLoginChanged);
 }
 
 void DisplaySettings::setDisplayPreferences(std::optional<AppAppearance> appearance, std::optional<int> textSizeStep,
@@ -54,8 +45,7 @@ void DisplaySettings::setDisplayPreferences(std::optional<AppAppearance> appeara
         setTextSizeStep(std::clamp(*textSizeStep, 0, 3));
     if (firstDayOfWeek)
         setFirstDayOfWeek(*firstDayOfWeek >= 1 && *firstDayOfWeek <= 7 ? *firstDayOfWeek : 0);
-    if (m_save)
-        m_save();
+    callHook(m_save);
 }
 
 void DisplaySettings::setAppearancePreference(const QString& appearance) {

@@ -4,6 +4,7 @@
 #include "Qiro/Settings/SettingsPage.h"
 
 #include "Qiro/Briefs/BriefTexts.h"
+#include "Qiro/Model/Hooks.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Assistant/TalkIntent.h"
@@ -51,8 +52,7 @@ SettingsPage::SettingsPage(Store& store, DisplaySettings& display, std::optional
       m_route(std::move(route)) {}
 
 void SettingsPage::showFileError(const QString& detail) {
-    if (m_showFileError)
-        m_showFileError(detail);
+    callHook(m_showFileError, detail);
 }
 
 // MARK: The instruction file

@@ -3,6 +3,7 @@
 
 #include "Qiro/StartFlow/Onboarding.h"
 
+#include "Qiro/Model/Hooks.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/StartFlow/StartKeyFilter.h"
 #include "QiroCore/Store/Store.h"
@@ -48,10 +49,7 @@ void Onboarding::escapeStartStep() {
     if (!m_flow)
         return;
     StartFlow& flow = *m_flow;
-    const auto toInbox = [this] {
-        if (m_hooks.showInbox)
-            m_hooks.showInbox();
-    };
+    const auto toInbox = [this] { callHook(m_hooks.showInbox); };
     switch (flow.step()) {
     case Step::key:
     case Step::local: flow.setStep(Step::doors); break;
@@ -67,8 +65,7 @@ void Onboarding::escapeStartStep() {
             flow.setSignIn(StartFlow::SignIn::ended);
             flow.setDoorLine(QStringLiteral("Sign-in canceled."));
         } else if (startTask()) {
-            if (m_hooks.cancelPendingConnection)
-                m_hooks.cancelPendingConnection();
+            callHook(m_hooks.cancelPendingConnection);
             flow.setStep(Step::give);
         } else {
             toInbox();
@@ -89,8 +86,7 @@ void Onboarding::useKeyInstead() {
 }
 
 void Onboarding::useStartLocalModel(const QString& modelName) {
-    if (m_hooks.useLocalModel)
-        m_hooks.useLocalModel(modelName);
+    callHook(m_hooks.useLocalModel, modelName);
     refreshStartFlowAfterConnection();
 }
 

@@ -4,6 +4,7 @@
 
 #include "Qiro/StartFlow/Onboarding.h"
 
+#include "Qiro/Model/Hooks.h"
 #include "Qiro/Model/ObservedField.h"
 #include "Qiro/StartFlow/StartDetector.h"
 #include "QiroCore/Store/Store.h"
@@ -36,8 +37,7 @@ void Onboarding::checkStartAtLaunch(bool viewPreferencesFileExists) {
         !m_store.aboutMe().isEmpty())
         return;
     setStartProgress(StartProgress{});
-    if (m_hooks.showStartPage)
-        m_hooks.showStartPage();
+    callHook(m_hooks.showStartPage);
 }
 
 void Onboarding::openStartFlow() {
@@ -51,8 +51,7 @@ void Onboarding::openStartFlow() {
 }
 
 void Onboarding::leaveStartFlow() {
-    if (m_hooks.cancelPendingConnection)
-        m_hooks.cancelPendingConnection();
+    callHook(m_hooks.cancelPendingConnection);
     if (m_flow) {
         m_flow->stopSignIn();
         m_flow->stopLocalJobs();
@@ -142,8 +141,7 @@ void Onboarding::updateStartProgress(const std::function<void(StartProgress&)>& 
     if (copy == *m_startProgress)
         return;
     setStartProgress(copy);
-    if (m_hooks.savePreferences)
-        m_hooks.savePreferences();
+    callHook(m_hooks.savePreferences);
 }
 
 void Onboarding::finishStartProgress() {

@@ -13,6 +13,7 @@
 // The application model makes one and keeps it for the life of the process.
 // Main thread only.
 
+#include "Qiro/Model/ObservedField.h"
 #include "QiroCore/Assistant/AppCommandRegistry.h"
 #include "QiroCore/Assistant/TalkAgentUndo.h"
 #include "QiroCore/Assistant/TalkArchive.h"
@@ -179,10 +180,7 @@ private:
 
 template <typename T>
 void TalkState::assign(T& field, T value, void (TalkState::*changed)()) {
-    if (field == value)
-        return;
-    field = std::move(value);
-    Q_EMIT(this->*changed)();
+    assignObserved(*this, field, std::move(value), changed);
 }
 
 }  // namespace qiro
