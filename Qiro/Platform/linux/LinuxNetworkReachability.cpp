@@ -21,7 +21,7 @@ public:
     void start(std::function<void(bool online)> update) override {
         stop();
         if (!QNetworkInformation::instance() &&
-            !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+            !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
             return;
         QNetworkInformation* info = QNetworkInformation::instance();
         if (!info) return;

@@ -230,7 +230,8 @@ TEST_F(BoardTest, DropsLandInTheFullOrderWithOneUndo) {
     const ProjectSection column = sectionNamed(s);
     const auto fullOrder = [&] {
         QStringList out;
-        for (const TaskItem& x : model.boardColumn(column).all())
+        const BoardColumnTasks tasks = model.boardColumn(column);  // all() refers into it
+        for (const TaskItem& x : tasks.all())
             out << x.content();
         return out;
     };

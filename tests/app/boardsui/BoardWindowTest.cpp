@@ -300,7 +300,7 @@ TEST_F(BoardWindowTest, CardsDragBetweenAndWithinColumns) {
     const QUuid s = section(QStringLiteral("Doing"));
     const QUuid t = section(QStringLiteral("Done"));
     const QUuid a = task(QStringLiteral("A"), s);
-    const QUuid b = task(QStringLiteral("B"), s);
+    task(QStringLiteral("B"), s);
     const QUuid c = task(QStringLiteral("C"), s);
     const QUuid x = task(QStringLiteral("X"), t);
     ASSERT_NO_FATAL_FAILURE(show());

@@ -256,8 +256,9 @@ TEST_F(PaletteModelTest, TheQuickAddTakesThePagesDefaults) {
         const std::optional<TaskItem> task = capture(QString::fromUtf8(c.line));
         ASSERT_TRUE(task);
         EXPECT_EQ(dayWords(task->due()), QString::fromUtf8(c.due));
-        if (std::string(c.name) == "today default")
+        if (std::string(c.name) == "today default") {
             EXPECT_EQ(task->due()->string, QStringLiteral("today"));
+        }
         EXPECT_EQ(task->projectID(), c.inWork ? work : rig.store->inbox().id);
         EXPECT_EQ(task->sectionID().has_value(), c.inSection);
         ASSERT_TRUE(rig.model->undoToast());

@@ -15,8 +15,6 @@ struct Face {
     bool disabled;
 };
 
-Face faceOf(const RouterSettings& card) { return {card.statusLine(), card.buttonTitle(), card.buttonDisabled()}; }
-
 void expectFace(const RouterSettings& card, const Face& face, const char* name) {
     EXPECT_EQ(card.statusLine(), face.line) << name;
     EXPECT_EQ(card.buttonTitle(), face.title) << name;

@@ -118,12 +118,12 @@ Window {
     void clickItem(QQuickItem* item) {
         // A pop-up may still be moving into place: click where it settles.
         QPointF last(-1, -1);
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             const QPointF now = item->mapToScene(QPointF(0, 0));
             const bool still = now == last;
             last = now;
             return still;
-        });
+        })) << "the item never settled";
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
                           at(item, {item->width() / 2, item->height() / 2}));
     }

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(TaskInputModelTest, LiteralTextKeepsTheWholeLineAsTitleAndOffersNothing) {
     input.setLiteralText(true);
-    for (const QString line : {QStringLiteral("Pay rent tomorrow p1"), QStringLiteral("Call @fam")}) {
+    for (const QString& line : {QStringLiteral("Pay rent tomorrow p1"), QStringLiteral("Call @fam")}) {
         type(line);
         EXPECT_EQ(input.editor()->parsed().content, line);
         EXPECT_FALSE(input.editor()->parsed().due.has_value());
