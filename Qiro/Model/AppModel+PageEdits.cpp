@@ -1,6 +1,6 @@
 // The page edits: page-level store changes of the pages, the board, the
-// sidebar, the rows and the bulk bar, each one named Undo step (with a toast
-// where the owner should see what happened). A change that alters nothing
+// rows and the bulk bar, each one named Undo step (with a toast where the
+// owner should see what happened). A change that alters nothing
 // leaves no step and no toast (registerUndo). A few edits also move the page
 // or the selection so the window stays consistent.
 
@@ -164,54 +164,6 @@ std::optional<TaskItem> AppModel::addSubtask(const QString& title, const QUuid& 
     if (added)
         m_store.save();
     return added;
-}
-
-// MARK: Projects
-
-Project AppModel::addProject(const QString& name, ProjectColor color, const std::optional<QUuid>& parentID) {
-    return undoableEdit(QStringLiteral("Add project"), std::nullopt,
-                        [&] { return m_store.addProject(name, color, parentID); });
-}
-
-void AppModel::renameProject(const QUuid& projectID, const QString& name) {
-    undoableEdit(QStringLiteral("Rename project"), std::nullopt, [&] { m_store.renameProject(projectID, name); });
-}
-
-void AppModel::toggleProjectArchived(const QUuid& projectID) {
-    const std::optional<Project> project = m_store.project(projectID);
-    if (!project)
-        return;
-    // An archived Inbox counts as active.
-    const bool restoring = project->archived.value_or(false) && !project->isInbox;
-    const QString name = restoring ? QStringLiteral("Restore project") : QStringLiteral("Archive project");
-    const QString toast = (restoring ? QStringLiteral("Restored ") : QStringLiteral("Archived ")) + kOpenQuote +
-                          project->name + kCloseQuote;
-    undoableEdit(name, toast, [&] { m_store.setProjectArchived(projectID, !restoring); });
-}
-
-std::optional<Project> AppModel::duplicateProject(const QUuid& projectID) {
-    return undoableEdit(QStringLiteral("Duplicate project"), std::nullopt,
-                        [&] { return m_store.duplicateProject(projectID); });
-}
-
-void AppModel::toggleFavorite(const QUuid& projectID) {
-    const std::optional<Project> project = m_store.project(projectID);
-    if (!project)
-        return;
-    const QString name = project->isFavorite ? QStringLiteral("Remove from Favorites")
-                                             : QStringLiteral("Add to Favorites");
-    undoableEdit(name, std::nullopt,
-                 [&] { m_store.updateProject(projectID, [](Project& p) { p.isFavorite = !p.isFavorite; }); });
-}
-
-void AppModel::setProjectColor(const QUuid& projectID, ProjectColor color) {
-    undoableEdit(QStringLiteral("Set color"), std::nullopt,
-                 [&] { m_store.updateProject(projectID, [color](Project& p) { p.color = color; }); });
-}
-
-bool AppModel::moveProject(const QUuid& projectID, const std::optional<QUuid>& parentID, qsizetype position) {
-    return undoableEdit(QStringLiteral("Move project"), std::nullopt,
-                        [&] { return m_store.moveProject(projectID, parentID, position); });
 }
 
 }  // namespace qiro

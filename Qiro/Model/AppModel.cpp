@@ -15,6 +15,8 @@
 #include "Qiro/Briefs/Briefs.h"
 
 #include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -224,6 +226,64 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     for (auto signal : {&RouterConnection::hasRouterKeyChanged, &RouterConnection::cloudHandoffsChanged,
                         &RouterConnection::openRouterConnectedChanged})
         connect(m_routerConnection, signal, this, &AppModel::noteConnectionRouteChanged);
+    // The sidebar's operations, with the page, Undo and the saved filters they reach.
+    Sidebar::Hooks sidebar;
+    sidebar.page = [this] { return m_destination; };
+    sidebar.showPage = [this](const Destination& page) { setDestination(page); };
+    sidebar.draggedTask = [this] { return m_draggedBoardTask; };
+    sidebar.moveTaskToProject = [this](const QUuid& taskID, const QUuid& projectID) {
+        moveTaskToProject(taskID, projectID, std::nullopt);
+    };
+    sidebar.registerUndo = [this](const QString& name, const Snapshot& before, const std::optional<QString>& toast) {
+        registerUndo(name, before, toast);
+    };
+    sidebar.undoableAction = [this](const QString& name, std::function<void()> apply, std::function<void()> revert,
+                                    const QString& toast) {
+        // Each side registers the other, so Undo and Redo alternate.
+        QPointer<UndoManager> undo(m_undoManager);
+        auto forward = std::make_shared<std::function<void()>>();
+        auto back = std::make_shared<std::function<void()>>();
+        *back = [undo, revert, forward] {
+            revert();
+            if (undo)
+                undo->registerUndo(*forward);
+        };
+        *forward = [undo, apply, back] {
+            apply();
+            if (undo)
+                undo->registerUndo(*back);
+        };
+        const bool grouping = !m_undoManager->isUndoing() && !m_undoManager->isRedoing();
+        if (grouping)
+            m_undoManager->beginUndoGrouping();
+        (*forward)();
+        m_undoManager->setActionName(name);
+        if (grouping)
+            m_undoManager->endUndoGrouping();
+        showUndoToast(toast, true);
+    };
+    sidebar.savedFilters = [this] { return m_savedFilters; };
+    sidebar.addSavedFilter = [this](const QString& name) {
+        return addSavedFilter(name, PageViewOptions{}).has_value();
+    };
+    sidebar.deleteSavedFilter = [this](const QUuid& filterID) { deleteSavedFilter(filterID); };
+    sidebar.pageOptions = [this](const Destination& page) -> std::optional<PageViewOptions> {
+        const auto found = m_viewOptions.constFind(pageStorageKey(page));
+        return found == m_viewOptions.cend() ? std::nullopt : std::optional(*found);
+    };
+    sidebar.restoreSavedFilter = [this](const SavedFilter& filter, qsizetype index,
+                                        const std::optional<PageViewOptions>& pageOptions) {
+        modifySavedFilters(
+            [&](QList<SavedFilter>& filters) { filters.insert(std::min(index, filters.size()), filter); });
+        if (pageOptions) {
+            const QString key = pageStorageKey(Destination::savedFilter(filter.id));
+            modifyViewOptions([&](QHash<QString, PageViewOptions>& options) { options.insert(key, *pageOptions); });
+        }
+        scheduleViewPreferencesSave();
+    };
+    sidebar.presentFilters = [this] { setFiltersPresented(true); };
+    sidebar.needsYouTasks = [this] { return needsYouTasks(); };
+    m_sidebar = new Sidebar(m_store, std::move(sidebar), this);
     // The activity log and the account menu, with what they open elsewhere.
     ActivityLog::Hooks activity;
     activity.openTask = [this](const QUuid& taskID) { openTaskInPane(taskID); };

@@ -14,10 +14,10 @@
 //
 // Features with an object of their own (the settings page, the account menu
 // and activity log, the briefs, the onboarding, the capture palette, the
-// conversation, the model connection, saving) are made here from the store
-// and the few inputs each needs, and reach QML as constant properties; the
-// page, selection, panes, completion, sidebar, task chat and hand-offs still
-// live in this class and its AppModel+ files.
+// conversation, the model connection, saving, the sidebar) are made here from
+// the store and the few inputs each needs, and reach QML as constant
+// properties; the page, selection, panes, completion, task chat and hand-offs
+// still live in this class and its AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
@@ -118,6 +118,7 @@ class Onboarding;
 struct ViewPreferences;
 class DisplaySettings;
 class SettingsPage;
+class Sidebar;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -129,6 +130,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Account/ActivityLog.h")
     Q_MOC_INCLUDE("Qiro/Briefs/Briefs.h")
     Q_MOC_INCLUDE("Qiro/StartFlow/Onboarding.h")
+    Q_MOC_INCLUDE("Qiro/Sidebar/Sidebar.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -199,7 +201,7 @@ class AppModel final : public QObject {
     Q_PROPERTY(qint64 paneFocusRequest READ paneFocusRequest NOTIFY paneFocusRequestChanged)
     Q_PROPERTY(bool isInteractive READ isInteractive NOTIFY isInteractiveChanged)
     // MARK: Sidebar
-    Q_PROPERTY(QString draggedProject READ draggedProjectText NOTIFY draggedProjectChanged)
+    Q_PROPERTY(qiro::Sidebar* sidebar READ sidebar CONSTANT)
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
     // The kit's reduce-motion setting, for views that read the model.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
@@ -1084,74 +1086,11 @@ public:
                    const std::optional<QString>& baseTitle = std::nullopt);
     // Saves the store at once when a subtask was made.
     std::optional<TaskItem> addSubtask(const QString& title, const QUuid& parentID);
-    Project addProject(const QString& name, ProjectColor color, const std::optional<QUuid>& parentID = std::nullopt);
-    void renameProject(const QUuid& projectID, const QString& name);
-    void toggleProjectArchived(const QUuid& projectID);
-    std::optional<Project> duplicateProject(const QUuid& projectID);
-    void toggleFavorite(const QUuid& projectID);
-    void setProjectColor(const QUuid& projectID, ProjectColor color);
-    bool moveProject(const QUuid& projectID, const std::optional<QUuid>& parentID, qsizetype position);
 
-    // MARK: Sidebar (AppModel+Sidebar.cpp)
-    // The sidebar's changes; ids as upper-case UUID text, "" for none. A
-    // project the store no longer holds changes nothing.
-
-    const std::optional<QUuid>& draggedProject() const { return m_draggedProject; }
-    void setDraggedProject(const std::optional<QUuid>& projectID);
-    // Starts a project drag: sets draggedProject and answers the drag's token.
-    Q_INVOKABLE QString beginProjectDrag(const QString& projectID);
-    // The end of the drag with that token, on a later turn; a newer drag's
-    // token makes it do nothing.
-    Q_INVOKABLE void endProjectDrag(const QString& token);
-    // The drop plan at a point of a project row ("" = the top-level zone):
-    // {valid, target, parent, position, placement}.
-    Q_INVOKABLE QVariantMap projectDropPlan(const QString& targetID, double x, double y) const;
-    // Moves the dragged project as the plan at that point says ("Move
-    // project"), then ends the drag; true when it moved.
-    Q_INVOKABLE bool dropProject(const QString& targetID, double x, double y);
-    // Whether the task row dragged now (`draggedBoardTask`) may be dropped on
-    // a project's sidebar row: a task of another project, onto a project
-    // that is not archived.
-    bool acceptsTaskOnProject(const QUuid& projectID) const;
-    Q_INVOKABLE bool acceptsTaskOnProject(const QString& projectID) const;
-    // Moves the dragged task into that project, out of its section, as "Move
-    // task" with the toast "Moved to " + the project's name; true when it moved.
-    Q_INVOKABLE bool dropTaskOnProject(const QString& projectID);
-    // The name rule's message for a new or renamed project; "" when acceptable.
-    // The project's name; "" when the store has no such project.
-    Q_INVOKABLE QString projectName(const QString& projectID) const;
-    Q_INVOKABLE QString projectNameMessage(const QString& name, const QString& exceptProjectID = {}) const;
-    // The inline editor's Return: "Add project" with the next colour of the
-    // cycle, the parent expanded, the new page shown. The new id, or "" when
-    // the name is refused.
-    Q_INVOKABLE QString addProjectFromSidebar(const QString& name, const QString& parentID);
-    // The colour the next new project gets: the user projects' count, modulo six.
-    ProjectColor nextProjectColor() const;
-    Q_INVOKABLE void toggleProjectCollapsed(const QString& projectID);
-    Q_INVOKABLE void renameProject(const QString& projectID, const QString& name);
-    // Project menu items. Archiving (or deleting) the shown project or an
-    // ancestor of it shows the Inbox; duplicating shows the copy.
-    Q_INVOKABLE void moveProjectToTopLevel(const QString& projectID);
-    Q_INVOKABLE void toggleProjectArchived(const QString& projectID);
-    Q_INVOKABLE void duplicateProject(const QString& projectID);
-    Q_INVOKABLE void toggleProjectFavorite(const QString& projectID);
-    Q_INVOKABLE void setProjectColor(const QString& projectID, const QString& colorName);
-    // The project menu's items in order, as {key, title, destructive,
-    // opensDialog}; key "divider" and "color" (the submenu) included.
-    Q_INVOKABLE QVariantList projectMenu(const QString& projectID) const;
-    // The saved filter menu's items: {key, title, destructive}.
-    Q_INVOKABLE QVariantList filterMenu(const QString& filterID) const;
-    // "Delete Filter": deletes at once and registers "Delete filter", whose Undo
-    // puts the filter back in its place with its page's options; with a toast.
-    Q_INVOKABLE void deleteSavedFilterUndoably(const QString& filterID);
-    // The Today row's count: open tasks due today or overdue, plus those that
-    // need the owner or are planned on today, each once.
-    int todaySidebarCount() const;
-    // Opens the filters panel on the saved filter's page.
-    Q_INVOKABLE void editSavedFilter(const QString& filterID);
-    // The filter dialog's Save for a new filter: default options, its page, the
-    // panel open. False for a blank name.
-    Q_INVOKABLE bool addSavedFilterFromSidebar(const QString& name);
+    // MARK: Sidebar (Qiro/Sidebar)
+    // The project drag, the project and saved-filter menus, the project edits
+    // and the Today row's count.
+    Sidebar* sidebar() const { return m_sidebar; }
 
     // MARK: Saved filters (AppModel+SavedFilters.cpp)
 
@@ -1380,7 +1319,6 @@ Q_SIGNALS:
     void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
     void revealingTalkTaskChanged();
     void connectionNameChanged();
-    void draggedProjectChanged();
 
 private:
     // Stores `value`; notifies through `changed` only when it differs.
@@ -1646,11 +1584,9 @@ private:
     QString m_undoToastText;
     std::function<void()> m_toastAction;  // the action of the notice on screen
     RouterSettings* m_routerSettings = nullptr;
-    std::optional<QUuid> m_draggedProject;
-    QUuid m_projectDragSession = QUuid::createUuid();  // not observed
+    Sidebar* m_sidebar = nullptr;  // a child of the model
     AccountMenu* m_accountMenu = nullptr;  // children of the model
     ActivityLog* m_activity = nullptr;
-    QString draggedProjectText() const { return idText(m_draggedProject); }
     // Capture palette and search (children of the model).
     CapturePalette* m_capture = nullptr;
     SearchLibrary* m_searchLibrary = nullptr;

@@ -1,6 +1,7 @@
 #include "Qiro/Sidebar/SidebarModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Model/ModelChangeWatch.h"
 #include "QiroCore/Foundation/Plural.h"
@@ -93,7 +94,7 @@ void SidebarModel::refresh() {
     const Project& inbox = store.inbox();
     const QString inboxID = AppModel::idText(inbox.id);
     const QString inboxCount = countText(store.projectTaskCount(inbox.id));
-    const QString todayCount = countText(model.todaySidebarCount());
+    const QString todayCount = countText(model.sidebar()->todaySidebarCount());
     const bool hasFavorites = !m_favoriteProjects.rows().isEmpty() || !m_favoriteFilters.rows().isEmpty();
     const bool hasArchived = !archived.isEmpty();
     const bool showsStart = model.onboarding()->showsStartInSidebar();

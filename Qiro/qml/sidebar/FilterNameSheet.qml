@@ -40,7 +40,7 @@ KivDialogSheet {
             enabled: !sheet.blank
             onClicked: {
                 if (sheet.sidebar.addingFilter)
-                    AppModel.addSavedFilterFromSidebar(sheet.sidebar.rename)
+                    AppModel.sidebar.addSavedFilterFromSidebar(sheet.sidebar.rename)
                 else if (sheet.sidebar.renamingFilter !== "")
                     AppModel.renameSavedFilter(sheet.sidebar.renamingFilter, sheet.sidebar.rename)
             }

@@ -13,7 +13,7 @@ Column {
     readonly property alias field: field
     readonly property string message: {
         AppModel.rowRevision  // the names taken can change while typing
-        return AppModel.projectNameMessage(sidebar.newProjectName, "")
+        return AppModel.sidebar.projectNameMessage(sidebar.newProjectName, "")
     }
 
     objectName: "projectNameEditor"

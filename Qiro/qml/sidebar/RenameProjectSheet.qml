@@ -11,7 +11,7 @@ KivDialogSheet {
     required property Item sidebar
     readonly property string message: {
         AppModel.rowRevision  // the names taken can change while typing
-        return AppModel.projectNameMessage(sidebar.renameDraft, sidebar.renamingProject)
+        return AppModel.sidebar.projectNameMessage(sidebar.renameDraft, sidebar.renamingProject)
     }
 
     objectName: "renameProjectSheet"
@@ -51,7 +51,7 @@ KivDialogSheet {
             enabled: sheet.message.length === 0
             onClicked: {
                 if (sheet.sidebar.renamingProject !== "")
-                    AppModel.renameProject(sheet.sidebar.renamingProject, sheet.sidebar.renameDraft)
+                    AppModel.sidebar.renameProject(sheet.sidebar.renamingProject, sheet.sidebar.renameDraft)
             }
         }
     ]

@@ -5,7 +5,7 @@ import Qiro
 
 // The context menu of a project row (`projectID`) or a saved-filter row
 // (`filterID`). What it offers is asked of the model each time it opens
-// (AppModel.projectMenu / filterMenu), so titles follow the stored flags; a
+// (AppModel.sidebar.projectMenu / filterMenu), so titles follow the stored flags; a
 // choice goes back to the sidebar as `chosen(key)` or `colorChosen(name)`.
 Item {
     id: menu
@@ -20,8 +20,8 @@ Item {
     signal colorChosen(string colorName)
 
     function openAt(x, y) {
-        menu.entries = menu.projectID.length > 0 ? AppModel.projectMenu(menu.projectID)
-                                                 : AppModel.filterMenu(menu.filterID)
+        menu.entries = menu.projectID.length > 0 ? AppModel.sidebar.projectMenu(menu.projectID)
+                                                 : AppModel.sidebar.filterMenu(menu.filterID)
         if (menu.entries.length === 0)
             return
         popover.gap = 0

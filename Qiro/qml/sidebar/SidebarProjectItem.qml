@@ -47,7 +47,7 @@ Item {
         depth: item.depth
         hasChildren: item.hasChildren
         collapsed: item.collapsed
-        onToggled: AppModel.toggleProjectCollapsed(item.projectID)
+        onToggled: AppModel.sidebar.toggleProjectCollapsed(item.projectID)
         onActivated: AppModel.showProject(item.projectID)
     }
 
@@ -58,7 +58,7 @@ Item {
     }
 
     // The drag: an internal drag of the project type; targets read the
-    // project from AppModel.draggedProject, never from the drag itself.
+    // project from AppModel.sidebar.draggedProject, never from the drag itself.
     Item {
         id: dragProxy
         width: item.width
@@ -73,11 +73,11 @@ Item {
         target: dragProxy
         onActiveChanged: {
             if (active) {
-                item.dragToken = AppModel.beginProjectDrag(item.projectID)
+                item.dragToken = AppModel.sidebar.beginProjectDrag(item.projectID)
                 dragProxy.Drag.start(Qt.MoveAction)
             } else {
                 dragProxy.Drag.drop()
-                AppModel.endProjectDrag(item.dragToken)
+                AppModel.sidebar.endProjectDrag(item.dragToken)
                 dragProxy.x = 0
                 dragProxy.y = 0
             }
@@ -89,7 +89,7 @@ Item {
         anchors.fill: parent
         keys: ["com.fernwick.qiro.project"]
         function planAt(drag) {
-            return AppModel.projectDropPlan(item.projectID, drag.x, drag.y)
+            return AppModel.sidebar.projectDropPlan(item.projectID, drag.x, drag.y)
         }
         onEntered: (drag) => {
             const plan = planAt(drag)
@@ -103,7 +103,7 @@ Item {
         }
         onExited: item.sidebar.projectLanding = null
         onDropped: (drop) => {
-            const moved = AppModel.dropProject(item.projectID, drop.x, drop.y)
+            const moved = AppModel.sidebar.dropProject(item.projectID, drop.x, drop.y)
             item.sidebar.projectLanding = null
             if (moved)
                 drop.acceptProposedAction()
@@ -120,14 +120,14 @@ Item {
         keys: ["text/plain"]
         property bool taking: false
         onEntered: (drag) => {
-            taking = AppModel.acceptsTaskOnProject(item.projectID)
+            taking = AppModel.sidebar.acceptsTaskOnProject(item.projectID)
             drag.accepted = taking
         }
         onPositionChanged: (drag) => drag.accepted = taking
         onExited: taking = false
         onDropped: (drop) => {
             taking = false
-            if (AppModel.dropTaskOnProject(item.projectID))
+            if (AppModel.sidebar.dropTaskOnProject(item.projectID))
                 drop.acceptProposedAction()
         }
     }
@@ -164,7 +164,7 @@ Item {
             if (!made)
                 return
             made.chosen.connect((key) => item.sidebar.runProjectItem(key, item.projectID, item.name))
-            made.colorChosen.connect((colorName) => AppModel.setProjectColor(item.projectID, colorName))
+            made.colorChosen.connect((colorName) => AppModel.sidebar.setProjectColor(item.projectID, colorName))
             item.menu = made
         }
         item.menu.openAt(x, y)

@@ -29,7 +29,7 @@ Rectangle {
 
     readonly property alias facts: facts
     readonly property string newProjectPlaceholder: {
-        const parentName = newProjectParent.length > 0 ? AppModel.projectName(newProjectParent) : ""
+        const parentName = newProjectParent.length > 0 ? AppModel.sidebar.projectName(newProjectParent) : ""
         return parentName.length > 0 ? "Sub-project of " + parentName : "Project name"
     }
 
@@ -38,7 +38,7 @@ Rectangle {
     }
 
     function addNewProject() {
-        if (AppModel.addProjectFromSidebar(newProjectName, newProjectParent) !== "")
+        if (AppModel.sidebar.addProjectFromSidebar(newProjectName, newProjectParent) !== "")
             closeProjectEditor()
     }
     function closeProjectEditor() {
@@ -79,12 +79,12 @@ Rectangle {
             openRenameSheet()
             break
         case "addSubproject": openProjectEditor(projectID); break
-        case "moveToTopLevel": AppModel.moveProjectToTopLevel(projectID); break
-        case "archive": AppModel.toggleProjectArchived(projectID); break
+        case "moveToTopLevel": AppModel.sidebar.moveProjectToTopLevel(projectID); break
+        case "archive": AppModel.sidebar.toggleProjectArchived(projectID); break
         case "activity": AppModel.activity.activityScope = "project:" + projectID; break
         case "export": DataFiles.exportProjectMarkdown(projectID); break
-        case "duplicate": AppModel.duplicateProject(projectID); break
-        case "favorite": AppModel.toggleProjectFavorite(projectID); break
+        case "duplicate": AppModel.sidebar.duplicateProject(projectID); break
+        case "favorite": AppModel.sidebar.toggleProjectFavorite(projectID); break
         case "delete": DataFiles.confirmDeleteProject(projectID); break
         }
     }
@@ -96,8 +96,8 @@ Rectangle {
             renamingFilter = filterID
             openFilterSheet()
             break
-        case "edit": AppModel.editSavedFilter(filterID); break
-        case "delete": AppModel.deleteSavedFilterUndoably(filterID); break
+        case "edit": AppModel.sidebar.editSavedFilter(filterID); break
+        case "delete": AppModel.sidebar.deleteSavedFilterUndoably(filterID); break
         }
     }
 
@@ -110,9 +110,9 @@ Rectangle {
     }
 
     Connections {
-        target: AppModel
+        target: AppModel.sidebar
         function onDraggedProjectChanged() {
-            if (AppModel.draggedProject === "")
+            if (AppModel.sidebar.draggedProject === "")
                 root.projectLanding = null
         }
     }
@@ -269,7 +269,7 @@ Rectangle {
                     objectName: "topLevelDropZone"
                     width: parent.width
                     height: Math.max(NavigationStyle.zoneHeight, zoneText.implicitHeight)
-                    visible: AppModel.draggedProject !== ""
+                    visible: AppModel.sidebar.draggedProject !== ""
 
                     Rectangle {
                         anchors.fill: parent
@@ -291,16 +291,16 @@ Rectangle {
                         anchors.fill: parent
                         keys: ["com.fernwick.qiro.project"]
                         onEntered: (drag) => {
-                            root.projectLanding = AppModel.projectDropPlan("", drag.x, drag.y)
+                            root.projectLanding = AppModel.sidebar.projectDropPlan("", drag.x, drag.y)
                             drag.accepted = root.projectLanding.valid
                         }
                         onPositionChanged: (drag) => {
-                            root.projectLanding = AppModel.projectDropPlan("", drag.x, drag.y)
+                            root.projectLanding = AppModel.sidebar.projectDropPlan("", drag.x, drag.y)
                             drag.accepted = root.projectLanding.valid
                         }
                         onExited: root.projectLanding = null
                         onDropped: (drop) => {
-                            if (AppModel.dropProject("", drop.x, drop.y))
+                            if (AppModel.sidebar.dropProject("", drop.x, drop.y))
                                 drop.acceptProposedAction()
                             root.projectLanding = null
                         }

@@ -11,6 +11,7 @@
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Settings/SettingsPage.h"
+#include "Qiro/Sidebar/Sidebar.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
@@ -260,7 +261,7 @@ TEST_F(SettingsViewTest, TheBriefPaneFollowsARenameOfItsProject) {
     QQuickItem* topLine = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (topLine = findItem(*window, QStringLiteral("briefTopLine"))) != nullptr; }));
     EXPECT_EQ(topLine->property("title").toString(), QStringLiteral("Garden \u00B7 Brief"));
-    model.renameProject(project.id, QStringLiteral("Yard"));
+    model.sidebar()->renameProject(project.id, QStringLiteral("Yard"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return topLine->property("title").toString() == QStringLiteral("Yard \u00B7 Brief"); }))
         << topLine->property("title").toString().toStdString();
 }

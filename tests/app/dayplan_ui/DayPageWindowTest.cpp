@@ -12,6 +12,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Model/UndoToast.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
+#include "Qiro/Sidebar/Sidebar.h"
 #include "QiroCore/Store/Store.h"
 
 #include <gtest/gtest.h>
@@ -183,7 +184,7 @@ TEST_F(DayPageWindow, TheHeaderFollowsARenameOfItsProject) {
     QQuickItem* title = page.find(QStringLiteral("pageHeaderTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Home"));
-    rig.model->renameProject(home, QStringLiteral("House"));
+    rig.model->sidebar()->renameProject(home, QStringLiteral("House"));
     page.settle();
     EXPECT_EQ(page.find(QStringLiteral("pageHeaderTitle"))->property("text").toString(), QStringLiteral("House"));
 }

@@ -4,6 +4,8 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Sidebar/Sidebar.h"
+
 #include <gmock/gmock.h>
 
 namespace qiro {
@@ -132,38 +134,44 @@ INSTANTIATE_TEST_SUITE_P(
                  "Add subtask", ""},
         EditCase{"addProject",
                  [](auto& r, auto&, auto&, auto&, auto&) {
-                     r.model->addProject(QStringLiteral("Attic"), ProjectColor::sand);
+                     r.model->sidebar()->addProject(QStringLiteral("Attic"), ProjectColor::sand);
                  },
                  "Add project", ""},
         EditCase{"renameProject",
-                 [](auto& r, auto& p, auto&, auto&, auto&) { r.model->renameProject(p, QStringLiteral("Yard")); },
+                 [](auto& r, auto& p, auto&, auto&, auto&) {
+                     r.model->sidebar()->renameProject(p, QStringLiteral("Yard"));
+                 },
                  "Rename project", ""},
-        EditCase{"archiveProject", [](auto& r, auto& p, auto&, auto&, auto&) { r.model->toggleProjectArchived(p); },
+        EditCase{"archiveProject",
+                 [](auto& r, auto& p, auto&, auto&, auto&) { r.model->sidebar()->toggleProjectArchived(p); },
                  "Archive project", "Archived \u201CGarden\u201D"},
         EditCase{"restoreProject",
                  [](auto& r, auto& p, auto&, auto&, auto&) {
                      r.store->setProjectArchived(p, true);
-                     r.model->toggleProjectArchived(p);
+                     r.model->sidebar()->toggleProjectArchived(p);
                  },
                  "Restore project", "Restored \u201CGarden\u201D"},
         EditCase{"duplicateProject",
-                 [](auto& r, auto& p, auto&, auto&, auto&) { EXPECT_TRUE(r.model->duplicateProject(p)); },
+                 [](auto& r, auto& p, auto&, auto&, auto&) { EXPECT_TRUE(r.model->sidebar()->duplicateProject(p)); },
                  "Duplicate project", ""},
-        EditCase{"addToFavorites", [](auto& r, auto& p, auto&, auto&, auto&) { r.model->toggleFavorite(p); },
+        EditCase{"addToFavorites",
+                 [](auto& r, auto& p, auto&, auto&, auto&) { r.model->sidebar()->toggleFavorite(p); },
                  "Add to Favorites", ""},
         EditCase{"removeFromFavorites",
                  [](auto& r, auto& p, auto&, auto&, auto&) {
                      r.store->updateProject(p, [](Project& x) { x.isFavorite = true; });
-                     r.model->toggleFavorite(p);
+                     r.model->sidebar()->toggleFavorite(p);
                  },
                  "Remove from Favorites", ""},
         EditCase{"setProjectColor",
-                 [](auto& r, auto& p, auto&, auto&, auto&) { r.model->setProjectColor(p, ProjectColor::rose); },
+                 [](auto& r, auto& p, auto&, auto&, auto&) {
+                     r.model->sidebar()->setProjectColor(p, ProjectColor::rose);
+                 },
                  "Set color", ""},
         EditCase{"moveProject",
                  [](auto& r, auto& p, auto&, auto&, auto&) {
                      r.addProject(QStringLiteral("First"));
-                     EXPECT_TRUE(r.model->moveProject(p, std::nullopt, 1));
+                     EXPECT_TRUE(r.model->sidebar()->moveProject(p, std::nullopt, 1));
                  },
                  "Move project", "" }),
     [](const auto& info) { return std::string(info.param.name); });
@@ -173,8 +181,8 @@ TEST_F(PageEdits, EditsThatChangeNothingLeaveNoStepAndNoToast) {
     rig.model->deleteSection(QUuid::createUuid(), true);
     rig.model->moveTasksToProject({a}, QUuid::createUuid());
     rig.model->uncompleteTask(a);  // open: nothing to take back
-    rig.model->toggleProjectArchived(QUuid::createUuid());
-    rig.model->toggleFavorite(QUuid::createUuid());
+    rig.model->sidebar()->toggleProjectArchived(QUuid::createUuid());
+    rig.model->sidebar()->toggleFavorite(QUuid::createUuid());
     const Store::BulkEditOutcome outcome = rig.model->applyBulkChange(
         {QUuid::createUuid()}, Store::BulkEdit{Store::BulkEdit::AddLabel{QStringLiteral("x")}}, QStringLiteral("Add label"));
     EXPECT_EQ(outcome.missing.size(), 1) << "the store's outcome is handed back";

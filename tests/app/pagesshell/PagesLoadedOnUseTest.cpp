@@ -8,6 +8,8 @@
 
 #include "app/pagesshell/PagesShell.h"
 
+#include "Qiro/Sidebar/Sidebar.h"
+
 namespace qiro {
 namespace {
 
@@ -107,7 +109,7 @@ TEST_F(PagesLoadedOnUseTest, TheSidebarsMenusSheetsAndNewProjectFieldLoadAtFirst
     key(Qt::Key_A, Qt::ControlModifier);
     type(QStringLiteral("House"));
     click(waitFor(QStringLiteral("renameProjectSave")));
-    EXPECT_EVENTUALLY_TRUE(model->projectName(home) == QStringLiteral("House"));
+    EXPECT_EVENTUALLY_TRUE(model->sidebar()->projectName(home) == QStringLiteral("House"));
     EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("renameProjectField")) == nullptr);
 
     // The same sheet opens again for the next rename.
@@ -118,7 +120,7 @@ TEST_F(PagesLoadedOnUseTest, TheSidebarsMenusSheetsAndNewProjectFieldLoadAtFirst
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("House"));
     key(Qt::Key_Escape);
     EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("renameProjectField")) == nullptr);
-    EXPECT_EQ(model->projectName(home), QStringLiteral("House"));
+    EXPECT_EQ(model->sidebar()->projectName(home), QStringLiteral("House"));
 
     // The new-project field.
     EXPECT_FALSE(loaded(QStringLiteral("sidebar/ProjectNameEditor.qml")));

@@ -10,6 +10,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
+#include "Qiro/Sidebar/Sidebar.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
@@ -116,7 +117,7 @@ TEST_F(RoadmapWindowTest, BarsMoveAndStretchByWholeDaysAndUndoInline) {
     EXPECT_EQ(span(a), (RoadmapSpan{day(1), day(4)}));
     EXPECT_TRUE(grid()->showsUndo());
     // Anything newer registered takes the line away.
-    model.renameProject(project, QStringLiteral("Launch day"));
+    model.sidebar()->renameProject(project, QStringLiteral("Launch day"));
     settle();
     EXPECT_FALSE(grid()->showsUndo());
 }

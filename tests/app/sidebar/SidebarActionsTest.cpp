@@ -1,10 +1,11 @@
-// What the sidebar changes through the model: the project menu's items and
-// effects, the inline editor's rule and colour cycle, the drag's token and
-// drop, the saved-filter menu (Delete Filter with Undo), the Markdown export,
-// and the counts only the sidebar shows.
+// What the sidebar changes, through the model's sidebar object: the project
+// menu's items and effects, the inline editor's rule and colour cycle, the
+// drag's token and drop, the saved-filter menu (Delete Filter with Undo), the
+// Markdown export, and the counts only the sidebar shows.
 
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "app/support/FakePlatform.h"
 #include "app/support/ModelRig.h"
@@ -37,6 +38,7 @@ class SidebarActionsTest : public ::testing::Test {
 protected:
     test::ModelRig rig;
     AppModel& model() { return *rig.model; }
+    Sidebar& sidebar() { return *rig.model->sidebar(); }
     Store& store() { return *rig.store; }
     Project projectNamed(const QString& name) {
         for (const Project& p : store().snapshot().projects)
@@ -73,11 +75,11 @@ TEST_F(SidebarActionsTest, ProjectMenuOffersItsItemsByKindOfProject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(titles(model().projectMenu(idText(c.id))), c.expected);
+        EXPECT_EQ(titles(sidebar().projectMenu(idText(c.id))), c.expected);
     }
-    EXPECT_TRUE(model().projectMenu(idText(QUuid::createUuid())).isEmpty());
+    EXPECT_TRUE(sidebar().projectMenu(idText(QUuid::createUuid())).isEmpty());
     // Only the delete item opens a dialog among the data changes, and only it is destructive.
-    for (const QVariant& item : model().projectMenu(idText(top))) {
+    for (const QVariant& item : sidebar().projectMenu(idText(top))) {
         const QVariantMap map = item.toMap();
         EXPECT_EQ(map.value("destructive").toBool(), map.value("key") == "delete") << map.value("key").toString().toStdString();
     }
@@ -85,11 +87,11 @@ TEST_F(SidebarActionsTest, ProjectMenuOffersItsItemsByKindOfProject) {
 
 TEST_F(SidebarActionsTest, FilterMenuOffersOnlyEditForKivsFilter) {
     const SavedFilter mine = *model().addSavedFilter(QStringLiteral("Work"), {});
-    EXPECT_EQ(titles(model().filterMenu(idText(SavedFilter::kivWork().id))), QStringList{"Edit filter"});
-    EXPECT_EQ(titles(model().filterMenu(idText(mine.id))),
+    EXPECT_EQ(titles(sidebar().filterMenu(idText(SavedFilter::kivWork().id))), QStringList{"Edit filter"});
+    EXPECT_EQ(titles(sidebar().filterMenu(idText(mine.id))),
               (QStringList{"Add to Favorites", "Rename", "Edit filter", "Delete Filter"}));
     model().toggleSavedFilterFavorite(mine.id);
-    EXPECT_EQ(titles(model().filterMenu(idText(mine.id))).first(), QStringLiteral("Remove from Favorites"));
+    EXPECT_EQ(titles(sidebar().filterMenu(idText(mine.id))).first(), QStringLiteral("Remove from Favorites"));
 }
 
 TEST_F(SidebarActionsTest, DeleteFilterIsOneUndoStepThatPutsItBackInPlace) {
@@ -109,7 +111,7 @@ TEST_F(SidebarActionsTest, DeleteFilterIsOneUndoStepThatPutsItBackInPlace) {
     model().setViewOptions(stored);
     model().setDestination(Destination::savedFilter(second.id));
 
-    model().deleteSavedFilterUndoably(idText(second.id));
+    sidebar().deleteSavedFilterUndoably(idText(second.id));
     ASSERT_EQ(model().savedFilters().size(), 2);
     EXPECT_EQ(model().destination(), Destination::fixed(Kind::inbox));
     EXPECT_FALSE(model().viewOptions().contains(key));
@@ -128,7 +130,7 @@ TEST_F(SidebarActionsTest, DeleteFilterIsOneUndoStepThatPutsItBackInPlace) {
     model().undo();
     EXPECT_EQ(model().savedFilters().at(1), second);
     // Kiv's filter is never deleted.
-    model().deleteSavedFilterUndoably(idText(SavedFilter::kivWork().id));
+    sidebar().deleteSavedFilterUndoably(idText(SavedFilter::kivWork().id));
     EXPECT_EQ(model().savedFilters().size(), 3);
 }
 
@@ -150,7 +152,7 @@ TEST_F(SidebarActionsTest, NameRuleMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(model().projectNameMessage(c.name, c.except), c.message);
+        EXPECT_EQ(sidebar().projectNameMessage(c.name, c.except), c.message);
     }
 }
 
@@ -158,7 +160,7 @@ TEST_F(SidebarActionsTest, NewProjectsCycleTheColoursAndRefusedNamesAddNothing) 
     const ProjectColor expected[] = {ProjectColor::sage, ProjectColor::sand, ProjectColor::blue, ProjectColor::lilac,
                                      ProjectColor::rose, ProjectColor::slate, ProjectColor::sage};
     for (int i = 0; i < 7; ++i) {
-        const QString id = model().addProjectFromSidebar(QStringLiteral(" P%1 ").arg(i), {});
+        const QString id = sidebar().addProjectFromSidebar(QStringLiteral(" P%1 ").arg(i), {});
         ASSERT_FALSE(id.isEmpty());
         const std::optional<Project> added = store().project(QUuid::fromString(id));
         ASSERT_TRUE(added);
@@ -167,22 +169,22 @@ TEST_F(SidebarActionsTest, NewProjectsCycleTheColoursAndRefusedNamesAddNothing) 
         EXPECT_EQ(model().destination(), Destination::project(added->id));
     }
     const qsizetype count = store().snapshot().projects.size();
-    EXPECT_TRUE(model().addProjectFromSidebar(QStringLiteral(" inbox "), {}).isEmpty());
-    EXPECT_TRUE(model().addProjectFromSidebar(QStringLiteral("P1"), {}).isEmpty());
+    EXPECT_TRUE(sidebar().addProjectFromSidebar(QStringLiteral(" inbox "), {}).isEmpty());
+    EXPECT_TRUE(sidebar().addProjectFromSidebar(QStringLiteral("P1"), {}).isEmpty());
     EXPECT_EQ(store().snapshot().projects.size(), count);
 }
 
 TEST_F(SidebarActionsTest, ASubProjectOpensItsCollapsedParentAndUndoRemovesIt) {
     const QUuid home = rig.addProject(QStringLiteral("Home"));
-    model().toggleProjectCollapsed(idText(home));
+    sidebar().toggleProjectCollapsed(idText(home));
     EXPECT_TRUE(store().project(home)->isCollapsed());
     EXPECT_EQ(rig.undoName(), QString());  // collapsing is no Undo step
 
-    const QString sub = model().addProjectFromSidebar(QStringLiteral("Garden"), idText(home));
+    const QString sub = sidebar().addProjectFromSidebar(QStringLiteral("Garden"), idText(home));
     ASSERT_FALSE(sub.isEmpty());
     EXPECT_EQ(store().project(QUuid::fromString(sub))->parentID, home);
     EXPECT_FALSE(store().project(home)->isCollapsed());
-    EXPECT_EQ(model().projectName(model().destination().idText()), QStringLiteral("Garden"));
+    EXPECT_EQ(sidebar().projectName(model().destination().idText()), QStringLiteral("Garden"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Add project"));
     model().undo();
     EXPECT_FALSE(store().project(QUuid::fromString(sub)));
@@ -194,17 +196,17 @@ TEST_F(SidebarActionsTest, ArchivingTheShownProjectOrItsAncestorShowsTheInbox) {
     const QUuid other = rig.addProject(QStringLiteral("Other"));
 
     model().setDestination(Destination::project(garden));
-    model().toggleProjectArchived(idText(other));
+    sidebar().toggleProjectArchived(idText(other));
     EXPECT_EQ(model().destination(), Destination::project(garden));
 
-    model().toggleProjectArchived(idText(home));
+    sidebar().toggleProjectArchived(idText(home));
     EXPECT_EQ(model().destination(), Destination::fixed(Kind::inbox));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Archive project"));
     EXPECT_EQ(model().undoToast()->text, QStringLiteral("Archived \u201CHome\u201D"));
 
     // Restoring leaves the page alone.
     model().setDestination(Destination::fixed(Kind::today));
-    model().toggleProjectArchived(idText(home));
+    sidebar().toggleProjectArchived(idText(home));
     EXPECT_FALSE(store().project(home)->isArchived());
     EXPECT_EQ(model().destination(), Destination::fixed(Kind::today));
 }
@@ -214,68 +216,68 @@ TEST_F(SidebarActionsTest, MenuEditsNameTheirStepsAndShowTheirPages) {
     rig.addProject(QStringLiteral("B"));
     const QUuid sub = store().addProject(QStringLiteral("Sub"), ProjectColor::sage, a).id;
 
-    model().moveProjectToTopLevel(idText(sub));
+    sidebar().moveProjectToTopLevel(idText(sub));
     EXPECT_FALSE(store().project(sub)->parentID);
     EXPECT_EQ(store().userProjects().last().id, sub);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move project"));
     model().undo();
     EXPECT_EQ(store().project(sub)->parentID, a);
 
-    model().duplicateProject(idText(a));
-    EXPECT_EQ(model().projectName(model().destination().idText()), QStringLiteral("A (copy)"));
+    sidebar().duplicateProject(idText(a));
+    EXPECT_EQ(sidebar().projectName(model().destination().idText()), QStringLiteral("A (copy)"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Duplicate project"));
 
-    model().toggleProjectFavorite(idText(a));
+    sidebar().toggleProjectFavorite(idText(a));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Add to Favorites"));
-    model().toggleProjectFavorite(idText(a));
+    sidebar().toggleProjectFavorite(idText(a));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Remove from Favorites"));
 
-    model().setProjectColor(idText(a), QStringLiteral("rose"));
+    sidebar().setProjectColor(idText(a), QStringLiteral("rose"));
     EXPECT_EQ(store().project(a)->color, ProjectColor::rose);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Set color"));
     // The same colour again changes nothing, so no step hides the one before.
-    model().toggleProjectFavorite(idText(a));
-    model().setProjectColor(idText(a), QStringLiteral("rose"));
+    sidebar().toggleProjectFavorite(idText(a));
+    sidebar().setProjectColor(idText(a), QStringLiteral("rose"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Add to Favorites"));
 }
 
 TEST_F(SidebarActionsTest, AProjectDragMovesOnceAndAStaleEndClearsNothing) {
     const QUuid a = rig.addProject(QStringLiteral("A"));
     const QUuid b = rig.addProject(QStringLiteral("B"));
-    QSignalSpy changed(&model(), &AppModel::draggedProjectChanged);
+    QSignalSpy changed(&sidebar(), &Sidebar::draggedProjectChanged);
 
-    const QString first = model().beginProjectDrag(idText(a));
-    const QString second = model().beginProjectDrag(idText(b));
-    model().endProjectDrag(first);
+    const QString first = sidebar().beginProjectDrag(idText(a));
+    const QString second = sidebar().beginProjectDrag(idText(b));
+    sidebar().endProjectDrag(first);
     QTest::qWait(0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(model().draggedProject(), b);  // the older drag's end left the newer one
+    EXPECT_EQ(sidebar().draggedProject(), b);  // the older drag's end left the newer one
 
     // Inside A: B becomes A's child, as one step; the drag is over.
-    EXPECT_EQ(model().projectDropPlan(idText(a), 40, 16).value("placement"), QStringLiteral("inside"));
-    EXPECT_TRUE(model().dropProject(idText(a), 40, 16));
+    EXPECT_EQ(sidebar().projectDropPlan(idText(a), 40, 16).value("placement"), QStringLiteral("inside"));
+    EXPECT_TRUE(sidebar().dropProject(idText(a), 40, 16));
     EXPECT_EQ(store().project(b)->parentID, a);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move project"));
-    EXPECT_FALSE(model().draggedProject());
-    model().endProjectDrag(second);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model().draggedProject(); }));
+    EXPECT_FALSE(sidebar().draggedProject());
+    sidebar().endProjectDrag(second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sidebar().draggedProject(); }));
 
     // Without a drag nothing is planned or moved.
-    EXPECT_FALSE(model().projectDropPlan(idText(a), 40, 16).value("valid").toBool());
-    EXPECT_FALSE(model().dropProject(idText(a), 40, 16));
+    EXPECT_FALSE(sidebar().projectDropPlan(idText(a), 40, 16).value("valid").toBool());
+    EXPECT_FALSE(sidebar().dropProject(idText(a), 40, 16));
     model().undo();
     EXPECT_FALSE(store().project(b)->parentID);
 }
 
 TEST_F(SidebarActionsTest, TodayCountsNeedsYouAndPlannedTasksOnce) {
-    EXPECT_EQ(model().todaySidebarCount(), 0);
+    EXPECT_EQ(sidebar().todaySidebarCount(), 0);
     const QUuid due = rig.addTask(QStringLiteral("Due"), [&](TaskItem& t) {
         t.setDue(Due{rig.clock, false, QStringLiteral("today"), false});
     });
     const QUuid waiting = rig.addTask(QStringLiteral("Waiting on me"));
-    EXPECT_EQ(model().todaySidebarCount(), 1);
+    EXPECT_EQ(sidebar().todaySidebarCount(), 1);
     rig.inputs->needsYou = {waiting, due};
-    EXPECT_EQ(model().todaySidebarCount(), 2);
+    EXPECT_EQ(sidebar().todaySidebarCount(), 2);
 }
 
 TEST_F(SidebarActionsTest, StartRowFollowsTheStartProgress) {

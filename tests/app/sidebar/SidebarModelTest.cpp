@@ -2,6 +2,7 @@
 // collapsing, the archived tree, the filters with their needs-you counts,
 // and updates that touch only the rows that changed.
 
+#include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Sidebar/SidebarModel.h"
 #include "app/support/ModelRig.h"
 
@@ -48,7 +49,7 @@ TEST_F(SidebarModelTest, ListsTheTreeCappedAtFourLevelsAndFavouritesApart) {
     EXPECT_TRUE(sidebar.hasArchived());
 
     // Collapsing L1 hides everything below it; L1 keeps its chevron.
-    rig.model->toggleProjectCollapsed(sidebar.projects()->rows().at(1).projectID);
+    rig.model->sidebar()->toggleProjectCollapsed(sidebar.projects()->rows().at(1).projectID);
     turn();
     EXPECT_EQ(column(*sidebar.projects(), "name"), (QStringList{"L0", "L1", "Fav"}));
     EXPECT_TRUE(sidebar.projects()->rows().at(1).hasChildren);

@@ -4,6 +4,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Sidebar/Sidebar.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/NavigationStyle.h"
 #include "QiroDesign/Tokens.h"
@@ -103,7 +104,7 @@ TEST_F(SidebarWindowTest, ListsDestinationsFiltersAndTheProjectTree) {
 
     click(waitFor(QStringLiteral("projectRow_Garden")));
     EXPECT_EVENTUALLY_EQ(model->destination().kind(), Kind::project);
-    EXPECT_EQ(model->projectName(model->destination().idText()), QStringLiteral("Garden"));
+    EXPECT_EQ(model->sidebar()->projectName(model->destination().idText()), QStringLiteral("Garden"));
     // The chevron collapses without selecting; Garden goes.
     click(test::findVisibleItem(item(QStringLiteral("projectRow_Home")), QStringLiteral("projectDisclosure")));
     EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("projectRow_Garden")) == nullptr);
@@ -203,7 +204,7 @@ TEST_F(SidebarWindowTest, RightClickMenusAndTheInlineEditor) {
     type(QStringLiteral("Garden"));
     key(Qt::Key_Return);
     EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("projectNameField")) == nullptr);
-    EXPECT_EQ(model->projectName(model->destination().idText()), QStringLiteral("Garden"));
+    EXPECT_EQ(model->sidebar()->projectName(model->destination().idText()), QStringLiteral("Garden"));
     EXPECT_NE(waitFor(QStringLiteral("projectRow_Garden")), nullptr);
 
     // Escape closes the editor without adding.
@@ -232,13 +233,13 @@ TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
     ASSERT_NE(waitFor(QStringLiteral("projectRow_Gamma")), nullptr);
 
     // Offscreen, the drop areas miss the window's first synthetic drag; start and end one.
-    model->beginProjectDrag(AppModel::idText(b));
+    model->sidebar()->beginProjectDrag(AppModel::idText(b));
     drag(QEvent::DragEnter, rowPoint(QStringLiteral("Alpha"), 40, 4));
     drag(QEvent::DragLeave, {});
     QCoreApplication::processEvents();
 
     // Before Alpha: Beta first at the top level.
-    model->beginProjectDrag(AppModel::idText(b));
+    model->sidebar()->beginProjectDrag(AppModel::idText(b));
     drag(QEvent::DragEnter, rowPoint(QStringLiteral("Alpha"), 40, 4));
     drag(QEvent::DragMove, rowPoint(QStringLiteral("Alpha"), 40, 4));
     EXPECT_NE(waitFor(QStringLiteral("projectDropBar")), nullptr);
@@ -246,7 +247,7 @@ TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
     EXPECT_EVENTUALLY_EQ(store->userProjects().first().id, b);
 
     // Inside Alpha, with the mark drawn while hovering.
-    model->beginProjectDrag(AppModel::idText(c));
+    model->sidebar()->beginProjectDrag(AppModel::idText(c));
     ASSERT_NE(waitFor(QStringLiteral("topLevelDropZone")), nullptr);
     drag(QEvent::DragEnter, rowPoint(QStringLiteral("Alpha"), 40, 16));
     drag(QEvent::DragMove, rowPoint(QStringLiteral("Alpha"), 40, 16));
@@ -258,7 +259,7 @@ TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
     EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Move project"));
 
     // After Alpha (below its bottom band), Beta moves back behind it.
-    model->beginProjectDrag(AppModel::idText(b));
+    model->sidebar()->beginProjectDrag(AppModel::idText(b));
     QQuickItem* alpha = item(QStringLiteral("projectRow_Alpha"));
     ASSERT_NE(alpha, nullptr);
     const QPointF below = rowPoint(QStringLiteral("Alpha"), 40, std::min<qreal>(alpha->height() - 1, 28));

@@ -1,17 +1,18 @@
 // What the sidebar changes: the project drag and its drop, a task row dropped
 // on a project, the inline project editor, the project and saved-filter
-// menus, and the counts and rows only the sidebar shows (Today's count, the
-// Start row).
+// menus with the project edits they make, and the Today row's count.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Sidebar/Sidebar.h"
 
-#include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Sidebar/ProjectDropPlan.h"
-#include "QiroCore/Foundation/Logging.h"
-#include "QiroCore/Rules/ProjectTree.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 namespace qiro {
 
@@ -36,19 +37,45 @@ std::optional<ProjectColor> projectColorNamed(const QString& name) {
 
 }  // namespace
 
-// MARK: Project drag and drop
+Sidebar::Sidebar(Store& store, Hooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_hooks(std::move(hooks)) {}
 
-void AppModel::setDraggedProject(const std::optional<QUuid>& projectID) {
-    assign(m_draggedProject, projectID, &AppModel::draggedProjectChanged);
+Sidebar::~Sidebar() = default;
+
+template <typename Change>
+auto Sidebar::undoableEdit(const QString& name, const std::optional<QString>& toast, Change&& change)
+    -> std::invoke_result_t<Change&> {
+    const Snapshot before = m_store.snapshot();
+    if constexpr (std::is_void_v<std::invoke_result_t<Change&>>) {
+        change();
+        m_hooks.registerUndo(name, before, toast);
+    } else {
+        auto result = change();
+        m_hooks.registerUndo(name, before, toast);
+        return result;
+    }
 }
 
-QString AppModel::beginProjectDrag(const QString& projectID) {
+// MARK: Project drag and drop
+
+void Sidebar::setDraggedProject(const std::optional<QUuid>& projectID) {
+    if (m_draggedProject == projectID)
+        return;
+    m_draggedProject = projectID;
+    Q_EMIT draggedProjectChanged();
+}
+
+QString Sidebar::draggedProjectText() const {
+    return idText(m_draggedProject);
+}
+
+QString Sidebar::beginProjectDrag(const QString& projectID) {
     setDraggedProject(idFromText(projectID));
     m_projectDragSession = QUuid::createUuid();
     return idText(m_projectDragSession);
 }
 
-void AppModel::endProjectDrag(const QString& token) {
+void Sidebar::endProjectDrag(const QString& token) {
     const std::optional<QUuid> ended = idFromText(token);
     // On a later turn, after a drop that may still be running.
     QTimer::singleShot(0, this, [this, ended] {
@@ -57,7 +84,7 @@ void AppModel::endProjectDrag(const QString& token) {
     });
 }
 
-QVariantMap AppModel::projectDropPlan(const QString& targetID, double x, double y) const {
+QVariantMap Sidebar::projectDropPlan(const QString& targetID, double x, double y) const {
     QVariantMap answer{{QStringLiteral("valid"), false}};
     if (!m_draggedProject)
         return answer;
@@ -79,7 +106,7 @@ QVariantMap AppModel::projectDropPlan(const QString& targetID, double x, double 
     return answer;
 }
 
-bool AppModel::dropProject(const QString& targetID, double x, double y) {
+bool Sidebar::dropProject(const QString& targetID, double x, double y) {
     const QVariantMap plan = projectDropPlan(targetID, x, y);
     const std::optional<QUuid> dragged = m_draggedProject;
     bool moved = false;
@@ -93,46 +120,47 @@ bool AppModel::dropProject(const QString& targetID, double x, double y) {
 
 // MARK: A task row dropped on a project
 
-bool AppModel::acceptsTaskOnProject(const QUuid& projectID) const {
-    if (!m_draggedBoardTask)
+bool Sidebar::acceptsTaskOnProject(const QUuid& projectID) const {
+    const std::optional<QUuid> dragged = m_hooks.draggedTask();
+    if (!dragged)
         return false;
     const std::optional<Project> project = m_store.project(projectID);
-    const std::optional<TaskItem> task = m_store.task(*m_draggedBoardTask);
+    const std::optional<TaskItem> task = m_store.task(*dragged);
     return project && !project->isArchived() && task && task->projectID() != projectID;
 }
 
-bool AppModel::acceptsTaskOnProject(const QString& projectID) const {
+bool Sidebar::acceptsTaskOnProject(const QString& projectID) const {
     const std::optional<QUuid> id = idFromText(projectID);
     return id && acceptsTaskOnProject(*id);
 }
 
-bool AppModel::dropTaskOnProject(const QString& projectID) {
+bool Sidebar::dropTaskOnProject(const QString& projectID) {
     const std::optional<QUuid> id = idFromText(projectID);
     if (!id || !acceptsTaskOnProject(*id))
         return false;
-    const QUuid task = *m_draggedBoardTask;
-    moveTaskToProject(task, *id, std::nullopt);
+    const QUuid task = *m_hooks.draggedTask();
+    m_hooks.moveTaskToProject(task, *id);
     const std::optional<TaskItem> moved = m_store.task(task);
     return moved && moved->projectID() == *id;
 }
 
 // MARK: Project editors
 
-QString AppModel::projectName(const QString& projectID) const {
+QString Sidebar::projectName(const QString& projectID) const {
     const std::optional<QUuid> id = idFromText(projectID);
     const std::optional<Project> project = id ? m_store.project(*id) : std::nullopt;
     return project ? project->name : QString();
 }
 
-QString AppModel::projectNameMessage(const QString& name, const QString& exceptProjectID) const {
+QString Sidebar::projectNameMessage(const QString& name, const QString& exceptProjectID) const {
     return m_store.validateProjectName(name, idFromText(exceptProjectID)).value_or(QString());
 }
 
-ProjectColor AppModel::nextProjectColor() const {
+ProjectColor Sidebar::nextProjectColor() const {
     return kAllProjectColors[std::size_t(m_store.userProjects().size()) % kAllProjectColors.size()];
 }
 
-QString AppModel::addProjectFromSidebar(const QString& name, const QString& parentText) {
+QString Sidebar::addProjectFromSidebar(const QString& name, const QString& parentText) {
     const QString trimmed = name.trimmed();
     if (m_store.validateProjectName(trimmed, std::nullopt))
         return {};
@@ -143,57 +171,58 @@ QString AppModel::addProjectFromSidebar(const QString& name, const QString& pare
     // Outside the Undo step: the parent stays open after an Undo too.
     if (parent)
         m_store.updateProject(*parent, [](Project& p) { p.collapsed = false; });
-    setDestination(Destination::project(project.id));
+    m_hooks.showPage(Destination::project(project.id));
     return idText(project.id);
 }
 
-void AppModel::toggleProjectCollapsed(const QString& projectID) {
+void Sidebar::toggleProjectCollapsed(const QString& projectID) {
     const std::optional<QUuid> id = idFromText(projectID);
     if (!id || !m_store.project(*id))
         return;
     m_store.updateProject(*id, [](Project& p) { p.collapsed = !p.collapsed.value_or(false); });
 }
 
-void AppModel::renameProject(const QString& projectID, const QString& name) {
+void Sidebar::renameProject(const QString& projectID, const QString& name) {
     if (const std::optional<QUuid> id = idFromText(projectID))
         renameProject(*id, name);
 }
 
 // MARK: Project menu
 
-void AppModel::moveProjectToTopLevel(const QString& projectID) {
+void Sidebar::moveProjectToTopLevel(const QString& projectID) {
     const std::optional<QUuid> id = idFromText(projectID);
     if (!id || !m_store.project(*id))
         return;
     moveProject(*id, std::nullopt, m_store.userProjects().size());
 }
 
-void AppModel::toggleProjectArchived(const QString& projectID) {
+void Sidebar::toggleProjectArchived(const QString& projectID) {
     const std::optional<QUuid> id = idFromText(projectID);
     if (!id)
         return;
     toggleProjectArchived(*id);
-    if (m_destination.kind() != Destination::Kind::project)
+    const Destination page = m_hooks.page();
+    if (page.kind() != Destination::Kind::project)
         return;
-    const std::optional<Project> shown = m_store.project(m_destination.id());
+    const std::optional<Project> shown = m_store.project(page.id());
     if (shown && shown->isArchived())
-        setDestination(Destination::fixed(Destination::Kind::inbox));
+        m_hooks.showPage(Destination::fixed(Destination::Kind::inbox));
 }
 
-void AppModel::duplicateProject(const QString& projectID) {
+void Sidebar::duplicateProject(const QString& projectID) {
     const std::optional<QUuid> id = idFromText(projectID);
     if (!id)
         return;
     if (const std::optional<Project> copy = duplicateProject(*id))
-        setDestination(Destination::project(copy->id));
+        m_hooks.showPage(Destination::project(copy->id));
 }
 
-void AppModel::toggleProjectFavorite(const QString& projectID) {
+void Sidebar::toggleProjectFavorite(const QString& projectID) {
     if (const std::optional<QUuid> id = idFromText(projectID))
         toggleFavorite(*id);
 }
 
-void AppModel::setProjectColor(const QString& projectID, const QString& colorName) {
+void Sidebar::setProjectColor(const QString& projectID, const QString& colorName) {
     const std::optional<QUuid> id = idFromText(projectID);
     const std::optional<ProjectColor> color = projectColorNamed(colorName);
     if (!id || !color || !m_store.project(*id))
@@ -201,7 +230,7 @@ void AppModel::setProjectColor(const QString& projectID, const QString& colorNam
     setProjectColor(*id, *color);
 }
 
-QVariantList AppModel::projectMenu(const QString& projectID) const {
+QVariantList Sidebar::projectMenu(const QString& projectID) const {
     const std::optional<Project> project = m_store.project(idFromText(projectID).value_or(QUuid()));
     if (!project)
         return {};
@@ -225,17 +254,65 @@ QVariantList AppModel::projectMenu(const QString& projectID) const {
     return items;
 }
 
+// MARK: Project edits
+
+Project Sidebar::addProject(const QString& name, ProjectColor color, const std::optional<QUuid>& parentID) {
+    return undoableEdit(QStringLiteral("Add project"), std::nullopt,
+                        [&] { return m_store.addProject(name, color, parentID); });
+}
+
+void Sidebar::renameProject(const QUuid& projectID, const QString& name) {
+    undoableEdit(QStringLiteral("Rename project"), std::nullopt, [&] { m_store.renameProject(projectID, name); });
+}
+
+void Sidebar::toggleProjectArchived(const QUuid& projectID) {
+    const std::optional<Project> project = m_store.project(projectID);
+    if (!project)
+        return;
+    // An archived Inbox counts as active.
+    const bool restoring = project->archived.value_or(false) && !project->isInbox;
+    const QString name = restoring ? QStringLiteral("Restore project") : QStringLiteral("Archive project");
+    const QString toast =
+        (restoring ? QStringLiteral("Restored ") : QStringLiteral("Archived ")) + kOpen + project->name + kClose;
+    undoableEdit(name, toast, [&] { m_store.setProjectArchived(projectID, !restoring); });
+}
+
+std::optional<Project> Sidebar::duplicateProject(const QUuid& projectID) {
+    return undoableEdit(QStringLiteral("Duplicate project"), std::nullopt,
+                        [&] { return m_store.duplicateProject(projectID); });
+}
+
+void Sidebar::toggleFavorite(const QUuid& projectID) {
+    const std::optional<Project> project = m_store.project(projectID);
+    if (!project)
+        return;
+    const QString name = project->isFavorite ? QStringLiteral("Remove from Favorites")
+                                             : QStringLiteral("Add to Favorites");
+    undoableEdit(name, std::nullopt,
+                 [&] { m_store.updateProject(projectID, [](Project& p) { p.isFavorite = !p.isFavorite; }); });
+}
+
+void Sidebar::setProjectColor(const QUuid& projectID, ProjectColor color) {
+    undoableEdit(QStringLiteral("Set color"), std::nullopt,
+                 [&] { m_store.updateProject(projectID, [color](Project& p) { p.color = color; }); });
+}
+
+bool Sidebar::moveProject(const QUuid& projectID, const std::optional<QUuid>& parentID, qsizetype position) {
+    return undoableEdit(QStringLiteral("Move project"), std::nullopt,
+                        [&] { return m_store.moveProject(projectID, parentID, position); });
+}
+
 // MARK: Saved filter menu
 
-QVariantList AppModel::filterMenu(const QString& filterID) const {
+QVariantList Sidebar::filterMenu(const QString& filterID) const {
     const std::optional<QUuid> id = idFromText(filterID);
     if (!id)
         return {};
     const bool builtIn = *id == SavedFilter::kivWork().id;
-    const SavedFilter* filter = nullptr;
-    for (const SavedFilter& candidate : m_savedFilters)
+    std::optional<SavedFilter> filter;
+    for (const SavedFilter& candidate : m_hooks.savedFilters())
         if (candidate.id == *id)
-            filter = &candidate;
+            filter = candidate;
     if (!builtIn && !filter)
         return {};
     QVariantList items;
@@ -250,71 +327,52 @@ QVariantList AppModel::filterMenu(const QString& filterID) const {
     return items;
 }
 
-void AppModel::editSavedFilter(const QString& filterID) {
+void Sidebar::editSavedFilter(const QString& filterID) {
     const std::optional<QUuid> id = idFromText(filterID);
     if (!id)
         return;
-    setDestination(Destination::savedFilter(*id));
-    setFiltersPresented(true);
+    m_hooks.showPage(Destination::savedFilter(*id));
+    m_hooks.presentFilters();
 }
 
-bool AppModel::addSavedFilterFromSidebar(const QString& name) {
-    if (!addSavedFilter(name, PageViewOptions{}))
+bool Sidebar::addSavedFilterFromSidebar(const QString& name) {
+    if (!m_hooks.addSavedFilter(name))
         return false;
-    setFiltersPresented(true);
+    m_hooks.presentFilters();
     return true;
 }
 
-void AppModel::deleteSavedFilterUndoably(const QString& filterID) {
+void Sidebar::deleteSavedFilterUndoably(const QString& filterID) {
     const std::optional<QUuid> id = idFromText(filterID);
     if (!id || *id == SavedFilter::kivWork().id)
         return;
+    const QList<SavedFilter> filters = m_hooks.savedFilters();
     const qsizetype index = std::distance(
-        m_savedFilters.cbegin(),
-        std::find_if(m_savedFilters.cbegin(), m_savedFilters.cend(), [&](const SavedFilter& f) { return f.id == *id; }));
-    if (index >= m_savedFilters.size())
+        filters.cbegin(),
+        std::find_if(filters.cbegin(), filters.cend(), [&](const SavedFilter& f) { return f.id == *id; }));
+    if (index >= filters.size())
         return;
-    const SavedFilter filter = m_savedFilters.at(index);
-    const QString key = pageStorageKey(Destination::savedFilter(*id));
-    const std::optional<PageViewOptions> pageOptions =
-        m_viewOptions.contains(key) ? std::optional(m_viewOptions.value(key)) : std::nullopt;
+    const SavedFilter filter = filters.at(index);
+    const std::optional<PageViewOptions> pageOptions = m_hooks.pageOptions(Destination::savedFilter(*id));
 
-    // Deleting and putting back register each other, so Undo and Redo alternate.
-    QPointer<AppModel> self(this);
-    std::shared_ptr<std::function<void()>> remove = std::make_shared<std::function<void()>>();
-    std::shared_ptr<std::function<void()>> restore = std::make_shared<std::function<void()>>();
-    *restore = [self, filter, index, key, pageOptions, remove] {
-        if (!self)
-            return;
-        self->modifySavedFilters([&](QList<SavedFilter>& filters) {
-            filters.insert(std::min(index, filters.size()), filter);
-        });
-        if (pageOptions)
-            self->modifyViewOptions([&](QHash<QString, PageViewOptions>& options) { options.insert(key, *pageOptions); });
-        self->scheduleViewPreferencesSave();
-        self->m_undoManager->registerUndo(*remove);
-    };
-    *remove = [self, id = *id, restore] {
-        if (!self)
-            return;
-        self->deleteSavedFilter(id);
-        self->m_undoManager->registerUndo(*restore);
-    };
-
-    const bool grouping = !m_undoManager->isUndoing() && !m_undoManager->isRedoing();
-    if (grouping)
-        m_undoManager->beginUndoGrouping();
-    (*remove)();
-    m_undoManager->setActionName(QStringLiteral("Delete filter"));
-    if (grouping)
-        m_undoManager->endUndoGrouping();
-    showUndoToast(QStringLiteral("Deleted ") + kOpen + filter.name + kClose, true);
+    QPointer<Sidebar> self(this);
+    m_hooks.undoableAction(
+        QStringLiteral("Delete filter"),
+        [self, id = *id] {
+            if (self)
+                self->m_hooks.deleteSavedFilter(id);
+        },
+        [self, filter, index, pageOptions] {
+            if (self)
+                self->m_hooks.restoreSavedFilter(filter, index, pageOptions);
+        },
+        QStringLiteral("Deleted ") + kOpen + filter.name + kClose);
 }
 
-// MARK: Counts and rows
+// MARK: Counts
 
-int AppModel::todaySidebarCount() const {
-    QList<TaskItem> extra = needsYouTasks();
+int Sidebar::todaySidebarCount() const {
+    QList<TaskItem> extra = m_hooks.needsYouTasks();
     QList<QUuid> planned;
     for (const DayBlock& block : m_store.dayBlocks(m_store.now()))
         if (const std::optional<QUuid> taskID = block.kind.taskID())

@@ -1,0 +1,190 @@
+#pragma once
+// The sidebar's operations: the project drag and its drop, a task row dropped
+// on a project, the inline project editor, the project menu and its edits
+// (each one named Undo step), the saved-filter menu, and the Today row's count.
+//
+// Used by the sidebar views (qml/sidebar/*) as `AppModel.sidebar`, and in C++
+// by the sidebar's row model (the Today count). What it needs of the rest (the
+// page shown, the task row dragged now, Undo and the toast, the saved filters,
+// the filters panel, the tasks that need the owner) comes through `Hooks`, set
+// by the application model.
+//
+// Main thread only. The application model makes one and keeps it for the life
+// of the process; the store outlives it.
+
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Model/Project.h"
+#include "QiroCore/Model/TaskItem.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
+#include "QiroCore/Store/Snapshot.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+namespace qiro {
+
+class Store;
+
+class Sidebar final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application model")
+
+    // The project being dragged in the sidebar; "" for none.
+    Q_PROPERTY(QString draggedProject READ draggedProjectText NOTIFY draggedProjectChanged)
+
+public:
+    // What the sidebar asks of the rest; each must be set.
+    struct Hooks {
+        // The page shown, and showing another.
+        std::function<Destination()> page;
+        std::function<void(const Destination& page)> showPage;
+        // The task row dragged now; none when no drag runs.
+        std::function<std::optional<QUuid>()> draggedTask;
+        // "Move task" into the project, out of its section, with the toast
+        // "Moved to " + the project's name.
+        std::function<void(const QUuid& taskID, const QUuid& projectID)> moveTaskToProject;
+        // Registers the change from `before` to the store's data now as one
+        // step named `name`, showing `toast` with Undo when given; a change
+        // that altered nothing registers nothing.
+        std::function<void(const QString& name, const Snapshot& before, const std::optional<QString>& toast)>
+            registerUndo;
+        // Runs `apply` as one step named `name` whose Undo runs `revert` (and
+        // Redo `apply` again), and shows `toast` with Undo.
+        std::function<void(const QString& name, std::function<void()> apply, std::function<void()> revert,
+                           const QString& toast)>
+            undoableAction;
+        // The owner's saved filters, in order (without the built-in one).
+        std::function<QList<SavedFilter>()> savedFilters;
+        // Adds a filter with default options and shows it; false for a blank name.
+        std::function<bool(const QString& name)> addSavedFilter;
+        std::function<void(const QUuid& filterID)> deleteSavedFilter;
+        // The options the page keeps of its own; none when it keeps none.
+        std::function<std::optional<PageViewOptions>(const Destination& page)> pageOptions;
+        // Puts a deleted filter back at `index`, with its page's own options when given.
+        std::function<void(const SavedFilter& filter, qsizetype index,
+                           const std::optional<PageViewOptions>& pageOptions)>
+            restoreSavedFilter;
+        // Opens the filters panel over the page shown.
+        std::function<void()> presentFilters;
+        // The tasks that need the owner.
+        std::function<QList<TaskItem>()> needsYouTasks;
+    };
+
+    Sidebar(Store& store, Hooks hooks, QObject* parent);
+    ~Sidebar() override;
+
+    // MARK: Project drag and drop
+    // Ids as upper-case UUID text, "" for none. A project the store no longer
+    // holds changes nothing.
+
+    const std::optional<QUuid>& draggedProject() const { return m_draggedProject; }
+    // Starts a project drag: sets draggedProject and answers the drag's token.
+    Q_INVOKABLE QString beginProjectDrag(const QString& projectID);
+    // The end of the drag with that token, on a later turn; a newer drag's
+    // token makes it do nothing.
+    Q_INVOKABLE void endProjectDrag(const QString& token);
+    // The drop plan at a point of a project row ("" = the top-level zone):
+    // {valid, target, parent, position, placement}.
+    Q_INVOKABLE QVariantMap projectDropPlan(const QString& targetID, double x, double y) const;
+    // Moves the dragged project as the plan at that point says ("Move
+    // project"), then ends the drag; true when it moved.
+    Q_INVOKABLE bool dropProject(const QString& targetID, double x, double y);
+
+    // MARK: A task row dropped on a project
+
+    // Whether the task row dragged now may be dropped on a project's sidebar
+    // row: a task of another project, onto a project that is not archived.
+    bool acceptsTaskOnProject(const QUuid& projectID) const;
+    Q_INVOKABLE bool acceptsTaskOnProject(const QString& projectID) const;
+    // Moves the dragged task into that project, out of its section, as "Move
+    // task" with the toast "Moved to " + the project's name; true when it moved.
+    Q_INVOKABLE bool dropTaskOnProject(const QString& projectID);
+
+    // MARK: Project editors
+
+    // The project's name; "" when the store has no such project.
+    Q_INVOKABLE QString projectName(const QString& projectID) const;
+    // The name rule's message for a new or renamed project; "" when acceptable.
+    Q_INVOKABLE QString projectNameMessage(const QString& name, const QString& exceptProjectID = {}) const;
+    // The inline editor's Return: "Add project" with the next colour of the
+    // cycle, the parent expanded, the new page shown. The new id, or "" when
+    // the name is refused.
+    Q_INVOKABLE QString addProjectFromSidebar(const QString& name, const QString& parentID);
+    // The colour the next new project gets: the user projects' count, modulo six.
+    ProjectColor nextProjectColor() const;
+    Q_INVOKABLE void toggleProjectCollapsed(const QString& projectID);
+    Q_INVOKABLE void renameProject(const QString& projectID, const QString& name);
+
+    // MARK: Project menu
+    // Archiving the shown project or an ancestor of it shows the Inbox;
+    // duplicating shows the copy.
+
+    Q_INVOKABLE void moveProjectToTopLevel(const QString& projectID);
+    Q_INVOKABLE void toggleProjectArchived(const QString& projectID);
+    Q_INVOKABLE void duplicateProject(const QString& projectID);
+    Q_INVOKABLE void toggleProjectFavorite(const QString& projectID);
+    Q_INVOKABLE void setProjectColor(const QString& projectID, const QString& colorName);
+    // The project menu's items in order, as {key, title, destructive,
+    // opensDialog}; key "divider" and "color" (the submenu) included.
+    Q_INVOKABLE QVariantList projectMenu(const QString& projectID) const;
+
+    // MARK: Project edits
+    // Each is one named Undo step (none when the store did not change).
+
+    Project addProject(const QString& name, ProjectColor color, const std::optional<QUuid>& parentID = std::nullopt);
+    void renameProject(const QUuid& projectID, const QString& name);
+    // "Archive project" or "Restore project", with a toast.
+    void toggleProjectArchived(const QUuid& projectID);
+    std::optional<Project> duplicateProject(const QUuid& projectID);
+    void toggleFavorite(const QUuid& projectID);
+    void setProjectColor(const QUuid& projectID, ProjectColor color);
+    bool moveProject(const QUuid& projectID, const std::optional<QUuid>& parentID, qsizetype position);
+
+    // MARK: Saved filter menu
+
+    // The saved filter menu's items: {key, title, destructive}.
+    Q_INVOKABLE QVariantList filterMenu(const QString& filterID) const;
+    // "Delete Filter": deletes at once and registers "Delete filter", whose Undo
+    // puts the filter back in its place with its page's options; with a toast.
+    Q_INVOKABLE void deleteSavedFilterUndoably(const QString& filterID);
+    // Opens the filters panel on the saved filter's page.
+    Q_INVOKABLE void editSavedFilter(const QString& filterID);
+    // The filter dialog's Save for a new filter: default options, its page, the
+    // panel open. False for a blank name.
+    Q_INVOKABLE bool addSavedFilterFromSidebar(const QString& name);
+
+    // MARK: Counts
+
+    // The Today row's count: open tasks due today or overdue, plus those that
+    // need the owner or are planned on today, each once.
+    int todaySidebarCount() const;
+
+Q_SIGNALS:
+    void draggedProjectChanged();
+
+private:
+    void setDraggedProject(const std::optional<QUuid>& projectID);
+    QString draggedProjectText() const;
+    // Runs `change` (which changes the store) as one named step; returns what it returns.
+    template <typename Change>
+    auto undoableEdit(const QString& name, const std::optional<QString>& toast, Change&& change)
+        -> std::invoke_result_t<Change&>;
+
+    Store& m_store;
+    Hooks m_hooks;
+    std::optional<QUuid> m_draggedProject;
+    QUuid m_projectDragSession = QUuid::createUuid();  // not observed
+};
+
+}  // namespace qiro

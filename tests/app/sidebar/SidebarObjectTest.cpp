@@ -1,0 +1,290 @@
+// The sidebar object on its own: a store in memory and hooks that record what
+// it asks of the rest (the page, Undo, the saved filters), without the model.
+
+#include "Qiro/Model/IdText.h"
+#include "Qiro/Sidebar/Sidebar.h"
+#include "QiroCore/Store/InMemoryPersistence.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qiro {
+namespace {
+
+using Kind = Destination::Kind;
+
+class SidebarAlone : public ::testing::Test {
+protected:
+    struct Step {
+        QString name;
+        std::optional<QString> toast;
+        bool changed = false;  // the store's data differs from `before`
+    };
+    struct Action {
+        QString name;
+        std::function<void()> apply;
+        std::function<void()> revert;
+        QString toast;
+    };
+
+    std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
+    std::unique_ptr<Store> store = std::make_unique<Store>(
+        QStringLiteral("/sidebar/store.json"), CivilCalendar(QStringLiteral("UTC")),
+        std::make_shared<InMemoryOpener>(disk), nullptr, [] { return Instant(800'000'000); });
+
+    // What the hooks read, and what they were asked.
+    Destination page = Destination::fixed(Kind::today);
+    std::optional<QUuid> draggedTask;
+    QList<SavedFilter> filters;
+    std::optional<PageViewOptions> pageOptions;
+    QList<Destination> shown;
+    QList<std::pair<QUuid, QUuid>> taskMoves;
+    QList<Step> steps;
+    QList<Action> actions;
+    QList<QUuid> deletedFilters;
+    QList<std::pair<SavedFilter, qsizetype>> restoredFilters;
+    QList<std::optional<PageViewOptions>> restoredOptions;
+    int filtersPresented = 0;
+
+    std::unique_ptr<Sidebar> sidebar = make();
+
+    std::unique_ptr<Sidebar> make() {
+        Sidebar::Hooks hooks;
+        hooks.page = [this] { return page; };
+        hooks.showPage = [this](const Destination& to) {
+            shown << to;
+            page = to;
+        };
+        hooks.draggedTask = [this] { return draggedTask; };
+        hooks.moveTaskToProject = [this](const QUuid& taskID, const QUuid& projectID) {
+            taskMoves.append({taskID, projectID});
+            store->update(taskID, [&](TaskItem& t) { t.setProjectID(projectID); });
+        };
+        hooks.registerUndo = [this](const QString& name, const Snapshot& before, const std::optional<QString>& toast) {
+            steps.append({name, toast, !(before == store->snapshot())});
+        };
+        hooks.undoableAction = [this](const QString& name, std::function<void()> apply, std::function<void()> revert,
+                                      const QString& toast) {
+            apply();
+            actions.append({name, std::move(apply), std::move(revert), toast});
+        };
+        hooks.savedFilters = [this] { return filters; };
+        hooks.addSavedFilter = [this](const QString& name) {
+            if (name.trimmed().isEmpty())
+                return false;
+            filters.append(SavedFilter{QUuid::createUuid(), name.trimmed(), {}, false});
+            page = Destination::savedFilter(filters.last().id);
+            return true;
+        };
+        hooks.deleteSavedFilter = [this](const QUuid& filterID) {
+            deletedFilters << filterID;
+            filters.removeIf([&](const SavedFilter& f) { return f.id == filterID; });
+        };
+        hooks.pageOptions = [this](const Destination&) { return pageOptions; };
+        hooks.restoreSavedFilter = [this](const SavedFilter& filter, qsizetype index,
+                                          const std::optional<PageViewOptions>& options) {
+            restoredFilters.append({filter, index});
+            restoredOptions << options;
+            filters.insert(std::min(index, filters.size()), filter);
+        };
+        hooks.presentFilters = [this] { ++filtersPresented; };
+        hooks.needsYouTasks = [] { return QList<TaskItem>(); };
+        return std::make_unique<Sidebar>(*store, std::move(hooks), nullptr);
+    }
+
+    QUuid project(const QString& name, std::optional<QUuid> parent = std::nullopt) {
+        return store->addProject(name, ProjectColor::blue, parent).id;
+    }
+    QUuid task(const QString& title, const QUuid& projectID) {
+        const qsizetype order = store->snapshot().tasks.size();
+        const TaskItem t(QUuid::createUuid(), title, QString(), Priority::p4, projectID, std::nullopt, {},
+                         std::nullopt, store->now(), double(order), double(order));
+        EXPECT_TRUE(store->insertTask(t));
+        return t.id();
+    }
+    QStringList topLevelNames() const {
+        QStringList names;
+        for (const Project& p : store->userProjects())
+            if (!p.parentID)
+                names << p.name;
+        return names;
+    }
+};
+
+TEST_F(SidebarAlone, ADropMovesTheDraggedProjectWhereThePlanSaysAsOneStep) {
+    struct Case {
+        const char* name;
+        const char* dragged;
+        const char* target;  // "" for the top-level zone, "?" for a project the store lacks
+        double y;
+        bool moves;
+        QStringList topLevel;
+        const char* parent;  // the dragged project's parent afterwards; "" for none
+    } cases[] = {
+        {"before the first row", "C", "A", 4, true, {"C", "A", "B"}, ""},
+        {"inside a row", "C", "A", 16, true, {"A", "B"}, "A"},
+        {"after a row", "C", "A", 28, true, {"A", "C", "B"}, ""},
+        {"the top-level zone", "S", "", 0, true, {"A", "B", "C", "S"}, ""},
+        {"onto itself", "A", "A", 16, false, {"A", "B", "C"}, ""},
+        {"into its own sub-project", "A", "S", 16, false, {"A", "B", "C"}, ""},
+        {"a project the store lacks", "C", "?", 16, false, {"A", "B", "C"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sidebar.reset();
+        store = std::make_unique<Store>(QStringLiteral("/sidebar/%1.json").arg(c.name),
+                                        CivilCalendar(QStringLiteral("UTC")), std::make_shared<InMemoryOpener>(disk),
+                                        nullptr, [] { return Instant(800'000'000); });
+        steps.clear();
+        sidebar = make();
+        QHash<QString, QUuid> ids;
+        for (const char* name : {"A", "B", "C"})
+            ids.insert(QString::fromLatin1(name), project(QString::fromLatin1(name)));
+        ids.insert(QStringLiteral("S"), project(QStringLiteral("S"), ids.value(QStringLiteral("A"))));
+        const QString targetName = QString::fromLatin1(c.target);
+        const QString target = targetName == QStringLiteral("?") ? idText(QUuid::createUuid())
+                               : targetName.isEmpty()             ? QString()
+                                                                  : idText(ids.value(targetName));
+        const QUuid dragged = ids.value(QString::fromLatin1(c.dragged));
+
+        sidebar->beginProjectDrag(idText(dragged));
+        EXPECT_EQ(sidebar->projectDropPlan(target, 40, c.y).value(QStringLiteral("valid")).toBool(), c.moves);
+        EXPECT_EQ(sidebar->dropProject(target, 40, c.y), c.moves);
+        EXPECT_FALSE(sidebar->draggedProject());  // every drop ends the drag
+        EXPECT_EQ(topLevelNames(), c.topLevel);
+        const std::optional<QUuid> parent = QString::fromLatin1(c.parent).isEmpty()
+                                                ? std::nullopt
+                                                : std::optional(ids.value(QString::fromLatin1(c.parent)));
+        EXPECT_EQ(store->project(dragged)->parentID, parent);
+        ASSERT_EQ(steps.size(), c.moves ? 1 : 0);
+        if (c.moves) {
+            EXPECT_EQ(steps.first().name, QStringLiteral("Move project"));
+            EXPECT_TRUE(steps.first().changed);
+        }
+    }
+}
+
+TEST_F(SidebarAlone, AnOlderDragsEndLeavesTheNewerDragAlone) {
+    const QUuid a = project(QStringLiteral("A"));
+    const QUuid b = project(QStringLiteral("B"));
+    QSignalSpy changed(sidebar.get(), &Sidebar::draggedProjectChanged);
+
+    const QString first = sidebar->beginProjectDrag(idText(a));
+    const QString second = sidebar->beginProjectDrag(idText(b));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(changed.size(), 2);
+    sidebar->endProjectDrag(first);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sidebar->draggedProject(), b);
+    EXPECT_EQ(sidebar->property("draggedProject").toString(), idText(b));
+
+    // The end takes effect on a later turn, not at once.
+    sidebar->endProjectDrag(second);
+    EXPECT_EQ(sidebar->draggedProject(), b);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sidebar->draggedProject(); }));
+    EXPECT_EQ(changed.size(), 3);
+    EXPECT_EQ(sidebar->property("draggedProject").toString(), QString());
+}
+
+TEST_F(SidebarAlone, ArchivingTheShownProjectShowsTheInboxThroughTheHook) {
+    const QUuid home = project(QStringLiteral("Home"));
+    const QUuid garden = project(QStringLiteral("Garden"), home);
+    const QUuid other = project(QStringLiteral("Other"));
+    page = Destination::project(garden);
+
+    sidebar->toggleProjectArchived(idText(other));
+    EXPECT_TRUE(shown.isEmpty());
+    sidebar->toggleProjectArchived(idText(home));  // the shown project's ancestor
+    EXPECT_EQ(shown, QList<Destination>{Destination::fixed(Kind::inbox)});
+    ASSERT_EQ(steps.size(), 2);
+    EXPECT_EQ(steps.last().name, QStringLiteral("Archive project"));
+    EXPECT_EQ(steps.last().toast, QStringLiteral("Archived \u201CHome\u201D"));
+
+    // Restoring shows nothing else.
+    page = Destination::project(home);
+    sidebar->toggleProjectArchived(idText(home));
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(steps.last().name, QStringLiteral("Restore project"));
+    EXPECT_FALSE(store->project(home)->isArchived());
+}
+
+TEST_F(SidebarAlone, ATaskRowLandsOnlyOnAnotherOpenProject) {
+    const QUuid home = project(QStringLiteral("Home"));
+    const QUuid work = project(QStringLiteral("Work"));
+    const QUuid shelved = project(QStringLiteral("Shelved"));
+    store->setProjectArchived(shelved, true);
+    const QUuid dig = task(QStringLiteral("Dig"), home);
+
+    struct Case {
+        const char* name;
+        std::optional<QUuid> dragged;
+        QUuid onto;
+        bool accepts;
+    } cases[] = {
+        {"no drag", std::nullopt, work, false},
+        {"its own project", dig, home, false},
+        {"an archived project", dig, shelved, false},
+        {"a missing task", QUuid::createUuid(), work, false},
+        {"another project", dig, work, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        draggedTask = c.dragged;
+        EXPECT_EQ(sidebar->acceptsTaskOnProject(idText(c.onto)), c.accepts);
+    }
+    draggedTask = dig;
+    EXPECT_FALSE(sidebar->dropTaskOnProject(idText(home)));
+    EXPECT_TRUE(taskMoves.isEmpty());
+    EXPECT_TRUE(sidebar->dropTaskOnProject(idText(work)));
+    EXPECT_EQ(taskMoves, (QList<std::pair<QUuid, QUuid>>{{dig, work}}));
+}
+
+TEST_F(SidebarAlone, DeletingAFilterIsOneActionWhoseUndoPutsItBackWithItsPageOptions) {
+    const SavedFilter first{QUuid::createUuid(), QStringLiteral("First"), {}, false};
+    const SavedFilter second{QUuid::createUuid(), QStringLiteral("Second"), {}, true};
+    filters = {first, second};
+    PageViewOptions own;
+    own.completed = true;
+    pageOptions = own;
+
+    sidebar->deleteSavedFilterUndoably(idText(SavedFilter::kivWork().id));
+    sidebar->deleteSavedFilterUndoably(idText(QUuid::createUuid()));
+    EXPECT_TRUE(actions.isEmpty());
+
+    sidebar->deleteSavedFilterUndoably(idText(second.id));
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions.first().name, QStringLiteral("Delete filter"));
+    EXPECT_EQ(actions.first().toast, QStringLiteral("Deleted \u201CSecond\u201D"));
+    EXPECT_EQ(deletedFilters, QList<QUuid>{second.id});
+
+    actions.first().revert();
+    ASSERT_EQ(restoredFilters.size(), 1);
+    EXPECT_EQ(restoredFilters.first().first, second);
+    EXPECT_EQ(restoredFilters.first().second, 1);
+    EXPECT_EQ(restoredOptions.first(), own);
+    EXPECT_EQ(filters, (QList<SavedFilter>{first, second}));
+    actions.first().apply();
+    EXPECT_EQ(filters, QList<SavedFilter>{first});
+}
+
+TEST_F(SidebarAlone, NewFiltersAndEditedFiltersOpenThePanel) {
+    EXPECT_FALSE(sidebar->addSavedFilterFromSidebar(QStringLiteral("  ")));
+    EXPECT_EQ(filtersPresented, 0);
+    EXPECT_TRUE(sidebar->addSavedFilterFromSidebar(QStringLiteral("Errands")));
+    EXPECT_EQ(filtersPresented, 1);
+
+    sidebar->editSavedFilter(QStringLiteral("not an id"));
+    EXPECT_EQ(filtersPresented, 1);
+    sidebar->editSavedFilter(idText(SavedFilter::kivWork().id));
+    EXPECT_EQ(shown.last(), Destination::savedFilter(SavedFilter::kivWork().id));
+    EXPECT_EQ(filtersPresented, 2);
+}
+
+}  // namespace
+}  // namespace qiro
