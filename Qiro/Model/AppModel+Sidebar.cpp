@@ -5,8 +5,10 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Model/UndoManager.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Sidebar/ProjectDropPlan.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Rules/ProjectTree.h"
 
@@ -292,23 +294,24 @@ void AppModel::deleteSavedFilterUndoably(const QString& filterID) {
         if (pageOptions)
             self->modifyViewOptions([&](QHash<QString, PageViewOptions>& options) { options.insert(key, *pageOptions); });
         self->scheduleViewPreferencesSave();
-        self->m_undoManager->registerUndo(*remove);
+        self->m_undoToasts->undoManager()->registerUndo(*remove);
     };
     *remove = [self, id = *id, restore] {
         if (!self)
             return;
         self->deleteSavedFilter(id);
-        self->m_undoManager->registerUndo(*restore);
+        self->m_undoToasts->undoManager()->registerUndo(*restore);
     };
 
-    const bool grouping = !m_undoManager->isUndoing() && !m_undoManager->isRedoing();
+    UndoManager& undo = *m_undoToasts->undoManager();
+    const bool grouping = !undo.isUndoing() && !undo.isRedoing();
     if (grouping)
-        m_undoManager->beginUndoGrouping();
+        undo.beginUndoGrouping();
     (*remove)();
-    m_undoManager->setActionName(QStringLiteral("Delete filter"));
+    undo.setActionName(QStringLiteral("Delete filter"));
     if (grouping)
-        m_undoManager->endUndoGrouping();
-    showUndoToast(QStringLiteral("Deleted ") + kOpen + filter.name + kClose, true);
+        undo.endUndoGrouping();
+    m_undoToasts->showUndoToast(QStringLiteral("Deleted ") + kOpen + filter.name + kClose, true);
 }
 
 // MARK: Counts and rows
