@@ -17,6 +17,7 @@
 
 #include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/Model/AppModel.h"
@@ -92,8 +93,8 @@ struct Fixture {
     }
 
     void retitle(const QUuid& id, const QString& title) {
-        model->undoableEdit(QStringLiteral("Edit title"), QStringLiteral("Renamed"),
-                            [&] { store->update(id, [&](TaskItem& t) { t.setContent(title); }); });
+        model->undoToasts()->undoableEdit(QStringLiteral("Edit title"), QStringLiteral("Renamed"),
+                                          [&] { store->update(id, [&](TaskItem& t) { t.setContent(title); }); });
     }
 };
 
@@ -109,7 +110,7 @@ void BM_UndoableEditWithToast(benchmark::State& state) {
         ++n;
         f.retitle(f.tasks.at(n % kTasks), QStringLiteral("Edited %1").arg(n));
     }
-    f.model->undoManager()->removeAllActions();
+    f.model->undoToasts()->undoManager()->removeAllActions();
 }
 BENCHMARK(BM_UndoableEditWithToast)->Unit(benchmark::kMicrosecond);
 
@@ -117,16 +118,16 @@ void BM_UndoThenRedo(benchmark::State& state) {
     Fixture& f = fixture();
     static int run = 0;  // the library calls this more than once
     f.retitle(f.tasks.at(kTasks / 2), QStringLiteral("To undo %1").arg(++run));
-    if (!f.model->undoManager()->canUndo())
+    if (!f.model->undoToasts()->undoManager()->canUndo())
         state.SkipWithError("no step to undo");
     for (auto _ : state) {
-        f.model->undo();
-        f.model->redo();
+        f.model->undoToasts()->undo();
+        f.model->undoToasts()->redo();
     }
     state.counters["per_undo_or_redo_us"] =
         benchmark::Counter(2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                            benchmark::Counter::OneK::kIs1000);
-    f.model->undoManager()->removeAllActions();
+    f.model->undoToasts()->undoManager()->removeAllActions();
 }
 BENCHMARK(BM_UndoThenRedo)->Unit(benchmark::kMillisecond);
 
@@ -134,11 +135,11 @@ void BM_DeleteFiftySubtasksAndUndo(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         f.model->deleteTasks(QSet<QUuid>{f.family});
-        f.model->undo();
+        f.model->undoToasts()->undo();
     }
     if (!f.store->task(f.family) || f.store->children(f.family).size() != 50)
         state.SkipWithError("the deletion was not undone");
-    f.model->undoManager()->removeAllActions();
+    f.model->undoToasts()->undoManager()->removeAllActions();
 }
 BENCHMARK(BM_DeleteFiftySubtasksAndUndo)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Platform/FileChooser.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Foundation/Plural.h"
@@ -174,11 +175,12 @@ void DataFiles::exportData() {
     const QString written = QFileInfo(*path).absoluteFilePath();
     const QString sentence = exportedSentence(m_store->snapshot().tasks.size(), written);
     if (!m_openFolder) {
-        m_model->showUndoToast(sentence, false);
+        m_model->undoToasts()->showUndoToast(sentence, false);
         return;
     }
-    m_model->showActionToast(sentence, QStringLiteral("Show Folder"),
-                             [open = m_openFolder, folder = QFileInfo(written).absolutePath()] { open(folder); });
+    m_model->undoToasts()->showActionToast(
+        sentence, QStringLiteral("Show Folder"),
+        [open = m_openFolder, folder = QFileInfo(written).absolutePath()] { open(folder); });
 }
 
 QString DataFiles::exportedSentence(qsizetype tasks, const QString& path) {
@@ -313,8 +315,8 @@ void DataFiles::confirmArchiveSection(const QUuid& sectionID) {
         return;
     Store& store = *m_store;
     if (section->archived.value_or(false)) {
-        m_model->undoableEdit(QStringLiteral("Restore section"), std::nullopt,
-                              [&] { store.setSectionArchived(sectionID, false); });
+        m_model->undoToasts()->undoableEdit(QStringLiteral("Restore section"), std::nullopt,
+                                            [&] { store.setSectionArchived(sectionID, false); });
         return;
     }
     const QString name = section->name;
@@ -326,9 +328,9 @@ void DataFiles::confirmArchiveSection(const QUuid& sectionID) {
         return;
     if (!m_store || !m_model)
         return;
-    m_model->undoableEdit(QStringLiteral("Archive section"),
-                          QStringLiteral("Archived ") + quoted(name) + QStringLiteral(" section"),
-                          [&] { store.setSectionArchived(sectionID, true); });
+    m_model->undoToasts()->undoableEdit(QStringLiteral("Archive section"),
+                                        QStringLiteral("Archived ") + quoted(name) + QStringLiteral(" section"),
+                                        [&] { store.setSectionArchived(sectionID, true); });
 }
 
 void DataFiles::confirmDeleteProject(const QUuid& projectID) {
@@ -350,8 +352,8 @@ void DataFiles::confirmDeleteProject(const QUuid& projectID) {
     if (!m_store || !m_model)
         return;
     Store& store = *m_store;
-    m_model->undoableEdit(QStringLiteral("Delete project"), QStringLiteral("Deleted ") + quoted(name),
-                          [&] { store.deleteProject(projectID); });
+    m_model->undoToasts()->undoableEdit(QStringLiteral("Delete project"), QStringLiteral("Deleted ") + quoted(name),
+                                        [&] { store.deleteProject(projectID); });
     m_model->dropMissingSelection();
     const Destination& shown = m_model->destination();
     if (shown.kind() == Destination::Kind::project && !store.project(shown.id()))

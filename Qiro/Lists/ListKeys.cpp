@@ -6,6 +6,7 @@
 #include "Qiro/Lists/ListTabStops.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/RowSurface.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QGuiApplication>
@@ -347,17 +348,17 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             if (perform && focusedID) {
                 const QUuid id = *focusedID;
                 if (key == Qt::Key_BracketRight)
-                    model->undoableEdit(QStringLiteral("Indent task"), std::nullopt, [&] { return store.indent(id); });
+                    model->undoToasts()->undoableEdit(QStringLiteral("Indent task"), std::nullopt, [&] { return store.indent(id); });
                 else
-                    model->undoableEdit(QStringLiteral("Outdent task"), std::nullopt,
-                                        [&] { return store.outdent(id); });
+                    model->undoToasts()->undoableEdit(QStringLiteral("Outdent task"), std::nullopt,
+                                                      [&] { return store.outdent(id); });
             }
             return true;
         case Qt::Key_D:
             if (perform && focusedID) {
                 const QUuid id = *focusedID;
-                model->undoableEdit(QStringLiteral("Duplicate task"), std::nullopt,
-                                    [&] { return store.duplicateTask(id); });
+                model->undoToasts()->undoableEdit(QStringLiteral("Duplicate task"), std::nullopt,
+                                                  [&] { return store.duplicateTask(id); });
             }
             return true;
         case Qt::Key_Down:

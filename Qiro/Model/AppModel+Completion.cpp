@@ -15,6 +15,7 @@
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -219,34 +220,36 @@ void AppModel::completeRepeatingNow(const QUuid& taskID, bool forever) {
     if (!task->due() || !task->due()->isRecurring)
         return;
     // One step: undoing it completes nothing and puts a pending click back.
-    const bool group = !m_undoManager->isUndoing() && !m_undoManager->isRedoing();
+    UndoManager& undo = *m_undoToasts->undoManager();
+    const bool group = !undo.isUndoing() && !undo.isRedoing();
     if (group)
-        m_undoManager->beginUndoGrouping();
+        undo.beginUndoGrouping();
     if (m_pendingCompletions.contains(taskID))
         completeTask(taskID);
     registerCompletionUndo(taskID, true);
     m_handoffs->holdForCompletion(taskID, forever);
     m_store.complete(taskID, true, forever, std::nullopt);
     if (group) {
-        m_undoManager->setActionName(completeTaskName());
-        m_undoManager->endUndoGrouping();
+        undo.setActionName(completeTaskName());
+        undo.endUndoGrouping();
     }
 }
 
 // MARK: Undo of completions
 
 void AppModel::registerCompletionUndo(const QUuid& taskID, bool completing) {
-    const bool group = !m_undoManager->isUndoing() && !m_undoManager->isRedoing();
+    UndoManager& undo = *m_undoToasts->undoManager();
+    const bool group = !undo.isUndoing() && !undo.isRedoing();
     if (group)
-        m_undoManager->beginUndoGrouping();
+        undo.beginUndoGrouping();
     QPointer<AppModel> self(this);
-    m_undoManager->registerUndo([self, taskID, completing] {
+    undo.registerUndo([self, taskID, completing] {
         if (self)
             self->undoCompletionStep(taskID, completing);
     });
-    m_undoManager->setActionName(completeTaskName());
+    undo.setActionName(completeTaskName());
     if (group)
-        m_undoManager->endUndoGrouping();
+        undo.endUndoGrouping();
 }
 
 void AppModel::undoCompletionStep(const QUuid& taskID, bool completing) {

@@ -7,6 +7,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/StoppedRun.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 #include <vector>
 
@@ -133,7 +134,7 @@ void AppModel::restoreHold(const CompletionHold& hold, const QUuid& taskID) {
         QPointer<AppModel> self(this);
         m_scheduler->schedule(0, this, [self] {
             if (self)
-                self->showUndoToast(kCannotResume, false);
+                self->m_undoToasts->showUndoToast(kCannotResume, false);
         });
     }
     m_store.save();

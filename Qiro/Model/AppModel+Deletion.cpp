@@ -6,6 +6,7 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Plural.h"
@@ -84,7 +85,7 @@ void AppModel::deleteTasks(const QSet<QUuid>& ids) {
     const QString name = QStringLiteral("Delete ") + plural::form(existing.size(), u"task", u"tasks");
     const QString toast = title ? QStringLiteral("Deleted \u201C%1\u201D").arg(*title)
                                 : QStringLiteral("Deleted ") + plural::counted(existing.size(), u"task", u"tasks");
-    registerUndo(name, before, toast);
+    m_undoToasts->registerUndo(name, before, toast);
 }
 
 QList<QUuid> AppModel::requestedForDeletion() const {
@@ -122,7 +123,7 @@ void AppModel::confirmBulkDelete() {
             m_store.backupNow();
         } catch (const std::exception& error) {
             qCWarning(lcModel) << "The backup before a deletion failed:" << error.what();
-            showUndoToast(QStringLiteral("Couldn\u2019t save a backup first, so nothing was deleted."), false);
+            m_undoToasts->showUndoToast(QStringLiteral("Couldn\u2019t save a backup first, so nothing was deleted."), false);
             return;
         }
     }

@@ -11,6 +11,7 @@
 
 #include "Qiro/FieldLine/FieldLineEditor.h"
 #include "Qiro/FieldLine/FieldTexts.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QThread>
@@ -91,7 +92,7 @@ QList<QuickAddToken::Kind> AppModel::applyFieldLine(const QUuid& taskID, const Q
 void AppModel::registerFieldEditUndo(const Snapshot& before) {
     // The shared registration: grouped unless undoing or redoing, nothing
     // when the store did not change, and here without a toast.
-    registerUndo(kEditFields, before, std::nullopt);
+    m_undoToasts->registerUndo(kEditFields, before, std::nullopt);
 }
 
 void AppModel::finishFieldEdit(FieldLineEditor& editor) {

@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <limits>
@@ -11,7 +12,7 @@ namespace qiro {
 AppModel::InlineAddResult AppModel::addTaskInline(const QString& text, const std::optional<QUuid>& projectID,
                                                   const std::optional<QUuid>& sectionID,
                                                   const std::optional<Due>& defaultDue) {
-    const std::optional<TaskItem> added = undoableEdit(QStringLiteral("Add task"), std::nullopt, [&] {
+    const std::optional<TaskItem> added = m_undoToasts->undoableEdit(QStringLiteral("Add task"), std::nullopt, [&] {
         const std::optional<TaskItem> task = m_store.quickAdd(text, projectID, std::nullopt, defaultDue, {}, false);
         if (!task)
             return task;
@@ -22,7 +23,7 @@ AppModel::InlineAddResult AppModel::addTaskInline(const QString& text, const std
     });
     if (added) {
         const std::optional<Project> project = m_store.project(added->projectID());
-        noteQuietChange(QStringLiteral("Added to ") + (project ? project->name : QStringLiteral("Inbox")));
+        m_undoToasts->noteQuietChange(QStringLiteral("Added to ") + (project ? project->name : QStringLiteral("Inbox")));
         return InlineAddResult::added;
     }
     // A line of words the parser takes as fields alone adds nothing; the

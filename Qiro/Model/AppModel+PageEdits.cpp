@@ -6,6 +6,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/PageSelection.h"
 
@@ -32,22 +33,22 @@ void AppModel::deleteSection(const QUuid& sectionID, bool withTasks) {
     if (it == sections.cend())
         return;
     const QString toast = QStringLiteral("Deleted ") + kOpenQuote + it->name + kCloseQuote + QStringLiteral(" section");
-    undoableEdit(QStringLiteral("Delete section"), toast, [&] { m_store.deleteSection(sectionID, withTasks); });
+    m_undoToasts->undoableEdit(QStringLiteral("Delete section"), toast, [&] { m_store.deleteSection(sectionID, withTasks); });
     dropMissingSelection();
 }
 
 void AppModel::renameSection(const QUuid& sectionID, const QString& name) {
-    undoableEdit(QStringLiteral("Rename section"), std::nullopt, [&] { m_store.renameSection(sectionID, name); });
+    m_undoToasts->undoableEdit(QStringLiteral("Rename section"), std::nullopt, [&] { m_store.renameSection(sectionID, name); });
 }
 
 void AppModel::moveSection(const QUuid& sectionID, qsizetype position) {
-    undoableEdit(QStringLiteral("Move section"), std::nullopt, [&] { m_store.reorderSection(sectionID, position); });
+    m_undoToasts->undoableEdit(QStringLiteral("Move section"), std::nullopt, [&] { m_store.reorderSection(sectionID, position); });
 }
 
 std::optional<ProjectSection> AppModel::addSection(const QUuid& projectID, const QString& name,
                                                    std::optional<qsizetype> position) {
-    return undoableEdit(QStringLiteral("Add section"), std::nullopt,
-                        [&] { return m_store.addSection(projectID, name, position); });
+    return m_undoToasts->undoableEdit(QStringLiteral("Add section"), std::nullopt,
+                                      [&] { return m_store.addSection(projectID, name, position); });
 }
 
 // MARK: Moving tasks
@@ -59,12 +60,12 @@ void AppModel::moveTasksToProject(const QList<QUuid>& taskIDs, const QUuid& proj
     const QString name = QStringLiteral("Move ") + plural::form(taskIDs.size(), u"task", u"tasks");
     const QString toast = QStringLiteral("Moved ") + taskCountText(taskIDs.size()) + QStringLiteral(" to ") + project->name;
     const QSet<QUuid> ids(taskIDs.cbegin(), taskIDs.cend());
-    undoableEdit(name, toast, [&] { m_store.moveTasksToProject(ids, projectID); });
+    m_undoToasts->undoableEdit(name, toast, [&] { m_store.moveTasksToProject(ids, projectID); });
 }
 
 bool AppModel::moveTask(const QUuid& taskID, const QUuid& columnID, qsizetype index) {
-    return undoableEdit(QStringLiteral("Move task"), std::nullopt,
-                        [&] { return m_store.moveTaskToSection(taskID, columnID, index); });
+    return m_undoToasts->undoableEdit(QStringLiteral("Move task"), std::nullopt,
+                                      [&] { return m_store.moveTaskToSection(taskID, columnID, index); });
 }
 
 Store::BulkEditOutcome AppModel::applyBulkChange(const QList<QUuid>& taskIDs, const Store::BulkEdit& edit,
@@ -72,7 +73,7 @@ Store::BulkEditOutcome AppModel::applyBulkChange(const QList<QUuid>& taskIDs, co
     const QString toast = QStringLiteral("Changed ") + taskCountText(taskIDs.size());
     const Snapshot before = m_store.snapshot();
     Store::BulkEditOutcome outcome = m_store.bulkEdit(QSet<QUuid>(taskIDs.cbegin(), taskIDs.cend()), edit);
-    registerUndo(name, before, toast);
+    m_undoToasts->registerUndo(name, before, toast);
     return outcome;
 }
 
@@ -81,7 +82,7 @@ Store::BulkEditOutcome AppModel::applyBulkChange(const QList<QUuid>& taskIDs, co
 void AppModel::deleteLabel(const QString& name) {
     const Snapshot before = m_store.snapshot();
     m_store.deleteLabel(name);
-    registerUndo(QStringLiteral("Delete label"), before, QStringLiteral("Deleted @") + name);
+    m_undoToasts->registerUndo(QStringLiteral("Delete label"), before, QStringLiteral("Deleted @") + name);
     if (m_destination.kind() == Destination::Kind::label &&
         m_destination.label().compare(name, Qt::CaseInsensitive) == 0)
         setDestination(Destination::fixed(Destination::Kind::labels));
@@ -90,13 +91,13 @@ void AppModel::deleteLabel(const QString& name) {
 void AppModel::addLabel(const QString& name) {
     const Snapshot before = m_store.snapshot();
     m_store.createLabel(name);
-    registerUndo(QStringLiteral("Add label"), before, std::nullopt);
+    m_undoToasts->registerUndo(QStringLiteral("Add label"), before, std::nullopt);
 }
 
 bool AppModel::renameLabel(const QString& oldName, const QString& newName) {
     const Snapshot before = m_store.snapshot();
     const bool changed = m_store.editLabel(oldName, newName);
-    registerUndo(QStringLiteral("Rename label"), before, std::nullopt);
+    m_undoToasts->registerUndo(QStringLiteral("Rename label"), before, std::nullopt);
     if (changed && m_destination.kind() == Destination::Kind::label &&
         m_destination.label().compare(oldName, Qt::CaseInsensitive) == 0) {
         const QStringList labels = m_store.labels();
@@ -114,7 +115,7 @@ void AppModel::uncompleteTask(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task || !task->isCompleted())
         return;
-    undoableEdit(QStringLiteral("Uncomplete task"), std::nullopt, [&] { m_store.uncomplete(taskID); });
+    m_undoToasts->undoableEdit(QStringLiteral("Uncomplete task"), std::nullopt, [&] { m_store.uncomplete(taskID); });
 }
 
 void AppModel::openCompletedTask(const CompletionRecord& record) {
@@ -126,18 +127,18 @@ void AppModel::openCompletedTask(const CompletionRecord& record) {
 }
 
 bool AppModel::scheduleTask(const QUuid& taskID, const QString& dateWords) {
-    return undoableEdit(QStringLiteral("Schedule task"), std::nullopt,
-                        [&] { return m_store.applyDue(taskID, dateWords); });
+    return m_undoToasts->undoableEdit(QStringLiteral("Schedule task"), std::nullopt,
+                                      [&] { return m_store.applyDue(taskID, dateWords); });
 }
 
 void AppModel::removeDate(const QUuid& taskID) {
-    undoableEdit(QStringLiteral("Remove date"), std::nullopt,
-                 [&] { m_store.update(taskID, [](TaskItem& t) { t.setDue(std::nullopt); }); });
+    m_undoToasts->undoableEdit(QStringLiteral("Remove date"), std::nullopt,
+                               [&] { m_store.update(taskID, [](TaskItem& t) { t.setDue(std::nullopt); }); });
 }
 
 void AppModel::setTaskPriority(const QUuid& taskID, Priority priority) {
-    undoableEdit(QStringLiteral("Set priority"), std::nullopt,
-                 [&] { m_store.update(taskID, [priority](TaskItem& t) { t.setPriority(priority); }); });
+    m_undoToasts->undoableEdit(QStringLiteral("Set priority"), std::nullopt,
+                               [&] { m_store.update(taskID, [priority](TaskItem& t) { t.setPriority(priority); }); });
 }
 
 void AppModel::editTitle(const QUuid& taskID, const QString& text, const QList<TextRange>& literal,
@@ -154,11 +155,11 @@ void AppModel::editTitle(const QUuid& taskID, const QString& text, const QList<T
         }
     }
     m_store.editTitle(taskID, text, literal);
-    registerUndo(QStringLiteral("Edit title"), before, std::nullopt);
+    m_undoToasts->registerUndo(QStringLiteral("Edit title"), before, std::nullopt);
 }
 
 std::optional<TaskItem> AppModel::addSubtask(const QString& title, const QUuid& parentID) {
-    std::optional<TaskItem> added = undoableEdit(QStringLiteral("Add subtask"), std::nullopt, [&] {
+    std::optional<TaskItem> added = m_undoToasts->undoableEdit(QStringLiteral("Add subtask"), std::nullopt, [&] {
         return m_store.quickAdd(title, std::nullopt, parentID, std::nullopt, {}, false);
     });
     if (added)

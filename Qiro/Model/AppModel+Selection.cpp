@@ -117,4 +117,22 @@ std::optional<QUuid> AppModel::pageProject() const {
     }
 }
 
+void AppModel::dropMissingSelection() {
+    if (m_openTask && !m_store.task(*m_openTask))
+        setOpenTask(std::nullopt);
+    if (m_selectedTask && !m_store.task(*m_selectedTask))
+        setSelectedTask(std::nullopt);
+    for (const QUuid& id : m_selectedTasks) {
+        if (m_store.task(id))
+            continue;
+        QSet<QUuid> kept;
+        for (const QUuid& other : m_selectedTasks) {
+            if (m_store.task(other))
+                kept.insert(other);
+        }
+        setSelectedTasks(kept);
+        return;
+    }
+}
+
 }  // namespace qiro

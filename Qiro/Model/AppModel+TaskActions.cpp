@@ -7,11 +7,13 @@
 
 #include "Qiro/Model/CompletionHandoffs.h"
 
+#include "Qiro/Model/UndoManager.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Platform/TaskClipboard.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/TaskMenuModel.h"
 #include "Qiro/Shell/TaskLink.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Text.h"
 
@@ -103,11 +105,11 @@ int AppModel::completeTasks(const QSet<QUuid>& ids) {
     }
     if (chosen.isEmpty())
         return 0;
-    m_undoManager->beginUndoGrouping();
+    m_undoToasts->undoManager()->beginUndoGrouping();
     for (const QUuid& id : std::as_const(chosen))
         completeTask(id);
-    m_undoManager->setActionName(tr("Complete tasks"));
-    m_undoManager->endUndoGrouping();
+    m_undoToasts->undoManager()->setActionName(tr("Complete tasks"));
+    m_undoToasts->undoManager()->endUndoGrouping();
     setSelectedTasks({});
     return int(chosen.size());
 }
@@ -120,7 +122,7 @@ void AppModel::moveTasksToSection(const QSet<QUuid>& ids, const QUuid& sectionID
         known = known || section.id == sectionID;
     if (!known || ids.isEmpty())
         return;
-    undoableEdit(QStringLiteral("Move tasks to section"), std::nullopt, [&] {
+    m_undoToasts->undoableEdit(QStringLiteral("Move tasks to section"), std::nullopt, [&] {
         m_store.moveTasksToProject(ids, projectID);
         const QList<TaskItem> moved = m_store.tasksInPageOrder(QList<QUuid>(ids.cbegin(), ids.cend()));
         for (const TaskItem& task : moved) {
@@ -187,8 +189,8 @@ bool AppModel::reorderTask(const QUuid& taskID, int offset) {
     if (j < 0 || j >= siblings.size())
         return false;
     const qsizetype insertion = offset > 0 ? i + offset + 1 : i + offset;
-    undoableEdit(QStringLiteral("Reorder task"), std::nullopt,
-                 [&] { m_store.moveTask({taskID}, siblings, insertion, key); });
+    m_undoToasts->undoableEdit(QStringLiteral("Reorder task"), std::nullopt,
+                               [&] { m_store.moveTask({taskID}, siblings, insertion, key); });
     return true;
 }
 
@@ -243,12 +245,12 @@ void AppModel::editTaskLabels(const QString& taskID) {
 
 bool AppModel::indentTask(const QString& taskID) {
     const std::optional<QUuid> id = idFromText(taskID);
-    return id && undoableEdit(QStringLiteral("Indent task"), std::nullopt, [&] { return m_store.indent(*id); });
+    return id && m_undoToasts->undoableEdit(QStringLiteral("Indent task"), std::nullopt, [&] { return m_store.indent(*id); });
 }
 
 bool AppModel::outdentTask(const QString& taskID) {
     const std::optional<QUuid> id = idFromText(taskID);
-    return id && undoableEdit(QStringLiteral("Outdent task"), std::nullopt, [&] { return m_store.outdent(*id); });
+    return id && m_undoToasts->undoableEdit(QStringLiteral("Outdent task"), std::nullopt, [&] { return m_store.outdent(*id); });
 }
 
 QString AppModel::duplicateTask(const QString& taskID) {
@@ -256,13 +258,13 @@ QString AppModel::duplicateTask(const QString& taskID) {
     if (!id)
         return {};
     const std::optional<TaskItem> copy =
-        undoableEdit(QStringLiteral("Duplicate task"), std::nullopt, [&] { return m_store.duplicateTask(*id); });
+        m_undoToasts->undoableEdit(QStringLiteral("Duplicate task"), std::nullopt, [&] { return m_store.duplicateTask(*id); });
     return copy ? idText(copy->id()) : QString();
 }
 
 bool AppModel::reparentTask(const QUuid& taskID, const std::optional<QUuid>& parentID) {
-    return undoableEdit(QStringLiteral("Indent task"), std::nullopt,
-                        [&] { return m_store.setParent(taskID, parentID); });
+    return m_undoToasts->undoableEdit(QStringLiteral("Indent task"), std::nullopt,
+                                      [&] { return m_store.setParent(taskID, parentID); });
 }
 
 void AppModel::setTaskPriorityNumber(const QString& taskID, int number) {
@@ -314,7 +316,7 @@ bool AppModel::dropOnRow(const QUuid& rowTaskID, const QList<QUuid>& dropped, co
     if (ownPage && !row->parentID()) {
         // Into the row's section (or the project's "No section"), at the row's place.
         const QUuid column = row->sectionID().value_or(row->projectID());
-        undoableEdit(name, std::nullopt, [&] {
+        m_undoToasts->undoableEdit(name, std::nullopt, [&] {
             QList<TaskItem> columnTasks;
             for (const QUuid& id : peers)
                 if (const std::optional<TaskItem> t = m_store.task(id);
@@ -351,7 +353,7 @@ bool AppModel::dropOnRow(const QUuid& rowTaskID, const QList<QUuid>& dropped, co
         }();
         double TaskFields::*key =
             m_destination.kind() == Destination::Kind::today ? &TaskFields::dayOrder : &TaskFields::childOrder;
-        undoableEdit(name, std::nullopt, [&] { m_store.moveTask(dropped, peerTasks, index, key); });
+        m_undoToasts->undoableEdit(name, std::nullopt, [&] { m_store.moveTask(dropped, peerTasks, index, key); });
     }
     // The truth: accepted only when the store changed.
     return m_store.revision() != before;
@@ -369,9 +371,9 @@ bool AppModel::structureDropOnRow(const QString& rowTaskID, const QStringList& d
         return false;
     const QUuid dragged = ids.first();
     if (step < 0)
-        return undoableEdit(QStringLiteral("Outdent task"), std::nullopt, [&] { return m_store.outdent(dragged); });
+        return m_undoToasts->undoableEdit(QStringLiteral("Outdent task"), std::nullopt, [&] { return m_store.outdent(dragged); });
     if (dragged == *row)
-        return undoableEdit(QStringLiteral("Indent task"), std::nullopt, [&] { return m_store.indent(dragged); });
+        return m_undoToasts->undoableEdit(QStringLiteral("Indent task"), std::nullopt, [&] { return m_store.indent(dragged); });
     return reparentTask(dragged, *row);
 }
 
@@ -392,7 +394,7 @@ void AppModel::moveTaskToProject(const QUuid& taskID, const QUuid& projectID, co
         return;
     // The store takes the subtree along, drops a foreign section and makes a
     // task whose parent stays behind top-level, in one observed change.
-    undoableEdit(QStringLiteral("Move task"), QStringLiteral("Moved to ") + project->name, [&] {
+    m_undoToasts->undoableEdit(QStringLiteral("Move task"), QStringLiteral("Moved to ") + project->name, [&] {
         m_store.update(taskID, [&](TaskItem& task) {
             task.setProjectID(projectID);
             task.setSectionID(sectionID);

@@ -11,6 +11,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/BriefDocument.h"
 #include "QiroCore/Store/Store.h"
@@ -91,7 +92,7 @@ void AppModel::takePrimaryAction(const QString& taskID) {
     const std::optional<TaskResult>& result = task->result();
     const auto* suggest = result && result->handoff ? result->handoff->as<AgentHandoff::Outcome::Suggest>() : nullptr;
     if (suggest && !m_handoffState->draft(*id) && !learnedLineComment(*id)) {
-        undoableEdit(QStringLiteral("Add subtasks"), std::nullopt, [&] { m_store.addSubtasks(suggest->titles, *id); });
+        m_undoToasts->undoableEdit(QStringLiteral("Add subtasks"), std::nullopt, [&] { m_store.addSubtasks(suggest->titles, *id); });
         return;
     }
     // The task sheet's main follow-up.

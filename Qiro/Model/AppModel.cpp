@@ -1,6 +1,6 @@
 // The application model's frame: construction, the QML singleton, the plain
 // setters and the start-up after the first frame. The behaviour of the field
-// groups lives beside it: +Completion, +Selection, +Requests, +Panes, +Undo,
+// groups lives beside it: +Completion, +Selection, +Requests, +Panes,
 // +Deletion.
 
 #include "Qiro/Model/AppModel.h"
@@ -40,7 +40,7 @@
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Model/RowMark.h"
-#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Store/Store.h"
@@ -75,7 +75,6 @@ constexpr double kInteractiveDelay = 0.1;
 AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Services services, QObject* parent)
     : QObject(parent),
       m_store(store),
-      m_undoManager(new UndoManager(this)),
       m_landingID(QUuid::createUuid()),
       m_scheduler(services.scheduler ? std::move(services.scheduler) : DelayScheduler::createDefault()),
       m_handoffs(std::move(services.handoffs)),
@@ -87,6 +86,12 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_handoffState(std::make_shared<HandoffState>(*this)) {
     // The display settings first: the display calendar reads them.
     m_display = new DisplaySettings(this);
+    // Saves that fail: retried on their own, "Save again", and said in the
+    // toast of every change made meanwhile. Undo next: every feature below may
+    // register a change or show a toast.
+    m_saveRetry = new SaveRetry(m_store, *m_scheduler, this);
+    m_undoToasts = new UndoToasts(m_store, *m_scheduler, *m_saveRetry, {[this] { dropMissingSelection(); }}, this);
+    m_saveRetry->setNotify([this](const QString& text) { m_undoToasts->showUndoToast(text, false); });
     // Without hand-off services of their own, both seams read the model's hand-off state.
     if (!m_handoffs)
         m_handoffs = m_handoffState;
@@ -130,7 +135,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     capture.activateSettingsCard = [this](int index) { activateSettingsCard(index); };
     capture.lowerSheet = [this] { setSheetHeight(0); };
     capture.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
-        registerUndo(name, before, toast);
+        m_undoToasts->registerUndo(name, before, toast);
     };
     capture.retainAddedTask = [this](const TaskItem& task) { retainAddedTask(task); };
     capture.deselectAfterAdd = [this] {
@@ -235,32 +240,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         moveTaskToProject(taskID, projectID, std::nullopt);
     };
     sidebar.registerUndo = [this](const QString& name, const Snapshot& before, const std::optional<QString>& toast) {
-        registerUndo(name, before, toast);
+        m_undoToasts->registerUndo(name, before, toast);
     };
     sidebar.undoableAction = [this](const QString& name, std::function<void()> apply, std::function<void()> revert,
                                     const QString& toast) {
-        // Each side registers the other, so Undo and Redo alternate.
-        QPointer<UndoManager> undo(m_undoManager);
-        auto forward = std::make_shared<std::function<void()>>();
-        auto back = std::make_shared<std::function<void()>>();
-        *back = [undo, revert, forward] {
-            revert();
-            if (undo)
-                undo->registerUndo(*forward);
-        };
-        *forward = [undo, apply, back] {
-            apply();
-            if (undo)
-                undo->registerUndo(*back);
-        };
-        const bool grouping = !m_undoManager->isUndoing() && !m_undoManager->isRedoing();
-        if (grouping)
-            m_undoManager->beginUndoGrouping();
-        (*forward)();
-        m_undoManager->setActionName(name);
-        if (grouping)
-            m_undoManager->endUndoGrouping();
-        showUndoToast(toast, true);
+        m_undoToasts->undoableAction(name, std::move(apply), std::move(revert), toast);
     };
     sidebar.savedFilters = [this] { return m_savedFilters; };
     sidebar.addSavedFilter = [this](const QString& name) {
@@ -316,13 +300,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_accountMenu->setAccountMenuAction(AccountMenuItem::briefs, [this] { openBriefs(); });
     connect(this, &AppModel::localModelNameChanged, m_accountMenu, &AccountMenu::accountPanelChanged);
 
-    // Saves that fail: retried on their own, "Save again", and said in the
-    // toast of every change made meanwhile.
-    m_saveRetry = new SaveRetry(m_store, *m_scheduler, this);
-    m_saveRetry->setNotify([this](const QString& text) { showUndoToast(text, false); });
-    connect(m_saveRetry, &SaveRetry::unsavedChanged, this, &AppModel::refreshToastSavingNote);
     m_notices = new WindowNotices(this);
-    m_recoveryOffer = new RecoveryOffer(*this, *m_notices);
+    m_recoveryOffer = new RecoveryOffer(m_store, *m_undoToasts, *m_notices, this);
     m_recoveryOffer->look();
 
     for (auto signal : {&AppModel::connectionRouteChanged, &AppModel::localModelNameChanged})
@@ -339,7 +318,6 @@ AppModel::~AppModel() {
     m_viewPreferenceJob = nullptr;
     for (ScheduledJob& job : m_completionJobs)
         job.cancel();
-    m_undoToastJob.cancel();
     m_landingJob.cancel();
     m_clearanceJob.cancel();
 }
@@ -388,10 +366,6 @@ void AppModel::attach(QQmlEngine& engine, AppModel& model) {
     follow();
     QObject::connect(&model.store(), &Store::dateParserChanged, calendar, follow);
     QObject::connect(&model.display(), &DisplaySettings::firstDayOfWeekChanged, calendar, follow);
-}
-
-Snapshot AppModel::storeSnapshotForUndo() const {
-    return m_store.snapshot();
 }
 
 // MARK: Ids as QML text

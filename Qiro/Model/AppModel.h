@@ -14,10 +14,10 @@
 //
 // Features with an object of their own (the settings page, the account menu
 // and activity log, the briefs, the onboarding, the capture palette, the
-// conversation, the model connection, saving, the sidebar) are made here from
-// the store and the few inputs each needs, and reach QML as constant
-// properties; the page, selection, panes, completion, task chat and hand-offs
-// still live in this class and its AppModel+ files.
+// conversation, the model connection, saving, the sidebar, undo and the
+// toast) are made here from the store and the few inputs each needs, and
+// reach QML as constant properties; the page, selection, panes, completion,
+// task chat and hand-offs still live in this class and its AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
@@ -42,8 +42,6 @@
 #include "Qiro/Model/RowMark.h"
 #include "Qiro/Model/SidePanes.h"
 #include "Qiro/Model/TaskReveal.h"
-#include "Qiro/Model/UndoManager.h"
-#include "Qiro/Model/UndoToast.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Saving/WindowNotices.h"
 #include "QiroCore/Foundation/CancelToken.h"
@@ -119,6 +117,7 @@ struct ViewPreferences;
 class DisplaySettings;
 class SettingsPage;
 class Sidebar;
+class UndoToasts;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -131,6 +130,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Briefs/Briefs.h")
     Q_MOC_INCLUDE("Qiro/StartFlow/Onboarding.h")
     Q_MOC_INCLUDE("Qiro/Sidebar/Sidebar.h")
+    Q_MOC_INCLUDE("Qiro/Undo/UndoToasts.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -156,9 +156,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(QString lastBoardFinished READ lastBoardFinishedText NOTIFY lastBoardFinishedChanged)
     // MARK: Settings page and display settings (Qiro/Settings)
     Q_PROPERTY(qiro::SettingsPage* settings READ settings CONSTANT)
-    // MARK: Undo
-    Q_PROPERTY(qiro::UndoToast undoToast READ undoToastValue NOTIFY undoToastChanged)
-    Q_PROPERTY(qiro::UndoManager* undoManager READ undoManager CONSTANT)
+    // MARK: Undo registration and the toast (Qiro/Undo)
+    Q_PROPERTY(qiro::UndoToasts* undoToasts READ undoToasts CONSTANT)
     // MARK: Saving trouble and one-time notices (Qiro/Saving)
     Q_PROPERTY(qiro::SaveRetry* saving READ saving CONSTANT)
     Q_PROPERTY(qiro::WindowNotices* notices READ notices CONSTANT)
@@ -405,41 +404,12 @@ public:
     const QList<QUuid>& recentTaskIDs() const { return m_recentTaskIDs; }
     void setRecentTaskIDs(const QList<QUuid>& ids);
 
-    // MARK: Undo registration and the toast (5.210, 5.211)
+    // MARK: Undo registration and the toast (Qiro/Undo)
 
-    // The manager of every undoable data change ("completionUndoManager").
-    UndoManager* undoManager() const { return m_undoManager; }
-    const std::optional<UndoToast>& undoToast() const { return m_undoToast; }
-
-    // Registers the change from `before` to the store's current data as one
-    // step named `name`, and shows `toast` with Undo when given. A change that
-    // altered nothing registers nothing and shows nothing.
-    void registerUndo(const QString& name, const Snapshot& before, const std::optional<QString>& toast = std::nullopt);
-    // Runs `change` (which changes the store) as one named step; returns what it returns.
-    template <typename Change>
-    auto undoableEdit(const QString& name, const std::optional<QString>& toast, Change&& change)
-        -> std::invoke_result_t<Change&>;
-    // An edit already written while the owner typed, registered once when
-    // editing ends: `previous` is the description before it.
-    void registerDescriptionUndo(const QString& name, const QUuid& taskID, const QString& previous);
+    // The undo manager, every undoable change's registration and the toast.
+    UndoToasts* undoToasts() const { return m_undoToasts; }
     // Drops ids the store no longer holds from the open task and the selection.
     void dropMissingSelection();
-    Q_INVOKABLE void undo();
-    Q_INVOKABLE void redo();
-
-    // Replaces any toast on screen; it hides after 6 seconds on the continuous
-    // clock, or at the next closed group, undo or redo of the undo manager.
-    void showUndoToast(const QString& text, bool allowsUndo);
-    Q_INVOKABLE void dismissUndoToast();
-    // The toast's Undo button.
-    Q_INVOKABLE void undoFromToast();
-    // A notice in the toast's place, without Undo (a view's one sentence).
-    Q_INVOKABLE void showNotice(const QString& text) { showUndoToast(text, false); }
-    // A notice with one action of its own instead of Undo ("Show Folder"),
-    // shown and hidden as any toast; `action` runs at most once, on the button.
-    void showActionToast(const QString& text, const QString& actionTitle, std::function<void()> action);
-    // The notice's action button.
-    Q_INVOKABLE void actOnToast();
 
     // MARK: Landing, reveal and requests (5.204)
 
@@ -1278,7 +1248,6 @@ Q_SIGNALS:
     void selectionBeforePressChanged();
     void pendingCompletionDatesChanged();
     void lastBoardFinishedChanged();
-    void undoToastChanged();
     void landingIDChanged();
     void landedTaskChanged();
     void landedProjectChanged();
@@ -1336,7 +1305,6 @@ private:
     QString pressedTaskText() const { return idText(m_pressedTask); }
     QString selectionBeforePressText() const { return idText(m_selectionBeforePress); }
     QString lastBoardFinishedText() const { return idText(m_lastBoardFinished); }
-    UndoToast undoToastValue() const { return m_undoToast.value_or(UndoToast{}); }
     QString landingIDText() const { return idText(m_landingID); }
     QString landedTaskText() const { return idText(m_landedTask); }
     QString landedProjectText() const { return idText(m_landedProject); }
@@ -1365,7 +1333,6 @@ private:
     void setSettingsSectionName(const QString& name);
 
     // Construction (AppModel.cpp)
-    Snapshot storeSnapshotForUndo() const;
     void decideHandedTask();
     void becomeInteractive();
 
@@ -1437,23 +1404,6 @@ private:
     void modifyViewOptions(const std::function<void(QHash<QString, PageViewOptions>&)>& edit);
     void modifySavedFilters(const std::function<void(QList<SavedFilter>&)>& edit);
 
-    // Undo (AppModel+Undo.cpp)
-    void undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, const QString& name);
-    void watchUndoManager();
-    void setUndoToast(const std::optional<UndoToast>& toast);
-    // Shows a new toast (a new id), with Undo or with a notice's own action.
-    void presentToast(const QString& text, bool allowsUndo, const QString& actionTitle, std::function<void()> action);
-    // A change's toast says when the change is not on disk yet ("… Not saved
-    // yet."), and stops saying so once it is.
-    QString withSavingNote(const QString& text) const;
-    void refreshToastSavingNote();
-    // A change that shows no toast (the inline add) still says it is not
-    // saved yet: while saves fail, or when its own save fails within a
-    // toast's lifetime, its `text` shows as its toast, with the note.
-    void noteQuietChange(const QString& text);
-    void forgetQuietChange();
-    static void beep();
-
     // MARK: Fields, in declaration order
 
     Store& m_store;
@@ -1486,12 +1436,7 @@ private:
     SettingsPage* m_settingsPage = nullptr;
     QList<QUuid> m_recentTaskIDs;
     QHash<QUuid, ScheduledJob> m_completionJobs;
-    std::optional<UndoToast> m_undoToast;
-    ScheduledJob m_undoToastJob;
-    QString m_quietToastText;  // noteQuietChange's text while its save may still fail
-    ScheduledJob m_quietToastJob;
-    QList<QMetaObject::Connection> m_undoToastWatch;
-    UndoManager* m_undoManager;  // "completionUndoManager"; a child of the model
+    UndoToasts* m_undoToasts = nullptr;  // a child of the model
     QUuid m_landingID;
     std::optional<QUuid> m_landedTask;
     std::optional<QUuid> m_landedProject;
@@ -1580,9 +1525,6 @@ private:
     SaveRetry* m_saveRetry = nullptr;
     WindowNotices* m_notices = nullptr;
     RecoveryOffer* m_recoveryOffer = nullptr;
-    // The text the latest toast was shown with, before any note on saving.
-    QString m_undoToastText;
-    std::function<void()> m_toastAction;  // the action of the notice on screen
     RouterSettings* m_routerSettings = nullptr;
     Sidebar* m_sidebar = nullptr;  // a child of the model
     AccountMenu* m_accountMenu = nullptr;  // children of the model
@@ -1601,20 +1543,6 @@ bool AppModel::assign(T& field, T value, void (AppModel::*changed)()) {
     field = std::move(value);
     Q_EMIT(this->*changed)();
     return true;
-}
-
-template <typename Change>
-auto AppModel::undoableEdit(const QString& name, const std::optional<QString>& toast, Change&& change)
-    -> std::invoke_result_t<Change&> {
-    const Snapshot before = storeSnapshotForUndo();
-    if constexpr (std::is_void_v<std::invoke_result_t<Change&>>) {
-        change();
-        registerUndo(name, before, toast);
-    } else {
-        auto result = change();
-        registerUndo(name, before, toast);
-        return result;
-    }
 }
 
 }  // namespace qiro

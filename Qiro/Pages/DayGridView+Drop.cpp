@@ -6,6 +6,7 @@
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
 
@@ -94,9 +95,9 @@ bool DayGridView::dropped(const QString& text, QPointF point) {
     // A block already on the day that lands elsewhere is one Undo step; a
     // task placed anew can go back to To place by a drag.
     const bool moved = target->dragged && target->dragged->span != target->span;
-    const bool placed = moved ? m_model->undoableEdit(QStringLiteral("Move block"),
-                                                      QStringLiteral("Block moved to ") + timeText(target->span.start),
-                                                      placeIt)
+    const bool placed = moved ? m_model->undoToasts()->undoableEdit(
+                                    QStringLiteral("Move block"),
+                                    QStringLiteral("Block moved to ") + timeText(target->span.start), placeIt)
                               : placeIt();
     if (placed)
         m_removed.reset();

@@ -3,6 +3,7 @@
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QAccessible>
@@ -26,7 +27,7 @@ bool DayGridView::key(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Z && ctrl) {
         if (shift) {
             if (m_model)
-                m_model->redo();
+                m_model->undoToasts()->redo();
         } else {
             gridUndo();
         }
@@ -137,7 +138,7 @@ void DayGridView::gridUndo() {
         }
     }
     if (m_model)
-        m_model->undo();
+        m_model->undoToasts()->undo();
 }
 
 QList<DayGridView::BlockAccessible> DayGridView::blockAccessibles() const {

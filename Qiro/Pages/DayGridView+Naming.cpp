@@ -4,6 +4,7 @@
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
@@ -88,7 +89,7 @@ void DayGridView::finishEditing(bool cancel) {
         const Snapshot before = store.snapshot();
         if (asTask) {
             if (!DayPlacement::fits(block.span, occupiedSpans(block.id))) {
-                m_model->showUndoToast(QStringLiteral("That time is now occupied. Draw another block."), false);
+                m_model->undoToasts()->showUndoToast(QStringLiteral("That time is now occupied. Draw another block."), false);
             } else {
                 const CivilCalendar& cal = store.calendar();
                 const Instant at = DayPlacement::instantOfMinute(block.span.start, cal.startOfDay(block.day), cal);
@@ -103,12 +104,12 @@ void DayGridView::finishEditing(bool cancel) {
                     if (!store.dayBlocks(block.day).contains(block))
                         toast = QStringLiteral("Task added to To place. That time is now occupied.");
                 }
-                m_model->registerUndo(QStringLiteral("Add task"), before, toast);
+                m_model->undoToasts()->registerUndo(QStringLiteral("Add task"), before, toast);
             }
         } else {
             block.kind = DayBlock::Kind::ghost(trimmed);
             place(block);
-            m_model->registerUndo(QStringLiteral("Save placeholder"), before, QStringLiteral("Placeholder saved"));
+            m_model->undoToasts()->registerUndo(QStringLiteral("Save placeholder"), before, QStringLiteral("Placeholder saved"));
         }
         store.scheduleSave();
         store.flushScheduledSave();
@@ -132,8 +133,9 @@ void DayGridView::convertBlock(const DayBlock& block) {
         return;
     DayBlock ghost = block;
     ghost.kind = DayBlock::Kind::ghost(task->content());
-    m_model->undoableEdit(QStringLiteral("Make placeholder"),
-                          QStringLiteral("Placeholder saved; task returned to To place"), [&] { place(ghost); });
+    m_model->undoToasts()->undoableEdit(QStringLiteral("Make placeholder"),
+                                        QStringLiteral("Placeholder saved; task returned to To place"),
+                                        [&] { place(ghost); });
     repaint();
 }
 

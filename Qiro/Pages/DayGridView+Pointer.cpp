@@ -9,6 +9,7 @@
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
@@ -294,7 +295,7 @@ void DayGridView::stopAutoscroll() {
 // A refused move or resize says why instead of snapping back silently.
 void DayGridView::showOccupied() {
     if (m_model)
-        m_model->showUndoToast(QStringLiteral("That time is now occupied."), false);
+        m_model->undoToasts()->showUndoToast(QStringLiteral("That time is now occupied."), false);
 }
 
 void DayGridView::place(const DayBlock& block) {

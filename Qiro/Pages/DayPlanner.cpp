@@ -8,6 +8,7 @@
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Platform/IcsCalendarSource.h"
 #include "Qiro/Saving/WindowNotices.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Rules/DayPlacement.h"
@@ -96,8 +97,8 @@ bool DayPlanner::returnBlockToPlan(const QString& dropText, Instant day) {
     if (!named)
         return false;
     // Taking a block off the day is undoable like any other edit of the plan.
-    m_model.undoableEdit(QStringLiteral("Remove from day"), QStringLiteral("Task returned to To place"),
-                         [&] { m_model.store().removeBlock(parsed->id); });
+    m_model.undoToasts()->undoableEdit(QStringLiteral("Remove from day"), QStringLiteral("Task returned to To place"),
+                                       [&] { m_model.store().removeBlock(parsed->id); });
     return true;
 }
 
@@ -274,7 +275,7 @@ bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
         effect.zoneBefore = zone;
         effect.zoneAfter = zone;
         reply.effect = std::move(effect);
-        m_model.registerUndo(QStringLiteral("Block time"), before, reply.text);
+        m_model.undoToasts()->registerUndo(QStringLiteral("Block time"), before, reply.text);
     }
     m_model.talk()->setExpanded(true);
     if (CommandPaletteModel* capture = m_model.capture()->palette())

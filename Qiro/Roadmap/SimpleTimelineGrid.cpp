@@ -3,8 +3,10 @@
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Model/UndoManager.h"
 #include "Qiro/Roadmap/RoadmapAccessible.h"
 #include "Qiro/Roadmap/RoadmapScope.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroDesign/Tokens.h"
@@ -62,7 +64,7 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
     if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
         disconnect(&m_model->store(), nullptr, this, nullptr);
-        disconnect(m_model->undoManager(), nullptr, this, nullptr);
+        disconnect(m_model->undoToasts()->undoManager(), nullptr, this, nullptr);
     }
     m_model = model;
     if (model) {
@@ -75,7 +77,7 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
         connect(model, &AppModel::rowRevisionChanged, this, [this] { repaint(); });
         connect(model, &AppModel::taskRevealChanged, this, [this] { revealIfNew(); });
         // The Undo line lives while its step is the newest one.
-        connect(model->undoManager(), &UndoManager::stacksChanged, this, [this] {
+        connect(model->undoToasts()->undoManager(), &UndoManager::stacksChanged, this, [this] {
             if (m_trace && !showsUndo()) {
                 m_trace.reset();
                 Q_EMIT traceChanged();
@@ -148,7 +150,7 @@ void SimpleTimelineGrid::setDark(bool dark) {
 }
 
 bool SimpleTimelineGrid::showsUndo() const {
-    return m_trace && m_model && m_model->undoManager()->topUndoStep() == m_trace->step;
+    return m_trace && m_model && m_model->undoToasts()->undoManager()->topUndoStep() == m_trace->step;
 }
 
 std::optional<QUuid> SimpleTimelineGrid::undoTask() const {
@@ -416,7 +418,7 @@ void SimpleTimelineGrid::press(QPointF p, int clickCount) {
         return;
     }
     if (!m_pass.undoRect.isNull() && m_pass.undoRect.contains(p) && showsUndo()) {
-        m_model->undo();
+        m_model->undoToasts()->undo();
         return;
     }
     const auto hit = std::find_if(m_pass.bars.cbegin(), m_pass.bars.cend(),
@@ -460,12 +462,12 @@ void SimpleTimelineGrid::release() {
         return;
     }
     Store& store = m_model->store();
-    const bool moved = m_model->undoableEdit(QStringLiteral("Change dates"), std::nullopt, [&] {
+    const bool moved = m_model->undoToasts()->undoableEdit(QStringLiteral("Change dates"), std::nullopt, [&] {
         return store.setSpan(drag.task.id(), drag.proposal, !drag.edge.has_value());
     });
     if (moved) {
         m_trace = Trace{drag.task.id(), QStringLiteral("Moved from ") + dayText(drag.span.end),
-                        m_model->undoManager()->topUndoStep()};
+                        m_model->undoToasts()->undoManager()->topUndoStep()};
         Q_EMIT traceChanged();
     } else {
         // The platform has no beep; the bar goes back to its stored place.

@@ -1,8 +1,8 @@
 #include "Qiro/Saving/RecoveryOffer.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/Saving/WindowNotices.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Store/Store.h"
@@ -13,12 +13,11 @@ namespace qiro {
 
 const QString RecoveryOffer::kNoticeKey = QStringLiteral("recoveredChanges");
 
-RecoveryOffer::RecoveryOffer(AppModel& model, WindowNotices& notices)
-    : QObject(&model), m_model(model), m_notices(notices) {}
+RecoveryOffer::RecoveryOffer(Store& store, UndoToasts& undo, WindowNotices& notices, QObject* parent)
+    : QObject(parent), m_store(store), m_undo(undo), m_notices(notices) {}
 
 void RecoveryOffer::look() {
-    const Store& store = m_model.store();
-    m_files = store.savingDisabled() ? QStringList() : store.recoveryFiles();
+    m_files = m_store.savingDisabled() ? QStringList() : m_store.recoveryFiles();
     offerFirst();
 }
 
@@ -37,8 +36,7 @@ QString RecoveryOffer::sentenceFor(const QString& file) const {
     const double seconds = match.hasMatch() ? match.captured(1).toDouble(&ok) : 0;
     if (!ok)
         return QStringLiteral("Qiro couldn't save some changes last time and kept them aside.");
-    const Store& store = m_model.store();
-    const QString when = formatDate(Instant::fromUnix(seconds), store.calendar(), u"MMMdjmm", u"MMM d, HH:mm");
+    const QString when = formatDate(Instant::fromUnix(seconds), m_store.calendar(), u"MMMdjmm", u"MMM d, HH:mm");
     return QStringLiteral("Qiro couldn't save some changes on %1 and kept them aside.").arg(when);
 }
 
@@ -48,14 +46,14 @@ void RecoveryOffer::bringBack() {
     const QString file = m_files.first();
     Store::SaveOutcome outcome = Store::SaveOutcome::notWritten;
     try {
-        outcome = m_model.undoableEdit(QStringLiteral("Bring Back Changes"),
-                                       QStringLiteral("Brought back the changes Qiro kept"),
-                                       [&] { return m_model.store().bringBack(file); });
+        outcome = m_undo.undoableEdit(QStringLiteral("Bring Back Changes"),
+                                      QStringLiteral("Brought back the changes Qiro kept"),
+                                      [&] { return m_store.bringBack(file); });
     } catch (const Error& e) {
         // Said once; the file stays where it is (offered again at the next
         // start), and the next file, if any, is offered now.
         qCWarning(lcModel) << "Couldn't bring back" << file << ":" << e.detail();
-        m_model.showUndoToast(e.userMessage(), false);
+        m_undo.showUndoToast(e.userMessage(), false);
         m_files.removeFirst();
         offerFirst();
         return;

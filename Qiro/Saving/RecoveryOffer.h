@@ -18,7 +18,8 @@
 
 namespace qiro {
 
-class AppModel;
+class Store;
+class UndoToasts;
 class WindowNotices;
 
 class RecoveryOffer final : public QObject {
@@ -28,7 +29,7 @@ public:
     // The key of the notice it posts.
     static const QString kNoticeKey;
 
-    RecoveryOffer(AppModel& model, WindowNotices& notices);
+    RecoveryOffer(Store& store, UndoToasts& undo, WindowNotices& notices, QObject* parent);
 
     // Looks for recovery files and offers the oldest.
     void look();
@@ -43,7 +44,8 @@ public:
 private:
     void offerFirst();
 
-    AppModel& m_model;
+    Store& m_store;
+    UndoToasts& m_undo;
     WindowNotices& m_notices;
     QStringList m_files;
 };

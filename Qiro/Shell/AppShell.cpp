@@ -33,6 +33,7 @@
 #include "Qiro/Shell/AccountMenuKeys.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
 #include "Qiro/Shell/WindowPlacement.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Foundation/MainThread.h"
@@ -374,7 +375,7 @@ void AppShell::buildMenus() {
     state.setOffered([this](ShellState::Command command) { return offersCommand(command); });
     state.setPreferenceHandler([this](const QString& key, const QVariant& value) { setPreference(key, value); });
     state.setEditStateSource([this] { return editState(); });
-    connect(m_model->undoManager(), &UndoManager::stacksChanged, &state, &ShellState::refreshEditState);
+    connect(m_model->undoToasts()->undoManager(), &UndoManager::stacksChanged, &state, &ShellState::refreshEditState);
 }
 
 void AppShell::runCommand(ShellState::Command command) {
@@ -431,7 +432,7 @@ bool AppShell::offersCommand(ShellState::Command command) const {
 
 ShellState::EditState AppShell::editState() const {
     ShellState::EditState state;
-    const UndoManager* manager = m_model ? m_model->undoManager() : nullptr;
+    const UndoManager* manager = m_model ? m_model->undoToasts()->undoManager() : nullptr;
     if (m_undoKeys && m_undoKeys->textFieldTaking(false)) {
         state.undoTitle = QStringLiteral("Undo Typing");
         state.canUndo = true;
@@ -544,7 +545,7 @@ void AppShell::loadWindow() {
                     [model = m_model.get(), designTokens] { model->setReduceMotion(designTokens->reduceMotion()); });
         }
     }
-    m_undoKeys = std::make_unique<UndoKeyRouter>(*window, *m_model->undoManager());
+    m_undoKeys = std::make_unique<UndoKeyRouter>(*window, *m_model->undoToasts()->undoManager());
     m_accountKeys = std::make_unique<AccountMenuKeys>(*window, *m_model->accountMenu());
     if (!m_firstFrameNoted) {
         connect(m_window.get(), &QQuickWindow::frameSwapped, this, &AppShell::noteFirstFrame,

@@ -11,6 +11,7 @@
 #include "Qiro/TaskChat/TaskChatReplies.h"
 #include "Qiro/TaskChat/TaskChatTools.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Assistant/EqualNames.h"
 #include "QiroCore/Assistant/TalkNames.h"
 #include "QiroCore/Assistant/TalkPayloads.h"
@@ -202,7 +203,7 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
                  message.effect, ids, wide);
             // The chat deleted its own task: the application's Undo brings it back.
             if (!store.task(taskID))
-                model.registerUndo(QStringLiteral("Delete task"), before, QStringLiteral("Deleted task"));
+                model.undoToasts()->registerUndo(QStringLiteral("Delete task"), before, QStringLiteral("Deleted task"));
             continue;
         }
         const QString text = message.text == QStringLiteral("No changes needed.")

@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/TaskDetail/TextMerge.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QCoreApplication>
@@ -143,7 +144,7 @@ void DescriptionSession::finishEdit() {
         return;
     const QString previous = *m_editStart;
     m_editStart.reset();
-    m_appModel->registerDescriptionUndo(kEditDescription, *m_taskID, previous);
+    m_appModel->undoToasts()->registerDescriptionUndo(kEditDescription, *m_taskID, previous);
 }
 
 void DescriptionSession::setFocused(bool focused) {

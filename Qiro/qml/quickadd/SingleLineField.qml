@@ -40,7 +40,7 @@ Item {
         // A typed line holds at most what the views lay out of a title; a
         // longer paste goes in cut, with one sentence.
         maximumLength: 2000
-        onLengthLimited: (limit) => AppModel.showNotice("This field holds up to " + limit.toLocaleString(Qt.locale("en_US"), "f", 0)
+        onLengthLimited: (limit) => AppModel.undoToasts.showNotice("This field holds up to " + limit.toLocaleString(Qt.locale("en_US"), "f", 0)
                                                          + " characters, so the rest of the pasted text was left out.")
         placeholder: field.placeholder
         dark: Tokens.dark

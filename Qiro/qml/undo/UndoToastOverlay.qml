@@ -28,7 +28,7 @@ Item {
                                                                 width - 2 * Tokens.toastSideInset))
 
     function showToast() {
-        const toast = AppModel.undoToast;
+        const toast = AppModel.undoToasts.undoToast;
         if (card && card.toastId === toast.id) {
             // The same toast brought up to date (a change not saved yet).
             if (toast.shown)
@@ -46,7 +46,7 @@ Item {
     }
 
     Connections {
-        target: AppModel
+        target: AppModel.undoToasts
         function onUndoToastChanged() { overlay.showToast() }
     }
     Component.onCompleted: showToast()
@@ -181,7 +181,7 @@ Item {
 
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
 
-                onClicked: card.actionTitle !== "" ? AppModel.actOnToast() : AppModel.undoFromToast()
+                onClicked: card.actionTitle !== "" ? AppModel.undoToasts.actOnToast() : AppModel.undoToasts.undoFromToast()
             }
         }
     }

@@ -16,6 +16,8 @@
 #include "Qiro/Boards/ProjectBoardModel.h"
 #include "Qiro/Boards/SectionRules.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QQuickItem>
@@ -243,7 +245,7 @@ TEST_F(BoardTest, DropsLandInTheFullOrderWithOneUndo) {
     EXPECT_THAT(fullOrder(), testing::ElementsAre("A", "hidden", "moving", "B", "after"));
     EXPECT_FALSE(model.boardLanding()) << "a successful move clears the landing";
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_EQ(rig.task(moving).sectionID(), t) << "one Undo puts it back";
 
     // No landing: just after the last shown card, not after the hidden one behind it.
@@ -262,7 +264,7 @@ TEST_F(BoardTest, RefusedDropsChangeNothingAndRegisterNothing) {
     const QUuid elsewhere = rig.addProject(QStringLiteral("Home"));
     const QUuid foreign = rig.addTask(QStringLiteral("foreign"), std::nullopt, elsewhere);
     const QUuid gone = task(QStringLiteral("gone"));
-    const int steps = model.undoManager()->undoCount();
+    const int steps = model.undoToasts()->undoManager()->undoCount();
 
     struct Case {
         const char* name;
@@ -286,7 +288,7 @@ TEST_F(BoardTest, RefusedDropsChangeNothingAndRegisterNothing) {
         const Snapshot ready = store.snapshot();
         EXPECT_FALSE(BoardDrop::perform(model, c.column, {})) << c.name;
         EXPECT_EQ(store.snapshot().tasks, ready.tasks) << c.name;
-        EXPECT_EQ(model.undoManager()->undoCount(), steps) << c.name;
+        EXPECT_EQ(model.undoToasts()->undoManager()->undoCount(), steps) << c.name;
         EXPECT_TRUE(model.boardLanding()) << c.name << ": the landing stays until the drag ends";
         model.setDraggedBoardTask(std::nullopt);
         EXPECT_FALSE(model.boardLanding());

@@ -13,6 +13,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowSurface.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QAccessible>
@@ -184,9 +185,9 @@ TEST_F(BoardWindowTest, AddSectionOpensItsNameFieldAndReturnNamesIt) {
     EXPECT_THAT(sectionNames(), testing::ElementsAre("A", "B", "Errands"));
     EXPECT_FALSE(part(header(added), "sectionNameField")->isVisible()) << "Return closes the field";
     EXPECT_EQ(rig.undoName(), QStringLiteral("Rename section"));
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_EQ(rig.undoName(), QStringLiteral("Add section"));
-    model.undo();
+    model.undoToasts()->undo();
     settle();
     EXPECT_THAT(sectionNames(), testing::ElementsAre("A", "B"));
 }
@@ -250,7 +251,7 @@ TEST_F(BoardWindowTest, DeleteAsksWithThreeButtonsAndBothChoicesUndo) {
     EXPECT_TRUE(rig.exists(inA));
     EXPECT_FALSE(rig.task(inA).sectionID()) << "moved to No section";
     EXPECT_EQ(rig.undoName(), QStringLiteral("Delete section"));
-    model.undo();
+    model.undoToasts()->undo();
     settle();
     EXPECT_EQ(rig.task(inA).sectionID(), a);
 
@@ -260,7 +261,7 @@ TEST_F(BoardWindowTest, DeleteAsksWithThreeButtonsAndBothChoicesUndo) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return sectionNames().isEmpty(); }));
     EXPECT_FALSE(rig.exists(inA));
     EXPECT_FALSE(rig.exists(sub));
-    model.undo();
+    model.undoToasts()->undo();
     settle();
     EXPECT_TRUE(rig.exists(sub));
     EXPECT_EQ(dialogs->unexpected, 0);
@@ -331,9 +332,9 @@ TEST_F(BoardWindowTest, CardsDragBetweenAndWithinColumns) {
         EXPECT_TRUE(deliver(data, {end}, true));
     }));
     EXPECT_THAT(columnTitles(s), testing::ElementsAre("B", "A"));
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_THAT(columnTitles(s), testing::ElementsAre("A", "B"));
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_THAT(columnTitles(s), testing::ElementsAre("A", "B", "C"));
 }
 
@@ -347,7 +348,7 @@ TEST_F(BoardWindowTest, RefusedDropsLoseNoCard) {
     model.setPageCompleted(true);
     ASSERT_NO_FATAL_FAILURE(show());
     ASSERT_NE(column(old), nullptr);
-    const int steps = model.undoManager()->undoCount();
+    const int steps = model.undoToasts()->undoManager()->undoCount();
 
     // Onto the archived column.
     ASSERT_NO_FATAL_FAILURE(dragCard(a, [&](QMimeData* data) {
@@ -360,7 +361,7 @@ TEST_F(BoardWindowTest, RefusedDropsLoseNoCard) {
         EXPECT_FALSE(deliver(data, {target}, true, [&] { store.deleteTasks({gone}); }));
     }));
     settle();
-    EXPECT_EQ(model.undoManager()->undoCount(), steps);
+    EXPECT_EQ(model.undoToasts()->undoManager()->undoCount(), steps);
     EXPECT_EQ(rig.task(a).sectionID(), s);
     QQuickItem* stack = page.find(QStringLiteral("boardTaskCard_") + text(a));
     ASSERT_NE(stack, nullptr) << "the card is still in its column";

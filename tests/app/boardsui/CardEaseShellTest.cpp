@@ -9,6 +9,7 @@
 
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
@@ -158,7 +159,7 @@ TEST_F(CardEaseShellTest, EveryLayerOfTheChromeEasesToTheNewState) {
                                        Priority::p4, {}).id();
     model->completeTask(other);
     QTest::qWait(300);
-    model->undo();
+    model->undoToasts()->undo();
     QTest::qWait(300);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

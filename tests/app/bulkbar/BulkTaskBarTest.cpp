@@ -4,6 +4,8 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 
@@ -85,9 +87,9 @@ TEST_F(BulkTaskBarTest, NoDateFromTheMenuClearsBothAndUndoRestores) {
     EXPECT_FALSE(rig.task(a).due());
     EXPECT_FALSE(rig.task(b).due());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Schedule tasks"));
-    ASSERT_TRUE(model.undoToast());
-    EXPECT_EQ(model.undoToast()->text, QStringLiteral("Changed 2 tasks"));
-    model.undo();
+    ASSERT_TRUE(model.undoToasts()->undoToast());
+    EXPECT_EQ(model.undoToasts()->undoToast()->text, QStringLiteral("Changed 2 tasks"));
+    model.undoToasts()->undo();
     EXPECT_TRUE(rig.task(a).due());
 }
 
@@ -102,7 +104,7 @@ TEST_F(BulkTaskBarTest, AnInvalidTypedDateOpensEnterAValidDate) {
     click(QStringLiteral("bulkEntryApply"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("bulkInvalidClose")) != nullptr; }));
     EXPECT_TRUE(rig.task(a).due()) << "nothing changed";
-    EXPECT_FALSE(model.undoManager()->canUndo());
+    EXPECT_FALSE(model.undoToasts()->undoManager()->canUndo());
     click(QStringLiteral("bulkInvalidClose"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("bulkInvalidClose")) == nullptr; }));
 }

@@ -4,6 +4,9 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
+
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
@@ -19,7 +22,7 @@ class CompletionTest : public ::testing::Test {
 protected:
     ModelRig rig;
     AppModel& model = *rig.model;
-    UndoManager& undo = *model.undoManager();
+    UndoManager& undo = *model.undoToasts()->undoManager();
     QUuid a = rig.addTask(QStringLiteral("a"));
 
     bool pending(const QUuid& id) const {
@@ -77,10 +80,10 @@ TEST_F(CompletionTest, UndoWithinTheHoldTakesItBackAndRedoStartsANewHold) {
     model.completeTask(a);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Complete task"));
     rig.advance(3);
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_FALSE(pending(a));
     EXPECT_EQ(undo.redoActionName(), QStringLiteral("Complete task"));
-    model.redo();
+    model.undoToasts()->redo();
     EXPECT_TRUE(pending(a));
     rig.advance(3);  // past the first click's five seconds
     EXPECT_FALSE(completed(a));
@@ -92,20 +95,20 @@ TEST_F(CompletionTest, UndoAfterTheCommitRestoresAndGivesHeldStateBack) {
     model.completeTask(a);
     rig.advance(5);
     ASSERT_TRUE(completed(a));
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_FALSE(completed(a));
     EXPECT_EQ(records(), 0);
     EXPECT_THAT(rig.handoffs->released, ElementsAre(a));
     EXPECT_FALSE(model.lastBoardFinished());
-    model.redo();
+    model.undoToasts()->redo();
     EXPECT_TRUE(pending(a)) << "Redo completes with a hold again";
     rig.advance(5);
     EXPECT_TRUE(completed(a));
     // And on: each Undo and Redo keeps alternating.
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_FALSE(completed(a));
-    model.redo();
-    model.undo();
+    model.undoToasts()->redo();
+    model.undoToasts()->undo();
     EXPECT_FALSE(pending(a));
 }
 
@@ -114,7 +117,7 @@ TEST_F(CompletionTest, AClickOnACompletedTaskReopensItAtOnce) {
     model.completeTask(a);
     EXPECT_FALSE(completed(a));
     EXPECT_FALSE(pending(a));
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_TRUE(pending(a)) << "undoing the reopening completes it again, with a hold";
 }
 
@@ -129,7 +132,7 @@ TEST_F(CompletionTest, BulkCompletionTouchesOnlyOpenTasks) {
     EXPECT_TRUE(pending(held)) << "never taken back";
     EXPECT_TRUE(completed(done));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Complete tasks"));
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_FALSE(pending(a));
     EXPECT_TRUE(pending(held));
 }
@@ -150,7 +153,7 @@ TEST_F(CompletionTest, CompletingARepeatingTaskNowCancelsThePendingClickAndCompl
     rig.advance(10);
     EXPECT_EQ(records(), 1) << "the cancelled hold commits nothing";
 
-    model.undo();  // one step: back to the pending click
+    model.undoToasts()->undo();  // one step: back to the pending click
     EXPECT_EQ(rig.task(repeating).due()->date, today);
     EXPECT_EQ(records(), 0);
     EXPECT_TRUE(pending(repeating));
@@ -280,7 +283,7 @@ TEST_F(CompletionTest, AStepWhoseTaskMovedOnDoesNothingInsteadOfTheOpposite) {
     rig.store->complete(a);
     model.completeTask(a);  // reopened: the step would complete it again
     rig.store->complete(a);  // completed meanwhile by something that registers no step
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_TRUE(completed(a)) << "not reopened by an Undo that says complete";
     EXPECT_FALSE(pending(a));
     EXPECT_FALSE(undo.canRedo());
@@ -289,7 +292,7 @@ TEST_F(CompletionTest, AStepWhoseTaskMovedOnDoesNothingInsteadOfTheOpposite) {
     model.completeTask(b);
     rig.advance(5);
     rig.store->uncomplete(b);  // reopened elsewhere
-    model.undo();  // says: take the completion back
+    model.undoToasts()->undo();  // says: take the completion back
     EXPECT_FALSE(completed(b));
     EXPECT_FALSE(pending(b)) << "not completed by an Undo that says take back";
 }

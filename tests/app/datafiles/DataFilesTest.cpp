@@ -11,6 +11,7 @@
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Platform/FileChooser.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
@@ -378,15 +379,15 @@ TEST_F(ConfirmationTest, ArchivingASectionAsksAndRestoringItDoesNot) {
     dialogs.answers = {1};
     files->confirmArchiveSection(later->id);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Archive section"));
-    ASSERT_TRUE(rig.model->undoToast());
-    EXPECT_EQ(rig.model->undoToast()->text, QStringLiteral("Archived \u201CLater\u201D section"));
+    ASSERT_TRUE(rig.model->undoToasts()->undoToast());
+    EXPECT_EQ(rig.model->undoToasts()->undoToast()->text, QStringLiteral("Archived \u201CLater\u201D section"));
     EXPECT_TRUE(rig.task(task).isCompleted());
-    rig.model->dismissUndoToast();
+    rig.model->undoToasts()->dismissUndoToast();
 
     files->confirmArchiveSection(later->id);  // archived now: restored without a question
     EXPECT_EQ(dialogs.shown.size(), 2);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Restore section"));
-    EXPECT_FALSE(rig.model->undoToast());
+    EXPECT_FALSE(rig.model->undoToasts()->undoToast());
     EXPECT_FALSE(rig.store->sections(project, false).isEmpty());
 
     files->confirmArchiveSection(QUuid::createUuid());  // missing: nothing
@@ -459,10 +460,10 @@ TEST_F(ConfirmationTest, DeletingAProjectNamesItsSubProjectsAndLeavesItsPageForT
     EXPECT_FALSE(rig.store->project(lone));
     EXPECT_EQ(rig.model->destination(), Destination::fixed(Destination::Kind::inbox));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Delete project"));
-    ASSERT_TRUE(rig.model->undoToast());
-    EXPECT_EQ(rig.model->undoToast()->text, QStringLiteral("Deleted \u201CHome\u201D"));
+    ASSERT_TRUE(rig.model->undoToasts()->undoToast());
+    EXPECT_EQ(rig.model->undoToasts()->undoToast()->text, QStringLiteral("Deleted \u201CHome\u201D"));
 
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_TRUE(rig.store->project(top));
     EXPECT_TRUE(rig.store->project(lone));
     EXPECT_EQ(dialogs.unexpected, 0);

@@ -8,6 +8,7 @@
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QTest>
@@ -67,7 +68,7 @@ TEST_F(BlockCommand, APlaceholderWithUndo) {
     EXPECT_EQ(transcript(), (QStringList{"block 9am-10am for lunch", "Placeholder added to your day."}));
     EXPECT_TRUE(rig.model->talk()->expanded());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Block time"));
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_TRUE(blocks(today).isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "Qiro/Pages/DayPageModel.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/UndoToast.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <gtest/gtest.h>
@@ -115,10 +116,10 @@ TEST_F(ToPlace, ABlockDroppedOnTheListLeavesTheDayWithUndo) {
     EXPECT_TRUE(page.dropOnList(DayBlockDragText::forBlock(block.id)));
     EXPECT_EQ(rig.store->dayBlocks(today).size(), 1);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Remove from day"));
-    ASSERT_TRUE(rig.model->undoToast());
-    EXPECT_EQ(rig.model->undoToast()->text, QStringLiteral("Task returned to To place"));
+    ASSERT_TRUE(rig.model->undoToasts()->undoToast());
+    EXPECT_EQ(rig.model->undoToasts()->undoToast()->text, QStringLiteral("Task returned to To place"));
     EXPECT_TRUE(rows().contains(QStringLiteral("Write")));
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_EQ(rig.store->dayBlocks(today).size(), 2);
 }
 

@@ -7,6 +7,7 @@
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Rules/DayPlacement.h"
 
 #include <QAccessible>
@@ -189,7 +190,7 @@ TEST_F(GridTest, GridUndoRestoresTheRemovedPlaceholderThenTheResizeThenTheApplic
     ASSERT_EQ(back.size(), 1);
     EXPECT_EQ(back.first().id, b.id) << "only the last removal comes back";
     // Nothing of its own left: the application's Undo.
-    rig.model->undoableEdit(QStringLiteral("Remove"), std::nullopt, [&] { rig.store->removeBlock(b.id); });
+    rig.model->undoToasts()->undoableEdit(QStringLiteral("Remove"), std::nullopt, [&] { rig.store->removeBlock(b.id); });
     grid.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(rig.store->dayBlocks(today).size(), 1);
     // Ctrl+Shift+Z is the application's Redo.
@@ -271,7 +272,7 @@ TEST_F(GridTest, ConvertingATaskBlockIsOneUndoStep) {
     EXPECT_EQ(now.id, block.id);
     EXPECT_EQ(now.ghostText(), QStringLiteral("Write report"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Make placeholder"));
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_EQ(rig.store->dayBlocks(today).first(), block);
 }
 

@@ -3,7 +3,9 @@
 
 #include "GridRig.h"
 
+#include "Qiro/Model/UndoManager.h"
 #include "Qiro/Model/UndoToast.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -25,7 +27,7 @@ protected:
         grid.taskDraft()->setText(text);
         grid.finishEditing(false);
     }
-    QString toast() const { return rig.model->undoToast() ? rig.model->undoToast()->text : QString(); }
+    QString toast() const { return rig.model->undoToasts()->undoToast() ? rig.model->undoToasts()->undoToast()->text : QString(); }
 
     QQmlEngine engine;
     QQmlComponent editor{&engine};
@@ -50,7 +52,7 @@ TEST_F(NamingTest, ADrawnBlockNamedBecomesATaskDueAtItsStart) {
     EXPECT_EQ(blocks.first().span, (DaySpan{540, 570}));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Add task"));
     EXPECT_EQ(toast(), QStringLiteral("Task added to your day"));
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_TRUE(rig.store->dayBlocks(today).isEmpty());
     EXPECT_FALSE(rig.exists(task.id()));
 }
@@ -76,10 +78,10 @@ TEST_F(NamingTest, TimeTakenMeanwhileShowsTheOccupiedToast) {
     // Something else takes the time before the owner presses Return.
     placeholder(540, 570, QStringLiteral("Sneaky"));
     show();
-    const int undoSteps = rig.model->undoManager()->undoCount();
+    const int undoSteps = rig.model->undoToasts()->undoManager()->undoCount();
     name(QStringLiteral("Write report"));
     EXPECT_EQ(toast(), QStringLiteral("That time is now occupied. Draw another block."));
-    EXPECT_EQ(rig.model->undoManager()->undoCount(), undoSteps);
+    EXPECT_EQ(rig.model->undoToasts()->undoManager()->undoCount(), undoSteps);
     EXPECT_EQ(rig.store->snapshot().tasks.size(), 0);
 }
 

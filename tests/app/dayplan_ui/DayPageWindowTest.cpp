@@ -13,6 +13,7 @@
 #include "Qiro/Model/UndoToast.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
 #include "Qiro/Sidebar/Sidebar.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
         });
         calendar.setEnabled(true, today);
         page.open(*rig.model, width, 1000);
-        router = std::make_unique<UndoKeyRouter>(*page.window, *rig.model->undoManager());
+        router = std::make_unique<UndoKeyRouter>(*page.window, *rig.model->undoToasts()->undoManager());
         settle();
         ASSERT_NE(grid(), nullptr);
     }
@@ -78,8 +79,8 @@ TEST_F(DayPageWindow, DrawNameAndReturnMakesATaskOnTheDay) {
     ASSERT_TRUE(blocks().first().taskID());
     EXPECT_EQ(rig.task(*blocks().first().taskID()).content(), QStringLiteral("Write report"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Add task"));
-    ASSERT_TRUE(rig.model->undoToast());
-    EXPECT_EQ(rig.model->undoToast()->text, QStringLiteral("Task added to your day"));
+    ASSERT_TRUE(rig.model->undoToasts()->undoToast());
+    EXPECT_EQ(rig.model->undoToasts()->undoToast()->text, QStringLiteral("Task added to your day"));
     ASSERT_EVENTUALLY_EQ(grid()->checkboxes().size(), 1);
 
     // Ctrl+Z with the grid focused: the grid has nothing of its own, the application undoes.

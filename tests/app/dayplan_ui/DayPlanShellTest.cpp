@@ -13,6 +13,7 @@
 #include "Qiro/Pages/DayGridGeometry.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QTest>
@@ -132,8 +133,8 @@ TEST_F(DayPlanShellTest, ADraggedBlockLandsWhereItsLandingShowedWithUndo) {
         EXPECT_FALSE(grid->dragging());
         EXPECT_FALSE(grid->landing());
         EXPECT_EQ(store->dayBlocks(today).size(), c.taken ? 2 : 1) << "moved, not copied";
-        ASSERT_TRUE(model->undoToast());
-        EXPECT_EQ(model->undoToast()->text, QStringLiteral("Block moved to ") + grid->timeText(c.landing.start));
+        ASSERT_TRUE(model->undoToasts()->undoToast());
+        EXPECT_EQ(model->undoToasts()->undoToast()->text, QStringLiteral("Block moved to ") + grid->timeText(c.landing.start));
         if (!c.taken)
             shoot(*shell, QStringLiteral("day-plan-block-moved"));
 

@@ -6,6 +6,7 @@
 
 #include "Qiro/FieldLine/FieldLineModel.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 
 #include <gmock/gmock.h>
@@ -84,13 +85,13 @@ TEST_F(FieldEditCommandTest, ASavedLineIsOneEditFieldsStepThatUndoesAndRedoes) {
     EXPECT_EQ(rig.task(task).priority(), Priority::p1);
     ASSERT_TRUE(rig.task(task).due());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Edit Fields"));
-    EXPECT_EQ(rig.model->undoToast(), std::nullopt);
+    EXPECT_EQ(rig.model->undoToasts()->undoToast(), std::nullopt);
 
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_EQ(rig.task(task).priority(), Priority::p4);
     EXPECT_EQ(rig.task(task).due(), std::nullopt);
-    EXPECT_EQ(rig.model->undoManager()->redoActionName(), QStringLiteral("Edit Fields"));
-    rig.model->redo();
+    EXPECT_EQ(rig.model->undoToasts()->undoManager()->redoActionName(), QStringLiteral("Edit Fields"));
+    rig.model->undoToasts()->redo();
     EXPECT_EQ(rig.task(task).priority(), Priority::p1);
     EXPECT_TRUE(rig.task(task).due());
 }
@@ -105,9 +106,9 @@ TEST_F(FieldEditCommandTest, AnUnchangedLineRegistersNothingAndAStoreChangedSinc
     type(QStringLiteral("p2"));
     line->submit();
     rig.store->update(task, [](TaskItem& t) { t.setPriority(Priority::p3); });
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_EQ(rig.task(task).priority(), Priority::p3);
-    EXPECT_FALSE(rig.model->undoManager()->canRedo());
+    EXPECT_FALSE(rig.model->undoToasts()->undoManager()->canRedo());
 }
 
 TEST_F(FieldEditCommandTest, WordsNotUnderstoodAreRefusedWithTheirNoteAndKeptAsADraftOnLeaving) {

@@ -10,6 +10,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/QuickAdd/SingleLineTextView.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
@@ -85,7 +86,7 @@ Window {
         window.reset(qobject_cast<QQuickWindow*>(root));
         ASSERT_TRUE(window);
         window->setProperty("taskID", task.toString(QUuid::WithoutBraces).toUpper());
-        router = std::make_unique<UndoKeyRouter>(*window, *rig.model->undoManager());
+        router = std::make_unique<UndoKeyRouter>(*window, *rig.model->undoToasts()->undoManager());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         line = findItem(window->contentItem(), QStringLiteral("line"));
@@ -327,7 +328,7 @@ TEST_F(FieldLineViewTest, CtrlZInTheInputUndoesItsTypingNotTheLastChange) {
     ASSERT_TRUE(waitFor([&] { return lineModel->editor()->text() != QStringLiteral("p2 p1"); }));
     EXPECT_TRUE(QStringLiteral("p2 p1").startsWith(lineModel->editor()->text()));
     EXPECT_EQ(rig.task(task).priority(), Priority::p2);
-    EXPECT_TRUE(rig.model->undoManager()->canUndo());
+    EXPECT_TRUE(rig.model->undoToasts()->undoManager()->canUndo());
 }
 
 TEST_F(FieldLineViewTest, PillsAndWidenedSpacesOfTheHighlightingField) {

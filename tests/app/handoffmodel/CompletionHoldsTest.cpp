@@ -4,6 +4,9 @@
 
 #include "app/handoffmodel/HandoffRig.h"
 
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
+
 #include <gmock/gmock.h>
 
 namespace qiro {
@@ -20,7 +23,7 @@ protected:
     QList<QUuid> heldIDs(const CompletionHolds& holds) const { return holds.keys(); }
     void workingDraft(const QUuid& id) { model.handOffTask(id, false, false, nullptr); }
     void undo() {
-        model.undoManager()->undo();
+        model.undoToasts()->undoManager()->undo();
         rig.advance(0);
     }
 };
@@ -113,9 +116,9 @@ TEST_F(CompletionHoldsTest, UndoingAWorkingHandOffsCompletionGivesTheTaskBackWit
     EXPECT_EQ(comments.constLast().body, kCannotResume);
     EXPECT_EQ(comments.constLast().author, Comment::Author::agent);
     EXPECT_EQ(comments.constLast().system, true);
-    ASSERT_TRUE(model.undoToast());
-    EXPECT_EQ(model.undoToast()->text, kCannotResume);
-    EXPECT_FALSE(model.undoToast()->allowsUndo);
+    ASSERT_TRUE(model.undoToasts()->undoToast());
+    EXPECT_EQ(model.undoToasts()->undoToast()->text, kCannotResume);
+    EXPECT_FALSE(model.undoToasts()->undoToast()->allowsUndo);
     EXPECT_EQ(rig.task(id).status(), TaskStatus::open);
 }
 
@@ -144,7 +147,7 @@ TEST_F(CompletionHoldsTest, UndoingAFinishedHandOffsCompletionPutsItBackAsItWas)
     EXPECT_EQ(t.completedByOrlo(), true);
     EXPECT_FALSE(t.result()->handoffStopped);
     EXPECT_THAT(rig.store->comments(id), ::testing::IsEmpty());
-    EXPECT_FALSE(model.undoToast() && model.undoToast()->text == kCannotResume);
+    EXPECT_FALSE(model.undoToasts()->undoToast() && model.undoToasts()->undoToast()->text == kCannotResume);
 }
 
 TEST_F(CompletionHoldsTest, ATaskHeldWithoutADraftComesBackWithATakenBackSampleDraft) {
@@ -196,9 +199,9 @@ TEST_F(CompletionHoldsTest, TheToastArrivesAfterTheRestoreNotInsideIt) {
     const CompletionHold hold = model.holdsByTask(id, false)[id];
     model.finishHandoff(id);
     model.restoreHold(hold, id);
-    EXPECT_FALSE(model.undoToast()) << "the toast comes later, not inside the restore";
+    EXPECT_FALSE(model.undoToasts()->undoToast()) << "the toast comes later, not inside the restore";
     rig.advance(0);
-    ASSERT_TRUE(model.undoToast());
+    ASSERT_TRUE(model.undoToasts()->undoToast());
 }
 
 }  // namespace

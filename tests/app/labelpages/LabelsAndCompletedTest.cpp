@@ -7,6 +7,7 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
 
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <gmock/gmock.h>
@@ -117,7 +118,7 @@ TEST_F(LabelsAndCompletedTest, DeletingTheShownLabelGoesToLabels) {
     openMenuItem("home", "deleteLabel");
     EXPECT_EQ(store.labels(), QStringList({"phone"}));
     EXPECT_EQ(model.destination(), Destination::fixed(Destination::Kind::labels));
-    EXPECT_EQ(model.undoToast()->text, QStringLiteral("Deleted @home"));
+    EXPECT_EQ(model.undoToasts()->undoToast()->text, QStringLiteral("Deleted @home"));
 
     model.setDestination(Destination::labelPage("phone"));
     model.deleteLabelFromPage("phone");

@@ -7,6 +7,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QClipboard>
@@ -100,7 +101,7 @@ TEST_F(ListActionsTest, ReorderingMovesOnePlaceAsOneStep) {
     EXPECT_TRUE(model.reorderTask(ids.at(1), -1));
     EXPECT_EQ(inboxTitles(), QStringList({"Two", "One", "Three", "Four"}));
     EXPECT_FALSE(model.reorderTask(ids.at(1), -1)) << "the first cannot go higher";
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_EQ(inboxTitles(), QStringList({"One", "Two", "Three", "Four"}));
 }
 
@@ -139,7 +140,7 @@ TEST_F(ListActionsTest, TheInlineAddUsesThePlacesDefaults) {
     EXPECT_EQ(cal.startOfDay(dated.due()->date), day);
     EXPECT_EQ(dated.priority(), Priority::p2);
 
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_FALSE(std::any_of(store.snapshot().tasks.cbegin(), store.snapshot().tasks.cend(),
                              [](const TaskItem& t) { return t.content() == "Call Dad"; }));
 }

@@ -8,6 +8,7 @@
 #include "Qiro/Lists/FilterAnchor.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QQuickWindow>
@@ -83,10 +84,10 @@ TEST_F(ListPageWindowTest, TheInlineAddAddsWithReturnAndStaysOpen) {
     EXPECT_EQ(store.calendar().weekday(added->due()->date), 1) << "a Sunday";
     EXPECT_EQ(field()->property("text").toString(), QString());
     EXPECT_TRUE(field()->hasActiveFocus());
-    EXPECT_EQ(model.undoManager()->undoMenuTitle(), QStringLiteral("Undo Add task"));
+    EXPECT_EQ(model.undoToasts()->undoManager()->undoMenuTitle(), QStringLiteral("Undo Add task"));
     EXPECT_EQ(page.findAll("taskRow").size(), 1);
 
-    model.undo();
+    model.undoToasts()->undo();
     page.settle();
     EXPECT_FALSE(taskTitled("Call Dad"));
     EXPECT_EQ(page.findAll("taskRow").size(), 0);
@@ -454,7 +455,7 @@ TEST_F(ListPageWindowTest, EditTitleEditsTheRowInPlaceAndALongTitleGrowsTheRow) 
     const TaskItem edited = rig.task(call);
     EXPECT_EQ(edited.content(), QStringLiteral("Call about the 3pm meeting"));
     EXPECT_TRUE(edited.due().has_value());
-    EXPECT_EQ(model.undoManager()->undoActionName(), QStringLiteral("Edit title"));
+    EXPECT_EQ(model.undoToasts()->undoManager()->undoActionName(), QStringLiteral("Edit title"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(row, QStringLiteral("rowTitleEditor")) == nullptr; }));
     // The keyboard is back on the row.
     ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -2,7 +2,9 @@
 // setter rule, the QML singleton and the start-up after the first frame.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Model/UndoManager.h"
 #include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -155,7 +157,7 @@ TEST(AppModel, ANewModelShowsTodayWithNothingSelectedOrOpen) {
     EXPECT_TRUE(m.selectedTasks().isEmpty());
     EXPECT_FALSE(m.openTask());
     EXPECT_FALSE(m.paneShown());
-    EXPECT_FALSE(m.undoManager()->canUndo());
+    EXPECT_FALSE(m.undoToasts()->undoManager()->canUndo());
     EXPECT_FALSE(m.landingID().isNull());
 }
 
@@ -229,7 +231,7 @@ import Qiro
 QtObject {
     property bool hidden: AppModel.planHidden
     property string page: AppModel.destination.kind
-    property bool toast: AppModel.undoToast.shown
+    property bool toast: AppModel.undoToasts.undoToast.shown
 })",
                       QUrl());
     std::unique_ptr<QObject> object(component.create());
@@ -239,7 +241,7 @@ QtObject {
     EXPECT_FALSE(object->property("toast").toBool());
     rig.model->setPlanHidden(false);
     EXPECT_FALSE(object->property("hidden").toBool()) << "bindings follow the model";
-    rig.model->showUndoToast(QStringLiteral("x"), true);
+    rig.model->undoToasts()->showUndoToast(QStringLiteral("x"), true);
     EXPECT_TRUE(object->property("toast").toBool());
     object.reset();
     EXPECT_EQ(AppModel::create(nullptr, nullptr), nullptr) << "no model for an engine that has none";

@@ -3,6 +3,9 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
+
 #include <gmock/gmock.h>
 
 namespace qiro {
@@ -62,9 +65,9 @@ TEST_F(DeletionTest, OneTaskIsNamedInTheToastWholeAndOneStep) {
     const QUuid task = rig.addTask(title);
     model.deleteTasks(QSet<QUuid>{task});
     EXPECT_FALSE(rig.exists(task));
-    ASSERT_TRUE(model.undoToast());
-    EXPECT_EQ(model.undoToast()->text, QStringLiteral("Deleted \u201C%1\u201D").arg(title));
-    EXPECT_TRUE(model.undoToast()->allowsUndo);
+    ASSERT_TRUE(model.undoToasts()->undoToast());
+    EXPECT_EQ(model.undoToasts()->undoToast()->text, QStringLiteral("Deleted \u201C%1\u201D").arg(title));
+    EXPECT_TRUE(model.undoToasts()->undoToast()->allowsUndo);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Delete task"));
 }
 
@@ -72,9 +75,9 @@ TEST_F(DeletionTest, ATaskWithItsOwnSubtaskCountsAsTwo) {
     const QUuid parent = rig.addTask(QStringLiteral("parent"));
     const QUuid child = rig.addTask(QStringLiteral("child"), parent);
     model.deleteTasks(QSet<QUuid>{parent, child});
-    EXPECT_EQ(model.undoToast()->text, QStringLiteral("Deleted 2 tasks"));
+    EXPECT_EQ(model.undoToasts()->undoToast()->text, QStringLiteral("Deleted 2 tasks"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Delete tasks"));
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_TRUE(rig.exists(parent));
     EXPECT_TRUE(rig.exists(child));
 }
@@ -83,8 +86,8 @@ TEST_F(DeletionTest, IdsThatNoLongerExistChangeNothing) {
     const quint64 revision = rig.store->revision();
     model.deleteTasks(QSet<QUuid>{QUuid::createUuid()});
     EXPECT_EQ(rig.store->revision(), revision);
-    EXPECT_FALSE(model.undoManager()->canUndo());
-    EXPECT_FALSE(model.undoToast());
+    EXPECT_FALSE(model.undoToasts()->undoManager()->canUndo());
+    EXPECT_FALSE(model.undoToasts()->undoToast());
 }
 
 TEST_F(DeletionTest, TheOpenTaskIsClosedAndUndoDoesNotReopenIt) {
@@ -95,7 +98,7 @@ TEST_F(DeletionTest, TheOpenTaskIsClosedAndUndoDoesNotReopenIt) {
     EXPECT_FALSE(model.openTask());
     EXPECT_FALSE(model.selectedTask());
     EXPECT_TRUE(model.selectedTasks().isEmpty());
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_TRUE(rig.exists(task));
     EXPECT_FALSE(model.openTask());
 }

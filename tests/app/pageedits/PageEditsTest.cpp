@@ -4,7 +4,9 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Model/UndoManager.h"
 #include "Qiro/Sidebar/Sidebar.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 #include <gmock/gmock.h>
 
@@ -16,14 +18,14 @@ using Kind = Destination::Kind;
 
 class PageEdits : public ::testing::Test {
 protected:
-    QString toast() const { return rig.model->undoToast() ? rig.model->undoToast()->text : QString(); }
-    bool hasStep() const { return rig.model->undoManager()->canUndo(); }
+    QString toast() const { return rig.model->undoToasts()->undoToast() ? rig.model->undoToasts()->undoToast()->text : QString(); }
+    bool hasStep() const { return rig.model->undoToasts()->undoManager()->canUndo(); }
     // Undo brings the document back; Redo forward again.
     void expectUndoRedo() {
         const Snapshot after = rig.store->snapshot();
-        rig.model->undo();
+        rig.model->undoToasts()->undo();
         EXPECT_FALSE(rig.store->snapshot() == after) << "undo changed nothing";
-        rig.model->redo();
+        rig.model->undoToasts()->redo();
         EXPECT_TRUE(rig.store->snapshot() == after) << "redo did not return";
     }
     ModelRig rig;
@@ -188,7 +190,7 @@ TEST_F(PageEdits, EditsThatChangeNothingLeaveNoStepAndNoToast) {
     EXPECT_EQ(outcome.missing.size(), 1) << "the store's outcome is handed back";
     rig.model->renameSection(QUuid::createUuid(), QStringLiteral("x"));
     EXPECT_FALSE(hasStep());
-    EXPECT_FALSE(rig.model->undoToast());
+    EXPECT_FALSE(rig.model->undoToasts()->undoToast());
 }
 
 TEST_F(PageEdits, DeletingTheShownLabelInAnyCaseMovesToTheLabelsPage) {
@@ -224,7 +226,7 @@ TEST_F(PageEdits, UndoOfTwoTitleEditsReturnsTheTitleTheEditBeganWith) {
     rig.model->editTitle(a, QStringLiteral("Call Mo"), {}, QStringLiteral("Call"));
     rig.model->editTitle(a, QStringLiteral("Call Mom"), {}, QStringLiteral("Call"));
     EXPECT_EQ(rig.task(a).content(), QStringLiteral("Call Mom"));
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_EQ(rig.task(a).content(), QStringLiteral("Call"));
 }
 

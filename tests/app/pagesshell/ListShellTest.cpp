@@ -11,6 +11,7 @@
 #include "app/pagesshell/PagesShell.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 #include <QAccessible>
 
@@ -173,7 +174,7 @@ TEST_F(ListShellTest, TheKeyboardsRowIsTheFocusedSelectedElementAndTheTreeFollow
     model->deleteTasks(QStringList{AppModel::idText(inbox.at(0)), AppModel::idText(inbox.at(1))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !row(inbox.at(0)); }, 3000));
     settle();
-    model->undoManager()->undo();
+    model->undoToasts()->undoManager()->undo();
     ASSERT_TRUE(QTest::qWaitFor([&] { return row(inbox.at(0)) != nullptr; }, 3000));
     QTest::qWait(50);
     settle();

@@ -7,6 +7,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 
 #include <QSignalSpy>
@@ -261,8 +262,8 @@ TEST_F(PaletteModelTest, TheQuickAddTakesThePagesDefaults) {
         }
         EXPECT_EQ(task->projectID(), c.inWork ? work : rig.store->inbox().id);
         EXPECT_EQ(task->sectionID().has_value(), c.inSection);
-        ASSERT_TRUE(rig.model->undoToast());
-        EXPECT_EQ(rig.model->undoToast()->text, QString::fromUtf8(c.toast));
+        ASSERT_TRUE(rig.model->undoToasts()->undoToast());
+        EXPECT_EQ(rig.model->undoToasts()->undoToast()->text, QString::fromUtf8(c.toast));
         EXPECT_EQ(rig.undoName(), QStringLiteral("Add task"));
         EXPECT_FALSE(rig.model->capture()->capturePanelPresented());
         EXPECT_EQ(palette->text(), QString());
@@ -319,7 +320,7 @@ TEST_F(PaletteModelTest, UndoAddTaskRemovesExactlyTheNewTask) {
     const std::optional<TaskItem> task = capture(QStringLiteral("Buy milk"));
     ASSERT_TRUE(task);
     EXPECT_EQ(palette->focusRequest(), focus + 2) << "the presentation and the reset";
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_FALSE(rig.exists(task->id()));
     EXPECT_TRUE(rig.exists(kept));
     EXPECT_EQ(rig.store->snapshot().tasks.size(), 1);

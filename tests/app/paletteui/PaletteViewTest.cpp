@@ -7,6 +7,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
@@ -180,8 +181,8 @@ TEST_F(PaletteViewTest, TheHotKeyShowsTheCardAndEnterAdds) {
     const TaskItem added = rig.store->snapshot().tasks.first();
     EXPECT_EQ(added.content(), QStringLiteral("Call mom"));
     EXPECT_EQ(added.priority(), Priority::p1);
-    ASSERT_TRUE(rig.model->undoToast());
-    EXPECT_EQ(rig.model->undoToast()->text, QStringLiteral("Added to Inbox"));
+    ASSERT_TRUE(rig.model->undoToasts()->undoToast());
+    EXPECT_EQ(rig.model->undoToasts()->undoToast()->text, QStringLiteral("Added to Inbox"));
     EXPECT_FALSE(inputFocused()) << "the closed card lets the focus go";
 }
 

@@ -11,6 +11,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Shell/ShellState.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Store/Store.h"
 
@@ -124,7 +125,7 @@ TEST_F(QuitOnAFullDisk, QuittingAsksAndSaysWhatWillBeLostAndSaveAgainWritesOnceT
     for (const char* title : {"Call Dad", "Book flights"})
         add(*shell, QString::fromLatin1(title));
     settle(store);
-    EXPECT_EQ(shell->model()->undoToast()->text, QStringLiteral("Added to Inbox. Not saved yet."));
+    EXPECT_EQ(shell->model()->undoToasts()->undoToast()->text, QStringLiteral("Added to Inbox. Not saved yet."));
     shoot(*shell, QStringLiteral("storage-notice-full-disk"));
 
     // Ctrl+Q: the dialog says what quitting loses and offers both answers.
@@ -234,7 +235,7 @@ TEST_F(QuitOnAFullDisk, WhatQuittingKeptAsideIsOfferedAtTheNextStartAndComesBack
         titles << t.content();
     titles.sort();
     EXPECT_EQ(titles, (QStringList{"Buy milk", "Pay rent"})) << "brought back once, no copies";
-    EXPECT_EQ(shell->model()->undoToast()->text, QStringLiteral("Brought back the changes Qiro kept"));
+    EXPECT_EQ(shell->model()->undoToasts()->undoToast()->text, QStringLiteral("Brought back the changes Qiro kept"));
     EXPECT_EQ(titlesOnDisk(), titles);
     EXPECT_TRUE(QDir(storeFolder).entryList({QStringLiteral("store.json.recovered-*")}, QDir::Files)
                     .filter(QRegularExpression(QStringLiteral("-[0-9A-F-]{36}\\.json$")))

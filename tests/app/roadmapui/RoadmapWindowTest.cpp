@@ -11,6 +11,7 @@
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
 #include "Qiro/Sidebar/Sidebar.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
@@ -55,7 +56,7 @@ protected:
         model.setDestination(destination);
         model.setPageLayout(ProjectLayout::roadmap);
         page.open(model, width, 900);
-        router = std::make_unique<UndoKeyRouter>(*page.window, *model.undoManager());
+        router = std::make_unique<UndoKeyRouter>(*page.window, *model.undoToasts()->undoManager());
         settle();
         ASSERT_NE(grid(), nullptr);
     }
@@ -165,7 +166,7 @@ TEST_F(RoadmapWindowTest, AssistiveTechnologyReadsEachBarOnScreenWithItsDays) {
 TEST_F(RoadmapWindowTest, EscapeCancelsAndAReleaseInPlaceChangesNothing) {
     const QUuid a = dated(QStringLiteral("Ship"), 1, 3);
     ASSERT_NO_FATAL_FAILURE(show(Destination::project(project)));
-    const int steps = model.undoManager()->undoCount();
+    const int steps = model.undoToasts()->undoManager()->undoCount();
     drag(bar(a).center(), 40, false);
     EXPECT_TRUE(grid()->dragging());
     page.key(Qt::Key_Escape);
@@ -175,7 +176,7 @@ TEST_F(RoadmapWindowTest, EscapeCancelsAndAReleaseInPlaceChangesNothing) {
     EXPECT_EQ(span(a), (RoadmapSpan{day(1), day(3)}));
     drag(bar(a).center(), 5);
     EXPECT_EQ(span(a), (RoadmapSpan{day(1), day(3)})) << "5 points are no day";
-    EXPECT_EQ(model.undoManager()->undoCount(), steps);
+    EXPECT_EQ(model.undoToasts()->undoManager()->undoCount(), steps);
 }
 
 // A bar held near the right edge scrolls the timeline on, faster nearer the

@@ -2,6 +2,7 @@
 // selection by keys, reordering, row drops, moving to a project and the menu.
 
 #include "Qiro/Rows/TaskMenuModel.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "app/support/ModelRig.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST_F(TaskActions, CompletingASetCoversChildrenThroughSelectedAncestors) {
     EXPECT_TRUE(model.isPendingCompletion(alone)) << "its parent is not in the set";
     EXPECT_TRUE(model.selectedTasks().isEmpty());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Complete tasks"));
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_FALSE(model.isPendingCompletion(parent));
     EXPECT_FALSE(model.isPendingCompletion(alone)) << "one Undo reverts the batch";
 }
@@ -195,7 +196,7 @@ TEST_F(TaskActions, MovingTasksToASectionOfAnotherProject) {
     EXPECT_EQ(rig.task(sub).parentID(), a);
     EXPECT_GT(rig.task(a).childOrder(), rig.task(already).childOrder()) << "after the section's last task";
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move tasks to section"));
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_EQ(rig.task(a).projectID(), store.inbox().id);
     EXPECT_EQ(rig.task(sub).projectID(), store.inbox().id);
 }
@@ -214,9 +215,9 @@ TEST_F(TaskActions, MovingATaskToAnotherProjectTakesItsSubtreeWithOneUndo) {
     EXPECT_FALSE(rig.task(task).sectionID()) << "no old section";
     EXPECT_EQ(rig.task(child).projectID(), to) << "the subtree moves along";
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
-    ASSERT_TRUE(model.undoToast());
-    EXPECT_EQ(model.undoToast()->text, QStringLiteral("Moved to New"));
-    model.undo();
+    ASSERT_TRUE(model.undoToasts()->undoToast());
+    EXPECT_EQ(model.undoToasts()->undoToast()->text, QStringLiteral("Moved to New"));
+    model.undoToasts()->undo();
     EXPECT_EQ(rig.task(task).projectID(), from);
     EXPECT_EQ(rig.task(task).parentID(), parent);
     EXPECT_EQ(rig.task(task).sectionID(), oldSection);
@@ -233,7 +234,7 @@ TEST_F(TaskActions, MovingToAnUnknownPlaceChangesNothing) {
     model.moveTaskToProject(task, project, archivedSection);
     model.moveTaskToProject(task, project, QUuid::createUuid());
     EXPECT_EQ(store.revision(), revision);
-    EXPECT_FALSE(model.undoToast());
+    EXPECT_FALSE(model.undoToasts()->undoToast());
 }
 
 TEST_F(TaskActions, RowDropsMoveIntoTheRowSectionOrToItsPlace) {
@@ -311,7 +312,7 @@ TEST_F(TaskActions, ScheduleFromTheMenuThenUndo) {
     model.runTaskMenuAction(text(id), QStringLiteral("schedule:tomorrow"));
     EXPECT_GT(rig.task(id).due()->date.secondsSince2001, today.secondsSince2001);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Schedule task"));
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_EQ(rig.task(id).due()->date, today);
 }
 

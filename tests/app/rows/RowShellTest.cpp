@@ -30,6 +30,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Rows/RowSurface.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Marks/RobotWakePose.h"
 
@@ -290,7 +291,7 @@ TEST_F(RowShellTest, AListRowDraggedOntoASectionHeadingMovesIntoThatSection) {
     EXPECT_EQ(dragged, gate) << "the drag records the dragged task";
     EXPECT_TRUE(accepted) << "the heading takes the drop";
     EXPECT_EQ(store->task(gate)->sectionID(), garden);
-    EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Move task"));
+    EXPECT_EQ(model->undoToasts()->undoManager()->undoActionName(), QStringLiteral("Move task"));
     EXPECT_FALSE(model->draggedBoardTask()) << "the drag's end forgets it";
     EXPECT_FALSE(model->openTask()) << "a drag is never a click";
 }
@@ -327,7 +328,7 @@ TEST_F(RowShellTest, AListRowDraggedOntoASidebarProjectMovesIntoThatProject) {
         ASSERT_NE(from, nullptr);
         QQuickItem* onto = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (onto = shown(QString::fromLatin1(target.row))) != nullptr; }, kPatience));
-        const QString undoBefore = model->undoManager()->undoActionName();
+        const QString undoBefore = model->undoToasts()->undoManager()->undoActionName();
         bool ran = false;
         bool tookMove = false;
         bool outlined = false;
@@ -368,15 +369,15 @@ TEST_F(RowShellTest, AListRowDraggedOntoASidebarProjectMovesIntoThatProject) {
         if (!target.moves) {
             EXPECT_EQ(store->task(gate)->projectID(), work);
             EXPECT_EQ(store->task(gate)->sectionID(), yard);
-            EXPECT_EQ(model->undoManager()->undoActionName(), undoBefore);
+            EXPECT_EQ(model->undoToasts()->undoManager()->undoActionName(), undoBefore);
             continue;
         }
         EXPECT_EQ(store->task(gate)->projectID(), home);
         EXPECT_EQ(store->task(gate)->sectionID(), std::nullopt);
-        EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Move task"));
-        ASSERT_TRUE(model->undoToast());
-        EXPECT_EQ(model->undoToast()->text, QStringLiteral("Moved to Home"));
-        model->undoManager()->undo();
+        EXPECT_EQ(model->undoToasts()->undoManager()->undoActionName(), QStringLiteral("Move task"));
+        ASSERT_TRUE(model->undoToasts()->undoToast());
+        EXPECT_EQ(model->undoToasts()->undoToast()->text, QStringLiteral("Moved to Home"));
+        model->undoToasts()->undoManager()->undo();
         EXPECT_EQ(store->task(gate)->projectID(), work);
         EXPECT_EQ(store->task(gate)->sectionID(), yard);
     }
@@ -444,7 +445,7 @@ TEST_F(RowShellTest, ARowDraggedWithinItsSectionLandsWhereItsLineShowsOrShowsNoL
         {"onto itself", bravo, bravo, {}},
     };
     for (const Case& c : cases) {
-        const QString undoBefore = model->undoManager()->undoActionName();
+        const QString undoBefore = model->undoToasts()->undoManager()->undoActionName();
         QQuickItem* from = row(c.from);
         QQuickItem* onto = row(c.onto);
         ASSERT_TRUE(from && onto) << c.name;
@@ -453,16 +454,16 @@ TEST_F(RowShellTest, ARowDraggedWithinItsSectionLandsWhereItsLineShowsOrShowsNoL
             EXPECT_FALSE(outcome.tookMove) << c.name;
             EXPECT_FALSE(outcome.showedLine) << c.name << ": a line where a drop changes nothing";
             EXPECT_EQ(inboxOrder(), start) << c.name;
-            EXPECT_EQ(model->undoManager()->undoActionName(), undoBefore) << c.name << ": no step";
+            EXPECT_EQ(model->undoToasts()->undoManager()->undoActionName(), undoBefore) << c.name << ": no step";
             continue;
         }
         EXPECT_TRUE(outcome.tookMove) << c.name << ": the row answered the drag's move";
         EXPECT_TRUE(outcome.showedLine) << c.name;
         EXPECT_TRUE(outcome.dropped) << c.name;
         EXPECT_EQ(inboxOrder(), c.after) << c.name;
-        EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Move task")) << c.name;
+        EXPECT_EQ(model->undoToasts()->undoManager()->undoActionName(), QStringLiteral("Move task")) << c.name;
         EXPECT_FALSE(onto->property("dropTargeted").toBool()) << c.name << ": the line goes with the drag";
-        model->undoManager()->undo();
+        model->undoToasts()->undoManager()->undo();
         EXPECT_EQ(inboxOrder(), start) << c.name << ": Undo puts it back";
     }
 }
@@ -511,7 +512,7 @@ TEST_F(RowShellTest, ARowPushedFromUnderAStillPointerByUndoLosesItsHoverAndTip) 
     const qreal before = line->mapToScene(QPointF()).y();
 
     // Undo brings Alpha back above: Charlie moves down from under the pointer.
-    model->undoManager()->undo();
+    model->undoToasts()->undoManager()->undo();
     QQuickItem* page = findVisibleItem(window->contentItem(), QStringLiteral("listPage"));
     QMetaObject::invokeMethod(page->property("listModel").value<QObject*>(), "refreshNow");
     QMetaObject::invokeMethod(page->property("listView").value<QObject*>(), "forceLayout");

@@ -6,8 +6,10 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Model/UndoManager.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowSurface.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 
@@ -384,7 +386,7 @@ TEST_F(TaskRowTest, ScheduleTomorrowFromTheMenuThenUndo) {
     const CivilCalendar& calendar = rig.store->calendar();
     EXPECT_EQ(calendar.date(rig.task(a).due()->date).dayNumber(), calendar.date(before).dayNumber() + 1);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Schedule task"));
-    model.undo();
+    model.undoToasts()->undo();
     EXPECT_EQ(rig.task(a).due()->date, before);
 }
 
@@ -412,7 +414,7 @@ TEST_F(TaskRowTest, ShiftF10OpensTheMenuAndDeleteAsksAfterItClosed) {
     clickItem(sheet);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleMenuItem(QStringLiteral("deleteCancel")); }));
     EXPECT_TRUE(rig.exists(a)) << "cancelled";
-    EXPECT_FALSE(model.undoManager()->canUndo());
+    EXPECT_FALSE(model.undoToasts()->undoManager()->canUndo());
 }
 
 // Drops arrive as drag events on the window while a reorder drag of a row runs.

@@ -10,6 +10,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
@@ -141,13 +142,13 @@ TEST_F(FullDiskWindow, AnInlineAddSaysItIsNotSavedYet) {
         shell->store()->save();
         settle();
         ASSERT_FALSE(shell->model()->saving()->unsaved());
-        shell->model()->dismissUndoToast();
+        shell->model()->undoToasts()->dismissUndoToast();
         if (c.failingBefore) {
             disk->setFree(0);
             ASSERT_TRUE(shell->store()->quickAdd(QStringLiteral("Earlier")));
             settle();
             ASSERT_TRUE(shell->model()->saving()->unsaved());
-            shell->model()->dismissUndoToast();
+            shell->model()->undoToasts()->dismissUndoToast();
         } else {
             disk->setFree(0);
         }
@@ -155,7 +156,7 @@ TEST_F(FullDiskWindow, AnInlineAddSaysItIsNotSavedYet) {
         settle();
         ASSERT_TRUE(titles().contains(QString::fromLatin1(c.title)));
         EXPECT_NE(card(QStringLiteral("Added to Inbox. Not saved yet.")), nullptr);
-        EXPECT_TRUE(shell->model()->undoToast() && shell->model()->undoToast()->allowsUndo);
+        EXPECT_TRUE(shell->model()->undoToasts()->undoToast() && shell->model()->undoToasts()->undoToast()->allowsUndo);
         shoot(*shell, QStringLiteral("inline-add-not-saved"));
         QTest::keyClick(window, Qt::Key_Escape);
     }
@@ -169,7 +170,7 @@ TEST_F(FullDiskWindow, AnInlineAddThatSavesShowsNoToast) {
     ASSERT_TRUE(titles().contains(QStringLiteral("Water plants")));
     EXPECT_FALSE(shell->model()->saving()->unsaved());
     QTest::qWait(50);
-    EXPECT_FALSE(shell->model()->undoToast().has_value());
+    EXPECT_FALSE(shell->model()->undoToasts()->undoToast().has_value());
 }
 
 }  // namespace

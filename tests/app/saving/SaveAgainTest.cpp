@@ -5,6 +5,7 @@
 #include "SavingFixture.h"
 
 #include "Qiro/Saving/SaveRetry.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 namespace qiro {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(SavingOnAFullDisk, SaveAgainWritesNowOrSaysItStillCouldNot) {
     model->saving()->saveAgain();
     EXPECT_EQ(toast(), SaveRetry::kStillUnsaved);
     EXPECT_TRUE(model->saving()->unsaved());
-    EXPECT_FALSE(model->undoToast()->allowsUndo);
+    EXPECT_FALSE(model->undoToasts()->undoToast()->allowsUndo);
 
     disk.setFree(kRoomy);
     model->saving()->saveAgain();

@@ -11,6 +11,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Store/Store.h"
 
@@ -56,7 +57,7 @@ protected:
                 break;
         }
     }
-    QString toast() const { return model->undoToast() ? model->undoToast()->text : QString(); }
+    QString toast() const { return model->undoToasts()->undoToast() ? model->undoToasts()->undoToast()->text : QString(); }
     QStringList titlesOnDisk() { return disk.titlesOnDisk(storeFile); }
 
     QTemporaryDir folder;

@@ -4,6 +4,8 @@
 
 #include "SavingFixture.h"
 
+#include "Qiro/Undo/UndoToasts.h"
+
 namespace qiro {
 namespace {
 
@@ -18,11 +20,11 @@ TEST_F(SavingOnAFullDisk, AnAddSaysItIsNotSavedYetUntilARetryFindsRoom) {
 
     disk.setFree(0);
     add(QStringLiteral("Buy milk"));
-    const QUuid shown = model->undoToast()->id;
+    const QUuid shown = model->undoToasts()->undoToast()->id;
     settle();
     ASSERT_TRUE(store->saveFailed());
     EXPECT_EQ(toast(), QStringLiteral("Added to Inbox. Not saved yet."));
-    EXPECT_EQ(model->undoToast()->id, shown) << "the same toast, brought up to date";
+    EXPECT_EQ(model->undoToasts()->undoToast()->id, shown) << "the same toast, brought up to date";
     add(QStringLiteral("Call Dad"));
     EXPECT_EQ(toast(), QStringLiteral("Added to Inbox. Not saved yet.")) << "said at once while saves fail";
     settle();

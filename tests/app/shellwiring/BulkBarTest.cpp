@@ -5,6 +5,7 @@
 #include "ShellWiring.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 namespace qiro {
 namespace {
@@ -28,7 +29,7 @@ protected:
         return ids;
     }
     TaskItem task(const QUuid& id) const { return *store->task(id); }
-    QString undoName() const { return model->undoManager()->undoActionName(); }
+    QString undoName() const { return model->undoToasts()->undoManager()->undoActionName(); }
     QString countText() const {
         const QQuickItem* count = item(QStringLiteral("bulkCount"));
         return count ? count->property("text").toString() : QString();

@@ -6,6 +6,7 @@
 #include "ShellWiring.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 #include <QDir>
 
@@ -19,7 +20,7 @@ using ::testing::HasSubstr;
 class Deleting : public test::ShellWiring {
 protected:
     bool exists(const QUuid& id) const { return store->task(id).has_value(); }
-    QString toastText() const { return model->undoToast() ? model->undoToast()->text : QString(); }
+    QString toastText() const { return model->undoToasts()->undoToast() ? model->undoToasts()->undoToast()->text : QString(); }
     int backups() const {
         const std::optional<QString> folder = store->backupsFolder();
         return folder ? int(QDir(*folder).entryList(QDir::Files).size()) : 0;
@@ -75,7 +76,7 @@ TEST_F(Deleting, TheOpenTasksMoreMenuDeletesItAndClosesThePane) {
     click(QStringLiteral("deleteConfirm"));
     EXPECT_FALSE(exists(task));
     EXPECT_EVENTUALLY_EQ(model->openTask(), std::optional<QUuid>());
-    EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Delete task"));
+    EXPECT_EQ(model->undoToasts()->undoManager()->undoActionName(), QStringLiteral("Delete task"));
 }
 
 // The Delete key (and Backspace) asks about the selected tasks, else the

@@ -7,6 +7,7 @@
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "app/support/FakePlatform.h"
 #include "app/support/ModelRig.h"
 
@@ -116,18 +117,18 @@ TEST_F(SidebarActionsTest, DeleteFilterIsOneUndoStepThatPutsItBackInPlace) {
     EXPECT_EQ(model().destination(), Destination::fixed(Kind::inbox));
     EXPECT_FALSE(model().viewOptions().contains(key));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Delete filter"));
-    ASSERT_TRUE(model().undoToast().has_value());
-    EXPECT_EQ(model().undoToast()->text, QStringLiteral("Deleted \u201CSecond\u201D"));
+    ASSERT_TRUE(model().undoToasts()->undoToast().has_value());
+    EXPECT_EQ(model().undoToasts()->undoToast()->text, QStringLiteral("Deleted \u201CSecond\u201D"));
 
-    model().undo();
+    model().undoToasts()->undo();
     ASSERT_EQ(model().savedFilters().size(), 3);
     EXPECT_EQ(model().savedFilters().at(0).id, first.id);
     EXPECT_EQ(model().savedFilters().at(1), second);  // same id, name, options, favourite flag
     EXPECT_EQ(model().viewOptions().value(key), pageOptions);
 
-    model().redo();
+    model().undoToasts()->redo();
     EXPECT_EQ(model().savedFilters().size(), 2);
-    model().undo();
+    model().undoToasts()->undo();
     EXPECT_EQ(model().savedFilters().at(1), second);
     // Kiv's filter is never deleted.
     sidebar().deleteSavedFilterUndoably(idText(SavedFilter::kivWork().id));
@@ -186,7 +187,7 @@ TEST_F(SidebarActionsTest, ASubProjectOpensItsCollapsedParentAndUndoRemovesIt) {
     EXPECT_FALSE(store().project(home)->isCollapsed());
     EXPECT_EQ(sidebar().projectName(model().destination().idText()), QStringLiteral("Garden"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Add project"));
-    model().undo();
+    model().undoToasts()->undo();
     EXPECT_FALSE(store().project(QUuid::fromString(sub)));
 }
 
@@ -202,7 +203,7 @@ TEST_F(SidebarActionsTest, ArchivingTheShownProjectOrItsAncestorShowsTheInbox) {
     sidebar().toggleProjectArchived(idText(home));
     EXPECT_EQ(model().destination(), Destination::fixed(Kind::inbox));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Archive project"));
-    EXPECT_EQ(model().undoToast()->text, QStringLiteral("Archived \u201CHome\u201D"));
+    EXPECT_EQ(model().undoToasts()->undoToast()->text, QStringLiteral("Archived \u201CHome\u201D"));
 
     // Restoring leaves the page alone.
     model().setDestination(Destination::fixed(Kind::today));
@@ -220,7 +221,7 @@ TEST_F(SidebarActionsTest, MenuEditsNameTheirStepsAndShowTheirPages) {
     EXPECT_FALSE(store().project(sub)->parentID);
     EXPECT_EQ(store().userProjects().last().id, sub);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move project"));
-    model().undo();
+    model().undoToasts()->undo();
     EXPECT_EQ(store().project(sub)->parentID, a);
 
     sidebar().duplicateProject(idText(a));
@@ -265,7 +266,7 @@ TEST_F(SidebarActionsTest, AProjectDragMovesOnceAndAStaleEndClearsNothing) {
     // Without a drag nothing is planned or moved.
     EXPECT_FALSE(sidebar().projectDropPlan(idText(a), 40, 16).value("valid").toBool());
     EXPECT_FALSE(sidebar().dropProject(idText(a), 40, 16));
-    model().undo();
+    model().undoToasts()->undo();
     EXPECT_FALSE(store().project(b)->parentID);
 }
 

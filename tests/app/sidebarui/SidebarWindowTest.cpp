@@ -4,7 +4,9 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/UndoManager.h"
 #include "Qiro/Sidebar/Sidebar.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/NavigationStyle.h"
 #include "QiroDesign/Tokens.h"
@@ -256,7 +258,7 @@ TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
     drag(QEvent::Drop, rowPoint(QStringLiteral("Alpha"), 40, 16));
     EXPECT_EVENTUALLY_EQ(store->project(c)->parentID, std::optional<QUuid>(a));
     EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("topLevelDropZone")) == nullptr);
-    EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Move project"));
+    EXPECT_EQ(model->undoToasts()->undoManager()->undoActionName(), QStringLiteral("Move project"));
 
     // After Alpha (below its bottom band), Beta moves back behind it.
     model->sidebar()->beginProjectDrag(AppModel::idText(b));
@@ -269,9 +271,9 @@ TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
     EXPECT_EVENTUALLY_EQ(store->userProjects().first().id, a);
 
     // Undo "Move project" three times: back where they started.
-    model->undo();
-    model->undo();
-    model->undo();
+    model->undoToasts()->undo();
+    model->undoToasts()->undo();
+    model->undoToasts()->undo();
     EXPECT_FALSE(store->project(c)->parentID);
     QList<QUuid> order;
     for (const Project& p : store->userProjects())

@@ -1,6 +1,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 #include <QCoreApplication>
 
@@ -148,7 +149,7 @@ void ModelRig::settle() {
 }
 
 QString ModelRig::undoName() const {
-    return model->undoManager()->undoActionName();
+    return model->undoToasts()->undoManager()->undoActionName();
 }
 
 }  // namespace qiro::test

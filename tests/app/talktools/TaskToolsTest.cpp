@@ -5,6 +5,7 @@
 
 #include "TalkToolsRig.h"
 
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro::test {
@@ -250,13 +251,13 @@ TEST_F(TalkToolsTest, ModelCommentIsKivsAndCompletionClosesHandoffsFirst) {
 TEST_F(TalkToolsTest, ToolChangesUndoAsOneStepOfTheModel) {
     const QUuid task = rig.addTask(QStringLiteral("Report"));
     const Snapshot before = store().snapshot();
-    rig.model->undoableEdit(QStringLiteral("Talk"), std::nullopt, [&] {
+    rig.model->undoToasts()->undoableEdit(QStringLiteral("Talk"), std::nullopt, [&] {
         runTask(op(Action::taskRename, QStringLiteral("Annual report")), task);
         runTask(op(Action::taskLabelsAdd, QStringLiteral("work")), task);
         runTask(op(Action::taskDuplicate), task);
     });
     EXPECT_EQ(rig.undoName(), QStringLiteral("Talk"));
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_EQ(store().snapshot().tasks, before.tasks);
 }
 

@@ -7,6 +7,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "Qiro/TaskDetail/TextMerge.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST_F(DescriptionSessionTest, ABurstOfTypingIsOneStoreRevisionAfterThePause) {
     session.setFocused(false);
     EXPECT_EQ(rig.store->revision(), before + 2) << "focus loss writes at once";
     EXPECT_EQ(rig.undoName(), QStringLiteral("Edit description"));
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_EQ(stored(), QStringLiteral("Book the train. Pack light.")) << "one step from focus gain to loss";
 }
 
@@ -105,9 +106,9 @@ TEST_F(DescriptionSessionTest, OverlappingEditsGiveTwoUndoStepsAndLoseNeither) {
     rig.store->update(task, [](TaskItem& t) { t.setDescription(QStringLiteral("Book the ferry. Pack light.")); });
     session.setFocused(false);
     EXPECT_EQ(stored(), QStringLiteral("Book the bus. Pack light.")) << "the owner's words are written";
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_EQ(stored(), QStringLiteral("Book the ferry. Pack light.")) << "Undo brings the other text back";
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_EQ(stored(), QStringLiteral("Book the train. Pack light."));
 }
 

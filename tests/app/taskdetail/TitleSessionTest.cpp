@@ -6,6 +6,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/TaskDetail/TaskTitleSession.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_P(TitleSessionTest, AddedWordsBecomeFieldsAndTheOldTitleStays) {
     EXPECT_EQ(rig.undoName(), QStringLiteral("Edit title"));
     EXPECT_FALSE(rig.model->isAgentEditing(task.toString(QUuid::WithoutBraces)));
     EXPECT_EQ(session.text(), QStringLiteral("Call about the 3pm meeting")) << "reset to the stored title";
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_FALSE(rig.task(task).due().has_value());
     EXPECT_EQ(title(), QStringLiteral("Call about the 3pm meeting"));
 }
@@ -106,7 +107,7 @@ TEST_P(PaneTitleTest, TypingIsWrittenOncePerPauseAndABlankLineKeepsTheLastTitle)
     session.commit();
     EXPECT_EQ(title(), QStringLiteral("Call Mum"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Edit title"));
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     EXPECT_EQ(title(), QStringLiteral("Call about the 3pm meeting"));
 }
 

@@ -7,6 +7,7 @@
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "Qiro/TaskDetail/TaskTitleSession.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 namespace qiro {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(TaskPaneViewTest, ReturnInTheAddFieldAddsADatedSubtaskAndKeepsTheFocus) {
         return find(QStringLiteral("subtaskHeader"))->property("text").toString() == QStringLiteral("Subtasks  0/1");
     }));
     shoot(QStringLiteral("pane-subtasks"));
-    rig.model->undo();
+    rig.model->undoToasts()->undo();
     settle();
     EXPECT_TRUE(rig.store->children(task).isEmpty());
 }

@@ -11,6 +11,7 @@
 #include "Qiro/Platform/AccessibleAlert.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 
@@ -92,7 +93,7 @@ Window {
         auto* alert = engine->singletonInstance<AccessibleAlert*>(qmlTypeId("Qiro", 1, 0, "AccessibleAlert"));
         ASSERT_NE(alert, nullptr);
         QObject::connect(alert, &AccessibleAlert::posted, [this](QQuickItem* item) { alerts << item; });
-        router = std::make_unique<UndoKeyRouter>(*window, *model.undoManager());
+        router = std::make_unique<UndoKeyRouter>(*window, *model.undoToasts()->undoManager());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         overlay = findItem(window->contentItem(), QStringLiteral("overlay"));
@@ -143,12 +144,12 @@ TEST_F(UndoToastOverlayTest, ADeletionShowsTheToastAndItsUndoBringsTheTaskBack) 
 
     click(button);
     EXPECT_TRUE(rig.exists(task));
-    EXPECT_FALSE(model.undoToast());
+    EXPECT_FALSE(model.undoToasts()->undoToast());
     ASSERT_TRUE(QTest::qWaitFor([&] { return card() == nullptr; }, kPatience));
 }
 
 TEST_F(UndoToastOverlayTest, TheCardSitsAtTheBottomCentreAndIsAnnouncedOnce) {
-    model.showUndoToast(QStringLiteral("Moved to Errands"), true);
+    model.undoToasts()->showUndoToast(QStringLiteral("Moved to Errands"), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     QQuickItem* c = card();
     const QRectF frame = c->mapRectToScene(QRectF(0, 0, c->width(), c->height()));
@@ -170,7 +171,7 @@ TEST_F(UndoToastOverlayTest, TheCardSitsAtTheBottomCentreAndIsAnnouncedOnce) {
 }
 
 TEST_F(UndoToastOverlayTest, ANoticeHasNoButtonAndNoGapForOne) {
-    model.showUndoToast(QStringLiteral("That time is now occupied. Draw another block."), false);
+    model.undoToasts()->showUndoToast(QStringLiteral("That time is now occupied. Draw another block."), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     EXPECT_FALSE(cardPart("undoToastButton")->isVisible());
     EXPECT_NEAR(card()->width(), cardPart("undoToastText")->width() + 2 * Tokens::toastPaddingH(), 1);
@@ -179,7 +180,7 @@ TEST_F(UndoToastOverlayTest, ANoticeHasNoButtonAndNoGapForOne) {
 TEST_F(UndoToastOverlayTest, ALongTextIsCutInTheMiddleOnOneLineAtTheWidestCard) {
     const QString title = QStringLiteral("Write the quarterly report for the board with every figure from the "
                                          "finance team and the notes from Tuesday's planning meeting");
-    model.showUndoToast(QStringLiteral("Deleted \u201C%1\u201D").arg(title), true);
+    model.undoToasts()->showUndoToast(QStringLiteral("Deleted \u201C%1\u201D").arg(title), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     QQuickItem* text = cardPart("undoToastText");
     EXPECT_TRUE(text->property("truncated").toBool());
@@ -195,9 +196,9 @@ TEST_F(UndoToastOverlayTest, ALongTextIsCutInTheMiddleOnOneLineAtTheWidestCard) 
 // A notice (no Undo) is a sentence to read whole: wider than the card, it
 // wraps instead of losing its middle.
 TEST_F(UndoToastOverlayTest, ALongNoticeWrapsAndIsReadWhole) {
-    model.showUndoToast(QStringLiteral("Still not saved. Free some space or check the folder's permissions, then try "
-                                       "again before you quit, so nothing is lost."),
-                        false);
+    model.undoToasts()->showUndoToast(QStringLiteral("Still not saved. Free some space or check the folder's permissions, then try "
+                                                     "again before you quit, so nothing is lost."),
+                                      false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     QQuickItem* text = cardPart("undoToastText");
     EXPECT_FALSE(text->property("truncated").toBool());
@@ -208,7 +209,7 @@ TEST_F(UndoToastOverlayTest, ALongNoticeWrapsAndIsReadWhole) {
 }
 
 TEST_F(UndoToastOverlayTest, TheTextScalesWithTheOwnersTextSize) {
-    model.showUndoToast(QStringLiteral("Renamed"), true);
+    model.undoToasts()->showUndoToast(QStringLiteral("Renamed"), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return card() != nullptr; }, kPatience));
     EXPECT_DOUBLE_EQ(cardPart("undoToastText")->property("font").value<QFont>().pixelSize(), 12);
     overlay->setProperty("textScale", 2.25);
@@ -216,7 +217,7 @@ TEST_F(UndoToastOverlayTest, TheTextScalesWithTheOwnersTextSize) {
 }
 
 TEST_F(UndoToastOverlayTest, TheCardRisesAboveTheAssistantSheet) {
-    model.showUndoToast(QStringLiteral("Added \u201CBuy milk\u201D"), true);
+    model.undoToasts()->showUndoToast(QStringLiteral("Added \u201CBuy milk\u201D"), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     const qreal low = card()->y();
     model.setSheetHeight(220);
@@ -225,10 +226,10 @@ TEST_F(UndoToastOverlayTest, TheCardRisesAboveTheAssistantSheet) {
 }
 
 TEST_F(UndoToastOverlayTest, ANewToastWithTheSameTextIsANewCardAnnouncedAgain) {
-    model.showUndoToast(QStringLiteral("Deleted 3 tasks"), true);
+    model.undoToasts()->showUndoToast(QStringLiteral("Deleted 3 tasks"), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     QPointer<QQuickItem> first = card();
-    model.showUndoToast(QStringLiteral("Deleted 3 tasks"), true);
+    model.undoToasts()->showUndoToast(QStringLiteral("Deleted 3 tasks"), true);
     EXPECT_TRUE(first->property("leaving").toBool()) << "the old card leaves";
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled() && card() != first; }, kPatience));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !first; }, kPatience));  // and goes
@@ -237,7 +238,7 @@ TEST_F(UndoToastOverlayTest, ANewToastWithTheSameTextIsANewCardAnnouncedAgain) {
 
 TEST_F(UndoToastOverlayTest, WithReducedMotionTheCardOnlyFades) {
     model.setReduceMotion(true);
-    model.showUndoToast(QStringLiteral("Moved"), true);
+    model.undoToasts()->showUndoToast(QStringLiteral("Moved"), true);
     ASSERT_NE(card(), nullptr);
     const qreal rest = window->height() - Tokens::toastBottomInset() - card()->height();
     EXPECT_NEAR(card()->y(), rest, 0.5) << "in place from its first frame";
@@ -284,7 +285,7 @@ TEST_F(UndoToastOverlayTest, Screenshots) {
         if (rig.exists(task))
             model.deleteTasks(QSet<QUuid>{task});
         else
-            model.undo();
+            model.undoToasts()->undo();
         ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
         saveShot(QStringLiteral("toast-%1").arg(appearance));
         model.setSheetHeight(240);
@@ -309,7 +310,7 @@ TEST(UndoToastInTheShell, TheMainWindowCarriesTheOverlayOverTheShellsModel) {
     EXPECT_EQ(shell.model()->mainWindow(), window);
     EXPECT_EQ(shell.model()->viewPreferencesFile(), scratch.filePath(QStringLiteral("store.views.json")));
     EXPECT_NE(findItem(window->contentItem(), QStringLiteral("undoToastOverlay")), nullptr);
-    shell.model()->showUndoToast(QStringLiteral("Hello"), false);
+    shell.model()->undoToasts()->showUndoToast(QStringLiteral("Hello"), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(window->contentItem(), QStringLiteral("undoToastCard")) != nullptr; }, kPatience));
 }
 

@@ -4,6 +4,9 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Undo/UndoToasts.h"
+
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
@@ -17,37 +20,38 @@ class UndoRegistrationTest : public ::testing::Test {
 protected:
     ModelRig rig;
     AppModel& model = *rig.model;
-    UndoManager& undo = *model.undoManager();
+    UndoToasts& toasts = *model.undoToasts();
+    UndoManager& undo = *toasts.undoManager();
 
     void retitle(const QUuid& id, const QString& title) {
-        model.undoableEdit(QStringLiteral("Edit title"), std::nullopt,
-                           [&] { rig.store->update(id, [&](TaskItem& t) { t.setContent(title); }); });
+        toasts.undoableEdit(QStringLiteral("Edit title"), std::nullopt,
+                            [&] { rig.store->update(id, [&](TaskItem& t) { t.setContent(title); }); });
     }
 };
 
 TEST_F(UndoRegistrationTest, AChangeThatAltersNothingRegistersNothingAndShowsNoToast) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     retitle(a, QStringLiteral("b"));
-    const bool changed = model.undoableEdit(QStringLiteral("Nothing"), QStringLiteral("Toast"), [&] {
+    const bool changed = toasts.undoableEdit(QStringLiteral("Nothing"), QStringLiteral("Toast"), [&] {
         rig.store->update(a, [](TaskItem&) {});
         return true;
     });
     EXPECT_TRUE(changed) << "the change's result comes back";
     EXPECT_EQ(undo.undoCount(), 1);
     EXPECT_EQ(undo.undoMenuTitle(), QStringLiteral("Undo Edit title")) << "the earlier title stays";
-    EXPECT_FALSE(model.undoToast());
+    EXPECT_FALSE(toasts.undoToast());
 }
 
 TEST_F(UndoRegistrationTest, UndoRedoUndoAlternatesTheDataUnderOneName) {
     const QUuid a = rig.addTask(QStringLiteral("before"));
     retitle(a, QStringLiteral("after"));
-    model.undo();
+    toasts.undo();
     EXPECT_EQ(rig.task(a).content(), QStringLiteral("before"));
     EXPECT_EQ(undo.redoActionName(), QStringLiteral("Edit title"));
-    model.redo();
+    toasts.redo();
     EXPECT_EQ(rig.task(a).content(), QStringLiteral("after"));
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Edit title"));
-    model.undo();
+    toasts.undo();
     EXPECT_EQ(rig.task(a).content(), QStringLiteral("before"));
     EXPECT_TRUE(undo.canRedo());
 }
@@ -56,7 +60,7 @@ TEST_F(UndoRegistrationTest, AStepWhoseRowsChangedElsewhereIsRefusedAndCannotBeR
     const QUuid a = rig.addTask(QStringLiteral("a"));
     retitle(a, QStringLiteral("b"));
     rig.store->update(a, [](TaskItem& t) { t.setPriority(Priority::p1); });  // e.g. the assistant, no step
-    model.undo();
+    toasts.undo();
     EXPECT_EQ(rig.task(a).content(), QStringLiteral("b"));
     EXPECT_EQ(rig.task(a).priority(), Priority::p1);
     EXPECT_FALSE(undo.canUndo());
@@ -65,12 +69,12 @@ TEST_F(UndoRegistrationTest, AStepWhoseRowsChangedElsewhereIsRefusedAndCannotBeR
 
 TEST_F(UndoRegistrationTest, UndoingTheAdditionOfTheOpenSelectedTaskClearsTheSelection) {
     const QUuid kept = rig.addTask(QStringLiteral("kept"));
-    const QUuid added = model.undoableEdit(QStringLiteral("Add task"), std::nullopt,
-                                           [&] { return rig.addTask(QStringLiteral("new")); });
+    const QUuid added = toasts.undoableEdit(QStringLiteral("Add task"), std::nullopt,
+                                            [&] { return rig.addTask(QStringLiteral("new")); });
     model.setOpenTask(added);
     model.setSelectedTasks({added, kept});
     QSignalSpy selection(&model, &AppModel::selectedTasksChanged);
-    model.undo();
+    toasts.undo();
     EXPECT_FALSE(rig.exists(added));
     EXPECT_FALSE(model.openTask());
     EXPECT_FALSE(model.selectedTask());
@@ -82,7 +86,7 @@ TEST_F(UndoRegistrationTest, UndoingTheAdditionOfTheOpenSelectedTaskClearsTheSel
     model.setSelectedTask(kept);
     selection.clear();
     QSignalSpy selected(&model, &AppModel::selectedTaskChanged);
-    model.undo();
+    toasts.undo();
     EXPECT_EQ(model.selectedTask(), kept);
     EXPECT_EQ(selection.count(), 0);
     EXPECT_EQ(selected.count(), 0);
@@ -95,7 +99,7 @@ TEST_F(UndoRegistrationTest, TwoRegistrationsAreTwoStepsAndTheInverseOpensNoGrou
     retitle(a, QStringLiteral("c"));
     EXPECT_EQ(undo.undoCount(), 2);
     EXPECT_EQ(closed.count(), 2);
-    model.undo();
+    toasts.undo();
     EXPECT_EQ(closed.count(), 2) << "the inverse joined the undo pass's own step";
     EXPECT_EQ(undo.redoCount(), 1);
 }
@@ -103,30 +107,30 @@ TEST_F(UndoRegistrationTest, TwoRegistrationsAreTwoStepsAndTheInverseOpensNoGrou
 TEST_F(UndoRegistrationTest, ADescriptionEditIsOneStepAndAnUnchangedOneNone) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     rig.store->update(a, [](TaskItem& t) { t.setDescription(QStringLiteral("typed")); });
-    model.registerDescriptionUndo(QStringLiteral("Edit description"), a, QStringLiteral("typed"));
+    toasts.registerDescriptionUndo(QStringLiteral("Edit description"), a, QStringLiteral("typed"));
     EXPECT_FALSE(undo.canUndo());
-    model.registerDescriptionUndo(QStringLiteral("Edit description"), a, QString());
+    toasts.registerDescriptionUndo(QStringLiteral("Edit description"), a, QString());
     ASSERT_TRUE(undo.canUndo());
-    model.undo();
+    toasts.undo();
     EXPECT_EQ(rig.task(a).description(), QString());
-    model.registerDescriptionUndo(QStringLiteral("Edit description"), QUuid::createUuid(), QStringLiteral("x"));
+    toasts.registerDescriptionUndo(QStringLiteral("Edit description"), QUuid::createUuid(), QStringLiteral("x"));
     EXPECT_FALSE(undo.canUndo()) << "an unknown task registers nothing";
 }
 
 // Regression: a restore whose save then failed answered false, so Undo beeped,
 // dropped the redo step and kept a stale selection although the data was back.
 TEST_F(UndoRegistrationTest, AFailedSaveAfterARestoreStillGivesRedoAndCleansTheSelection) {
-    const QUuid added = model.undoableEdit(QStringLiteral("Add task"), std::nullopt,
-                                           [&] { return rig.addTask(QStringLiteral("new")); });
+    const QUuid added = toasts.undoableEdit(QStringLiteral("Add task"), std::nullopt,
+                                            [&] { return rig.addTask(QStringLiteral("new")); });
     model.setSelectedTask(added);
     rig.settle();
     rig.disk->failNextSaves(1);
-    model.undo();
+    toasts.undo();
     EXPECT_TRUE(rig.store->saveFailed()) << "the failure shows through the storage error";
     EXPECT_FALSE(rig.exists(added));
     EXPECT_TRUE(undo.canRedo());
     EXPECT_FALSE(model.selectedTask());
-    model.redo();
+    toasts.redo();
     EXPECT_TRUE(rig.exists(added));
 }
 
@@ -137,7 +141,7 @@ TEST_F(UndoRegistrationTest, OpeningAnUnreadTaskLeavesItsEarlierStepsUndoable) {
     retitle(a, QStringLiteral("report v2"));
     model.setOpenTask(a);
     ASSERT_FALSE(rig.task(a).unread());
-    model.undo();
+    toasts.undo();
     EXPECT_EQ(rig.task(a).content(), QStringLiteral("report"));
     EXPECT_FALSE(rig.task(a).unread()) << "read stays read";
     EXPECT_TRUE(undo.canRedo());
@@ -150,7 +154,7 @@ TEST_F(UndoRegistrationTest, OnlyTheNewestHundredEditsCanBeUndone) {
         retitle(a, QString::number(i));
     int undone = 0;
     while (undo.canUndo()) {
-        model.undo();
+        toasts.undo();
         ++undone;
     }
     EXPECT_EQ(undone, 100);
@@ -165,7 +169,7 @@ TEST_F(UndoRegistrationTest, DeletionAndItsUndoRestoreEverythingThatHung) {
     const Snapshot before = rig.store->snapshot();
     model.deleteTasks(QSet<QUuid>{parent});
     EXPECT_TRUE(rig.store->snapshot().comments.isEmpty());
-    model.undo();
+    toasts.undo();
     EXPECT_TRUE(rig.exists(child));
     EXPECT_EQ(rig.store->snapshot().comments.size(), before.comments.size());
     EXPECT_EQ(rig.store->snapshot().reminders.size(), before.reminders.size());

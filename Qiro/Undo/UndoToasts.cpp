@@ -13,14 +13,16 @@
 // appeared, on the continuous clock; a newer toast is never hidden by an
 // older one's timer.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Saving/SaveRetry.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QPointer>
 #include <QThread>
 
 #include <utility>
@@ -33,9 +35,28 @@ constexpr double kToastLifetime = 6.0;
 
 }  // namespace
 
+UndoToasts::UndoToasts(Store& store, DelayScheduler& scheduler, SaveRetry& saving, Hooks hooks, QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_scheduler(scheduler),
+      m_saving(saving),
+      m_hooks(std::move(hooks)),
+      m_undoManager(new UndoManager(this)) {
+    connect(&m_saving, &SaveRetry::unsavedChanged, this, &UndoToasts::refreshToastSavingNote);
+}
+
+UndoToasts::~UndoToasts() {
+    m_undoToastJob.cancel();
+    m_quietToastJob.cancel();
+}
+
+Snapshot UndoToasts::storeSnapshotForUndo() const {
+    return m_store.snapshot();
+}
+
 // MARK: Registration
 
-void AppModel::registerUndo(const QString& name, const Snapshot& before, const std::optional<QString>& toast) {
+void UndoToasts::registerUndo(const QString& name, const Snapshot& before, const std::optional<QString>& toast) {
     auto delta = std::make_shared<const TalkStoreDelta>(TalkStoreDelta::between(before, m_store.snapshot()));
     if (delta->isEmpty())
         return;
@@ -43,7 +64,7 @@ void AppModel::registerUndo(const QString& name, const Snapshot& before, const s
     const bool group = !m_undoManager->isUndoing() && !m_undoManager->isRedoing();
     if (group)
         m_undoManager->beginUndoGrouping();
-    QPointer<AppModel> self(this);
+    QPointer<UndoToasts> self(this);
     m_undoManager->registerUndo([self, delta, name] {
         if (self)
             self->undoStep(delta, name);
@@ -56,7 +77,7 @@ void AppModel::registerUndo(const QString& name, const Snapshot& before, const s
         showUndoToast(*toast, true);
 }
 
-void AppModel::undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, const QString& name) {
+void UndoToasts::undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, const QString& name) {
     Q_ASSERT(QThread::currentThread() == thread());
     const Snapshot now = m_store.snapshot();
     // The store answers true whenever it wrote the data back, also when the
@@ -64,13 +85,14 @@ void AppModel::undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, cons
     // inverse step and the selection clean-up follow every restore.
     if (m_store.restore(*delta, std::nullopt)) {
         registerUndo(name, now, std::nullopt);
-        dropMissingSelection();
+        if (m_hooks.dropMissingSelection)
+            m_hooks.dropMissingSelection();
     } else {
         beep();
     }
 }
 
-void AppModel::registerDescriptionUndo(const QString& name, const QUuid& taskID, const QString& previous) {
+void UndoToasts::registerDescriptionUndo(const QString& name, const QUuid& taskID, const QString& previous) {
     Snapshot before = m_store.snapshot();
     if (before.tasks.isEmpty())
         return;
@@ -83,41 +105,52 @@ void AppModel::registerDescriptionUndo(const QString& name, const QUuid& taskID,
     }
 }
 
-void AppModel::dropMissingSelection() {
-    if (m_openTask && !m_store.task(*m_openTask))
-        setOpenTask(std::nullopt);
-    if (m_selectedTask && !m_store.task(*m_selectedTask))
-        setSelectedTask(std::nullopt);
-    for (const QUuid& id : m_selectedTasks) {
-        if (m_store.task(id))
-            continue;
-        QSet<QUuid> kept;
-        for (const QUuid& other : m_selectedTasks) {
-            if (m_store.task(other))
-                kept.insert(other);
-        }
-        setSelectedTasks(kept);
-        return;
-    }
+void UndoToasts::undoableAction(const QString& name, std::function<void()> apply, std::function<void()> revert,
+                                const QString& toast) {
+    // Each side registers the other, so Undo and Redo alternate.
+    QPointer<UndoManager> undo(m_undoManager);
+    auto forward = std::make_shared<std::function<void()>>();
+    auto back = std::make_shared<std::function<void()>>();
+    *back = [undo, revert = std::move(revert), forward] {
+        revert();
+        if (undo)
+            undo->registerUndo(*forward);
+    };
+    *forward = [undo, apply = std::move(apply), back] {
+        apply();
+        if (undo)
+            undo->registerUndo(*back);
+    };
+    const bool grouping = !m_undoManager->isUndoing() && !m_undoManager->isRedoing();
+    if (grouping)
+        m_undoManager->beginUndoGrouping();
+    (*forward)();
+    m_undoManager->setActionName(name);
+    if (grouping)
+        m_undoManager->endUndoGrouping();
+    showUndoToast(toast, true);
 }
 
-void AppModel::undo() {
+void UndoToasts::undo() {
     m_undoManager->undo();
 }
 
-void AppModel::redo() {
+void UndoToasts::redo() {
     m_undoManager->redo();
 }
 
-void AppModel::beep() {
+void UndoToasts::beep() {
     // There is no system beep here; the refusal only goes to the log.
     qCDebug(lcModel) << "undo refused: the data changed since";
 }
 
 // MARK: Toast
 
-void AppModel::setUndoToast(const std::optional<UndoToast>& toast) {
-    assign(m_undoToast, toast, &AppModel::undoToastChanged);
+void UndoToasts::setUndoToast(const std::optional<UndoToast>& toast) {
+    if (m_undoToast == toast)
+        return;
+    m_undoToast = toast;
+    Q_EMIT undoToastChanged();
 }
 
 namespace {
@@ -138,11 +171,11 @@ QString oneLine(const QString& text) {
 
 }  // namespace
 
-void AppModel::showUndoToast(const QString& given, bool allowsUndo) {
+void UndoToasts::showUndoToast(const QString& given, bool allowsUndo) {
     presentToast(given, allowsUndo, {}, nullptr);
 }
 
-void AppModel::presentToast(const QString& given, bool allowsUndo, const QString& actionTitle,
+void UndoToasts::presentToast(const QString& given, bool allowsUndo, const QString& actionTitle,
                             std::function<void()> action) {
     watchUndoManager();
     forgetQuietChange();
@@ -155,23 +188,23 @@ void AppModel::presentToast(const QString& given, bool allowsUndo, const QString
     m_toastAction = std::move(action);
     setUndoToast(toast);
     m_undoToastJob.cancel();
-    QPointer<AppModel> self(this);
-    m_undoToastJob = m_scheduler->schedule(kToastLifetime, this, [self, id = toast.id] {
+    QPointer<UndoToasts> self(this);
+    m_undoToastJob = m_scheduler.schedule(kToastLifetime, this, [self, id = toast.id] {
         if (self && self->m_undoToast && self->m_undoToast->id == id)
             self->setUndoToast(std::nullopt);
     });
 }
 
-QString AppModel::withSavingNote(const QString& text) const {
-    if (!m_saveRetry || !m_saveRetry->unsaved() || text.isEmpty())
+QString UndoToasts::withSavingNote(const QString& text) const {
+    if (!m_saving.unsaved() || text.isEmpty())
         return text;
     const QChar last = text.back();
     const bool ended = last == u'.' || last == u'!' || last == u'?';
     return text + (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + QStringLiteral("Not saved yet.");
 }
 
-void AppModel::noteQuietChange(const QString& text) {
-    if (m_saveRetry && m_saveRetry->unsaved()) {
+void UndoToasts::noteQuietChange(const QString& text) {
+    if (m_saving.unsaved()) {
         showUndoToast(text, true);
         return;
     }
@@ -179,21 +212,21 @@ void AppModel::noteQuietChange(const QString& text) {
     // shows it (refreshToastSavingNote), as it would have been on show.
     m_quietToastText = text;
     m_quietToastJob.cancel();
-    QPointer<AppModel> self(this);
-    m_quietToastJob = m_scheduler->schedule(kToastLifetime, this, [self] {
+    QPointer<UndoToasts> self(this);
+    m_quietToastJob = m_scheduler.schedule(kToastLifetime, this, [self] {
         if (self)
             self->m_quietToastText.clear();
     });
 }
 
-void AppModel::forgetQuietChange() {
+void UndoToasts::forgetQuietChange() {
     m_quietToastJob.cancel();
     m_quietToastJob = ScheduledJob();
     m_quietToastText.clear();
 }
 
-void AppModel::refreshToastSavingNote() {
-    if (!m_undoToast && !m_quietToastText.isEmpty() && m_saveRetry && m_saveRetry->unsaved()) {
+void UndoToasts::refreshToastSavingNote() {
+    if (!m_undoToast && !m_quietToastText.isEmpty() && m_saving.unsaved()) {
         const QString text = m_quietToastText;  // showing it forgets the member
         showUndoToast(text, true);
         return;
@@ -205,7 +238,7 @@ void AppModel::refreshToastSavingNote() {
     setUndoToast(toast);  // the same toast (same id), its words brought up to date
 }
 
-void AppModel::watchUndoManager() {
+void UndoToasts::watchUndoManager() {
     if (!m_undoToastWatch.isEmpty())
         return;
     const auto dismiss = [this] {
@@ -217,7 +250,7 @@ void AppModel::watchUndoManager() {
                      << connect(m_undoManager, &UndoManager::didRedo, this, dismiss);
 }
 
-void AppModel::dismissUndoToast() {
+void UndoToasts::dismissUndoToast() {
     forgetQuietChange();
     m_undoToastJob.cancel();
     m_undoToastJob = ScheduledJob();
@@ -225,11 +258,11 @@ void AppModel::dismissUndoToast() {
     setUndoToast(std::nullopt);
 }
 
-void AppModel::showActionToast(const QString& text, const QString& actionTitle, std::function<void()> action) {
+void UndoToasts::showActionToast(const QString& text, const QString& actionTitle, std::function<void()> action) {
     presentToast(text, false, actionTitle, actionTitle.isEmpty() ? nullptr : std::move(action));
 }
 
-void AppModel::actOnToast() {
+void UndoToasts::actOnToast() {
     // Taken first: the action may show another toast.
     std::function<void()> action = std::exchange(m_toastAction, nullptr);
     dismissUndoToast();
@@ -237,7 +270,7 @@ void AppModel::actOnToast() {
         action();
 }
 
-void AppModel::undoFromToast() {
+void UndoToasts::undoFromToast() {
     if (m_undoToast && m_undoToast->allowsUndo && m_undoManager->canUndo()) {
         m_undoManager->undo();  // its did-undo notice hides the toast
         return;
