@@ -23,6 +23,7 @@
 #include "Qiro/Briefs/BriefFieldController.h"
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
@@ -111,7 +112,7 @@ struct Field {
         component.setData("import QtQuick\nTextEdit { textFormat: TextEdit.PlainText; wrapMode: TextEdit.Wrap; width: 420 }", QUrl());
         edit.reset(component.create());
         controller.setBriefs(f.model->briefs());
-        controller.setProjectIDText(AppModel::idText(f.project));
+        controller.setProjectIDText(idText(f.project));
         controller.setDocument(edit->property("textDocument").value<QQuickTextDocument*>());
         controller.setMarkColor(Qt::gray);
     }

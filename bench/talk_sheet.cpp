@@ -26,6 +26,7 @@
 #include "QiroDesign/Design.h"
 
 #include "GuiBenchmarkMain.h"
+#include "Qiro/Model/IdText.h"
 
 #include <QElapsedTimer>
 #include <QQmlComponent>
@@ -381,7 +382,7 @@ void BM_MakeSheetTaskRow(benchmark::State& state) {
     AppModel::attach(engine, *f.model);
     QStringList ids;
     for (int i = 0; i < 30; ++i)
-        ids << AppModel::idText(f.ids[i]);
+        ids << idText(f.ids[i]);
     engine.rootContext()->setContextProperty(QStringLiteral("benchIds"), ids);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport QiroDesign\nimport Qiro\n"

@@ -2,6 +2,7 @@
 
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Foundation/Plural.h"
@@ -25,8 +26,8 @@ QVariant CompletedListModel::data(const QModelIndex& index, int role) const {
         return row.kind == Row::Kind::day ? QStringLiteral("day")
                : row.kind == Row::Kind::record ? QStringLiteral("record") : QStringLiteral("gap");
     case TitleRole: return row.record ? row.record->content : row.title;
-    case RecordIDRole: return row.record ? AppModel::idText(row.record->id) : QString();
-    case TaskIDRole: return row.record ? AppModel::idText(row.record->taskID) : QString();
+    case RecordIDRole: return row.record ? idText(row.record->id) : QString();
+    case TaskIDRole: return row.record ? idText(row.record->taskID) : QString();
     case TimeRole: return row.time;
     case ProjectNameRole: return row.project;
     case CanUncompleteRole: return row.canUncomplete;

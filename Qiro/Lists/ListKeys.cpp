@@ -5,6 +5,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Lists/ListTabStops.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -33,7 +34,7 @@ RowSurface* surfaceOf(QQuickItem* item) {
 }
 
 std::optional<QUuid> rowTask(const RowSurface* surface) {
-    return surface->responses() ? AppModel::idFromText(surface->responses()->taskID) : std::nullopt;
+    return surface->responses() ? idFromText(surface->responses()->taskID) : std::nullopt;
 }
 
 bool shownInTree(const QQuickItem* item) {

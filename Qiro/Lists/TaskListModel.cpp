@@ -5,6 +5,7 @@
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
 
@@ -34,7 +35,7 @@ QString kindName(PageRow::Kind kind) {
 }
 
 QString keyText(const PageRow& row) {
-    return kindName(row.kind) + QLatin1Char(':') + AppModel::idText(row.id) + QLatin1Char(':') +
+    return kindName(row.kind) + QLatin1Char(':') + idText(row.id) + QLatin1Char(':') +
            QString::number(row.slot, 'f', 0) + QLatin1Char(':') + row.group;
 }
 
@@ -59,7 +60,7 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case KindRole: return kindName(row.kind);
     case KeyRole: return keyText(row);
-    case TaskIDRole: return row.task ? AppModel::idText(row.id) : QString();
+    case TaskIDRole: return row.task ? idText(row.id) : QString();
     case DepthRole: return row.depth;
     case TitleRole: return row.task ? row.task->content() : row.title;
     case DetailRole: return row.detail;
@@ -69,12 +70,12 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const {
     case PositionRole: return row.position;
     case SectionIDRole:
         if (row.kind == PageRow::Kind::sectionHeader || row.kind == PageRow::Kind::divider)
-            return AppModel::idText(row.id);
-        return AppModel::idText(row.addSection);
+            return idText(row.id);
+        return idText(row.addSection);
     case ProjectIDRole:
         if (row.task)
-            return AppModel::idText(row.task->projectID());
-        return AppModel::idText(row.addProject);
+            return idText(row.task->projectID());
+        return idText(row.addProject);
     case AddDayRole: return row.addDay ? QVariant(dateTimeOf(*row.addDay)) : QVariant();
     case AddDayWordsRole: return row.addDayWords;
     case GapRole: return row.gap;
@@ -141,11 +142,11 @@ void TaskListModel::setLabel(const QString& label) {
 }
 
 QString TaskListModel::projectIDText() const {
-    return m_input.projectID.isNull() ? QString() : AppModel::idText(m_input.projectID);
+    return m_input.projectID.isNull() ? QString() : idText(m_input.projectID);
 }
 
 void TaskListModel::setProjectIDText(const QString& text) {
-    const QUuid id = AppModel::idFromText(text).value_or(QUuid());
+    const QUuid id = idFromText(text).value_or(QUuid());
     if (id == m_input.projectID)
         return;
     m_input.projectID = id;
@@ -282,7 +283,7 @@ bool TaskListModel::drop(int row) {
 // MARK: Rows
 
 int TaskListModel::rowOfTask(const QString& taskID) {
-    const std::optional<QUuid> id = AppModel::idFromText(taskID);
+    const std::optional<QUuid> id = idFromText(taskID);
     if (!id)
         return -1;
     const QList<PageRow>& current = rows();
@@ -330,7 +331,7 @@ QStringList TaskListModel::peersOf(int row) {
     for (qsizetype i = first; i < current.size() && inBlock(current.at(i)); ++i) {
         const PageRow& r = current.at(i);
         if (r.kind == PageRow::Kind::task && r.task->parentID() == parent)
-            peers.append(AppModel::idText(r.id));
+            peers.append(idText(r.id));
     }
     return peers;
 }

@@ -26,7 +26,7 @@ namespace {
 QList<QUuid> idsOf(const QStringList& texts) {
     QList<QUuid> ids;
     for (const QString& text : texts)
-        if (const std::optional<QUuid> id = AppModel::idFromText(text))
+        if (const std::optional<QUuid> id = idFromText(text))
             ids.append(*id);
     return ids;
 }

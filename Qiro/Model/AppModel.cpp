@@ -368,16 +368,6 @@ void AppModel::attach(QQmlEngine& engine, AppModel& model) {
     QObject::connect(&model.display(), &DisplaySettings::firstDayOfWeekChanged, calendar, follow);
 }
 
-// MARK: Ids as QML text
-
-QString AppModel::idText(const std::optional<QUuid>& id) {
-    return qiro::idText(id);
-}
-
-std::optional<QUuid> AppModel::idFromText(const QString& text) {
-    return qiro::idFromText(text);
-}
-
 // MARK: Page fields
 
 void AppModel::setDestination(const Destination& destination) {

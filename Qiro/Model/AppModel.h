@@ -31,6 +31,7 @@
 #include "Qiro/Boards/BoardLandingMark.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/FieldEditRequest.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Handoff/CompletionHold.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
@@ -1163,8 +1164,6 @@ public:
     // The Inbox's id as QML text (the brief composer's).
     Q_INVOKABLE QString inboxProjectID() const { return idText(Project::inboxID()); }
 
-    // MARK: QML text of ids
-
     // MARK: Conversation (Qiro/Talk)
 
     TalkState* talk() const { return m_talk; }
@@ -1216,9 +1215,6 @@ public:
     void revealTalkTask(const TaskItem& task);
     bool revealingTalkTask() const { return m_revealingTalkTask; }
 
-    static QString idText(const std::optional<QUuid>& id);
-    // None for "" or text that is no UUID.
-    static std::optional<QUuid> idFromText(const QString& text);
 
 Q_SIGNALS:
     // The task detail's observed state: pane content, editing marks, the

@@ -3,6 +3,7 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Lists/ListPageTasks.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "QiroCore/Foundation/DateFormat.h"
@@ -188,7 +189,7 @@ void DayPageModel::refresh() {
     m_plan = m_model->dayPlan(shown);
     QStringList waiting;
     for (const TaskItem& task : m_plan.waiting)
-        waiting << AppModel::idText(task.id());
+        waiting << idText(task.id());
     m_waiting = waiting;
     m_toPlace.rebuild(*m_model, m_plan, shown, isTodayPage(),
                       isTodayPage() ? DayPlanner::of(*m_model).calendar()->entries() : QList<CalendarEntry>{});

@@ -2,6 +2,7 @@
 
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Rules/PageGrouping.h"
 
@@ -20,7 +21,7 @@ void ToPlaceListModel::rebuild(AppModel& model, const TodayPlan& plan, Instant d
     const auto section = [&](const QString& title, const QList<TaskItem>& tasks, bool overdue) {
         rows.append(Row{Row::Kind::section, title, {}, {}, overdue});
         for (const TaskItem& task : tasks)
-            rows.append(Row{Row::Kind::task, task.content(), {}, AppModel::idText(task.id()), false});
+            rows.append(Row{Row::Kind::task, task.content(), {}, idText(task.id()), false});
         rows.append(Row{Row::Kind::sectionEnd, {}, {}, {}, false});
     };
     const PageViewOptions options = model.effectiveViewOptions();
@@ -75,7 +76,7 @@ QList<QUuid> ToPlaceListModel::taskOrder() const {
     QList<QUuid> order;
     for (const Row& row : m_rows) {
         if (row.kind == Row::Kind::task)
-            if (const std::optional<QUuid> id = AppModel::idFromText(row.taskID))
+            if (const std::optional<QUuid> id = idFromText(row.taskID))
                 order.append(*id);
     }
     return order;

@@ -1,6 +1,7 @@
 #include "Qiro/Search/SearchResultsModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
@@ -40,7 +41,7 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
     const TaskSearch::Result& result = m_results.at(index.row());
     const TaskItem* task = result.task();
     switch (role) {
-    case ResultIDRole: return AppModel::idText(result.id());
+    case ResultIDRole: return idText(result.id());
     case IsProjectRole: return task == nullptr;
     case TitleRole: return task ? task->content() : result.project()->name;
     case NotesRole: return task ? task->description() : QString();

@@ -1,6 +1,7 @@
 #include "Qiro/Sidebar/SidebarModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Model/ModelChangeWatch.h"
@@ -15,7 +16,7 @@ namespace {
 
 SidebarProjectEntry projectEntry(const Store& store, const Project& project, const ProjectTree::Row* row) {
     SidebarProjectEntry entry;
-    entry.projectID = AppModel::idText(project.id);
+    entry.projectID = idText(project.id);
     entry.name = project.name;
     entry.colorName = QString::fromLatin1(rawValue(project.color).data(), qsizetype(rawValue(project.color).size()));
     entry.count = store.projectTaskCount(project.id);
@@ -73,7 +74,7 @@ void SidebarModel::refresh() {
     QList<SidebarFilterEntry> favoriteFilters;
     for (const SavedFilter& filter : model.allSavedFilters()) {
         SidebarFilterEntry entry;
-        entry.filterID = AppModel::idText(filter.id);
+        entry.filterID = idText(filter.id);
         entry.name = filter.name;
         const auto count = needsYou.constFind(filter.id);
         entry.countText = count == needsYou.cend() ? QString() : countText(*count);
@@ -92,7 +93,7 @@ void SidebarModel::refresh() {
     m_filters.replace(std::move(filters));
 
     const Project& inbox = store.inbox();
-    const QString inboxID = AppModel::idText(inbox.id);
+    const QString inboxID = idText(inbox.id);
     const QString inboxCount = countText(store.projectTaskCount(inbox.id));
     const QString todayCount = countText(model.sidebar()->todaySidebarCount());
     const bool hasFavorites = !m_favoriteProjects.rows().isEmpty() || !m_favoriteFilters.rows().isEmpty();

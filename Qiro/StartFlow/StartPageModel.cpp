@@ -1,6 +1,7 @@
 #include "Qiro/StartFlow/StartPageModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/StartFlow/Onboarding.h"
 
 namespace qiro {
@@ -39,7 +40,7 @@ void StartPageModel::refresh() {
     if (m_model) {
         solid = m_model->onboarding()->startSolidStones();
         if (const std::optional<TaskItem> task = m_model->onboarding()->startTask()) {
-            taskID = AppModel::idText(task->id());
+            taskID = idText(task->id());
             const std::optional<HandoffDraft> draft = m_model->handoffDraft(task->id());
             giveable = !m_model->onboarding()->isCompletedOrPending(*task) && !(draft && draft->isOpen());
         }

@@ -1,6 +1,7 @@
 #include "Qiro/Talk/TalkSheetActions.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 
 #include "Qiro/Talk/TalkSelectionWalk.h"
 #include "Qiro/Talk/TalkShownMessage.h"
@@ -61,7 +62,7 @@ void TalkSheetActions::declinePendingProposal(AppModel& model) {
 }
 
 void TalkSheetActions::choosePendingTask(AppModel& model, const QString& taskID) {
-    const std::optional<QUuid> id = AppModel::idFromText(taskID);
+    const std::optional<QUuid> id = idFromText(taskID);
     TalkTools* tools = talkDispatcher(model);
     if (!id || !tools)
         return;
@@ -74,12 +75,12 @@ void TalkSheetActions::choosePendingTask(AppModel& model, const QString& taskID)
 bool TalkSheetActions::canUndo(const AppModel& model, const QString& messageID) {
     TalkState& talk = *model.talk();
     const TalkTools* tools = talkDispatcher(model);
-    const TalkMessage* message = messageWithID(talk.archive(), AppModel::idFromText(messageID));
+    const TalkMessage* message = messageWithID(talk.archive(), idFromText(messageID));
     return tools && message && tools->canUndo(*message);
 }
 
 void TalkSheetActions::undoTalkMessage(AppModel& model, const QString& messageID) {
-    const std::optional<QUuid> id = AppModel::idFromText(messageID);
+    const std::optional<QUuid> id = idFromText(messageID);
     TalkTools* tools = talkDispatcher(model);
     if (!id || !tools)
         return;
@@ -120,7 +121,7 @@ void TalkSheetActions::moveTalkSelection(AppModel& model, int delta) {
 
 void TalkSheetActions::showAllTalkTasks(AppModel& model, const QString& messageID) {
     TalkState& talk = *model.talk();
-    const std::optional<QUuid> id = AppModel::idFromText(messageID);
+    const std::optional<QUuid> id = idFromText(messageID);
     if (!id)
         return;
     QSet<QUuid> all = talk.showAll();
@@ -132,7 +133,7 @@ void TalkSheetActions::showAllTalkTasks(AppModel& model, const QString& messageI
 
 void TalkSheetActions::editTalkCommand(AppModel& model, const QString& commandID) {
     TalkState& talk = *model.talk();
-    const std::optional<QUuid> id = AppModel::idFromText(commandID);
+    const std::optional<QUuid> id = idFromText(commandID);
     for (const TalkCommand& command : talk.archive().commands) {
         if (id && command.id == *id) {
             talk.setEditingCommand(command.id);
@@ -145,7 +146,7 @@ void TalkSheetActions::editTalkCommand(AppModel& model, const QString& commandID
 
 void TalkSheetActions::deleteTalkCommand(AppModel& model, const QString& commandID) {
     TalkState& talk = *model.talk();
-    const std::optional<QUuid> id = AppModel::idFromText(commandID);
+    const std::optional<QUuid> id = idFromText(commandID);
     if (!id)
         return;
     talk.modifyArchive([&](TalkArchive& archive) {

@@ -1,6 +1,7 @@
 #include "Qiro/TalkSheet/TalkChipHover.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Talk/TalkState.h"
 
 namespace qiro {
@@ -55,7 +56,7 @@ void TalkChipHover::setShown(bool shown) {
     if (!m_model)
         return;
     if (shown)
-        m_model->talk()->setPreview(AppModel::idFromText(m_taskID));
+        m_model->talk()->setPreview(idFromText(m_taskID));
     else
         clearOwnPreview();
 }
@@ -64,7 +65,7 @@ void TalkChipHover::clearOwnPreview() {
     if (!m_model)
         return;
     TalkState& talk = *m_model->talk();
-    const std::optional<QUuid> own = AppModel::idFromText(m_taskID);
+    const std::optional<QUuid> own = idFromText(m_taskID);
     if (own && talk.preview() == own)
         talk.setPreview(std::nullopt);
 }

@@ -1,6 +1,7 @@
 #include "Qiro/TalkSheet/TalkCommandsModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Talk/TalkState.h"
 
 namespace qiro {
@@ -24,7 +25,7 @@ QVariantList TalkCommandsModel::commands() const {
     if (!m_model)
         return out;
     for (const TalkCommand& command : m_model->talk()->archive().commands)
-        out.append(QVariantMap{{QStringLiteral("id"), AppModel::idText(command.id)},
+        out.append(QVariantMap{{QStringLiteral("id"), idText(command.id)},
                                {QStringLiteral("name"), command.name},
                                {QStringLiteral("sentence"), command.sentence}});
     return out;

@@ -1,6 +1,7 @@
 #include "Qiro/TalkSheet/TalkTranscriptModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Talk/TalkShownMessage.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr std::int64_t kDisplayLimit = 8;
 
 QString idString(const QUuid& id) {
-    return AppModel::idText(id);
+    return idText(id);
 }
 
 }  // namespace
@@ -272,7 +273,7 @@ int TalkTranscriptModel::rowShowingTask(const QString& taskID) const {
 }
 
 QVariantMap TalkTranscriptModel::chipLook(const QString& taskID) const {
-    const std::optional<QUuid> id = AppModel::idFromText(taskID);
+    const std::optional<QUuid> id = idFromText(taskID);
     const std::optional<TaskItem> task = m_model && id ? m_model->store().task(*id) : std::nullopt;
     if (!task)
         return {};
@@ -284,7 +285,7 @@ QVariantMap TalkTranscriptModel::chipLook(const QString& taskID) const {
 }
 
 QVariantMap TalkTranscriptModel::previewCard(const QString& taskID) const {
-    const std::optional<QUuid> id = AppModel::idFromText(taskID);
+    const std::optional<QUuid> id = idFromText(taskID);
     const std::optional<TaskItem> task = m_model && id ? m_model->store().task(*id) : std::nullopt;
     if (!task)
         return {};

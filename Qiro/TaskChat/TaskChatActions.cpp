@@ -1,6 +1,7 @@
 #include "Qiro/TaskChat/TaskChatActions.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/TaskChat/TaskChat.h"
 
 namespace qiro {
@@ -12,12 +13,12 @@ TaskChatActions* TaskChatActions::create(QQmlEngine* qmlEngine, QJSEngine* jsEng
 }
 
 void TaskChatActions::acceptProposal(const QString& commentID) {
-    if (const std::optional<QUuid> id = AppModel::idFromText(commentID); id && m_model)
+    if (const std::optional<QUuid> id = idFromText(commentID); id && m_model)
         answerTaskChatProposal(*m_model, *id, true);
 }
 
 void TaskChatActions::declineProposal(const QString& commentID) {
-    if (const std::optional<QUuid> id = AppModel::idFromText(commentID); id && m_model)
+    if (const std::optional<QUuid> id = idFromText(commentID); id && m_model)
         answerTaskChatProposal(*m_model, *id, false);
 }
 

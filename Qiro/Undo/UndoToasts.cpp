@@ -15,6 +15,7 @@
 
 #include "Qiro/Undo/UndoToasts.h"
 
+#include "Qiro/Model/Hooks.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Saving/SaveRetry.h"
@@ -85,8 +86,7 @@ void UndoToasts::undoStep(const std::shared_ptr<const TalkStoreDelta>& delta, co
     // inverse step and the selection clean-up follow every restore.
     if (m_store.restore(*delta, std::nullopt)) {
         registerUndo(name, now, std::nullopt);
-        if (m_hooks.dropMissingSelection)
-            m_hooks.dropMissingSelection();
+        callHook(m_hooks.dropMissingSelection);
     } else {
         beep();
     }

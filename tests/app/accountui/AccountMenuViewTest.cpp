@@ -8,6 +8,7 @@
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Shell/AppShell.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
@@ -96,7 +97,7 @@ TEST_F(AccountMenuViewTest, ReturnOnActivityOpensTheLogAndATitleOpensItsTask) {
 
     // A task deleted after the log was built: its link leaves the log open.
     shell->store()->deleteTasks(gone);
-    EXPECT_FALSE(activity->openActivityTask(AppModel::idText(gone)));
+    EXPECT_FALSE(activity->openActivityTask(idText(gone)));
     EXPECT_EQ(activity->activityScope(), QStringLiteral("all"));
     QQuickItem* title = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {

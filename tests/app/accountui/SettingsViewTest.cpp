@@ -8,6 +8,7 @@
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Settings/SettingsPage.h"
@@ -218,7 +219,7 @@ TEST_F(SettingsViewTest, TheBriefPaneWithAProposalInPictures) {
     AppModel& model = *shell->model();
     const Project project = shell->store()->addProject(QStringLiteral("Garden"), ProjectColor::sage);
     shell->store()->setBrief(QStringLiteral("## How to work\nWater in the morning.\n- Use the rain barrel\n"), project.id);
-    model.openBrief(AppModel::idText(project.id));
+    model.openBrief(idText(project.id));
     model.briefs()->takeBriefProposal(BriefEdit{QStringLiteral("You said evenings suit you better."),
                                                 QStringLiteral("Water in the morning."),
                                                 QStringLiteral("Water in the evening."), {}});
@@ -256,7 +257,7 @@ TEST_F(SettingsViewTest, TheBriefPaneWithAProposalInPictures) {
 TEST_F(SettingsViewTest, TheBriefPaneFollowsARenameOfItsProject) {
     AppModel& model = *shell->model();
     const Project project = shell->store()->addProject(QStringLiteral("Garden"), ProjectColor::sage);
-    model.openBrief(AppModel::idText(project.id));
+    model.openBrief(idText(project.id));
     QQuickWindow* window = shell->mainWindow();
     QQuickItem* topLine = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (topLine = findItem(*window, QStringLiteral("briefTopLine"))) != nullptr; }));

@@ -9,6 +9,7 @@
 #include "Qiro/Briefs/AboutMeEditor.h"
 #include "Qiro/Briefs/BriefTexts.h"
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Platform/LoginItem.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Settings/SettingsPage.h"
@@ -129,11 +130,11 @@ protected:
         work = rig->addProject(QStringLiteral("Work"));
         rig->store->setBrief(QStringLiteral("## How to work\nBe brief."), home);
         rig->model->setLocalModelName(QStringLiteral("llama3.2"));  // a connection, no key
-        rig->model->openBrief(AppModel::idText(home));
+        rig->model->openBrief(idText(home));
     }
     AppModel& model() { return *rig->model; }
     Briefs& briefs() { return *rig->model->briefs(); }
-    QString homeText() { return AppModel::idText(home); }
+    QString homeText() { return idText(home); }
     void answer(int index, std::optional<BriefEdit> edit) {
         script->answers.at(index).set(std::move(edit));
         test::spinUntil([] { return false; }, 50);
@@ -181,7 +182,7 @@ TEST_F(BriefAskTest, ALaterMessageOrAnotherBriefDropsTheEarlierResult) {
     EXPECT_EQ(briefs().briefEdit()->add, QStringLiteral("second"));
 
     briefs().askAboutBrief(QStringLiteral("Third"), homeText());
-    model().openBrief(AppModel::idText(work));
+    model().openBrief(idText(work));
     EXPECT_FALSE(briefs().briefReading());
     answer(2, BriefEdit{QStringLiteral("late"), {}, QStringLiteral("third"), {}});
     EXPECT_EQ(briefs().briefEdit(), std::nullopt);
@@ -192,8 +193,8 @@ TEST_F(BriefAskTest, OnlyALocalModelGivesNoResult) {
     ModelRig plain;
     const QUuid project = plain.addProject(QStringLiteral("P"));
     plain.model->setLocalModelName(QStringLiteral("llama3.2"));
-    plain.model->openBrief(AppModel::idText(project));
-    plain.model->briefs()->askAboutBrief(QStringLiteral("Hi"), AppModel::idText(project));
+    plain.model->openBrief(idText(project));
+    plain.model->briefs()->askAboutBrief(QStringLiteral("Hi"), idText(project));
     test::spinUntil([&] { return !plain.model->briefs()->briefReading(); }, 2000);
     EXPECT_EQ(plain.model->briefs()->briefReply(),
               QStringLiteral("Kiv couldn't do that just now. You can type it into the Brief."));
@@ -279,7 +280,7 @@ TEST(LearnedLines, ChoicesNotesAndARefusalPostedOnce) {
                               std::nullopt, std::nullopt, std::nullopt,
                               LearnedLine(QStringLiteral("Window seat"), QStringLiteral("How to work"), home,
                                           LearnedLine::State::asked, std::nullopt));
-        return AppModel::idText(comment);
+        return idText(comment);
     };
     const auto titles = [](const QVariantMap& block) {
         QStringList list;
@@ -288,7 +289,7 @@ TEST(LearnedLines, ChoicesNotesAndARefusalPostedOnce) {
                         v.toMap().value(QStringLiteral("kind")).toString();
         return list;
     };
-    const QString taskText = AppModel::idText(inProject);
+    const QString taskText = idText(inProject);
     const QString first = offer(inProject, LearnedLine::Home::brief);
     const QString second = offer(inProject, LearnedLine::Home::about);
     QVariantMap block = rig.model->briefs()->learnedLineBlock(first, taskText);
@@ -300,7 +301,7 @@ TEST(LearnedLines, ChoicesNotesAndARefusalPostedOnce) {
     EXPECT_EQ(block.value(QStringLiteral("note")).toString(), QStringLiteral("Every project starts here"));
 
     const QString inboxOffer = offer(inInbox, LearnedLine::Home::brief);
-    block = rig.model->briefs()->learnedLineBlock(inboxOffer, AppModel::idText(inInbox));
+    block = rig.model->briefs()->learnedLineBlock(inboxOffer, idText(inInbox));
     EXPECT_EQ(titles(block), (QStringList{QStringLiteral("About me/recommended"), QStringLiteral("Just this once/plain")}));
 
     // Add to the brief, Undo, then decline.

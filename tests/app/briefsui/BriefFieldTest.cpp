@@ -7,6 +7,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Briefs/BriefFieldController.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
@@ -64,7 +65,7 @@ Window {
     TextInput { objectName: "other"; y: 460; width: 200; height: 30; activeFocusOnTab: true }
     %2
 })")
-                              .arg(AppModel::idText(id), extra)
+                              .arg(idText(id), extra)
                               .toUtf8(),
                           QUrl(QStringLiteral("qrc:/test/BriefField.qml")));
         QObject* root = component.create();
@@ -173,7 +174,7 @@ TEST_F(BriefFieldTest, AnEditFromElsewhereIsOneUndoableStepOfTheField) {
 TEST_F(BriefFieldTest, ATemplateGetsTheCursorAtTheEndOfItsHeading) {
     const QString brief = QStringLiteral("Lead\n## Templates\n### Weekly review\nSteps\n");
     rig.store->setBrief(brief, project);
-    rig.model->openBrief(AppModel::idText(project), QStringLiteral("weekly review"));
+    rig.model->openBrief(idText(project), QStringLiteral("weekly review"));
     open(project);
     const int end = int(brief.indexOf(QStringLiteral("review")) + 6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit()->property("cursorPosition").toInt() == end; }));

@@ -9,6 +9,7 @@
 
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Platform/FileChooser.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -405,17 +406,17 @@ TEST_F(ConfirmationTest, DeletingATaskAsksWithTheModelsDetail) {
     const QString detail = rig.model->deletionDetail(task);
     EXPECT_THAT(detail.toStdString(), HasSubstr("1 subtask"));
     QSignalSpy asked(rig.model.get(), &AppModel::deleteConfirmationRequested);
-    rig.model->runTaskMenuAction(AppModel::idText(task), QStringLiteral("delete"));
+    rig.model->runTaskMenuAction(idText(task), QStringLiteral("delete"));
     EXPECT_TRUE(rig.exists(task)) << "asking deletes nothing";
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0][0].toString(), AppModel::idText(task));
+    EXPECT_EQ(asked[0][0].toString(), idText(task));
     EXPECT_EQ(asked[0][1].toString(), QStringLiteral("Delete \u201CCall Mom about Sunday\u201D?"));
     EXPECT_EQ(asked[0][2].toString(), detail);
     rig.model->deleteTasks(QStringList{asked[0][0].toString()});
     EXPECT_FALSE(rig.exists(task));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Delete task"));
 
-    rig.model->runTaskMenuAction(AppModel::idText(task), QStringLiteral("delete"));  // gone: nothing asked
+    rig.model->runTaskMenuAction(idText(task), QStringLiteral("delete"));  // gone: nothing asked
     EXPECT_EQ(asked.size(), 1);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }

@@ -2,7 +2,8 @@
 // the file is read, checked and copied off the main thread while a panel
 // shows how far it got, and the copies are written on the store's writer
 // queue, so the window keeps drawing throughout (the main thread never holds
-// it for 100 ms) and memory stays within a small multiple of the file's size.
+// it long enough to freeze) and memory stays within a small multiple of the
+// file's size.
 // Cancel in that panel leaves the store, its file and its backups as they
 // were. Only the chooser is answered by the test.
 
@@ -119,7 +120,7 @@ TEST_F(ImportFlowShell, ALargeFileIsImportedWhileTheWindowKeepsDrawing) {
         WindowPulse pulse(*shell->mainWindow(), *shell->engine());
         shell->model()->accountMenu()->performAccountMenuItem(AccountMenuItem::importFile);
         EXPECT_GT(pulse.frames(), 10) << "the window drew nothing while it imported";
-        EXPECT_LT(pulse.longestHoldMs(), 100.0) << "the main thread held the window (frames "
+        EXPECT_LT(pulse.longestHoldMs(), kFrozenWindowMs) << "the main thread held the window (frames "
                                                 << pulse.longestFrameGapMs() << " ms, turns " << pulse.longestTurnMs()
                                                 << " ms of its own time)";
     }

@@ -3,8 +3,8 @@
 // file. A paste is cut to the 2,000 characters a typed line holds, with one
 // sentence; an import keeps the title whole. Either way the row and the pane
 // lay out only a bounded part of it, wrapped inside their area (never over
-// the pane's "Message Kiv" box), the main thread never holds the window for
-// 100 ms, and memory rises by a small multiple of the title's size at most.
+// the pane's "Message Kiv" box), the main thread never holds the window long
+// enough to freeze it, and memory rises by a small multiple of the title's size at most.
 
 #include "WindowPulse.h"
 
@@ -16,6 +16,7 @@
 #include "Qiro/Account/AccountMenuItem.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Store/Store.h"
 
@@ -111,7 +112,7 @@ TEST_P(AMegabyteTitle, IsShownInABoundedPartWithoutHoldingTheWindow) {
 
     // Its row in the list draws a bounded part of it.
     QQuickItem* row = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = findTaskRow(window->contentItem(), AppModel::idText(task.id()))); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = findTaskRow(window->contentItem(), idText(task.id()))); },
                                 kTitlePatience));
     QQuickItem* rowTitle = test::findItem(row, QStringLiteral("rowTitle"));
     ASSERT_NE(rowTitle, nullptr);
@@ -137,7 +138,7 @@ TEST_P(AMegabyteTitle, IsShownInABoundedPartWithoutHoldingTheWindow) {
     shoot(*shell, QStringLiteral("long-title-") + QString::fromLatin1(GetParam().name));
 
     EXPECT_GT(pulse.frames(), 5);
-    EXPECT_LT(pulse.longestHoldMs(), 100.0) << "held for " << pulse.longestFrameGapMs() << " ms between frames, "
+    EXPECT_LT(pulse.longestHoldMs(), kFrozenWindowMs) << "held for " << pulse.longestFrameGapMs() << " ms between frames, "
                                             << pulse.longestTurnMs() << " ms between turns";
     EXPECT_LT(memory.peakGrowthMiB(), 48.0) << "a title of 1 MiB (2 MiB as text) cost " << memory.peakGrowthMiB() << " MiB";
 }

@@ -28,6 +28,12 @@
 
 namespace qiro::test {
 
+// The longest main-thread hold these tests accept: a window held this long is
+// frozen. The 100 ms target itself is measured by bench/import_window; the
+// thread's CPU time still stretches on a loaded machine (shared caches, clock
+// steps), which a tighter bound here took for the program.
+inline constexpr double kFrozenWindowMs = 250.0;
+
 class WindowPulse {
 public:
     WindowPulse(QQuickWindow& window, QQmlEngine& engine) : m_window(window), m_main(pthread_self()) {

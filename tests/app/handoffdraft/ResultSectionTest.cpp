@@ -7,6 +7,7 @@
 #include "app/support/AppTestSupport.h"
 
 #include "Qiro/Handoff/MailLink.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 
@@ -61,7 +62,7 @@ Window {
                           QUrl(QStringLiteral("qrc:/test/ResultWindow.qml")));
         QObject* created = component.beginCreate(engine->rootContext());
         ASSERT_TRUE(created) << component.errorString().toStdString();
-        created->setProperty("taskId", AppModel::idText(task));
+        created->setProperty("taskId", idText(task));
         component.completeCreate();
         window.reset(qobject_cast<QQuickWindow*>(created));
         ASSERT_TRUE(window);

@@ -3,6 +3,7 @@
 // suggestions, ready drafts, the spending limit, the main follow-up and the
 // looked line.
 
+#include "Qiro/Model/IdText.h"
 #include "app/handoffmodel/HandoffRig.h"
 #include "app/support/RowFakes.h"
 
@@ -37,7 +38,7 @@ protected:
         if (outcome)
             finishWith(task, *outcome);
     }
-    QString state() const { return model.handoffStateName(AppModel::idText(task)); }
+    QString state() const { return model.handoffStateName(idText(task)); }
     void giveResult() {
         rig.store->update(task, [](TaskItem& t) {
             t.setResult(TaskResult(TaskResult::Kind::summary, QStringLiteral("n"), QStringLiteral("b"), std::nullopt,
@@ -161,7 +162,7 @@ TEST_F(FollowUpsTest, SuggestionsAddOrDecline) {
         model.addSuggestedSubtasks(parent);
         EXPECT_EQ(comments(parent).constLast(), c.comment);
         EXPECT_EQ(rig.store->children(parent).size(), c.subtasks);
-        EXPECT_EQ(model.handoffStateName(AppModel::idText(parent)), QStringLiteral("working"));
+        EXPECT_EQ(model.handoffStateName(idText(parent)), QStringLiteral("working"));
     }
     EXPECT_EQ(rig.store->children(task).size(), 0);
     // Declining on the server route answers with index 1.
@@ -265,7 +266,7 @@ TEST_F(FollowUpsTest, TheMainFollowUpAndKeepWatching) {
     const qsizetype before = comments(ready).size();
     model.performHandoffFollowUp(ready);
     EXPECT_EQ(comments(ready).size(), before);
-    EXPECT_EQ(model.handoffStateName(AppModel::idText(ready)), QStringLiteral("ready"));
+    EXPECT_EQ(model.handoffStateName(idText(ready)), QStringLiteral("ready"));
     // While a ready result waits it is the follow-up: a proposed learned line is not offered.
     const auto proposeLine = [&](const QUuid& id) {
         rig.store->addComment(QStringLiteral("I'll remember that"), id, std::nullopt, Comment::Author::agent,
@@ -303,7 +304,7 @@ TEST_F(FollowUpsTest, TheLookedLine) {
     EXPECT_TRUE(line->startsWith(QStringLiteral("Looked "))) << line->toStdString();
     EXPECT_TRUE(line->endsWith(QStringLiteral(" \u00B7 nothing new"))) << line->toStdString();
     EXPECT_TRUE(line->contains(QStringLiteral("5"))) << line->toStdString();
-    EXPECT_EQ(model.lookedLine(AppModel::idText(task)), *line);
+    EXPECT_EQ(model.lookedLine(idText(task)), *line);
     model.handoffState().setAsleep(task, false);
     EXPECT_FALSE(model.lookedLine(task));
 }

@@ -7,6 +7,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Model/RouterSettings.h"
 #include "QiroCore/Secrets/OpenRouterKeyFile.h"
@@ -49,7 +50,7 @@ TEST_F(RouterWiringTest, ConnectingAKeySavesItAndHandsTheWaitingTaskOff) {
     EXPECT_TRUE(model.hasHandoffConnection());
     EXPECT_FALSE(model.pendingConnectionTask()) << "the panel closes";
     ASSERT_TRUE(model.handoffDraft(task)) << "the waiting task is handed off";
-    EXPECT_EQ(model.handoffStateName(AppModel::idText(task)), QStringLiteral("working"));
+    EXPECT_EQ(model.handoffStateName(idText(task)), QStringLiteral("working"));
     EXPECT_GT(model.handoffDraft(task)->revealAfter, 0) << "the pending wake's reveal";
     // The pages read the drafts: the task is Kiv's.
     EXPECT_TRUE(model.agentTaskIDs().contains(task));
@@ -80,11 +81,11 @@ TEST_F(RouterWiringTest, ForgettingTheKeyTakesBackOpenDirectHandoffs) {
     model.connectRouterKey(QStringLiteral("sk-or-v1-abc"));
     ASSERT_TRUE(settled());
     model.handOffTask(task, false, false, nullptr);
-    ASSERT_EQ(model.handoffStateName(AppModel::idText(task)), QStringLiteral("working"));
+    ASSERT_EQ(model.handoffStateName(idText(task)), QStringLiteral("working"));
     // The sign-out question counts the hand-offs that forgetting takes back.
     EXPECT_EQ(model.routerSettings()->runningDirectHandoffCount(), 1);
     connection.forgetRouterKey();
-    EXPECT_EQ(model.handoffStateName(AppModel::idText(task)), QStringLiteral("takenBack"));
+    EXPECT_EQ(model.handoffStateName(idText(task)), QStringLiteral("takenBack"));
     EXPECT_EQ(model.routerSettings()->runningDirectHandoffCount(), 0);
     EXPECT_FALSE(model.hasHandoffConnection());
     ASSERT_TRUE(settled());

@@ -7,6 +7,7 @@
 #include "app/support/PageWindow.h"
 
 #include "Qiro/Lists/ListKeys.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "QiroCore/Store/Store.h"
 
@@ -68,7 +69,7 @@ struct Scene {
     ListKeys* keys() const { return page.window->findChild<ListKeys*>(); }
     QQuickItem* row(int index) const {
         for (QQuickItem* r : page.findAll("taskRow")) {
-            if (r->property("taskID").toString() == AppModel::idText(ids.at(index)))
+            if (r->property("taskID").toString() == idText(ids.at(index)))
                 return r;
         }
         return nullptr;
@@ -204,7 +205,7 @@ TEST_F(ListKeysTest, TheKeyMap) {
         {"Ctrl+Shift+C copies the link", {{}, 3, std::nullopt}, Qt::Key_C, M::ControlModifier | M::ShiftModifier, true,
          [](ModelRig& r, const QList<QUuid>& ids) {
              ASSERT_FALSE(r.clipboard->links.isEmpty());
-             EXPECT_EQ(r.clipboard->links.last(), QUrl("kiv://task/" + AppModel::idText(ids.at(3))));
+             EXPECT_EQ(r.clipboard->links.last(), QUrl("kiv://task/" + idText(ids.at(3))));
          }},
         {"Alt+2 passes", {{}, 1, std::nullopt}, Qt::Key_2, M::AltModifier, false, nothing},
         {"Meta+Down passes", {}, Qt::Key_Down, M::MetaModifier, false,
@@ -308,7 +309,7 @@ TEST_F(ListKeysTest, ARowTheListHasNotBuiltIsRevealedAndFocused) {
     EXPECT_EQ(model.taskReveal()->id, last);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* focus = qobject_cast<RowSurface*>(page.window->activeFocusItem());
-        return focus && focus->responses() && focus->responses()->taskID == AppModel::idText(last);
+        return focus && focus->responses() && focus->responses()->taskID == idText(last);
     }));
 }
 

@@ -6,6 +6,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -108,7 +109,7 @@ TEST_F(ListActionsTest, ReorderingMovesOnePlaceAsOneStep) {
 TEST_F(ListActionsTest, CopyingALinkPutsTheTaskLinkOnTheClipboard) {
     model.copyTaskLinks(ids.at(0));
     ASSERT_EQ(rig.clipboard->links.size(), 1);
-    EXPECT_EQ(rig.clipboard->links.first(), QUrl(QStringLiteral("kiv://task/") + AppModel::idText(ids.at(0))));
+    EXPECT_EQ(rig.clipboard->links.first(), QUrl(QStringLiteral("kiv://task/") + idText(ids.at(0))));
 }
 
 TEST_F(ListActionsTest, AChangeOfPageEndsTheMultiSelection) {

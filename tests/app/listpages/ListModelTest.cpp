@@ -7,6 +7,7 @@
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QAbstractItemModelTester>
@@ -145,7 +146,7 @@ TEST_F(ListModelTest, TheActiveListGivesThePageOrderAndAStaleOneDoesNot) {
     TaskListModel list;
     list.setModel(&model);
     list.setPageName(QStringLiteral("project"));
-    list.setProjectIDText(AppModel::idText(p));
+    list.setProjectIDText(idText(p));
     list.setActive(true);
     auto* page = dynamic_cast<ListPageTasks*>(model.currentPageTasks());
     ASSERT_NE(page, nullptr);
@@ -209,13 +210,13 @@ TEST_F(ListModelTest, ARowsDropPeersAreTheRowsOfItsListWithTheSameParent) {
         list.setModel(&model);
         list.setPageName(QString::fromLatin1(c.page));
         if (c.destination.kind() == Destination::Kind::project)
-            list.setProjectIDText(AppModel::idText(home));
+            list.setProjectIDText(idText(home));
         list.refreshNow();
-        const int row = list.rowOfTask(AppModel::idText(c.row));
+        const int row = list.rowOfTask(idText(c.row));
         ASSERT_GE(row, 0) << c.name;
         QStringList expected;
         for (const QUuid& id : c.peers)
-            expected << AppModel::idText(id);
+            expected << idText(id);
         EXPECT_EQ(list.peersOf(row), expected) << c.name;
     }
 }

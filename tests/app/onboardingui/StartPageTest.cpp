@@ -3,6 +3,7 @@
 // Inbox; Ollama and OpenRouter are local fakes. With QIRO_SHOTS_DIR set every
 // step, the cairn and a demo frame are saved in light and dark.
 
+#include "Qiro/Model/IdText.h"
 #include "app/onboarding/StartRig.h"
 #include "app/support/PageWindow.h"
 
@@ -138,7 +139,7 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
     EXPECT_EQ(page.findAll(QStringLiteral("startStone")).size(), 3);
 
     // The give row: the task is selected shortly, the hints show, the demo plays.
-    const QString taskID = AppModel::idText(s.model().onboarding()->startTask()->id());
+    const QString taskID = idText(s.model().onboarding()->startTask()->id());
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.model().selectedTask() == s.model().onboarding()->startTask()->id(); }));
     page.settle();
     const QList<QQuickItem*> hints = page.findAll(QStringLiteral("startHint"));

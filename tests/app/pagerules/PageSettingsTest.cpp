@@ -1,6 +1,7 @@
 // The page settings: layouts, saving a page as a filter, retained rows, the
 // plan, display preferences, recent tasks and the shared page functions.
 
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Settings/DisplayTokens.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -362,7 +363,7 @@ QtObject {
     ASSERT_TRUE(object) << component.errorString().toStdString();
     QVariant title;
     ASSERT_TRUE(QMetaObject::invokeMethod(object.get(), "run", Q_RETURN_ARG(QVariant, title),
-                                          Q_ARG(QVariant, AppModel::idText(task))));
+                                          Q_ARG(QVariant, idText(task))));
     EXPECT_EQ(title.toString(), QStringLiteral("Inbox"));
     EXPECT_TRUE(model().planHidden());
     EXPECT_EQ(model().display().textSizeStep(), 3);

@@ -8,6 +8,7 @@
 //   page left behind leave the tree; after rows come back with Undo the
 //   tree reads in the order the list shows.
 
+#include "Qiro/Model/IdText.h"
 #include "app/pagesshell/PagesShell.h"
 
 #include "Qiro/Model/UndoManager.h"
@@ -62,7 +63,7 @@ protected:
             if (!it->isVisible())
                 return;
             if (it->objectName() == QStringLiteral("taskRow"))
-                rows.append({onScreen(it).top(), store->task(*AppModel::idFromText(it->property("taskID").toString()))
+                rows.append({onScreen(it).top(), store->task(*idFromText(it->property("taskID").toString()))
                                                      ->content()});
             for (QQuickItem* child : it->childItems())
                 walk(child);
@@ -171,7 +172,7 @@ TEST_F(ListShellTest, TheKeyboardsRowIsTheFocusedSelectedElementAndTheTreeFollow
     }
 
     // Rows come back above with Undo: the tree reads in the list's order.
-    model->deleteTasks(QStringList{AppModel::idText(inbox.at(0)), AppModel::idText(inbox.at(1))});
+    model->deleteTasks(QStringList{idText(inbox.at(0)), idText(inbox.at(1))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !row(inbox.at(0)); }, 3000));
     settle();
     model->undoToasts()->undoManager()->undo();

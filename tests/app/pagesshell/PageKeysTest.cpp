@@ -3,6 +3,7 @@
 // in reading order (sidebar, page header, the list as one stop, the pane,
 // the command bar) and back, never through the list's rows one by one.
 
+#include "Qiro/Model/IdText.h"
 #include "app/pagesshell/PagesShell.h"
 
 #include <QStringList>
@@ -115,12 +116,12 @@ TEST_F(PageKeysTest, OnTheDayPlanTheFirstArrowTakesTheTopmostRow) {
     ASSERT_EQ(shown.size(), 3);
     std::sort(shown.begin(), shown.end());
     key(Qt::Key_Down);
-    EXPECT_EQ(AppModel::idText(model->selectedTask()), shown.first().second);
+    EXPECT_EQ(idText(model->selectedTask()), shown.first().second);
     key(Qt::Key_Down);
-    EXPECT_EQ(AppModel::idText(model->selectedTask()), shown.at(1).second);
+    EXPECT_EQ(idText(model->selectedTask()), shown.at(1).second);
     key(Qt::Key_Down);
     key(Qt::Key_Down);
-    EXPECT_EQ(AppModel::idText(model->selectedTask()), shown.last().second) << "stops at the last row";
+    EXPECT_EQ(idText(model->selectedTask()), shown.last().second) << "stops at the last row";
 
     // The list beside the plan is one Tab stop too.
     const auto [parts, inListInARow] = walk(Qt::Key_Tab, 60);

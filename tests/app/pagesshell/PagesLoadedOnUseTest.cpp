@@ -6,6 +6,7 @@
 // Which files the engine loaded is read from what the shell notes its engine
 // loading.
 
+#include "Qiro/Model/IdText.h"
 #include "app/pagesshell/PagesShell.h"
 
 #include "Qiro/Sidebar/Sidebar.h"
@@ -87,12 +88,12 @@ TEST_F(PagesLoadedOnUseTest, EachPageLoadsWhenItFirstShows) {
     go(QStringLiteral("projectRow_Garden"));
     QQuickItem* roadmap = waitFor(QStringLiteral("roadmapWorkspace"));
     ASSERT_NE(roadmap, nullptr);
-    EXPECT_EQ(roadmap->property("projectID").toString(), AppModel::idText(project));
+    EXPECT_EQ(roadmap->property("projectID").toString(), idText(project));
 }
 
 TEST_F(PagesLoadedOnUseTest, TheSidebarsMenusSheetsAndNewProjectFieldLoadAtFirstUseAndWork) {
     const QUuid homeID = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;
-    const QString home = AppModel::idText(homeID);
+    const QString home = idText(homeID);
 
     // Rename, from the project's menu (made at this first opening): the
     // sheet edits the sidebar's draft.

@@ -6,6 +6,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QQuickItem>
@@ -102,7 +103,7 @@ protected:
     // The visible row of a task, none while the list has not made it.
     QQuickItem* row(const QUuid& id) const {
         QQuickItem* found = nullptr;
-        const QString text = AppModel::idText(id);
+        const QString text = idText(id);
         const std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
             if (found || !it->isVisible())
                 return;

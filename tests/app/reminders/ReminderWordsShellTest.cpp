@@ -11,6 +11,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/FieldLine/FieldChoicesModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Rules/ReminderSchedule.h"
 #include "QiroCore/Store/Store.h"
@@ -120,7 +121,7 @@ protected:
         ASSERT_NE(inbox, nullptr);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(inbox));
         QQuickItem* row = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (row = findTaskRow(window->contentItem(), AppModel::idText(id))) != nullptr; },
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (row = findTaskRow(window->contentItem(), idText(id))) != nullptr; },
                                     kPatience));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(test::findItem(row, QStringLiteral("rowTitle"))));
         ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->openTask() == id; }, kPatience));

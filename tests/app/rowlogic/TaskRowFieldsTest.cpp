@@ -1,6 +1,7 @@
 // A row's input as plain properties: worked out on the first read, and
 // `changed` only when what the row draws differs.
 
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/TaskRowFields.h"
 #include "app/support/ModelRig.h"
 
@@ -24,7 +25,7 @@ TEST_F(RowFields, ChangedOnlyWhenWhatTheRowDrawsDiffers) {
     const QUuid b = rig.addTask(QStringLiteral("Call Ann"));
     TaskRowFields fields;
     fields.setAppModel(&model);
-    fields.setTaskID(AppModel::idText(a));
+    fields.setTaskID(idText(a));
     fields.setShowProject(true);
     QSignalSpy changed(&fields, &TaskRowFields::changed);
     EXPECT_EQ(changed.count(), 0) << "nothing read yet: nothing to tell";
@@ -51,7 +52,7 @@ TEST_F(RowFields, ChangedOnlyWhenWhatTheRowDrawsDiffers) {
     EXPECT_TRUE(fields.done());
 
     // A new request tells, and the next read answers it.
-    fields.setTaskID(AppModel::idText(b));
+    fields.setTaskID(idText(b));
     EXPECT_EQ(changed.count(), 4);
     EXPECT_EQ(fields.shownTitle(), QStringLiteral("Call Ann"));
     EXPECT_FALSE(fields.titleHasMarkup()) << "plain words are shown as plain text";

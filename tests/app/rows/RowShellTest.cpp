@@ -28,6 +28,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -120,7 +121,7 @@ protected:
     // The task's row on the page, once it shows.
     QQuickItem* row(const QUuid& id) {
         QQuickItem* found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = findTaskRow(window->contentItem(), AppModel::idText(id))); },
+        (void)QTest::qWaitFor([&] { return (found = findTaskRow(window->contentItem(), idText(id))); },
                               kPatience);
         return found;
     }
@@ -500,8 +501,8 @@ TEST_F(RowShellTest, ARowPushedFromUnderAStillPointerByUndoLosesItsHoverAndTip) 
     const QUuid charlie = store->quickAdd(QStringLiteral("Charlie"))->id();
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
     ASSERT_NE(row(charlie), nullptr);
-    model->deleteTasks(QStringList{AppModel::idText(alpha)});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !findTaskRow(window->contentItem(), AppModel::idText(alpha)); }, kPatience));
+    model->deleteTasks(QStringList{idText(alpha)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findTaskRow(window->contentItem(), idText(alpha)); }, kPatience));
 
     // The pointer rests on Charlie's box until its tip shows.
     QQuickItem* line = row(charlie);
@@ -545,7 +546,7 @@ TEST_F(RowShellTest, ADeleteConfirmationOpensOnTheButtonReturnPresses) {
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
     ASSERT_NE(row(keep), nullptr);
     const auto confirm = [&]() -> QQuickItem* {
-        model->confirmDeleteTask(AppModel::idText(keep));
+        model->confirmDeleteTask(idText(keep));
         QQuickItem* cancel = nullptr;
         (void)QTest::qWaitFor([&] { return (cancel = shown(QStringLiteral("deleteCancel"))) != nullptr; }, kPatience);
         return cancel;

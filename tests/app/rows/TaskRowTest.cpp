@@ -3,6 +3,7 @@
 // the menu and its commands, drops, and the look in light and dark. With
 // QIRO_SHOTS_DIR set the window is saved as PNGs.
 
+#include "Qiro/Model/IdText.h"
 #include "app/support/AppTestSupport.h"
 #include "app/support/ModelRig.h"
 
@@ -496,11 +497,11 @@ TEST_F(TaskRowTest, NamedAccessibilityActionsOnlyWhileAccessibilityIsInUse) {
     EXPECT_EQ(names(), (QStringList{"Select task", "Edit title", "Open task conversation", "Give to Kiv",
                                     "Show task menu"}));
     element->actionInterface()->doAction(QStringLiteral("Select task"));
-    EXPECT_TRUE(model.isSelected(AppModel::idText(a)));
+    EXPECT_TRUE(model.isSelected(idText(a)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return names().value(0) == QStringLiteral("Deselect task"); }));
     EXPECT_TRUE(element->state().selected);
     element->actionInterface()->doAction(QStringLiteral("Deselect task"));
-    EXPECT_FALSE(model.isSelected(AppModel::idText(a)));
+    EXPECT_FALSE(model.isSelected(idText(a)));
     element->actionInterface()->doAction(QStringLiteral("Open task conversation"));
     EXPECT_EQ(model.openTask(), a);
     model.setOpenTask(std::nullopt);

@@ -4,6 +4,7 @@
 // Markdown export, and the counts only the sidebar shows.
 
 #include "Qiro/DataFiles/DataFiles.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
@@ -29,10 +30,6 @@ QStringList titles(const QVariantList& items) {
         list << (item.toMap().value("key").toString() == "divider" ? QStringLiteral("---")
                                                                    : item.toMap().value("title").toString());
     return list;
-}
-
-QString idText(const QUuid& id) {
-    return AppModel::idText(id);
 }
 
 class SidebarActionsTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -235,13 +236,13 @@ TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
     ASSERT_NE(waitFor(QStringLiteral("projectRow_Gamma")), nullptr);
 
     // Offscreen, the drop areas miss the window's first synthetic drag; start and end one.
-    model->sidebar()->beginProjectDrag(AppModel::idText(b));
+    model->sidebar()->beginProjectDrag(idText(b));
     drag(QEvent::DragEnter, rowPoint(QStringLiteral("Alpha"), 40, 4));
     drag(QEvent::DragLeave, {});
     QCoreApplication::processEvents();
 
     // Before Alpha: Beta first at the top level.
-    model->sidebar()->beginProjectDrag(AppModel::idText(b));
+    model->sidebar()->beginProjectDrag(idText(b));
     drag(QEvent::DragEnter, rowPoint(QStringLiteral("Alpha"), 40, 4));
     drag(QEvent::DragMove, rowPoint(QStringLiteral("Alpha"), 40, 4));
     EXPECT_NE(waitFor(QStringLiteral("projectDropBar")), nullptr);
@@ -249,7 +250,7 @@ TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
     EXPECT_EVENTUALLY_EQ(store->userProjects().first().id, b);
 
     // Inside Alpha, with the mark drawn while hovering.
-    model->sidebar()->beginProjectDrag(AppModel::idText(c));
+    model->sidebar()->beginProjectDrag(idText(c));
     ASSERT_NE(waitFor(QStringLiteral("topLevelDropZone")), nullptr);
     drag(QEvent::DragEnter, rowPoint(QStringLiteral("Alpha"), 40, 16));
     drag(QEvent::DragMove, rowPoint(QStringLiteral("Alpha"), 40, 16));
@@ -261,7 +262,7 @@ TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
     EXPECT_EQ(model->undoToasts()->undoManager()->undoActionName(), QStringLiteral("Move project"));
 
     // After Alpha (below its bottom band), Beta moves back behind it.
-    model->sidebar()->beginProjectDrag(AppModel::idText(b));
+    model->sidebar()->beginProjectDrag(idText(b));
     QQuickItem* alpha = item(QStringLiteral("projectRow_Alpha"));
     ASSERT_NE(alpha, nullptr);
     const QPointF below = rowPoint(QStringLiteral("Alpha"), 40, std::min<qreal>(alpha->height() - 1, 28));

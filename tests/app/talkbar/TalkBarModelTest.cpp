@@ -5,6 +5,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Talk/TalkSelectionWalk.h"
 #include "Qiro/Talk/TalkSheetActions.h"
@@ -30,7 +31,7 @@ namespace {
 using Offer = TalkState::FailureOffer;
 
 QString idOf(const QUuid& id) {
-    return AppModel::idText(id);
+    return idText(id);
 }
 
 class BarRig : public ::testing::Test {
@@ -818,7 +819,7 @@ TEST_F(BarRig, EditAndDeleteSavedCommands) {
     TalkSheetActions::editTalkCommand(*rig.model, first);
     EXPECT_EQ(talk().commandName(), "mycmd") << "the fields show the stored name";
     EXPECT_EQ(talk().commandSentence(), "plan my day");
-    EXPECT_EQ(AppModel::idText(talk().editingCommand()), first);
+    EXPECT_EQ(idText(talk().editingCommand()), first);
     // Editing A under B's name is refused.
     talk().setCommandName("plan-day2");
     rig.model->saveTalkCommand();

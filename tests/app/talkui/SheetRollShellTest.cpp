@@ -13,6 +13,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
@@ -171,12 +172,12 @@ TEST_F(SheetRollShellTest, TheChipWalkBringsTheSelectedRowOfATallMessageIntoView
     }, kTalkPatience));
     QQuickItem* message = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return (message = find("talkMessage-" + AppModel::idText(reply.id))) != nullptr;
+        return (message = find("talkMessage-" + idText(reply.id))) != nullptr;
     }, kTalkPatience));
     ASSERT_GT(message->height(), 2 * list->height()) << "the message is taller than the sheet";
 
     const auto inView = [&](const QUuid& id) {
-        QQuickItem* r = findVisibleItem(list, "talkRow-" + AppModel::idText(id));
+        QQuickItem* r = findVisibleItem(list, "talkRow-" + idText(id));
         if (!r)
             return false;
         const QRectF box = r->mapRectToScene(QRectF(0, 0, r->width(), r->height()));

@@ -16,6 +16,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkEntityRow.h"
@@ -175,7 +176,7 @@ TEST_F(SheetShellTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {
         return view.contains(box);
     };
     const bool settled = QTest::qWaitFor([&] {
-        newest = findItem(*window, "talkMessage-" + AppModel::idText(archive.messages.last().id));
+        newest = findItem(*window, "talkMessage-" + idText(archive.messages.last().id));
         QQuickItem* roll = findItem(*window, QStringLiteral("talkSheetRoll"));
         return newest && roll && roll->property("progress").toDouble() >= 1 && inView(newest);
     }, kTalkPatience);
@@ -183,7 +184,7 @@ TEST_F(SheetShellTest, RowsChipsEntitiesAndOutcomesShowAndARowsMenuOpens) {
     ASSERT_TRUE(settled) << "newest at " << newest->mapToScene(QPointF()).y() << " list "
                          << list->mapToScene(QPointF()).y() << "+" << list->height();
     EXPECT_EQ(countNamed(newest, QStringLiteral("taskRow")), 3);
-    EXPECT_TRUE(findVisibleItem(newest, "talk-chip-" + AppModel::idText(ids[23 % 6])));
+    EXPECT_TRUE(findVisibleItem(newest, "talk-chip-" + idText(ids[23 % 6])));
     QQuickItem* outcome = findVisibleItem(newest, QStringLiteral("talkOutcome"));
     ASSERT_NE(outcome, nullptr);
     EXPECT_EQ(outcome->property("text").toString(), "Moved 3 tasks");

@@ -10,6 +10,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
@@ -325,7 +326,7 @@ TEST_F(TalkUiTest, ConfirmCancelAndChooseShowOnlyOnTheCurrentQuestion) {
     apply(step({TalkOperation(Action::taskComplete, TalkOperation::Scope::last, {}, {})}), "complete it");
     ASSERT_TRUE(talk().archive().pending());
     ASSERT_FALSE(talk().archive().pending()->confirmation);
-    const QString dadChoose = "talkChoose-" + AppModel::idText(dad);
+    const QString dadChoose = "talkChoose-" + idText(dad);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows(dadChoose); }, kTalkPatience));
     shootBoth("talkbar-choice");
     click(findShown(dadChoose));
@@ -368,7 +369,7 @@ TEST_F(TalkUiTest, ArrowsWalkTheChipsAndRestingShowsTheCard) {
     m.chips = {a, b};
     append(m);
     openBar();
-    const QString chipA = "talk-chip-" + AppModel::idText(a);
+    const QString chipA = "talk-chip-" + idText(a);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows(chipA); }, kTalkPatience));
     EXPECT_EQ(find(chipA)->property("accessibleName").toString(), "Jump to Water the plants");
 
@@ -435,15 +436,15 @@ TEST_F(TalkUiTest, ShowAllListsEveryRowAndUndoFollowsCanUndo) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return (showAll = find(QStringLiteral("talkShowAll"))) && showAll->isVisible(); },
                                 kTalkPatience));
     EXPECT_EQ(showAll->property("text").toString(), "Show all 12");
-    EXPECT_TRUE(shows("talkRow-" + AppModel::idText(ids[7])));
-    EXPECT_EQ(find("talkRow-" + AppModel::idText(ids[8])), nullptr);
+    EXPECT_TRUE(shows("talkRow-" + idText(ids[7])));
+    EXPECT_EQ(find("talkRow-" + idText(ids[8])), nullptr);
     QQuickItem* undo = find(QStringLiteral("talkUndo"));
     ASSERT_NE(undo, nullptr);
     EXPECT_TRUE(undo->isVisible());
     EXPECT_FALSE(undo->isEnabled()) << "canUndo is false";
-    EXPECT_FALSE(TalkSheetActions::canUndo(model(), AppModel::idText(m.id)));
+    EXPECT_FALSE(TalkSheetActions::canUndo(model(), idText(m.id)));
     click(showAll);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkRow-" + AppModel::idText(ids[11])); }, kTalkPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows("talkRow-" + idText(ids[11])); }, kTalkPatience));
     EXPECT_FALSE(shows("talkShowAll"));
 }
 
@@ -531,7 +532,7 @@ TEST_F(TalkUiTest, BlocksReusedWhileScrollingShowOnlyTheirOwnMessage) {
 
     // A chip holding the keyboard gives it up when its block goes to wait
     // for reuse, as it did when the block went away.
-    QPointer<QQuickItem> chip = findShown("talk-chip-" + AppModel::idText(ids[45 % 8]));
+    QPointer<QQuickItem> chip = findShown("talk-chip-" + idText(ids[45 % 8]));
     ASSERT_NE(chip, nullptr);
     chip->forceActiveFocus();
     ASSERT_TRUE(chip->hasActiveFocus());
@@ -597,7 +598,7 @@ TEST_F(TalkUiTest, ModelAndTaskTextIsShownAsPlainText) {
     QQuickItem* reply = find(QStringLiteral("talkReplyText"));
     ASSERT_NE(reply, nullptr);
     EXPECT_EQ(reply->property("text").toString(), m.text) << "the characters as written";
-    QQuickItem* chip = find("talk-chip-" + AppModel::idText(task));
+    QQuickItem* chip = find("talk-chip-" + idText(task));
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->property("accessibleName").toString(), "Jump to " + hostile);
 }

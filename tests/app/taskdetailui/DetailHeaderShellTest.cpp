@@ -13,6 +13,7 @@
 
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QAccessible>
@@ -54,7 +55,7 @@ protected:
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(inbox));
         QQuickItem* row = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return (row = findTaskRow(window->contentItem(), AppModel::idText(child))) != nullptr;
+            return (row = findTaskRow(window->contentItem(), idText(child))) != nullptr;
         }, kPatience));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(test::findItem(row, QStringLiteral("rowTitle"))));
         ASSERT_TRUE(QTest::qWaitFor([&] { return model->openTask() == child && shown(QStringLiteral("stopKiv")); },

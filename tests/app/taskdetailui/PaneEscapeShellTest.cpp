@@ -8,6 +8,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "QiroCore/Store/Store.h"
 
@@ -64,7 +65,7 @@ TEST_P(PaneEscapeShellTest, ClosesThePaneKeepsTheWordsAndGivesTheRowTheKeyboard)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(inbox));
     QQuickItem* row = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return (row = findTaskRow(window->contentItem(), AppModel::idText(task))) != nullptr;
+        return (row = findTaskRow(window->contentItem(), idText(task))) != nullptr;
     }, kPaneWait));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(test::findItem(row, QStringLiteral("rowTitle"))));
     QQuickItem* input = nullptr;
@@ -87,7 +88,7 @@ TEST_P(PaneEscapeShellTest, ClosesThePaneKeepsTheWordsAndGivesTheRowTheKeyboard)
     const QString expectedDescription = field.keptAsDescription ? QString::fromLatin1(field.words) : QString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return store->task(task)->description() == expectedDescription; }, kPaneWait))
         << "the description is \"" << store->task(task)->description().toStdString() << '"';
-    EXPECT_EQ(model->composerWords(AppModel::idText(task)),
+    EXPECT_EQ(model->composerWords(idText(task)),
               field.keptAsComposerWords ? QString::fromLatin1(field.words) : QString());
 }
 
