@@ -5,6 +5,7 @@
 #include "Qiro/Sidebar/Sidebar.h"
 
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Model/ObservedField.h"
 #include "Qiro/Sidebar/ProjectDropPlan.h"
 #include "QiroCore/Store/Store.h"
 
@@ -59,10 +60,7 @@ auto Sidebar::undoableEdit(const QString& name, const std::optional<QString>& to
 // MARK: Project drag and drop
 
 void Sidebar::setDraggedProject(const std::optional<QUuid>& projectID) {
-    if (m_draggedProject == projectID)
-        return;
-    m_draggedProject = projectID;
-    Q_EMIT draggedProjectChanged();
+    assignObserved(*this, m_draggedProject, projectID, &Sidebar::draggedProjectChanged);
 }
 
 QString Sidebar::draggedProjectText() const {

@@ -17,6 +17,7 @@
 
 #include "Qiro/Model/Hooks.h"
 #include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Model/ObservedField.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
@@ -147,10 +148,7 @@ void UndoToasts::beep() {
 // MARK: Toast
 
 void UndoToasts::setUndoToast(const std::optional<UndoToast>& toast) {
-    if (m_undoToast == toast)
-        return;
-    m_undoToast = toast;
-    Q_EMIT undoToastChanged();
+    assignObserved(*this, m_undoToast, toast, &UndoToasts::undoToastChanged);
 }
 
 namespace {
