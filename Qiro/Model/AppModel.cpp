@@ -231,20 +231,13 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     for (auto signal : {&RouterConnection::hasRouterKeyChanged, &RouterConnection::cloudHandoffsChanged,
                         &RouterConnection::openRouterConnectedChanged})
         connect(m_routerConnection, signal, this, &AppModel::noteConnectionRouteChanged);
-    // The sidebar's operations, with the page, Undo and the saved filters they reach.
+    // The sidebar's operations, with the page and the saved filters they reach; its edits are Undo steps.
     Sidebar::Hooks sidebar;
     sidebar.page = [this] { return m_destination; };
     sidebar.showPage = [this](const Destination& page) { setDestination(page); };
     sidebar.draggedTask = [this] { return m_draggedBoardTask; };
     sidebar.moveTaskToProject = [this](const QUuid& taskID, const QUuid& projectID) {
         moveTaskToProject(taskID, projectID, std::nullopt);
-    };
-    sidebar.registerUndo = [this](const QString& name, const Snapshot& before, const std::optional<QString>& toast) {
-        m_undoToasts->registerUndo(name, before, toast);
-    };
-    sidebar.undoableAction = [this](const QString& name, std::function<void()> apply, std::function<void()> revert,
-                                    const QString& toast) {
-        m_undoToasts->undoableAction(name, std::move(apply), std::move(revert), toast);
     };
     sidebar.savedFilters = [this] { return m_savedFilters; };
     sidebar.addSavedFilter = [this](const QString& name) {
@@ -267,7 +260,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     sidebar.presentFilters = [this] { setFiltersPresented(true); };
     sidebar.needsYouTasks = [this] { return needsYouTasks(); };
-    m_sidebar = new Sidebar(m_store, std::move(sidebar), this);
+    m_sidebar = new Sidebar(m_store, *m_undoToasts, std::move(sidebar), this);
     // The activity log and the account menu, with what they open elsewhere.
     ActivityLog::Hooks activity;
     activity.openTask = [this](const QUuid& taskID) { openTaskInPane(taskID); };

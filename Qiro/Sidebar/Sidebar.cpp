@@ -7,6 +7,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/ObservedField.h"
 #include "Qiro/Sidebar/ProjectDropPlan.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QPointer>
@@ -38,24 +39,10 @@ std::optional<ProjectColor> projectColorNamed(const QString& name) {
 
 }  // namespace
 
-Sidebar::Sidebar(Store& store, Hooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_hooks(std::move(hooks)) {}
+Sidebar::Sidebar(Store& store, UndoToasts& undo, Hooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_undo(undo), m_hooks(std::move(hooks)) {}
 
 Sidebar::~Sidebar() = default;
-
-template <typename Change>
-auto Sidebar::undoableEdit(const QString& name, const std::optional<QString>& toast, Change&& change)
-    -> std::invoke_result_t<Change&> {
-    const Snapshot before = m_store.snapshot();
-    if constexpr (std::is_void_v<std::invoke_result_t<Change&>>) {
-        change();
-        m_hooks.registerUndo(name, before, toast);
-    } else {
-        auto result = change();
-        m_hooks.registerUndo(name, before, toast);
-        return result;
-    }
-}
 
 // MARK: Project drag and drop
 
@@ -255,12 +242,13 @@ QVariantList Sidebar::projectMenu(const QString& projectID) const {
 // MARK: Project edits
 
 Project Sidebar::addProject(const QString& name, ProjectColor color, const std::optional<QUuid>& parentID) {
-    return undoableEdit(QStringLiteral("Add project"), std::nullopt,
-                        [&] { return m_store.addProject(name, color, parentID); });
+    return m_undo.undoableEdit(QStringLiteral("Add project"), std::nullopt,
+                               [&] { return m_store.addProject(name, color, parentID); });
 }
 
 void Sidebar::renameProject(const QUuid& projectID, const QString& name) {
-    undoableEdit(QStringLiteral("Rename project"), std::nullopt, [&] { m_store.renameProject(projectID, name); });
+    m_undo.undoableEdit(QStringLiteral("Rename project"), std::nullopt,
+                        [&] { m_store.renameProject(projectID, name); });
 }
 
 void Sidebar::toggleProjectArchived(const QUuid& projectID) {
@@ -272,12 +260,12 @@ void Sidebar::toggleProjectArchived(const QUuid& projectID) {
     const QString name = restoring ? QStringLiteral("Restore project") : QStringLiteral("Archive project");
     const QString toast =
         (restoring ? QStringLiteral("Restored ") : QStringLiteral("Archived ")) + kOpen + project->name + kClose;
-    undoableEdit(name, toast, [&] { m_store.setProjectArchived(projectID, !restoring); });
+    m_undo.undoableEdit(name, toast, [&] { m_store.setProjectArchived(projectID, !restoring); });
 }
 
 std::optional<Project> Sidebar::duplicateProject(const QUuid& projectID) {
-    return undoableEdit(QStringLiteral("Duplicate project"), std::nullopt,
-                        [&] { return m_store.duplicateProject(projectID); });
+    return m_undo.undoableEdit(QStringLiteral("Duplicate project"), std::nullopt,
+                               [&] { return m_store.duplicateProject(projectID); });
 }
 
 void Sidebar::toggleFavorite(const QUuid& projectID) {
@@ -286,18 +274,18 @@ void Sidebar::toggleFavorite(const QUuid& projectID) {
         return;
     const QString name = project->isFavorite ? QStringLiteral("Remove from Favorites")
                                              : QStringLiteral("Add to Favorites");
-    undoableEdit(name, std::nullopt,
-                 [&] { m_store.updateProject(projectID, [](Project& p) { p.isFavorite = !p.isFavorite; }); });
+    m_undo.undoableEdit(name, std::nullopt,
+                        [&] { m_store.updateProject(projectID, [](Project& p) { p.isFavorite = !p.isFavorite; }); });
 }
 
 void Sidebar::setProjectColor(const QUuid& projectID, ProjectColor color) {
-    undoableEdit(QStringLiteral("Set color"), std::nullopt,
-                 [&] { m_store.updateProject(projectID, [color](Project& p) { p.color = color; }); });
+    m_undo.undoableEdit(QStringLiteral("Set color"), std::nullopt,
+                        [&] { m_store.updateProject(projectID, [color](Project& p) { p.color = color; }); });
 }
 
 bool Sidebar::moveProject(const QUuid& projectID, const std::optional<QUuid>& parentID, qsizetype position) {
-    return undoableEdit(QStringLiteral("Move project"), std::nullopt,
-                        [&] { return m_store.moveProject(projectID, parentID, position); });
+    return m_undo.undoableEdit(QStringLiteral("Move project"), std::nullopt,
+                               [&] { return m_store.moveProject(projectID, parentID, position); });
 }
 
 // MARK: Saved filter menu
@@ -354,7 +342,7 @@ void Sidebar::deleteSavedFilterUndoably(const QString& filterID) {
     const std::optional<PageViewOptions> pageOptions = m_hooks.pageOptions(Destination::savedFilter(*id));
 
     QPointer<Sidebar> self(this);
-    m_hooks.undoableAction(
+    m_undo.undoableAction(
         QStringLiteral("Delete filter"),
         [self, id = *id] {
             if (self)

@@ -4,20 +4,19 @@
 // (each one named Undo step), the saved-filter menu, and the Today row's count.
 //
 // Used by the sidebar views (qml/sidebar/*) as `AppModel.sidebar`, and in C++
-// by the sidebar's row model (the Today count). What it needs of the rest (the
-// page shown, the task row dragged now, Undo and the toast, the saved filters,
-// the filters panel, the tasks that need the owner) comes through `Hooks`, set
-// by the application model.
+// by the sidebar's row model (the Today count). Its edits are Undo steps of
+// `UndoToasts`; what else it needs of the rest (the page shown, the task row
+// dragged now, the saved filters, the filters panel, the tasks that need the
+// owner) comes through `Hooks`, set by the application model.
 //
 // Main thread only. The application model makes one and keeps it for the life
-// of the process; the store outlives it.
+// of the process; the store and the undo object outlive it.
 
 #include "Qiro/Model/Destination.h"
 #include "QiroCore/Model/Project.h"
 #include "QiroCore/Model/TaskItem.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
-#include "QiroCore/Store/Snapshot.h"
 
 #include <QList>
 #include <QObject>
@@ -29,11 +28,11 @@
 
 #include <functional>
 #include <optional>
-#include <type_traits>
 
 namespace qiro {
 
 class Store;
+class UndoToasts;
 
 class Sidebar final : public QObject {
     Q_OBJECT
@@ -54,16 +53,6 @@ public:
         // "Move task" into the project, out of its section, with the toast
         // "Moved to " + the project's name.
         std::function<void(const QUuid& taskID, const QUuid& projectID)> moveTaskToProject;
-        // Registers the change from `before` to the store's data now as one
-        // step named `name`, showing `toast` with Undo when given; a change
-        // that altered nothing registers nothing.
-        std::function<void(const QString& name, const Snapshot& before, const std::optional<QString>& toast)>
-            registerUndo;
-        // Runs `apply` as one step named `name` whose Undo runs `revert` (and
-        // Redo `apply` again), and shows `toast` with Undo.
-        std::function<void(const QString& name, std::function<void()> apply, std::function<void()> revert,
-                           const QString& toast)>
-            undoableAction;
         // The owner's saved filters, in order (without the built-in one).
         std::function<QList<SavedFilter>()> savedFilters;
         // Adds a filter with default options and shows it; false for a blank name.
@@ -81,7 +70,7 @@ public:
         std::function<QList<TaskItem>()> needsYouTasks;
     };
 
-    Sidebar(Store& store, Hooks hooks, QObject* parent);
+    Sidebar(Store& store, UndoToasts& undo, Hooks hooks, QObject* parent);
     ~Sidebar() override;
 
     // MARK: Project drag and drop
@@ -176,12 +165,8 @@ Q_SIGNALS:
 private:
     void setDraggedProject(const std::optional<QUuid>& projectID);
     QString draggedProjectText() const;
-    // Runs `change` (which changes the store) as one named step; returns what it returns.
-    template <typename Change>
-    auto undoableEdit(const QString& name, const std::optional<QString>& toast, Change&& change)
-        -> std::invoke_result_t<Change&>;
-
     Store& m_store;
+    UndoToasts& m_undo;
     Hooks m_hooks;
     std::optional<QUuid> m_draggedProject;
     QUuid m_projectDragSession = QUuid::createUuid();  // not observed

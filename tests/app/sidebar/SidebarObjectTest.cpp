@@ -1,8 +1,14 @@
-// The sidebar object on its own: a store in memory and hooks that record what
-// it asks of the rest (the page, Undo, the saved filters), without the model.
+// The sidebar object on its own: a store in memory, the real undo object, and
+// hooks that record what it asks of the rest (the page, the saved filters),
+// without the model.
+
+#include "app/support/doubles/ManualScheduler.h"
 
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Sidebar/Sidebar.h"
+#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 
@@ -21,18 +27,6 @@ using Kind = Destination::Kind;
 
 class SidebarAlone : public ::testing::Test {
 protected:
-    struct Step {
-        QString name;
-        std::optional<QString> toast;
-        bool changed = false;  // the store's data differs from `before`
-    };
-    struct Action {
-        QString name;
-        std::function<void()> apply;
-        std::function<void()> revert;
-        QString toast;
-    };
-
     std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
     std::unique_ptr<Store> store = std::make_unique<Store>(
         QStringLiteral("/sidebar/store.json"), CivilCalendar(QStringLiteral("UTC")),
@@ -45,16 +39,35 @@ protected:
     std::optional<PageViewOptions> pageOptions;
     QList<Destination> shown;
     QList<std::pair<QUuid, QUuid>> taskMoves;
-    QList<Step> steps;
-    QList<Action> actions;
     QList<QUuid> deletedFilters;
     QList<std::pair<SavedFilter, qsizetype>> restoredFilters;
     QList<std::optional<PageViewOptions>> restoredOptions;
     int filtersPresented = 0;
 
+    ManualScheduler scheduler;
+    std::unique_ptr<SaveRetry> saving;
+    std::unique_ptr<UndoToasts> undo;
     std::unique_ptr<Sidebar> sidebar = make();
 
+    ~SidebarAlone() override { dropObjects(); }
+
+    void dropObjects() {
+        sidebar.reset();
+        undo.reset();
+        saving.reset();
+        storeWriterQueue().sync();
+        QCoreApplication::processEvents();
+    }
+
+    // How many steps the undo stack holds, the latest one's name, and what the toast says ("" for none).
+    int steps() const { return undo->undoManager()->undoCount(); }
+    QString lastStep() const { return undo->undoManager()->undoActionName(); }
+    QString toast() const { return undo->undoToast() ? undo->undoToast()->text : QString(); }
+
+    // A sidebar (with its own undo) over the current store.
     std::unique_ptr<Sidebar> make() {
+        saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
+        undo = std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{[] {}}, nullptr);
         Sidebar::Hooks hooks;
         hooks.page = [this] { return page; };
         hooks.showPage = [this](const Destination& to) {
@@ -65,14 +78,6 @@ protected:
         hooks.moveTaskToProject = [this](const QUuid& taskID, const QUuid& projectID) {
             taskMoves.append({taskID, projectID});
             store->update(taskID, [&](TaskItem& t) { t.setProjectID(projectID); });
-        };
-        hooks.registerUndo = [this](const QString& name, const Snapshot& before, const std::optional<QString>& toast) {
-            steps.append({name, toast, !(before == store->snapshot())});
-        };
-        hooks.undoableAction = [this](const QString& name, std::function<void()> apply, std::function<void()> revert,
-                                      const QString& toast) {
-            apply();
-            actions.append({name, std::move(apply), std::move(revert), toast});
         };
         hooks.savedFilters = [this] { return filters; };
         hooks.addSavedFilter = [this](const QString& name) {
@@ -95,7 +100,7 @@ protected:
         };
         hooks.presentFilters = [this] { ++filtersPresented; };
         hooks.needsYouTasks = [] { return QList<TaskItem>(); };
-        return std::make_unique<Sidebar>(*store, std::move(hooks), nullptr);
+        return std::make_unique<Sidebar>(*store, *undo, std::move(hooks), nullptr);
     }
 
     QUuid project(const QString& name, std::optional<QUuid> parent = std::nullopt) {
@@ -137,11 +142,10 @@ TEST_F(SidebarAlone, ADropMovesTheDraggedProjectWhereThePlanSaysAsOneStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sidebar.reset();
+        dropObjects();
         store = std::make_unique<Store>(QStringLiteral("/sidebar/%1.json").arg(c.name),
                                         CivilCalendar(QStringLiteral("UTC")), std::make_shared<InMemoryOpener>(disk),
                                         nullptr, [] { return Instant(800'000'000); });
-        steps.clear();
         sidebar = make();
         QHash<QString, QUuid> ids;
         for (const char* name : {"A", "B", "C"})
@@ -152,6 +156,7 @@ TEST_F(SidebarAlone, ADropMovesTheDraggedProjectWhereThePlanSaysAsOneStep) {
                                : targetName.isEmpty()             ? QString()
                                                                   : idText(ids.value(targetName));
         const QUuid dragged = ids.value(QString::fromLatin1(c.dragged));
+        const std::optional<QUuid> parentBefore = store->project(dragged)->parentID;
 
         sidebar->beginProjectDrag(idText(dragged));
         EXPECT_EQ(sidebar->projectDropPlan(target, 40, c.y).value(QStringLiteral("valid")).toBool(), c.moves);
@@ -162,10 +167,12 @@ TEST_F(SidebarAlone, ADropMovesTheDraggedProjectWhereThePlanSaysAsOneStep) {
                                                 ? std::nullopt
                                                 : std::optional(ids.value(QString::fromLatin1(c.parent)));
         EXPECT_EQ(store->project(dragged)->parentID, parent);
-        ASSERT_EQ(steps.size(), c.moves ? 1 : 0);
+        ASSERT_EQ(steps(), c.moves ? 1 : 0);
         if (c.moves) {
-            EXPECT_EQ(steps.first().name, QStringLiteral("Move project"));
-            EXPECT_TRUE(steps.first().changed);
+            EXPECT_EQ(lastStep(), QStringLiteral("Move project"));
+            undo->undo();  // the step holds the change: undoing puts the project back
+            EXPECT_EQ(topLevelNames(), QStringList({"A", "B", "C"}));
+            EXPECT_EQ(store->project(dragged)->parentID, parentBefore);
         }
     }
 }
@@ -202,15 +209,16 @@ TEST_F(SidebarAlone, ArchivingTheShownProjectShowsTheInboxThroughTheHook) {
     EXPECT_TRUE(shown.isEmpty());
     sidebar->toggleProjectArchived(idText(home));  // the shown project's ancestor
     EXPECT_EQ(shown, QList<Destination>{Destination::fixed(Kind::inbox)});
-    ASSERT_EQ(steps.size(), 2);
-    EXPECT_EQ(steps.last().name, QStringLiteral("Archive project"));
-    EXPECT_EQ(steps.last().toast, QStringLiteral("Archived \u201CHome\u201D"));
+    ASSERT_EQ(steps(), 2);
+    EXPECT_EQ(lastStep(), QStringLiteral("Archive project"));
+    EXPECT_EQ(toast(), QStringLiteral("Archived \u201CHome\u201D"));
 
     // Restoring shows nothing else.
     page = Destination::project(home);
     sidebar->toggleProjectArchived(idText(home));
     EXPECT_EQ(shown.size(), 1);
-    EXPECT_EQ(steps.last().name, QStringLiteral("Restore project"));
+    EXPECT_EQ(lastStep(), QStringLiteral("Restore project"));
+    EXPECT_EQ(toast(), QStringLiteral("Restored \u201CHome\u201D"));
     EXPECT_FALSE(store->project(home)->isArchived());
 }
 
@@ -255,21 +263,22 @@ TEST_F(SidebarAlone, DeletingAFilterIsOneActionWhoseUndoPutsItBackWithItsPageOpt
 
     sidebar->deleteSavedFilterUndoably(idText(SavedFilter::kivWork().id));
     sidebar->deleteSavedFilterUndoably(idText(QUuid::createUuid()));
-    EXPECT_TRUE(actions.isEmpty());
+    EXPECT_EQ(steps(), 0);
+    EXPECT_EQ(toast(), QString());
 
     sidebar->deleteSavedFilterUndoably(idText(second.id));
-    ASSERT_EQ(actions.size(), 1);
-    EXPECT_EQ(actions.first().name, QStringLiteral("Delete filter"));
-    EXPECT_EQ(actions.first().toast, QStringLiteral("Deleted \u201CSecond\u201D"));
+    ASSERT_EQ(steps(), 1);
+    EXPECT_EQ(lastStep(), QStringLiteral("Delete filter"));
+    EXPECT_EQ(toast(), QStringLiteral("Deleted \u201CSecond\u201D"));
     EXPECT_EQ(deletedFilters, QList<QUuid>{second.id});
 
-    actions.first().revert();
+    undo->undo();
     ASSERT_EQ(restoredFilters.size(), 1);
     EXPECT_EQ(restoredFilters.first().first, second);
     EXPECT_EQ(restoredFilters.first().second, 1);
     EXPECT_EQ(restoredOptions.first(), own);
     EXPECT_EQ(filters, (QList<SavedFilter>{first, second}));
-    actions.first().apply();
+    undo->redo();
     EXPECT_EQ(filters, QList<SavedFilter>{first});
 }
 
