@@ -42,7 +42,9 @@ QQuickItem* UndoKeyRouter::textFieldTaking(bool redo) const {
     // undo history and say whether it has a step.
     if (!focus || !(focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")))
         return nullptr;
-    if (focus->property("readOnly").toBool())
+    // A field hidden with its line (a closed editor) may keep the keyboard;
+    // its history is not the owner's to undo any more.
+    if (focus->property("readOnly").toBool() || !focus->isVisible() || !focus->isEnabled())
         return nullptr;
     return focus->property(redo ? "canRedo" : "canUndo").toBool() ? focus : nullptr;
 }

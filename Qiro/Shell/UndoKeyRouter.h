@@ -3,7 +3,7 @@
 // them when it can undo (redo) its own typing; otherwise they undo (redo) the
 // application's last data change. A text field that has nothing to undo does
 // not swallow the key, so Ctrl+Z right after deleting a task brings the task
-// back even while the cursor sits in the search field. A focused view with a
+// back even while the cursor sits in the search field; nor does a hidden one. A focused view with a
 // `gridUndo()` of its own (the day grid) takes Undo first.
 //
 // An event filter on the window, installed by the shell. Main thread only.

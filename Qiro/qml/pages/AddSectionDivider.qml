@@ -98,7 +98,12 @@ Item {
     }
 
     onInsertingChanged: {
-        field.clear()
+        // A closed field lets the keyboard go, and what was typed is no
+        // longer the field's to undo (setting the text ends its history):
+        // Ctrl+Z then undoes the section just added.
+        if (!divider.inserting)
+            field.focus = false
+        field.text = ""
         // After the field has become visible.
         Qt.callLater(divider.focusField)
     }

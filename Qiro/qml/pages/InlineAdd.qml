@@ -6,7 +6,8 @@ import Qiro
 // The "Add task" line at the foot of a list, a day or a section. A click
 // opens the editor in place: Return adds the typed task with the line's
 // defaults (one "Add task" step), empties the field and keeps the keyboard;
-// Escape closes it. A line of fields only keeps its text and says why.
+// Escape closes it and lets the keyboard go back to the page. A line of
+// fields only keeps its text and says why.
 // `editing` is kept by the page, so one line is open at a time.
 Item {
     id: line
@@ -141,10 +142,17 @@ Item {
         const said = line.listModel.addTask(line.rowIndex, field.text)
         message.text = said
         if (said.length === 0)
-            field.clear()
+            line.emptyField()
         field.forceActiveFocus()
         if (said.length === 0)
             line.added()
+    }
+
+    // Setting the text, unlike clear(), also ends the field's undo history:
+    // typing that became a task, or was closed away, is not the field's to
+    // undo, so Ctrl+Z reaches the task just added.
+    function emptyField() {
+        field.text = ""
     }
 
     function focusField() {
@@ -153,7 +161,11 @@ Item {
     }
 
     onEditingChanged: {
-        field.clear()
+        // A closed line's field lets the keyboard go: hidden, it would keep
+        // it, and the list's keys and Ctrl+Z would go to it.
+        if (!line.editing)
+            field.focus = false
+        line.emptyField()
         message.text = ""
         // After the field has become visible.
         Qt.callLater(line.focusField)

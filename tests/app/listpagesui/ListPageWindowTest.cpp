@@ -258,6 +258,8 @@ TEST_F(ListPageWindowTest, SectionDividersOpenOneAtATimeAndAddThere) {
         names << s.name;
     EXPECT_EQ(names, QStringList({"First", "Middle", "Second"}));
     EXPECT_TRUE(page.findAll("sectionNameField").isEmpty());
+    EXPECT_FALSE(name->hasActiveFocus()) << "the closed field let the keyboard go";
+    EXPECT_FALSE(name->property("canUndo").toBool()) << "nor does it keep the typed name to undo";
     EXPECT_EQ(rig.undoName(), QStringLiteral("Add section"));
 }
 

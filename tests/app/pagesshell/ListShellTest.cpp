@@ -6,12 +6,15 @@
 //   path back;
 // - the row the keyboard is on is the focused, selected element; rows of a
 //   page left behind leave the tree; after rows come back with Undo the
-//   tree reads in the order the list shows.
+//   tree reads in the order the list shows;
+// - once a line becomes a task or Escape closes the add line, Ctrl+Z undoes
+//   the last data change, and the closed line lets the list's keys work.
 
 #include "Qiro/Model/IdText.h"
 #include "app/pagesshell/PagesShell.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <QAccessible>
@@ -117,6 +120,60 @@ TEST_F(ListShellTest, TheAddLineStaysInViewWhileManyTasksAreAddedInARow) {
     for (const TaskItem& t : store->snapshot().tasks)
         added += t.content().startsWith(QStringLiteral("Label the jar ")) ? 1 : 0;
     EXPECT_EQ(added, 14);
+}
+
+// Once a line became a task, or Escape closed the add line, that typing is
+// over: Ctrl+Z undoes the last data change, and the closed line lets the
+// list's keys work again.
+TEST_F(ListShellTest, CtrlZAfterTheAddLineAddsOrClosesUndoesTheLastChange) {
+    const QUuid work = store->addProject(QStringLiteral("Work"), ProjectColor::blue, std::nullopt).id;
+    const auto titles = [&] {
+        QStringList shown;
+        for (const TaskItem& t : store->snapshot().tasks)
+            shown << t.content();
+        shown.sort();
+        return shown;
+    };
+    go(QStringLiteral("sidebarInbox"));
+    ASSERT_NE(waitFor(QStringLiteral("inlineAddButton")), nullptr);
+    key(Qt::Key_N, Qt::ControlModifier);
+    QQuickItem* field = waitFor(QStringLiteral("inlineAddField"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+    for (const QString& title : {QStringLiteral("Shelf the box"), QStringLiteral("Label the jar")}) {
+        type(title);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString().isEmpty(); }, 3000));
+    }
+    ASSERT_EQ(titles(), QStringList({"Label the jar", "Shelf the box"}));
+
+    // In the open, empty line: the last add goes, and its title does not come back into the field.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(titles(), QStringList({"Shelf the box"}));
+    EXPECT_EQ(field->property("text").toString(), QString());
+
+    type(QStringLiteral("Half typed"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->isVisible(); }, 3000));
+    // The list's keys work again: Down puts the keyboard on a row.
+    key(Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("taskRow"); }, 3000))
+        << "the keyboard is on " << focusName().toStdString();
+
+    model->sidebar()->toggleProjectArchived(idText(work));
+    ASSERT_TRUE(store->project(work)->isArchived());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(store->project(work)->isArchived());
+    EXPECT_EQ(field->property("text").toString(), QString());
+
+    // Opened again, the line has no typing of before to undo.
+    key(Qt::Key_N, Qt::ControlModifier);
+    field = waitFor(QStringLiteral("inlineAddField"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(titles(), QStringList());
+    EXPECT_EQ(field->property("text").toString(), QString());
 }
 
 TEST_F(ListShellTest, TabWalksIntoThePaneHeaderAndShiftTabWalksTheSamePathBack) {

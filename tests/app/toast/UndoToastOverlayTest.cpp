@@ -275,6 +275,29 @@ TEST_F(UndoToastOverlayTest, CtrlZUndoesTheFocusedFieldsTypingFirstThenTheLastCh
     EXPECT_TRUE(rig.exists(task));
 }
 
+// A field hidden while it holds the keyboard (a closed editor) keeps its
+// typing, but Ctrl+Z and Ctrl+Shift+Z pass it by to the last change.
+TEST_F(UndoToastOverlayTest, AHiddenFieldDoesNotTakeTheUndoKeys) {
+    const QUuid task = rig.addTask(QStringLiteral("Renew the passport"));
+    model.deleteTasks(QSet<QUuid>{task});
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QQuickItem* field = findItem(window->contentItem(), QStringLiteral("field"));
+    field->forceActiveFocus();
+    for (const char letter : {'p', 'a', 's', 's'})
+        QTest::keyClick(window.get(), letter);
+    field->setVisible(false);
+    ASSERT_EQ(window->activeFocusItem(), field);
+    ASSERT_TRUE(field->property("canUndo").toBool());
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(rig.exists(task));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("pass"));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(rig.exists(task));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("pass"));
+}
+
 TEST_F(UndoToastOverlayTest, Screenshots) {
     const QUuid task = rig.addTask(QStringLiteral("Call Mom about Sunday"));
     for (const bool dark : {false, true}) {
