@@ -1,6 +1,7 @@
 #include "Qiro/Briefs/BriefTexts.h"
 
 #include "QiroCore/Assistant/ContextCompiler.h"
+#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/BriefDocument.h"
 
@@ -45,8 +46,8 @@ QString readLimitText(int characters) {
 }
 
 QString conflictNote(const ContextDifference& difference, const QString& subject) {
-    return QStringLiteral("Differs from ") + difference.name + QStringLiteral(": \u201C") + difference.line +
-           QStringLiteral("\u201D ") + subject + QStringLiteral(" wins.");
+    return QStringLiteral("Differs from ") + difference.name + QStringLiteral(": ") + quoted(difference.line) + u' ' +
+           subject + QStringLiteral(" wins.");
 }
 
 std::optional<QString> briefCornerNote(const QString& brief) {

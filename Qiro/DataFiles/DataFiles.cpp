@@ -8,6 +8,7 @@
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Rules/ProjectTree.h"
@@ -37,11 +38,6 @@ namespace qiro {
 namespace {
 
 const char* const kEngineProperty = "qiroDataFiles";
-
-// Names in the texts sit between typographic quotation marks.
-QString quoted(const QString& name) {
-    return QStringLiteral("\u201C") + name + QStringLiteral("\u201D");
-}
 
 const QString kImportQuestion = QStringLiteral("Import as copies?");
 const QString kImportLabel = QStringLiteral("Import Copies");

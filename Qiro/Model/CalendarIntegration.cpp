@@ -1,6 +1,7 @@
 #include "Qiro/Model/CalendarIntegration.h"
 
 #include "Qiro/Pages/ViewPreferencesFiles.h"
+#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Persistence/Files/StoreFolderAccess.h"
 #include "QiroCore/Store/StoreFileSystem.h"
 #include "Qiro/Platform/CalendarLogging.h"
@@ -221,7 +222,7 @@ QString CalendarIntegration::folderText() const {
 QString CalendarIntegration::cutSentence(const QStringList& files) {
     if (files.isEmpty())
         return {};
-    const QString first = QStringLiteral("\u201C") + files.first() + QStringLiteral("\u201D");
+    const QString first = quoted(files.first());
     const qsizetype others = files.size() - 1;
     const QString which = others == 0 ? first
                           : others == 1 ? first + QStringLiteral(" and one other calendar file")

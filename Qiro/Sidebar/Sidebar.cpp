@@ -8,6 +8,7 @@
 #include "Qiro/Model/ObservedField.h"
 #include "Qiro/Sidebar/ProjectDropPlan.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QPointer>
@@ -19,9 +20,6 @@
 namespace qiro {
 
 namespace {
-
-const QString kOpen = QStringLiteral("\u201C");
-const QString kClose = QStringLiteral("\u201D");
 
 QVariantMap menuItem(const QString& key, const QString& title, bool destructive = false, bool opensDialog = false) {
     return {{QStringLiteral("key"), key},
@@ -259,7 +257,7 @@ void Sidebar::toggleProjectArchived(const QUuid& projectID) {
     const bool restoring = project->archived.value_or(false) && !project->isInbox;
     const QString name = restoring ? QStringLiteral("Restore project") : QStringLiteral("Archive project");
     const QString toast =
-        (restoring ? QStringLiteral("Restored ") : QStringLiteral("Archived ")) + kOpen + project->name + kClose;
+        (restoring ? QStringLiteral("Restored ") : QStringLiteral("Archived ")) + quoted(project->name);
     m_undo.undoableEdit(name, toast, [&] { m_store.setProjectArchived(projectID, !restoring); });
 }
 
@@ -352,7 +350,7 @@ void Sidebar::deleteSavedFilterUndoably(const QString& filterID) {
             if (self)
                 self->m_hooks.restoreSavedFilter(filter, index, pageOptions);
         },
-        QStringLiteral("Deleted ") + kOpen + filter.name + kClose);
+        QStringLiteral("Deleted ") + quoted(filter.name));
 }
 
 // MARK: Counts

@@ -5,6 +5,7 @@
 #include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro::TaskChatReplies {
@@ -141,7 +142,7 @@ QString confirmation(const TalkOperation& operation, const TaskItem& task, const
     case Action::taskPriority:
         return QStringLiteral("Changed to priority %1.").arg(int(task.priority()));
     case Action::taskRename:
-        return QStringLiteral("Renamed to \u201C") + task.content() + QStringLiteral("\u201D.");
+        return QStringLiteral("Renamed to ") + quoted(task.content()) + u'.';
     case Action::taskDescription:
         return operation.value.isEmpty() ? QStringLiteral("Cleared the notes.") : QStringLiteral("Updated the notes.");
     case Action::taskDue:
@@ -156,7 +157,7 @@ QString confirmation(const TalkOperation& operation, const TaskItem& task, const
     case Action::taskLabelsRemove:
         return counted(QStringLiteral("Removed the label "), QStringLiteral("Removed "), QStringLiteral(" labels."));
     case Action::taskSubtask:
-        return words.size() == 1 ? QStringLiteral("Added the subtask \u201C") + words.first() + QStringLiteral("\u201D.")
+        return words.size() == 1 ? QStringLiteral("Added the subtask ") + quoted(words.first()) + u'.'
                                  : QStringLiteral("Added %1 subtasks.").arg(words.size());
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Assistant/ContextCompiler.h"
+#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Model/TaskItem.h"
 
 #include <QLocale>
@@ -18,8 +19,8 @@ QString readLimitText(int characters) {
 }
 
 QString differenceText(const ContextDifference& difference, const QString& winner) {
-    return QStringLiteral("Differs from ") + difference.name + QStringLiteral(": \u201C") + difference.line +
-           QStringLiteral("\u201D ") + winner + QStringLiteral(" wins.");
+    return QStringLiteral("Differs from ") + difference.name + QStringLiteral(": ") + quoted(difference.line) + u' ' +
+           winner + QStringLiteral(" wins.");
 }
 
 std::optional<ContextDifference> descriptionDifference(const AppModel& model, const TaskItem& task,

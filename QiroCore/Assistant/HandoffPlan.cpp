@@ -1,6 +1,7 @@
 #include "QiroCore/Assistant/HandoffPlan.h"
 
 #include "QiroCore/Assistant/EqualNames.h"
+#include "QiroCore/Foundation/Quoted.h"
 
 namespace qiro {
 
@@ -15,8 +16,8 @@ HandoffPlan HandoffPlan::make(const QString& title) {
     }
     OrloPlan::Intent intent = OrloPlan::intent(title);
     if (intent == OrloPlan::Intent::task) intent = OrloPlan::Intent::planning;
-    return {QStringLiteral("Prepare a plan for \u201C") + title +
-                QStringLiteral("\u201D. Gather the details and outline the next steps, leaving final choices for you."),
+    return {QStringLiteral("Prepare a plan for ") + quoted(title) +
+                QStringLiteral(". Gather the details and outline the next steps, leaving final choices for you."),
             OrloPlan::steps(intent)};
 }
 

@@ -5,6 +5,7 @@
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
+#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Store/Store.h"
@@ -122,7 +123,7 @@ InstructionEdit makeInstructionEdit(const TalkOperation& operation, const QList<
     if (!task)
         talkToolFailure(QStringLiteral("Which task's description do you mean?"));
     edit.target = InstructionEdit::Target::description(task->id());
-    edit.name = QStringLiteral("the description of \u201C") + task->content() + QStringLiteral("\u201D");
+    edit.name = QStringLiteral("the description of ") + quoted(task->content());
     edit.old = task->description();
     edit.new_ = answerNotesProposal(operation.value, words, *task, store);
     return edit;

@@ -6,6 +6,7 @@
 #include "QiroCore/Assistant/TalkReplies.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
@@ -20,10 +21,6 @@ using A = AppCommandRegistry::Action;
 QString counted(qsizetype n, const char* one) {
     const QString single = QLatin1String(one);
     return plural::counted(n, single, single + u's');
-}
-
-QString quoted(const QString& title) {
-    return QStringLiteral("\u201C") + title + QStringLiteral("\u201D");
 }
 
 // " with its N task(s)" (or "open task(s)"), nothing for none.

@@ -1,5 +1,6 @@
 #include "QiroCore/Persistence/Files/ImportPreparation.h"
 
+#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Persistence/Files/TodoistCSVPreview.h"
@@ -27,10 +28,6 @@ constexpr double kReadShare = 0.1;
 constexpr double kParseShare = 0.55;
 constexpr double kDecodeShare = 0.2;
 constexpr qsizetype kChunk = qsizetype(4) << 20;
-
-QString quoted(const QString& name) {
-    return QStringLiteral("\u201C") + name + QStringLiteral("\u201D");
-}
 
 // Files above this are refused before anything is read: the largest real
 // exports and CSVs are tens of megabytes.
