@@ -35,6 +35,23 @@ namespace {
 
 constexpr double kToastLifetime = 6.0;
 
+// The two sides of a step outside the store's data.
+struct Alternation {
+    std::function<void()> apply;
+    std::function<void()> revert;
+};
+
+// Registers one side (`reverting`: the revert); running it registers the
+// other, so Undo and Redo alternate. The steps hold the pair, never each
+// other, so a step the stack drops frees both sides.
+void registerSide(const QPointer<UndoManager>& undo, const std::shared_ptr<const Alternation>& sides, bool reverting) {
+    undo->registerUndo([undo, sides, reverting] {
+        (reverting ? sides->revert : sides->apply)();
+        if (undo)
+            registerSide(undo, sides, !reverting);
+    });
+}
+
 }  // namespace
 
 UndoToasts::UndoToasts(Store& store, DelayScheduler& scheduler, SaveRetry& saving, Hooks hooks, QObject* parent)
@@ -108,24 +125,12 @@ void UndoToasts::registerDescriptionUndo(const QString& name, const QUuid& taskI
 
 void UndoToasts::undoableAction(const QString& name, std::function<void()> apply, std::function<void()> revert,
                                 const QString& toast) {
-    // Each side registers the other, so Undo and Redo alternate.
-    QPointer<UndoManager> undo(m_undoManager);
-    auto forward = std::make_shared<std::function<void()>>();
-    auto back = std::make_shared<std::function<void()>>();
-    *back = [undo, revert = std::move(revert), forward] {
-        revert();
-        if (undo)
-            undo->registerUndo(*forward);
-    };
-    *forward = [undo, apply = std::move(apply), back] {
-        apply();
-        if (undo)
-            undo->registerUndo(*back);
-    };
+    auto sides = std::make_shared<const Alternation>(Alternation{std::move(apply), std::move(revert)});
     const bool grouping = !m_undoManager->isUndoing() && !m_undoManager->isRedoing();
     if (grouping)
         m_undoManager->beginUndoGrouping();
-    (*forward)();
+    sides->apply();
+    registerSide(m_undoManager, sides, true);
     m_undoManager->setActionName(name);
     if (grouping)
         m_undoManager->endUndoGrouping();

@@ -135,6 +135,31 @@ TEST(UndoToasts, ANoticesActionRunsOnceFromItsButton) {
     EXPECT_EQ(u.toast(), QString());
 }
 
+// MARK: A step outside the store's data
+
+TEST(UndoToasts, AnActionsUndoAndRedoAlternateAndADroppedStepFreesBothSides) {
+    UndoAlone u;
+    QStringList ran;
+    auto held = std::make_shared<int>(0);  // stands for what the two sides hold
+    const std::weak_ptr<int> watch = held;
+    u.undo->undoableAction(
+        QStringLiteral("Delete filter"), [&ran, held] { ran << QStringLiteral("apply"); },
+        [&ran, held] { ran << QStringLiteral("revert"); }, QStringLiteral("Deleted"));
+    held.reset();
+    EXPECT_EQ(u.toast(), QStringLiteral("Deleted"));
+    EXPECT_EQ(u.undo->undoManager()->undoActionName(), QStringLiteral("Delete filter"));
+    for (int turn = 0; turn < 2; ++turn) {
+        u.undo->undo();
+        u.undo->redo();
+    }
+    EXPECT_EQ(ran, QStringList({"apply", "revert", "apply", "revert", "apply"}));
+    EXPECT_TRUE(u.undo->undoManager()->canUndo());
+    EXPECT_FALSE(watch.expired());
+
+    u.undo->undoManager()->removeAllActions();
+    EXPECT_TRUE(watch.expired()) << "the two sides hold each other and are never freed";
+}
+
 // MARK: The note on saving
 
 // What the toast says right after the change, once its save landed, and
