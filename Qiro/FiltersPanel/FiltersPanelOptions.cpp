@@ -1,5 +1,6 @@
 #include "Qiro/FiltersPanel/FiltersPanelOptions.h"
 
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Foundation/Text.h"
 
 #include <QUuid>
@@ -12,10 +13,6 @@ namespace {
 
 QString raw(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-QString idText(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
 void sortSelectedFirst(QList<FiltersPanelOption>& options) {

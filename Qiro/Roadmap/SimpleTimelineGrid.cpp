@@ -2,6 +2,7 @@
 
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Roadmap/RoadmapAccessible.h"
@@ -25,10 +26,6 @@ namespace qiro {
 namespace G = TimelineGeometry;
 
 namespace {
-
-QString idText(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
 
 // The vertical scroll bar runs over the view's right edge (15 wide): header
 // labels end before it.

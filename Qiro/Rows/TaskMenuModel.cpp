@@ -1,6 +1,7 @@
 #include "Qiro/Rows/TaskMenuModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Rules/ProjectTree.h"
 
 #include <QVariantList>
@@ -8,10 +9,6 @@
 namespace qiro {
 
 namespace {
-
-QString idText(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
 
 TaskMenuEntry item(QString label, QString action, bool enabled = true) {
     TaskMenuEntry e;

@@ -1,21 +1,9 @@
 #include "Qiro/Talk/TalkState.h"
 
+#include "Qiro/Model/IdText.h"
 #include "QiroCore/Foundation/Json.h"
 
 namespace qiro {
-
-namespace {
-
-QString idText(const std::optional<QUuid>& id) {
-    return id ? uuidString(*id) : QString();
-}
-
-std::optional<QUuid> idFrom(const QString& text) {
-    const QUuid id(text);
-    return id.isNull() ? std::nullopt : std::optional<QUuid>(id);
-}
-
-}  // namespace
 
 TalkState::TalkState(Instant now, QObject* parent)
     : QObject(parent), m_archive(now), m_cacheSession(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
@@ -67,11 +55,11 @@ void TalkState::setSelected(const std::optional<QUuid>& id) { assign(m_selected,
 void TalkState::setShowAll(const QSet<QUuid>& ids) { assign(m_showAll, ids, &TalkState::showAllChanged); }
 
 QString TalkState::editingCommandText() const { return idText(m_editingCommand); }
-void TalkState::setEditingCommandText(const QString& text) { setEditingCommand(idFrom(text)); }
+void TalkState::setEditingCommandText(const QString& text) { setEditingCommand(idFromText(text)); }
 QString TalkState::previewText() const { return idText(m_preview); }
-void TalkState::setPreviewText(const QString& text) { setPreview(idFrom(text)); }
+void TalkState::setPreviewText(const QString& text) { setPreview(idFromText(text)); }
 QString TalkState::selectedText() const { return idText(m_selected); }
-void TalkState::setSelectedText(const QString& text) { setSelected(idFrom(text)); }
+void TalkState::setSelectedText(const QString& text) { setSelected(idFromText(text)); }
 
 QStringList TalkState::showAllTexts() const {
     QStringList out;
