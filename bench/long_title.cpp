@@ -1,0 +1,131 @@
+// A task whose title is a megabyte of words, as an import keeps it, shown in
+// the program's window: the real shell on a store of its own (offscreen,
+// software scene graph), the Inbox listing the task, then the task opened in
+// the pane, with the window drawing until it settles.
+//
+// Benchmarks:
+//   BM_LongTitleShownAndOpened/N  a title of N characters (1 MiB: 1,048,576)
+// Counters: title_MiB, the title as text (two bytes a character); peak_MiB,
+// how far resident memory rose above where it stood, at its highest;
+// main_hold_ms, the longest the main thread went without a turn of its event
+// loop (the window draws only between turns).
+// Targets: main_hold_ms under 100; peak_MiB under 48.
+
+#include "ProcessMemory.h"
+
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Platform/PlatformServices.h"
+#include "Qiro/Shell/AppShell.h"
+#include "Qiro/Shell/LaunchOptions.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace qiro;
+using bench::statusKiB;
+
+// How long the window draws after each step, for the layout and the pane's opening.
+constexpr qint64 kSettleMs = 1500;
+
+// Words, so nothing about the title is one unbreakable run.
+QString titleOf(qsizetype length) {
+    QString title = QStringLiteral("Read the long brief ");
+    const QString words = QStringLiteral("lorem ipsum dolor sit amet consectetur ");
+    while (title.size() < length)
+        title += words;
+    title.truncate(length);
+    return title;
+}
+
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(kSettleMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void BM_LongTitleShownAndOpened(benchmark::State& state) {
+    QTemporaryDir folder;
+    QDir().mkpath(folder.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("QIRO_STORE", QFile::encodeName(folder.filePath(QStringLiteral("store/store.json"))));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.filePath(QStringLiteral("runtime"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+    // A returning owner's store: no start page.
+    QDir().mkpath(folder.filePath(QStringLiteral("store")));
+    QFile views(folder.filePath(QStringLiteral("store/store.views.json")));
+    views.open(QIODevice::WriteOnly);
+    views.write("{}");
+    views.close();
+    const QString title = titleOf(qsizetype(state.range(0)));
+    double peak = 0;
+    qint64 hold = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppShell shell(LaunchOptions::parse({QStringLiteral("qiro")}), PlatformServices{});
+        shell.start();
+        if (shell.mainWindow())
+            shell.mainWindow()->resize(1200, 800);
+        shell.model()->setDestination(Destination::fixed(Destination::Kind::today));
+        const TaskItem task(QUuid::createUuid(), title, QString(), Priority::p4, Project::inboxID(), std::nullopt, {},
+                            std::nullopt, shell.store()->now(), 1, 0);
+        if (!shell.store()->insertTask(task)) {
+            state.SkipWithError("the task was not stored");
+            break;
+        }
+        settle();
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long start = statusKiB("VmRSS:");
+        QElapsedTimer gap;
+        gap.start();
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { hold = std::max(hold, gap.restart()); });
+        tick.start(2);
+        state.ResumeTiming();
+
+        shell.model()->setDestination(Destination::fixed(Destination::Kind::inbox));
+        settle();
+        shell.model()->openTaskInPane(task.id());
+        settle();
+
+        state.PauseTiming();
+        tick.stop();
+        peak = std::max(peak, (statusKiB("VmHWM:") - start) / 1024.0);
+        if (shell.model()->openTask() != task.id())
+            state.SkipWithError("the task did not open in the pane");
+        state.ResumeTiming();
+    }
+    state.counters["title_MiB"] = double(title.size()) * 2 / 1048576.0;
+    state.counters["peak_MiB"] = peak;
+    state.counters["main_hold_ms"] = double(hold);
+}
+BENCHMARK(BM_LongTitleShownAndOpened)->Arg(1 << 20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    AppShell::configureApplication();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
