@@ -2,7 +2,7 @@
 //
 //   BM_WakeClipPose          HoldWakeClip::pose during a press, a drain and a
 //                            wake (target: at most 1 us per call).
-//   BM_HoldsByTask           AppModel::holdsByTask of a task with 1,000 open
+//   BM_HoldsByTask           Completion::holdsByTask of a task with 1,000 open
 //                            descendants, a quarter of them with a draft
 //                            (target: at most 1 ms).
 //   BM_HandOffEffectLateness 100 presses held on the system scheduler; the
@@ -13,6 +13,7 @@
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Model/AppModel.h"
@@ -79,7 +80,7 @@ void BM_HoldsByTask(benchmark::State& state) {
     // undone: the previous call's table is freed once the next one is made.
     CompletionHolds kept;
     for (auto _ : state)
-        kept = model.holdsByTask(root.id(), false);
+        kept = model.completion()->holdsByTask(root.id(), false);
     state.counters["held"] = double(kept.size());
 }
 BENCHMARK(BM_HoldsByTask)->Unit(benchmark::kMicrosecond);

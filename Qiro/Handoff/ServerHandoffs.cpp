@@ -9,6 +9,7 @@
 
 #include "QiroCore/Assistant/TalkLocalPhrases.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
@@ -95,7 +96,7 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
         std::optional<HandoffDraft> draft = m_model.handoffDraft(taskID);
         if (draft && std::holds_alternative<AgentHandoff::TakenBack>(draft->flow.state()))
             continue;
-        if (m_model.pendingCompletions().contains(taskID))
+        if (m_model.completion()->isPendingCompletion(taskID))
             continue;
         if (!draft) {
             m_model.storeHandoffDraft(taskID, freshDraft(*task, m_model.uptime()));

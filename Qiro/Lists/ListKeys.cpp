@@ -3,6 +3,7 @@
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Lists/ListTabStops.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
@@ -192,7 +193,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     // (a sheet, the account menu, the capture panel, a pending connection,
     // the activity or shortcut sheet, a held box) keeps its keys off the list.
     if (!window || coveredBySheet(*m_window) || model->capture()->capturePanelPresented() || model->pendingConnectionTask() ||
-        model->pressedTask() || !model->activity()->activityScope().isEmpty() ||
+        model->completion()->pressedTask() || !model->activity()->activityScope().isEmpty() ||
         model->accountMenu()->accountMenuPresented() || model->accountMenu()->shortcutsPresented() ||
         model->bulkDeletePending())
         return false;
@@ -257,7 +258,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             }
             if (key == Qt::Key_E) {
                 if (perform)
-                    model->completeTasks(QSet<QUuid>(targets.cbegin(), targets.cend()));
+                    model->completion()->completeTasks(QSet<QUuid>(targets.cbegin(), targets.cend()));
                 return true;
             }
             if (key == Qt::Key_T || key == Qt::Key_V || key == Qt::Key_L) {

@@ -1,5 +1,6 @@
 #include "Qiro/Lists/PageHeaderState.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Lists/PageRows.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Store/Store.h"
@@ -35,11 +36,13 @@ void PageHeaderState::setModel(AppModel* model) {
     m_model = model;
     if (model) {
         for (auto signal : {&AppModel::destinationChanged, &AppModel::viewOptionsChanged,
-                            &AppModel::savedFiltersChanged, &AppModel::pendingCompletionsChanged,
-                            &AppModel::pageRetainedChanged, &AppModel::pageWhoChanged, &AppModel::pageMarkChanged,
+                            &AppModel::savedFiltersChanged, &AppModel::pageRetainedChanged,
+                            &AppModel::pageWhoChanged, &AppModel::pageMarkChanged,
                             &AppModel::planHiddenChanged, &AppModel::agentRevisionChanged,
                             &AppModel::clockMinuteChanged})
             m_connections.append(connect(model, signal, this, &PageHeaderState::schedule));
+        m_connections.append(connect(model->completion(), &Completion::pendingCompletionsChanged, this,
+                                     &PageHeaderState::schedule));
         m_connections.append(connect(&model->store(), &Store::snapshotChanged, this, &PageHeaderState::schedule));
     }
     Q_EMIT modelChanged();

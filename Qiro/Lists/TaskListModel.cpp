@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/Model/AppModel.h"
@@ -356,7 +357,8 @@ void TaskListModel::attach() {
     watch(&AppModel::destinationChanged);
     watch(&AppModel::viewOptionsChanged);
     watch(&AppModel::savedFiltersChanged);
-    watch(&AppModel::pendingCompletionsChanged);
+    m_connections.append(connect(model->completion(), &Completion::pendingCompletionsChanged, this,
+                                 &TaskListModel::scheduleRefresh));
     watch(&AppModel::pageRetainedChanged);
     watch(&AppModel::pageWhoChanged);
     watch(&AppModel::pageMarkChanged);

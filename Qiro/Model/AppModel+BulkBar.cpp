@@ -2,6 +2,7 @@
 // the selected ids the store still holds (`existingSelection`), read afresh
 // each time; ids of gone tasks stay selected but count for nothing.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
 namespace qiro {
@@ -23,7 +24,7 @@ QString AppModel::bulkCountText() const {
 
 int AppModel::bulkComplete() {
     const QList<QUuid> ids = existingSelection();
-    return completeTasks(QSet<QUuid>(ids.cbegin(), ids.cend()));
+    return m_completion->completeTasks(QSet<QUuid>(ids.cbegin(), ids.cend()));
 }
 
 bool AppModel::bulkSchedule(const QString& words) {

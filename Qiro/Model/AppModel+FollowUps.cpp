@@ -4,6 +4,7 @@
 // direct run go past its spending limit; and the "looked" line of a waiting
 // server run. Every action that speaks for the owner leaves the owner's comment.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/DirectRuns/DirectRunTurn.h"
@@ -108,7 +109,7 @@ void AppModel::routeOwnerWords(const QString& words, const QUuid& taskID) {
 
 void AppModel::performHandoffFollowUp(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
-    if (!task || task->isCompleted() || m_pendingCompletions.contains(taskID))
+    if (!task || task->isCompleted() || m_completion->isPendingCompletion(taskID))
         return;
     if (const std::optional<Comment> comment = learnedLineComment(taskID)) {
         const std::optional<Project> project = m_store.project(task->projectID());
@@ -125,7 +126,7 @@ void AppModel::performHandoffFollowUp(const QUuid& taskID) {
     else if (outcome->as<AgentHandoff::Outcome::Suggest>())
         addSuggestedSubtasks(taskID);
     else if (outcome->as<AgentHandoff::Outcome::Done>())
-        completeTask(taskID);
+        m_completion->completeTask(taskID);
 }
 
 std::optional<Comment> AppModel::learnedLineComment(const QUuid& taskID) const {

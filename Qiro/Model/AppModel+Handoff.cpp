@@ -2,6 +2,7 @@
 // a task to the assistant and taking it back, with finishing what is left of
 // a hand-off and posting the assistant's comments.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/StartFlow/Onboarding.h"
 
@@ -155,9 +156,9 @@ void AppModel::beginHoldPress(const QString& taskID, HoldPressDriver* driver) {
     const std::optional<QUuid> id = idFromText(taskID);
     if (!id)
         return;
-    beginPress(*id);
+    m_completion->beginPress(*id);
     QPointer<HoldPressDriver> weak(driver);
-    setCancelHold([weak] {
+    m_completion->setCancelHold([weak] {
         if (weak)
             weak->cancel();
     });
@@ -167,7 +168,7 @@ void AppModel::beginHoldPress(const QString& taskID, HoldPressDriver* driver) {
 
 void AppModel::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip) {
     const std::optional<TaskItem> task = m_store.task(taskID);
-    if (!task || task->isCompleted() || m_pendingCompletions.contains(taskID))
+    if (!task || task->isCompleted() || m_completion->isPendingCompletion(taskID))
         return;
     if (const std::optional<HandoffDraft> draft = handoffDraft(taskID); draft && draft->isOpen()) {
         takeBackHandoff(taskID, false);

@@ -3,6 +3,7 @@
 // projection's caches (day plans, board columns) or pass any task list
 // through the page's rules.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Model/HandoffInputs.h"
@@ -85,7 +86,7 @@ PageKey AppModel::currentPageKey(Instant now) const {
     key.destination = m_destination;
     key.options = rules.effective;
     key.sorts = rules.allowsSorting;
-    key.pending = m_pendingCompletions;
+    key.pending = m_completion->pendingCompletions();
     key.retained = m_pageRetained;
     key.agents = m_agentRevision;
     const ProjectLayout upcoming = upcomingLayout();
@@ -240,7 +241,7 @@ QList<TaskItem> AppModel::shownTasks(const QList<TaskItem>& tasks) {
     if (options.who == PageViewOptions::Who::work)
         ids.needsYouIDs = idsOf(needsYouTasks());
     ids.agentIDs = agentTaskIDs();
-    ids.pending = m_pendingCompletions;
+    ids.pending = m_completion->pendingCompletions();
     ids.ownerIDs = ownerTaskIDs();
     ids.retained = m_pageRetained;
     return PageViewRules::tasks(tasks, options, ids, m_store.now(), calendar(), rules.allowsSorting);
@@ -348,7 +349,7 @@ bool AppModel::currentPageShows(const TaskItem& task) {
         if (PageViewRules::scopeTasks(QList<TaskItem>{task}, scope.scope, now, calendar()).isEmpty())
             return false;
     }
-    const bool completed = task.isCompleted() || m_pendingCompletions.contains(task.id());
+    const bool completed = task.isCompleted() || m_completion->isPendingCompletion(task.id());
     return !completed || key.options.completed;
 }
 

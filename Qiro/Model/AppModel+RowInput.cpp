@@ -1,6 +1,7 @@
 // What a task row draws (TaskRowInput), its face and the row-facing reads of
 // the hand-off state. Rows and the list models read these; they change nothing.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Rows/HandoffState.h"
@@ -29,7 +30,8 @@ void AppModel::followRowInputs() {
     // The clock's minute is an input too: a due time passing makes a row
     // overdue, midnight makes "Tomorrow" today; every view reading the rows'
     // inputs (rows, cards, boards, the day page, the panels) follows it.
-    for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::pendingCompletionsChanged, &AppModel::selectedTasksChanged,
+    connect(m_completion, &Completion::pendingCompletionsChanged, this, bump);
+    for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::selectedTasksChanged,
                         &AppModel::editingTaskChanged, &AppModel::landedTaskChanged, &AppModel::landingIDChanged,
                         &AppModel::isInteractiveChanged, &AppModel::destinationChanged, &AppModel::viewOptionsChanged,
                         &AppModel::savedFiltersChanged, &AppModel::openTaskChanged,
@@ -64,7 +66,7 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
     const auto sample = m_handoffState->sampleRows().constFind(id);
     const bool hasSample = sample != m_handoffState->sampleRows().cend();
     const std::optional<HandoffDraft> draft = m_handoffState->draft(id);
-    in.done = task.isCompleted() || m_pendingCompletions.contains(id) ||
+    in.done = task.isCompleted() || m_completion->isPendingCompletion(id) ||
               (hasSample && sample->kind == SampleRowState::Kind::done);
     in.attention = taskNeedsYou(task);
     in.face = rowState(task);

@@ -3,6 +3,7 @@
 // The built-in filter of Kiv's work is listed first but never stored, renamed
 // or deleted.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Pages/PageStorage.h"
@@ -73,7 +74,7 @@ QHash<QUuid, int> AppModel::savedFilterAttentionCounts() {
         ids.needsYouIDs.insert(task.id());
     ids.agentIDs = agentTaskIDs();
     ids.ownerIDs = ownerTaskIDs();
-    ids.pending = m_pendingCompletions;
+    ids.pending = m_completion->pendingCompletions();
     const Instant now = m_store.now();
     const QSet<QUuid> asleep = asleepTaskIDs();
     for (const SavedFilter& filter : allSavedFilters()) {

@@ -3,6 +3,7 @@
 // task links: each change is one named Undo step; a refused action changes
 // nothing.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Model/CompletionHandoffs.h"
@@ -73,45 +74,6 @@ void AppModel::copyTaskLinks(const QUuid& taskID) {
 void AppModel::copyTaskLinks(const QString& taskID) {
     if (const std::optional<QUuid> id = idFromText(taskID))
         copyTaskLinks(*id);
-}
-
-// MARK: Completing a set
-
-bool AppModel::hasNoAncestorIn(const TaskItem& task, const QSet<QUuid>& ids) const {
-    QSet<QUuid> visited;
-    std::optional<QUuid> parent = task.parentID();
-    while (parent) {
-        if (visited.contains(*parent))
-            return true;  // a parent loop: nothing above covers it
-        if (ids.contains(*parent))
-            return false;
-        visited.insert(*parent);
-        const std::optional<TaskItem> up = m_store.task(*parent);
-        if (!up)
-            return true;
-        parent = up->parentID();
-    }
-    return true;
-}
-
-int AppModel::completeTasks(const QSet<QUuid>& ids) {
-    QList<QUuid> chosen;
-    for (const TaskItem& task : m_store.tasksInPageOrder(QList<QUuid>(ids.cbegin(), ids.cend()))) {
-        if (task.isCompleted() || m_pendingCompletions.contains(task.id()))
-            continue;
-        if (!hasNoAncestorIn(task, ids))
-            continue;
-        chosen.append(task.id());
-    }
-    if (chosen.isEmpty())
-        return 0;
-    m_undoToasts->undoManager()->beginUndoGrouping();
-    for (const QUuid& id : std::as_const(chosen))
-        completeTask(id);
-    m_undoToasts->undoManager()->setActionName(tr("Complete tasks"));
-    m_undoToasts->undoManager()->endUndoGrouping();
-    setSelectedTasks({});
-    return int(chosen.size());
 }
 
 // MARK: Sections, selection and order
@@ -276,7 +238,7 @@ void AppModel::setTaskPriorityNumber(const QString& taskID, int number) {
 
 void AppModel::completeRepeating(const QString& taskID, bool forever) {
     if (const std::optional<QUuid> id = idFromText(taskID))
-        completeRepeatingNow(*id, forever);
+        m_completion->completeRepeatingNow(*id, forever);
 }
 
 // MARK: Hand-offs and deletion
@@ -437,11 +399,11 @@ void AppModel::runTaskMenuAction(const QString& taskID, const QString& action) {
     if (verb == QLatin1String("open"))
         setOpenTask(*id);
     else if (verb == QLatin1String("complete"))
-        completeIfOpen(*id);
+        m_completion->completeIfOpen(*id);
     else if (verb == QLatin1String("completeRepeating"))
-        completeRepeatingNow(*id, false);
+        m_completion->completeRepeatingNow(*id, false);
     else if (verb == QLatin1String("completeForever"))
-        completeRepeatingNow(*id, true);
+        m_completion->completeRepeatingNow(*id, true);
     else if (verb == QLatin1String("takeBack"))
         takeBackHandoff(taskID);
     else if (verb == QLatin1String("handOff"))

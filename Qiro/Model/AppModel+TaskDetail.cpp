@@ -4,6 +4,7 @@
 // subtasks, the brief's templates and the seams the task chat fills for the
 // record (waiting change, Undo entries, reading set).
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Briefs/Briefs.h"
@@ -85,7 +86,7 @@ void AppModel::takePrimaryAction(const QString& taskID) {
     if (!id)
         return;
     const std::optional<TaskItem> task = m_store.task(*id);
-    if (!task || task->isCompleted() || m_pendingCompletions.contains(*id))
+    if (!task || task->isCompleted() || m_completion->isPendingCompletion(*id))
         return;
     // Subtasks a hand-off suggested, kept in the result after its draft went
     // (a restart): still added, as one undoable change.

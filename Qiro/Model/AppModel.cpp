@@ -1,7 +1,6 @@
 // The application model's frame: construction, the QML singleton, the plain
 // setters and the start-up after the first frame. The behaviour of the field
-// groups lives beside it: +Completion, +Selection, +Requests, +Panes,
-// +Deletion.
+// groups lives beside it: +Selection, +Requests, +Panes, +Deletion.
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
@@ -13,6 +12,7 @@
 #include "Qiro/Settings/SettingsPage.h"
 
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Completion/Completion.h"
 
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Pages/PageStorage.h"
@@ -97,6 +97,30 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_handoffs = m_handoffState;
     if (!m_handoffInputs)
         m_handoffInputs = m_handoffState;
+    // Completion, with the page, the selection and the hand-offs it reaches.
+    Completion::Hooks completion;
+    completion.pageShows = [this](const QUuid& taskID) { return m_page->shows(taskID); };
+    completion.retainOnPage = [this](const QUuid& taskID, bool retain) {
+        QSet<QUuid> retained = m_pageRetained;
+        if (retain)
+            retained.insert(taskID);
+        else
+            retained.remove(taskID);
+        setPageRetained(std::move(retained));
+    };
+    completion.raiseAgentRevision = [this] { raiseAgentRevision(); };
+    completion.selectedTask = [this] { return m_selectedTask; };
+    completion.selectedTaskIDs = [this] { return m_selectedTasks; };
+    completion.clearSelectedTasks = [this] { setSelectedTasks({}); };
+    completion.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
+    completion.hasServerRun = [this](const QUuid& taskID) { return m_runs->hasServerRun(taskID); };
+    completion.hasRunJob = [this](const QUuid& taskID) { return m_runs->hasJob(taskID); };
+    completion.finishHandoff = [this](const QUuid& taskID) { finishHandoff(taskID); };
+    completion.handoffDraft = [this](const QUuid& taskID) { return handoffDraft(taskID); };
+    completion.storeHandoffDraft = [this](const QUuid& taskID, const std::optional<HandoffDraft>& draft) {
+        storeHandoffDraft(taskID, draft);
+    };
+    m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, std::move(completion), this);
     connect(m_handoffState.get(), &HandoffState::changed, this, &AppModel::handoffDraftsChanged);
     followRowInputs();
     m_talk = new TalkState(m_store.now(), this);
@@ -200,14 +224,14 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     start.showStartPage = [this] { setDestination(Destination::fixed(Destination::Kind::start)); };
     start.showInbox = [this] { setDestination(Destination::fixed(Destination::Kind::inbox)); };
     start.hasHandoffConnection = [this] { return hasHandoffConnection(); };
-    start.completionPending = [this](const QUuid& taskID) { return m_pendingCompletions.contains(taskID); };
+    start.completionPending = [this](const QUuid& taskID) { return m_completion->isPendingCompletion(taskID); };
     start.cancelPendingConnection = [this] { cancelPendingConnection(); };
     start.savePreferences = [this] { scheduleViewPreferencesSave(); };
     start.useLocalModel = [this](const QString& modelName) { useLocalModel(modelName); };
     start.mainWindow = [this] { return m_mainWindow.data(); };
     start.surfaceOver = [this] { return m_openTask || m_briefs->briefOpen() || m_capture->palettePresented() || m_checkTask; };
     start.keysElsewhere = [this] {
-        return m_filtersPresented || m_capture->capturePanelPresented() || m_pressedTask ||
+        return m_filtersPresented || m_capture->capturePanelPresented() || m_completion->pressedTask() ||
                m_accountMenu->accountMenuPresented();
     };
     m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_viewPreferencesFile.has_value(),
@@ -309,8 +333,6 @@ AppModel::~AppModel() {
     // views queue finishes with its own copy of the record.
     delete m_viewPreferenceJob;
     m_viewPreferenceJob = nullptr;
-    for (ScheduledJob& job : m_completionJobs)
-        job.cancel();
     m_landingJob.cancel();
     m_clearanceJob.cancel();
 }

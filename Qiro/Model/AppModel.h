@@ -15,8 +15,8 @@
 // Features with an object of their own (the settings page, the account menu
 // and activity log, the briefs, the onboarding, the capture palette, the
 // conversation, the model connection, saving, the sidebar, undo and the
-// toast) are made here from the store and the few inputs each needs, and
-// reach QML as constant properties; the page, selection, panes, completion,
+// toast, completion) are made here from the store and the few inputs each
+// needs, and reach QML as constant properties; the page, selection, panes,
 // task chat and hand-offs still live in this class and its AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
@@ -119,6 +119,7 @@ class DisplaySettings;
 class SettingsPage;
 class Sidebar;
 class UndoToasts;
+class Completion;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -132,6 +133,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/StartFlow/Onboarding.h")
     Q_MOC_INCLUDE("Qiro/Sidebar/Sidebar.h")
     Q_MOC_INCLUDE("Qiro/Undo/UndoToasts.h")
+    Q_MOC_INCLUDE("Qiro/Completion/Completion.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -152,9 +154,7 @@ class AppModel final : public QObject {
     Q_PROPERTY(QString localModelName READ localModelNameText NOTIFY localModelNameChanged)
     Q_PROPERTY(qiro::FieldEditRequest fieldEditRequest READ fieldEditRequestValue NOTIFY fieldEditRequestChanged)
     // MARK: Completion
-    Q_PROPERTY(QString pressedTask READ pressedTaskText NOTIFY pressedTaskChanged)
-    Q_PROPERTY(QString selectionBeforePress READ selectionBeforePressText NOTIFY selectionBeforePressChanged)
-    Q_PROPERTY(QString lastBoardFinished READ lastBoardFinishedText NOTIFY lastBoardFinishedChanged)
+    Q_PROPERTY(qiro::Completion* completion READ completion CONSTANT)
     // MARK: Settings page and display settings (Qiro/Settings)
     Q_PROPERTY(qiro::SettingsPage* settings READ settings CONSTANT)
     // MARK: Undo registration and the toast (Qiro/Undo)
@@ -365,38 +365,8 @@ public:
 
     // MARK: Completion bookkeeping (5.202)
 
-    const QSet<QUuid>& pendingCompletions() const { return m_pendingCompletions; }
-    bool isPendingCompletion(const QUuid& taskID) const { return m_pendingCompletions.contains(taskID); }
-    const std::optional<QUuid>& pressedTask() const { return m_pressedTask; }
-    const std::optional<QUuid>& selectionBeforePress() const { return m_selectionBeforePress; }
-    // Calling it cancels the completion box's hold in progress (set by the hold control).
-    const std::function<void()>& cancelHold() const { return m_cancelHold; }
-    void setCancelHold(std::function<void()> cancel) { m_cancelHold = std::move(cancel); }
-    const QHash<QUuid, Instant>& pendingCompletionDates() const { return m_pendingCompletionDates; }
-    const std::optional<QUuid>& lastBoardFinished() const { return m_lastBoardFinished; }
-    void setLastBoardFinished(const std::optional<QUuid>& taskID);
-    bool hasCompletionJob(const QUuid& taskID) const { return m_completionJobs.contains(taskID); }
-    int completionJobCount() const { return static_cast<int>(m_completionJobs.size()); }
-
-    // The click on a task's completion box: an open task becomes a pending
-    // completion that reaches the store 5 seconds later; a second click within
-    // the hold takes it back; a completed task is reopened at once. Each
-    // completion that starts or ends is one "Complete task" step.
-    void completeTask(const QUuid& taskID);
-    Q_INVOKABLE void completeTask(const QString& taskID);
-    // Completes an open task that is neither completed nor pending; else nothing.
-    void completeIfOpen(const QUuid& taskID);
-    // Completes the selected tasks that are open, as one "Complete tasks" step.
-    Q_INVOKABLE void completeTasks();
-    // Completes a repeating task at once (no hold); `forever` ends the
-    // repetition. A pending completion of it is cancelled first.
-    void completeRepeatingNow(const QUuid& taskID, bool forever);
-    // Commits every pending completion now (the quit path), earliest first.
-    void commitAllPending();
-    void beginPress(const QUuid& taskID);
-    void endPress(const QUuid& taskID);
-    Q_INVOKABLE void beginPress(const QString& taskID);
-    Q_INVOKABLE void endPress(const QString& taskID);
+    // Completing tasks, their holds and the press on a completion box.
+    Completion* completion() const { return m_completion; }
 
     // MARK: Display settings
 
@@ -519,7 +489,7 @@ public:
     // Takes back the open hand-offs that run directly (the key was forgotten).
     void takeBackOpenDirectHandoffs();
     // A completion box's press begins: beginPress with the driver's cancel as
-    // the model's cancelHold.
+    // the completion's cancelHold.
     Q_INVOKABLE void beginHoldPress(const QString& taskID, qiro::HoldPressDriver* driver);
 
     // MARK: The connection panel (AppModel+Connection.cpp)
@@ -590,19 +560,6 @@ public:
     // and accepts the result. `result` is the card's copy.
     Q_INVOKABLE void acceptTaskResult(const QString& taskID, const QVariantMap& result, bool editing,
                                       const QString& draft);
-
-    // MARK: Completion holds (AppModel+CompletionHolds.cpp)
-
-    // The holds completing the task would make: it and (unless it repeats and
-    // the completion is not for good) its open descendants that are with the assistant.
-    CompletionHolds holdsByTask(const QUuid& taskID, bool forever) const;
-    // The holds, after finishing every held hand-off.
-    CompletionHolds holdCompletion(const QUuid& taskID, bool forever);
-    // Gives back what the completion of the task held, and forgets it.
-    void releaseHolds(const QUuid& taskID);
-    void restoreHold(const CompletionHold& hold, const QUuid& taskID);
-    const QHash<QUuid, CompletionHolds>& completionHolds() const { return m_completionHolds; }
-    void setCompletionHolds(const QUuid& taskID, CompletionHolds holds);
 
     // Selects from the anchor to `taskID` in page order; `extend` keeps the
     // selection made before. A task not on the page changes nothing.
@@ -813,12 +770,6 @@ public:
     // Puts the task's link on the clipboard; nothing for a task the store lacks.
     void copyTaskLinks(const QUuid& taskID);
     Q_INVOKABLE void copyTaskLinks(const QString& taskID);
-    // Completes the open, not pending tasks of `ids` not covered by a selected
-    // ancestor, in page order, as one step "Complete tasks"; empties the
-    // selection only when something was completed. Answers how many.
-    int completeTasks(const QSet<QUuid>& ids);
-    // False when one of the task's ancestors is in `ids` (loops end the walk).
-    bool hasNoAncestorIn(const TaskItem& task, const QSet<QUuid>& ids) const;
     // Moves the tasks into the project, then its top-level ones into the
     // section at its end: one step "Move tasks to section".
     void moveTasksToSection(const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID);
@@ -1239,11 +1190,6 @@ Q_SIGNALS:
     void localModelNameChanged();
     void fieldEditRequestChanged();
     void fieldNotesChanged();
-    void pendingCompletionsChanged();
-    void pressedTaskChanged();
-    void selectionBeforePressChanged();
-    void pendingCompletionDatesChanged();
-    void lastBoardFinishedChanged();
     void landingIDChanged();
     void landedTaskChanged();
     void landedProjectChanged();
@@ -1298,9 +1244,6 @@ private:
     void setPageMarkName(const QString& name);
     QString localModelNameText() const { return m_localModelName.value_or(QString()); }
     FieldEditRequest fieldEditRequestValue() const { return m_fieldEditRequest.value_or(FieldEditRequest{}); }
-    QString pressedTaskText() const { return idText(m_pressedTask); }
-    QString selectionBeforePressText() const { return idText(m_selectionBeforePress); }
-    QString lastBoardFinishedText() const { return idText(m_lastBoardFinished); }
     QString landingIDText() const { return idText(m_landingID); }
     QString landedTaskText() const { return idText(m_landedTask); }
     QString landedProjectText() const { return idText(m_landedProject); }
@@ -1331,21 +1274,6 @@ private:
     // Construction (AppModel.cpp)
     void decideHandedTask();
     void becomeInteractive();
-
-    // Completion (AppModel+Completion.cpp)
-    void setPendingCompletionDates(QHash<QUuid, Instant> dates);  // runs the journal observer
-    void setPendingCompletions(QSet<QUuid> ids);
-    void setCompletionJobs(QHash<QUuid, ScheduledJob> jobs);
-    void setPressedTask(const std::optional<QUuid>& taskID);
-    void setSelectionBeforePress(const std::optional<QUuid>& taskID);
-    void registerCompletionUndo(const QUuid& taskID, bool completing);
-    void undoCompletionStep(const QUuid& taskID, bool completing);
-    void takeBackCompletion(const QUuid& taskID);
-    void commitCompletion(const QUuid& taskID);
-    // Takes the task out of the pending set, its date and its job.
-    void forgetPending(const QUuid& taskID);
-    void startCompletionHold(const QUuid& taskID);
-    void journalPendingCompletions();
 
     // Landing and requests (AppModel+Requests.cpp)
     void showLanding(const std::optional<QUuid>& taskID, const std::optional<QUuid>& projectID);
@@ -1422,16 +1350,10 @@ private:
     bool m_hasHandedTaskToKiv = false;
     std::optional<QString> m_localModelName;
     std::optional<FieldEditRequest> m_fieldEditRequest;
-    QSet<QUuid> m_pendingCompletions;
-    std::optional<QUuid> m_pressedTask;
-    std::optional<QUuid> m_selectionBeforePress;
-    std::function<void()> m_cancelHold;
-    QHash<QUuid, Instant> m_pendingCompletionDates;
-    std::optional<QUuid> m_lastBoardFinished;
+    Completion* m_completion = nullptr;  // a child of the model
     DisplaySettings* m_display = nullptr;
     SettingsPage* m_settingsPage = nullptr;
     QList<QUuid> m_recentTaskIDs;
-    QHash<QUuid, ScheduledJob> m_completionJobs;
     UndoToasts* m_undoToasts = nullptr;  // a child of the model
     QUuid m_landingID;
     std::optional<QUuid> m_landedTask;
@@ -1499,7 +1421,6 @@ private:
     QString m_connectionServerDraft;
     QString m_connectionKeyDraft;
     bool m_connectionSaving = false;
-    QHash<QUuid, CompletionHolds> m_completionHolds;
     std::shared_ptr<TaskClipboard> m_clipboard;
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;

@@ -1,5 +1,6 @@
 #include "Qiro/Model/ModelChangeWatch.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Store/Store.h"
@@ -9,9 +10,11 @@ namespace qiro {
 QList<QMetaObject::Connection> watchModelChanges(AppModel& model, QObject* owner, const std::function<void()>& again) {
     QList<QMetaObject::Connection> connections;
     for (auto signal : {&AppModel::destinationChanged, &AppModel::viewOptionsChanged, &AppModel::savedFiltersChanged,
-                        &AppModel::pendingCompletionsChanged, &AppModel::pageRetainedChanged,
+                        &AppModel::pageRetainedChanged,
                         &AppModel::pageWhoChanged, &AppModel::pageMarkChanged, &AppModel::rowRevisionChanged})
         connections.append(QObject::connect(&model, signal, owner, again));
+    connections.append(
+        QObject::connect(model.completion(), &Completion::pendingCompletionsChanged, owner, again));
     connections.append(QObject::connect(model.onboarding(), &Onboarding::startProgressChanged, owner, again));
     connections.append(QObject::connect(&model.display(), &DisplaySettings::firstDayOfWeekChanged, owner, again));
     connections.append(QObject::connect(&model.store(), &Store::snapshotChanged, owner, again));

@@ -1,6 +1,7 @@
 // What the day grid paints, gathered from the grid, the store and the model
 // on the main thread, and the texts it shows.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Pages/DayGridCanvas.h"
 #include "Qiro/Pages/DayGridPicture.h"
 #include "Qiro/Pages/DayGridView.h"
@@ -96,7 +97,7 @@ DayGridPicture DayGridView::picture() const {
             if (const std::optional<TaskItem> task = m_model->store().task(*b.taskID())) {
                 block.taskFound = true;
                 block.title = task->content();
-                block.done = task->isCompleted() || m_model->isPendingCompletion(task->id());
+                block.done = task->isCompleted() || m_model->completion()->isPendingCompletion(task->id());
                 if (const std::optional<Project> project = m_model->store().project(task->projectID()))
                     block.projectColor = Tokens::forProject(project->color);
             }

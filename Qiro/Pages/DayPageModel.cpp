@@ -1,5 +1,6 @@
 #include "Qiro/Pages/DayPageModel.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Lists/ListPageTasks.h"
@@ -49,7 +50,8 @@ void DayPageModel::setModel(AppModel* model) {
                 shownDayMaybeChanged();
             }
         });
-        m_connections << connect(model, &AppModel::pendingCompletionsChanged, this, [this] { refresh(); });
+        m_connections << connect(model->completion(), &Completion::pendingCompletionsChanged, this,
+                                 [this] { refresh(); });
         // The application's minute (its clock, not a timer of the page's
         // own): a page left open over midnight moves to the new day.
         m_connections << connect(model, &AppModel::clockMinuteChanged, this, [this] {

@@ -1,6 +1,7 @@
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 
 #include "Qiro/Boards/BoardSizes.h"
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/ModelLogging.h"
@@ -68,7 +69,7 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
         const auto later = [this] { reloadLater(); };
         connect(&model->store(), &Store::snapshotChanged, this, later);
         connect(model, &AppModel::viewOptionsChanged, this, later);
-        connect(model, &AppModel::pendingCompletionsChanged, this, later);
+        connect(model->completion(), &Completion::pendingCompletionsChanged, this, later);
         // The page's tasks and the today line follow the clock.
         connect(model, &AppModel::clockMinuteChanged, this, later);
         connect(model, &AppModel::rowRevisionChanged, this, [this] { repaint(); });
@@ -262,8 +263,8 @@ QRectF SimpleTimelineGrid::barRect(const QString& taskID) const {
 }
 
 bool SimpleTimelineGrid::kivWork(const TaskItem& task) const {
-    return m_model && PageViewRules::isKivWork(task, m_model->agentTaskIDs(), m_model->pendingCompletions(),
-                                               m_model->ownerTaskIDs());
+    return m_model && PageViewRules::isKivWork(task, m_model->agentTaskIDs(),
+                                               m_model->completion()->pendingCompletions(), m_model->ownerTaskIDs());
 }
 
 QString SimpleTimelineGrid::dayText(Instant day) const {

@@ -1,5 +1,6 @@
 #include "Qiro/Rows/HandoffState.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
 #include <QPointer>
@@ -67,7 +68,7 @@ std::optional<double> HandoffState::lookedAt(const QUuid& taskID) const {
 }
 
 HandoffFacts HandoffState::facts() const {
-    return {&m_drafts, &m_sampleRows, &m_asleep, &m_model.pendingCompletions()};
+    return {&m_drafts, &m_sampleRows, &m_asleep, &m_model.completion()->pendingCompletions()};
 }
 
 void HandoffState::scheduleDirectRunStage(HandoffDraft::WorkStage stage, const QUuid& taskID) {
@@ -122,7 +123,7 @@ void HandoffState::answerWithChoice(const QUuid& taskID, const QString& choice) 
 }
 
 QList<TaskItem> HandoffState::needsYouTasks(const Store& store) const {
-    WaitingKey key{store.revision(), m_changes, m_model.pendingCompletions()};
+    WaitingKey key{store.revision(), m_changes, m_model.completion()->pendingCompletions()};
     if (m_waitingCache && m_waitingCache->first == key)
         return m_waitingCache->second;
     ++m_misses;
@@ -197,11 +198,11 @@ bool HandoffState::removeDoneSampleRow(const QUuid& taskID) {
 }
 
 void HandoffState::holdForCompletion(const QUuid& taskID, bool forever) {
-    m_model.setCompletionHolds(taskID, m_model.holdCompletion(taskID, forever));
+    m_model.completion()->setCompletionHolds(taskID, m_model.completion()->holdCompletion(taskID, forever));
 }
 
 void HandoffState::releaseHolds(const QUuid& taskID) {
-    m_model.releaseHolds(taskID);
+    m_model.completion()->releaseHolds(taskID);
 }
 
 }  // namespace qiro

@@ -4,6 +4,7 @@
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Pages/DayPlanner.h"
@@ -257,7 +258,7 @@ void AppShell::buildModel() {
     m_minuteTick->start();
     if (!m_hooks.commitAllPending)
         m_hooks.commitAllPending = [&model] {
-            model.commitAllPending();
+            model.completion()->commitAllPending();
             // A view setting changed just before quitting still reaches views.json.
             model.finishViewPreferences();
         };
@@ -269,7 +270,7 @@ void AppShell::buildModel() {
     if (!m_hooks.loadRouterKey)
         m_hooks.loadRouterKey = [&model] { model.routerConnection()->loadRouterKey(); };
     if (!m_hooks.completeIfOpen)
-        m_hooks.completeIfOpen = [&model](const QUuid& id) { model.completeIfOpen(id); };
+        m_hooks.completeIfOpen = [&model](const QUuid& id) { model.completion()->completeIfOpen(id); };
     if (!m_hooks.openTask)
         m_hooks.openTask = [&model](const QUuid& id) { model.setOpenTask(id); };
     // The global key, "--toggle-palette" and the tray's Quick Add bring the

@@ -101,7 +101,7 @@ public:
     // model has one, else the least sensible thing (show the window).
     struct Hooks {
         // Quit path.
-        std::function<void()> commitAllPending;                  // AppModel::commitAllPending
+        std::function<void()> commitAllPending;                  // Completion::commitAllPending
         std::function<std::optional<QString>()> flushHandoffs;   // the hand-off journal; a sentence on failure
 
         // After the first frame, in this order.
@@ -114,7 +114,7 @@ public:
 
         // Commands from outside the window. Defaults show the window.
         std::function<void(const QUuid&)> openTask;       // AppModel.openTask (task links, notifications)
-        std::function<void(const QUuid&)> completeIfOpen; // AppModel::completeIfOpen (notifications)
+        std::function<void(const QUuid&)> completeIfOpen; // Completion::completeIfOpen (notifications)
         std::function<void()> toggleCapturePalette;       // the global key, "--toggle-palette"
         std::function<void()> presentCapturePanel;        // the tray's Quick Add
 

@@ -50,7 +50,7 @@ public:
     ~ReminderScheduler() override;
 
     // What "Complete" does with the task's id. Until the application model takes
-    // it over (AppModel::completeIfOpen, which also knows the completions being
+    // it over (Completion::completeIfOpen, which also knows the completions being
     // held), the store completes the task when it is open.
     void setCompleteIfOpen(std::function<void(const QUuid&)> completeIfOpen);
     // What a click on the notification does (show the window with the task open).

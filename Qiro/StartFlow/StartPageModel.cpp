@@ -1,5 +1,6 @@
 #include "Qiro/StartFlow/StartPageModel.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/StartFlow/Onboarding.h"
@@ -19,8 +20,10 @@ void StartPageModel::setModel(AppModel* model) {
     if (model) {
         // The connection, the hand-off drafts and pending completions also decide what shows.
         for (auto signal : {&AppModel::connectionRouteChanged, &AppModel::localModelNameChanged,
-                            &AppModel::agentRevisionChanged, &AppModel::pendingCompletionsChanged})
+                            &AppModel::agentRevisionChanged})
             m_extra << connect(model, signal, this, &StartPageModel::refresh, Qt::QueuedConnection);
+        m_extra << connect(model->completion(), &Completion::pendingCompletionsChanged, this,
+                           &StartPageModel::refresh, Qt::QueuedConnection);
         m_extra << connect(model->routerConnection(), &RouterConnection::hasRouterKeyChanged, this,
                            &StartPageModel::refresh, Qt::QueuedConnection);
     }

@@ -2,6 +2,7 @@
 // route values the send reads, the waiting changes of the conversation and of
 // task chats, and what the assistant's tools read of the application.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Handoff/HandoffRuns.h"
@@ -71,7 +72,7 @@ TalkToolContext AppModel::talkToolContext() const {
     TalkToolContext context(m_store);
     context.lastResultIDs = m_talk->lastResultTaskIDs();
     context.openTask = m_openTask;
-    context.pendingCompletions = m_pendingCompletions;
+    context.pendingCompletions = m_completion->pendingCompletions();
     context.resolvedToolIDs = m_talk->resolvedToolIDs;
     context.handoffDrafts = talkHandoffDrafts();
     context.agentTaskIDs = m_handoffInputs->agentTaskIDs();

@@ -1,5 +1,6 @@
 #include "Qiro/Talk/TalkAppContext.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkState.h"
@@ -11,7 +12,7 @@ TalkToolContext talkToolContext(const AppModel& model, const TalkHandoffRoute& h
     TalkToolContext context(model.store());
     context.lastResultIDs = lastResultIDs;
     context.openTask = model.openTask();
-    context.pendingCompletions = model.pendingCompletions();
+    context.pendingCompletions = model.completion()->pendingCompletions();
     context.resolvedToolIDs = resolvedToolIDs;
     context.handoffDrafts = handoffs.drafts();
     context.agentTaskIDs = model.agentTaskIDs();

@@ -1,5 +1,6 @@
 #include "Qiro/Talk/TalkLocalActions.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
@@ -238,7 +239,7 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const QS
     QList<TaskItem> tasks;
     for (const QUuid& id : *ids) {
         const auto task = store().task(id);
-        if (!task || store().isProjectArchived(task->projectID()) || m_model.isPendingCompletion(id))
+        if (!task || store().isProjectArchived(task->projectID()) || m_model.completion()->isPendingCompletion(id))
             return finish(textReply(TalkActions::kSetChanged));
         tasks << *task;
     }

@@ -1,5 +1,6 @@
 #include "Qiro/Talk/TalkToolUndo.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/LaunchPreferences.h"
@@ -92,7 +93,7 @@ void restoreAgentState(const TalkUndoContext& context, const QUuid& key) {
         if (runs.hasJob(taskID))
             runs.cancelJob(taskID, true);
         if (const auto hold = full.holds.constFind(taskID); hold != full.holds.cend()) {
-            context.model.restoreHold(*hold, taskID);
+            context.model.completion()->restoreHold(*hold, taskID);
             continue;
         }
         if (const auto before = full.draftsBefore.constFind(taskID); before != full.draftsBefore.cend())

@@ -1,6 +1,7 @@
 // The apply pass: each operation checked once more, its questions asked, its
 // handler run and its change detected; the step's changes saved once at the end.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Talk/TalkDayPlacement.h"
@@ -311,7 +312,8 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
             for (const QUuid& id : ids) {
                 const qsizetype countBefore = store.snapshot().tasks.size();
                 if (TalkPermissions::completionActions().contains(action)) {
-                    const CompletionHolds holds = m_model.holdsByTask(id, action == Action::taskCompleteForever);
+                    const CompletionHolds holds =
+                        m_model.completion()->holdsByTask(id, action == Action::taskCompleteForever);
                     for (auto it = holds.cbegin(); it != holds.cend(); ++it) {
                         if (!step.holds.contains(it.key()))
                             step.holds.insert(it.key(), it.value());

@@ -5,6 +5,7 @@
 // the owner's, and what a run is doing and spent. They keep no state: they
 // read the model's observed values and write only through its setters.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Briefs/Briefs.h"
@@ -144,7 +145,7 @@ std::optional<RobotFace> AppModel::rowState(const TaskItem& task) const {
 
 bool taskIsYours(const AppModel& model, const TaskItem& task) {
     const HandoffState& handoffs = model.handoffState();
-    if (task.isCompleted() || model.pendingCompletions().contains(task.id()))
+    if (task.isCompleted() || model.completion()->pendingCompletions().contains(task.id()))
         return false;
     if (handoffs.sampleRows().contains(task.id()))
         return false;
@@ -230,7 +231,7 @@ bool taskHasRecord(const AppModel& model, const TaskItem& task) {
     if (task.result() || task.question())
         return true;
     if (model.handoffState().sampleRows().contains(task.id()) || task.isCompleted() ||
-        model.pendingCompletions().contains(task.id()))
+        model.completion()->pendingCompletions().contains(task.id()))
         return true;
     // What the conversation offers: an answer, a ready draft, a looked line.
     if (const std::optional<HandoffDraft> draft = model.handoffState().draft(task.id());

@@ -1,5 +1,6 @@
 #include "Qiro/TaskChat/TaskFollowUpsModel.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
@@ -43,7 +44,7 @@ void TaskFollowUpsModel::refresh() {
     bool watching = false;
     const std::optional<TaskItem> task =
         m_appModel && m_taskID ? m_appModel->store().task(*m_taskID) : std::nullopt;
-    if (task && !task->isCompleted() && !m_appModel->pendingCompletions().contains(task->id())) {
+    if (task && !task->isCompleted() && !m_appModel->completion()->pendingCompletions().contains(task->id())) {
         const HandoffState& handoffs = m_appModel->handoffState();
         const std::optional<HandoffDraft> draft = handoffs.draft(task->id());
         const AgentHandoff::Outcome* outcome = draft ? draft->flow.outcome() : nullptr;

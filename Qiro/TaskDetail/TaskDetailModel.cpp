@@ -1,4 +1,5 @@
 #include "Qiro/TaskDetail/TaskDetailModel.h"
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/TaskDetail/RecordEntryList.h"
 
 #include "Qiro/TaskChat/InstructionProposal.h"
@@ -43,7 +44,8 @@ void TaskDetailModel::setAppModel(AppModel* model) {
     m_appModel = model;
     if (model) {
         m_watch << connect(&model->store(), &Store::snapshotChanged, this, &TaskDetailModel::scheduleRefresh)
-                << connect(model, &AppModel::pendingCompletionsChanged, this, &TaskDetailModel::scheduleRefresh)
+                << connect(model->completion(), &Completion::pendingCompletionsChanged, this,
+                           &TaskDetailModel::scheduleRefresh)
                 << connect(&model->handoffState(), &HandoffState::changed, this, &TaskDetailModel::scheduleRefresh)
                 << connect(model, &AppModel::taskChatChanged, this, &TaskDetailModel::scheduleRefresh)
                 // A waiting change names the comment that asks for it.
@@ -149,7 +151,7 @@ void TaskDetailModel::refresh() {
     const QList<TaskItem> children = store.children(*m_taskID);
     int completed = 0;
     for (const TaskItem& child : children) {
-        const bool done = child.isCompleted() || m_appModel->pendingCompletions().contains(child.id());
+        const bool done = child.isCompleted() || m_appModel->completion()->pendingCompletions().contains(child.id());
         completed += child.isCompleted() ? 1 : 0;
         QVariantMap row;
         row.insert(QStringLiteral("id"), idString(child.id()));

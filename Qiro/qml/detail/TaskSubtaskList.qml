@@ -116,7 +116,7 @@ Column {
                         done: row.modelData.done
                         size: DetailStyle.subtaskRing
                         scale: DetailStyle.subtaskRingScale
-                        onActivated: AppModel.completeTask(row.modelData.id)
+                        onActivated: AppModel.completion.completeTask(row.modelData.id)
                     }
                     Text {
                         objectName: "subtaskTitle"

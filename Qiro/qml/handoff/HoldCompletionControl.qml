@@ -37,7 +37,7 @@ FocusScope {
     // The host's meaning of a finished press: "complete", "handOff" or "takeBack".
     property var dispatch: function (effect) {
         if (effect === "complete")
-            AppModel.completeTask(control.taskId)
+            AppModel.completion.completeTask(control.taskId)
         else if (effect === "handOff")
             AppModel.handOffTask(control.taskId, control.reduceMotion, !control.snapshot, null)
         else if (effect === "takeBack")
@@ -113,7 +113,7 @@ FocusScope {
     Accessible.description: HoldCompletionRules.accessibleValue(control.done, control.appearance, control.face,
                                                                 control.attention)
     Accessible.focusable: true
-    Accessible.onPressAction: AppModel.completeTask(control.taskId)
+    Accessible.onPressAction: AppModel.completion.completeTask(control.taskId)
 
     // The named action, as an element of its own that assistive technology
     // can press (QML cannot add a named action to an item).
@@ -129,7 +129,7 @@ FocusScope {
 
     function doNamedAction() {
         if (control.done)
-            AppModel.completeTask(control.taskId)
+            AppModel.completion.completeTask(control.taskId)
         else if (!control.withKiv)
             AppModel.handOffTask(control.taskId, control.reduceMotion, !control.snapshot, null)
         else
@@ -152,7 +152,7 @@ FocusScope {
             control.driver.cancel()
         else
             control.driver.release()
-        AppModel.endPress(control.taskId)
+        AppModel.completion.endPress(control.taskId)
     }
 
     Connections {
@@ -181,7 +181,7 @@ FocusScope {
             control.startDriver()
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
             event.accepted = true
-            AppModel.completeTask(control.taskId)
+            AppModel.completion.completeTask(control.taskId)
         } else if (event.key === Qt.Key_Escape) {
             if (!control.driver.pressing) {
                 event.accepted = false

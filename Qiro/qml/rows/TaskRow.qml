@@ -89,7 +89,7 @@ Item {
 
     function runOwnership() {
         if (row.input.done)
-            AppModel.completeTask(row.taskID)
+            AppModel.completion.completeTask(row.taskID)
         else if (row.takesBack)
             AppModel.takeBackHandoff(row.taskID)
         else
@@ -253,10 +253,10 @@ Item {
         snapshot: row.isSnapshot
         focused: row.boxFocused
         takesBack: row.boxTakesBack
-        onActivate: AppModel.completeTask(row.taskID)
+        onActivate: AppModel.completion.completeTask(row.taskID)
         onAccessibleAction: (action) => {
             if (action === "undo")
-                AppModel.completeTask(row.taskID)
+                AppModel.completion.completeTask(row.taskID)
             else if (action === "takeBack")
                 row.takeBack()
             else
@@ -569,7 +569,7 @@ Item {
         id: driver
         onEffect: (kind) => {
             if (kind === "complete")
-                AppModel.completeTask(row.taskID)
+                AppModel.completion.completeTask(row.taskID)
             else if (kind === "handOff") {
                 if (!row.input.done)
                     row.handOff()
@@ -593,7 +593,7 @@ Item {
 
     function endPress() {
         driver.cancel()
-        AppModel.endPress(row.taskID)
+        AppModel.completion.endPress(row.taskID)
     }
 
     RowSurface {
@@ -639,7 +639,7 @@ Item {
             }
             onBoxUp: {
                 driver.release()
-                AppModel.endPress(row.taskID)
+                AppModel.completion.endPress(row.taskID)
             }
             onBoxCancel: row.endPress()
             onEscape: {
@@ -674,7 +674,7 @@ Item {
             onDragStarted: AppModel.draggedBoardTask = row.taskID
             onDragEnded: AppModel.draggedBoardTask = ""
             onOpen: AppModel.openTaskInPane(row.taskID)
-            onBoxActivate: AppModel.completeTask(row.taskID)
+            onBoxActivate: AppModel.completion.completeTask(row.taskID)
             onMenuRequested: (x, y) => row.openMenu(x, y)
         }
     }

@@ -17,9 +17,9 @@ Column {
     spacing: StartStyle.giveSpacing
 
     Connections {
-        target: AppModel
+        target: AppModel.completion
         function onPressedTaskChanged() {
-            if (AppModel.pressedTask !== "")
+            if (AppModel.completion.pressedTask !== "")
                 give.pressed = true
         }
     }

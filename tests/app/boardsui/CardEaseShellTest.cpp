@@ -7,6 +7,7 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -157,7 +158,7 @@ TEST_F(CardEaseShellTest, EveryLayerOfTheChromeEasesToTheNewState) {
     // the ease: shown once before, it does not swallow the done card's ease.
     const QUuid other = store->addTask(QStringLiteral("Water the plants"), store->inbox().id, std::nullopt,
                                        Priority::p4, {}).id();
-    model->completeTask(other);
+    model->completion()->completeTask(other);
     QTest::qWait(300);
     model->undoToasts()->undo();
     QTest::qWait(300);

@@ -4,6 +4,7 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
@@ -130,7 +131,7 @@ TEST_F(BulkTaskBarTest, CompleteKeepsTheBarWhenNothingWasCompleted) {
     EXPECT_EQ(model.selectedTasks().size(), 3) << "nothing completed: the selection stays";
     rig.store->uncomplete(b);
     click(QStringLiteral("bulkComplete"));
-    EXPECT_TRUE(model.isPendingCompletion(b));
+    EXPECT_TRUE(model.completion()->isPendingCompletion(b));
     EXPECT_TRUE(model.selectedTasks().isEmpty());
 }
 

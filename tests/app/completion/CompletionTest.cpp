@@ -4,6 +4,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -22,14 +23,15 @@ class CompletionTest : public ::testing::Test {
 protected:
     ModelRig rig;
     AppModel& model = *rig.model;
+    Completion& completion = *model.completion();
     UndoManager& undo = *model.undoToasts()->undoManager();
     QUuid a = rig.addTask(QStringLiteral("a"));
 
     bool pending(const QUuid& id) const {
-        const bool inSet = model.pendingCompletions().contains(id);
+        const bool inSet = completion.pendingCompletions().contains(id);
         // The three bookkeeping fields hold the same ids.
-        EXPECT_EQ(inSet, model.pendingCompletionDates().contains(id));
-        EXPECT_EQ(inSet, model.hasCompletionJob(id));
+        EXPECT_EQ(inSet, completion.pendingCompletionDates().contains(id));
+        EXPECT_EQ(inSet, completion.hasCompletionJob(id));
         return inSet;
     }
     bool completed(const QUuid& id) const { return rig.task(id).isCompleted(); }
@@ -41,12 +43,12 @@ protected:
 };
 
 TEST_F(CompletionTest, TwoClicksWithinTheHoldLeaveTheStoreAndTheJournalAlone) {
-    model.completeTask(a);
+    completion.completeTask(a);
     EXPECT_TRUE(pending(a));
     EXPECT_FALSE(completed(a)) << "the store has not seen it yet";
     EXPECT_THAT(journaled(), ElementsAre(a));
     rig.advance(2);
-    model.completeTask(a);
+    completion.completeTask(a);
     EXPECT_FALSE(pending(a));
     EXPECT_THAT(journaled(), IsEmpty());
     rig.advance(10);
@@ -56,9 +58,9 @@ TEST_F(CompletionTest, TwoClicksWithinTheHoldLeaveTheStoreAndTheJournalAlone) {
 
 TEST_F(CompletionTest, TheHoldCommitsOnceAfterFiveSeconds) {
     rig.page->order = {a};
-    model.completeTask(a);
+    completion.completeTask(a);
     EXPECT_TRUE(model.pageRetained().contains(a)) << "the row stays on the page until the commit";
-    EXPECT_EQ(model.pendingCompletionDates().value(a), rig.clock) << "the date of the click";
+    EXPECT_EQ(completion.pendingCompletionDates().value(a), rig.clock) << "the date of the click";
     rig.advance(4.9);
     EXPECT_FALSE(completed(a));
     rig.advance(0.1);
@@ -72,12 +74,12 @@ TEST_F(CompletionTest, TheHoldCommitsOnceAfterFiveSeconds) {
 }
 
 TEST_F(CompletionTest, ATaskNotOnThePageIsNotRetained) {
-    model.completeTask(a);
+    completion.completeTask(a);
     EXPECT_FALSE(model.pageRetained().contains(a));
 }
 
 TEST_F(CompletionTest, UndoWithinTheHoldTakesItBackAndRedoStartsANewHold) {
-    model.completeTask(a);
+    completion.completeTask(a);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Complete task"));
     rig.advance(3);
     model.undoToasts()->undo();
@@ -92,14 +94,14 @@ TEST_F(CompletionTest, UndoWithinTheHoldTakesItBackAndRedoStartsANewHold) {
 }
 
 TEST_F(CompletionTest, UndoAfterTheCommitRestoresAndGivesHeldStateBack) {
-    model.completeTask(a);
+    completion.completeTask(a);
     rig.advance(5);
     ASSERT_TRUE(completed(a));
     model.undoToasts()->undo();
     EXPECT_FALSE(completed(a));
     EXPECT_EQ(records(), 0);
     EXPECT_THAT(rig.handoffs->released, ElementsAre(a));
-    EXPECT_FALSE(model.lastBoardFinished());
+    EXPECT_FALSE(completion.lastBoardFinished());
     model.undoToasts()->redo();
     EXPECT_TRUE(pending(a)) << "Redo completes with a hold again";
     rig.advance(5);
@@ -114,7 +116,7 @@ TEST_F(CompletionTest, UndoAfterTheCommitRestoresAndGivesHeldStateBack) {
 
 TEST_F(CompletionTest, AClickOnACompletedTaskReopensItAtOnce) {
     rig.store->complete(a);
-    model.completeTask(a);
+    completion.completeTask(a);
     EXPECT_FALSE(completed(a));
     EXPECT_FALSE(pending(a));
     model.undoToasts()->undo();
@@ -124,10 +126,10 @@ TEST_F(CompletionTest, AClickOnACompletedTaskReopensItAtOnce) {
 TEST_F(CompletionTest, BulkCompletionTouchesOnlyOpenTasks) {
     const QUuid held = rig.addTask(QStringLiteral("held"));
     const QUuid done = rig.addTask(QStringLiteral("done"));
-    model.completeTask(held);
+    completion.completeTask(held);
     rig.store->complete(done);
     model.setSelectedTasks({a, held, done});
-    model.completeTasks();
+    completion.completeTasks();
     EXPECT_TRUE(pending(a));
     EXPECT_TRUE(pending(held)) << "never taken back";
     EXPECT_TRUE(completed(done));
@@ -142,8 +144,8 @@ TEST_F(CompletionTest, CompletingARepeatingTaskNowCancelsThePendingClickAndCompl
     const QUuid repeating = rig.addTask(QStringLiteral("water plants"), [&](TaskItem& t) {
         t.setDue(Due(today, false, QStringLiteral("every day"), true));
     });
-    model.completeTask(repeating);
-    model.completeRepeatingNow(repeating, false);
+    completion.completeTask(repeating);
+    completion.completeRepeatingNow(repeating, false);
     EXPECT_FALSE(pending(repeating));
     EXPECT_EQ(records(), 1);
     EXPECT_GT(rig.task(repeating).due()->date, today) << "moved on to its next date";
@@ -160,15 +162,15 @@ TEST_F(CompletionTest, CompletingARepeatingTaskNowCancelsThePendingClickAndCompl
 }
 
 TEST_F(CompletionTest, OnlyARepeatingOpenTaskIsCompletedNow) {
-    model.completeRepeatingNow(a, true);
+    completion.completeRepeatingNow(a, true);
     EXPECT_EQ(records(), 0);
     EXPECT_FALSE(undo.canUndo());
 }
 
 TEST_F(CompletionTest, ATaskDeletedDuringTheHoldIsDroppedFromTheJournalAndCommitsNothing) {
     const QUuid b = rig.addTask(QStringLiteral("b"));
-    model.completeTask(a);
-    model.completeTask(b);
+    completion.completeTask(a);
+    completion.completeTask(b);
     EXPECT_THAT(journaled(), ::testing::UnorderedElementsAre(a, b));
     rig.store->deleteTasks(a);
     rig.advance(5);
@@ -180,25 +182,26 @@ TEST_F(CompletionTest, ATaskDeletedDuringTheHoldIsDroppedFromTheJournalAndCommit
 
 TEST_F(CompletionTest, QuittingCommitsEveryPendingCompletionOnce) {
     const QUuid b = rig.addTask(QStringLiteral("b"));
-    model.completeTask(a);
+    completion.completeTask(a);
     rig.advance(1);
-    model.completeTask(b);
-    model.commitAllPending();
+    completion.completeTask(b);
+    completion.commitAllPending();
     EXPECT_TRUE(completed(a));
     EXPECT_TRUE(completed(b));
-    EXPECT_EQ(model.completionJobCount(), 0);
+    EXPECT_EQ(completion.completionJobCount(), 0);
     EXPECT_THAT(journaled(), IsEmpty());
     rig.advance(10);
     EXPECT_EQ(records(), 2);
 }
 
 TEST_F(CompletionTest, PendingCompletionsAreObservedOncePerChange) {
-    QSignalSpy pendingSpy(&model, &AppModel::pendingCompletionsChanged);
-    QSignalSpy datesSpy(&model, &AppModel::pendingCompletionDatesChanged);
-    model.completeTask(a);
+    QSignalSpy pendingSpy(&completion, &Completion::pendingCompletionsChanged);
+    const Instant clicked = rig.clock;
+    completion.completeTask(a);
+    EXPECT_EQ(completion.pendingCompletionDates(), (QHash<QUuid, Instant>{{a, clicked}}));
     rig.advance(5);
     EXPECT_EQ(pendingSpy.count(), 2);
-    EXPECT_EQ(datesSpy.count(), 2);
+    EXPECT_TRUE(completion.pendingCompletionDates().isEmpty());
 }
 
 // The assistant's completion mark: an open hand-off, or else a result that
@@ -224,9 +227,9 @@ TEST_P(CompletionMarkTest, TheAssistantMarkFollowsTheHandOff) {
     });
     if (c.draft)
         rig.handoffs->drafts.insert(t, *c.draft);
-    rig.model->completeTask(t);
+    rig.model->completion()->completeTask(t);
     EXPECT_EQ(rig.task(t).completedByOrlo(), c.mark);
-    rig.model->completeTask(t);
+    rig.model->completion()->completeTask(t);
     EXPECT_EQ(rig.task(t).completedByOrlo(), std::nullopt) << "taken back: the mark goes";
 }
 
@@ -257,8 +260,8 @@ TEST_F(CompletionTest, TakingBackWithinTheHoldDropsOnlyADraftFinishedDone) {
     rig.handoffs->drafts.insert(a, finished(AgentHandoff::Outcome::done()));
     rig.handoffs->drafts.insert(b, kWorking);
     for (const QUuid& id : {a, b}) {
-        model.completeTask(id);
-        model.completeTask(id);
+        completion.completeTask(id);
+        completion.completeTask(id);
     }
     EXPECT_FALSE(rig.handoffs->drafts.contains(a));
     EXPECT_TRUE(rig.handoffs->drafts.contains(b));
@@ -270,7 +273,7 @@ TEST_F(CompletionTest, TakingBackWithinTheHoldDropsOnlyADraftFinishedDone) {
 TEST_F(CompletionTest, ResettingADoneSampleRowRegistersNoStep) {
     rig.handoffs->doneSampleRows.insert(a);
     const quint64 revision = model.agentRevision();
-    model.completeTask(a);
+    completion.completeTask(a);
     EXPECT_FALSE(rig.handoffs->doneSampleRows.contains(a));
     EXPECT_EQ(model.agentRevision(), revision + 1);
     EXPECT_FALSE(pending(a));
@@ -281,7 +284,7 @@ TEST_F(CompletionTest, ResettingADoneSampleRowRegistersNoStep) {
 // meanwhile, Undo did the opposite of what it said.
 TEST_F(CompletionTest, AStepWhoseTaskMovedOnDoesNothingInsteadOfTheOpposite) {
     rig.store->complete(a);
-    model.completeTask(a);  // reopened: the step would complete it again
+    completion.completeTask(a);  // reopened: the step would complete it again
     rig.store->complete(a);  // completed meanwhile by something that registers no step
     model.undoToasts()->undo();
     EXPECT_TRUE(completed(a)) << "not reopened by an Undo that says complete";
@@ -289,7 +292,7 @@ TEST_F(CompletionTest, AStepWhoseTaskMovedOnDoesNothingInsteadOfTheOpposite) {
     EXPECT_FALSE(undo.canRedo());
 
     const QUuid b = rig.addTask(QStringLiteral("b"));
-    model.completeTask(b);
+    completion.completeTask(b);
     rig.advance(5);
     rig.store->uncomplete(b);  // reopened elsewhere
     model.undoToasts()->undo();  // says: take the completion back
@@ -300,33 +303,33 @@ TEST_F(CompletionTest, AStepWhoseTaskMovedOnDoesNothingInsteadOfTheOpposite) {
 TEST_F(CompletionTest, BulkCompletionOfNothingOpenLeavesNoStep) {
     rig.store->complete(a);
     model.setSelectedTasks({a});
-    model.completeTasks();
+    completion.completeTasks();
     EXPECT_FALSE(undo.canUndo());
 }
 
 TEST_F(CompletionTest, MissingTasksChangeNothing) {
     const QUuid gone = QUuid::createUuid();
-    model.completeTask(gone);
-    model.completeIfOpen(gone);
-    model.completeRepeatingNow(gone, false);
-    EXPECT_TRUE(model.pendingCompletions().isEmpty());
+    completion.completeTask(gone);
+    completion.completeIfOpen(gone);
+    completion.completeRepeatingNow(gone, false);
+    EXPECT_TRUE(completion.pendingCompletions().isEmpty());
     EXPECT_FALSE(undo.canUndo());
 }
 
 TEST_F(CompletionTest, PressStateRemembersTheSelectionWhenThePressBegan) {
     const QUuid b = rig.addTask(QStringLiteral("b"));
     model.setSelectedTask(b);
-    model.beginPress(a);
-    EXPECT_EQ(model.pressedTask(), a);
-    EXPECT_EQ(model.selectionBeforePress(), b);
+    completion.beginPress(a);
+    EXPECT_EQ(completion.pressedTask(), a);
+    EXPECT_EQ(completion.selectionBeforePress(), b);
     model.setSelectedTask(a);
-    model.beginPress(a);  // the same press: keeps what was selected before it
-    EXPECT_EQ(model.selectionBeforePress(), b);
-    model.endPress(b);
-    EXPECT_EQ(model.pressedTask(), a);
-    model.endPress(a);
-    EXPECT_FALSE(model.pressedTask());
-    EXPECT_FALSE(model.selectionBeforePress());
+    completion.beginPress(a);  // the same press: keeps what was selected before it
+    EXPECT_EQ(completion.selectionBeforePress(), b);
+    completion.endPress(b);
+    EXPECT_EQ(completion.pressedTask(), a);
+    completion.endPress(a);
+    EXPECT_FALSE(completion.pressedTask());
+    EXPECT_FALSE(completion.selectionBeforePress());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/handoffmodel/HandoffRig.h"
 #include "app/support/AppTestSupport.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/PressTrackingView.h"
 #include "QiroDesign/Design.h"
@@ -93,7 +94,7 @@ protected:
     QPoint centre() const { return control->mapToScene(QPointF(12, 12)).toPoint(); }
     QPoint at(double x, double y) const { return control->mapToScene(QPointF(x, y)).toPoint(); }
     // The control's default dispatch reaches the model: the results show there.
-    bool pending() const { return model.pendingCompletions().contains(task); }
+    bool pending() const { return model.completion()->pendingCompletions().contains(task); }
     QString state() const { return model.handoffStateName(idText(task)); }
     void press(QPoint p) { QTest::mousePress(window.get(), Qt::LeftButton, {}, p); }
     void release(QPoint p) { QTest::mouseRelease(window.get(), Qt::LeftButton, {}, p); }
@@ -107,14 +108,14 @@ protected:
 
 TEST_F(HoldControlTest, AClickCompletesAndSelectsFirst) {
     press(centre());
-    EXPECT_EQ(model.pressedTask(), task);
+    EXPECT_EQ(model.completion()->pressedTask(), task);
     EXPECT_EQ(selections(), 1);
-    EXPECT_TRUE(model.cancelHold());
+    EXPECT_TRUE(model.completion()->cancelHold());
     rig.advance(0.1);
     release(centre());
     EXPECT_TRUE(pending());
-    EXPECT_FALSE(model.pressedTask());
-    EXPECT_FALSE(model.cancelHold());
+    EXPECT_FALSE(model.completion()->pressedTask());
+    EXPECT_FALSE(model.completion()->cancelHold());
 }
 
 TEST_F(HoldControlTest, AHoldHandsOffWhileHeldAndTheRobotRises) {
@@ -143,7 +144,7 @@ TEST_F(HoldControlTest, DraggingOutCancelsAndComingBackDoesNotResume) {
     press(centre());
     move(at(30, 12));
     EXPECT_FALSE(surface->property("pressed").toBool());
-    EXPECT_FALSE(model.pressedTask());
+    EXPECT_FALSE(model.completion()->pressedTask());
     move(centre());
     rig.advance(0.1);
     release(centre());
@@ -157,7 +158,7 @@ TEST_F(HoldControlTest, ReleasingOutsideOrOnTheFarEdgeCancels) {
         press(centre());
         release(p);
         EXPECT_FALSE(pending());
-        EXPECT_FALSE(model.pressedTask());
+        EXPECT_FALSE(model.completion()->pressedTask());
     }
     auto* view = qobject_cast<PressTrackingView*>(surface);
     ASSERT_NE(view, nullptr);
@@ -168,9 +169,9 @@ TEST_F(HoldControlTest, ReleasingOutsideOrOnTheFarEdgeCancels) {
 
 TEST_F(HoldControlTest, TheBoxRemovedMidPressCancelsAndEndsThePress) {
     press(centre());
-    ASSERT_EQ(model.pressedTask(), task);
+    ASSERT_EQ(model.completion()->pressedTask(), task);
     control->setVisible(false);
-    EXPECT_FALSE(model.pressedTask());
+    EXPECT_FALSE(model.completion()->pressedTask());
     rig.advance(1);
     EXPECT_EQ(state(), QString());
 
@@ -180,14 +181,14 @@ TEST_F(HoldControlTest, TheBoxRemovedMidPressCancelsAndEndsThePress) {
     delete control;
     control = nullptr;
     EXPECT_EQ(cancels.count(), 1);
-    EXPECT_FALSE(model.pressedTask());
+    EXPECT_FALSE(model.completion()->pressedTask());
     rig.advance(1);
     EXPECT_EQ(state(), QString());
 }
 
 TEST_F(HoldControlTest, SpaceHoldsThroughAutoRepeatWithoutSelecting) {
     key(QEvent::KeyPress, Qt::Key_Space);
-    EXPECT_EQ(model.pressedTask(), task);
+    EXPECT_EQ(model.completion()->pressedTask(), task);
     for (int i = 0; i < 5; ++i) {
         rig.advance(0.1);
         key(QEvent::KeyRelease, Qt::Key_Space, true);
@@ -198,7 +199,7 @@ TEST_F(HoldControlTest, SpaceHoldsThroughAutoRepeatWithoutSelecting) {
     key(QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_EQ(state(), QStringLiteral("working"));
     EXPECT_EQ(selections(), 0);
-    EXPECT_FALSE(model.pressedTask());
+    EXPECT_FALSE(model.completion()->pressedTask());
 
     // A short tap of Space completes.
     model.storeHandoffDraft(task, std::nullopt);
@@ -232,7 +233,7 @@ TEST_F(HoldControlTest, EscapeAndTabAwayAbandonThePress) {
     rig.advance(0.1);
     key(QEvent::KeyPress, Qt::Key_Escape);
     EXPECT_FALSE(driver->isPressing());
-    EXPECT_FALSE(model.pressedTask());
+    EXPECT_FALSE(model.completion()->pressedTask());
     key(QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_FALSE(pending());
 
@@ -240,7 +241,7 @@ TEST_F(HoldControlTest, EscapeAndTabAwayAbandonThePress) {
     key(QEvent::KeyPress, Qt::Key_Tab);
     EXPECT_FALSE(control->hasActiveFocus());
     EXPECT_FALSE(driver->isPressing());
-    EXPECT_FALSE(model.pressedTask());
+    EXPECT_FALSE(model.completion()->pressedTask());
     rig.advance(1);
     EXPECT_EQ(state(), QString());
 }
@@ -293,7 +294,7 @@ TEST_F(HoldControlTest, TheAccessibleActionsCompleteAndHandOff) {
     ASSERT_TRUE(box && box->actionInterface());
     box->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(pending());
-    model.completeTask(task);  // back out of the hold
+    model.completion()->completeTask(task);  // back out of the hold
     ASSERT_FALSE(pending());
     QAccessibleInterface* named = QAccessible::queryAccessibleInterface(findItem(control, QStringLiteral("holdNamedAction")));
     ASSERT_TRUE(named && named->actionInterface());

@@ -4,6 +4,7 @@
 
 #include "app/handoffmodel/HandoffRig.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -42,12 +43,13 @@ TEST_F(CompletionHoldsTest, WhoIsHeldFollowsRepetitionAndForever) {
         model.storeHandoffDraft(id, HandoffDraft({}, {}, 0));
     rig.store->update(plain, [](TaskItem&) {});
 
-    EXPECT_THAT(heldIDs(model.holdsByTask(parent, false)), UnorderedElementsAre(parent));
-    EXPECT_THAT(heldIDs(model.holdsByTask(parent, true)), UnorderedElementsAre(parent, child, grandchild));
+    EXPECT_THAT(heldIDs(model.completion()->holdsByTask(parent, false)), UnorderedElementsAre(parent));
+    EXPECT_THAT(heldIDs(model.completion()->holdsByTask(parent, true)),
+                UnorderedElementsAre(parent, child, grandchild));
     // Without a repeating due the descendants always come along.
-    EXPECT_THAT(heldIDs(model.holdsByTask(child, false)), UnorderedElementsAre(child, grandchild));
-    EXPECT_TRUE(model.holdsByTask(plain, false).isEmpty());
-    EXPECT_TRUE(model.holdsByTask(QUuid::createUuid(), true).isEmpty());
+    EXPECT_THAT(heldIDs(model.completion()->holdsByTask(child, false)), UnorderedElementsAre(child, grandchild));
+    EXPECT_TRUE(model.completion()->holdsByTask(plain, false).isEmpty());
+    EXPECT_TRUE(model.completion()->holdsByTask(QUuid::createUuid(), true).isEmpty());
 }
 
 TEST_F(CompletionHoldsTest, EachReasonToHoldAndWhetherItCanBePutBack) {
@@ -91,7 +93,7 @@ TEST_F(CompletionHoldsTest, EachReasonToHoldAndWhetherItCanBePutBack) {
         SCOPED_TRACE(c.name);
         const QUuid id = rig.addTask(QString::fromLatin1(c.name));
         c.make(id);
-        const CompletionHolds holds = model.holdsByTask(id, false);
+        const CompletionHolds holds = model.completion()->holdsByTask(id, false);
         ASSERT_EQ(holds.contains(id), c.held);
         if (c.held) {
             EXPECT_EQ(holds[id].restorable, c.restorable);
@@ -102,7 +104,7 @@ TEST_F(CompletionHoldsTest, EachReasonToHoldAndWhetherItCanBePutBack) {
 TEST_F(CompletionHoldsTest, UndoingAWorkingHandOffsCompletionGivesTheTaskBackWithAWord) {
     const QUuid id = rig.addTask(QStringLiteral("book"));
     workingDraft(id);
-    model.completeTask(id);
+    model.completion()->completeTask(id);
     ASSERT_TRUE(draft(id).flow.outcome());
     EXPECT_TRUE(draft(id).flow.outcome()->as<Outcome::Done>()) << "completing finishes the hand-off";
     const QUuid heldToken = draft(id).token;
@@ -135,7 +137,7 @@ TEST_F(CompletionHoldsTest, UndoingAFinishedHandOffsCompletionPutsItBackAsItWas)
         t.setResult(TaskResult(TaskResult::Kind::draft, "n", "Dear", {}, {}, Instant{0}, Outcome::ready("Send", "Dear"), {}));
     });
     const HandoffDraft before = draft(id);
-    model.completeTask(id);
+    model.completion()->completeTask(id);
     EXPECT_EQ(rig.task(id).result()->handoffStopped, true);
     undo();
     const HandoffDraft back = draft(id);
@@ -153,7 +155,7 @@ TEST_F(CompletionHoldsTest, UndoingAFinishedHandOffsCompletionPutsItBackAsItWas)
 TEST_F(CompletionHoldsTest, ATaskHeldWithoutADraftComesBackWithATakenBackSampleDraft) {
     const QUuid id = rig.addTask(QStringLiteral("server"), [](TaskItem& t) { t.setDescription("notes"); });
     runs->serverRuns.insert(id);
-    model.completeTask(id);
+    model.completion()->completeTask(id);
     undo();
     const HandoffDraft back = draft(id);
     EXPECT_TRUE(back.isSample);
@@ -164,41 +166,41 @@ TEST_F(CompletionHoldsTest, ATaskHeldWithoutADraftComesBackWithATakenBackSampleD
 TEST_F(CompletionHoldsTest, RestoringDoesNothingForATaskHandedOffAgainDeletedOrStillCompleted) {
     const QUuid id = rig.addTask(QStringLiteral("x"));
     workingDraft(id);
-    const CompletionHold hold = model.holdsByTask(id, false)[id];
+    const CompletionHold hold = model.completion()->holdsByTask(id, false)[id];
     model.finishHandoff(id);
     // Handed off again meanwhile: its open draft stays.
     model.storeHandoffDraft(id, HandoffDraft({}, {}, 0));
     const QUuid token = draft(id).token;
-    model.restoreHold(hold, id);
+    model.completion()->restoreHold(hold, id);
     EXPECT_EQ(draft(id).token, token);
     // Still completed.
     finishWith(id, Outcome::done());
     rig.store->update(id, [](TaskItem& t) { t.setCompletedAt(Instant{5}); });
-    model.restoreHold(hold, id);
+    model.completion()->restoreHold(hold, id);
     EXPECT_TRUE(draft(id).flow.outcome()->as<Outcome::Done>());
     // Gone.
-    model.restoreHold(hold, QUuid::createUuid());
+    model.completion()->restoreHold(hold, QUuid::createUuid());
     EXPECT_TRUE(rig.store->comments(id).isEmpty());
 }
 
 TEST_F(CompletionHoldsTest, ReleasingConsumesTheEntrySoASecondUndoChangesNothing) {
     const QUuid id = rig.addTask(QStringLiteral("x"));
     workingDraft(id);
-    model.completeTask(id);
-    ASSERT_TRUE(model.completionHolds().contains(id));
-    model.releaseHolds(id);
-    EXPECT_FALSE(model.completionHolds().contains(id));
+    model.completion()->completeTask(id);
+    ASSERT_TRUE(model.completion()->completionHolds().contains(id));
+    model.completion()->releaseHolds(id);
+    EXPECT_FALSE(model.completion()->completionHolds().contains(id));
     const qsizetype comments = rig.store->comments(id).size();
-    model.releaseHolds(id);
+    model.completion()->releaseHolds(id);
     EXPECT_EQ(rig.store->comments(id).size(), comments);
 }
 
 TEST_F(CompletionHoldsTest, TheToastArrivesAfterTheRestoreNotInsideIt) {
     const QUuid id = rig.addTask(QStringLiteral("x"));
     workingDraft(id);
-    const CompletionHold hold = model.holdsByTask(id, false)[id];
+    const CompletionHold hold = model.completion()->holdsByTask(id, false)[id];
     model.finishHandoff(id);
-    model.restoreHold(hold, id);
+    model.completion()->restoreHold(hold, id);
     EXPECT_FALSE(model.undoToasts()->undoToast()) << "the toast comes later, not inside the restore";
     rig.advance(0);
     ASSERT_TRUE(model.undoToasts()->undoToast());

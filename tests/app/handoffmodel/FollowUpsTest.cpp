@@ -3,6 +3,7 @@
 // suggestions, ready drafts, the spending limit, the main follow-up and the
 // looked line.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/IdText.h"
 #include "app/handoffmodel/HandoffRig.h"
 #include "app/support/RowFakes.h"
@@ -252,7 +253,7 @@ TEST_F(FollowUpsTest, TheMainFollowUpAndKeepWatching) {
     // done: completes the task.
     handOff(Outcome::done());
     model.performHandoffFollowUp(task);
-    EXPECT_TRUE(model.isPendingCompletion(task) || rig.store->task(task)->isCompleted());
+    EXPECT_TRUE(model.completion()->isPendingCompletion(task) || rig.store->task(task)->isCompleted());
     // question: the suggested answer.
     const QUuid asked = rig.addTask(QStringLiteral("asked"));
     model.handOffTask(asked, false, false, nullptr);

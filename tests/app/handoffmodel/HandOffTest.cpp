@@ -4,6 +4,7 @@
 
 #include "app/handoffmodel/HandoffRig.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "QiroCore/Assistant/SystemWords.h"
 
@@ -99,7 +100,7 @@ TEST_F(HandOffTest, HandingOffMakesAWorkingDraftAndStartsTheRun) {
 TEST_F(HandOffTest, TasksThatCannotBeHandedOffStayAsTheyAre) {
     const QUuid done = rig.addTask(QStringLiteral("done"), [](TaskItem& t) { t.setCompletedAt(Instant{1}); });
     model.handOffTask(done, false, true, nullptr);
-    model.completeTask(a);  // pending now
+    model.completion()->completeTask(a);  // pending now
     model.handOffTask(a, false, true, nullptr);
     model.handOffTask(QUuid::createUuid(), false, true, nullptr);
     EXPECT_TRUE(model.handoffDrafts().isEmpty());

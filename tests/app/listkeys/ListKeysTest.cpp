@@ -6,6 +6,7 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Lists/ListKeys.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
@@ -144,7 +145,7 @@ TEST_F(ListKeysTest, TheKeyMap) {
     const auto nothing = [](ModelRig& r, const QList<QUuid>& ids) {
         for (const QUuid& id : ids) {
             EXPECT_EQ(r.task(id).priority(), Priority::p4);
-            EXPECT_FALSE(r.model->isPendingCompletion(id));
+            EXPECT_FALSE(r.model->completion()->isPendingCompletion(id));
         }
     };
     const QList<Case> cases{
@@ -153,10 +154,14 @@ TEST_F(ListKeysTest, TheKeyMap) {
         {"2 sets the focused row without a selection", {{}, std::nullopt, 2}, Qt::Key_2, {}, true, priorities({2})},
         {"1 with no target passes", {}, Qt::Key_1, {}, false, nothing},
         {"E completes", {{}, 1, std::nullopt}, Qt::Key_E, {}, true,
-         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_TRUE(r.model->isPendingCompletion(ids.at(1))); }},
+         [](ModelRig& r, const QList<QUuid>& ids) {
+             EXPECT_TRUE(r.model->completion()->isPendingCompletion(ids.at(1)));
+         }},
         {"Shift+E passes", {{}, 1, std::nullopt}, Qt::Key_E, M::ShiftModifier, false, nothing},
         {"E with the keypad flag still completes", {{}, 2, std::nullopt}, Qt::Key_E, M::KeypadModifier, true,
-         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_TRUE(r.model->isPendingCompletion(ids.at(2))); }},
+         [](ModelRig& r, const QList<QUuid>& ids) {
+             EXPECT_TRUE(r.model->completion()->isPendingCompletion(ids.at(2)));
+         }},
         {"Delete asks to delete the targets", {{1, 2}, std::nullopt, std::nullopt}, Qt::Key_Delete, {}, true,
          [](ModelRig& r, const QList<QUuid>& ids) {
              EXPECT_EQ(r.model->bulkDeleteRequest(), (QSet<QUuid>{ids.at(1), ids.at(2)}));

@@ -3,6 +3,7 @@
 #include "app/onboarding/StartRig.h"
 
 #include "Qiro/Account/AccountMenu.h"
+#include "Qiro/Completion/Completion.h"
 
 #include <QKeyEvent>
 
@@ -268,7 +269,7 @@ TEST(StartKeys, TheGatesLeaveKeysToTheWindow) {
         {"another page", [](StartRig& s) { s.model().setDestination(Destination::fixed(Kind::inbox)); }},
         {"open task", [](StartRig& s) { s.model().setOpenTask(s.rig->addTask(QStringLiteral("t"))); }},
         {"filters", [](StartRig& s) { s.model().setFiltersPresented(true); }},
-        {"pressed box", [](StartRig& s) { s.model().beginPress(s.rig->addTask(QStringLiteral("t"))); }},
+        {"pressed box", [](StartRig& s) { s.model().completion()->beginPress(s.rig->addTask(QStringLiteral("t"))); }},
         {"account menu", [](StartRig& s) { s.model().accountMenu()->setAccountMenuPresented(true); }},
     };
     for (const auto& gate : gates) {

@@ -4,6 +4,7 @@
 
 #include "ProjectionTestSupport.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Settings/DisplaySettings.h"
 
 #include <gmock/gmock.h>
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyChange{"storeRevision",
                   [](ModelRig& r, const QUuid& t) { r.store->update(t, [](TaskItem& x) { x.setContent("Renamed"); }); }},
         KeyChange{"options", [](ModelRig& r, const QUuid&) { r.model->setPageSort(PageViewOptions::Sort::name); }},
-        KeyChange{"pendingCompletion", [](ModelRig& r, const QUuid& t) { r.model->completeTask(t); }},
+        KeyChange{"pendingCompletion", [](ModelRig& r, const QUuid& t) { r.model->completion()->completeTask(t); }},
         KeyChange{"retained", [](ModelRig& r, const QUuid& t) { r.model->setPageRetained({t}); }},
         KeyChange{"handOffCounter", [](ModelRig& r, const QUuid&) { r.model->raiseAgentRevision(); }},
         KeyChange{"upcomingLayout",

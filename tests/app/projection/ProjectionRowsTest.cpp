@@ -4,6 +4,8 @@
 #include "ProjectionTestSupport.h"
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Completion/Completion.h"
+
 #include <gmock/gmock.h>
 
 namespace qiro {
@@ -75,7 +77,7 @@ TEST_F(ProjectionRows, TheCountLineFollowsFiltersCompletedAndPendingTasks) {
     EXPECT_EQ(inbox()->countText(), QStringLiteral("0 of 4 tasks")) << "with Completed on, every task counts";
 
     rig.model->resetPageFilters();
-    rig.model->completeTask(a);
+    rig.model->completion()->completeTask(a);
     EXPECT_EQ(inbox()->countText(), QStringLiteral("2 tasks")) << "a pending task leaves the total";
     rig.model->setPagePriorities({Priority::p1});
     rig.model->setPageRetained({a});

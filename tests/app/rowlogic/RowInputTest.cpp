@@ -1,5 +1,6 @@
 // What a row draws: the input fields and their equality.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/TaskRowInput.h"
 #include "QiroCore/Foundation/TextArena.h"
@@ -32,7 +33,7 @@ TEST_F(RowInput, DoneProjectAndDueFields) {
     EXPECT_FALSE(input(inboxTask).projectColor) << "the inbox has no colour";
     EXPECT_EQ(input(homeTask).projectColor, ProjectColor::blue);
     EXPECT_FALSE(input(homeTask).done);
-    model.completeTask(homeTask);
+    model.completion()->completeTask(homeTask);
     EXPECT_TRUE(input(homeTask).done) << "pending counts as done";
     rig.store->update(inboxTask, [&](TaskItem& t) { t.setDue(Due(rig.clock, false, {}, false)); });
     EXPECT_EQ(input(inboxTask).dueLabel, QStringLiteral("Today"));
@@ -103,7 +104,7 @@ TEST_F(RowInput, BoardCards) {
     EXPECT_EQ(input(withResult).face, RobotFace::look);
     EXPECT_EQ(input(withResult, true).face, RobotFace::working);
     EXPECT_EQ(input(withResult, true).cardState, BoardCardState::working);
-    model.completeTask(withResult);
+    model.completion()->completeTask(withResult);
     EXPECT_EQ(input(withResult, true).face, RobotFace::checked);
     EXPECT_EQ(input(withResult, true).cardState, BoardCardState::done);
     EXPECT_EQ(input(single).cardState, BoardCardState::yours);

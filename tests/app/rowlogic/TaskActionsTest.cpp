@@ -1,6 +1,7 @@
 // Task actions of the application model: links, batch completion, sections,
 // selection by keys, reordering, row drops, moving to a project and the menu.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Rows/TaskMenuModel.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "app/support/ModelRig.h"
@@ -79,25 +80,25 @@ TEST_F(TaskActions, CompletingASetCoversChildrenThroughSelectedAncestors) {
     const QUuid grandchild = rig.addTask(QStringLiteral("grandchild"), child);
     const QUuid alone = rig.addTask(QStringLiteral("alone child"), rig.addTask(QStringLiteral("unselected")));
     model.setSelectedTasks({parent, grandchild, alone});
-    EXPECT_EQ(model.completeTasks(model.selectedTasks()), 2);
-    EXPECT_TRUE(model.isPendingCompletion(parent));
-    EXPECT_FALSE(model.isPendingCompletion(grandchild)) << "covered by its selected grandparent";
-    EXPECT_TRUE(model.isPendingCompletion(alone)) << "its parent is not in the set";
+    EXPECT_EQ(model.completion()->completeTasks(model.selectedTasks()), 2);
+    EXPECT_TRUE(model.completion()->isPendingCompletion(parent));
+    EXPECT_FALSE(model.completion()->isPendingCompletion(grandchild)) << "covered by its selected grandparent";
+    EXPECT_TRUE(model.completion()->isPendingCompletion(alone)) << "its parent is not in the set";
     EXPECT_TRUE(model.selectedTasks().isEmpty());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Complete tasks"));
     model.undoToasts()->undo();
-    EXPECT_FALSE(model.isPendingCompletion(parent));
-    EXPECT_FALSE(model.isPendingCompletion(alone)) << "one Undo reverts the batch";
+    EXPECT_FALSE(model.completion()->isPendingCompletion(parent));
+    EXPECT_FALSE(model.completion()->isPendingCompletion(alone)) << "one Undo reverts the batch";
 }
 
 TEST_F(TaskActions, CompletingOnlyDoneOrPendingTasksKeepsTheSelection) {
     const QUuid done = rig.addTask(QStringLiteral("done"));
     const QUuid held = rig.addTask(QStringLiteral("held"));
     store.complete(done);
-    model.completeTask(held);
+    model.completion()->completeTask(held);
     model.setSelectedTasks({done, held});
     const QString before = rig.undoName();
-    EXPECT_EQ(model.completeTasks(model.selectedTasks()), 0);
+    EXPECT_EQ(model.completion()->completeTasks(model.selectedTasks()), 0);
     EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{done, held}));
     EXPECT_EQ(rig.undoName(), before) << "no new step";
 }
@@ -108,8 +109,8 @@ TEST_F(TaskActions, AParentLoopEndsTheAncestorWalk) {
     // A loop the store would refuse, made by hand on a copy.
     TaskItem looped = rig.task(a);
     looped.setParentID(b);
-    EXPECT_TRUE(model.hasNoAncestorIn(looped, {QUuid::createUuid()}));
-    EXPECT_FALSE(model.hasNoAncestorIn(rig.task(b), {a}));
+    EXPECT_TRUE(model.completion()->hasNoAncestorIn(looped, {QUuid::createUuid()}));
+    EXPECT_FALSE(model.completion()->hasNoAncestorIn(rig.task(b), {a}));
 }
 
 TEST_F(TaskActions, ExtendingTheSelection) {

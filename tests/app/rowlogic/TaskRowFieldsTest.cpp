@@ -1,6 +1,7 @@
 // A row's input as plain properties: worked out on the first read, and
 // `changed` only when what the row draws differs.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/TaskRowFields.h"
 #include "app/support/ModelRig.h"
@@ -47,7 +48,7 @@ TEST_F(RowFields, ChangedOnlyWhenWhatTheRowDrawsDiffers) {
     model.setSelectedTask(a);
     EXPECT_EQ(changed.count(), 2);
     EXPECT_TRUE(fields.current());
-    model.completeTask(a);
+    model.completion()->completeTask(a);
     EXPECT_EQ(changed.count(), 3);
     EXPECT_TRUE(fields.done());
 

@@ -3,6 +3,7 @@
 // the menu and its commands, drops, and the look in light and dark. With
 // QIRO_SHOTS_DIR set the window is saved as PNGs.
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/IdText.h"
 #include "app/support/AppTestSupport.h"
 #include "app/support/ModelRig.h"
@@ -286,7 +287,7 @@ TEST_F(TaskRowTest, TabReachesTheRowThenItsBoxAndKeysAct) {
     // Space: press and release quickly completes (pending).
     QTest::keyPress(window.get(), Qt::Key_Space);
     QTest::keyRelease(window.get(), Qt::Key_Space);
-    EXPECT_TRUE(model.isPendingCompletion(b));
+    EXPECT_TRUE(model.completion()->isPendingCompletion(b));
 }
 
 TEST_F(TaskRowTest, HoldingSpaceHandsOverAndEscapeCancels) {
@@ -294,7 +295,7 @@ TEST_F(TaskRowTest, HoldingSpaceHandsOverAndEscapeCancels) {
     ASSERT_NO_FATAL_FAILURE(open({a}));
     part(a, "rowSurface")->forceActiveFocus();
     QTest::keyPress(window.get(), Qt::Key_Space);
-    EXPECT_EQ(model.pressedTask(), a);
+    EXPECT_EQ(model.completion()->pressedTask(), a);
     // Auto-repeat presses change nothing.
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
     QCoreApplication::sendEvent(window.get(), &repeat);
@@ -302,8 +303,8 @@ TEST_F(TaskRowTest, HoldingSpaceHandsOverAndEscapeCancels) {
     // Without a connection the hand-off waits for one.
     EXPECT_EQ(model.pendingConnectionTask(), a);
     QTest::keyRelease(window.get(), Qt::Key_Space);
-    EXPECT_FALSE(model.isPendingCompletion(a)) << "a committed hold is no click";
-    EXPECT_FALSE(model.pressedTask());
+    EXPECT_FALSE(model.completion()->isPendingCompletion(a)) << "a committed hold is no click";
+    EXPECT_FALSE(model.completion()->pressedTask());
     model.cancelPendingConnection();
     // Escape abandons a press: no completion, no hand-off.
     QTest::keyPress(window.get(), Qt::Key_Space);
@@ -311,7 +312,7 @@ TEST_F(TaskRowTest, HoldingSpaceHandsOverAndEscapeCancels) {
     rig.advance(1);
     QTest::keyRelease(window.get(), Qt::Key_Space);
     EXPECT_FALSE(model.pendingConnectionTask());
-    EXPECT_FALSE(model.isPendingCompletion(a));
+    EXPECT_FALSE(model.completion()->isPendingCompletion(a));
 }
 
 TEST_F(TaskRowTest, ClickingTheBoxCompletesAndPressingOffItCancels) {
@@ -319,14 +320,14 @@ TEST_F(TaskRowTest, ClickingTheBoxCompletesAndPressingOffItCancels) {
     ASSERT_NO_FATAL_FAILURE(open({a}));
     QQuickItem* r = row(a);
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, at(r, {22, 20}));
-    EXPECT_TRUE(model.isPendingCompletion(a));
+    EXPECT_TRUE(model.completion()->isPendingCompletion(a));
     EXPECT_FALSE(model.openTask()) << "a box press never clicks the row";
-    model.completeTask(a);  // take it back
-    ASSERT_FALSE(model.isPendingCompletion(a));
+    model.completion()->completeTask(a);  // take it back
+    ASSERT_FALSE(model.completion()->isPendingCompletion(a));
     QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, at(r, {22, 20}));
     QTest::mouseMove(window.get(), at(r, {60, 20}));
     QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, at(r, {60, 20}));
-    EXPECT_FALSE(model.isPendingCompletion(a));
+    EXPECT_FALSE(model.completion()->isPendingCompletion(a));
 }
 
 TEST_F(TaskRowTest, MenusFollowTheTask) {
@@ -520,12 +521,13 @@ TEST_F(TaskRowTest, NamedAccessibilityActionsOnlyWhileAccessibilityIsInUse) {
     EXPECT_EQ(box->actionInterface()->actionNames(),
               (QStringList{QAccessibleActionInterface::pressAction(), "Give to Kiv"}));
     box->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(model.isPendingCompletion(a)) << "pressed: completing";
+    EXPECT_TRUE(model.completion()->isPendingCompletion(a)) << "pressed: completing";
     ASSERT_TRUE(QTest::qWaitFor([&] { return names().value(3) == QStringLiteral("Undo completion"); }));
     EXPECT_EQ(box->text(QAccessible::Description), QStringLiteral("Completed"));
     EXPECT_EQ(box->actionInterface()->actionNames().value(1), QStringLiteral("Undo completion"));
     element->actionInterface()->doAction(QStringLiteral("Undo completion"));
-    EXPECT_FALSE(model.isPendingCompletion(a)) << "the ownership action of a done task takes the completion back";
+    EXPECT_FALSE(model.completion()->isPendingCompletion(a))
+        << "the ownership action of a done task takes the completion back";
     EXPECT_FALSE(rig.store->task(a)->isCompleted());
 }
 

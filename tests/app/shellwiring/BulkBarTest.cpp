@@ -4,6 +4,7 @@
 
 #include "ShellWiring.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -90,7 +91,7 @@ TEST_F(BulkBar, EveryActionReachesTheSelectedTasks) {
         {"Section", {"bulkSection", "bulkSectionMenu_Home", "bulkSection_Home_Later"}, {}, "Move tasks to section",
          [this](const TaskItem& t) { return t.sectionID().value_or(QUuid()) == later; }, true},
         {"Complete", {"bulkComplete"}, {}, "Complete tasks",
-         [this](const TaskItem& t) { return model->isPendingCompletion(t.id()); }, false},
+         [this](const TaskItem& t) { return model->completion()->isPendingCompletion(t.id()); }, false},
     };
     ASSERT_NO_FATAL_FAILURE(startAt());
     home = store->addProject(QStringLiteral("Home"), ProjectColor::sage).id;

@@ -9,6 +9,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
+#include "Qiro/Completion/Completion.h"
 
 namespace qiro {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ListKeysCovered, KeysPassWhileSomethingCoversTheList) {
                  {Qt::Key_Down, Qt::NoModifier}})
             key(k, mods);
         EXPECT_EQ(store->task(task)->priority(), Priority::p4);
-        EXPECT_FALSE(model->isPendingCompletion(task));
+        EXPECT_FALSE(model->completion()->isPendingCompletion(task));
         EXPECT_EQ(store->snapshot().tasks.size(), tasks) << "nothing duplicated";
         EXPECT_TRUE(model->bulkDeleteRequest().isEmpty());
         EXPECT_TRUE(model->selectedTasks().isEmpty());

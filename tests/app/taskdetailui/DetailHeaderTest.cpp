@@ -10,6 +10,7 @@
 
 #include "QiroCore/Model/TaskResult.h"
 #include "QiroDesign/Controls/KivCalendar.h"
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Settings/DisplaySettings.h"
 
 #include <QRegularExpression>
@@ -49,7 +50,7 @@ TEST_F(DetailHeaderTest, TheBoxIsTheHoldControlAndAClickCompletes) {
     EXPECT_EQ(box->property("title").toString(), QStringLiteral("Call the plumber"));
     EXPECT_DOUBLE_EQ(box->width(), 26);
     click(box);
-    EXPECT_TRUE(rig.model->pendingCompletions().contains(task));
+    EXPECT_TRUE(rig.model->completion()->pendingCompletions().contains(task));
 }
 
 TEST_F(DetailHeaderTest, KivsResultShowsAsItsCardUntilDismissed) {

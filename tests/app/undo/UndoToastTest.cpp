@@ -3,6 +3,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HideCase{"completingSelectedTasks", true,
                                [](ToastRig& t) {
                                    t.model.setSelectedTasks({t.a});
-                                   t.model.completeTasks();
+                                   t.model.completion()->completeTasks();
                                }},
                       HideCase{"noticeAfterSixSeconds", false, [](ToastRig& t) { t.rig.advance(6); }},
                       HideCase{"undoButtonOnANotice", false, [](ToastRig& t) { t.toasts.undoFromToast(); }}),

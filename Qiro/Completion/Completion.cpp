@@ -10,13 +10,16 @@
 // is no longer in the state it expects does nothing and leaves no inverse, so
 // Undo never does the opposite of what it says.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Completion/Completion.h"
 
 #include "Qiro/Model/CompletionHandoffs.h"
-#include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/Model/IdText.h"
+#include "Qiro/Model/ObservedField.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -38,34 +41,44 @@ bool resultSaysDone(const TaskItem& task) {
 
 }  // namespace
 
+Completion::Completion(Store& store, DelayScheduler& scheduler, UndoToasts& undo, CompletionHandoffs& handoffs,
+                       Hooks hooks, QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_scheduler(scheduler),
+      m_undo(undo),
+      m_handoffs(handoffs),
+      m_hooks(std::move(hooks)) {}
+
+Completion::~Completion() {
+    for (ScheduledJob& job : m_completionJobs)
+        job.cancel();
+}
+
 // MARK: Fields
 
-void AppModel::setPendingCompletions(QSet<QUuid> ids) {
-    assign(m_pendingCompletions, std::move(ids), &AppModel::pendingCompletionsChanged);
+QString Completion::pressedTaskText() const {
+    return idText(m_pressedTask);
 }
 
-void AppModel::setPendingCompletionDates(QHash<QUuid, Instant> dates) {
-    assign(m_pendingCompletionDates, std::move(dates), &AppModel::pendingCompletionDatesChanged);
-    journalPendingCompletions();  // the observer runs after every write
+void Completion::setPendingCompletions(QSet<QUuid> ids) {
+    assignObserved(*this, m_pendingCompletions, std::move(ids), &Completion::pendingCompletionsChanged);
 }
 
-void AppModel::setCompletionJobs(QHash<QUuid, ScheduledJob> jobs) {
+void Completion::setPendingCompletionDates(QHash<QUuid, Instant> dates) {
+    m_pendingCompletionDates = std::move(dates);
+    journalPendingCompletions();  // the journal follows every write
+}
+
+void Completion::setCompletionJobs(QHash<QUuid, ScheduledJob> jobs) {
     m_completionJobs = std::move(jobs);
 }
 
-void AppModel::setPressedTask(const std::optional<QUuid>& taskID) {
-    assign(m_pressedTask, taskID, &AppModel::pressedTaskChanged);
+void Completion::setPressedTask(const std::optional<QUuid>& taskID) {
+    assignObserved(*this, m_pressedTask, taskID, &Completion::pressedTaskChanged);
 }
 
-void AppModel::setSelectionBeforePress(const std::optional<QUuid>& taskID) {
-    assign(m_selectionBeforePress, taskID, &AppModel::selectionBeforePressChanged);
-}
-
-void AppModel::setLastBoardFinished(const std::optional<QUuid>& taskID) {
-    assign(m_lastBoardFinished, taskID, &AppModel::lastBoardFinishedChanged);
-}
-
-void AppModel::journalPendingCompletions() {
+void Completion::journalPendingCompletions() {
     // Only tasks the store still holds: a task deleted during its hold has
     // nothing left to complete.
     QHash<QUuid, Instant> held;
@@ -78,12 +91,12 @@ void AppModel::journalPendingCompletions() {
 
 // MARK: The click
 
-void AppModel::completeTask(const QString& taskID) {
+void Completion::completeTask(const QString& taskID) {
     if (const std::optional<QUuid> id = idFromText(taskID))
         completeTask(*id);
 }
 
-void AppModel::completeTask(const QUuid& taskID) {
+void Completion::completeTask(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task)
         return;
@@ -94,50 +107,47 @@ void AppModel::completeTask(const QUuid& taskID) {
         registerCompletionUndo(taskID, false);
         forgetPending(taskID);
         if (m_lastBoardFinished == taskID)
-            setLastBoardFinished(std::nullopt);
+            m_lastBoardFinished = std::nullopt;
         m_store.update(taskID, [](TaskItem& t) { t.setCompletedByOrlo(std::nullopt); });
-        m_handoffs->removeDraftFinishedDone(taskID);
-        m_handoffs->releaseHolds(taskID);
+        m_handoffs.removeDraftFinishedDone(taskID);
+        m_handoffs.releaseHolds(taskID);
         return;
     }
 
-    if (m_handoffs->removeDoneSampleRow(taskID)) {
+    if (m_handoffs.removeDoneSampleRow(taskID)) {
         // A sample row that looked done goes back to its plain state; no
         // completion starts or ends, so no step.
-        raiseAgentRevision();
+        m_hooks.raiseAgentRevision();
         return;
     }
 
     if (task->isCompleted()) {
         registerCompletionUndo(taskID, false);
         m_store.uncomplete(taskID);
-        m_handoffs->releaseHolds(taskID);
-        m_handoffs->removeDraftFinishedDone(taskID);
+        m_handoffs.releaseHolds(taskID);
+        m_handoffs.removeDraftFinishedDone(taskID);
         if (m_lastBoardFinished == taskID)
-            setLastBoardFinished(std::nullopt);
+            m_lastBoardFinished = std::nullopt;
         return;
     }
 
     registerCompletionUndo(taskID, true);
-    if (m_page->shows(taskID)) {
-        QSet<QUuid> retained = m_pageRetained;
-        retained.insert(taskID);
-        setPageRetained(retained);
-    }
+    if (m_hooks.pageShows(taskID))
+        m_hooks.retainOnPage(taskID, true);
     startCompletionHold(taskID);
 }
 
-void AppModel::startCompletionHold(const QUuid& taskID) {
-    m_handoffs->holdForCompletion(taskID, false);
+void Completion::startCompletionHold(const QUuid& taskID) {
+    m_handoffs.holdForCompletion(taskID, false);
 
     const std::optional<TaskItem> task = m_store.task(taskID);
-    const std::optional<AgentHandoff> flow = m_handoffs->draftFlow(taskID);
+    const std::optional<AgentHandoff> flow = m_handoffs.draftFlow(taskID);
     // An open hand-off was the assistant's work; otherwise only a result that
     // says done marks the task, and nothing else touches the mark.
     if ((flow && flow->isOpen()) || (task && resultSaysDone(*task)))
         m_store.update(taskID, [](TaskItem& t) { t.setCompletedByOrlo(true); });
 
-    setLastBoardFinished(taskID);
+    m_lastBoardFinished = taskID;
     QHash<QUuid, Instant> dates = m_pendingCompletionDates;
     dates.insert(taskID, m_store.now());
     setPendingCompletionDates(std::move(dates));
@@ -145,8 +155,8 @@ void AppModel::startCompletionHold(const QUuid& taskID) {
     ids.insert(taskID);
     setPendingCompletions(std::move(ids));
 
-    QPointer<AppModel> self(this);
-    ScheduledJob job = m_scheduler->schedule(kCompletionHold, this, [self, taskID] {
+    QPointer<Completion> self(this);
+    ScheduledJob job = m_scheduler.schedule(kCompletionHold, this, [self, taskID] {
         if (self)
             self->commitCompletion(taskID);
     });
@@ -159,17 +169,15 @@ void AppModel::startCompletionHold(const QUuid& taskID) {
 
 // MARK: Commit
 
-void AppModel::commitCompletion(const QUuid& taskID) {
+void Completion::commitCompletion(const QUuid& taskID) {
     // A task deleted meanwhile is passed on all the same; the store ignores it.
     m_store.complete(taskID, std::nullopt, false, std::nullopt);
 
     forgetPending(taskID);
-    QSet<QUuid> retained = m_pageRetained;
-    retained.remove(taskID);
-    setPageRetained(std::move(retained));
+    m_hooks.retainOnPage(taskID, false);
 }
 
-void AppModel::forgetPending(const QUuid& taskID) {
+void Completion::forgetPending(const QUuid& taskID) {
     QSet<QUuid> ids = m_pendingCompletions;
     ids.remove(taskID);
     setPendingCompletions(std::move(ids));
@@ -184,7 +192,7 @@ void AppModel::forgetPending(const QUuid& taskID) {
     setCompletionJobs(std::move(jobs));
 }
 
-void AppModel::commitAllPending() {
+void Completion::commitAllPending() {
     QList<QUuid> ids(m_pendingCompletions.cbegin(), m_pendingCompletions.cend());
     std::sort(ids.begin(), ids.end(), [this](const QUuid& a, const QUuid& b) {
         const Instant ta = m_pendingCompletionDates.value(a);
@@ -202,32 +210,69 @@ void AppModel::commitAllPending() {
 
 // MARK: Bulk and repeating completion
 
-void AppModel::completeIfOpen(const QUuid& taskID) {
+void Completion::completeIfOpen(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task || task->isCompleted() || m_pendingCompletions.contains(taskID))
         return;
     completeTask(taskID);
 }
 
-void AppModel::completeTasks() {
-    completeTasks(m_selectedTasks);
+void Completion::completeTasks() {
+    completeTasks(m_hooks.selectedTaskIDs());
 }
 
-void AppModel::completeRepeatingNow(const QUuid& taskID, bool forever) {
+bool Completion::hasNoAncestorIn(const TaskItem& task, const QSet<QUuid>& ids) const {
+    QSet<QUuid> visited;
+    std::optional<QUuid> parent = task.parentID();
+    while (parent) {
+        if (visited.contains(*parent))
+            return true;  // a parent loop: nothing above covers it
+        if (ids.contains(*parent))
+            return false;
+        visited.insert(*parent);
+        const std::optional<TaskItem> up = m_store.task(*parent);
+        if (!up)
+            return true;
+        parent = up->parentID();
+    }
+    return true;
+}
+
+int Completion::completeTasks(const QSet<QUuid>& ids) {
+    QList<QUuid> chosen;
+    for (const TaskItem& task : m_store.tasksInPageOrder(QList<QUuid>(ids.cbegin(), ids.cend()))) {
+        if (task.isCompleted() || m_pendingCompletions.contains(task.id()))
+            continue;
+        if (!hasNoAncestorIn(task, ids))
+            continue;
+        chosen.append(task.id());
+    }
+    if (chosen.isEmpty())
+        return 0;
+    m_undo.undoManager()->beginUndoGrouping();
+    for (const QUuid& id : std::as_const(chosen))
+        completeTask(id);
+    m_undo.undoManager()->setActionName(tr("Complete tasks"));
+    m_undo.undoManager()->endUndoGrouping();
+    m_hooks.clearSelectedTasks();
+    return int(chosen.size());
+}
+
+void Completion::completeRepeatingNow(const QUuid& taskID, bool forever) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task || task->isCompleted())
         return;
     if (!task->due() || !task->due()->isRecurring)
         return;
     // One step: undoing it completes nothing and puts a pending click back.
-    UndoManager& undo = *m_undoToasts->undoManager();
+    UndoManager& undo = *m_undo.undoManager();
     const bool group = !undo.isUndoing() && !undo.isRedoing();
     if (group)
         undo.beginUndoGrouping();
     if (m_pendingCompletions.contains(taskID))
         completeTask(taskID);
     registerCompletionUndo(taskID, true);
-    m_handoffs->holdForCompletion(taskID, forever);
+    m_handoffs.holdForCompletion(taskID, forever);
     m_store.complete(taskID, true, forever, std::nullopt);
     if (group) {
         undo.setActionName(completeTaskName());
@@ -237,12 +282,12 @@ void AppModel::completeRepeatingNow(const QUuid& taskID, bool forever) {
 
 // MARK: Undo of completions
 
-void AppModel::registerCompletionUndo(const QUuid& taskID, bool completing) {
-    UndoManager& undo = *m_undoToasts->undoManager();
+void Completion::registerCompletionUndo(const QUuid& taskID, bool completing) {
+    UndoManager& undo = *m_undo.undoManager();
     const bool group = !undo.isUndoing() && !undo.isRedoing();
     if (group)
         undo.beginUndoGrouping();
-    QPointer<AppModel> self(this);
+    QPointer<Completion> self(this);
     undo.registerUndo([self, taskID, completing] {
         if (self)
             self->undoCompletionStep(taskID, completing);
@@ -252,7 +297,7 @@ void AppModel::registerCompletionUndo(const QUuid& taskID, bool completing) {
         undo.endUndoGrouping();
 }
 
-void AppModel::undoCompletionStep(const QUuid& taskID, bool completing) {
+void Completion::undoCompletionStep(const QUuid& taskID, bool completing) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task)
         return;
@@ -269,7 +314,7 @@ void AppModel::undoCompletionStep(const QUuid& taskID, bool completing) {
         completeTask(taskID);
 }
 
-void AppModel::takeBackCompletion(const QUuid& taskID) {
+void Completion::takeBackCompletion(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task)
         return;
@@ -280,33 +325,28 @@ void AppModel::takeBackCompletion(const QUuid& taskID) {
     registerCompletionUndo(taskID, false);
     if (!m_store.undoCompletion(taskID) && task->isCompleted())
         m_store.uncomplete(taskID);  // nothing kept to put back (a restart): reopen it
-    m_handoffs->releaseHolds(taskID);
+    m_handoffs.releaseHolds(taskID);
     if (m_lastBoardFinished == taskID)
-        setLastBoardFinished(std::nullopt);
+        m_lastBoardFinished = std::nullopt;
 }
 
 // MARK: Press state
 
-void AppModel::beginPress(const QUuid& taskID) {
+void Completion::beginPress(const QUuid& taskID) {
     if (m_pressedTask != taskID)
-        setSelectionBeforePress(m_selectedTask);
+        m_selectionBeforePress = m_hooks.selectedTask();
     setPressedTask(taskID);
 }
 
-void AppModel::endPress(const QUuid& taskID) {
+void Completion::endPress(const QUuid& taskID) {
     if (m_pressedTask != taskID)
         return;
     setPressedTask(std::nullopt);
-    setSelectionBeforePress(std::nullopt);
+    m_selectionBeforePress = std::nullopt;
     m_cancelHold = nullptr;
 }
 
-void AppModel::beginPress(const QString& taskID) {
-    if (const std::optional<QUuid> id = idFromText(taskID))
-        beginPress(*id);
-}
-
-void AppModel::endPress(const QString& taskID) {
+void Completion::endPress(const QString& taskID) {
     if (const std::optional<QUuid> id = idFromText(taskID))
         endPress(*id);
 }

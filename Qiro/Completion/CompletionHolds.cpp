@@ -2,12 +2,13 @@
 // open subtasks; undoing the completion puts each hand-off back where that is
 // still possible, or gives the task back to the owner with a word why.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Completion/Completion.h"
 
-#include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/StoppedRun.h"
-#include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QPointer>
 
 #include <vector>
 
@@ -19,7 +20,7 @@ const QString kCannotResume = QStringLiteral("Task reopened. Kiv can\u2019t resu
 
 }  // namespace
 
-CompletionHolds AppModel::holdsByTask(const QUuid& taskID, bool forever) const {
+CompletionHolds Completion::holdsByTask(const QUuid& taskID, bool forever) const {
     const std::optional<TaskItem> root = m_store.task(taskID);
     if (!root)
         return {};
@@ -32,14 +33,14 @@ CompletionHolds AppModel::holdsByTask(const QUuid& taskID, bool forever) const {
     };
     std::vector<Held> held;
     // Drafts are looked up in place: most tasks have none.
-    const QHash<QUuid, HandoffDraft>& drafts = m_handoffState->drafts();
+    const QHash<QUuid, HandoffDraft>& drafts = m_hooks.handoffDrafts();
     const auto consider = [&](const TaskItem& task) {
         const QUuid id = task.id();
         const auto found = drafts.constFind(id);
         const HandoffDraft* draft = found == drafts.cend() ? nullptr : &*found;
-        const bool serverRun = m_runs->hasServerRun(id);
+        const bool serverRun = m_hooks.hasServerRun(id);
         const bool directWorking = task.directRun() && task.directRun()->state == DirectRun::State::working;
-        if (!draft && !serverRun && !m_runs->hasJob(id) && task.status() != TaskStatus::working && !directWorking)
+        if (!draft && !serverRun && !m_hooks.hasRunJob(id) && task.status() != TaskStatus::working && !directWorking)
             return;
         const bool working = draft && std::holds_alternative<AgentHandoff::Working>(draft->flow.state()) &&
                              !draft->isPaused && (!draft->isSample || serverRun);
@@ -75,32 +76,32 @@ CompletionHolds AppModel::holdsByTask(const QUuid& taskID, bool forever) const {
     return holds;
 }
 
-CompletionHolds AppModel::holdCompletion(const QUuid& taskID, bool forever) {
+CompletionHolds Completion::holdCompletion(const QUuid& taskID, bool forever) {
     const CompletionHolds holds = holdsByTask(taskID, forever);
     for (auto it = holds.cbegin(); it != holds.cend(); ++it)
-        finishHandoff(it.key());
+        m_hooks.finishHandoff(it.key());
     return holds;
 }
 
-void AppModel::setCompletionHolds(const QUuid& taskID, CompletionHolds holds) {
+void Completion::setCompletionHolds(const QUuid& taskID, CompletionHolds holds) {
     m_completionHolds.insert(taskID, std::move(holds));
 }
 
-void AppModel::releaseHolds(const QUuid& taskID) {
+void Completion::releaseHolds(const QUuid& taskID) {
     const CompletionHolds holds = m_completionHolds.take(taskID);
     for (auto it = holds.cbegin(); it != holds.cend(); ++it)
         restoreHold(*it, it.key());
 }
 
-void AppModel::restoreHold(const CompletionHold& hold, const QUuid& taskID) {
+void Completion::restoreHold(const CompletionHold& hold, const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     if (!task || task->isCompleted())
         return;
-    if (const std::optional<HandoffDraft> current = handoffDraft(taskID); current && current->isOpen())
+    if (const std::optional<HandoffDraft> current = m_hooks.handoffDraft(taskID); current && current->isOpen())
         return;
 
     if (hold.restorable) {
-        storeHandoffDraft(taskID, hold.draft);
+        m_hooks.storeHandoffDraft(taskID, hold.draft);
         const TaskItem& was = hold.task;
         m_store.update(taskID, [&was](TaskItem& t) {
             t.setDirectRun(was.directRun());
@@ -113,11 +114,11 @@ void AppModel::restoreHold(const CompletionHold& hold, const QUuid& taskID) {
             }
         });
     } else {
-        HandoffDraft draft = hold.draft.value_or(HandoffDraft(hold.task.description(), QString(), uptime()));
+        HandoffDraft draft = hold.draft.value_or(HandoffDraft(hold.task.description(), QString(), m_scheduler.now()));
         draft.flow.takeBack();
         draft.research.reset();
         draft.researchTitle.reset();
-        storeHandoffDraft(taskID, draft);
+        m_hooks.storeHandoffDraft(taskID, draft);
         m_store.update(taskID, [](TaskItem& t) {
             t.setStatus(TaskStatus::open);
             stopDirectRun(t);
@@ -131,10 +132,10 @@ void AppModel::restoreHold(const CompletionHold& hold, const QUuid& taskID) {
         m_store.addComment(kCannotResume, taskID, QUuid::createUuid(), Comment::Author::agent, std::nullopt,
                            std::nullopt, std::nullopt, true);
         // The toast comes after the undo that restored the task has shown its own.
-        QPointer<AppModel> self(this);
-        m_scheduler->schedule(0, this, [self] {
+        QPointer<Completion> self(this);
+        m_scheduler.schedule(0, this, [self] {
             if (self)
-                self->m_undoToasts->showUndoToast(kCannotResume, false);
+                self->m_undo.showUndoToast(kCannotResume, false);
         });
     }
     m_store.save();

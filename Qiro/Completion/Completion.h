@@ -1,0 +1,168 @@
+#pragma once
+// Completing tasks: the click on a completion box and the five-second hold
+// before the store sees it, its "Complete task" Undo steps, "Complete tasks"
+// over a set, repeating tasks completed at once, the journal of pending
+// completions and the quit path's commit of them all; the press on a
+// completion box; and the holds a completion makes on the assistant's
+// hand-offs, given back when the completion is undone.
+//
+// Used by the rows, the detail's subtasks and the hold control
+// (qml/rows, qml/detail, qml/handoff) and the start page's give row as
+// `AppModel.completion`; in C++ by the model's task actions, list keys and
+// bulk bar, the hand-off state, the assistant's tools and their undo, the
+// views that show completed tasks (pendingCompletions) and the shell's quit
+// path and notifications. What it needs of the rest (the page, the selection,
+// the hand-off drafts and runs) comes through `Hooks`, set by the
+// application model; what completing does to hand-offs through
+// CompletionHandoffs.
+//
+// Main thread only. The application model makes one and keeps it for the
+// life of the process; the store, the scheduler, undo and the hand-off seam
+// outlive it. Its jobs and undo steps hold it weakly and do nothing once it
+// is gone.
+
+#include "Qiro/Handoff/CompletionHold.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Platform/DelayScheduler.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Model/TaskItem.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace qiro {
+
+class CompletionHandoffs;
+class Store;
+class UndoToasts;
+
+class Completion final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application model")
+
+    // The task whose completion box is held down; "" for none.
+    Q_PROPERTY(QString pressedTask READ pressedTaskText NOTIFY pressedTaskChanged)
+
+public:
+    // What completion asks of the rest; each must be set.
+    struct Hooks {
+        // Whether the current page lists the task.
+        std::function<bool(const QUuid& taskID)> pageShows;
+        // Keeps the task on the page while its completion is held (true), or lets it go.
+        std::function<void(const QUuid& taskID, bool retain)> retainOnPage;
+        // A sample row changed its hand-off look.
+        std::function<void()> raiseAgentRevision;
+        // The selection: the current task, and the multiple selection.
+        std::function<std::optional<QUuid>()> selectedTask;
+        std::function<QSet<QUuid>()> selectedTaskIDs;
+        std::function<void()> clearSelectedTasks;
+        // The hand-offs: the drafts, the runs, finishing one, and a draft read and written back.
+        std::function<const QHash<QUuid, HandoffDraft>&()> handoffDrafts;
+        std::function<bool(const QUuid& taskID)> hasServerRun;
+        std::function<bool(const QUuid& taskID)> hasRunJob;
+        std::function<void(const QUuid& taskID)> finishHandoff;
+        std::function<std::optional<HandoffDraft>(const QUuid& taskID)> handoffDraft;
+        std::function<void(const QUuid& taskID, const std::optional<HandoffDraft>& draft)> storeHandoffDraft;
+    };
+
+    Completion(Store& store, DelayScheduler& scheduler, UndoToasts& undo, CompletionHandoffs& handoffs, Hooks hooks,
+               QObject* parent);
+    ~Completion() override;
+
+    // MARK: Completion bookkeeping
+
+    const QSet<QUuid>& pendingCompletions() const { return m_pendingCompletions; }
+    bool isPendingCompletion(const QUuid& taskID) const { return m_pendingCompletions.contains(taskID); }
+    const std::optional<QUuid>& pressedTask() const { return m_pressedTask; }
+    const std::optional<QUuid>& selectionBeforePress() const { return m_selectionBeforePress; }
+    // Calling it cancels the completion box's hold in progress (set by the hold control).
+    const std::function<void()>& cancelHold() const { return m_cancelHold; }
+    void setCancelHold(std::function<void()> cancel) { m_cancelHold = std::move(cancel); }
+    const QHash<QUuid, Instant>& pendingCompletionDates() const { return m_pendingCompletionDates; }
+    // The task whose completion started last, until it is taken back.
+    const std::optional<QUuid>& lastBoardFinished() const { return m_lastBoardFinished; }
+    bool hasCompletionJob(const QUuid& taskID) const { return m_completionJobs.contains(taskID); }
+    int completionJobCount() const { return static_cast<int>(m_completionJobs.size()); }
+
+    // The click on a task's completion box: an open task becomes a pending
+    // completion that reaches the store 5 seconds later; a second click within
+    // the hold takes it back; a completed task is reopened at once. Each
+    // completion that starts or ends is one "Complete task" step.
+    void completeTask(const QUuid& taskID);
+    Q_INVOKABLE void completeTask(const QString& taskID);
+    // Completes an open task that is neither completed nor pending; else nothing.
+    void completeIfOpen(const QUuid& taskID);
+    // Completes the selected tasks that are open, as one "Complete tasks" step.
+    void completeTasks();
+    // Completes the open, not pending tasks of `ids` not covered by a selected
+    // ancestor, in page order, as one step "Complete tasks"; empties the
+    // selection only when something was completed. Answers how many.
+    int completeTasks(const QSet<QUuid>& ids);
+    // False when one of the task's ancestors is in `ids` (loops end the walk).
+    bool hasNoAncestorIn(const TaskItem& task, const QSet<QUuid>& ids) const;
+    // Completes a repeating task at once (no hold); `forever` ends the
+    // repetition. A pending completion of it is cancelled first.
+    void completeRepeatingNow(const QUuid& taskID, bool forever);
+    // Commits every pending completion now (the quit path), earliest first.
+    void commitAllPending();
+    // The completion box's press: the task held down, and what was selected before it.
+    void beginPress(const QUuid& taskID);
+    void endPress(const QUuid& taskID);
+    Q_INVOKABLE void endPress(const QString& taskID);
+
+    // MARK: Completion holds
+
+    // The holds completing the task would make: it and (unless it repeats and
+    // the completion is not for good) its open descendants that are with the assistant.
+    CompletionHolds holdsByTask(const QUuid& taskID, bool forever) const;
+    // The holds, after finishing every held hand-off.
+    CompletionHolds holdCompletion(const QUuid& taskID, bool forever);
+    // Gives back what the completion of the task held, and forgets it.
+    void releaseHolds(const QUuid& taskID);
+    void restoreHold(const CompletionHold& hold, const QUuid& taskID);
+    const QHash<QUuid, CompletionHolds>& completionHolds() const { return m_completionHolds; }
+    void setCompletionHolds(const QUuid& taskID, CompletionHolds holds);
+
+Q_SIGNALS:
+    void pendingCompletionsChanged();
+    void pressedTaskChanged();
+
+private:
+    QString pressedTaskText() const;
+    void setPendingCompletions(QSet<QUuid> ids);
+    void setPendingCompletionDates(QHash<QUuid, Instant> dates);
+    void setCompletionJobs(QHash<QUuid, ScheduledJob> jobs);
+    void setPressedTask(const std::optional<QUuid>& taskID);
+    void journalPendingCompletions();
+    void startCompletionHold(const QUuid& taskID);
+    void commitCompletion(const QUuid& taskID);
+    void forgetPending(const QUuid& taskID);
+    void registerCompletionUndo(const QUuid& taskID, bool completing);
+    void undoCompletionStep(const QUuid& taskID, bool completing);
+    void takeBackCompletion(const QUuid& taskID);
+
+    Store& m_store;
+    DelayScheduler& m_scheduler;
+    UndoToasts& m_undo;
+    CompletionHandoffs& m_handoffs;
+    Hooks m_hooks;
+
+    QSet<QUuid> m_pendingCompletions;
+    std::optional<QUuid> m_pressedTask;
+    std::optional<QUuid> m_selectionBeforePress;
+    std::function<void()> m_cancelHold;
+    QHash<QUuid, Instant> m_pendingCompletionDates;
+    std::optional<QUuid> m_lastBoardFinished;
+    QHash<QUuid, ScheduledJob> m_completionJobs;
+    QHash<QUuid, CompletionHolds> m_completionHolds;
+};
+
+}  // namespace qiro

@@ -1,0 +1,254 @@
+// The completion object on its own: a store in memory with a recording
+// journal, a manual scheduler, the real undo and hooks that stand in for the
+// page, the selection and the hand-offs, without the application model.
+
+#include "app/support/ModelRig.h"
+#include "app/support/doubles/ManualScheduler.h"
+
+#include "Qiro/Completion/Completion.h"
+#include "Qiro/Model/UndoManager.h"
+#include "Qiro/Saving/SaveRetry.h"
+#include "Qiro/Undo/UndoToasts.h"
+#include "QiroCore/Store/InMemoryPersistence.h"
+#include "QiroCore/Store/Store.h"
+
+#include <QCoreApplication>
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace qiro {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using test::FakeHandoffs;
+using test::RecordingJournal;
+
+class CompletionAlone {
+public:
+    CompletionAlone() {
+        store->setCompletionJournal(journal);
+        a = addTask(QStringLiteral("a"));
+    }
+    ~CompletionAlone() {
+        completion.reset();
+        undo.reset();
+        saving.reset();
+        store.reset();
+        storeWriterQueue().sync();
+        QCoreApplication::processEvents();
+    }
+
+    QUuid addTask(const QString& title, std::optional<QUuid> parent = std::nullopt) {
+        const qsizetype order = store->snapshot().tasks.size();
+        const TaskItem t(QUuid::createUuid(), title, QString(), Priority::p4, store->inbox().id, parent, {},
+                         std::nullopt, clock, double(order), double(order));
+        EXPECT_TRUE(store->insertTask(t));
+        return t.id();
+    }
+    void advance(double seconds) {
+        clock = Instant{clock.secondsSince2001 + seconds};
+        scheduler.advance(seconds);
+    }
+    bool completed(const QUuid& id) const { return store->task(id) && store->task(id)->isCompleted(); }
+    QList<QUuid> recordedTasks() const {
+        QList<QUuid> ids;
+        for (const CompletionRecord& record : store->snapshot().completions)
+            ids << record.taskID;
+        return ids;
+    }
+    QList<QUuid> journaled() {
+        storeWriterQueue().sync();
+        QCoreApplication::processEvents();
+        storeWriterQueue().sync();
+        return journal->ids();
+    }
+    UndoManager& undoManager() { return *undo->undoManager(); }
+
+    Instant clock{800'000'000};
+    std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
+    std::shared_ptr<RecordingJournal> journal = std::make_shared<RecordingJournal>();
+    std::unique_ptr<Store> store =
+        std::make_unique<Store>(QStringLiteral("/completion/store.json"), CivilCalendar(QStringLiteral("UTC")),
+                                std::make_shared<InMemoryOpener>(disk), nullptr, [this] { return clock; });
+    ManualScheduler scheduler;
+    std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
+    std::unique_ptr<UndoToasts> undo =
+        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
+    FakeHandoffs handoffs;
+
+    // What the hooks read, and what they were asked.
+    QSet<QUuid> onPage;
+    QSet<QUuid> retained;
+    std::optional<QUuid> selected;
+    QSet<QUuid> selection;
+    int selectionsCleared = 0;
+
+    std::unique_ptr<Completion> completion = make();
+    QUuid a;
+
+private:
+    std::unique_ptr<Completion> make() {
+        Completion::Hooks hooks;
+        hooks.pageShows = [this](const QUuid& id) { return onPage.contains(id); };
+        hooks.retainOnPage = [this](const QUuid& id, bool retain) {
+            if (retain)
+                retained.insert(id);
+            else
+                retained.remove(id);
+        };
+        hooks.raiseAgentRevision = [] {};
+        hooks.selectedTask = [this] { return selected; };
+        hooks.selectedTaskIDs = [this] { return selection; };
+        hooks.clearSelectedTasks = [this] {
+            selection.clear();
+            ++selectionsCleared;
+        };
+        hooks.handoffDrafts = []() -> const QHash<QUuid, HandoffDraft>& {
+            static const QHash<QUuid, HandoffDraft> none;
+            return none;
+        };
+        hooks.hasServerRun = [](const QUuid&) { return false; };
+        hooks.hasRunJob = [](const QUuid&) { return false; };
+        hooks.finishHandoff = [](const QUuid&) {};
+        hooks.handoffDraft = [](const QUuid&) { return std::optional<HandoffDraft>(); };
+        hooks.storeHandoffDraft = [](const QUuid&, const std::optional<HandoffDraft>&) {};
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, std::move(hooks), nullptr);
+    }
+};
+
+// MARK: Click sequences
+
+struct Click {};
+struct Wait {
+    double seconds;
+};
+struct UndoStep {};
+struct RedoStep {};
+using ClickStep = std::variant<Click, Wait, UndoStep, RedoStep>;
+
+struct ClickCase {
+    const char* name;
+    bool startsCompleted;
+    std::vector<ClickStep> steps;
+    bool completed;  // in the store at the end
+    bool pending;
+    bool retained;  // kept on the page (a hold taken back leaves the row where it is)
+    int records;    // completion records in the store (reopening removes the latest)
+    int undoSteps;  // "Complete task" steps on the undo stack
+};
+
+class ClickSequenceTest : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(ClickSequenceTest, LeavesTheStoreTheJournalAndUndoAsExpected) {
+    const ClickCase& c = GetParam();
+    CompletionAlone t;
+    t.onPage.insert(t.a);
+    if (c.startsCompleted)
+        t.store->complete(t.a);
+    for (const ClickStep& step : c.steps) {
+        if (std::holds_alternative<Click>(step))
+            t.completion->completeTask(t.a);
+        else if (const Wait* wait = std::get_if<Wait>(&step))
+            t.advance(wait->seconds);
+        else if (std::holds_alternative<UndoStep>(step))
+            t.undo->undo();
+        else
+            t.undo->redo();
+    }
+    EXPECT_EQ(t.completed(t.a), c.completed);
+    EXPECT_EQ(t.completion->isPendingCompletion(t.a), c.pending);
+    EXPECT_EQ(t.completion->hasCompletionJob(t.a), c.pending);
+    EXPECT_EQ(t.completion->pendingCompletionDates().contains(t.a), c.pending);
+    EXPECT_EQ(t.retained.contains(t.a), c.retained);
+    EXPECT_EQ(t.journaled(), c.pending ? QList<QUuid>{t.a} : QList<QUuid>{});
+    EXPECT_EQ(int(t.store->snapshot().completions.size()), c.records);
+    EXPECT_EQ(t.undoManager().undoCount(), c.undoSteps);
+    if (c.undoSteps > 0) {
+        EXPECT_EQ(t.undoManager().undoActionName(), QStringLiteral("Complete task"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClickSequenceTest,
+    ::testing::Values(
+        ClickCase{"click", false, {Click{}}, false, true, true, 0, 1},
+        ClickCase{"clickWaitJustUnderFiveSeconds", false, {Click{}, Wait{4.9}}, false, true, true, 0, 1},
+        ClickCase{"clickWaitFiveSeconds", false, {Click{}, Wait{5}, Wait{10}}, true, false, false, 1, 1},
+        ClickCase{"clickTwiceWithinTheHold", false, {Click{}, Wait{2}, Click{}, Wait{10}}, false, false, true, 0, 2},
+        ClickCase{"undoWithinTheHold", false, {Click{}, Wait{1}, UndoStep{}, Wait{10}}, false, false, true, 0, 0},
+        ClickCase{"undoThenRedoStartsANewHold", false, {Click{}, UndoStep{}, RedoStep{}}, false, true, true, 0, 1},
+        ClickCase{"undoAfterTheCommitReopens", false, {Click{}, Wait{5}, UndoStep{}}, false, false, false, 0, 0},
+        ClickCase{"completedTaskReopenedAtOnce", true, {Click{}}, false, false, false, 0, 1},
+        ClickCase{"reopenedTaskClickedAgainHolds", true, {Click{}, Click{}}, false, true, true, 0, 2}),
+    [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+
+// MARK: The quit path and sets
+
+TEST(CompletionAloneTest, CommitAllPendingCommitsEarliestFirst) {
+    CompletionAlone t;
+    const QUuid b = t.addTask(QStringLiteral("b"));
+    const QUuid c = t.addTask(QStringLiteral("c"));
+    t.completion->completeTask(c);
+    t.advance(1);
+    t.completion->completeTask(b);
+    t.advance(1);
+    t.completion->completeTask(t.a);
+    t.completion->commitAllPending();
+    EXPECT_THAT(t.recordedTasks(), ElementsAre(c, b, t.a));
+    EXPECT_EQ(t.completion->completionJobCount(), 0);
+    EXPECT_THAT(t.completion->pendingCompletions(), IsEmpty());
+    EXPECT_THAT(t.journaled(), IsEmpty());
+    t.advance(10);
+    EXPECT_EQ(t.recordedTasks().size(), 3) << "the cancelled holds commit nothing more";
+}
+
+TEST(CompletionAloneTest, CompletingTheSelectionIsOneStepAndSkipsCoveredSubtasks) {
+    CompletionAlone t;
+    const QUuid child = t.addTask(QStringLiteral("child"), t.a);
+    const QUuid alone = t.addTask(QStringLiteral("alone"));
+    const QUuid done = t.addTask(QStringLiteral("done"));
+    t.store->complete(done);
+    t.selection = {t.a, child, alone, done};
+    t.completion->completeTasks();
+    EXPECT_TRUE(t.completion->isPendingCompletion(t.a));
+    EXPECT_TRUE(t.completion->isPendingCompletion(alone));
+    EXPECT_FALSE(t.completion->isPendingCompletion(child)) << "covered by its selected parent";
+    EXPECT_FALSE(t.completion->isPendingCompletion(done));
+    EXPECT_EQ(t.selectionsCleared, 1);
+    EXPECT_EQ(t.undoManager().undoCount(), 1);
+    EXPECT_EQ(t.undoManager().undoActionName(), QStringLiteral("Complete tasks"));
+    t.undo->undo();
+    EXPECT_THAT(t.completion->pendingCompletions(), IsEmpty()) << "one Undo takes the whole set back";
+
+    t.selection = {done};
+    EXPECT_EQ(t.completion->completeTasks(t.selection), 0);
+    EXPECT_EQ(t.selectionsCleared, 1) << "nothing completed: the selection stays";
+}
+
+TEST(CompletionAloneTest, APressKeepsTheSelectionFromBeforeIt) {
+    CompletionAlone t;
+    const QUuid b = t.addTask(QStringLiteral("b"));
+    t.selected = b;
+    t.completion->beginPress(t.a);
+    t.selected = t.a;  // the press selected the row
+    t.completion->beginPress(t.a);
+    EXPECT_EQ(t.completion->pressedTask(), t.a);
+    EXPECT_EQ(t.completion->selectionBeforePress(), b);
+    bool cancelled = false;
+    t.completion->setCancelHold([&] { cancelled = true; });
+    t.completion->endPress(b);
+    EXPECT_EQ(t.completion->pressedTask(), t.a) << "another task's release ends nothing";
+    t.completion->endPress(t.a);
+    EXPECT_FALSE(t.completion->pressedTask());
+    EXPECT_FALSE(t.completion->selectionBeforePress());
+    EXPECT_FALSE(t.completion->cancelHold());
+    EXPECT_FALSE(cancelled);
+}
+
+}  // namespace
+}  // namespace qiro
