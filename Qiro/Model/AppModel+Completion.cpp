@@ -12,6 +12,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Selection/Selection.h"
+
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Model/UndoManager.h"
@@ -210,7 +212,7 @@ void AppModel::completeIfOpen(const QUuid& taskID) {
 }
 
 void AppModel::completeTasks() {
-    completeTasks(m_selectedTasks);
+    completeTasks(m_selection->selectedTasks());
 }
 
 void AppModel::completeRepeatingNow(const QUuid& taskID, bool forever) {
@@ -289,7 +291,7 @@ void AppModel::takeBackCompletion(const QUuid& taskID) {
 
 void AppModel::beginPress(const QUuid& taskID) {
     if (m_pressedTask != taskID)
-        setSelectionBeforePress(m_selectedTask);
+        setSelectionBeforePress(m_selection->selectedTask());
     setPressedTask(taskID);
 }
 

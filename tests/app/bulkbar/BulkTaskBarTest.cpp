@@ -5,6 +5,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
@@ -46,7 +47,7 @@ Window {
         window.reset(qobject_cast<QQuickWindow*>(root));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        model.setSelectedTasks({a, b, QUuid::createUuid()});
+        model.selection()->setSelectedTasks({a, b, QUuid::createUuid()});
     }
 
     QQuickItem* find(const QString& name) const { return test::findVisibleItem(window->contentItem(), name); }
@@ -78,7 +79,7 @@ TEST_F(BulkTaskBarTest, CountsOnlyTasksTheStoreHolds) {
         saveShot(dark ? QStringLiteral("bulkbar-dark") : QStringLiteral("bulkbar-light"));
     }
     click(QStringLiteral("bulkDone"));
-    EXPECT_TRUE(model.selectedTasks().isEmpty());
+    EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
 }
 
 TEST_F(BulkTaskBarTest, NoDateFromTheMenuClearsBothAndUndoRestores) {
@@ -127,11 +128,11 @@ TEST_F(BulkTaskBarTest, CompleteKeepsTheBarWhenNothingWasCompleted) {
     rig.store->complete(a);
     rig.store->complete(b);
     click(QStringLiteral("bulkComplete"));
-    EXPECT_EQ(model.selectedTasks().size(), 3) << "nothing completed: the selection stays";
+    EXPECT_EQ(model.selection()->selectedTasks().size(), 3) << "nothing completed: the selection stays";
     rig.store->uncomplete(b);
     click(QStringLiteral("bulkComplete"));
     EXPECT_TRUE(model.isPendingCompletion(b));
-    EXPECT_TRUE(model.selectedTasks().isEmpty());
+    EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
 }
 
 TEST_F(BulkTaskBarTest, DeleteOnlyFilesTheRequest) {

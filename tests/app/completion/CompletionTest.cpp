@@ -5,6 +5,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <QSignalSpy>
@@ -126,7 +127,7 @@ TEST_F(CompletionTest, BulkCompletionTouchesOnlyOpenTasks) {
     const QUuid done = rig.addTask(QStringLiteral("done"));
     model.completeTask(held);
     rig.store->complete(done);
-    model.setSelectedTasks({a, held, done});
+    model.selection()->setSelectedTasks({a, held, done});
     model.completeTasks();
     EXPECT_TRUE(pending(a));
     EXPECT_TRUE(pending(held)) << "never taken back";
@@ -299,7 +300,7 @@ TEST_F(CompletionTest, AStepWhoseTaskMovedOnDoesNothingInsteadOfTheOpposite) {
 
 TEST_F(CompletionTest, BulkCompletionOfNothingOpenLeavesNoStep) {
     rig.store->complete(a);
-    model.setSelectedTasks({a});
+    model.selection()->setSelectedTasks({a});
     model.completeTasks();
     EXPECT_FALSE(undo.canUndo());
 }
@@ -315,11 +316,11 @@ TEST_F(CompletionTest, MissingTasksChangeNothing) {
 
 TEST_F(CompletionTest, PressStateRemembersTheSelectionWhenThePressBegan) {
     const QUuid b = rig.addTask(QStringLiteral("b"));
-    model.setSelectedTask(b);
+    model.selection()->setSelectedTask(b);
     model.beginPress(a);
     EXPECT_EQ(model.pressedTask(), a);
     EXPECT_EQ(model.selectionBeforePress(), b);
-    model.setSelectedTask(a);
+    model.selection()->setSelectedTask(a);
     model.beginPress(a);  // the same press: keeps what was selected before it
     EXPECT_EQ(model.selectionBeforePress(), b);
     model.endPress(b);
