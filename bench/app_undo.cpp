@@ -21,9 +21,10 @@
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/RowMark.h"
+#include "Qiro/Selection/RowMark.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Selection/Selection.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 
@@ -147,17 +148,17 @@ void BM_MoveSelection(benchmark::State& state) {
     Fixture& f = fixture();
     int told = 0;
     for (const QUuid& id : f.tasks)
-        QObject::connect(f.model->rowMark(id), &RowMark::currentChanged, [&told] { ++told; });
+        QObject::connect(f.model->selection()->rowMark(id), &RowMark::currentChanged, [&told] { ++told; });
     const QUuid a = f.tasks.at(10);
     const QUuid b = f.tasks.at(9000);
     bool toA = false;
     for (auto _ : state) {
         toA = !toA;
-        f.model->setSelectedTask(toA ? a : b);
+        f.model->selection()->setSelectedTask(toA ? a : b);
     }
     state.counters["marks_told_per_move"] = double(told) / double(state.iterations());
     for (const QUuid& id : f.tasks)
-        QObject::disconnect(f.model->rowMark(id), &RowMark::currentChanged, nullptr, nullptr);
+        QObject::disconnect(f.model->selection()->rowMark(id), &RowMark::currentChanged, nullptr, nullptr);
 }
 BENCHMARK(BM_MoveSelection)->Unit(benchmark::kNanosecond);
 

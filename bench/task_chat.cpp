@@ -18,6 +18,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatContext.h"
 #include "Qiro/TaskChat/TaskChatGrammar.h"
@@ -102,7 +103,7 @@ BENCHMARK(BM_ShownResult);
 
 void BM_MoveSelection(benchmark::State& state) {
     Fixture& f = fixture();
-    f.model->setSelectedTask(f.tasks.at(5'000));
+    f.model->selection()->setSelectedTask(f.tasks.at(5'000));
     int step = 1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(f.model->moveSelection(step));

@@ -12,6 +12,8 @@
 
 #include "Qiro/Completion/Completion.h"
 
+#include "Qiro/Selection/Selection.h"
+
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/ObservedField.h"

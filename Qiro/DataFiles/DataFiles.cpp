@@ -4,6 +4,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Platform/FileChooser.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Logging.h"
@@ -350,7 +351,7 @@ void DataFiles::confirmDeleteProject(const QUuid& projectID) {
     Store& store = *m_store;
     m_model->undoToasts()->undoableEdit(QStringLiteral("Delete project"), QStringLiteral("Deleted ") + quoted(name),
                                         [&] { store.deleteProject(projectID); });
-    m_model->dropMissingSelection();
+    m_model->selection()->dropMissingSelection();
     const Destination& shown = m_model->destination();
     if (shown.kind() == Destination::Kind::project && !store.project(shown.id()))
         m_model->setDestination(Destination::fixed(Destination::Kind::inbox));

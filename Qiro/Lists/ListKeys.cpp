@@ -8,6 +8,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -230,15 +231,15 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     // 5. Targets: only tasks of this page, so a key never acts on rows it hides.
     const QList<QUuid> order = model->pageTaskOrder();
     const QSet<QUuid> onPage(order.cbegin(), order.cend());
-    std::optional<QUuid> focusedID = model->selectedTask();
+    std::optional<QUuid> focusedID = model->selection()->selectedTask();
     if (!focusedID && focus == Focus::row && !rowID.isNull())
         focusedID = rowID;
     if (focusedID && !onPage.contains(*focusedID))
         focusedID.reset();
     QList<QUuid> targets;
-    if (!model->selectedTasks().isEmpty()) {
+    if (!model->selection()->selectedTasks().isEmpty()) {
         for (const QUuid& id : order) {
-            if (model->selectedTasks().contains(id))
+            if (model->selection()->selectedTasks().contains(id))
                 targets.append(id);
         }
     } else if (focusedID) {
@@ -292,7 +293,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         }
         case Qt::Key_Return:
         case Qt::Key_Enter: {
-            const std::optional<QUuid> selected = model->selectedTask();
+            const std::optional<QUuid> selected = model->selection()->selectedTask();
             if (focus != Focus::row || !selected || *selected == rowID || !store.task(*selected))
                 return false;
             if (perform)
@@ -313,9 +314,9 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             }
             return true;
         case Qt::Key_Escape:
-            if (!model->selectedTasks().isEmpty()) {
+            if (!model->selection()->selectedTasks().isEmpty()) {
                 if (perform)
-                    model->setSelectedTasks({});
+                    model->selection()->setSelectedTasks({});
                 return true;
             }
             if (model->paneShown()) {
@@ -343,7 +344,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         switch (key) {
         case Qt::Key_A:
             if (perform)
-                model->setSelectedTasks(onPage);
+                model->selection()->setSelectedTasks(onPage);
             return true;
         case Qt::Key_BracketRight:
         case Qt::Key_BracketLeft:
@@ -393,7 +394,7 @@ void ListKeys::enterStop(QQuickItem* to, bool forward) {
     // selected task's, else the first one's (which a row's focus selects).
     if (ListTabStops::isList(to) && m_model) {
         const QList<QUuid> order = m_model->pageTaskOrder();
-        std::optional<QUuid> target = m_model->selectedTask();
+        std::optional<QUuid> target = m_model->selection()->selectedTask();
         if (target && !order.contains(*target))
             target.reset();
         if (!target && !order.isEmpty())

@@ -1,21 +1,17 @@
 // What the bulk task bar does to the selected tasks. Every action works on
-// the selected ids the store still holds (`existingSelection`), read afresh
-// each time; ids of gone tasks stay selected but count for nothing.
+// the selected ids the store still holds (the selection's
+// `existingSelection`), read afresh each time; ids of gone tasks stay
+// selected but count for nothing.
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Selection/Selection.h"
+
 namespace qiro {
 
-QList<QUuid> AppModel::existingSelection() const {
-    QList<QUuid> ids;
-    for (const TaskItem& task : m_store.tasksInPageOrder(QList<QUuid>(m_selectedTasks.cbegin(), m_selectedTasks.cend())))
-        ids.append(task.id());
-    return ids;
-}
-
 int AppModel::bulkSelectionCount() const {
-    return int(existingSelection().size());
+    return int(m_selection->existingSelection().size());
 }
 
 QString AppModel::bulkCountText() const {
@@ -23,41 +19,45 @@ QString AppModel::bulkCountText() const {
 }
 
 int AppModel::bulkComplete() {
-    const QList<QUuid> ids = existingSelection();
+    const QList<QUuid> ids = m_selection->existingSelection();
     return m_completion->completeTasks(QSet<QUuid>(ids.cbegin(), ids.cend()));
 }
 
 bool AppModel::bulkSchedule(const QString& words) {
     const Store::BulkEditOutcome outcome =
-        applyBulkChange(existingSelection(), Store::BulkEdit{Store::BulkEdit::Date{words}}, QStringLiteral("Schedule tasks"));
+        applyBulkChange(m_selection->existingSelection(), Store::BulkEdit{Store::BulkEdit::Date{words}},
+                        QStringLiteral("Schedule tasks"));
     return outcome.dateUnderstood;
 }
 
 void AppModel::bulkSetPriority(int number) {
     if (number < 1 || number > 4)
         return;
-    applyBulkChange(existingSelection(), Store::BulkEdit{Store::BulkEdit::SetPriority{static_cast<Priority>(number)}},
+    applyBulkChange(m_selection->existingSelection(),
+                    Store::BulkEdit{Store::BulkEdit::SetPriority{static_cast<Priority>(number)}},
                     QStringLiteral("Set priority"));
 }
 
 void AppModel::bulkAddLabel(const QString& name) {
-    applyBulkChange(existingSelection(), Store::BulkEdit{Store::BulkEdit::AddLabel{name}}, QStringLiteral("Add label"));
+    applyBulkChange(m_selection->existingSelection(), Store::BulkEdit{Store::BulkEdit::AddLabel{name}},
+                    QStringLiteral("Add label"));
 }
 
 void AppModel::bulkRemoveLabel(const QString& name) {
-    applyBulkChange(existingSelection(), Store::BulkEdit{Store::BulkEdit::RemoveLabel{name}},
+    applyBulkChange(m_selection->existingSelection(), Store::BulkEdit{Store::BulkEdit::RemoveLabel{name}},
                     QStringLiteral("Remove label"));
 }
 
 void AppModel::bulkClearLabels() {
-    applyBulkChange(existingSelection(), Store::BulkEdit{Store::BulkEdit::ClearLabels{}}, QStringLiteral("Clear labels"));
+    applyBulkChange(m_selection->existingSelection(), Store::BulkEdit{Store::BulkEdit::ClearLabels{}},
+                    QStringLiteral("Clear labels"));
 }
 
 void AppModel::bulkMoveToProject(const QString& projectID) {
     const std::optional<QUuid> project = idFromText(projectID);
     if (!project || !m_store.project(*project))
         return;
-    moveTasksToProject(existingSelection(), *project);
+    moveTasksToProject(m_selection->existingSelection(), *project);
 }
 
 void AppModel::bulkMoveToSection(const QString& sectionID, const QString& projectID) {
@@ -65,17 +65,13 @@ void AppModel::bulkMoveToSection(const QString& sectionID, const QString& projec
     const std::optional<QUuid> project = idFromText(projectID);
     if (!section || !project)
         return;
-    const QList<QUuid> ids = existingSelection();
+    const QList<QUuid> ids = m_selection->existingSelection();
     moveTasksToSection(QSet<QUuid>(ids.cbegin(), ids.cend()), *section, *project);
 }
 
 void AppModel::bulkDelete() {
-    const QList<QUuid> ids = existingSelection();
+    const QList<QUuid> ids = m_selection->existingSelection();
     setBulkDeleteRequest(QSet<QUuid>(ids.cbegin(), ids.cend()));
-}
-
-void AppModel::clearSelection() {
-    setSelectedTasks({});
 }
 
 QVariantList AppModel::bulkProjects() const {

@@ -6,6 +6,7 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Foundation/Error.h"
@@ -80,12 +81,16 @@ void AppModel::deleteTasks(const QSet<QUuid>& ids) {
         title = m_store.task(existing.first())->content();
     for (const QUuid& id : existing)
         m_store.deleteTasks(id);  // a subtask of an earlier one is already gone: nothing happens
-    dropMissingSelection();
+    m_selection->dropMissingSelection();
 
     const QString name = QStringLiteral("Delete ") + plural::form(existing.size(), u"task", u"tasks");
     const QString toast = title ? QStringLiteral("Deleted \u201C%1\u201D").arg(*title)
                                 : QStringLiteral("Deleted ") + plural::counted(existing.size(), u"task", u"tasks");
     m_undoToasts->registerUndo(name, before, toast);
+}
+
+void AppModel::setBulkDeleteRequest(const QSet<QUuid>& ids) {
+    assign(m_bulkDeleteRequest, ids, &AppModel::bulkDeleteRequestChanged);
 }
 
 QList<QUuid> AppModel::requestedForDeletion() const {

@@ -9,6 +9,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Selection/Selection.h"
+
 #include "Qiro/FieldLine/FieldLineEditor.h"
 #include "Qiro/FieldLine/FieldTexts.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -25,7 +27,7 @@ const QString kEditFields = QStringLiteral("Edit Fields");
 }  // namespace
 
 void AppModel::editFieldsCommand(const QString& kindName) {
-    const std::optional<QUuid> target = m_openTask ? m_openTask : m_selectedTask;
+    const std::optional<QUuid> target = m_openTask ? m_openTask : m_selection->selectedTask();
     if (!target || !m_store.task(*target))
         return;
     if (m_openTask != target)

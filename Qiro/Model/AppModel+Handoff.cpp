@@ -4,6 +4,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/StartFlow/Onboarding.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
@@ -202,7 +203,7 @@ void AppModel::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWak
         setPendingWakeReduced(std::nullopt);
     }
     if (m_openTask == taskID)
-        setSelectedTask(taskID);
+        m_selection->setSelectedTask(taskID);
     m_store.update(taskID, [](TaskItem& t) {
         t.setUnread(std::nullopt);
         if (t.result()) {

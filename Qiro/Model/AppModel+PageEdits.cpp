@@ -6,6 +6,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/PageSelection.h"
@@ -34,7 +35,7 @@ void AppModel::deleteSection(const QUuid& sectionID, bool withTasks) {
         return;
     const QString toast = QStringLiteral("Deleted ") + kOpenQuote + it->name + kCloseQuote + QStringLiteral(" section");
     m_undoToasts->undoableEdit(QStringLiteral("Delete section"), toast, [&] { m_store.deleteSection(sectionID, withTasks); });
-    dropMissingSelection();
+    m_selection->dropMissingSelection();
 }
 
 void AppModel::renameSection(const QUuid& sectionID, const QString& name) {
@@ -122,7 +123,7 @@ void AppModel::openCompletedTask(const CompletionRecord& record) {
     if (!m_store.task(record.taskID))
         return;
     noteRecentTask(record.taskID);
-    setSelectedTask(record.taskID);
+    m_selection->setSelectedTask(record.taskID);
     setOpenTask(record.taskID);
 }
 

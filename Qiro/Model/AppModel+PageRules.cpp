@@ -4,6 +4,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Model/HandoffInputs.h"
 #include "Qiro/Pages/PageStorage.h"
 
@@ -238,6 +239,21 @@ QSet<QUuid> AppModel::ownerTaskIDs() const {
 
 QSet<QUuid> AppModel::asleepTaskIDs() const {
     return m_handoffInputs->asleepTaskIDs();
+}
+
+QList<QUuid> AppModel::pageTaskOrder() const {
+    return m_page->taskOrder();
+}
+
+std::optional<QUuid> AppModel::pageProject() const {
+    switch (m_destination.kind()) {
+    case Destination::Kind::project:
+        return m_destination.id();
+    case Destination::Kind::inbox:
+        return m_store.inbox().id;
+    default:
+        return std::nullopt;
+    }
 }
 
 }  // namespace qiro

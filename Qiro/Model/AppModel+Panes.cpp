@@ -8,6 +8,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Selection/Selection.h"
+
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
@@ -49,7 +51,7 @@ void AppModel::openTaskObserver(const std::optional<QUuid>& old) {
     if (m_briefs->briefOpen())
         m_briefs->setBriefOpen(std::nullopt);
     openSettingsFromPalette();
-    setSelectedTask(task);
+    m_selection->setSelectedTask(task);
     if (const std::optional<TaskItem> stored = m_store.task(task); stored && stored->unread().value_or(false)) {
         m_page->updatePageMark(task);
         m_store.update(task, [](TaskItem& t) { t.setUnread(std::nullopt); });

@@ -7,6 +7,8 @@
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowDueLabel.h"
 #include "Qiro/Rows/RowHandoffRules.h"
+#include "Qiro/Selection/RowMark.h"
+#include "Qiro/Selection/Selection.h"
 
 namespace qiro {
 
@@ -31,12 +33,13 @@ void AppModel::followRowInputs() {
     // overdue, midnight makes "Tomorrow" today; every view reading the rows'
     // inputs (rows, cards, boards, the day page, the panels) follows it.
     connect(m_completion, &Completion::pendingCompletionsChanged, this, bump);
-    for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::selectedTasksChanged,
-                        &AppModel::editingTaskChanged, &AppModel::landedTaskChanged, &AppModel::landingIDChanged,
+    for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::landedTaskChanged, &AppModel::landingIDChanged,
                         &AppModel::isInteractiveChanged, &AppModel::destinationChanged, &AppModel::viewOptionsChanged,
                         &AppModel::savedFiltersChanged, &AppModel::openTaskChanged,
                         &AppModel::pendingConnectionTaskChanged})
         connect(this, signal, this, bump);
+    for (auto signal : {&Selection::selectedTasksChanged, &Selection::editingTaskChanged})
+        connect(m_selection, signal, this, bump);
 }
 
 bool AppModel::taskNeedsYou(const TaskItem& task) const {
@@ -57,11 +60,11 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
     in.boardCard = boardCard;
     in.orderKey = orderKey;
     const QUuid id = task.id();
-    in.selecting = !m_selectedTasks.isEmpty();
-    in.marked = in.selecting && m_selectedTasks.contains(id);
-    in.current = rowMark(id)->current();
+    in.selecting = m_selection->hasSelectedTasks();
+    in.marked = in.selecting && m_selection->selectedTasks().contains(id);
+    in.current = m_selection->rowMark(id)->current();
     in.focusToken = in.current ? int(m_rowFocusToken) : 0;
-    in.editing = m_editingTask == id;
+    in.editing = m_selection->editingTask() == id;
 
     const auto sample = m_handoffState->sampleRows().constFind(id);
     const bool hasSample = sample != m_handoffState->sampleRows().cend();

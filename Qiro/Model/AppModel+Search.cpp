@@ -4,6 +4,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Selection/Selection.h"
+
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
@@ -31,7 +33,7 @@ void AppModel::openSearchResult(const QUuid& id, bool isProject) {
     if (!m_store.task(id))
         return;
     noteRecentTask(id);
-    setSelectedTask(id);
+    m_selection->setSelectedTask(id);
     setOpenTask(id);
 }
 

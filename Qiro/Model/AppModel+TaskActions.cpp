@@ -6,6 +6,8 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Selection/Selection.h"
+
 #include "Qiro/Model/CompletionHandoffs.h"
 
 #include "Qiro/Model/UndoManager.h"
@@ -102,12 +104,12 @@ std::optional<QUuid> AppModel::extendSelection(int offset) {
         return std::nullopt;
     const qsizetype last = order.size() - 1;
     qsizetype target = offset < 0 ? last : 0;
-    if (m_selectedTask) {
-        const qsizetype at = order.indexOf(*m_selectedTask);
+    if (m_selection->selectedTask()) {
+        const qsizetype at = order.indexOf(*m_selection->selectedTask());
         if (at >= 0)
             target = std::clamp<qsizetype>(at + offset, 0, last);
     }
-    selectRange(order.at(target), false);
+    m_selection->selectRange(order.at(target), false);
     return order.at(target);
 }
 
@@ -164,16 +166,16 @@ void AppModel::rowClicked(const QString& taskID, int modifiers, bool calendarRai
         return;
     const auto flags = Qt::KeyboardModifiers(modifiers);
     if (flags & Qt::ShiftModifier) {
-        selectRange(*id, bool(flags & Qt::ControlModifier));
+        m_selection->selectRange(*id, bool(flags & Qt::ControlModifier));
     } else if (flags & Qt::ControlModifier) {
-        toggleSelection(*id);
+        m_selection->toggleSelection(*id);
     } else {
         // A plain click acts on its row, as in every desktop list: a
         // multi-selection goes rather than growing by one.
-        setSelectedTasks({});
-        setSelectionAnchor(*id);
+        m_selection->setSelectedTasks({});
+        m_selection->setSelectionAnchor(*id);
         if (!calendarRail || !m_openTask)
-            setSelectedTask(*id);
+            m_selection->setSelectedTask(*id);
         openTaskInPane(*id);
     }
 }
@@ -183,15 +185,15 @@ void AppModel::startSubtaskEntry(const QUuid& taskID) {
     if (!task || task->isCompleted())
         return;
     openTaskInPane(taskID);
-    setSubtaskEditRequest(taskID);
+    m_selection->setSubtaskEditRequest(taskID);
 }
 
 void AppModel::editTaskTitle(const QString& taskID) {
     const std::optional<QUuid> id = idFromText(taskID);
     if (!id || !m_store.task(*id))
         return;
-    setSelectedTask(*id);
-    setEditingTask(*id);
+    m_selection->setSelectedTask(*id);
+    m_selection->setEditingTask(*id);
 }
 
 void AppModel::editTaskLabels(const QString& taskID) {
@@ -431,7 +433,7 @@ void AppModel::runTaskMenuAction(const QString& taskID, const QString& action) {
     else if (verb == QLatin1String("delete"))
         confirmDeleteTask(taskID);
     else if (verb == QLatin1String("select"))
-        toggleSelection(*id);
+        m_selection->toggleSelection(*id);
     else if (verb == QLatin1String("editTitle"))
         editTaskTitle(taskID);
 }

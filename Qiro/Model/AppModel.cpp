@@ -39,7 +39,7 @@
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewPreferences.h"
-#include "Qiro/Model/RowMark.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
@@ -90,7 +90,16 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // toast of every change made meanwhile. Undo next: every feature below may
     // register a change or show a toast.
     m_saveRetry = new SaveRetry(m_store, *m_scheduler, this);
-    m_undoToasts = new UndoToasts(m_store, *m_scheduler, *m_saveRetry, {[this] { dropMissingSelection(); }}, this);
+    // The selection before undo: a restore drops from it the tasks the store lost.
+    Selection::Hooks selection;
+    selection.pageTaskOrder = [this] { return pageTaskOrder(); };
+    selection.dropMissingOpenTask = [this] {
+        if (m_openTask && !m_store.task(*m_openTask))
+            setOpenTask(std::nullopt);
+    };
+    m_selection = new Selection(m_store, std::move(selection), this);
+    m_undoToasts =
+        new UndoToasts(m_store, *m_scheduler, *m_saveRetry, {[this] { m_selection->dropMissingSelection(); }}, this);
     m_saveRetry->setNotify([this](const QString& text) { m_undoToasts->showUndoToast(text, false); });
     // Without hand-off services of their own, both seams read the model's hand-off state.
     if (!m_handoffs)
@@ -164,8 +173,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     capture.retainAddedTask = [this](const TaskItem& task) { retainAddedTask(task); };
     capture.deselectAfterAdd = [this] {
         if (!m_openTask)
-            setSelectedTask(std::nullopt);
-        setEditingTask(std::nullopt);
+            m_selection->setSelectedTask(std::nullopt);
+        m_selection->setEditingTask(std::nullopt);
     };
     capture.pageShows = [this](const TaskItem& task) { return currentPageShows(task); };
     capture.showLandingTask = [this](const QUuid& taskID) { showLandingTask(taskID); };
@@ -401,8 +410,8 @@ void AppModel::setDestination(const Destination& destination) {
         setPageRetained({});
     // The multi-selection belongs to the page it was made on: kept, a key
     // would act on tasks the new page does not show.
-    setSelectedTasks({});
-    setSelectionAnchor(std::nullopt);
+    m_selection->setSelectedTasks({});
+    m_selection->setSelectionAnchor(std::nullopt);
 }
 
 void AppModel::showPage(const QString& kindName) {

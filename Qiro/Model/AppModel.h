@@ -15,8 +15,8 @@
 // Features with an object of their own (the settings page, the account menu
 // and activity log, the briefs, the onboarding, the capture palette, the
 // conversation, the model connection, saving, the sidebar, undo and the
-// toast, completion) are made here from the store and the few inputs each
-// needs, and reach QML as constant properties; the page, selection, panes,
+// toast, completion, the selection) are made here from the store and the few
+// inputs each needs, and reach QML as constant properties; the page, panes,
 // task chat and hand-offs still live in this class and its AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
@@ -40,7 +40,6 @@
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Model/RouterSettings.h"
-#include "Qiro/Model/RowMark.h"
 #include "Qiro/Model/SidePanes.h"
 #include "Qiro/Model/TaskReveal.h"
 #include "Qiro/Saving/SaveRetry.h"
@@ -120,6 +119,7 @@ class SettingsPage;
 class Sidebar;
 class UndoToasts;
 class Completion;
+class Selection;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -134,6 +134,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Sidebar/Sidebar.h")
     Q_MOC_INCLUDE("Qiro/Undo/UndoToasts.h")
     Q_MOC_INCLUDE("Qiro/Completion/Completion.h")
+    Q_MOC_INCLUDE("Qiro/Selection/Selection.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -173,13 +174,8 @@ class AppModel final : public QObject {
                    draggedSectionChanged)
     Q_PROPERTY(QString boardLandingSection READ boardLandingSectionText NOTIFY boardLandingChanged)
     Q_PROPERTY(int boardLandingIndex READ boardLandingIndexValue NOTIFY boardLandingChanged)
-    Q_PROPERTY(QString selectionAnchor READ selectionAnchorText NOTIFY selectionAnchorChanged)
-    Q_PROPERTY(QString selectedTask READ selectedTaskText WRITE setSelectedTaskText NOTIFY selectedTaskChanged)
-    Q_PROPERTY(QString editingTask READ editingTaskText WRITE setEditingTaskText NOTIFY editingTaskChanged)
-    Q_PROPERTY(QString subtaskEditRequest READ subtaskEditRequestText WRITE setSubtaskEditRequestText NOTIFY
-                   subtaskEditRequestChanged)
-    // The multi-selection holds an id (the bulk bar shows while it does).
-    Q_PROPERTY(bool hasSelectedTasks READ hasSelectedTasks NOTIFY selectedTasksChanged)
+    // The current task, the multi-selection, editing in place (Qiro/Selection)
+    Q_PROPERTY(qiro::Selection* selection READ selection CONSTANT)
     // A delete request waits for the owner's confirmation.
     Q_PROPERTY(bool bulkDeletePending READ bulkDeletePending NOTIFY bulkDeleteRequestChanged)
     // MARK: Check and side pane
@@ -379,8 +375,6 @@ public:
 
     // The undo manager, every undoable change's registration and the toast.
     UndoToasts* undoToasts() const { return m_undoToasts; }
-    // Drops ids the store no longer holds from the open task and the selection.
-    void dropMissingSelection();
 
     // MARK: Landing, reveal and requests (5.204)
 
@@ -396,23 +390,13 @@ public:
     // Asks the list to scroll to the task (a new request each time).
     void revealTask(const QUuid& taskID, std::optional<QPointF> anchor = std::nullopt);
 
-    // MARK: Selection (5.203)
+    // MARK: Selection (Qiro/Selection)
 
-    const QSet<QUuid>& selectedTasks() const { return m_selectedTasks; }
-    void setSelectedTasks(const QSet<QUuid>& ids);
-    Q_INVOKABLE bool isSelected(const QString& taskID) const;
-    const std::optional<QUuid>& selectionAnchor() const { return m_selectionAnchor; }
-    void setSelectionAnchor(const std::optional<QUuid>& taskID);
-    bool hasSelectedTasks() const { return !m_selectedTasks.isEmpty(); }
+    // The current task, the multi-selection and its anchor, editing in place, the row marks.
+    Selection* selection() const { return m_selection; }
     const QSet<QUuid>& bulkDeleteRequest() const { return m_bulkDeleteRequest; }
     void setBulkDeleteRequest(const QSet<QUuid>& ids);
     bool bulkDeletePending() const { return !m_bulkDeleteRequest.isEmpty(); }
-    const std::optional<QUuid>& selectedTask() const { return m_selectedTask; }
-    void setSelectedTask(const std::optional<QUuid>& taskID);
-    const std::optional<QUuid>& editingTask() const { return m_editingTask; }
-    void setEditingTask(const std::optional<QUuid>& taskID);
-    const std::optional<QUuid>& subtaskEditRequest() const { return m_subtaskEditRequest; }
-    void setSubtaskEditRequest(const std::optional<QUuid>& taskID);
     // Raised by one after each change of hand-off state.
     quint64 agentRevision() const { return m_agentRevision; }
     void raiseAgentRevision() {
@@ -561,15 +545,6 @@ public:
     Q_INVOKABLE void acceptTaskResult(const QString& taskID, const QVariantMap& result, bool editing,
                                       const QString& draft);
 
-    // Selects from the anchor to `taskID` in page order; `extend` keeps the
-    // selection made before. A task not on the page changes nothing.
-    void selectRange(const QUuid& taskID, bool extend);
-    // Adds the task to the multiple selection or takes it out; it becomes the anchor.
-    void toggleSelection(const QUuid& taskID);
-    Q_INVOKABLE void toggleSelection(const QString& taskID);
-    // The row's mark: the same object for the same id for the life of the model.
-    RowMark* rowMark(const QUuid& taskID);
-    Q_INVOKABLE qiro::RowMark* rowMark(const QString& taskID);
     // The current page's tasks in display order.
     QList<QUuid> pageTaskOrder() const;
     // The project whose tasks the page lists: a project page's project, the
@@ -831,8 +806,6 @@ public:
     Q_INVOKABLE bool openLink(const QString& url);
 
     // MARK: The bulk task bar (AppModel+BulkBar.cpp)
-    // The selected ids the store still holds, in page order.
-    QList<QUuid> existingSelection() const;
     Q_INVOKABLE int bulkSelectionCount() const;
     Q_INVOKABLE QString bulkCountText() const;
     // completeTasks over the existing selection; how many were completed.
@@ -847,7 +820,6 @@ public:
     Q_INVOKABLE void bulkMoveToSection(const QString& sectionID, const QString& projectID);
     // Files the delete request the shell confirms; deletes nothing itself.
     Q_INVOKABLE void bulkDelete();
-    Q_INVOKABLE void clearSelection();
     // Active projects: {id, name, sections: [{id, name}] with "No section" first}.
     Q_INVOKABLE QVariantList bulkProjects() const;
     Q_INVOKABLE QStringList storeLabels() const;
@@ -1193,15 +1165,10 @@ Q_SIGNALS:
     void landingIDChanged();
     void landedTaskChanged();
     void landedProjectChanged();
-    void selectedTasksChanged();
     void draggedBoardTaskChanged();
     void draggedSectionChanged();
     void boardLandingChanged();
-    void selectionAnchorChanged();
     void bulkDeleteRequestChanged();
-    void selectedTaskChanged();
-    void editingTaskChanged();
-    void subtaskEditRequestChanged();
     void checkTaskChanged();
     void checkReadingChanged();
     void sheetClearanceChanged();
@@ -1247,7 +1214,6 @@ private:
     QString landingIDText() const { return idText(m_landingID); }
     QString landedTaskText() const { return idText(m_landedTask); }
     QString landedProjectText() const { return idText(m_landedProject); }
-    QString selectionAnchorText() const { return idText(m_selectionAnchor); }
     QString draggedBoardTaskText() const { return idText(m_draggedBoardTask); }
     QString draggedSectionText() const { return idText(m_draggedSection); }
     void setDraggedSectionText(const QString& text) { setDraggedSection(idFromText(text)); }
@@ -1256,12 +1222,6 @@ private:
     }
     int boardLandingIndexValue() const { return m_boardLanding ? static_cast<int>(m_boardLanding->index) : -1; }
     void setDraggedBoardTaskText(const QString& text) { setDraggedBoardTask(idFromText(text)); }
-    QString selectedTaskText() const { return idText(m_selectedTask); }
-    void setSelectedTaskText(const QString& text) { setSelectedTask(idFromText(text)); }
-    QString editingTaskText() const { return idText(m_editingTask); }
-    void setEditingTaskText(const QString& text) { setEditingTask(idFromText(text)); }
-    QString subtaskEditRequestText() const { return idText(m_subtaskEditRequest); }
-    void setSubtaskEditRequestText(const QString& text) { setSubtaskEditRequest(idFromText(text)); }
     QString checkTaskText() const { return idText(m_checkTask); }
     void setCheckTaskText(const QString& text) { setCheckTask(idFromText(text)); }
     QString openTaskText() const { return idText(m_openTask); }
@@ -1280,9 +1240,6 @@ private:
     void setLandedTask(const std::optional<QUuid>& taskID);
     void setLandedProject(const std::optional<QUuid>& projectID);
     void setLandingJob(ScheduledJob job);
-
-    // Selection (AppModel+Selection.cpp)
-    void selectedTaskObserver(const std::optional<QUuid>& old);
 
     // Deletion (AppModel+Deletion.cpp): the requested ids the store still holds.
     QList<QUuid> requestedForDeletion() const;
@@ -1359,17 +1316,12 @@ private:
     std::optional<QUuid> m_landedTask;
     std::optional<QUuid> m_landedProject;
     ScheduledJob m_landingJob;
-    QSet<QUuid> m_selectedTasks;
-    std::optional<QUuid> m_selectionAnchor;
+    Selection* m_selection = nullptr;  // a child of the model
     std::optional<QUuid> m_draggedBoardTask;
     std::optional<QUuid> m_draggedSection;
     std::optional<BoardLanding> m_boardLanding;
     QHash<BoardLanding, BoardLandingMark*> m_landingMarks;
     QSet<QUuid> m_bulkDeleteRequest;
-    std::optional<QUuid> m_selectedTask;
-    QHash<QUuid, RowMark*> m_rowMarks;  // children of the model
-    std::optional<QUuid> m_editingTask;
-    std::optional<QUuid> m_subtaskEditRequest;
     quint64 m_agentRevision = 0;
     std::optional<QUuid> m_checkTask;
     bool m_checkReading = false;

@@ -8,6 +8,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Roadmap/RoadmapAccessible.h"
 #include "Qiro/Roadmap/RoadmapScope.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/PageSelection.h"
@@ -426,7 +427,7 @@ void SimpleTimelineGrid::press(QPointF p, int clickCount) {
     const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(hit->task, m_model->store().calendar());
     if (!span)
         return;
-    m_model->setSelectedTask(hit->task.id());
+    m_model->selection()->setSelectedTask(hit->task.id());
     if (m_model->rowState(hit->task) &&
         QRectF(hit->rect.left(), hit->rect.top(), G::kMarkArea, G::kBarHeight).contains(p)) {
         m_model->openTaskInPane(hit->task.id());
@@ -489,7 +490,7 @@ bool SimpleTimelineGrid::key(int key) {
         for (const TaskItem& task : group.tasks)
             order.append(task.id());
     }
-    const std::optional<QUuid> selected = m_model ? m_model->selectedTask() : std::nullopt;
+    const std::optional<QUuid> selected = m_model ? m_model->selection()->selectedTask() : std::nullopt;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!m_model || !selected || !order.contains(*selected))
             return false;
@@ -509,7 +510,7 @@ bool SimpleTimelineGrid::key(int key) {
         target = std::clamp<qsizetype>(at + (down ? 1 : -1), 0, order.size() - 1);
     const QUuid id = order.at(target);
     if (m_model)
-        m_model->setSelectedTask(id);
+        m_model->selection()->setSelectedTask(id);
     const QRectF rect = barRect(idText(id));
     if (!rect.isNull() && m_flickable) {
         // Scrolls the bar, grown by 8 sideways and 34 up and down, into view.

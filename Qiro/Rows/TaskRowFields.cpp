@@ -1,8 +1,9 @@
 #include "Qiro/Rows/TaskRowFields.h"
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/RowMark.h"
 #include "Qiro/Rows/RichText.h"
+#include "Qiro/Selection/RowMark.h"
+#include "Qiro/Selection/Selection.h"
 
 #include <QQmlEngine>
 
@@ -94,7 +95,7 @@ TaskRowInput TaskRowFields::make() {
     if (m_markStale) {
         m_markStale = false;
         disconnect(m_markConnection);
-        RowMark* mark = m_model && !m_taskID.isEmpty() ? m_model->rowMark(m_taskID) : nullptr;
+        RowMark* mark = m_model && !m_taskID.isEmpty() ? m_model->selection()->rowMark(m_taskID) : nullptr;
         if (mark)
             m_markConnection = connect(mark, &RowMark::currentChanged, this, &TaskRowFields::refresh);
     }

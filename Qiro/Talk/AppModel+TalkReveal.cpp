@@ -5,6 +5,8 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Selection/Selection.h"
+
 #include "QiroCore/Rules/RoadmapLayout.h"
 #include "QiroCore/Store/Store.h"
 
@@ -55,9 +57,9 @@ void AppModel::revealTalkTask(const TaskItem& task) {
         retained.insert(task.id());
         setPageRetained(retained);
     }
-    setSelectedTasks({});
-    setSelectionAnchor(task.id());
-    setSelectedTask(task.id());
+    m_selection->setSelectedTasks({});
+    m_selection->setSelectionAnchor(task.id());
+    m_selection->setSelectedTask(task.id());
     setTaskReveal(TaskReveal{task.id(), std::nullopt, QUuid::createUuid()});
     assign(m_revealingTalkTask, false, &AppModel::revealingTalkTaskChanged);
 }

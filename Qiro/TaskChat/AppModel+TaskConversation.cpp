@@ -8,6 +8,8 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Selection/Selection.h"
+
 #include "Qiro/Briefs/Briefs.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -58,16 +60,16 @@ std::optional<QUuid> AppModel::moveSelection(int step) {
     const QList<QUuid> order = pageTaskOrder();
     if (order.isEmpty())
         return std::nullopt;
-    const std::optional<QUuid> current = m_selectedTask ? m_selectedTask : m_openTask;
+    const std::optional<QUuid> current = m_selection->selectedTask() ? m_selection->selectedTask() : m_openTask;
     const qsizetype from = current ? order.indexOf(*current) : -1;
     const qsizetype to = from < 0 ? (step < 0 ? order.size() - 1 : 0)
                                   : std::clamp<qsizetype>(from + qsizetype(step), 0, order.size() - 1);
     const QUuid target = order.at(to);
-    if (!m_selectedTasks.isEmpty())
-        setSelectedTasks({});
-    if (m_selectedTask != target || (m_openTask && *m_openTask != target)) {
-        setSelectionAnchor(target);
-        setSelectedTask(target);
+    if (!m_selection->selectedTasks().isEmpty())
+        m_selection->setSelectedTasks({});
+    if (m_selection->selectedTask() != target || (m_openTask && *m_openTask != target)) {
+        m_selection->setSelectionAnchor(target);
+        m_selection->setSelectedTask(target);
         // The open pane follows the selection; a closed pane stays closed.
         if (m_openTask && m_store.task(target)) {
             TaskChatSession::of(*this).setConversationTask(target);

@@ -10,6 +10,7 @@
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RichText.h"
 #include "Qiro/Rows/RowDueLabel.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Foundation/DateFormat.h"
@@ -244,9 +245,9 @@ void TaskDetailModel::loadFromStore() {
 }
 
 bool TaskDetailModel::takeSubtaskEditRequest() {
-    if (!m_appModel || !m_taskID || m_appModel->subtaskEditRequest() != m_taskID)
+    if (!m_appModel || !m_taskID || m_appModel->selection()->subtaskEditRequest() != m_taskID)
         return false;
-    m_appModel->setSubtaskEditRequest(std::nullopt);
+    m_appModel->selection()->setSubtaskEditRequest(std::nullopt);
     setAddingSubtask(true);
     return true;
 }

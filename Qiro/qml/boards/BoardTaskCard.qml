@@ -17,7 +17,7 @@ Item {
         AppModel.rowRevision
         return AppModel.boardCardSubtasks(card.taskID)
     }
-    readonly property bool detailShown: AppModel.selectedTask === card.taskID
+    readonly property bool detailShown: AppModel.selection.selectedTask === card.taskID
 
     objectName: "boardTaskCard_" + taskID
     implicitHeight: stack.implicitHeight

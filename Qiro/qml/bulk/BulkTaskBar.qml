@@ -234,7 +234,7 @@ Rectangle {
                 focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Done"
-                onClicked: AppModel.clearSelection()
+                onClicked: AppModel.selection.clearSelection()
             }
         }
     }

@@ -32,6 +32,6 @@ Item {
         attention: box.input.attention
         awaitingConnection: AppModel.pendingConnectionTask === box.taskID
         snapshot: box.snapshot
-        select: function () { AppModel.selectedTask = box.taskID }
+        select: function () { AppModel.selection.selectedTask = box.taskID }
     }
 }

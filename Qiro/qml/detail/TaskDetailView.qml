@@ -97,7 +97,7 @@ FocusScope {
         AppModel.sendHandoffEditFor("")
     }
     Connections {
-        target: AppModel
+        target: AppModel.selection
         function onSubtaskEditRequestChanged() { detail.takeSubtaskEditRequest() }
     }
 

@@ -104,7 +104,7 @@ FocusScope {
         sequence: StandardKey.New
         enabled: page.visible
         onActivated: {
-            const from = AppModel.selectedTask.length > 0 ? rows.rowOfTask(AppModel.selectedTask) : 0
+            const from = AppModel.selection.selectedTask.length > 0 ? rows.rowOfTask(AppModel.selection.selectedTask) : 0
             const row = rows.addRowFrom(from)
             if (row < 0)
                 return
@@ -118,7 +118,7 @@ FocusScope {
     ListView {
         id: list
         objectName: "pageList"
-        z: AppModel.editingTask.length > 0 ? 1 : 0
+        z: AppModel.selection.editingTask.length > 0 ? 1 : 0
         anchors.fill: parent
         // The strip above the header is the list's own margin: the header
         // scrolls away whole and leaves no empty band behind.
@@ -229,7 +229,7 @@ FocusScope {
             // list never takes empty cells for room to fill.
             height: loader.item ? loader.item.implicitHeight : ListStyle.rowHeight
             // A row being edited (and its pop-ups) draws over its neighbours.
-            z: cell.taskID.length > 0 && cell.taskID === AppModel.editingTask ? 1 : 0
+            z: cell.taskID.length > 0 && cell.taskID === AppModel.selection.editingTask ? 1 : 0
 
             Loader {
                 id: loader

@@ -81,8 +81,8 @@ Item {
     // Leaves the title editing ("Edit title"); after Return or Escape the
     // keyboard goes back to the row, after a click elsewhere it stays there.
     function endTitleEdit(refocus) {
-        if (AppModel.editingTask === row.taskID)
-            AppModel.editingTask = ""
+        if (AppModel.selection.editingTask === row.taskID)
+            AppModel.selection.editingTask = ""
         if (refocus)
             surface.focusRow()
     }
@@ -115,7 +115,7 @@ Item {
         switch (action) {
         case "Select task":
         case "Deselect task":
-            AppModel.toggleSelection(row.taskID)
+            AppModel.selection.toggleSelection(row.taskID)
             break
         case "Edit title":
             AppModel.editTaskTitle(row.taskID)
@@ -634,7 +634,7 @@ Item {
                 driver.clip.reduced = Tokens.reduceMotion
                 AppModel.beginHoldPress(row.taskID, driver)
                 if (AppModel.openTask === "")
-                    AppModel.selectedTask = row.taskID
+                    AppModel.selection.selectedTask = row.taskID
                 driver.begin(row.boxTakesBack)
             }
             onBoxUp: {
@@ -656,7 +656,7 @@ Item {
             onRowFocus: (focused) => {
                 row.rowFocused = focused
                 if (focused)
-                    AppModel.selectedTask = row.taskID
+                    AppModel.selection.selectedTask = row.taskID
                 else
                     row.endPress()
             }

@@ -30,7 +30,7 @@ Item {
         if (menu.entries.length === 0)
             return
         menu.moveChoices = AppModel.taskMoveChoices(menu.taskID)
-        menu.selectedNow = AppModel.isSelected(menu.taskID)
+        menu.selectedNow = AppModel.selection.isSelected(menu.taskID)
         popover.gap = gap
         popover.openUnder(rect)
     }

@@ -18,7 +18,7 @@ Item {
         id: slot
         objectName: "bulkBarSlot"
         anchors.fill: parent
-        active: inset.bar.toString().length > 0 && AppModel.hasSelectedTasks
+        active: inset.bar.toString().length > 0 && AppModel.selection.hasSelectedTasks
         source: inset.bar
     }
 }

@@ -28,7 +28,7 @@ Column {
         id: select
         interval: StartStyle.selectAfterMs
         running: true
-        onTriggered: AppModel.selectedTask = give.facts.taskID
+        onTriggered: AppModel.selection.selectedTask = give.facts.taskID
     }
     Connections {
         target: give.facts

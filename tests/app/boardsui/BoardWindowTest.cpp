@@ -13,6 +13,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowSurface.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -406,7 +407,7 @@ TEST_F(BoardWindowTest, TheSelectedCardShowsItsFieldsLineWhole) {
     ASSERT_NE(detailOf(plain), nullptr);
     EXPECT_FALSE(detailOf(plain)->isVisible()) << "only under the selected card";
 
-    model.setSelectedTask(busy);
+    model.selection()->setSelectedTask(busy);
     settle();
     QQuickItem* line = detailOf(busy);
     ASSERT_NE(line, nullptr);
@@ -491,7 +492,7 @@ TEST_F(BoardWindowTest, DISABLED_Screenshots) {
     model.handoffState().setDraft(worked, draft);
     for (int i = 0; i < 30; ++i)
         task(QStringLiteral("Follow up %1").arg(i), waiting);
-    model.setSelectedTask(selected);
+    model.selection()->setSelectedTask(selected);
     ASSERT_NO_FATAL_FAILURE(show(1400, 1000));
     page.shootBoth(QStringLiteral("board-project"));
     ASSERT_NO_FATAL_FAILURE(dragCard(worked, [&](QMimeData* data) {

@@ -6,6 +6,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
@@ -47,7 +48,7 @@ Window {
         window.reset(qobject_cast<QQuickWindow*>(root));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        model.setSelectedTasks({a, b, QUuid::createUuid()});
+        model.selection()->setSelectedTasks({a, b, QUuid::createUuid()});
     }
 
     QQuickItem* find(const QString& name) const { return test::findVisibleItem(window->contentItem(), name); }
@@ -79,7 +80,7 @@ TEST_F(BulkTaskBarTest, CountsOnlyTasksTheStoreHolds) {
         saveShot(dark ? QStringLiteral("bulkbar-dark") : QStringLiteral("bulkbar-light"));
     }
     click(QStringLiteral("bulkDone"));
-    EXPECT_TRUE(model.selectedTasks().isEmpty());
+    EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
 }
 
 TEST_F(BulkTaskBarTest, NoDateFromTheMenuClearsBothAndUndoRestores) {
@@ -128,11 +129,11 @@ TEST_F(BulkTaskBarTest, CompleteKeepsTheBarWhenNothingWasCompleted) {
     rig.store->complete(a);
     rig.store->complete(b);
     click(QStringLiteral("bulkComplete"));
-    EXPECT_EQ(model.selectedTasks().size(), 3) << "nothing completed: the selection stays";
+    EXPECT_EQ(model.selection()->selectedTasks().size(), 3) << "nothing completed: the selection stays";
     rig.store->uncomplete(b);
     click(QStringLiteral("bulkComplete"));
     EXPECT_TRUE(model.completion()->isPendingCompletion(b));
-    EXPECT_TRUE(model.selectedTasks().isEmpty());
+    EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
 }
 
 TEST_F(BulkTaskBarTest, DeleteOnlyFilesTheRequest) {

@@ -6,6 +6,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <QSignalSpy>
@@ -128,7 +129,7 @@ TEST_F(CompletionTest, BulkCompletionTouchesOnlyOpenTasks) {
     const QUuid done = rig.addTask(QStringLiteral("done"));
     completion.completeTask(held);
     rig.store->complete(done);
-    model.setSelectedTasks({a, held, done});
+    model.selection()->setSelectedTasks({a, held, done});
     completion.completeTasks();
     EXPECT_TRUE(pending(a));
     EXPECT_TRUE(pending(held)) << "never taken back";
@@ -302,7 +303,7 @@ TEST_F(CompletionTest, AStepWhoseTaskMovedOnDoesNothingInsteadOfTheOpposite) {
 
 TEST_F(CompletionTest, BulkCompletionOfNothingOpenLeavesNoStep) {
     rig.store->complete(a);
-    model.setSelectedTasks({a});
+    model.selection()->setSelectedTasks({a});
     completion.completeTasks();
     EXPECT_FALSE(undo.canUndo());
 }
@@ -318,11 +319,11 @@ TEST_F(CompletionTest, MissingTasksChangeNothing) {
 
 TEST_F(CompletionTest, PressStateRemembersTheSelectionWhenThePressBegan) {
     const QUuid b = rig.addTask(QStringLiteral("b"));
-    model.setSelectedTask(b);
+    model.selection()->setSelectedTask(b);
     completion.beginPress(a);
     EXPECT_EQ(completion.pressedTask(), a);
     EXPECT_EQ(completion.selectionBeforePress(), b);
-    model.setSelectedTask(a);
+    model.selection()->setSelectedTask(a);
     completion.beginPress(a);  // the same press: keeps what was selected before it
     EXPECT_EQ(completion.selectionBeforePress(), b);
     completion.endPress(b);

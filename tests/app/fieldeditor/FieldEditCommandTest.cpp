@@ -6,6 +6,7 @@
 
 #include "Qiro/FieldLine/FieldLineModel.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 
@@ -44,20 +45,20 @@ protected:
 TEST_F(FieldEditCommandTest, TheCommandTargetsTheOpenTaskElseTheSelectedOne) {
     const QUuid other = rig.addTask(QStringLiteral("Renew the passport"));
     line->setShown(false);  // no line answers: the requests stay pending
-    rig.model->setSelectedTask(other);
+    rig.model->selection()->setSelectedTask(other);
     rig.model->setOpenTask(task);
     rig.model->editFieldsCommand(QStringLiteral("date"));
     ASSERT_TRUE(rig.model->fieldEditRequest());
     EXPECT_EQ(rig.model->fieldEditRequest()->taskID, task);
 
     rig.model->setOpenTask(std::nullopt);
-    rig.model->setSelectedTask(other);  // opening a task had selected it
+    rig.model->selection()->setSelectedTask(other);  // opening a task had selected it
     rig.model->editFieldsCommand();
     EXPECT_EQ(rig.model->openTask(), other);  // opened in the pane
     EXPECT_EQ(rig.model->fieldEditRequest()->taskID, other);
     EXPECT_EQ(rig.model->fieldEditRequest()->nonce, 2);  // the first was still pending
 
-    rig.model->setSelectedTask(std::nullopt);
+    rig.model->selection()->setSelectedTask(std::nullopt);
     rig.model->setOpenTask(std::nullopt);
     rig.model->setFieldEditRequest(std::nullopt);
     rig.model->editFieldsCommand();

@@ -6,6 +6,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
+#include "Qiro/Selection/Selection.h"
 #include "QiroCore/Assistant/SystemWords.h"
 
 #include <QSignalSpy>
@@ -79,7 +80,7 @@ TEST_F(HandOffTest, HandingOffMakesAWorkingDraftAndStartsTheRun) {
         t.setResult(r);
     });
     model.setOpenTask(a);
-    model.setSelectedTask(std::nullopt);
+    model.selection()->setSelectedTask(std::nullopt);
     runs->jobs.insert(a);
     model.handOffTask(a, false, false, nullptr);
 
@@ -91,7 +92,7 @@ TEST_F(HandOffTest, HandingOffMakesAWorkingDraftAndStartsTheRun) {
     EXPECT_EQ(d.revealAfter, 0) << "no wake played, none pending";
     EXPECT_EQ(runs->started, QList<QUuid>{a});
     EXPECT_THAT(runs->cancelled, testing::ElementsAre(std::pair{a, false})) << "the old job's entry stays";
-    EXPECT_EQ(model.selectedTask(), a);
+    EXPECT_EQ(model.selection()->selectedTask(), a);
     EXPECT_FALSE(rig.task(a).unread());
     EXPECT_FALSE(rig.task(a).result()) << "a result from a hand-off goes";
     EXPECT_TRUE(model.hasHandedTaskToKiv());

@@ -10,6 +10,7 @@
 #include "Qiro/Lists/ListKeys.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
+#include "Qiro/Selection/Selection.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QClipboard>
@@ -78,19 +79,19 @@ struct Scene {
     void apply(const State& s) {
         model.setFiltersPresented(false);
         model.setOpenTask(std::nullopt);
-        model.setSelectedTask(std::nullopt);
+        model.selection()->setSelectedTask(std::nullopt);
         if (s.pane)
             model.setOpenTask(ids.at(*s.pane));
-        model.setSelectedTask(s.selected ? std::optional(ids.at(*s.selected)) : std::nullopt);
+        model.selection()->setSelectedTask(s.selected ? std::optional(ids.at(*s.selected)) : std::nullopt);
         QSet<QUuid> multi;
         for (int i : s.multi)
             multi.insert(ids.at(i));
-        model.setSelectedTasks(multi);
+        model.selection()->setSelectedTasks(multi);
         page.find("pageList")->forceActiveFocus();
         if (s.focused) {
             QMetaObject::invokeMethod(row(*s.focused), "focusRow");
             // A row taking the keyboard selects its task; the state names the selection.
-            model.setSelectedTask(s.selected ? std::optional(ids.at(*s.selected)) : std::nullopt);
+            model.selection()->setSelectedTask(s.selected ? std::optional(ids.at(*s.selected)) : std::nullopt);
         }
         if (s.textField) {
             page.click(page.find("inlineAddButton"));
@@ -176,12 +177,12 @@ TEST_F(ListKeysTest, TheKeyMap) {
          [](ModelRig& r, const QList<QUuid>& ids) { expectFieldEdit(r, ids.at(3), "label"); }},
         {"Shift+T passes", {{}, 2, std::nullopt}, Qt::Key_T, M::ShiftModifier, false, nothing},
         {"Down selects the first", {}, Qt::Key_Down, {}, true,
-         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selectedTask(), ids.at(0)); }},
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selection()->selectedTask(), ids.at(0)); }},
         {"Up selects the last", {}, Qt::Key_Up, {}, true,
-         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selectedTask(), ids.at(3)); }},
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selection()->selectedTask(), ids.at(3)); }},
         {"Shift+Down extends", {{}, 1, std::nullopt}, Qt::Key_Down, M::ShiftModifier, true,
          [](ModelRig& r, const QList<QUuid>& ids) {
-             EXPECT_EQ(r.model->selectedTasks(), (QSet<QUuid>{ids.at(1), ids.at(2)}));
+             EXPECT_EQ(r.model->selection()->selectedTasks(), (QSet<QUuid>{ids.at(1), ids.at(2)}));
          }},
         // The selection moves off the focused row while the pane is open (else the row it lands on takes the keyboard).
         {"Return opens the selected task from another row", {{}, 1, 2, 0}, Qt::Key_Return, {}, true,
@@ -191,7 +192,7 @@ TEST_F(ListKeysTest, TheKeyMap) {
          [](ModelRig& r, const QList<QUuid>&) { EXPECT_EQ(r.model->paneFocusRequest(), 1); }},
         {"Tab without a pane passes", {}, Qt::Key_Tab, {}, false, nothing},
         {"Ctrl+A selects the page", {}, Qt::Key_A, M::ControlModifier, true,
-         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selectedTasks().size(), ids.size()); }},
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selection()->selectedTasks().size(), ids.size()); }},
         {"Ctrl+] indents", {{}, 1, std::nullopt}, Qt::Key_BracketRight, M::ControlModifier, true,
          [](ModelRig& r, const QList<QUuid>& ids) {
              EXPECT_EQ(r.task(ids.at(1)).parentID(), ids.at(0));
@@ -214,7 +215,7 @@ TEST_F(ListKeysTest, TheKeyMap) {
          }},
         {"Alt+2 passes", {{}, 1, std::nullopt}, Qt::Key_2, M::AltModifier, false, nothing},
         {"Meta+Down passes", {}, Qt::Key_Down, M::MetaModifier, false,
-         [](ModelRig& r, const QList<QUuid>&) { EXPECT_FALSE(r.model->selectedTask()); }},
+         [](ModelRig& r, const QList<QUuid>&) { EXPECT_FALSE(r.model->selection()->selectedTask()); }},
         {"Ctrl+Alt+Down passes", {{}, 0, std::nullopt}, Qt::Key_Down, M::ControlModifier | M::AltModifier, false,
          [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->pageTaskOrder().first(), ids.at(0)); }},
         {"the filters panel takes Escape", {{}, 1, std::nullopt, std::nullopt, true}, Qt::Key_Escape, {}, true,
@@ -224,7 +225,7 @@ TEST_F(ListKeysTest, TheKeyMap) {
         {"a focused text field gets the digit", {{}, 1, std::nullopt, std::nullopt, false, true}, Qt::Key_2, {}, false,
          nothing},
         {"a focused text field gets Down", {{}, 1, std::nullopt, std::nullopt, false, true}, Qt::Key_Down, {}, false,
-         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selectedTask(), ids.at(1)); }},
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selection()->selectedTask(), ids.at(1)); }},
         {"an open pop-up gets the keys", {{}, 1, std::nullopt, std::nullopt, false, false, true}, Qt::Key_2, {}, false,
          nothing},
     };
@@ -281,7 +282,7 @@ TEST_F(ListKeysTest, EscapeClearsTheSelectionThenClosesThePaneThenPasses) {
     ListKeys* map = keys();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     page.key(Qt::Key_Escape);
-    EXPECT_TRUE(model.selectedTasks().isEmpty());
+    EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
     EXPECT_TRUE(model.paneShown());
     page.key(Qt::Key_Escape);
     EXPECT_FALSE(model.paneShown());
@@ -293,7 +294,7 @@ TEST_F(ListKeysTest, KeysActOnlyOnTasksOfThisPage) {
     page.settle();
     // A selection that still names a task of another page (as one made
     // before the page changed would).
-    model.setSelectedTasks({elsewhere, ids.at(0)});
+    model.selection()->setSelectedTasks({elsewhere, ids.at(0)});
     page.find("pageList")->forceActiveFocus();
     page.key(Qt::Key_1);
     EXPECT_EQ(rig.task(elsewhere).priority(), Priority::p4);
@@ -309,7 +310,7 @@ TEST_F(ListKeysTest, ARowTheListHasNotBuiltIsRevealedAndFocused) {
     page.find("pageList")->forceActiveFocus();
     QSignalSpy reveals(&model, &AppModel::taskRevealChanged);
     QTest::keyClick(page.window.get(), Qt::Key_Up);
-    EXPECT_EQ(model.selectedTask(), last);
+    EXPECT_EQ(model.selection()->selectedTask(), last);
     EXPECT_EQ(reveals.count(), 1) << "the row was not built: the page is asked to reveal it";
     EXPECT_EQ(model.taskReveal()->id, last);
     ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -8,6 +8,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -61,31 +62,31 @@ TEST_F(ListActionsTest, MovingTheSelection) {
     };
     for (const Case& c : cases) {
         model.setOpenTask(std::nullopt);
-        model.setSelectedTask(std::nullopt);
+        model.selection()->setSelectedTask(std::nullopt);
         if (c.open)
             model.setOpenTask(ids.at(*c.open));
-        model.setSelectedTask(c.selected ? std::optional(ids.at(*c.selected)) : std::nullopt);
+        model.selection()->setSelectedTask(c.selected ? std::optional(ids.at(*c.selected)) : std::nullopt);
         // A move that stays on the selected task leaves the anchor alone.
-        model.setSelectionAnchor(c.selected ? std::optional(ids.at(*c.selected)) : std::nullopt);
-        model.setSelectedTasks({ids.at(0), ids.at(3)});
+        model.selection()->setSelectionAnchor(c.selected ? std::optional(ids.at(*c.selected)) : std::nullopt);
+        model.selection()->setSelectedTasks({ids.at(0), ids.at(3)});
         EXPECT_EQ(model.moveSelection(c.step), ids.at(c.expected)) << c.name;
-        EXPECT_EQ(model.selectedTask(), ids.at(c.expected)) << c.name;
-        EXPECT_TRUE(model.selectedTasks().isEmpty()) << c.name;
-        EXPECT_EQ(model.selectionAnchor(), ids.at(c.expected)) << c.name;
+        EXPECT_EQ(model.selection()->selectedTask(), ids.at(c.expected)) << c.name;
+        EXPECT_TRUE(model.selection()->selectedTasks().isEmpty()) << c.name;
+        EXPECT_EQ(model.selection()->selectionAnchor(), ids.at(c.expected)) << c.name;
         // An open pane follows the selection.
         EXPECT_EQ(model.openTask(), c.open ? std::optional(ids.at(c.expected)) : std::nullopt) << c.name;
     }
 }
 
 TEST_F(ListActionsTest, ExtendingTheSelectionGrowsAndShrinksFromTheAnchor) {
-    model.setSelectedTask(ids.at(1));
+    model.selection()->setSelectedTask(ids.at(1));
     EXPECT_EQ(model.extendSelection(1), ids.at(2));
-    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{ids.at(1), ids.at(2)}));
+    EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{ids.at(1), ids.at(2)}));
     EXPECT_EQ(model.extendSelection(1), ids.at(3));
-    EXPECT_EQ(model.selectedTasks().size(), 3);
+    EXPECT_EQ(model.selection()->selectedTasks().size(), 3);
     EXPECT_EQ(model.extendSelection(-1), ids.at(2));
-    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{ids.at(1), ids.at(2)})) << "moving back lets the end go";
-    EXPECT_EQ(model.selectionAnchor(), ids.at(1));
+    EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{ids.at(1), ids.at(2)})) << "moving back lets the end go";
+    EXPECT_EQ(model.selection()->selectionAnchor(), ids.at(1));
 }
 
 TEST_F(ListActionsTest, AnEmptyPageMovesNothing) {
@@ -113,11 +114,11 @@ TEST_F(ListActionsTest, CopyingALinkPutsTheTaskLinkOnTheClipboard) {
 }
 
 TEST_F(ListActionsTest, AChangeOfPageEndsTheMultiSelection) {
-    model.setSelectedTasks({ids.at(0), ids.at(1)});
-    model.setSelectionAnchor(ids.at(0));
+    model.selection()->setSelectedTasks({ids.at(0), ids.at(1)});
+    model.selection()->setSelectionAnchor(ids.at(0));
     model.setDestination(Destination::fixed(Destination::Kind::today));
-    EXPECT_TRUE(model.selectedTasks().isEmpty());
-    EXPECT_FALSE(model.selectionAnchor());
+    EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
+    EXPECT_FALSE(model.selection()->selectionAnchor());
 }
 
 TEST_F(ListActionsTest, TheInlineAddUsesThePlacesDefaults) {

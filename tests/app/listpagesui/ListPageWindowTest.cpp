@@ -8,6 +8,7 @@
 #include "Qiro/Lists/FilterAnchor.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -300,7 +301,7 @@ TEST_F(ListPageWindowTest, NewTaskKeyOpensTheSelectedBlocksAddLine) {
     EXPECT_FALSE(taskTitled("Fix the gate")->sectionID()) << "the first line is \"No section\"'s";
     page.key(Qt::Key_Escape);
 
-    model.selectRange(rake, false);
+    model.selection()->selectRange(rake, false);
     page.key(Qt::Key_N, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return field() && field()->hasActiveFocus(); }));
     page.type("Plant bulbs");
@@ -339,7 +340,7 @@ TEST_F(ListPageWindowTest, RowsBroughtIntoViewStayClearOfTheCommandBar) {
 
     // Walking down with the keys from the top: the selected row is never under the bar.
     list->setProperty("contentY", list->property("originY"));
-    model.selectRange(tasks.first(), false);
+    model.selection()->selectRange(tasks.first(), false);
     page.settle();
     for (int i = 1; i < 25; ++i) {
         page.key(Qt::Key_Down);
@@ -453,7 +454,7 @@ TEST_F(ListPageWindowTest, EditTitleEditsTheRowInPlaceAndALongTitleGrowsTheRow) 
     page.key(Qt::Key_End);
     page.type(QStringLiteral(" tomorrow"));
     page.key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.editingTask() == std::nullopt; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selection()->editingTask() == std::nullopt; }));
     const TaskItem edited = rig.task(call);
     EXPECT_EQ(edited.content(), QStringLiteral("Call about the 3pm meeting"));
     EXPECT_TRUE(edited.due().has_value());
@@ -491,7 +492,7 @@ TEST_F(ListPageWindowTest, EditTitleEditsTheRowInPlaceAndALongTitleGrowsTheRow) 
     EXPECT_LE(edit->property("contentWidth").toDouble(), edit->width() + 0.5) << "broken at the width, not cut";
     page.shootBoth(QStringLiteral("row-title-editing"));
     page.key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.editingTask() == std::nullopt; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selection()->editingTask() == std::nullopt; }));
     EXPECT_TRUE(rig.task(call).content().startsWith(QStringLiteral("Call about the 3pm meeting and ask")));
 }
 

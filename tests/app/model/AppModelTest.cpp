@@ -3,6 +3,7 @@
 
 #include "app/support/ModelRig.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -153,12 +154,25 @@ TEST(AppModel, ANewModelShowsTodayWithNothingSelectedOrOpen) {
     ModelRig rig;
     const AppModel& m = *rig.model;
     EXPECT_EQ(m.destination(), Destination::fixed(Destination::Kind::today));
-    EXPECT_FALSE(m.selectedTask());
-    EXPECT_TRUE(m.selectedTasks().isEmpty());
+    EXPECT_FALSE(m.selection()->selectedTask());
+    EXPECT_TRUE(m.selection()->selectedTasks().isEmpty());
     EXPECT_FALSE(m.openTask());
     EXPECT_FALSE(m.paneShown());
     EXPECT_FALSE(m.undoToasts()->undoManager()->canUndo());
     EXPECT_FALSE(m.landingID().isNull());
+}
+
+TEST(AppModel, ThePageProjectIsTheProjectOrTheInbox) {
+    ModelRig rig;
+    AppModel& model = *rig.model;
+    EXPECT_FALSE(model.pageProject()) << "Today lists no one project";
+    model.showPage(QStringLiteral("inbox"));
+    EXPECT_EQ(model.pageProject(), rig.store->inbox().id);
+    const QUuid home = rig.addProject(QStringLiteral("Home"));
+    model.showProject(uuidString(home));
+    EXPECT_EQ(model.pageProject(), home);
+    model.showLabel(QStringLiteral("errand"));
+    EXPECT_FALSE(model.pageProject());
 }
 
 // MARK: Setter rule
@@ -173,6 +187,10 @@ struct SetterCase {
 
 QObject* displayOf(AppModel& model) {
     return &model.display();
+}
+
+QObject* selectionOf(AppModel& model) {
+    return model.selection();
 }
 
 class SetterRuleTest : public ::testing::TestWithParam<SetterCase> {};
@@ -202,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SetterRuleTest,
                                            SetterCase{"appearance", "appearance", QStringLiteral("Dark"), displayOf},
                                            SetterCase{"number", "textSizeStep", 2, displayOf},
                                            SetterCase{"rectangle", "filtersAnchor", QRectF(1, 2, 3, 4)},
-                                           SetterCase{"optionalId", "selectedTask", kId},
+                                           SetterCase{"optionalId", "selectedTask", kId, selectionOf},
                                            SetterCase{"openTask", "openTask", kId},
                                            SetterCase{"slashPane", "slashPane", QStringLiteral("settings")}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -211,10 +229,10 @@ TEST(AppModel, InPlaceCollectionChangesNotifyOnce) {
     ModelRig rig;
     AppModel& m = *rig.model;
     const QUuid a = rig.addTask(QStringLiteral("a"));
-    QSignalSpy selected(&m, &AppModel::selectedTasksChanged);
-    m.toggleSelection(a);
+    QSignalSpy selected(m.selection(), &Selection::selectedTasksChanged);
+    m.selection()->toggleSelection(a);
     EXPECT_EQ(selected.count(), 1);
-    m.setSelectedTasks({a});
+    m.selection()->setSelectedTasks({a});
     EXPECT_EQ(selected.count(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <gmock/gmock.h>
@@ -93,11 +94,11 @@ TEST_F(DeletionTest, IdsThatNoLongerExistChangeNothing) {
 TEST_F(DeletionTest, TheOpenTaskIsClosedAndUndoDoesNotReopenIt) {
     const QUuid task = rig.addTask(QStringLiteral("open one"));
     model.setOpenTask(task);
-    model.setSelectedTasks({task});
+    model.selection()->setSelectedTasks({task});
     model.deleteTasks(QSet<QUuid>{task});
     EXPECT_FALSE(model.openTask());
-    EXPECT_FALSE(model.selectedTask());
-    EXPECT_TRUE(model.selectedTasks().isEmpty());
+    EXPECT_FALSE(model.selection()->selectedTask());
+    EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
     model.undoToasts()->undo();
     EXPECT_TRUE(rig.exists(task));
     EXPECT_FALSE(model.openTask());

@@ -3,6 +3,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Selection/Selection.h"
 
 #include <QSignalSpy>
 
@@ -36,7 +37,7 @@ TEST_F(PanesTest, OpeningATaskOverABriefSwapsThemWithoutHoldingTheWindow) {
     EXPECT_FALSE(model.briefs()->briefTemplate()) << "closing the brief clears its template";
     EXPECT_FALSE(model.briefs()->briefReply()) << "and the assistant's work on it";
     EXPECT_FALSE(model.checkTask());
-    EXPECT_EQ(model.selectedTask(), task);
+    EXPECT_EQ(model.selection()->selectedTask(), task);
     EXPECT_TRUE(model.paneShown());
     EXPECT_EQ(model.stillness(), stillness);
 

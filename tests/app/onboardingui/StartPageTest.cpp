@@ -11,6 +11,7 @@
 #include "support/ManualTimers.h"
 
 #include "Qiro/Platform/PageOpener.h"
+#include "Qiro/Selection/Selection.h"
 
 namespace qiro::test {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
 
     // The give row: the task is selected shortly, the hints show, the demo plays.
     const QString taskID = idText(s.model().onboarding()->startTask()->id());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.model().selectedTask() == s.model().onboarding()->startTask()->id(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.model().selection()->selectedTask() == s.model().onboarding()->startTask()->id(); }));
     page.settle();
     const QList<QQuickItem*> hints = page.findAll(QStringLiteral("startHint"));
     ASSERT_EQ(hints.size(), 2);

@@ -5,6 +5,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -246,7 +247,7 @@ TEST_F(PageEdits, OpeningACompletedTaskOpensItWithoutAStep) {
     const CompletionRecord record = rig.store->completionHistory().first();
     rig.model->openCompletedTask(record);
     EXPECT_EQ(rig.model->recentTaskIDs(), QList<QUuid>{a});
-    EXPECT_EQ(rig.model->selectedTask(), a);
+    EXPECT_EQ(rig.model->selection()->selectedTask(), a);
     EXPECT_EQ(rig.model->openTask(), a);
     EXPECT_FALSE(hasStep());
     CompletionRecord gone = record;
@@ -263,12 +264,12 @@ TEST_F(PageEdits, DeletingASectionWithItsTasksDropsThemFromTheSelection) {
         t.setProjectID(project);
         t.setSectionID(beds.id);
     });
-    rig.model->setSelectedTask(a);
-    rig.model->setSelectedTasks({a});
+    rig.model->selection()->setSelectedTask(a);
+    rig.model->selection()->setSelectedTasks({a});
     rig.model->deleteSection(beds.id, true);
     EXPECT_FALSE(rig.exists(a));
-    EXPECT_FALSE(rig.model->selectedTask());
-    EXPECT_TRUE(rig.model->selectedTasks().isEmpty());
+    EXPECT_FALSE(rig.model->selection()->selectedTask());
+    EXPECT_TRUE(rig.model->selection()->selectedTasks().isEmpty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/pagesshell/PagesShell.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -220,7 +221,7 @@ TEST_F(ListShellTest, TheKeyboardsRowIsTheFocusedSelectedElementAndTheTreeFollow
     // The keyboard on a row: its element is focused and selected, the others neither.
     key(Qt::Key_Down);
     key(Qt::Key_Down);
-    ASSERT_EQ(model->selectedTask(), inbox.at(1));
+    ASSERT_EQ(model->selection()->selectedTask(), inbox.at(1));
     for (const QUuid& id : inbox) {
         const QAccessible::State state = element(row(id))->state();
         const bool current = id == inbox.at(1);

@@ -4,6 +4,7 @@
 // the command bar) and back, never through the list's rows one by one.
 
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Selection/Selection.h"
 #include "app/pagesshell/PagesShell.h"
 
 #include <QStringList>
@@ -70,18 +71,18 @@ TEST_F(PageKeysTest, TheFirstArrowOnAPageEntersItsList) {
     go(QStringLiteral("sidebarInbox"));
     ASSERT_NE(row(inbox.first()), nullptr);
     key(Qt::Key_Down);
-    EXPECT_EQ(model->selectedTask(), inbox.first());
+    EXPECT_EQ(model->selection()->selectedTask(), inbox.first());
     EXPECT_TRUE(row(inbox.first()) && row(inbox.first())->isAncestorOf(window->activeFocusItem()))
         << region().toStdString();
     key(Qt::Key_Down);
-    EXPECT_EQ(model->selectedTask(), inbox.at(1)) << "and on from there";
+    EXPECT_EQ(model->selection()->selectedTask(), inbox.at(1)) << "and on from there";
 
     // Up on the next page: its last task.
     go(QStringLiteral("projectRow_Home"));
     ASSERT_NE(row(chores.last()), nullptr);
     key(Qt::Key_Up);
-    EXPECT_EQ(model->selectedTask(), chores.last())
-        << (model->selectedTask() ? store->task(*model->selectedTask())->content().toStdString() : "none") << " "
+    EXPECT_EQ(model->selection()->selectedTask(), chores.last())
+        << (model->selection()->selectedTask() ? store->task(*model->selection()->selectedTask())->content().toStdString() : "none") << " "
         << region().toStdString();
 }
 
@@ -116,12 +117,12 @@ TEST_F(PageKeysTest, OnTheDayPlanTheFirstArrowTakesTheTopmostRow) {
     ASSERT_EQ(shown.size(), 3);
     std::sort(shown.begin(), shown.end());
     key(Qt::Key_Down);
-    EXPECT_EQ(idText(model->selectedTask()), shown.first().second);
+    EXPECT_EQ(idText(model->selection()->selectedTask()), shown.first().second);
     key(Qt::Key_Down);
-    EXPECT_EQ(idText(model->selectedTask()), shown.at(1).second);
+    EXPECT_EQ(idText(model->selection()->selectedTask()), shown.at(1).second);
     key(Qt::Key_Down);
     key(Qt::Key_Down);
-    EXPECT_EQ(idText(model->selectedTask()), shown.last().second) << "stops at the last row";
+    EXPECT_EQ(idText(model->selection()->selectedTask()), shown.last().second) << "stops at the last row";
 
     // The list beside the plan is one Tab stop too.
     const auto [parts, inListInARow] = walk(Qt::Key_Tab, 60);
@@ -141,9 +142,9 @@ TEST_F(PageKeysTest, TheArrowsEnterTheListAfterAPanelCloses) {
     click(filters);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->filtersPresented(); }, 3000));
     key(Qt::Key_Down);
-    EXPECT_EQ(model->selectedTask(), inbox.first()) << "after the Filters button: " << region().toStdString();
+    EXPECT_EQ(model->selection()->selectedTask(), inbox.first()) << "after the Filters button: " << region().toStdString();
     key(Qt::Key_Down);
-    EXPECT_EQ(model->selectedTask(), inbox.at(1));
+    EXPECT_EQ(model->selection()->selectedTask(), inbox.at(1));
 
     // The panel closed with Escape, then a task's menu closed with Escape.
     click(filters);
@@ -151,11 +152,11 @@ TEST_F(PageKeysTest, TheArrowsEnterTheListAfterAPanelCloses) {
     key(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->filtersPresented(); }, 3000));
     key(Qt::Key_Down);
-    EXPECT_EQ(model->selectedTask(), inbox.at(2)) << "after Escape in the panel: " << region().toStdString();
+    EXPECT_EQ(model->selection()->selectedTask(), inbox.at(2)) << "after Escape in the panel: " << region().toStdString();
     clickAt(onScreen(row(inbox.at(3))).center().toPoint(), Qt::RightButton);
     key(Qt::Key_Escape);
     key(Qt::Key_Up);
-    EXPECT_EQ(model->selectedTask(), inbox.at(1)) << "after a row's menu: " << region().toStdString();
+    EXPECT_EQ(model->selection()->selectedTask(), inbox.at(1)) << "after a row's menu: " << region().toStdString();
 }
 
 TEST_F(PageKeysTest, TabAndShiftTabWalkTheWindowInReadingOrder) {
@@ -183,10 +184,10 @@ TEST_F(PageKeysTest, TabAndShiftTabWalkTheWindowInReadingOrder) {
     for (int i = 0; i < 40 && region() != QStringLiteral("list"); ++i)
         key(Qt::Key_Tab);
     ASSERT_EQ(region(), QStringLiteral("list"));
-    EXPECT_EQ(model->selectedTask(), inbox.first());
+    EXPECT_EQ(model->selection()->selectedTask(), inbox.first());
     EXPECT_TRUE(row(inbox.first())->isAncestorOf(window->activeFocusItem()));
     key(Qt::Key_Down);
-    EXPECT_EQ(model->selectedTask(), inbox.at(1));
+    EXPECT_EQ(model->selection()->selectedTask(), inbox.at(1));
     key(Qt::Key_Tab);
     EXPECT_EQ(region(), QStringLiteral("command bar"));
     EXPECT_TRUE(item(QStringLiteral("commandBarClosed"))->property("visualFocus").toBool())

@@ -9,6 +9,7 @@
 
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -273,14 +274,14 @@ TEST_F(RoadmapWindowTest, ArrowKeysWalkTheBarsAndReturnOpens) {
     QTest::mouseClick(page.window.get(), Qt::LeftButton, Qt::NoModifier, at(QPointF(grid()->scrollPosition().x() + 600, 700)));
     ASSERT_TRUE(grid()->hasActiveFocus());
     page.key(Qt::Key_Up);
-    EXPECT_EQ(model.selectedTask(), third) << "Up with nothing selected takes the last";
+    EXPECT_EQ(model.selection()->selectedTask(), third) << "Up with nothing selected takes the last";
     page.key(Qt::Key_Down);
-    EXPECT_EQ(model.selectedTask(), third) << "Down on the last stays";
+    EXPECT_EQ(model.selection()->selectedTask(), third) << "Down on the last stays";
     page.key(Qt::Key_Up);
     page.key(Qt::Key_Up);
-    EXPECT_EQ(model.selectedTask(), first);
+    EXPECT_EQ(model.selection()->selectedTask(), first);
     page.key(Qt::Key_Down);
-    EXPECT_EQ(model.selectedTask(), second);
+    EXPECT_EQ(model.selection()->selectedTask(), second);
     page.key(Qt::Key_Return);
     EXPECT_EQ(model.openTask(), second);
 }

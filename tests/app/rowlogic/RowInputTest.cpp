@@ -3,6 +3,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/TaskRowInput.h"
+#include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/TextArena.h"
 #include "app/support/ModelRig.h"
 
@@ -65,11 +66,11 @@ TEST_F(RowInput, SelectionCurrentAndReordering) {
     rig.advance(0.2);  // interactive
     EXPECT_TRUE(input(a).reorderable);
     EXPECT_FALSE(input(a, false, true).reorderable) << "never in the calendar rail";
-    model.setSelectedTask(a);
+    model.selection()->setSelectedTask(a);
     EXPECT_TRUE(input(a).current);
     EXPECT_FALSE(input(b).current);
     EXPECT_EQ(input(b).focusToken, 0) << "only the current row carries the token";
-    model.setSelectedTasks({b});
+    model.selection()->setSelectedTasks({b});
     EXPECT_TRUE(input(b).marked);
     EXPECT_TRUE(input(a).selecting);
     EXPECT_FALSE(input(a).reorderable) << "no row is reorderable while selecting";

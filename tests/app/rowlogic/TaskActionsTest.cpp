@@ -3,6 +3,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Rows/TaskMenuModel.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "app/support/ModelRig.h"
 
@@ -79,12 +80,12 @@ TEST_F(TaskActions, CompletingASetCoversChildrenThroughSelectedAncestors) {
     const QUuid child = rig.addTask(QStringLiteral("child"), parent);
     const QUuid grandchild = rig.addTask(QStringLiteral("grandchild"), child);
     const QUuid alone = rig.addTask(QStringLiteral("alone child"), rig.addTask(QStringLiteral("unselected")));
-    model.setSelectedTasks({parent, grandchild, alone});
-    EXPECT_EQ(model.completion()->completeTasks(model.selectedTasks()), 2);
+    model.selection()->setSelectedTasks({parent, grandchild, alone});
+    EXPECT_EQ(model.completion()->completeTasks(model.selection()->selectedTasks()), 2);
     EXPECT_TRUE(model.completion()->isPendingCompletion(parent));
     EXPECT_FALSE(model.completion()->isPendingCompletion(grandchild)) << "covered by its selected grandparent";
     EXPECT_TRUE(model.completion()->isPendingCompletion(alone)) << "its parent is not in the set";
-    EXPECT_TRUE(model.selectedTasks().isEmpty());
+    EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Complete tasks"));
     model.undoToasts()->undo();
     EXPECT_FALSE(model.completion()->isPendingCompletion(parent));
@@ -96,10 +97,10 @@ TEST_F(TaskActions, CompletingOnlyDoneOrPendingTasksKeepsTheSelection) {
     const QUuid held = rig.addTask(QStringLiteral("held"));
     store.complete(done);
     model.completion()->completeTask(held);
-    model.setSelectedTasks({done, held});
+    model.selection()->setSelectedTasks({done, held});
     const QString before = rig.undoName();
-    EXPECT_EQ(model.completion()->completeTasks(model.selectedTasks()), 0);
-    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{done, held}));
+    EXPECT_EQ(model.completion()->completeTasks(model.selection()->selectedTasks()), 0);
+    EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{done, held}));
     EXPECT_EQ(rig.undoName(), before) << "no new step";
 }
 
@@ -120,10 +121,10 @@ TEST_F(TaskActions, ExtendingTheSelection) {
     EXPECT_FALSE(model.extendSelection(1)) << "empty page";
     rig.page->order = {a, b, c};
     EXPECT_EQ(model.extendSelection(1), a) << "nothing selected, down: the first";
-    model.setSelectedTask(std::nullopt);
+    model.selection()->setSelectedTask(std::nullopt);
     EXPECT_EQ(model.extendSelection(-1), c) << "nothing selected, up: the last";
     EXPECT_EQ(model.extendSelection(-5), a) << "clamped";
-    EXPECT_EQ(model.selectedTask(), a);
+    EXPECT_EQ(model.selection()->selectedTask(), a);
 }
 
 TEST_F(TaskActions, ReorderingAmongSiblings) {
@@ -291,18 +292,18 @@ TEST_F(TaskActions, RowClicks) {
     const QUuid c = rig.addTask(QStringLiteral("c"));
     rig.page->order = {a, b, c};
     model.rowClicked(text(a), Qt::NoModifier);
-    EXPECT_EQ(model.selectedTask(), a);
+    EXPECT_EQ(model.selection()->selectedTask(), a);
     EXPECT_EQ(model.openTask(), a) << "a plain click opens";
     model.rowClicked(text(c), Qt::ShiftModifier);
-    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{a, b, c}));
+    EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{a, b, c}));
     model.rowClicked(text(b), Qt::ControlModifier);
-    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{a, c}));
+    EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{a, c}));
     model.rowClicked(text(b), Qt::NoModifier);
-    EXPECT_TRUE(model.selectedTasks().isEmpty()) << "a plain click ends the multi-selection";
-    EXPECT_EQ(model.selectedTask(), b);
+    EXPECT_TRUE(model.selection()->selectedTasks().isEmpty()) << "a plain click ends the multi-selection";
+    EXPECT_EQ(model.selection()->selectedTask(), b);
     EXPECT_EQ(model.openTask(), b) << "and opens the clicked task";
     model.rowClicked(text(c), Qt::ShiftModifier);
-    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{b, c})) << "the plain click anchored the next range";
+    EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{b, c})) << "the plain click anchored the next range";
 }
 
 TEST_F(TaskActions, ScheduleFromTheMenuThenUndo) {

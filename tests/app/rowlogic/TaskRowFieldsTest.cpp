@@ -4,6 +4,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/TaskRowFields.h"
+#include "Qiro/Selection/Selection.h"
 #include "app/support/ModelRig.h"
 
 #include <QSignalSpy>
@@ -38,14 +39,14 @@ TEST_F(RowFields, ChangedOnlyWhenWhatTheRowDrawsDiffers) {
 
     // Another task's write and the selection moving between other rows leave it be.
     rig.store->update(b, [](TaskItem& t) { t.setPriority(Priority::p1); });
-    model.setSelectedTask(b);
+    model.selection()->setSelectedTask(b);
     EXPECT_EQ(changed.count(), 0);
 
     // Its own write, its selection and its completion each tell once.
     rig.store->update(a, [](TaskItem& t) { t.setPriority(Priority::p2); });
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(fields.priority(), 2);
-    model.setSelectedTask(a);
+    model.selection()->setSelectedTask(a);
     EXPECT_EQ(changed.count(), 2);
     EXPECT_TRUE(fields.current());
     model.completion()->completeTask(a);

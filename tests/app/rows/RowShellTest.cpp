@@ -31,6 +31,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Rows/RowSurface.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Marks/RobotWakePose.h"
@@ -407,7 +408,7 @@ TEST_F(RowShellTest, RowsLeaveTheKeyboardAloneWhileTheBarOrAConnectionPromptIsUp
     }, kPatience));
     EXPECT_FALSE(responses(lineA)->property("rowKeysEnabled").toBool()) << "the bar blocks the row's keys";
     EXPECT_FALSE(responses(lineA)->property("boxKeysEnabled").toBool());
-    model->setSelectedTask(b);
+    model->selection()->setSelectedTask(b);
     QTest::qWait(50);
     ASSERT_NE(window->activeFocusItem(), nullptr);
     EXPECT_TRUE(field->isAncestorOf(window->activeFocusItem())) << "the bar keeps the keyboard";

@@ -11,6 +11,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowSurface.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
@@ -169,13 +170,13 @@ TEST_F(TaskRowTest, LineGeometryAndFills) {
         QTest::qWait(0);
         EXPECT_EQ(pixel(row(b), {300, 39.2}), t->hairline()) << "hairline, dark " << dark;
         // Selection: an accent wash at 9 % with a 2-point accent bar.
-        model.setSelectedTask(a);
+        model.selection()->setSelectedTask(a);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shows(a, "rowSelectionBar"); }));
         EXPECT_EQ(pixel(row(a), {0.5, 20}), t->accent());
         EXPECT_EQ(pixel(row(a), {0.5, 39.2}), t->hairline()) << "the bar runs under the hairline";
         const QColor wash = pixel(row(a), {300, 20});
         EXPECT_NE(wash, t->deepBackground()) << "the wash tints the row";
-        model.setSelectedTask(std::nullopt);
+        model.selection()->setSelectedTask(std::nullopt);
     }
 }
 
@@ -197,9 +198,9 @@ TEST_F(TaskRowTest, APlainLineIsAHandfulOfItemsAndItsRarePartsComeOnUse) {
     EXPECT_EQ(part(a, "rowSelectionBar"), nullptr);
     EXPECT_EQ(part(a, "rowRobotGlyph"), nullptr);
     EXPECT_EQ(part(a, "rowTrailing"), nullptr);
-    model.setSelectedTask(a);
+    model.selection()->setSelectedTask(a);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows(a, "rowSelectionBar"); }));
-    model.setSelectedTask(b);
+    model.selection()->setSelectedTask(b);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows(b, "rowSelectionBar"); }));
     EXPECT_FALSE(shows(a, "rowSelectionBar")) << "a bar made once hides with the selection";
     std::printf("[ items ] plain list row: %d\n", plain);
@@ -254,13 +255,13 @@ TEST_F(TaskRowTest, ClicksSelectOpenToggleAndExtend) {
     const QUuid c = rig.addTask(QStringLiteral("c"));
     ASSERT_NO_FATAL_FAILURE(open({a, b, c}));
     clickRow(a);
-    EXPECT_EQ(model.selectedTask(), a);
+    EXPECT_EQ(model.selection()->selectedTask(), a);
     EXPECT_EQ(model.openTask(), a);
     EXPECT_TRUE(part(a, "rowSurface")->hasActiveFocus());
     clickRow(c, Qt::ShiftModifier);
-    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{a, b, c}));
+    EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{a, b, c}));
     clickRow(b, Qt::ControlModifier);
-    EXPECT_EQ(model.selectedTasks(), (QSet<QUuid>{a, c}));
+    EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{a, c}));
     // Ctrl+click never opens the menu.
     EXPECT_FALSE(menuOpen(b));
 }
@@ -274,7 +275,7 @@ TEST_F(TaskRowTest, TabReachesTheRowThenItsBoxAndKeysAct) {
     QQuickItem* boxKeys = part(a, "rowBoxKeys");
     ASSERT_TRUE(surface && boxKeys);
     surface->forceActiveFocus();
-    EXPECT_EQ(model.selectedTask(), a) << "focus selects the row";
+    EXPECT_EQ(model.selection()->selectedTask(), a) << "focus selects the row";
     QTest::keyClick(window.get(), Qt::Key_Tab);
     EXPECT_TRUE(boxKeys->hasActiveFocus());
     EXPECT_TRUE(shows(a, "rowBoxFocusRing"));
@@ -465,10 +466,10 @@ TEST_F(TaskRowTest, TabPassesOverRowsRightOfTheContent) {
     // b is laid out past the window's right edge (a board column scrolled away).
     row(b)->setX(window->width() + 10);
     part(a, "rowBoxKeys")->forceActiveFocus();
-    QSignalSpy selections(&model, &AppModel::selectedTaskChanged);
+    QSignalSpy selections(model.selection(), &Selection::selectedTaskChanged);
     QTest::keyClick(window.get(), Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return part(c, "rowSurface")->hasActiveFocus(); })) << "b's row and box are skipped";
-    EXPECT_EQ(model.selectedTask(), c);
+    EXPECT_EQ(model.selection()->selectedTask(), c);
     EXPECT_EQ(selections.count(), 1) << "the skipped row never took the selection";
     QTest::keyClick(window.get(), Qt::Key_Backtab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return part(a, "rowBoxKeys")->hasActiveFocus(); }));
@@ -498,11 +499,11 @@ TEST_F(TaskRowTest, NamedAccessibilityActionsOnlyWhileAccessibilityIsInUse) {
     EXPECT_EQ(names(), (QStringList{"Select task", "Edit title", "Open task conversation", "Give to Kiv",
                                     "Show task menu"}));
     element->actionInterface()->doAction(QStringLiteral("Select task"));
-    EXPECT_TRUE(model.isSelected(idText(a)));
+    EXPECT_TRUE(model.selection()->isSelected(idText(a)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return names().value(0) == QStringLiteral("Deselect task"); }));
     EXPECT_TRUE(element->state().selected);
     element->actionInterface()->doAction(QStringLiteral("Deselect task"));
-    EXPECT_FALSE(model.isSelected(idText(a)));
+    EXPECT_FALSE(model.selection()->isSelected(idText(a)));
     element->actionInterface()->doAction(QStringLiteral("Open task conversation"));
     EXPECT_EQ(model.openTask(), a);
     model.setOpenTask(std::nullopt);
@@ -572,7 +573,7 @@ TEST_F(TaskRowTest, BoardCardFormDrawsTheCardAndItsLines) {
         // A done card has no fill: the page shows through.
         EXPECT_EQ(pixel(row(done), {row(done)->width() - 6, 6}), t->deepBackground()) << "dark " << dark;
     }
-    model.setSelectedTask(a);
+    model.selection()->setSelectedTask(a);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows(a, "cardRing"); }));
     EXPECT_EQ(pixel(row(a), {row(a)->width() / 2, 0.8}), t->accent()) << "the selection ring";
     saveShot(QStringLiteral("cards-dark"));
@@ -606,7 +607,7 @@ TEST_F(TaskRowTest, DISABLED_Screenshots) {
     for (int i = 0; i < 10000; ++i)
         ids << rig.addTask(QStringLiteral("Crowded task %1").arg(i));
     ASSERT_NO_FATAL_FAILURE(open(ids, 720, 560));
-    model.setSelectedTask(selected);
+    model.selection()->setSelectedTask(selected);
     // The drop line as a drag over the row shows it.
     row(target)->setProperty("dropTargeted", true);
     for (bool dark : {false, true}) {

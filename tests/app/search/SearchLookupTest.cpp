@@ -11,6 +11,7 @@
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
 #include "Qiro/Search/SearchPage.h"
 #include "Qiro/Search/SearchResultsModel.h"
+#include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/Text.h"
 
 #include <QSignalSpy>
@@ -298,7 +299,7 @@ TEST_F(SearchPageTest, ReturnOpensTheFirstHit) {
     rig.model->setSearchQuery(QStringLiteral("hinges"));
     page->openFirst();
     EXPECT_EQ(rig.model->openTask(), task);
-    EXPECT_EQ(rig.model->selectedTask(), task);
+    EXPECT_EQ(rig.model->selection()->selectedTask(), task);
     EXPECT_EQ(rig.model->recentTaskIDs().value(0), task);
     EXPECT_EQ(rig.model->destination(), Destination::fixed(Destination::Kind::search)) << "the page stays";
 

@@ -6,6 +6,7 @@
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -181,9 +182,9 @@ TEST_F(AppShellTest, ArrowKeysWalkThePagePickedInTheSidebar) {
     const QList<QUuid> order = model.pageTaskOrder();
     ASSERT_EQ(order.size(), 3);
     QTest::keyClick(window, Qt::Key_Down);
-    EXPECT_EQ(model.selectedTask(), std::optional<QUuid>(order.at(0)));
+    EXPECT_EQ(model.selection()->selectedTask(), std::optional<QUuid>(order.at(0)));
     QTest::keyClick(window, Qt::Key_Down);
-    EXPECT_EQ(model.selectedTask(), std::optional<QUuid>(order.at(1)));
+    EXPECT_EQ(model.selection()->selectedTask(), std::optional<QUuid>(order.at(1)));
 }
 
 // The frame paints its columns from the tokens and repaints when the

@@ -6,6 +6,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 namespace qiro {
@@ -61,7 +62,7 @@ TEST_F(BulkBar, ASelectionShowsTheBarAtTheFootOfTheWindowAndDoneHidesIt) {
     shoot(*shell, QStringLiteral("bulk-bar"));
 
     click(QStringLiteral("bulkDone"));
-    EXPECT_TRUE(model->selectedTasks().isEmpty());
+    EXPECT_TRUE(model->selection()->selectedTasks().isEmpty());
     EXPECT_TRUE(waitGone(QStringLiteral("bulkTaskBar")));
     EXPECT_EQ(findItem(*window, QStringLiteral("bulkBarInset"))->height(), 0);
 }
@@ -108,7 +109,7 @@ TEST_F(BulkBar, EveryActionReachesTheSelectedTasks) {
         for (const QUuid& id : ids)
             EXPECT_EVENTUALLY_TRUE(c.changed(task(id)));
         EXPECT_EQ(undoName(), c.undo);
-        EXPECT_EQ(model->selectedTasks().size() == 3, c.keepsSelection);
+        EXPECT_EQ(model->selection()->selectedTasks().size() == 3, c.keepsSelection);
         EXPECT_EQ(item(QStringLiteral("bulkTaskBar")) != nullptr, c.keepsSelection);
     }
     // Labels: remove one, then clear them all.
@@ -167,7 +168,7 @@ TEST_F(BulkBar, TheListKeysStillActOnTheSelectionAfterTheBarWasUsed) {
     key(Qt::Key_Escape);
     ASSERT_TRUE(sheetClosed(QStringLiteral("bulkDeleteSheet")));
     key(Qt::Key_Escape);
-    EXPECT_TRUE(model->selectedTasks().isEmpty()) << "Escape on the list ends the selection";
+    EXPECT_TRUE(model->selection()->selectedTasks().isEmpty()) << "Escape on the list ends the selection";
     EXPECT_TRUE(waitGone(QStringLiteral("bulkTaskBar")));
 }
 
@@ -180,15 +181,15 @@ TEST_F(BulkBar, APlainClickEndsTheSelectionAndOpensTheTask) {
         ids << add(QString::fromLatin1(title));
     click(row(ids.at(0)), Qt::ControlModifier);
     click(row(ids.at(2)), Qt::ShiftModifier);
-    EXPECT_EQ(model->selectedTasks(), (QSet<QUuid>{ids.at(0), ids.at(1), ids.at(2)}));
+    EXPECT_EQ(model->selection()->selectedTasks(), (QSet<QUuid>{ids.at(0), ids.at(1), ids.at(2)}));
     ASSERT_NE(waitFor(QStringLiteral("bulkTaskBar")), nullptr);
     EXPECT_EQ(countText(), QStringLiteral("3 selected"));
     EXPECT_TRUE(row(ids.at(1))->property("selected").toBool()) << "the row shows it is selected";
 
     click(row(ids.at(3)));
-    EXPECT_TRUE(model->selectedTasks().isEmpty());
+    EXPECT_TRUE(model->selection()->selectedTasks().isEmpty());
     EXPECT_EQ(model->openTask(), std::optional<QUuid>(ids.at(3)));
-    EXPECT_EQ(model->selectedTask(), std::optional<QUuid>(ids.at(3)));
+    EXPECT_EQ(model->selection()->selectedTask(), std::optional<QUuid>(ids.at(3)));
     EXPECT_TRUE(waitGone(QStringLiteral("bulkTaskBar")));
 }
 

@@ -6,6 +6,7 @@
 #include "ShellWiring.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <QDir>
@@ -105,7 +106,7 @@ TEST_F(Deleting, TheDeleteKeyAndTheBulkBarAskAboutTheSelection) {
         {"the bulk bar's Delete",
          [](Deleting& t, const QList<QUuid>& ids) {
              // Cancelling keeps the selection: the second time it is there.
-             if (t.model->selectedTasks().isEmpty()) {
+             if (t.model->selection()->selectedTasks().isEmpty()) {
                  t.click(t.row(ids.at(0)), Qt::ControlModifier);
                  t.click(t.row(ids.at(1)), Qt::ControlModifier);
              }
@@ -121,7 +122,7 @@ TEST_F(Deleting, TheDeleteKeyAndTheBulkBarAskAboutTheSelection) {
             before << task.id();
         for (const QUuid& id : before)
             store->deleteTasks(id);
-        model->setSelectedTasks({});
+        model->selection()->setSelectedTasks({});
         model->closePane();
         QList<QUuid> ids;
         for (int i = 0; i < 3; ++i)

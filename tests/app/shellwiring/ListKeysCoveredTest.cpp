@@ -10,6 +10,7 @@
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Selection/Selection.h"
 
 namespace qiro {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(ListKeysCovered, KeysPassWhileSomethingCoversTheList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         click(row(task));
-        ASSERT_EQ(model->selectedTask(), std::optional<QUuid>(task));
+        ASSERT_EQ(model->selection()->selectedTask(), std::optional<QUuid>(task));
         QQuickItem* surface = test::findItem(row(task), QStringLiteral("rowSurface"));
         ASSERT_NE(surface, nullptr);
         c.open(*this, other);
@@ -71,8 +72,8 @@ TEST_F(ListKeysCovered, KeysPassWhileSomethingCoversTheList) {
         EXPECT_FALSE(model->completion()->isPendingCompletion(task));
         EXPECT_EQ(store->snapshot().tasks.size(), tasks) << "nothing duplicated";
         EXPECT_TRUE(model->bulkDeleteRequest().isEmpty());
-        EXPECT_TRUE(model->selectedTasks().isEmpty());
-        EXPECT_EQ(model->selectedTask(), std::optional<QUuid>(task)) << "the selection did not move";
+        EXPECT_TRUE(model->selection()->selectedTasks().isEmpty());
+        EXPECT_EQ(model->selection()->selectedTask(), std::optional<QUuid>(task)) << "the selection did not move";
 
         c.close(*this);
         click(row(task));

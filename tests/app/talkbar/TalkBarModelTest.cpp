@@ -7,6 +7,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/RouterSettings.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkSelectionWalk.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
@@ -779,7 +780,7 @@ TEST_F(TranscriptRig, StoreChangesReportOnlyTheRowsAndRolesTheyChange) {
                      });
 
     rig.store->update(kept, [](TaskItem& t) { t.setPriority(Priority::p1); });
-    rig.model->setSelectedTasks({other});
+    rig.model->selection()->setSelectedTasks({other});
     EXPECT_TRUE(changes.isEmpty()) << "a task's own look is its row's, not the message's";
 
     removeTasks({gone});

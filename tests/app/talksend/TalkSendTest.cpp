@@ -4,6 +4,7 @@
 #include "app/talkloop/TalkRig.h"
 
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkTurn.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Handoff/AgentError.h"
@@ -428,7 +429,7 @@ TEST(TalkReveal, ATaskOnThePageKeepsThePageAndOthersMoveToTheirs) {
     t.model().revealTalkTask(t.rig->task(listed));
     EXPECT_EQ(t.model().destination(), Destination::fixed(Destination::Kind::today));
     EXPECT_TRUE(t.model().pageRetained().isEmpty());
-    EXPECT_EQ(t.model().selectedTask(), listed);
+    EXPECT_EQ(t.model().selection()->selectedTask(), listed);
     const QUuid firstRequest = t.model().taskReveal()->request;
     t.model().revealTalkTask(t.rig->task(listed));
     EXPECT_NE(t.model().taskReveal()->request, firstRequest) << "two requests differ";
@@ -438,9 +439,9 @@ TEST(TalkReveal, ATaskOnThePageKeepsThePageAndOthersMoveToTheirs) {
     EXPECT_TRUE(t.model().pageRetained().contains(grandchild));
     EXPECT_FALSE(t.rig->task(parent).isCollapsed());
     EXPECT_FALSE(t.rig->task(child).isCollapsed());
-    EXPECT_EQ(t.model().selectedTask(), grandchild);
+    EXPECT_EQ(t.model().selection()->selectedTask(), grandchild);
     EXPECT_EQ(t.model().taskReveal()->id, grandchild);
-    EXPECT_TRUE(t.model().selectedTasks().isEmpty());
+    EXPECT_TRUE(t.model().selection()->selectedTasks().isEmpty());
     EXPECT_FALSE(t.model().revealingTalkTask());
 
     const QUuid inboxTask = t.rig->addTask(QStringLiteral("In the inbox"));

@@ -10,6 +10,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskChat/TaskConversation.h"
@@ -83,7 +84,7 @@ TEST_F(TaskConversationTest, OpeningFollowsTheSheetAndClosingTouchesOnlyWhatIsOp
     before = palette->focusRequest();
     model.openTaskInPane(ids.at(1));
     EXPECT_EQ(model.openTask(), ids.at(1));
-    EXPECT_EQ(model.selectedTask(), ids.at(1)) << "revealed on the page";
+    EXPECT_EQ(model.selection()->selectedTask(), ids.at(1)) << "revealed on the page";
     EXPECT_EQ(palette->focusRequest(), before + 1) << "exactly one request";
     before = palette->focusRequest();
 
@@ -102,9 +103,9 @@ TEST_F(TaskConversationTest, OpeningFollowsTheSheetAndClosingTouchesOnlyWhatIsOp
 }
 
 TEST_F(TaskConversationTest, MovingTheSelectionKeepsAClosedPaneClosedAndAnOpenOneFollowing) {
-    model.setSelectedTasks({ids.at(0), ids.at(2)});
+    model.selection()->setSelectedTasks({ids.at(0), ids.at(2)});
     EXPECT_EQ(model.moveSelection(-1), ids.at(3)) << "nothing selected: up takes the last";
-    EXPECT_TRUE(model.selectedTasks().isEmpty());
+    EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
     EXPECT_FALSE(model.openTask()) << "a closed pane stays closed";
     EXPECT_EQ(model.moveSelection(5), ids.at(3)) << "past the end stays";
 
@@ -120,10 +121,10 @@ TEST(TaskConversationPage, ATargetTheStoreNoLongerHoldsIsSelectedButNotOpened) {
     const QUuid b = rig.addTask(QStringLiteral("B"));
     rig.page->order = {a, b};
     rig.model->openTaskInPane(b);
-    rig.model->setSelectedTask(b);
+    rig.model->selection()->setSelectedTask(b);
     rig.store->deleteTasks(a);
     EXPECT_EQ(rig.model->moveSelection(-1), a);
-    EXPECT_EQ(rig.model->selectedTask(), a);
+    EXPECT_EQ(rig.model->selection()->selectedTask(), a);
     EXPECT_EQ(rig.model->openTask(), b) << "the pane stays on what it shows";
 }
 

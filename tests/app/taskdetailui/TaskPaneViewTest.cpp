@@ -5,6 +5,7 @@
 #include "app/taskdetailui/PaneWindow.h"
 
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "Qiro/TaskDetail/TaskTitleSession.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -109,7 +110,7 @@ TEST_F(TaskPaneViewTest, ReturnInTheAddFieldAddsADatedSubtaskAndKeepsTheFocus) {
     rig.model->startSubtaskEntry(task);
     QQuickItem* field = nullptr;
     ASSERT_TRUE(waitFor([&] { return (field = find(QStringLiteral("addSubtaskField"))) && field->hasActiveFocus(); }));
-    EXPECT_EQ(rig.model->property("subtaskEditRequest").toString(), QString()) << "the request is used up";
+    EXPECT_EQ(rig.model->selection()->property("subtaskEditRequest").toString(), QString()) << "the request is used up";
     EXPECT_EQ(find(QStringLiteral("subtaskHeader"))->property("text").toString(), QStringLiteral("Subtasks"));
     type(QStringLiteral("Call back tomorrow p1"));
     key(Qt::Key_Return);

@@ -5,6 +5,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <QSignalSpy>
@@ -72,22 +73,22 @@ TEST_F(UndoRegistrationTest, UndoingTheAdditionOfTheOpenSelectedTaskClearsTheSel
     const QUuid added = toasts.undoableEdit(QStringLiteral("Add task"), std::nullopt,
                                             [&] { return rig.addTask(QStringLiteral("new")); });
     model.setOpenTask(added);
-    model.setSelectedTasks({added, kept});
-    QSignalSpy selection(&model, &AppModel::selectedTasksChanged);
+    model.selection()->setSelectedTasks({added, kept});
+    QSignalSpy selection(model.selection(), &Selection::selectedTasksChanged);
     toasts.undo();
     EXPECT_FALSE(rig.exists(added));
     EXPECT_FALSE(model.openTask());
-    EXPECT_FALSE(model.selectedTask());
-    EXPECT_EQ(model.selectedTasks(), QSet<QUuid>{kept});
+    EXPECT_FALSE(model.selection()->selectedTask());
+    EXPECT_EQ(model.selection()->selectedTasks(), QSet<QUuid>{kept});
     EXPECT_EQ(selection.count(), 1);
 
     // A change that keeps every task leaves the selection unwritten.
     retitle(kept, QStringLiteral("renamed"));
-    model.setSelectedTask(kept);
+    model.selection()->setSelectedTask(kept);
     selection.clear();
-    QSignalSpy selected(&model, &AppModel::selectedTaskChanged);
+    QSignalSpy selected(model.selection(), &Selection::selectedTaskChanged);
     toasts.undo();
-    EXPECT_EQ(model.selectedTask(), kept);
+    EXPECT_EQ(model.selection()->selectedTask(), kept);
     EXPECT_EQ(selection.count(), 0);
     EXPECT_EQ(selected.count(), 0);
 }
@@ -122,14 +123,14 @@ TEST_F(UndoRegistrationTest, ADescriptionEditIsOneStepAndAnUnchangedOneNone) {
 TEST_F(UndoRegistrationTest, AFailedSaveAfterARestoreStillGivesRedoAndCleansTheSelection) {
     const QUuid added = toasts.undoableEdit(QStringLiteral("Add task"), std::nullopt,
                                             [&] { return rig.addTask(QStringLiteral("new")); });
-    model.setSelectedTask(added);
+    model.selection()->setSelectedTask(added);
     rig.settle();
     rig.disk->failNextSaves(1);
     toasts.undo();
     EXPECT_TRUE(rig.store->saveFailed()) << "the failure shows through the storage error";
     EXPECT_FALSE(rig.exists(added));
     EXPECT_TRUE(undo.canRedo());
-    EXPECT_FALSE(model.selectedTask());
+    EXPECT_FALSE(model.selection()->selectedTask());
     toasts.redo();
     EXPECT_TRUE(rig.exists(added));
 }

@@ -5,6 +5,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <gmock/gmock.h>
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](ToastRig& t) { t.edit(QStringLiteral("d"), std::nullopt); }},
                       HideCase{"completingSelectedTasks", true,
                                [](ToastRig& t) {
-                                   t.model.setSelectedTasks({t.a});
+                                   t.model.selection()->setSelectedTasks({t.a});
                                    t.model.completion()->completeTasks();
                                }},
                       HideCase{"noticeAfterSixSeconds", false, [](ToastRig& t) { t.rig.advance(6); }},

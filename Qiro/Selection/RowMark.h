@@ -1,8 +1,8 @@
 #pragma once
 // The selection mark of one task row: whether the row is the selected one.
 // Each row watches its own mark, so moving the selection notifies two rows
-// instead of every row on the page. The application model makes one per task
-// on first request and keeps it (rows reuse it for the life of the model).
+// instead of every row on the page. The selection makes one per task on first
+// request and keeps it (rows reuse it for the life of the selection).
 // Main thread only.
 
 #include <QObject>
@@ -13,7 +13,7 @@ namespace qiro {
 class RowMark : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Rows get their mark from AppModel.rowMark(id).")
+    QML_UNCREATABLE("Rows get their mark from the selection.")
     Q_PROPERTY(bool current READ current NOTIFY currentChanged)
 
 public:

@@ -1,0 +1,160 @@
+// Selection: the current row, the multiple selection with its anchor for
+// range selection, and the per-row marks that let a selection change redraw
+// two rows instead of the whole list.
+
+#include "Qiro/Selection/Selection.h"
+
+#include "Qiro/Model/Hooks.h"
+#include "Qiro/Model/IdText.h"
+#include "Qiro/Model/ObservedField.h"
+#include "Qiro/Selection/RowMark.h"
+#include "QiroCore/Store/Store.h"
+
+#include <algorithm>
+
+namespace qiro {
+
+Selection::Selection(Store& store, Hooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_hooks(std::move(hooks)) {}
+
+Selection::~Selection() = default;
+
+void Selection::setSelectedTasks(const QSet<QUuid>& ids) {
+    assignObserved(*this, m_selectedTasks, ids, &Selection::selectedTasksChanged);
+}
+
+bool Selection::isSelected(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id && m_selectedTasks.contains(*id);
+}
+
+void Selection::setSelectionAnchor(const std::optional<QUuid>& taskID) {
+    m_selectionAnchor = taskID;
+}
+
+void Selection::setSelectedTask(const std::optional<QUuid>& taskID) {
+    const std::optional<QUuid> old = m_selectedTask;
+    assignObserved(*this, m_selectedTask, taskID, &Selection::selectedTaskChanged);
+    selectedTaskObserver(old);
+}
+
+void Selection::selectedTaskObserver(const std::optional<QUuid>& old) {
+    if (m_selectedTask == old)
+        return;
+    if (old) {
+        if (RowMark* mark = m_rowMarks.value(*old))
+            mark->setCurrent(false);
+    }
+    if (m_selectedTask) {
+        if (RowMark* mark = m_rowMarks.value(*m_selectedTask))
+            mark->setCurrent(true);
+    }
+}
+
+void Selection::setEditingTask(const std::optional<QUuid>& taskID) {
+    assignObserved(*this, m_editingTask, taskID, &Selection::editingTaskChanged);
+}
+
+void Selection::setSubtaskEditRequest(const std::optional<QUuid>& taskID) {
+    assignObserved(*this, m_subtaskEditRequest, taskID, &Selection::subtaskEditRequestChanged);
+}
+
+void Selection::selectRange(const QUuid& taskID, bool extend) {
+    const QList<QUuid> order = m_hooks.pageTaskOrder ? m_hooks.pageTaskOrder() : QList<QUuid>();
+    const qsizetype position = order.indexOf(taskID);
+    if (position < 0)
+        return;  // a stale id: the task is not on this page
+    const QUuid anchorID = m_selectionAnchor.value_or(m_selectedTask.value_or(taskID));
+    qsizetype anchor = order.indexOf(anchorID);
+    if (anchor < 0)
+        anchor = position;
+
+    // One write: observers hear of the selection once, and not at all when
+    // the range leaves it as it was.
+    QSet<QUuid> selected = extend ? m_selectedTasks : QSet<QUuid>();
+    for (qsizetype i = std::min(anchor, position); i <= std::max(anchor, position); ++i)
+        selected.insert(order.at(i));
+    setSelectedTasks(selected);
+    setSelectionAnchor(order.at(anchor));
+    setSelectedTask(taskID);
+}
+
+void Selection::toggleSelection(const QUuid& taskID) {
+    setSelectionAnchor(taskID);
+    QSet<QUuid> selected = m_selectedTasks;
+    if (!selected.remove(taskID))
+        selected.insert(taskID);
+    setSelectedTasks(selected);
+}
+
+void Selection::toggleSelection(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        toggleSelection(*id);
+}
+
+void Selection::clearSelection() {
+    setSelectedTasks({});
+}
+
+QList<QUuid> Selection::existingSelection() const {
+    QList<QUuid> ids;
+    for (const TaskItem& task : m_store.tasksInPageOrder(QList<QUuid>(m_selectedTasks.cbegin(), m_selectedTasks.cend())))
+        ids.append(task.id());
+    return ids;
+}
+
+RowMark* Selection::rowMark(const QUuid& taskID) {
+    if (RowMark* mark = m_rowMarks.value(taskID))
+        return mark;
+    auto* mark = new RowMark(m_selectedTask == taskID, this);
+    m_rowMarks.insert(taskID, mark);
+    return mark;
+}
+
+RowMark* Selection::rowMark(const QString& taskID) {
+    const std::optional<QUuid> id = idFromText(taskID);
+    return id ? rowMark(*id) : nullptr;
+}
+
+void Selection::dropMissingSelection() {
+    callHook(m_hooks.dropMissingOpenTask);
+    if (m_selectedTask && !m_store.task(*m_selectedTask))
+        setSelectedTask(std::nullopt);
+    for (const QUuid& id : m_selectedTasks) {
+        if (m_store.task(id))
+            continue;
+        QSet<QUuid> kept;
+        for (const QUuid& other : m_selectedTasks) {
+            if (m_store.task(other))
+                kept.insert(other);
+        }
+        setSelectedTasks(kept);
+        return;
+    }
+}
+
+QString Selection::selectedTaskText() const {
+    return idText(m_selectedTask);
+}
+
+void Selection::setSelectedTaskText(const QString& text) {
+    setSelectedTask(idFromText(text));
+}
+
+QString Selection::editingTaskText() const {
+    return idText(m_editingTask);
+}
+
+void Selection::setEditingTaskText(const QString& text) {
+    setEditingTask(idFromText(text));
+}
+
+QString Selection::subtaskEditRequestText() const {
+    return idText(m_subtaskEditRequest);
+}
+
+void Selection::setSubtaskEditRequestText(const QString& text) {
+    setSubtaskEditRequest(idFromText(text));
+}
+
+}  // namespace qiro

@@ -1,0 +1,122 @@
+#pragma once
+// The selection: the current task, the multi-selection with the anchor of its
+// range, the task whose title is edited in place, the request to start a
+// subtask in the open task's pane, and one mark per row (RowMark) so that
+// moving the current task redraws two rows instead of the whole list.
+//
+// Used by the rows, pages, boards, the day plan, the bulk bar and the main
+// menu (qml/rows, qml/pages, qml/boards, qml/bulk, ...) as `AppModel.selection`,
+// and by the task pane's detail view for the subtask request; in C++ by the
+// list keys, the row fields, the roadmap's grid, the task pane's model, data
+// files and the model's features that select or act on the selection (panes,
+// search, hand-offs, completion, the bulk bar, task chat, the conversation's
+// reveal). What it needs of the rest (the page's order, the open task) comes
+// through `Hooks`, set by the application model.
+//
+// Ids read as upper-case UUID text in QML, "" for none. Main thread only. The
+// application model makes one and keeps it for the life of the process; the
+// store outlives it. The row marks are its children.
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace qiro {
+
+class RowMark;
+class Store;
+
+class Selection final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application model")
+
+    Q_PROPERTY(QString selectedTask READ selectedTaskText WRITE setSelectedTaskText NOTIFY selectedTaskChanged)
+    Q_PROPERTY(QString editingTask READ editingTaskText WRITE setEditingTaskText NOTIFY editingTaskChanged)
+    Q_PROPERTY(QString subtaskEditRequest READ subtaskEditRequestText WRITE setSubtaskEditRequestText NOTIFY
+                   subtaskEditRequestChanged)
+    // The multi-selection holds an id (the bulk bar shows while it does).
+    Q_PROPERTY(bool hasSelectedTasks READ hasSelectedTasks NOTIFY selectedTasksChanged)
+
+public:
+    // What the selection asks of the rest; an unset hook gives nothing.
+    struct Hooks {
+        // The current page's tasks in display order.
+        std::function<QList<QUuid>()> pageTaskOrder;
+        // Drops the open task when the store no longer holds it.
+        std::function<void()> dropMissingOpenTask;
+    };
+
+    Selection(Store& store, Hooks hooks, QObject* parent);
+    ~Selection() override;
+
+    // MARK: The current task and editing
+
+    const std::optional<QUuid>& selectedTask() const { return m_selectedTask; }
+    // Moves the current row's mark along.
+    void setSelectedTask(const std::optional<QUuid>& taskID);
+    const std::optional<QUuid>& editingTask() const { return m_editingTask; }
+    void setEditingTask(const std::optional<QUuid>& taskID);
+    const std::optional<QUuid>& subtaskEditRequest() const { return m_subtaskEditRequest; }
+    void setSubtaskEditRequest(const std::optional<QUuid>& taskID);
+
+    // MARK: The multi-selection
+
+    const QSet<QUuid>& selectedTasks() const { return m_selectedTasks; }
+    void setSelectedTasks(const QSet<QUuid>& ids);
+    Q_INVOKABLE bool isSelected(const QString& taskID) const;
+    bool hasSelectedTasks() const { return !m_selectedTasks.isEmpty(); }
+    const std::optional<QUuid>& selectionAnchor() const { return m_selectionAnchor; }
+    void setSelectionAnchor(const std::optional<QUuid>& taskID);
+    // Selects from the anchor to `taskID` in page order; `extend` keeps the
+    // selection made before. A task not on the page changes nothing.
+    void selectRange(const QUuid& taskID, bool extend);
+    // Adds the task to the multiple selection or takes it out; it becomes the anchor.
+    void toggleSelection(const QUuid& taskID);
+    Q_INVOKABLE void toggleSelection(const QString& taskID);
+    Q_INVOKABLE void clearSelection();
+    // The selected ids the store still holds, in page order.
+    QList<QUuid> existingSelection() const;
+    // Drops ids the store no longer holds from the open task and the selection.
+    void dropMissingSelection();
+
+    // MARK: Row marks
+
+    // The row's mark: the same object for the same id for the life of the selection.
+    RowMark* rowMark(const QUuid& taskID);
+    // None for text that is not an id.
+    RowMark* rowMark(const QString& taskID);
+
+Q_SIGNALS:
+    void selectedTaskChanged();
+    void editingTaskChanged();
+    void subtaskEditRequestChanged();
+    void selectedTasksChanged();
+
+private:
+    QString selectedTaskText() const;
+    void setSelectedTaskText(const QString& text);
+    QString editingTaskText() const;
+    void setEditingTaskText(const QString& text);
+    QString subtaskEditRequestText() const;
+    void setSubtaskEditRequestText(const QString& text);
+    void selectedTaskObserver(const std::optional<QUuid>& old);
+
+    Store& m_store;
+    Hooks m_hooks;
+    QSet<QUuid> m_selectedTasks;
+    std::optional<QUuid> m_selectionAnchor;
+    std::optional<QUuid> m_selectedTask;
+    QHash<QUuid, RowMark*> m_rowMarks;  // children of the selection
+    std::optional<QUuid> m_editingTask;
+    std::optional<QUuid> m_subtaskEditRequest;
+};
+
+}  // namespace qiro
