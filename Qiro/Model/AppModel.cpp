@@ -118,9 +118,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         setPageRetained(std::move(retained));
     };
     completion.raiseAgentRevision = [this] { raiseAgentRevision(); };
-    completion.selectedTask = [this] { return m_selectedTask; };
-    completion.selectedTaskIDs = [this] { return m_selectedTasks; };
-    completion.clearSelectedTasks = [this] { setSelectedTasks({}); };
+    completion.selectedTask = [this] { return m_selection->selectedTask(); };
+    completion.selectedTaskIDs = [this] { return m_selection->selectedTasks(); };
+    completion.clearSelectedTasks = [this] { m_selection->setSelectedTasks({}); };
     completion.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
     completion.hasServerRun = [this](const QUuid& taskID) { return m_runs->hasServerRun(taskID); };
     completion.hasRunJob = [this](const QUuid& taskID) { return m_runs->hasJob(taskID); };
