@@ -20,6 +20,7 @@
 
 #include "ImportFiles.h"
 #include "ProcessMemory.h"
+#include "ShellBenchmark.h"
 
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/AccountMenuItem.h"
@@ -31,11 +32,9 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Controls/KivModal.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -78,18 +77,7 @@ QString csvOf(const QString& folder, int rows) {
 
 void importInWindow(benchmark::State& state, const std::function<QString(const QString&)>& make, bool onToday = false) {
     QTemporaryDir folder;
-    QDir().mkpath(folder.filePath(QStringLiteral("runtime")));
-    QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("QIRO_STORE", QFile::encodeName(folder.filePath(QStringLiteral("store/store.json"))));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.filePath(QStringLiteral("runtime"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
-    // A returning owner's store: no start page.
-    QDir().mkpath(folder.filePath(QStringLiteral("store")));
-    QFile views(folder.filePath(QStringLiteral("store/store.views.json")));
-    views.open(QIODevice::WriteOnly);
-    views.write("{}");
-    views.close();
+    bench::useOwnStore(folder);
     const QString file = make(folder.path());
     const double fileMiB = QFileInfo(file).size() / 1048576.0;
     double peak = 0;
@@ -164,15 +152,4 @@ BENCHMARK(BM_WindowImportTodoistCsv)->Arg(1'000'000)->Iterations(1)->Unit(benchm
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    AppShell::configureApplication();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QIRO_SHELL_BENCHMARK_MAIN()

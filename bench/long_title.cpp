@@ -12,6 +12,7 @@
 // Targets: main_hold_ms under 100; peak_MiB under 48.
 
 #include "ProcessMemory.h"
+#include "ShellBenchmark.h"
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
@@ -20,11 +21,8 @@
 #include "Qiro/Shell/LaunchOptions.h"
 #include "QiroCore/Store/Store.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,18 +57,7 @@ void settle() {
 
 void BM_LongTitleShownAndOpened(benchmark::State& state) {
     QTemporaryDir folder;
-    QDir().mkpath(folder.filePath(QStringLiteral("runtime")));
-    QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("QIRO_STORE", QFile::encodeName(folder.filePath(QStringLiteral("store/store.json"))));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.filePath(QStringLiteral("runtime"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
-    // A returning owner's store: no start page.
-    QDir().mkpath(folder.filePath(QStringLiteral("store")));
-    QFile views(folder.filePath(QStringLiteral("store/store.views.json")));
-    views.open(QIODevice::WriteOnly);
-    views.write("{}");
-    views.close();
+    bench::useOwnStore(folder);
     const QString title = titleOf(qsizetype(state.range(0)));
     double peak = 0;
     qint64 hold = 0;
@@ -117,15 +104,4 @@ BENCHMARK(BM_LongTitleShownAndOpened)->Arg(1 << 20)->Iterations(1)->Unit(benchma
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    AppShell::configureApplication();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QIRO_SHELL_BENCHMARK_MAIN()

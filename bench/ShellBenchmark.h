@@ -1,0 +1,46 @@
+#pragma once
+// For benchmarks that run the real shell in-process: a store folder of the
+// benchmark's own, and a main on the offscreen platform with the software
+// scene graph.
+
+#include "Qiro/Shell/AppShell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace qiro::bench {
+
+// Points the shell's store, runtime folder and settings into `folder`, with a
+// returning owner's store (no start page).
+inline void useOwnStore(const QTemporaryDir& folder) {
+    QDir().mkpath(folder.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("QIRO_STORE", QFile::encodeName(folder.filePath(QStringLiteral("store/store.json"))));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.filePath(QStringLiteral("runtime"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+    QDir().mkpath(folder.filePath(QStringLiteral("store")));
+    QFile views(folder.filePath(QStringLiteral("store/store.views.json")));
+    views.open(QIODevice::WriteOnly);
+    views.write("{}");
+}
+
+}  // namespace qiro::bench
+
+#define QIRO_SHELL_BENCHMARK_MAIN()                                 \
+    int main(int argc, char** argv) {                               \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                    \
+        qputenv("QT_QUICK_BACKEND", "software");                    \
+        QGuiApplication app(argc, argv);                            \
+        qiro::AppShell::configureApplication();                     \
+        benchmark::Initialize(&argc, argv);                         \
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))     \
+            return 1;                                               \
+        benchmark::RunSpecifiedBenchmarks();                        \
+        benchmark::Shutdown();                                      \
+        return 0;                                                   \
+    }
