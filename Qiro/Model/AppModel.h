@@ -8,9 +8,9 @@
 // Observation: every observed field is a property with a NOTIFY signal of its
 // own, emitted only when a write changes the value; an in-place change of a
 // collection is one notification. Collections reach QML through invokables
-// (`isSelected`, `isPendingCompletion`, ...) rather than copied lists. Optional
-// ids read as upper-case UUID text in QML, "" for none. Closures are always
-// treated as changed.
+// (`handoffStateName`, the selection's `isSelected`, ...) rather than copied
+// lists. Optional ids read as upper-case UUID text in QML, "" for none.
+// Closures are always treated as changed.
 //
 // Features with an object of their own (the settings page, the account menu
 // and activity log, the briefs, the onboarding, the capture palette, the
