@@ -11,6 +11,7 @@
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ void AppModel::deleteTasks(const QSet<QUuid>& ids) {
     m_selection->dropMissingSelection();
 
     const QString name = QStringLiteral("Delete ") + plural::form(existing.size(), u"task", u"tasks");
-    const QString toast = title ? QStringLiteral("Deleted \u201C%1\u201D").arg(*title)
+    const QString toast = title ? QStringLiteral("Deleted ") + quoted(*title)
                                 : QStringLiteral("Deleted ") + plural::counted(existing.size(), u"task", u"tasks");
     m_undoToasts->registerUndo(name, before, toast);
 }
@@ -107,7 +108,8 @@ QVariantMap AppModel::bulkDeleteQuestion() const {
     QString title;
     QString detail;
     if (ids.size() == 1) {
-        title = QStringLiteral("Delete \u201C%1\u201D?").arg(text::shownPart(m_store.task(ids.first())->content(), text::kQuotedTitle));
+        title = QStringLiteral("Delete ") +
+                quoted(text::shownPart(m_store.task(ids.first())->content(), text::kQuotedTitle)) + u'?';
         detail = deletionDetail(ids.first());
     } else if (ids.size() > 1) {
         title = QStringLiteral("Delete selected tasks and their subtasks?");

@@ -9,17 +9,10 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Rules/PageSelection.h"
 
 namespace qiro {
-
-namespace {
-
-// The typographic quotes of the toasts.
-const QString kOpenQuote = QStringLiteral("\u201C");
-const QString kCloseQuote = QStringLiteral("\u201D");
-
-}  // namespace
 
 QString AppModel::taskCountText(qsizetype count) {
     return plural::counted(count, u"task", u"tasks");
@@ -33,7 +26,7 @@ void AppModel::deleteSection(const QUuid& sectionID, bool withTasks) {
                                  [&](const ProjectSection& s) { return s.id == sectionID; });
     if (it == sections.cend())
         return;
-    const QString toast = QStringLiteral("Deleted ") + kOpenQuote + it->name + kCloseQuote + QStringLiteral(" section");
+    const QString toast = QStringLiteral("Deleted ") + quoted(it->name) + QStringLiteral(" section");
     m_undoToasts->undoableEdit(QStringLiteral("Delete section"), toast, [&] { m_store.deleteSection(sectionID, withTasks); });
     m_selection->dropMissingSelection();
 }

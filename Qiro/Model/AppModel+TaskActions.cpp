@@ -18,6 +18,7 @@
 #include "Qiro/Shell/TaskLink.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Foundation/Text.h"
 
 #include <QUrl>
@@ -259,9 +260,9 @@ void AppModel::confirmDeleteTask(const QString& taskID) {
     const std::optional<TaskItem> task = m_store.task(*id);
     if (!task)
         return;
-    Q_EMIT deleteConfirmationRequested(idText(*id), QStringLiteral("Delete \u201C") + text::shownPart(task->content(), text::kQuotedTitle) +
-                                                         QStringLiteral("\u201D?"),
-                                       deletionDetail(*id));
+    Q_EMIT deleteConfirmationRequested(
+        idText(*id), QStringLiteral("Delete ") + quoted(text::shownPart(task->content(), text::kQuotedTitle)) + u'?',
+        deletionDetail(*id));
 }
 
 // MARK: Row drops
