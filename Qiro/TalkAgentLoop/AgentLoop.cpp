@@ -50,7 +50,10 @@ struct Run {
 
 struct Outcome {
     enum class End { returned, finished, continued };
-    End end = End::continued;
+    Outcome(End end = End::continued, std::optional<TalkIntent> intent = std::nullopt,
+            std::optional<QString> note = std::nullopt)
+        : end(end), intent(std::move(intent)), note(std::move(note)) {}
+    End end;
     std::optional<TalkIntent> intent;
     std::optional<QString> note;
 };
