@@ -122,9 +122,11 @@ TEST_F(IcsTest, AllDayFloatingZonedAndAcrossMidnight) {
     }
     // The same files in another store zone: floating and all-day move with it.
     const CivilCalendar newYork(QStringLiteral("America/New_York"));
-    for (const CalendarEntry& e : day(src, {2026, 5, 5}, newYork))
-        if (e.title == QLatin1String("Floating"))
+    for (const CalendarEntry& e : day(src, {2026, 5, 5}, newYork)) {
+        if (e.title == QLatin1String("Floating")) {
             EXPECT_EQ(e.start, wall(newYork, 2026, 5, 5, 9));
+        }
+    }
 }
 
 TEST_F(IcsTest, CancelledMalformedStartlessAndOversizedFilesAreSkipped) {

@@ -21,7 +21,7 @@ struct Drawn {
     double size = 0;
     QColor color;
     int segments = 0;
-    QList<QLineF> lines;
+    QList<QLineF> lines = {};  // only a hatch has lines
 };
 
 class RecordingCanvas final : public DayGridCanvas {

@@ -59,14 +59,16 @@ TEST_F(PressDriverTest, AReleaseDeliversByTheAgeOfThePress) {
         releasedYet = true;
         driver.release();
         EXPECT_EQ(got.size(), c.effect ? 1 : 0);
-        if (c.effect && !got.isEmpty())
+        if (c.effect && !got.isEmpty()) {
             EXPECT_EQ(got.first(), *c.effect);
+        }
         EXPECT_EQ(driver.clip()->mode(), c.clip);
         EXPECT_EQ(driver.machine().phase, Phase::rest);
         EXPECT_FALSE(driver.machine().startedAt);
         EXPECT_FALSE(driver.hasJob());
-        if (c.age >= 0.6)
+        if (c.age >= 0.6) {
             EXPECT_EQ(deliveredBeforeRelease, QList<bool>{true}) << "a hold delivers while still held";
+        }
     }
 }
 

@@ -31,9 +31,9 @@ using test::PageWindow;
 
 struct State {
     QList<int> multi;               // multi-selection, by task index
-    std::optional<int> selected;    // selected task
-    std::optional<int> focused;     // the row with the keyboard
-    std::optional<int> pane;        // the task open in the pane
+    std::optional<int> selected = {};  // selected task
+    std::optional<int> focused = {};   // the row with the keyboard
+    std::optional<int> pane = {};      // the task open in the pane
     bool filters = false;           // filters panel open
     bool textField = false;         // the inline add field has the keyboard
     bool popup = false;             // a pop-up has the keyboard

@@ -51,7 +51,8 @@ protected:
     QQuickItem* root() { return window.contentItem()->parentItem() ? window.contentItem()->parentItem() : window.contentItem(); }
     QQuickItem* shown(const QString& objectName) {
         QQuickItem* item = nullptr;
-        QTest::qWaitFor([&] { return (item = findItem(root(), objectName)) && item->isVisible(); }, kPatience);
+        // The wait's outcome is left to the callers, which assert on the item.
+        (void)QTest::qWaitFor([&] { return (item = findItem(root(), objectName)) && item->isVisible(); }, kPatience);
         return item;
     }
     // The visible buttons whose text is `text` and the chooser's rows of files

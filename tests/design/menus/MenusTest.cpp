@@ -446,8 +446,9 @@ TEST(MenuPlacement, ASubmenuOpensBesideItsItemNeverOverItsMenu) {
             EXPECT_NEAR(sub.left(), row.right() + 12, 0.5) << c.name;
         EXPECT_GE(sub.top(), 8 - 0.5) << c.name;
         EXPECT_LE(sub.bottom(), 600 - 8 + 0.5) << c.name;
-        if (sub.bottom() < 600 - 8 - 0.5)
+        if (sub.bottom() < 600 - 8 - 0.5) {
             EXPECT_NEAR(sub.top(), row.top() - 8, 0.5) << c.name << ": first item level with its item";
+        }
     }
 }
 
