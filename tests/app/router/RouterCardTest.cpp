@@ -200,8 +200,9 @@ TEST(RouterCard, KeyCheckResults) {
         EXPECT_EQ(r.connection.routerSettingsLine(), c.line) << c.name;
         EXPECT_EQ(r.connection.hasRouterKey(), c.keptKey) << c.name;
         EXPECT_EQ(r.card.signInState(), c.state) << c.name;
-        if (!c.keptKey)
+        if (!c.keptKey) {
             EXPECT_EQ(r.card.statusLine(), QStringLiteral("OpenRouter stopped accepting this key")) << c.name;
+        }
     }
 }
 

@@ -196,8 +196,9 @@ TEST(RouterConnection, KeyIsNeverAPropertyValue) {
         const QMetaObject* meta = object->metaObject();
         for (int i = 0; i < meta->propertyCount(); ++i) {
             const QVariant value = meta->property(i).read(object);
-            if (value.canConvert<QString>())
+            if (value.canConvert<QString>()) {
                 EXPECT_FALSE(value.toString().contains(kKey)) << meta->property(i).name();
+            }
         }
     }
 }

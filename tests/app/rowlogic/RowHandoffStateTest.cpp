@@ -282,8 +282,9 @@ TEST_F(RowHandoffState, OneTakeBackRuleForBoxMenuAndTip) {
         QStringList actions;
         for (const QVariant& entry : model.taskMenu(id.toString(QUuid::WithoutBraces)))
             actions << entry.toMap().value(QStringLiteral("action")).toString();
-        if (!c.done)
+        if (!c.done) {
             EXPECT_EQ(actions.contains(QStringLiteral("takeBack")), c.takesBack) << c.name;
+        }
     }
 }
 

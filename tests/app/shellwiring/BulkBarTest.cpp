@@ -104,8 +104,9 @@ TEST_F(BulkBar, EveryActionReachesTheSelectedTasks) {
         ASSERT_NE(waitFor(QStringLiteral("bulkTaskBar")), nullptr);
         for (const QString& name : c.clicks)
             click(name);
-        if (!c.typed.isEmpty())
+        if (!c.typed.isEmpty()) {
             ASSERT_NO_FATAL_FAILURE(enter(c.typed));
+        }
         for (const QUuid& id : ids)
             EXPECT_EVENTUALLY_TRUE(c.changed(task(id)));
         EXPECT_EQ(undoName(), c.undo);

@@ -155,8 +155,9 @@ TEST(AgentLoop, ARequestOfExactly120000BytesIsSentAndOneMoreIsNot) {
         };
         t.send(QStringLiteral("tidy up"));
         EXPECT_EQ(t.steps->calls.size(), extra ? 1 : 2);
-        if (!extra)
+        if (!extra) {
             EXPECT_EQ(t.steps->calls[1].input.toUtf8().size(), Steps::kMaxRequestBytes);
+        }
         EXPECT_EQ(t.replies().last().text, extra ? Steps::tooLargeText() : QStringLiteral("Fits."));
     }
 }

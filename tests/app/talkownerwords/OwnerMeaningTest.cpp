@@ -263,10 +263,12 @@ void check(const Row& row) {
     runTalk(w, QString::fromUtf8(row.words));
     const Seen s = seen(w, Surface::talk, before);
     EXPECT_EQ(s.result, row.result) << "got " << name(s.result) << "; Kiv said: " << s.text.toStdString();
-    if (row.says)
+    if (row.says) {
         EXPECT_EQ(s.text, QString::fromUtf8(row.says));
-    if (row.result != Result::applied)
+    }
+    if (row.result != Result::applied) {
         EXPECT_TRUE(fingerprint(w) == before) << "something changed without the owner's yes";
+    }
 }
 
 TEST(OwnerMeaning, SettingsChangeOnlyAsTheSentenceAsks) {

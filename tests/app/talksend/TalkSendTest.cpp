@@ -122,10 +122,12 @@ TEST(TalkSend, TheStepsInOrder) {
         }
         EXPECT_EQ(t->model().commandBarText(), row.barAfter);
         EXPECT_EQ(t->tools->actions.size(), row.localActions + (row.turn ? 1 : 0));
-        if (row.localActions)
+        if (row.localActions) {
             EXPECT_EQ(t->tools->actions[0].origin, TalkIntent::Origin::app);
-        if (!row.text.trimmed().isEmpty() && (row.turn || row.localActions))
+        }
+        if (!row.text.trimmed().isEmpty() && (row.turn || row.localActions)) {
             EXPECT_TRUE(t->talk().expanded());
+        }
     }
 }
 

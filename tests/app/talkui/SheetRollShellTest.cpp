@@ -91,8 +91,9 @@ TEST_F(SheetRollShellTest, TheSheetRollsUpOutOfTheBarAndBackDownWhenItCloses) {
     int between = 0;
     for (size_t i = 0; i < in.size(); ++i) {
         const Sample& s = in[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(s.progress, in[i - 1].progress) << "rolling up never goes back";
+        }
         if (s.progress <= 0 || s.progress >= 1 || s.sheetHeight <= 0)
             continue;
         ++between;
@@ -114,8 +115,9 @@ TEST_F(SheetRollShellTest, TheSheetRollsUpOutOfTheBarAndBackDownWhenItCloses) {
     int rolling = 0;
     for (size_t i = 0; i + 1 < out.size(); ++i) {
         EXPECT_FALSE(out[i].closedFormShown) << "the open form stays while the sheet rolls down";
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(out[i].progress, out[i - 1].progress) << "rolling down never goes back";
+        }
         if (out[i].progress > 0 && out[i].progress < 1) {
             ++rolling;
             EXPECT_NEAR(out[i].sheetHeight, full, 1);

@@ -163,10 +163,12 @@ TEST_F(TaskChatRoads, LocalRoadsAnswerWithoutAModel) {
         EXPECT_EQ(now.last().body, QString::fromUtf8(c.reply)) << c.words;
         EXPECT_EQ(now.last().author, Comment::Author::agent);
         EXPECT_EQ(now.last().system.value_or(false), c.system) << c.words;
-        if (QByteArrayView(c.words).startsWith("Please change"))
+        if (QByteArrayView(c.words).startsWith("Please change")) {
             EXPECT_EQ(rig->task(task).priority(), Priority::p2);
-        if (QByteArrayView(c.words) == "undo")
+        }
+        if (QByteArrayView(c.words) == "undo") {
             EXPECT_EQ(rig->task(task).priority(), Priority::p4) << "Undo put the priority back";
+        }
     }
     EXPECT_FALSE(TaskChatSession::of(model()).hasJob(task));
     EXPECT_FALSE(model().talk()->redoTask == std::nullopt) << "the Redo is handed to the conversation";
