@@ -6,11 +6,15 @@
 #include "Qiro/Shell/AppShell.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace qiro::bench {
 
@@ -28,6 +32,28 @@ inline void useOwnStore(const QTemporaryDir& folder) {
     views.open(QIODevice::WriteOnly);
     views.write("{}");
 }
+
+// The longest the main thread goes without a turn of its event loop (the
+// window draws only between turns), from its making to `stop`, nested loops
+// included.
+class MainThreadHold {
+public:
+    MainThreadHold() {
+        m_gap.start();
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_gap.restart()); });
+        m_tick.start(2);
+    }
+    // Stops watching; the longest hold in milliseconds.
+    qint64 stop() {
+        m_tick.stop();
+        return m_longest;
+    }
+
+private:
+    QElapsedTimer m_gap;
+    QTimer m_tick;
+    qint64 m_longest = 0;
+};
 
 }  // namespace qiro::bench
 

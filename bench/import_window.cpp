@@ -32,7 +32,6 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Controls/KivModal.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlEngine>
@@ -113,17 +112,13 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
         std::ofstream("/proc/self/clear_refs") << "5";
         const long start = statusKiB("VmRSS:");
         // The main thread's turns while the flow runs in its nested loops.
-        QElapsedTimer gap;
-        gap.start();
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] { hold = std::max(hold, gap.restart()); });
-        tick.start(2);
+        bench::MainThreadHold watch;
         state.ResumeTiming();
 
         shell.model()->accountMenu()->performAccountMenuItem(AccountMenuItem::importFile);
 
         state.PauseTiming();
-        tick.stop();
+        hold = std::max(hold, watch.stop());
         peak = std::max(peak, (statusKiB("VmHWM:") - start) / 1024.0);
         if (shell.store()->snapshot().tasks.size() < 2)
             state.SkipWithError("nothing was imported");

@@ -21,7 +21,6 @@
 #include "Qiro/Shell/LaunchOptions.h"
 #include "QiroCore/Store/Store.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -77,11 +76,7 @@ void BM_LongTitleShownAndOpened(benchmark::State& state) {
         settle();
         std::ofstream("/proc/self/clear_refs") << "5";
         const long start = statusKiB("VmRSS:");
-        QElapsedTimer gap;
-        gap.start();
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] { hold = std::max(hold, gap.restart()); });
-        tick.start(2);
+        bench::MainThreadHold watch;
         state.ResumeTiming();
 
         shell.model()->setDestination(Destination::fixed(Destination::Kind::inbox));
@@ -90,7 +85,7 @@ void BM_LongTitleShownAndOpened(benchmark::State& state) {
         settle();
 
         state.PauseTiming();
-        tick.stop();
+        hold = std::max(hold, watch.stop());
         peak = std::max(peak, (statusKiB("VmHWM:") - start) / 1024.0);
         if (shell.model()->openTask() != task.id())
             state.SkipWithError("the task did not open in the pane");
