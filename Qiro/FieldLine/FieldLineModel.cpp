@@ -1,7 +1,6 @@
 #include "Qiro/FieldLine/FieldLineModel.h"
 
-#include "Qiro/FieldLine/FieldTexts.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/FieldLine/FieldEdits.h"
 #include "QiroCore/QuickAdd/FieldWords.h"
 #include "QiroCore/Store/Store.h"
 
@@ -14,26 +13,26 @@ FieldLineModel::FieldLineModel(QObject* parent) : QObject(parent), m_choices(new
 FieldLineModel::~FieldLineModel() {
     // A line that goes away while editing (the detail view closed) keeps or
     // stores what was typed, as leaving it any other way does.
-    if (m_editor && m_appModel) {
+    if (m_editor && m_edits) {
         std::unique_ptr<FieldLineEditor> editor = std::move(m_editor);
-        m_appModel->finishFieldEdit(*editor);
+        m_edits->finishFieldEdit(*editor);
     }
 }
 
-AppModel* FieldLineModel::appModel() const { return m_appModel; }
+FieldEdits* FieldLineModel::edits() const { return m_edits; }
 
-void FieldLineModel::setAppModel(AppModel* model) {
-    if (model == m_appModel)
+void FieldLineModel::setEdits(FieldEdits* edits) {
+    if (edits == m_edits)
         return;
     for (const auto& c : m_modelWatch)
         disconnect(c);
     m_modelWatch.clear();
-    m_appModel = model;
-    if (model) {
-        m_modelWatch << connect(model, &AppModel::fieldEditRequestChanged, this, &FieldLineModel::answerRequest)
-                     << connect(model, &AppModel::fieldNotesChanged, this, &FieldLineModel::restNoteChanged);
+    m_edits = edits;
+    if (edits) {
+        m_modelWatch << connect(edits, &FieldEdits::fieldEditRequestChanged, this, &FieldLineModel::answerRequest)
+                     << connect(edits, &FieldEdits::fieldNotesChanged, this, &FieldLineModel::restNoteChanged);
     }
-    Q_EMIT appModelChanged();
+    Q_EMIT editsChanged();
     Q_EMIT restNoteChanged();
     answerRequest();
 }
@@ -59,14 +58,14 @@ void FieldLineModel::setShown(bool shown) {
 }
 
 QString FieldLineModel::restNote() const {
-    return m_appModel ? m_appModel->fieldNote(m_taskIDText) : QString();
+    return m_edits ? m_edits->fieldNote(m_taskIDText) : QString();
 }
 
 void FieldLineModel::answerRequest() {
-    if (!m_appModel || !m_shown || m_editor || m_taskID.isNull())
+    if (!m_edits || !m_shown || m_editor || m_taskID.isNull())
         return;
     // A copy: opening the line clears the model's request.
-    const std::optional<FieldEditRequest> request = m_appModel->fieldEditRequest();
+    const std::optional<FieldEditRequest> request = m_edits->fieldEditRequest();
     if (request && request->taskID == m_taskID)
         beginEditing(request->kind);
 }
@@ -79,17 +78,17 @@ void FieldLineModel::beginEditing(const QString& kindName) {
 
 void FieldLineModel::beginEditing(const std::optional<Kind>& kind) {
     Q_ASSERT(QThread::currentThread() == thread());
-    if (!m_appModel || m_editor)
+    if (!m_edits || m_editor)
         return;
-    Store& store = m_appModel->store();
+    Store& store = m_edits->store();
     const std::optional<TaskItem> task = store.task(m_taskID);
     if (!task)
         return;
-    m_appModel->setFieldEditRequest(std::nullopt);
-    m_appModel->setFieldNote(m_taskID, std::nullopt);
+    m_edits->setFieldEditRequest(std::nullopt);
+    m_edits->setFieldNote(m_taskID, std::nullopt);
     const QString base = store.fieldLine(m_taskID);
     std::optional<QString> text;
-    if (const std::optional<TaskDetailDraft> draft = m_appModel->taskDetailDraft(m_taskID);
+    if (const std::optional<TaskDetailDraft> draft = m_edits->taskDetailDraft(m_taskID);
         draft && draft->fields && draft->fieldsBase == base)
         text = draft->fields;
     Store::FieldContext context = store.fieldContext(task->projectID());
@@ -131,7 +130,7 @@ std::unique_ptr<FieldLineEditor> FieldLineModel::takeEditor() {
 }
 
 void FieldLineModel::submit() {
-    if (!m_editor || !m_appModel)
+    if (!m_editor || !m_edits)
         return;
     FieldLineEditor& editor = *m_editor;
     if (!editor.isAllFields()) {
@@ -139,16 +138,7 @@ void FieldLineModel::submit() {
                        QStringLiteral("”. Fix it, or Esc to put it back."));
         return;
     }
-    const QList<Kind> refused = editor.isEdited()
-                                    ? m_appModel->applyFieldLine(m_taskID, editor.baseParse(), editor.parsed())
-                                    : QList<Kind>{};
-    m_appModel->clearFieldsDraft(m_taskID);
-    const Store& store = m_appModel->store();
-    const std::optional<QString> note =
-        refused.isEmpty() ? m_appModel->reminderNote(m_taskID)
-                          : std::optional<QString>(
-                                FieldTexts::conflictNote(refused, editor.parsed(), store.now(), store.calendar()));
-    m_appModel->setFieldNote(m_taskID, note);
+    m_edits->storeFieldLine(editor);
     std::unique_ptr<FieldLineEditor> done = takeEditor();
     done.release()->deleteLater();
 }
@@ -156,8 +146,8 @@ void FieldLineModel::submit() {
 void FieldLineModel::cancel() {
     if (!m_editor)
         return;
-    if (m_appModel)
-        m_appModel->clearFieldsDraft(m_taskID);
+    if (m_edits)
+        m_edits->clearFieldsDraft(m_taskID);
     takeEditor().release()->deleteLater();
 }
 
@@ -165,22 +155,22 @@ void FieldLineModel::finish() {
     std::unique_ptr<FieldLineEditor> editor = takeEditor();
     if (!editor)
         return;
-    if (m_appModel)
-        m_appModel->finishFieldEdit(*editor);
+    if (m_edits)
+        m_edits->finishFieldEdit(*editor);
     editor.release()->deleteLater();
 }
 
 // MARK: Choices
 
 void FieldLineModel::refreshChoices() {
-    if (!m_editor || !m_appModel) {
+    if (!m_editor || !m_edits) {
         m_active = {};
         m_choices->update({}, {}, {}, 0);
         return;
     }
     const FieldLineEditor& editor = *m_editor;
     m_active = editor.activeField();
-    const QList<FieldChoice> rows = FieldChoice::rows(m_active.kind, editor, m_appModel->store(), m_active.word);
+    const QList<FieldChoice> rows = FieldChoice::rows(m_active.kind, editor, m_edits->store(), m_active.word);
     int highlighted = 0;
     if (!rows.isEmpty()) {
         highlighted = editor.highlighted().value_or(FieldChoice::defaultHighlight(rows, m_active.word));
@@ -237,9 +227,9 @@ void FieldLineModel::openCalendar() {
 }
 
 void FieldLineModel::showCalendar(Kind kind) {
-    if (!m_editor || !m_appModel)
+    if (!m_editor || !m_edits)
         return;
-    const Instant now = m_appModel->store().now();
+    const Instant now = m_edits->store().now();
     const std::optional<Due>& due = m_editor->parsed().due;
     if (kind == Kind::reminder)
         m_calendarDate = std::max(due ? due->date : now, now.adding(3600));
@@ -255,12 +245,12 @@ void FieldLineModel::cancelCalendar() {
 }
 
 void FieldLineModel::useCalendarDate() {
-    if (!m_editor || !m_appModel || !m_editor->calendar())
+    if (!m_editor || !m_edits || !m_editor->calendar())
         return;
     const Kind kind = *m_editor->calendar();
     if (kind == Kind::reminder && !calendarCanUse())
         return;
-    const Store& store = m_appModel->store();
+    const Store& store = m_edits->store();
     const CivilCalendar& calendar = store.calendar();
     const CivilDateTime wall = calendar.components(m_calendarDate);
     const bool hasTime = kind != Kind::start && !(wall.hour == 0 && wall.minute == 0);
@@ -306,7 +296,7 @@ void FieldLineModel::setCalendarDate(const QDateTime& date) {
 }
 
 QDateTime FieldLineModel::nowDateTime() const {
-    const Instant now = m_appModel ? m_appModel->store().now() : Instant{};
+    const Instant now = m_edits ? m_edits->store().now() : Instant{};
     return QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000.0), Qt::UTC);
 }
 
@@ -329,7 +319,7 @@ QString FieldLineModel::calendarActionTitle() const {
 bool FieldLineModel::calendarCanUse() const {
     if (!m_editor || m_editor->calendar() != Kind::reminder)
         return true;
-    return m_appModel && m_calendarDate > m_appModel->store().now();
+    return m_edits && m_calendarDate > m_edits->store().now();
 }
 
 }  // namespace qiro

@@ -25,14 +25,15 @@
 
 namespace qiro {
 
-class AppModel;
+class FieldEdits;
 
 class FieldLineModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/FieldLine/FieldEdits.h")
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
+    // Where requests, notes and drafts live: `AppModel.fieldEdits`.
+    Q_PROPERTY(qiro::FieldEdits* edits READ edits WRITE setEdits NOTIFY editsChanged)
     Q_PROPERTY(QString taskID READ taskID WRITE setTaskID NOTIFY taskIDChanged)
     // The line answers field edit requests only while it is shown.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
@@ -54,8 +55,8 @@ public:
     explicit FieldLineModel(QObject* parent = nullptr);
     ~FieldLineModel() override;
 
-    AppModel* appModel() const;
-    void setAppModel(AppModel* model);
+    FieldEdits* edits() const;
+    void setEdits(FieldEdits* edits);
     const QString& taskID() const { return m_taskIDText; }
     void setTaskID(const QString& id);
     bool shown() const { return m_shown; }
@@ -89,7 +90,7 @@ public:
     bool calendarCanUse() const;
 
 Q_SIGNALS:
-    void appModelChanged();
+    void editsChanged();
     void taskIDChanged();
     void shownChanged();
     void editorChanged();
@@ -105,7 +106,7 @@ private:
     void refreshChoices();
     QDateTime nowDateTime() const;
 
-    QPointer<AppModel> m_appModel;
+    QPointer<FieldEdits> m_edits;
     QList<QMetaObject::Connection> m_modelWatch;
     QString m_taskIDText;
     QUuid m_taskID;

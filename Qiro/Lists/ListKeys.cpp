@@ -8,6 +8,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
+#include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -268,7 +269,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
                 // Opens the task and its field line at the key's field.
                 if (perform) {
                     model->openTaskInPane(*focusedID);
-                    model->editFieldsCommand(key == Qt::Key_T   ? QStringLiteral("date")
+                    model->fieldEdits()->editFieldsCommand(key == Qt::Key_T   ? QStringLiteral("date")
                                              : key == Qt::Key_V ? QStringLiteral("project")
                                                                 : QStringLiteral("label"));
                 }

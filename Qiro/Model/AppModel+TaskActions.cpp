@@ -6,6 +6,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Selection/Selection.h"
 
 #include "Qiro/Model/CompletionHandoffs.h"
@@ -203,7 +204,7 @@ void AppModel::editTaskLabels(const QString& taskID) {
         return;
     openTaskInPane(*id);
     // The field line of the open task answers this request with its label editor.
-    requestFieldEdit(taskID, QStringLiteral("label"));
+    m_fieldEdits->requestFieldEdit(*id, QStringLiteral("label"));
 }
 
 // MARK: Structure and fields from the menu

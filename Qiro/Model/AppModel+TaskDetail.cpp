@@ -154,25 +154,6 @@ void AppModel::declineSuggestedSubtasks(const QString& taskID) {
     m_store.addComment(QStringLiteral("Not yet"), *id, std::nullopt, Comment::Author::user);
 }
 
-// MARK: Detail drafts
-
-QString AppModel::subtaskDraft(const QString& taskID) const {
-    const std::optional<QUuid> id = idFromText(taskID);
-    if (!id)
-        return {};
-    const std::optional<TaskDetailDraft> draft = taskDetailDraft(*id);
-    return draft ? draft->subtask : QString();
-}
-
-void AppModel::setSubtaskDraft(const QString& taskID, const QString& text) {
-    const std::optional<QUuid> id = idFromText(taskID);
-    if (!id)
-        return;
-    TaskDetailDraft draft = taskDetailDraft(*id).value_or(TaskDetailDraft{});
-    draft.subtask = text;
-    setTaskDetailDraft(*id, draft);
-}
-
 // MARK: Brief templates
 
 QStringList AppModel::briefTemplates(const QUuid& taskID) const {

@@ -13,6 +13,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/FieldLine/FieldEdits.h"
 
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Pages/PageStorage.h"
@@ -130,6 +131,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         storeHandoffDraft(taskID, draft);
     };
     m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, std::move(completion), this);
+    // Editing fields in words opens the task in the pane when it is not open.
+    FieldEdits::Hooks fieldEdits;
+    fieldEdits.openTask = [this] { return m_openTask; };
+    fieldEdits.openInPane = [this](const QUuid& taskID) { setOpenTask(taskID); };
+    m_fieldEdits = new FieldEdits(m_store, *m_undoToasts, *m_selection, std::move(fieldEdits), this);
     connect(m_handoffState.get(), &HandoffState::changed, this, &AppModel::handoffDraftsChanged);
     followRowInputs();
     m_talk = new TalkState(m_store.now(), this);
@@ -534,21 +540,6 @@ void AppModel::setHasHandedTaskToKiv(bool handed) {
 
 void AppModel::setLocalModelName(const std::optional<QString>& name) {
     assign(m_localModelName, name, &AppModel::localModelNameChanged);
-}
-
-void AppModel::setFieldEditRequest(const std::optional<FieldEditRequest>& request) {
-    assign(m_fieldEditRequest, request, &AppModel::fieldEditRequestChanged);
-}
-
-void AppModel::requestFieldEdit(const QString& taskID, const QString& kindName) {
-    const std::optional<QUuid> id = idFromText(taskID);
-    if (!id)
-        return;
-    FieldEditRequest request;
-    request.taskID = *id;
-    request.nonce = ++m_fieldEditNonce;
-    request.kind = FieldEditRequest::kindNamed(kindName);
-    setFieldEditRequest(request);
 }
 
 // MARK: Display settings

@@ -15,9 +15,10 @@
 // Features with an object of their own (the settings page, the account menu
 // and activity log, the briefs, the onboarding, the capture palette, the
 // conversation, the model connection, saving, the sidebar, undo and the
-// toast, completion, the selection) are made here from the store and the few
-// inputs each needs, and reach QML as constant properties; the page, panes,
-// task chat and hand-offs still live in this class and its AppModel+ files.
+// toast, completion, the selection, editing fields in words) are made here
+// from the store and the few inputs each needs, and reach QML as constant
+// properties; the page, panes, task chat and hand-offs still live in this
+// class and its AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
@@ -30,13 +31,11 @@
 #include "Qiro/Boards/BoardLanding.h"
 #include "Qiro/Boards/BoardLandingMark.h"
 #include "Qiro/Model/Destination.h"
-#include "Qiro/Model/FieldEditRequest.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Handoff/CompletionHold.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
-#include "Qiro/Model/TaskDetailDraft.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Model/RouterSettings.h"
@@ -106,7 +105,7 @@ class TalkCommandBar;
 struct TalkToolContext;
 class TalkToolCalls;
 struct TalkPending;
-class FieldLineEditor;
+class FieldEdits;
 class BackgroundExecutor;
 class Briefs;
 class CapturePalette;
@@ -135,6 +134,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Undo/UndoToasts.h")
     Q_MOC_INCLUDE("Qiro/Completion/Completion.h")
     Q_MOC_INCLUDE("Qiro/Selection/Selection.h")
+    Q_MOC_INCLUDE("Qiro/FieldLine/FieldEdits.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -153,7 +153,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool hasHandedTaskToKiv READ hasHandedTaskToKiv WRITE setHasHandedTaskToKiv NOTIFY
                    hasHandedTaskToKivChanged)
     Q_PROPERTY(QString localModelName READ localModelNameText NOTIFY localModelNameChanged)
-    Q_PROPERTY(qiro::FieldEditRequest fieldEditRequest READ fieldEditRequestValue NOTIFY fieldEditRequestChanged)
+    // MARK: Editing fields in words (Qiro/FieldLine)
+    Q_PROPERTY(qiro::FieldEdits* fieldEdits READ fieldEdits CONSTANT)
     // MARK: Completion
     Q_PROPERTY(qiro::Completion* completion READ completion CONSTANT)
     // MARK: Settings page and display settings (Qiro/Settings)
@@ -255,7 +256,7 @@ public:
             linkBriefEdit;
     };
 
-    // MARK: Creation (5.201)
+    // MARK: Creation
 
     // Builds the model over the opened store. With a view-preferences file
     // (the store file's name with "views.json" for its extension), the file must
@@ -331,35 +332,11 @@ public:
     void setHasHandedTaskToKiv(bool handed);
     const std::optional<QString>& localModelName() const { return m_localModelName; }
     void setLocalModelName(const std::optional<QString>& name);
-    const std::optional<FieldEditRequest>& fieldEditRequest() const { return m_fieldEditRequest; }
-    void setFieldEditRequest(const std::optional<FieldEditRequest>& request);
-    // A new request (new nonce) for the task, on one kind of field when given.
-    Q_INVOKABLE void requestFieldEdit(const QString& taskID, const QString& kindName = {});
 
-    // MARK: Field line (AppModel+FieldLine.cpp)
-    // Opens the field line of the open task, else of the selected one (opening
-    // it in the pane first), on one kind of field or none ("").
-    Q_INVOKABLE void editFieldsCommand(const QString& kindName = {});
-    // The note under a task's resting field line; "" for none.
-    Q_INVOKABLE QString fieldNote(const QString& taskID) const;
-    std::optional<QString> fieldNote(const QUuid& taskID) const;
-    void setFieldNote(const QUuid& taskID, const std::optional<QString>& note);
-    std::optional<TaskDetailDraft> taskDetailDraft(const QUuid& taskID) const;
-    void setTaskDetailDraft(const QUuid& taskID, const std::optional<TaskDetailDraft>& draft);
-    // Forgets the unsaved field-line words of the task's draft (the draft stays).
-    void clearFieldsDraft(const QUuid& taskID);
-    // Writes the fields that differ between the two parses as one "Edit Fields"
-    // step (no toast; none when nothing changed); answers the kinds refused.
-    QList<QuickAddToken::Kind> applyFieldLine(const QUuid& taskID, const QuickAddResult& base,
-                                              const QuickAddResult& parsed);
-    void registerFieldEditUndo(const Snapshot& before);
-    // Ends an editor dropped without Return: unchanged -> nothing; half
-    // understood -> kept as the task's draft; understood -> stored.
-    void finishFieldEdit(FieldLineEditor& editor);
-    // "30 min before rings only once the task has a due time." or none.
-    std::optional<QString> reminderNote(const QUuid& taskID) const;
+    // MARK: Editing fields in words (Qiro/FieldLine)
+    FieldEdits* fieldEdits() const { return m_fieldEdits; }
 
-    // MARK: Completion bookkeeping (5.202)
+    // MARK: Completion bookkeeping
 
     // Completing tasks, their holds and the press on a completion box.
     Completion* completion() const { return m_completion; }
@@ -602,9 +579,6 @@ public:
     Q_INVOKABLE QStringList suggestedSubtasks(const QString& taskID) const;
     Q_INVOKABLE void acceptSuggestedSubtasks(const QString& taskID);
     Q_INVOKABLE void declineSuggestedSubtasks(const QString& taskID);
-    // The owner's unsent subtask line of the detail draft.
-    Q_INVOKABLE QString subtaskDraft(const QString& taskID) const;
-    Q_INVOKABLE void setSubtaskDraft(const QString& taskID, const QString& text);
     // The titles of the templates of the task's project brief while the task
     // recurs; empty otherwise.
     QStringList briefTemplates(const QUuid& taskID) const;
@@ -664,7 +638,7 @@ public:
     // The card's subtasks the page shows, in child order (none while collapsed or handed off).
     Q_INVOKABLE QStringList boardCardSubtasks(const QString& taskID);
 
-    // MARK: Side pane, check and sheet clearance (5.205)
+    // MARK: Side pane, check and sheet clearance
 
     const std::optional<QUuid>& checkTask() const { return m_checkTask; }
     void setCheckTask(const std::optional<QUuid>& taskID);
@@ -1160,8 +1134,6 @@ Q_SIGNALS:
     void planHiddenChanged();
     void hasHandedTaskToKivChanged();
     void localModelNameChanged();
-    void fieldEditRequestChanged();
-    void fieldNotesChanged();
     void landingIDChanged();
     void landedTaskChanged();
     void landedProjectChanged();
@@ -1210,7 +1182,6 @@ private:
     QString pageMarkName() const;
     void setPageMarkName(const QString& name);
     QString localModelNameText() const { return m_localModelName.value_or(QString()); }
-    FieldEditRequest fieldEditRequestValue() const { return m_fieldEditRequest.value_or(FieldEditRequest{}); }
     QString landingIDText() const { return idText(m_landingID); }
     QString landedTaskText() const { return idText(m_landedTask); }
     QString landedProjectText() const { return idText(m_landedProject); }
@@ -1306,7 +1277,7 @@ private:
     std::optional<QString> m_viewPreferencesFile;
     bool m_hasHandedTaskToKiv = false;
     std::optional<QString> m_localModelName;
-    std::optional<FieldEditRequest> m_fieldEditRequest;
+    FieldEdits* m_fieldEdits = nullptr;  // a child of the model
     Completion* m_completion = nullptr;  // a child of the model
     DisplaySettings* m_display = nullptr;
     SettingsPage* m_settingsPage = nullptr;
@@ -1387,9 +1358,6 @@ private:
     void followRowInputs();
     std::function<void(bool)> m_setWindowMovable;
     bool m_windowHeld = false;
-    std::int64_t m_fieldEditNonce = 0;
-    QHash<QUuid, QString> m_fieldNotes;
-    QHash<QUuid, TaskDetailDraft> m_taskDetailDrafts;
     RouterConnection* m_routerConnection = nullptr;  // children of the model
     SaveRetry* m_saveRetry = nullptr;
     WindowNotices* m_notices = nullptr;

@@ -8,6 +8,7 @@
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
 #include "Qiro/Talk/TalkTools.h"
@@ -318,7 +319,7 @@ void AppShell::buildModel() {
         };
     if (!m_hooks.editFields) {
         // The open task's field line, else the selected task's, opened in the pane.
-        m_hooks.editFields = [&model] { model.editFieldsCommand(); };
+        m_hooks.editFields = [&model] { model.fieldEdits()->editFieldsCommand(); };
     }
     model.setAfterFirstFrame([this] { afterFirstFrame(); });
     model.setShowSettings([this] { showSettings(); });

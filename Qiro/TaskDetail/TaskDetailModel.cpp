@@ -10,6 +10,7 @@
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RichText.h"
 #include "Qiro/Rows/RowDueLabel.h"
+#include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Foundation/Text.h"
@@ -239,7 +240,7 @@ void TaskDetailModel::prepareAhead() const {
 void TaskDetailModel::loadFromStore() {
     if (!m_appModel || !m_taskID)
         return;
-    const QString text = m_appModel->subtaskDraft(idString(*m_taskID));
+    const QString text = m_appModel->fieldEdits()->subtaskDraft(*m_taskID);
     setNewSubtask(text);
     setAddingSubtask(!text.isEmpty());
 }
@@ -254,7 +255,7 @@ bool TaskDetailModel::takeSubtaskEditRequest() {
 
 void TaskDetailModel::saveDraft() {
     if (m_appModel && m_taskID)
-        m_appModel->setSubtaskDraft(idString(*m_taskID), m_newSubtask);
+        m_appModel->fieldEdits()->setSubtaskDraft(*m_taskID, m_newSubtask);
 }
 
 void TaskDetailModel::submitNewSubtask() {

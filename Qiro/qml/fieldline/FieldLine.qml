@@ -27,7 +27,7 @@ Item {
 
     FieldLineModel {
         id: lineModel
-        appModel: AppModel
+        edits: AppModel.fieldEdits
         taskID: line.taskID
         shown: line.visible
         onAddSubtask: line.addSubtask()

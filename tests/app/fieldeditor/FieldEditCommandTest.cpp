@@ -4,6 +4,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/FieldLine/FieldLineModel.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
@@ -25,7 +26,7 @@ protected:
         rig.clock = Instant{799934400};  // Friday 2026-05-08 12:00 UTC
         task = rig.addTask(QStringLiteral("Water the tomatoes"));
         line = std::make_unique<FieldLineModel>();
-        line->setAppModel(rig.model.get());
+        line->setEdits(rig.model->fieldEdits());
         line->setTaskID(idText(task));
     }
     static QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
@@ -47,35 +48,35 @@ TEST_F(FieldEditCommandTest, TheCommandTargetsTheOpenTaskElseTheSelectedOne) {
     line->setShown(false);  // no line answers: the requests stay pending
     rig.model->selection()->setSelectedTask(other);
     rig.model->setOpenTask(task);
-    rig.model->editFieldsCommand(QStringLiteral("date"));
-    ASSERT_TRUE(rig.model->fieldEditRequest());
-    EXPECT_EQ(rig.model->fieldEditRequest()->taskID, task);
+    rig.model->fieldEdits()->editFieldsCommand(QStringLiteral("date"));
+    ASSERT_TRUE(rig.model->fieldEdits()->fieldEditRequest());
+    EXPECT_EQ(rig.model->fieldEdits()->fieldEditRequest()->taskID, task);
 
     rig.model->setOpenTask(std::nullopt);
     rig.model->selection()->setSelectedTask(other);  // opening a task had selected it
-    rig.model->editFieldsCommand();
+    rig.model->fieldEdits()->editFieldsCommand();
     EXPECT_EQ(rig.model->openTask(), other);  // opened in the pane
-    EXPECT_EQ(rig.model->fieldEditRequest()->taskID, other);
-    EXPECT_EQ(rig.model->fieldEditRequest()->nonce, 2);  // the first was still pending
+    EXPECT_EQ(rig.model->fieldEdits()->fieldEditRequest()->taskID, other);
+    EXPECT_EQ(rig.model->fieldEdits()->fieldEditRequest()->nonce, 2);  // the first was still pending
 
     rig.model->selection()->setSelectedTask(std::nullopt);
     rig.model->setOpenTask(std::nullopt);
-    rig.model->setFieldEditRequest(std::nullopt);
-    rig.model->editFieldsCommand();
-    EXPECT_EQ(rig.model->fieldEditRequest(), std::nullopt);
+    rig.model->fieldEdits()->setFieldEditRequest(std::nullopt);
+    rig.model->fieldEdits()->editFieldsCommand();
+    EXPECT_EQ(rig.model->fieldEdits()->fieldEditRequest(), std::nullopt);
 }
 
 TEST_F(FieldEditCommandTest, AShownRestingLineOpensForItsRequestAndUsesItUp) {
     rig.model->setOpenTask(task);
-    rig.model->editFieldsCommand(QStringLiteral("priority"));
+    rig.model->fieldEdits()->editFieldsCommand(QStringLiteral("priority"));
     ASSERT_TRUE(line->editing());
-    EXPECT_EQ(rig.model->fieldEditRequest(), std::nullopt);
+    EXPECT_EQ(rig.model->fieldEdits()->fieldEditRequest(), std::nullopt);
     EXPECT_EQ(line->editor()->pickedKind(), Kind::priority);
     EXPECT_EQ(line->choices()->title(), QStringLiteral("Priority"));
     // A line already editing leaves a new request pending.
-    rig.model->editFieldsCommand();
-    EXPECT_TRUE(rig.model->fieldEditRequest());
-    EXPECT_EQ(rig.model->fieldEditRequest()->nonce, 1);
+    rig.model->fieldEdits()->editFieldsCommand();
+    EXPECT_TRUE(rig.model->fieldEdits()->fieldEditRequest());
+    EXPECT_EQ(rig.model->fieldEdits()->fieldEditRequest()->nonce, 1);
 }
 
 TEST_F(FieldEditCommandTest, ASavedLineIsOneEditFieldsStepThatUndoesAndRedoes) {
@@ -121,7 +122,7 @@ TEST_F(FieldEditCommandTest, WordsNotUnderstoodAreRefusedWithTheirNoteAndKeptAsA
     EXPECT_EQ(rig.task(task).due(), std::nullopt);
 
     line->finish();
-    const std::optional<TaskDetailDraft> draft = rig.model->taskDetailDraft(task);
+    const std::optional<TaskDetailDraft> draft = rig.model->fieldEdits()->taskDetailDraft(task);
     ASSERT_TRUE(draft);
     EXPECT_EQ(draft->fields, QStringLiteral("tomorrow blah"));
     line->beginEditing();
@@ -129,7 +130,7 @@ TEST_F(FieldEditCommandTest, WordsNotUnderstoodAreRefusedWithTheirNoteAndKeptAsA
 
     // Once the task's fields changed elsewhere, the draft no longer applies.
     line->cancel();
-    rig.model->setTaskDetailDraft(task, TaskDetailDraft{QStringLiteral("tomorrow blah"), QString(), QString()});
+    rig.model->fieldEdits()->setTaskDetailDraft(task, TaskDetailDraft{QStringLiteral("tomorrow blah"), QString(), QString()});
     rig.store->update(task, [](TaskItem& t) { t.setPriority(Priority::p2); });
     line->beginEditing();
     EXPECT_EQ(line->editor()->text(), QStringLiteral("p2"));

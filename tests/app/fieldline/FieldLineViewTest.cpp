@@ -5,6 +5,7 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ModelRig.h"
 
+#include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/FieldLine/FieldLineEditor.h"
 #include "Qiro/FieldLine/FieldLineModel.h"
 #include "Qiro/Model/UndoManager.h"
@@ -140,7 +141,7 @@ Window {
     }
     void openByCommand() {
         rig.model->setOpenTask(task);
-        rig.model->editFieldsCommand();
+        rig.model->fieldEdits()->editFieldsCommand();
         ASSERT_TRUE(waitFor([&] { return lineEdit() && lineEdit()->hasActiveFocus(); }));
     }
 
@@ -199,15 +200,15 @@ TEST_F(FieldLineViewTest, HalfUnderstoodWordsAreRefusedAndKeptAsADraft) {
     saveShot(QStringLiteral("fieldline-refused"));
     // The detail view shows another task: the line keeps the typing as a draft.
     window->setProperty("taskID", QString());
-    ASSERT_TRUE(rig.model->taskDetailDraft(task));
-    EXPECT_EQ(rig.model->taskDetailDraft(task)->fields, QStringLiteral("tomorrow blah"));
+    ASSERT_TRUE(rig.model->fieldEdits()->taskDetailDraft(task));
+    EXPECT_EQ(rig.model->fieldEdits()->taskDetailDraft(task)->fields, QStringLiteral("tomorrow blah"));
     EXPECT_EQ(rig.task(task).due(), std::nullopt);
     window->setProperty("taskID", task.toString(QUuid::WithoutBraces).toUpper());
     openByCommand();
     EXPECT_EQ(lineEdit()->property("text").toString(), QStringLiteral("tomorrow blah"));
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return !lineModel->editing(); }));
-    EXPECT_FALSE(rig.model->taskDetailDraft(task)->fields);
+    EXPECT_FALSE(rig.model->fieldEdits()->taskDetailDraft(task)->fields);
 }
 
 TEST_F(FieldLineViewTest, UpDownMoveTheHighlightAndAClickTakesARow) {

@@ -7,6 +7,7 @@
 #include "app/support/PageWindow.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Lists/ListKeys.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
@@ -119,9 +120,9 @@ struct Scene {
 // T, V and L open the task in the pane with its field line asked for at one field.
 void expectFieldEdit(ModelRig& r, const QUuid& id, const char* kind) {
     EXPECT_EQ(r.model->openTask(), id);
-    ASSERT_TRUE(r.model->fieldEditRequest().has_value());
-    EXPECT_EQ(r.model->fieldEditRequest()->taskID, id);
-    EXPECT_EQ(r.model->fieldEditRequest()->kindName(), QString::fromLatin1(kind));
+    ASSERT_TRUE(r.model->fieldEdits()->fieldEditRequest().has_value());
+    EXPECT_EQ(r.model->fieldEdits()->fieldEditRequest()->taskID, id);
+    EXPECT_EQ(r.model->fieldEdits()->fieldEditRequest()->kindName(), QString::fromLatin1(kind));
 }
 
 class ListKeysTest : public ::testing::Test {

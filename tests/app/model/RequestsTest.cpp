@@ -75,17 +75,5 @@ TEST_F(RequestsTest, CountersNotifyEveryTime) {
     EXPECT_EQ(model.settingsSection(), AppModel::SettingsSection::access);
 }
 
-TEST_F(RequestsTest, FieldEditRequestsCarryANewNonceAndTheKind) {
-    QSignalSpy spy(&model, &AppModel::fieldEditRequestChanged);
-    model.requestFieldEdit(uuidString(task), QStringLiteral("date"));
-    model.requestFieldEdit(uuidString(task), QStringLiteral("date"));
-    EXPECT_EQ(spy.count(), 2);
-    ASSERT_TRUE(model.fieldEditRequest());
-    EXPECT_EQ(model.fieldEditRequest()->taskID, task);
-    EXPECT_EQ(model.fieldEditRequest()->kind, QuickAddToken::Kind::date);
-    model.requestFieldEdit(uuidString(task));
-    EXPECT_FALSE(model.fieldEditRequest()->kind) << "the whole field line";
-}
-
 }  // namespace
 }  // namespace qiro

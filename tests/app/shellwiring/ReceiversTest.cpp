@@ -37,7 +37,7 @@ const Wanted kWanted[] = {
     {"qiro::AppModel", "sidebarPeekChanged()", "the sidebar button"},
     {"qiro::AppModel", "taskRevealChanged()", "an arrow key onto a row not built yet"},
     {"qiro::AppModel", "paneFocusRequestChanged()", "Tab into the open task"},
-    {"qiro::AppModel", "fieldEditRequestChanged()", "T, V or L on a row"},
+    {"qiro::FieldEdits", "fieldEditRequestChanged()", "T, V or L on a row"},
     {"qiro::Selection", "subtaskEditRequestChanged()", "Add subtask in a task's menu"},
     {"qiro::ActivityLog", "activityScopeChanged()", "Activity in a menu"},
     {"qiro::AccountMenu", "shortcutsPresentedChanged()", "Keyboard Shortcuts"},

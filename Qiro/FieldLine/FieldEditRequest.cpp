@@ -1,4 +1,4 @@
-#include "Qiro/Model/FieldEditRequest.h"
+#include "Qiro/FieldLine/FieldEditRequest.h"
 
 #include "QiroCore/Foundation/Json.h"
 
