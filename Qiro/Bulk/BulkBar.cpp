@@ -1,80 +1,91 @@
-// What the bulk task bar does to the selected tasks. Every action works on
-// the selected ids the store still holds (the selection's
-// `existingSelection`), read afresh each time; ids of gone tasks stay
-// selected but count for nothing.
+// What the bulk task bar does to the selected tasks, each over the
+// selection's `existingSelection`.
+
+#include "Qiro/Bulk/BulkBar.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/AppModel.h"
-
+#include "Qiro/Deletion/TaskDeletion.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Selection/Selection.h"
 
 namespace qiro {
 
-int AppModel::bulkSelectionCount() const {
-    return int(m_selection->existingSelection().size());
+BulkBar::BulkBar(Store& store, Selection& selection, Completion& completion, TaskDeletion& deletion, Hooks hooks,
+                 QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_selection(selection),
+      m_completion(completion),
+      m_deletion(deletion),
+      m_hooks(std::move(hooks)) {}
+
+BulkBar::~BulkBar() = default;
+
+int BulkBar::bulkSelectionCount() const {
+    return int(m_selection.existingSelection().size());
 }
 
-QString AppModel::bulkCountText() const {
+QString BulkBar::bulkCountText() const {
     return QString::number(bulkSelectionCount()) + QStringLiteral(" selected");
 }
 
-int AppModel::bulkComplete() {
-    const QList<QUuid> ids = m_selection->existingSelection();
-    return m_completion->completeTasks(QSet<QUuid>(ids.cbegin(), ids.cend()));
+int BulkBar::bulkComplete() {
+    const QList<QUuid> ids = m_selection.existingSelection();
+    return m_completion.completeTasks(QSet<QUuid>(ids.cbegin(), ids.cend()));
 }
 
-bool AppModel::bulkSchedule(const QString& words) {
+bool BulkBar::bulkSchedule(const QString& words) {
     const Store::BulkEditOutcome outcome =
-        applyBulkChange(m_selection->existingSelection(), Store::BulkEdit{Store::BulkEdit::Date{words}},
-                        QStringLiteral("Schedule tasks"));
+        m_hooks.applyBulkChange(m_selection.existingSelection(), Store::BulkEdit{Store::BulkEdit::Date{words}},
+                                QStringLiteral("Schedule tasks"));
     return outcome.dateUnderstood;
 }
 
-void AppModel::bulkSetPriority(int number) {
+void BulkBar::bulkSetPriority(int number) {
     if (number < 1 || number > 4)
         return;
-    applyBulkChange(m_selection->existingSelection(),
-                    Store::BulkEdit{Store::BulkEdit::SetPriority{static_cast<Priority>(number)}},
-                    QStringLiteral("Set priority"));
+    m_hooks.applyBulkChange(m_selection.existingSelection(),
+                            Store::BulkEdit{Store::BulkEdit::SetPriority{static_cast<Priority>(number)}},
+                            QStringLiteral("Set priority"));
 }
 
-void AppModel::bulkAddLabel(const QString& name) {
-    applyBulkChange(m_selection->existingSelection(), Store::BulkEdit{Store::BulkEdit::AddLabel{name}},
-                    QStringLiteral("Add label"));
+void BulkBar::bulkAddLabel(const QString& name) {
+    m_hooks.applyBulkChange(m_selection.existingSelection(), Store::BulkEdit{Store::BulkEdit::AddLabel{name}},
+                            QStringLiteral("Add label"));
 }
 
-void AppModel::bulkRemoveLabel(const QString& name) {
-    applyBulkChange(m_selection->existingSelection(), Store::BulkEdit{Store::BulkEdit::RemoveLabel{name}},
-                    QStringLiteral("Remove label"));
+void BulkBar::bulkRemoveLabel(const QString& name) {
+    m_hooks.applyBulkChange(m_selection.existingSelection(), Store::BulkEdit{Store::BulkEdit::RemoveLabel{name}},
+                            QStringLiteral("Remove label"));
 }
 
-void AppModel::bulkClearLabels() {
-    applyBulkChange(m_selection->existingSelection(), Store::BulkEdit{Store::BulkEdit::ClearLabels{}},
-                    QStringLiteral("Clear labels"));
+void BulkBar::bulkClearLabels() {
+    m_hooks.applyBulkChange(m_selection.existingSelection(), Store::BulkEdit{Store::BulkEdit::ClearLabels{}},
+                            QStringLiteral("Clear labels"));
 }
 
-void AppModel::bulkMoveToProject(const QString& projectID) {
+void BulkBar::bulkMoveToProject(const QString& projectID) {
     const std::optional<QUuid> project = idFromText(projectID);
     if (!project || !m_store.project(*project))
         return;
-    moveTasksToProject(m_selection->existingSelection(), *project);
+    m_hooks.moveTasksToProject(m_selection.existingSelection(), *project);
 }
 
-void AppModel::bulkMoveToSection(const QString& sectionID, const QString& projectID) {
+void BulkBar::bulkMoveToSection(const QString& sectionID, const QString& projectID) {
     const std::optional<QUuid> section = idFromText(sectionID);
     const std::optional<QUuid> project = idFromText(projectID);
     if (!section || !project)
         return;
-    const QList<QUuid> ids = m_selection->existingSelection();
-    moveTasksToSection(QSet<QUuid>(ids.cbegin(), ids.cend()), *section, *project);
+    const QList<QUuid> ids = m_selection.existingSelection();
+    m_hooks.moveTasksToSection(QSet<QUuid>(ids.cbegin(), ids.cend()), *section, *project);
 }
 
-void AppModel::bulkDelete() {
-    const QList<QUuid> ids = m_selection->existingSelection();
-    setBulkDeleteRequest(QSet<QUuid>(ids.cbegin(), ids.cend()));
+void BulkBar::bulkDelete() {
+    const QList<QUuid> ids = m_selection.existingSelection();
+    m_deletion.setBulkDeleteRequest(QSet<QUuid>(ids.cbegin(), ids.cend()));
 }
 
-QVariantList AppModel::bulkProjects() const {
+QVariantList BulkBar::bulkProjects() const {
     QVariantList out;
     for (const Project& project : m_store.activeProjects()) {
         QVariantList sections;
@@ -89,7 +100,7 @@ QVariantList AppModel::bulkProjects() const {
     return out;
 }
 
-QStringList AppModel::storeLabels() const {
+QStringList BulkBar::storeLabels() const {
     return m_store.labels();
 }
 
