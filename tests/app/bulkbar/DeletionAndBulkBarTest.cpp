@@ -35,6 +35,7 @@ using test::FakeHandoffs;
 class BulkAlone {
 public:
     BulkAlone() {
+        store->setCompletionJournal(std::make_shared<test::RecordingJournal>());
         a = addTask(QStringLiteral("Water the plants"));
         b = addTask(QStringLiteral("Pay rent"));
         c = addTask(QStringLiteral("Call the bank"));
