@@ -17,6 +17,7 @@
 
 #include "app/support/doubles/ManualScheduler.h"
 #include "BenchProjects.h"
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QtBenchmarkMain.h"
 
@@ -135,7 +136,7 @@ BENCHMARK(BM_UndoThenRedo)->Unit(benchmark::kMillisecond);
 void BM_DeleteFiftySubtasksAndUndo(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
-        f.model->deleteTasks(QSet<QUuid>{f.family});
+        f.model->deletion()->deleteTasks(QSet<QUuid>{f.family});
         f.model->undoToasts()->undo();
     }
     if (!f.store->task(f.family) || f.store->children(f.family).size() != 50)

@@ -4,6 +4,7 @@
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Lists/ListTabStops.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
@@ -197,7 +198,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     if (!window || coveredBySheet(*m_window) || model->capture()->capturePanelPresented() || model->pendingConnectionTask() ||
         model->completion()->pressedTask() || !model->activity()->activityScope().isEmpty() ||
         model->accountMenu()->accountMenuPresented() || model->accountMenu()->shortcutsPresented() ||
-        model->bulkDeletePending())
+        model->deletion()->bulkDeletePending())
         return false;
     // 3. Tab in the task chat's composer, the pane shown: on to the next
     // control, past the rows (Qt's chain would step through every row).
@@ -277,7 +278,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             }
             if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
                 if (perform)
-                    model->setBulkDeleteRequest(QSet<QUuid>(targets.cbegin(), targets.cend()));
+                    model->deletion()->setBulkDeleteRequest(QSet<QUuid>(targets.cbegin(), targets.cend()));
                 return true;
             }
         }

@@ -4,6 +4,7 @@
 // nothing.
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/FieldLine/FieldEdits.h"
@@ -263,7 +264,7 @@ void AppModel::confirmDeleteTask(const QString& taskID) {
         return;
     Q_EMIT deleteConfirmationRequested(
         idText(*id), QStringLiteral("Delete ") + quoted(text::shownPart(task->content(), text::kQuotedTitle)) + u'?',
-        deletionDetail(*id));
+        m_deletion->deletionDetail(*id));
 }
 
 // MARK: Row drops

@@ -12,8 +12,10 @@
 #include "Qiro/Settings/SettingsPage.h"
 
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Bulk/BulkBar.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/FieldLine/FieldEdits.h"
+#include "Qiro/Deletion/TaskDeletion.h"
 
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Pages/PageStorage.h"
@@ -136,6 +138,19 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     fieldEdits.openTask = [this] { return m_openTask; };
     fieldEdits.openInPane = [this](const QUuid& taskID) { setOpenTask(taskID); };
     m_fieldEdits = new FieldEdits(m_store, *m_undoToasts, *m_selection, std::move(fieldEdits), this);
+    // Deletion, and the bulk bar over the selection with the edits and moves the model still owns.
+    m_deletion = new TaskDeletion(m_store, *m_selection, *m_undoToasts, {}, this);
+    BulkBar::Hooks bulkBar;
+    bulkBar.applyBulkChange = [this](const QList<QUuid>& taskIDs, const Store::BulkEdit& edit, const QString& name) {
+        return applyBulkChange(taskIDs, edit, name);
+    };
+    bulkBar.moveTasksToProject = [this](const QList<QUuid>& taskIDs, const QUuid& projectID) {
+        moveTasksToProject(taskIDs, projectID);
+    };
+    bulkBar.moveTasksToSection = [this](const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID) {
+        moveTasksToSection(ids, sectionID, projectID);
+    };
+    m_bulkBar = new BulkBar(m_store, *m_selection, *m_completion, *m_deletion, std::move(bulkBar), this);
     connect(m_handoffState.get(), &HandoffState::changed, this, &AppModel::handoffDraftsChanged);
     followRowInputs();
     m_talk = new TalkState(m_store.now(), this);

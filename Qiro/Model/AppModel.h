@@ -15,10 +15,10 @@
 // Features with an object of their own (the settings page, the account menu
 // and activity log, the briefs, the onboarding, the capture palette, the
 // conversation, the model connection, saving, the sidebar, undo and the
-// toast, completion, the selection, editing fields in words) are made here
-// from the store and the few inputs each needs, and reach QML as constant
-// properties; the page, panes, task chat and hand-offs still live in this
-// class and its AppModel+ files.
+// toast, completion, the selection, editing fields in words, deletion and
+// the bulk bar) are made here from the store and the few inputs each needs,
+// and reach QML as constant properties; the page, panes, task chat and
+// hand-offs still live in this class and its AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
@@ -119,6 +119,8 @@ class Sidebar;
 class UndoToasts;
 class Completion;
 class Selection;
+class TaskDeletion;
+class BulkBar;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -135,6 +137,8 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Completion/Completion.h")
     Q_MOC_INCLUDE("Qiro/Selection/Selection.h")
     Q_MOC_INCLUDE("Qiro/FieldLine/FieldEdits.h")
+    Q_MOC_INCLUDE("Qiro/Deletion/TaskDeletion.h")
+    Q_MOC_INCLUDE("Qiro/Bulk/BulkBar.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -177,8 +181,10 @@ class AppModel final : public QObject {
     Q_PROPERTY(int boardLandingIndex READ boardLandingIndexValue NOTIFY boardLandingChanged)
     // The current task, the multi-selection, editing in place (Qiro/Selection)
     Q_PROPERTY(qiro::Selection* selection READ selection CONSTANT)
-    // A delete request waits for the owner's confirmation.
-    Q_PROPERTY(bool bulkDeletePending READ bulkDeletePending NOTIFY bulkDeleteRequestChanged)
+    // Deleting tasks and the pending delete request (Qiro/Deletion)
+    Q_PROPERTY(qiro::TaskDeletion* deletion READ deletion CONSTANT)
+    // The bulk task bar (Qiro/Bulk)
+    Q_PROPERTY(qiro::BulkBar* bulkBar READ bulkBar CONSTANT)
     // MARK: Check and side pane
     Q_PROPERTY(QString checkTask READ checkTaskText WRITE setCheckTaskText NOTIFY checkTaskChanged)
     Q_PROPERTY(bool checkReading READ checkReading NOTIFY checkReadingChanged)
@@ -371,9 +377,6 @@ public:
 
     // The current task, the multi-selection and its anchor, editing in place, the row marks.
     Selection* selection() const { return m_selection; }
-    const QSet<QUuid>& bulkDeleteRequest() const { return m_bulkDeleteRequest; }
-    void setBulkDeleteRequest(const QSet<QUuid>& ids);
-    bool bulkDeletePending() const { return !m_bulkDeleteRequest.isEmpty(); }
     // Raised by one after each change of hand-off state.
     quint64 agentRevision() const { return m_agentRevision; }
     void raiseAgentRevision() {
@@ -687,23 +690,10 @@ public:
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool reduce);
 
-    // MARK: Task deletion (5.213)
+    // MARK: Task deletion (Qiro/Deletion)
 
-    // The confirmation's detail: what else goes with the task, and that it can be undone.
-    QString deletionDetail(const QUuid& taskID) const;
-    // Deletes the tasks with everything hanging on them as one "Delete task" or
-    // "Delete tasks" step with a toast; ids the store no longer holds are skipped.
-    void deleteTasks(const QSet<QUuid>& ids);
-    Q_INVOKABLE void deleteTasks(const QStringList& ids);
-    // The window's question for the pending delete request (Delete key, the
-    // bulk bar), over the requested tasks the store still holds: {count,
-    // title, detail}. One task is asked about by its title, as its menu does.
-    Q_INVOKABLE QVariantMap bulkDeleteQuestion() const;
-    // The owner confirmed: several tasks get a local backup of the data first
-    // (a backup that fails deletes nothing and says so), then one deletion
-    // step. Either way the request ends.
-    Q_INVOKABLE void confirmBulkDelete();
-    Q_INVOKABLE void cancelBulkDelete() { setBulkDeleteRequest({}); }
+    // The confirmation's detail, deleting as one step, the pending delete request.
+    TaskDeletion* deletion() const { return m_deletion; }
 
     // MARK: Task actions (rows, list keys, task menu, bulk bar; AppModel+TaskActions.cpp)
     // Each change is one Undo step with a fixed name; a refused action changes
@@ -779,24 +769,10 @@ public:
     // kiv links open here, every other scheme does nothing. True when handled.
     Q_INVOKABLE bool openLink(const QString& url);
 
-    // MARK: The bulk task bar (AppModel+BulkBar.cpp)
-    Q_INVOKABLE int bulkSelectionCount() const;
-    Q_INVOKABLE QString bulkCountText() const;
-    // completeTasks over the existing selection; how many were completed.
-    Q_INVOKABLE int bulkComplete();
-    // "Schedule tasks"; false when the store found no date in the words.
-    Q_INVOKABLE bool bulkSchedule(const QString& words);
-    Q_INVOKABLE void bulkSetPriority(int number);
-    Q_INVOKABLE void bulkAddLabel(const QString& name);
-    Q_INVOKABLE void bulkRemoveLabel(const QString& name);
-    Q_INVOKABLE void bulkClearLabels();
-    Q_INVOKABLE void bulkMoveToProject(const QString& projectID);
-    Q_INVOKABLE void bulkMoveToSection(const QString& sectionID, const QString& projectID);
-    // Files the delete request the shell confirms; deletes nothing itself.
-    Q_INVOKABLE void bulkDelete();
-    // Active projects: {id, name, sections: [{id, name}] with "No section" first}.
-    Q_INVOKABLE QVariantList bulkProjects() const;
-    Q_INVOKABLE QStringList storeLabels() const;
+    // MARK: The bulk task bar (Qiro/Bulk)
+
+    // The bar's actions over the existing selection, its projects and labels.
+    BulkBar* bulkBar() const { return m_bulkBar; }
 
     // MARK: Row inputs and hand-off state (AppModel+RowInput.cpp)
     // The drafts, sample rows and asleep set; every change raises agentRevision.
@@ -1140,7 +1116,6 @@ Q_SIGNALS:
     void draggedBoardTaskChanged();
     void draggedSectionChanged();
     void boardLandingChanged();
-    void bulkDeleteRequestChanged();
     void checkTaskChanged();
     void checkReadingChanged();
     void sheetClearanceChanged();
@@ -1212,8 +1187,6 @@ private:
     void setLandedProject(const std::optional<QUuid>& projectID);
     void setLandingJob(ScheduledJob job);
 
-    // Deletion (AppModel+Deletion.cpp): the requested ids the store still holds.
-    QList<QUuid> requestedForDeletion() const;
 
     // Panes (AppModel+Panes.cpp)
     void openTaskObserver(const std::optional<QUuid>& old);
@@ -1288,11 +1261,12 @@ private:
     std::optional<QUuid> m_landedProject;
     ScheduledJob m_landingJob;
     Selection* m_selection = nullptr;  // a child of the model
+    TaskDeletion* m_deletion = nullptr;  // a child of the model
+    BulkBar* m_bulkBar = nullptr;        // a child of the model
     std::optional<QUuid> m_draggedBoardTask;
     std::optional<QUuid> m_draggedSection;
     std::optional<BoardLanding> m_boardLanding;
     QHash<BoardLanding, BoardLandingMark*> m_landingMarks;
-    QSet<QUuid> m_bulkDeleteRequest;
     quint64 m_agentRevision = 0;
     std::optional<QUuid> m_checkTask;
     bool m_checkReading = false;

@@ -227,10 +227,10 @@ ApplicationWindow {
         }
     }
     Connections {
-        target: AppModel
+        target: AppModel.deletion
         enabled: window.bulkDeleteSheet === null
         function onBulkDeleteRequestChanged() {
-            if (!AppModel.bulkDeletePending)
+            if (!AppModel.deletion.bulkDeletePending)
                 return
             window.bulkDeleteSheet = window.makeSheet("bulk/BulkDeleteSheet.qml")
             if (window.bulkDeleteSheet)

@@ -12,12 +12,12 @@ KivDialogSheet {
     objectName: "bulkDeleteSheet"
 
     function ask() {
-        if (!AppModel.bulkDeletePending)
+        if (!AppModel.deletion.bulkDeletePending)
             return
-        const question = AppModel.bulkDeleteQuestion()
+        const question = AppModel.deletion.bulkDeleteQuestion()
         if (question.count === 0) {
             // Only gone tasks: nothing to ask about.
-            AppModel.cancelBulkDelete()
+            AppModel.deletion.cancelBulkDelete()
             return
         }
         sheet.title = question.title
@@ -35,15 +35,15 @@ KivDialogSheet {
             objectName: "bulkDeleteConfirm"
             text: "Delete"
             role: KivButton.RoleDestructive
-            onClicked: AppModel.confirmBulkDelete()
+            onClicked: AppModel.deletion.confirmBulkDelete()
         }
     ]
 
     // Whatever closed it, a request still pending is dropped.
-    onClosed: AppModel.cancelBulkDelete()
+    onClosed: AppModel.deletion.cancelBulkDelete()
 
     Connections {
-        target: AppModel
+        target: AppModel.deletion
         function onBulkDeleteRequestChanged() { sheet.ask() }
     }
 }

@@ -16,9 +16,9 @@ Rectangle {
     property string entryKind: ""
     property bool invalidDate: false
     // Read afresh whenever the store or the selection changes.
-    readonly property string countText: { AppModel.rowRevision; return AppModel.bulkCountText() }
-    readonly property var projects: { AppModel.rowRevision; return AppModel.bulkProjects() }
-    readonly property var labels: { AppModel.rowRevision; return AppModel.storeLabels() }
+    readonly property string countText: { AppModel.rowRevision; return AppModel.bulkBar.bulkCountText() }
+    readonly property var projects: { AppModel.rowRevision; return AppModel.bulkBar.bulkProjects() }
+    readonly property var labels: { AppModel.rowRevision; return AppModel.bulkBar.storeLabels() }
 
     objectName: "bulkTaskBar"
     Accessible.role: Accessible.ToolBar
@@ -27,7 +27,7 @@ Rectangle {
     color: Tokens.surface
 
     function schedule(words) {
-        bar.invalidDate = !AppModel.bulkSchedule(words)
+        bar.invalidDate = !AppModel.bulkBar.bulkSchedule(words)
         // After the entry dialog (or menu) has closed.
         if (bar.invalidDate)
             Qt.callLater(invalidSheet.open)
@@ -80,7 +80,7 @@ Rectangle {
                 focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Complete"
-                onClicked: AppModel.bulkComplete()
+                onClicked: AppModel.bulkBar.bulkComplete()
             }
             KivMenu {
                 objectName: "bulkDate"
@@ -119,7 +119,7 @@ Rectangle {
                                 required property var modelData
                                 objectName: "bulkProject_" + modelData.name
                                 text: modelData.name
-                                onTriggered: AppModel.bulkMoveToProject(modelData.id)
+                                onTriggered: AppModel.bulkBar.bulkMoveToProject(modelData.id)
                             }
                         }
                     }
@@ -147,7 +147,7 @@ Rectangle {
                                                 required property var modelData
                                                 objectName: "bulkSection_" + projectMenu.modelData.name + "_" + modelData.name
                                                 text: modelData.name
-                                                onTriggered: AppModel.bulkMoveToSection(modelData.id, projectMenu.modelData.id)
+                                                onTriggered: AppModel.bulkBar.bulkMoveToSection(modelData.id, projectMenu.modelData.id)
                                             }
                                         }
                                     }
@@ -172,7 +172,7 @@ Rectangle {
                                 text: "Priority " + (index + 1)
                                 glyph: "flag"
                                 glyphColor: Tokens.forPriority(index + 1, Tokens.dark)
-                                onTriggered: AppModel.bulkSetPriority(index + 1)
+                                onTriggered: AppModel.bulkBar.bulkSetPriority(index + 1)
                             }
                         }
                     }
@@ -197,8 +197,8 @@ Rectangle {
                                 required property var modelData
                                 objectName: (modelData.adds ? "bulkAddLabel_" : "bulkRemoveLabel_") + modelData.name
                                 text: (modelData.adds ? "Add " : "Remove ") + modelData.name
-                                onTriggered: modelData.adds ? AppModel.bulkAddLabel(modelData.name)
-                                                            : AppModel.bulkRemoveLabel(modelData.name)
+                                onTriggered: modelData.adds ? AppModel.bulkBar.bulkAddLabel(modelData.name)
+                                                            : AppModel.bulkBar.bulkRemoveLabel(modelData.name)
                             }
                         }
                         KivMenuButton {
@@ -209,7 +209,7 @@ Rectangle {
                         KivMenuButton {
                             objectName: "bulkClearLabels"
                             text: "Clear labels"
-                            onTriggered: AppModel.bulkClearLabels()
+                            onTriggered: AppModel.bulkBar.bulkClearLabels()
                         }
                     }
                 }
@@ -220,7 +220,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Delete"
                 role: KivButton.RoleDestructive
-                onClicked: AppModel.bulkDelete()
+                onClicked: AppModel.bulkBar.bulkDelete()
             }
             }
             // Pushes "Done" to the end of a wide bar.
@@ -269,7 +269,7 @@ Rectangle {
                     if (bar.entryKind === "Date")
                         bar.schedule(bar.entry)
                     else
-                        AppModel.bulkAddLabel(bar.entry)
+                        AppModel.bulkBar.bulkAddLabel(bar.entry)
                 }
             }
         ]

@@ -5,6 +5,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -138,7 +139,7 @@ TEST_F(BulkTaskBarTest, CompleteKeepsTheBarWhenNothingWasCompleted) {
 
 TEST_F(BulkTaskBarTest, DeleteOnlyFilesTheRequest) {
     click(QStringLiteral("bulkDelete"));
-    EXPECT_EQ(model.bulkDeleteRequest(), (QSet<QUuid>{a, b}));
+    EXPECT_EQ(model.deletion()->bulkDeleteRequest(), (QSet<QUuid>{a, b}));
     EXPECT_TRUE(rig.exists(a));
 }
 

@@ -8,6 +8,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/DataFiles/DataFiles.h"
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
@@ -398,12 +399,12 @@ TEST_F(ConfirmationTest, ArchivingASectionAsksAndRestoringItDoesNot) {
 
 // A task's Delete asks through the window's delete sheet, not these dialogs:
 // the model's request carries the title and the model's detail, the sheet's
-// Delete (AppModel.deleteTasks) removes it. The sheet's own buttons are
+// Delete (AppModel.deletion.deleteTasks) removes it. The sheet's own buttons are
 // driven in the row shell test.
 TEST_F(ConfirmationTest, DeletingATaskAsksWithTheModelsDetail) {
     const QUuid task = rig.addTask(QStringLiteral("Call Mom about Sunday"));
     rig.addTask(QStringLiteral("Pick a present"), task);
-    const QString detail = rig.model->deletionDetail(task);
+    const QString detail = rig.model->deletion()->deletionDetail(task);
     EXPECT_THAT(detail.toStdString(), HasSubstr("1 subtask"));
     QSignalSpy asked(rig.model.get(), &AppModel::deleteConfirmationRequested);
     rig.model->runTaskMenuAction(idText(task), QStringLiteral("delete"));
@@ -412,7 +413,7 @@ TEST_F(ConfirmationTest, DeletingATaskAsksWithTheModelsDetail) {
     EXPECT_EQ(asked[0][0].toString(), idText(task));
     EXPECT_EQ(asked[0][1].toString(), QStringLiteral("Delete \u201CCall Mom about Sunday\u201D?"));
     EXPECT_EQ(asked[0][2].toString(), detail);
-    rig.model->deleteTasks(QStringList{asked[0][0].toString()});
+    rig.model->deletion()->deleteTasks(QStringList{asked[0][0].toString()});
     EXPECT_FALSE(rig.exists(task));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Delete task"));
 

@@ -8,6 +8,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/FieldLine/FieldEdits.h"
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Lists/ListKeys.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
@@ -166,10 +167,10 @@ TEST_F(ListKeysTest, TheKeyMap) {
          }},
         {"Delete asks to delete the targets", {{1, 2}, std::nullopt, std::nullopt}, Qt::Key_Delete, {}, true,
          [](ModelRig& r, const QList<QUuid>& ids) {
-             EXPECT_EQ(r.model->bulkDeleteRequest(), (QSet<QUuid>{ids.at(1), ids.at(2)}));
+             EXPECT_EQ(r.model->deletion()->bulkDeleteRequest(), (QSet<QUuid>{ids.at(1), ids.at(2)}));
          }},
         {"Backspace too", {{}, 3, std::nullopt}, Qt::Key_Backspace, {}, true,
-         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->bulkDeleteRequest(), QSet<QUuid>{ids.at(3)}); }},
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->deletion()->bulkDeleteRequest(), QSet<QUuid>{ids.at(3)}); }},
         {"T opens the task at its date field", {{}, 2, std::nullopt}, Qt::Key_T, {}, true,
          [](ModelRig& r, const QList<QUuid>& ids) { expectFieldEdit(r, ids.at(2), "date"); }},
         {"V opens the task at its project", {{}, 1, std::nullopt}, Qt::Key_V, {}, true,

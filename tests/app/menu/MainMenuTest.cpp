@@ -7,6 +7,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/DataFiles/DataFiles.h"
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Platform/AppUpdates.h"
@@ -233,7 +234,7 @@ TEST_F(MainMenuTest, UndoIsNamedAfterTheLastChangeAndTakesItBack) {
     QQuickWindow* window = shell->mainWindow();
     const std::optional<TaskItem> task = shell->store()->quickAdd(QStringLiteral("Renew the passport"));
     ASSERT_TRUE(task);
-    shell->model()->deleteTasks(QSet<QUuid>{task->id()});
+    shell->model()->deletion()->deleteTasks(QSet<QUuid>{task->id()});
 
     openMenu(*window);
     shoot(*shell, QStringLiteral("main-menu"));

@@ -3,6 +3,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -37,7 +38,7 @@ TEST_P(DetailTest, NamesWhatGoesWithTheTask) {
     for (int i = 0; i < c.reminders; ++i)
         rig.addReminder(family.last(), 10 * (i + 1));
     rig.addComment(rig.addTask(QStringLiteral("unrelated")), QStringLiteral("not counted"));
-    EXPECT_EQ(rig.model->deletionDetail(task), QString::fromUtf8(c.expected));
+    EXPECT_EQ(rig.model->deletion()->deletionDetail(task), QString::fromUtf8(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +65,7 @@ protected:
 TEST_F(DeletionTest, OneTaskIsNamedInTheToastWholeAndOneStep) {
     const QString title = QStringLiteral("Call the plumber about the kitchen sink before Friday's party");
     const QUuid task = rig.addTask(title);
-    model.deleteTasks(QSet<QUuid>{task});
+    model.deletion()->deleteTasks(QSet<QUuid>{task});
     EXPECT_FALSE(rig.exists(task));
     ASSERT_TRUE(model.undoToasts()->undoToast());
     EXPECT_EQ(model.undoToasts()->undoToast()->text, QStringLiteral("Deleted \u201C%1\u201D").arg(title));
@@ -75,7 +76,7 @@ TEST_F(DeletionTest, OneTaskIsNamedInTheToastWholeAndOneStep) {
 TEST_F(DeletionTest, ATaskWithItsOwnSubtaskCountsAsTwo) {
     const QUuid parent = rig.addTask(QStringLiteral("parent"));
     const QUuid child = rig.addTask(QStringLiteral("child"), parent);
-    model.deleteTasks(QSet<QUuid>{parent, child});
+    model.deletion()->deleteTasks(QSet<QUuid>{parent, child});
     EXPECT_EQ(model.undoToasts()->undoToast()->text, QStringLiteral("Deleted 2 tasks"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Delete tasks"));
     model.undoToasts()->undo();
@@ -85,7 +86,7 @@ TEST_F(DeletionTest, ATaskWithItsOwnSubtaskCountsAsTwo) {
 
 TEST_F(DeletionTest, IdsThatNoLongerExistChangeNothing) {
     const quint64 revision = rig.store->revision();
-    model.deleteTasks(QSet<QUuid>{QUuid::createUuid()});
+    model.deletion()->deleteTasks(QSet<QUuid>{QUuid::createUuid()});
     EXPECT_EQ(rig.store->revision(), revision);
     EXPECT_FALSE(model.undoToasts()->undoManager()->canUndo());
     EXPECT_FALSE(model.undoToasts()->undoToast());
@@ -95,7 +96,7 @@ TEST_F(DeletionTest, TheOpenTaskIsClosedAndUndoDoesNotReopenIt) {
     const QUuid task = rig.addTask(QStringLiteral("open one"));
     model.setOpenTask(task);
     model.selection()->setSelectedTasks({task});
-    model.deleteTasks(QSet<QUuid>{task});
+    model.deletion()->deleteTasks(QSet<QUuid>{task});
     EXPECT_FALSE(model.openTask());
     EXPECT_FALSE(model.selection()->selectedTask());
     EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());

@@ -10,6 +10,7 @@
 // - once a line becomes a task or Escape closes the add line, Ctrl+Z undoes
 //   the last data change, and the closed line lets the list's keys work.
 
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/IdText.h"
 #include "app/pagesshell/PagesShell.h"
 
@@ -230,7 +231,7 @@ TEST_F(ListShellTest, TheKeyboardsRowIsTheFocusedSelectedElementAndTheTreeFollow
     }
 
     // Rows come back above with Undo: the tree reads in the list's order.
-    model->deleteTasks(QStringList{idText(inbox.at(0)), idText(inbox.at(1))});
+    model->deletion()->deleteTasks(QStringList{idText(inbox.at(0)), idText(inbox.at(1))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !row(inbox.at(0)); }, 3000));
     settle();
     model->undoToasts()->undoManager()->undo();

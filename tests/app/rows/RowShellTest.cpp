@@ -26,6 +26,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
@@ -502,7 +503,7 @@ TEST_F(RowShellTest, ARowPushedFromUnderAStillPointerByUndoLosesItsHoverAndTip) 
     const QUuid charlie = store->quickAdd(QStringLiteral("Charlie"))->id();
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
     ASSERT_NE(row(charlie), nullptr);
-    model->deleteTasks(QStringList{idText(alpha)});
+    model->deletion()->deleteTasks(QStringList{idText(alpha)});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !findTaskRow(window->contentItem(), idText(alpha)); }, kPatience));
 
     // The pointer rests on Charlie's box until its tip shows.

@@ -5,6 +5,7 @@
 
 #include "ShellWiring.h"
 
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -136,7 +137,7 @@ TEST_F(Deleting, TheDeleteKeyAndTheBulkBarAskAboutTheSelection) {
         EXPECT_EQ(sheet(QStringLiteral("bulkDeleteSheet"))->property("title").toString(), c.title);
         key(Qt::Key_Escape);
         ASSERT_TRUE(sheetClosed(QStringLiteral("bulkDeleteSheet")));
-        EXPECT_TRUE(model->bulkDeleteRequest().isEmpty());
+        EXPECT_TRUE(model->deletion()->bulkDeleteRequest().isEmpty());
         for (const QUuid& id : ids)
             EXPECT_TRUE(exists(id));
 
@@ -150,7 +151,7 @@ TEST_F(Deleting, TheDeleteKeyAndTheBulkBarAskAboutTheSelection) {
         EXPECT_EQ(toastText(), c.deleted == 1 ? QStringLiteral("Deleted \u201CTask 0\u201D")
                                               : QStringLiteral("Deleted %1 tasks").arg(c.deleted));
         EXPECT_EQ(backups() > backupsBefore, c.deleted > 1) << "several tasks: a backup first, as the question says";
-        EXPECT_TRUE(model->bulkDeleteRequest().isEmpty());
+        EXPECT_TRUE(model->deletion()->bulkDeleteRequest().isEmpty());
         click(QStringLiteral("undoToastButton"));
         for (const QUuid& id : ids)
             EXPECT_TRUE(exists(id));

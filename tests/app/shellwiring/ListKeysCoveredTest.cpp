@@ -10,6 +10,7 @@
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Selection/Selection.h"
 
 namespace qiro {
@@ -71,7 +72,7 @@ TEST_F(ListKeysCovered, KeysPassWhileSomethingCoversTheList) {
         EXPECT_EQ(store->task(task)->priority(), Priority::p4);
         EXPECT_FALSE(model->completion()->isPendingCompletion(task));
         EXPECT_EQ(store->snapshot().tasks.size(), tasks) << "nothing duplicated";
-        EXPECT_TRUE(model->bulkDeleteRequest().isEmpty());
+        EXPECT_TRUE(model->deletion()->bulkDeleteRequest().isEmpty());
         EXPECT_TRUE(model->selection()->selectedTasks().isEmpty());
         EXPECT_EQ(model->selection()->selectedTask(), std::optional<QUuid>(task)) << "the selection did not move";
 

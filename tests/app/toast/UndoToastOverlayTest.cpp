@@ -8,6 +8,7 @@
 #include "app/support/FakePlatform.h"
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Platform/AccessibleAlert.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
@@ -134,7 +135,7 @@ Window {
 TEST_F(UndoToastOverlayTest, ADeletionShowsTheToastAndItsUndoBringsTheTaskBack) {
     const QUuid task = rig.addTask(QStringLiteral("Call Mom about Sunday"));
     EXPECT_EQ(card(), nullptr);
-    model.deleteTasks(QSet<QUuid>{task});
+    model.deletion()->deleteTasks(QSet<QUuid>{task});
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     EXPECT_EQ(cardPart("undoToastText")->property("text").toString(),
               QStringLiteral("Deleted \u201CCall Mom about Sunday\u201D"));
@@ -248,7 +249,7 @@ TEST_F(UndoToastOverlayTest, WithReducedMotionTheCardOnlyFades) {
 
 TEST_F(UndoToastOverlayTest, CtrlZUndoesTheFocusedFieldsTypingFirstThenTheLastChange) {
     const QUuid task = rig.addTask(QStringLiteral("Renew the passport"));
-    model.deleteTasks(QSet<QUuid>{task});
+    model.deletion()->deleteTasks(QSet<QUuid>{task});
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QQuickItem* field = findItem(window->contentItem(), QStringLiteral("field"));
@@ -279,7 +280,7 @@ TEST_F(UndoToastOverlayTest, CtrlZUndoesTheFocusedFieldsTypingFirstThenTheLastCh
 // typing, but Ctrl+Z and Ctrl+Shift+Z pass it by to the last change.
 TEST_F(UndoToastOverlayTest, AHiddenFieldDoesNotTakeTheUndoKeys) {
     const QUuid task = rig.addTask(QStringLiteral("Renew the passport"));
-    model.deleteTasks(QSet<QUuid>{task});
+    model.deletion()->deleteTasks(QSet<QUuid>{task});
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QQuickItem* field = findItem(window->contentItem(), QStringLiteral("field"));
@@ -306,7 +307,7 @@ TEST_F(UndoToastOverlayTest, Screenshots) {
         model.setSheetHeight(0);
         rig.advance(0.28);
         if (rig.exists(task))
-            model.deleteTasks(QSet<QUuid>{task});
+            model.deletion()->deleteTasks(QSet<QUuid>{task});
         else
             model.undoToasts()->undo();
         ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));

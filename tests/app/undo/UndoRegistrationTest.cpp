@@ -4,6 +4,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -168,7 +169,7 @@ TEST_F(UndoRegistrationTest, DeletionAndItsUndoRestoreEverythingThatHung) {
     rig.addComment(child, QStringLiteral("note"));
     rig.addReminder(parent, 10);
     const Snapshot before = rig.store->snapshot();
-    model.deleteTasks(QSet<QUuid>{parent});
+    model.deletion()->deleteTasks(QSet<QUuid>{parent});
     EXPECT_TRUE(rig.store->snapshot().comments.isEmpty());
     toasts.undo();
     EXPECT_TRUE(rig.exists(child));

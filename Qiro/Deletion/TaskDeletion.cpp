@@ -3,13 +3,16 @@
 // the question the window asks before a delete request (Delete key, the bulk
 // bar) is carried out.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Deletion/TaskDeletion.h"
 
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Model/ObservedField.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Foundation/Error.h"
+#include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Store/Store.h"
@@ -29,7 +32,16 @@ std::optional<QString> countPhrase(qsizetype count, QStringView one, QStringView
 
 }  // namespace
 
-QString AppModel::deletionDetail(const QUuid& taskID) const {
+TaskDeletion::TaskDeletion(Store& store, Selection& selection, UndoToasts& undo, Backup backup, QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_selection(selection),
+      m_undo(undo),
+      m_backup(backup ? std::move(backup) : Backup([&store] { store.backupNow(); })) {}
+
+TaskDeletion::~TaskDeletion() = default;
+
+QString TaskDeletion::deletionDetail(const QUuid& taskID) const {
     // The task and every descendant, each once.
     QSet<QUuid> affected{taskID};
     QList<QUuid> work{taskID};
@@ -65,7 +77,7 @@ QString AppModel::deletionDetail(const QUuid& taskID) const {
     return detail + QStringLiteral("You can undo this right after with Ctrl+Z.");
 }
 
-void AppModel::deleteTasks(const QSet<QUuid>& ids) {
+void TaskDeletion::deleteTasks(const QSet<QUuid>& ids) {
     QList<QUuid> existing;
     for (const QUuid& id : ids) {
         if (m_store.task(id))
@@ -82,19 +94,19 @@ void AppModel::deleteTasks(const QSet<QUuid>& ids) {
         title = m_store.task(existing.first())->content();
     for (const QUuid& id : existing)
         m_store.deleteTasks(id);  // a subtask of an earlier one is already gone: nothing happens
-    m_selection->dropMissingSelection();
+    m_selection.dropMissingSelection();
 
     const QString name = QStringLiteral("Delete ") + plural::form(existing.size(), u"task", u"tasks");
     const QString toast = title ? QStringLiteral("Deleted ") + quoted(*title)
                                 : QStringLiteral("Deleted ") + plural::counted(existing.size(), u"task", u"tasks");
-    m_undoToasts->registerUndo(name, before, toast);
+    m_undo.registerUndo(name, before, toast);
 }
 
-void AppModel::setBulkDeleteRequest(const QSet<QUuid>& ids) {
-    assign(m_bulkDeleteRequest, ids, &AppModel::bulkDeleteRequestChanged);
+void TaskDeletion::setBulkDeleteRequest(const QSet<QUuid>& ids) {
+    assignObserved(*this, m_bulkDeleteRequest, ids, &TaskDeletion::bulkDeleteRequestChanged);
 }
 
-QList<QUuid> AppModel::requestedForDeletion() const {
+QList<QUuid> TaskDeletion::requestedForDeletion() const {
     QList<QUuid> existing;
     for (const QUuid& id : m_bulkDeleteRequest) {
         if (m_store.task(id))
@@ -103,7 +115,7 @@ QList<QUuid> AppModel::requestedForDeletion() const {
     return existing;
 }
 
-QVariantMap AppModel::bulkDeleteQuestion() const {
+QVariantMap TaskDeletion::bulkDeleteQuestion() const {
     const QList<QUuid> ids = requestedForDeletion();
     QString title;
     QString detail;
@@ -121,23 +133,23 @@ QVariantMap AppModel::bulkDeleteQuestion() const {
             {QStringLiteral("detail"), detail}};
 }
 
-void AppModel::confirmBulkDelete() {
+void TaskDeletion::confirmBulkDelete() {
     const QList<QUuid> ids = requestedForDeletion();
     setBulkDeleteRequest({});
     if (ids.size() > 1) {
         // The question promised a backup: without one nothing goes.
         try {
-            m_store.backupNow();
+            m_backup();
         } catch (const std::exception& error) {
             qCWarning(lcModel) << "The backup before a deletion failed:" << error.what();
-            m_undoToasts->showUndoToast(QStringLiteral("Couldn\u2019t save a backup first, so nothing was deleted."), false);
+            m_undo.showUndoToast(QStringLiteral("Couldn\u2019t save a backup first, so nothing was deleted."), false);
             return;
         }
     }
     deleteTasks(QSet<QUuid>(ids.cbegin(), ids.cend()));
 }
 
-void AppModel::deleteTasks(const QStringList& ids) {
+void TaskDeletion::deleteTasks(const QStringList& ids) {
     QSet<QUuid> parsed;
     for (const QString& text : ids) {
         if (const std::optional<QUuid> id = idFromText(text))
