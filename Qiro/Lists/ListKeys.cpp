@@ -10,6 +10,7 @@
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QGuiApplication>
@@ -310,7 +311,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
                 if (QQuickItem* to = ListTabStops::next(m_window->activeFocusItem(), true))
                     enterStop(to, true);
                 else
-                    model->setPaneFocus();
+                    model->requests()->setPaneFocus();
             }
             return true;
         case Qt::Key_Escape:
@@ -431,7 +432,7 @@ void ListKeys::revealRow(const QUuid& taskID) {
     if (focusRow(taskID))
         return;
     if (m_model)
-        m_model->revealTask(taskID);
+        m_model->requests()->revealTask(taskID);
     QTimer::singleShot(0, this, [self = QPointer<ListKeys>(this), taskID] {
         if (self)
             self->focusRow(taskID);
