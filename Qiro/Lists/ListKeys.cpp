@@ -12,6 +12,7 @@
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QGuiApplication>
@@ -312,7 +313,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
                 if (QQuickItem* to = ListTabStops::next(m_window->activeFocusItem(), true))
                     enterStop(to, true);
                 else
-                    model->setPaneFocus();
+                    model->requests()->setPaneFocus();
             }
             return true;
         case Qt::Key_Escape:
@@ -433,7 +434,7 @@ void ListKeys::revealRow(const QUuid& taskID) {
     if (focusRow(taskID))
         return;
     if (m_model)
-        m_model->revealTask(taskID);
+        m_model->requests()->revealTask(taskID);
     QTimer::singleShot(0, this, [self = QPointer<ListKeys>(this), taskID] {
         if (self)
             self->focusRow(taskID);

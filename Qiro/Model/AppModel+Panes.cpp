@@ -15,6 +15,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 
 #include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ void AppModel::openTaskObserver(const std::optional<QUuid>& old) {
     if (m_openTask == old)
         return;
     if (!m_openTask) {
-        setRowFocusToken(m_rowFocusToken + 1);  // focus goes back to the rows
+        m_requests->raiseRowFocus();  // focus goes back to the rows
         updatePane();
         return;
     }

@@ -9,6 +9,7 @@
 #include "Qiro/Rows/RowHandoffRules.h"
 #include "Qiro/Selection/RowMark.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 
 namespace qiro {
 
@@ -33,13 +34,14 @@ void AppModel::followRowInputs() {
     // overdue, midnight makes "Tomorrow" today; every view reading the rows'
     // inputs (rows, cards, boards, the day page, the panels) follows it.
     connect(m_completion, &Completion::pendingCompletionsChanged, this, bump);
-    for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::landedTaskChanged, &AppModel::landingIDChanged,
-                        &AppModel::isInteractiveChanged, &AppModel::destinationChanged, &AppModel::viewOptionsChanged,
+    for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::isInteractiveChanged, &AppModel::destinationChanged, &AppModel::viewOptionsChanged,
                         &AppModel::savedFiltersChanged, &AppModel::openTaskChanged,
                         &AppModel::pendingConnectionTaskChanged})
         connect(this, signal, this, bump);
     for (auto signal : {&Selection::selectedTasksChanged, &Selection::editingTaskChanged})
         connect(m_selection, signal, this, bump);
+    for (auto signal : {&ViewRequests::landedTaskChanged, &ViewRequests::landingIDChanged})
+        connect(m_requests, signal, this, bump);
 }
 
 bool AppModel::taskNeedsYou(const TaskItem& task) const {
@@ -63,7 +65,7 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
     in.selecting = m_selection->hasSelectedTasks();
     in.marked = in.selecting && m_selection->selectedTasks().contains(id);
     in.current = m_selection->rowMark(id)->current();
-    in.focusToken = in.current ? int(m_rowFocusToken) : 0;
+    in.focusToken = in.current ? int(m_requests->rowFocusToken()) : 0;
     in.editing = m_selection->editingTask() == id;
 
     const auto sample = m_handoffState->sampleRows().constFind(id);
@@ -99,8 +101,8 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
         in.appearance = task.status() == TaskStatus::working ? CompletionAppearance::working
                                                              : CompletionAppearance::plain;
     in.withOrlo = draft && draft->isOpen();
-    if (m_landedTask == id)
-        in.landing = m_landingID;
+    if (m_requests->landedTask() == id)
+        in.landing = m_requests->landingID();
     if (const std::optional<Project> project = m_store.project(task.projectID())) {
         in.projectName = project->name;
         if (project->id != m_store.inbox().id)

@@ -19,6 +19,7 @@
 #include "Qiro/Rows/TaskMenuModel.h"
 #include "Qiro/Shell/TaskLink.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Foundation/Text.h"
@@ -65,7 +66,7 @@ bool AppModel::openTaskLink(const QString& url) {
     if (!task)
         return false;
     setDestination(Destination::project(task->projectID()));
-    revealTask(*id);
+    m_requests->revealTask(*id);
     openTaskInPane(*id);
     return true;
 }

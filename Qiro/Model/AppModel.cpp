@@ -1,6 +1,6 @@
 // The application model's frame: construction, the QML singleton, the plain
 // setters and the start-up after the first frame. The behaviour of the field
-// groups lives beside it: +Selection, +Requests, +Panes, +Deletion.
+// groups lives beside it: +Selection, +Panes, +Deletion.
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
@@ -44,6 +44,7 @@
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Store/Store.h"
@@ -78,7 +79,6 @@ constexpr double kInteractiveDelay = 0.1;
 AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Services services, QObject* parent)
     : QObject(parent),
       m_store(store),
-      m_landingID(QUuid::createUuid()),
       m_scheduler(services.scheduler ? std::move(services.scheduler) : DelayScheduler::createDefault()),
       m_handoffs(std::move(services.handoffs)),
       m_page(services.page ? std::move(services.page) : std::make_shared<ListPageTasks>(*this)),
@@ -93,6 +93,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // toast of every change made meanwhile. Undo next: every feature below may
     // register a change or show a toast.
     m_saveRetry = new SaveRetry(m_store, *m_scheduler, this);
+    // The landing marks and the requests between views; the rows follow the landing.
+    m_requests = new ViewRequests(*m_scheduler, {[this] { showSettings(); }}, this);
     // The selection before undo: a restore drops from it the tasks the store lost.
     Selection::Hooks selection;
     selection.pageTaskOrder = [this] { return pageTaskOrder(); };
@@ -198,8 +200,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_selection->setEditingTask(std::nullopt);
     };
     capture.pageShows = [this](const TaskItem& task) { return currentPageShows(task); };
-    capture.showLandingTask = [this](const QUuid& taskID) { showLandingTask(taskID); };
-    capture.showLandingProject = [this](const QUuid& projectID) { showLandingProject(projectID); };
+    capture.showLandingTask = [this](const QUuid& taskID) { m_requests->showLandingTask(taskID); };
+    capture.showLandingProject = [this](const QUuid& projectID) { m_requests->showLandingProject(projectID); };
     capture.onTaskAdded = [this](const TaskItem& task) { m_onboarding->startTaskAdded(task); };
     m_capture = new CapturePalette(m_store, *m_talk, std::move(capture), this);
     connect(this, &AppModel::destinationChanged, m_capture, &CapturePalette::pageChanged);
@@ -338,12 +340,12 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     menu.calendar = [this]() -> const CivilCalendar& { return calendar(); };
     m_accountMenu =
         new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity, std::move(menu), this);
-    m_accountMenu->setAccountMenuAction(AccountMenuItem::settings, [this] { openSettingsSection(std::nullopt); });
+    m_accountMenu->setAccountMenuAction(AccountMenuItem::settings, [this] { m_requests->openSettingsSection(std::nullopt); });
     m_accountMenu->setAccountMenuAction(AccountMenuItem::connection, [this] { showSettingsPane(); });
     m_accountMenu->setAccountMenuAction(AccountMenuItem::access,
-                                        [this] { openSettingsSection(SettingsSection::access); });
+                                        [this] { m_requests->openSettingsSection(SettingsSection::access); });
     m_accountMenu->setAccountMenuAction(AccountMenuItem::aboutMe,
-                                        [this] { openSettingsSection(SettingsSection::aboutMe); });
+                                        [this] { m_requests->openSettingsSection(SettingsSection::aboutMe); });
     m_accountMenu->setAccountMenuAction(AccountMenuItem::briefs, [this] { openBriefs(); });
     connect(this, &AppModel::localModelNameChanged, m_accountMenu, &AccountMenu::accountPanelChanged);
 
@@ -363,7 +365,6 @@ AppModel::~AppModel() {
     // views queue finishes with its own copy of the record.
     delete m_viewPreferenceJob;
     m_viewPreferenceJob = nullptr;
-    m_landingJob.cancel();
     m_clearanceJob.cancel();
 }
 

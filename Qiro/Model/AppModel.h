@@ -16,10 +16,10 @@
 // and activity log, the briefs, the onboarding, the capture palette, the
 // conversation, the model connection, saving, the sidebar, undo and the
 // toast, completion, the selection, editing fields in words, deletion and
-// the bulk bar) are made here from the store and the few inputs each needs,
-// and reach QML as constant properties; the page, panes, task chat and
-// hand-offs still live in this class and its AppModel+ files.
-//
+// the bulk bar, the landing marks and the requests between views) are made
+// here from the store and the few inputs each needs, and reach QML as
+// constant properties; the page, panes, task chat and hand-offs still live
+// in this class and its AppModel+ files.//
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
 // hold) runs on the injected DelayScheduler, whose clock keeps counting
@@ -40,7 +40,6 @@
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Model/RouterSettings.h"
 #include "Qiro/Model/SidePanes.h"
-#include "Qiro/Model/TaskReveal.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Saving/WindowNotices.h"
 #include "QiroCore/Foundation/CancelToken.h"
@@ -121,6 +120,7 @@ class Completion;
 class Selection;
 class TaskDeletion;
 class BulkBar;
+class ViewRequests;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -139,10 +139,10 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/FieldLine/FieldEdits.h")
     Q_MOC_INCLUDE("Qiro/Deletion/TaskDeletion.h")
     Q_MOC_INCLUDE("Qiro/Bulk/BulkBar.h")
+    Q_MOC_INCLUDE("Qiro/ViewRequests/ViewRequests.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
-    Q_PROPERTY(qiro::TaskReveal taskReveal READ taskRevealValue NOTIFY taskRevealChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(qint64 searchFocusRequest READ searchFocusRequest NOTIFY searchFocusRequestChanged)
     // "all", "mine", "kiv", "work"
@@ -168,10 +168,8 @@ class AppModel final : public QObject {
     // MARK: Saving trouble and one-time notices (Qiro/Saving)
     Q_PROPERTY(qiro::SaveRetry* saving READ saving CONSTANT)
     Q_PROPERTY(qiro::WindowNotices* notices READ notices CONSTANT)
-    // MARK: Landing
-    Q_PROPERTY(QString landingID READ landingIDText NOTIFY landingIDChanged)
-    Q_PROPERTY(QString landedTask READ landedTaskText NOTIFY landedTaskChanged)
-    Q_PROPERTY(QString landedProject READ landedProjectText NOTIFY landedProjectChanged)
+    // MARK: Landing, reveal and requests (Qiro/ViewRequests)
+    Q_PROPERTY(qiro::ViewRequests* requests READ requests CONSTANT)
     // MARK: Selection
     Q_PROPERTY(QString draggedBoardTask READ draggedBoardTaskText WRITE setDraggedBoardTaskText NOTIFY
                    draggedBoardTaskChanged)
@@ -189,7 +187,6 @@ class AppModel final : public QObject {
     Q_PROPERTY(QString checkTask READ checkTaskText WRITE setCheckTaskText NOTIFY checkTaskChanged)
     Q_PROPERTY(bool checkReading READ checkReading NOTIFY checkReadingChanged)
     Q_PROPERTY(qreal sheetClearance READ sheetClearance NOTIFY sheetClearanceChanged)
-    Q_PROPERTY(qint64 rowFocusToken READ rowFocusToken NOTIFY rowFocusTokenChanged)
     Q_PROPERTY(QString openTask READ openTaskText WRITE setOpenTaskText NOTIFY openTaskChanged)
     Q_PROPERTY(bool paneShown READ paneShown NOTIFY paneShownChanged)
     Q_PROPERTY(QString paneContentKind READ paneContentKind NOTIFY paneContentChanged)
@@ -197,11 +194,6 @@ class AppModel final : public QObject {
     // "settings", "commands", or "" when no slash pane is open
     Q_PROPERTY(QString slashPane READ slashPaneName WRITE setSlashPaneName NOTIFY slashPaneChanged)
     Q_PROPERTY(bool sidebarPeek READ sidebarPeek WRITE setSidebarPeek NOTIFY sidebarPeekChanged)
-    // "aboutMe", "access", or ""
-    Q_PROPERTY(QString settingsSection READ settingsSectionName WRITE setSettingsSectionName NOTIFY
-                   settingsSectionChanged)
-    Q_PROPERTY(qint64 settingsSectionRequest READ settingsSectionRequest NOTIFY settingsSectionRequestChanged)
-    Q_PROPERTY(qint64 paneFocusRequest READ paneFocusRequest NOTIFY paneFocusRequestChanged)
     Q_PROPERTY(bool isInteractive READ isInteractive NOTIFY isInteractiveChanged)
     // MARK: Sidebar
     Q_PROPERTY(qiro::Sidebar* sidebar READ sidebar CONSTANT)
@@ -238,7 +230,6 @@ class AppModel final : public QObject {
 
 public:
     using SlashPane = qiro::SlashPane;
-    using SettingsSection = qiro::SettingsSection;
 
     // What the model uses besides the store; each default is the real thing.
     struct Services {
@@ -298,8 +289,6 @@ public:
     Q_INVOKABLE void showProject(const QString& projectID);
     Q_INVOKABLE void showLabel(const QString& name);
     Q_INVOKABLE void showSavedFilter(const QString& filterID);
-    const std::optional<TaskReveal>& taskReveal() const { return m_taskReveal; }
-    void setTaskReveal(const std::optional<TaskReveal>& reveal);
     const QString& searchQuery() const { return m_searchQuery; }
     void setSearchQuery(const QString& query);
     qint64 searchFocusRequest() const { return m_searchFocusRequest; }
@@ -359,19 +348,10 @@ public:
     // The undo manager, every undoable change's registration and the toast.
     UndoToasts* undoToasts() const { return m_undoToasts; }
 
-    // MARK: Landing, reveal and requests (5.204)
+    // MARK: Landing, reveal and requests (Qiro/ViewRequests)
 
-    const QUuid& landingID() const { return m_landingID; }
-    const std::optional<QUuid>& landedTask() const { return m_landedTask; }
-    const std::optional<QUuid>& landedProject() const { return m_landedProject; }
-    bool landingPending() const { return m_landingJob.isPending(); }
-    // Marks a task (or a project) as just added for 1.25 seconds; clearLanding
-    // only clears the marks. Each gives a new landingID.
-    void showLandingTask(const QUuid& taskID);
-    void showLandingProject(const QUuid& projectID);
-    void clearLanding();
-    // Asks the list to scroll to the task (a new request each time).
-    void revealTask(const QUuid& taskID, std::optional<QPointF> anchor = std::nullopt);
+    // The landing marks, the task reveal, the focus and settings section requests.
+    ViewRequests* requests() const { return m_requests; }
 
     // MARK: Selection (Qiro/Selection)
 
@@ -655,7 +635,6 @@ public:
     // The assistant sheet's measured height; changes of 1 point or less are ignored.
     Q_INVOKABLE void setSheetHeight(double height);
     double sheetClearance() const { return m_sheetClearance; }
-    qint64 rowFocusToken() const { return m_rowFocusToken; }
     const std::optional<QUuid>& openTask() const { return m_openTask; }
     void setOpenTask(const std::optional<QUuid>& taskID);
     bool paneShown() const { return m_paneShown; }
@@ -663,13 +642,6 @@ public:
     void setSlashPane(const std::optional<SlashPane>& pane);
     bool sidebarPeek() const { return m_sidebarPeek; }
     void setSidebarPeek(bool peek);
-    const std::optional<SettingsSection>& settingsSection() const { return m_settingsSection; }
-    void setSettingsSection(const std::optional<SettingsSection>& section);
-    qint64 settingsSectionRequest() const { return m_settingsSectionRequest; }
-    // Shows `section` in settings: sets it and raises the request counter.
-    void requestSettingsSection(SettingsSection section);
-    qint64 paneFocusRequest() const { return m_paneFocusRequest; }
-    Q_INVOKABLE void setPaneFocus();
     // Moves the single selection one task down (+1) or up (-1) through the
     // page order (clamped), from the selected task, else the open one, else
     // the first (down) or last (up); opens it in the pane when one is open.
@@ -1027,10 +999,8 @@ public:
     // MARK: Account menu and activity log (Qiro/Account)
     AccountMenu* accountMenu() const { return m_accountMenu; }
     ActivityLog* activity() const { return m_activity; }
-    // What the account menu's entries open (+Requests, +TaskDetail): the
-    // settings window, at a section when given; the project page's brief,
-    // else the Inbox page with the Inbox's brief.
-    void openSettingsSection(const std::optional<SettingsSection>& section);
+    // What the account menu's Briefs entry opens (+TaskDetail): the project
+    // page's brief, else the Inbox page with the Inbox's brief.
     void openBriefs();
     // MARK: Settings page (Qiro/Settings)
     SettingsPage* settings() const { return m_settingsPage; }
@@ -1097,7 +1067,6 @@ Q_SIGNALS:
     void taskChatChanged();
     void taskToolAnswered(const QString& word, const QUuid& taskID);
     void destinationChanged();
-    void taskRevealChanged();
     void searchQueryChanged();
     void searchFocusRequestChanged();
     void pageWhoChanged();
@@ -1110,23 +1079,16 @@ Q_SIGNALS:
     void planHiddenChanged();
     void hasHandedTaskToKivChanged();
     void localModelNameChanged();
-    void landingIDChanged();
-    void landedTaskChanged();
-    void landedProjectChanged();
     void draggedBoardTaskChanged();
     void draggedSectionChanged();
     void boardLandingChanged();
     void checkTaskChanged();
     void checkReadingChanged();
     void sheetClearanceChanged();
-    void rowFocusTokenChanged();
     void openTaskChanged();
     void paneShownChanged();
     void slashPaneChanged();
     void sidebarPeekChanged();
-    void settingsSectionChanged();
-    void settingsSectionRequestChanged();
-    void paneFocusRequestChanged();
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
@@ -1151,15 +1113,11 @@ private:
     bool assign(T& field, T value, void (AppModel::*changed)());
 
     // QML faces of the fields.
-    TaskReveal taskRevealValue() const { return m_taskReveal.value_or(TaskReveal{}); }
     QString pageWhoName() const;
     void setPageWhoName(const QString& name);
     QString pageMarkName() const;
     void setPageMarkName(const QString& name);
     QString localModelNameText() const { return m_localModelName.value_or(QString()); }
-    QString landingIDText() const { return idText(m_landingID); }
-    QString landedTaskText() const { return idText(m_landedTask); }
-    QString landedProjectText() const { return idText(m_landedProject); }
     QString draggedBoardTaskText() const { return idText(m_draggedBoardTask); }
     QString draggedSectionText() const { return idText(m_draggedSection); }
     void setDraggedSectionText(const QString& text) { setDraggedSection(idFromText(text)); }
@@ -1174,18 +1132,10 @@ private:
     void setOpenTaskText(const QString& text) { setOpenTask(idFromText(text)); }
     QString slashPaneName() const;
     void setSlashPaneName(const QString& name);
-    QString settingsSectionName() const;
-    void setSettingsSectionName(const QString& name);
 
     // Construction (AppModel.cpp)
     void decideHandedTask();
     void becomeInteractive();
-
-    // Landing and requests (AppModel+Requests.cpp)
-    void showLanding(const std::optional<QUuid>& taskID, const std::optional<QUuid>& projectID);
-    void setLandedTask(const std::optional<QUuid>& taskID);
-    void setLandedProject(const std::optional<QUuid>& projectID);
-    void setLandingJob(ScheduledJob job);
 
 
     // Panes (AppModel+Panes.cpp)
@@ -1197,7 +1147,6 @@ private:
     void setSheetClearance(double clearance);
     void scheduleClearance(double height);
     void openSettingsFromPalette();
-    void setRowFocusToken(qint64 token);
 
     // Page rules (AppModel+PageRules.cpp): every rule of the current page, worked out once.
     struct PageRules {
@@ -1233,7 +1182,6 @@ private:
 
     Store& m_store;
     Destination m_destination;
-    std::optional<TaskReveal> m_taskReveal;
     QString m_searchQuery;
     qint64 m_searchFocusRequest = 0;
     PageViewOptions::Who m_pageWho = PageViewOptions::Who::all;
@@ -1256,10 +1204,7 @@ private:
     SettingsPage* m_settingsPage = nullptr;
     QList<QUuid> m_recentTaskIDs;
     UndoToasts* m_undoToasts = nullptr;  // a child of the model
-    QUuid m_landingID;
-    std::optional<QUuid> m_landedTask;
-    std::optional<QUuid> m_landedProject;
-    ScheduledJob m_landingJob;
+    ViewRequests* m_requests = nullptr;  // a child of the model
     Selection* m_selection = nullptr;  // a child of the model
     TaskDeletion* m_deletion = nullptr;  // a child of the model
     BulkBar* m_bulkBar = nullptr;        // a child of the model
@@ -1274,15 +1219,11 @@ private:
     double m_sheetHeight = 0;
     ScheduledJob m_clearanceJob;
     double m_sheetClearance = 0;
-    qint64 m_rowFocusToken = 0;
     std::optional<QUuid> m_openTask;
     bool m_paneShown = false;
     std::optional<SlashPane> m_slashPane;
     bool m_sidebarPeek = false;
-    std::optional<SettingsSection> m_settingsSection;
-    qint64 m_settingsSectionRequest = 0;
     std::function<void()> m_showSettings;
-    qint64 m_paneFocusRequest = 0;
     std::function<void()> m_afterFirstFrame;
     bool m_isInteractive = false;
     bool m_firstFrameShown = false;

@@ -10,6 +10,7 @@
 #include "Qiro/Roadmap/RoadmapScope.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroDesign/Tokens.h"
@@ -64,6 +65,7 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
         disconnect(m_model, nullptr, this, nullptr);
         disconnect(&m_model->store(), nullptr, this, nullptr);
         disconnect(m_model->undoToasts()->undoManager(), nullptr, this, nullptr);
+        disconnect(m_model->requests(), nullptr, this, nullptr);
     }
     m_model = model;
     if (model) {
@@ -74,7 +76,7 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
         // The page's tasks and the today line follow the clock.
         connect(model, &AppModel::clockMinuteChanged, this, later);
         connect(model, &AppModel::rowRevisionChanged, this, [this] { repaint(); });
-        connect(model, &AppModel::taskRevealChanged, this, [this] { revealIfNew(); });
+        connect(model->requests(), &ViewRequests::taskRevealChanged, this, [this] { revealIfNew(); });
         // The Undo line lives while its step is the newest one.
         connect(model->undoToasts()->undoManager(), &UndoManager::stacksChanged, this, [this] {
             if (m_trace && !showsUndo()) {
@@ -199,7 +201,7 @@ void SimpleTimelineGrid::setFrame(QSizeF frame) {
 void SimpleTimelineGrid::revealIfNew() {
     if (!m_model || !m_flickable || !m_anchored)
         return;
-    const std::optional<TaskReveal>& reveal = m_model->taskReveal();
+    const std::optional<TaskReveal>& reveal = m_model->requests()->taskReveal();
     if (!reveal || (m_revealed && *m_revealed == reveal->request))
         return;
     m_revealed = reveal->request;

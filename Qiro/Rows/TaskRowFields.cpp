@@ -4,6 +4,7 @@
 #include "Qiro/Rows/RichText.h"
 #include "Qiro/Selection/RowMark.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 
 #include <QQmlEngine>
 
@@ -23,14 +24,16 @@ void TaskRowFields::setAppModel(AppModel* model) {
 }
 
 void TaskRowFields::attach(AppModel* model) {
-    if (m_model)
+    if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
+        disconnect(m_model->requests(), nullptr, this, nullptr);
+    }
     m_model = model;
     m_markStale = true;
     if (!m_model)
         return;
     connect(m_model, &AppModel::rowRevisionChanged, this, &TaskRowFields::refresh);
-    connect(m_model, &AppModel::rowFocusTokenChanged, this, &TaskRowFields::refresh);
+    connect(m_model->requests(), &ViewRequests::rowFocusTokenChanged, this, &TaskRowFields::refresh);
 }
 
 void TaskRowFields::setTaskID(const QString& id) {

@@ -6,6 +6,7 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 
 #include "QiroCore/Rules/RoadmapLayout.h"
 #include "QiroCore/Store/Store.h"
@@ -60,7 +61,7 @@ void AppModel::revealTalkTask(const TaskItem& task) {
     m_selection->setSelectedTasks({});
     m_selection->setSelectionAnchor(task.id());
     m_selection->setSelectedTask(task.id());
-    setTaskReveal(TaskReveal{task.id(), std::nullopt, QUuid::createUuid()});
+    m_requests->revealTask(task.id());
     assign(m_revealingTalkTask, false, &AppModel::revealingTalkTaskChanged);
 }
 

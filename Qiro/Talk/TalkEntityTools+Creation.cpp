@@ -5,6 +5,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkTaskTools.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Assistant/EqualNames.h"
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Assistant/TalkStoreDelta.h"
@@ -122,7 +123,7 @@ void TalkEntityTools::createTask(const TalkOperation& operation, const TalkInten
 
     touchedTasks << id;
     if (store.task(id))
-        m_model.showLandingTask(id);
+        m_model.requests()->showLandingTask(id);
 }
 
 }  // namespace qiro

@@ -229,10 +229,10 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
         m_model.showSettingsPane();
         return;
     case Target::Kind::settingsAccess:
-        TalkSurfaces::openSettingsSection(m_model, AppModel::SettingsSection::access);
+        TalkSurfaces::openSettingsSection(m_model, SettingsSection::access);
         return;
     case Target::Kind::settingsAboutMe:
-        TalkSurfaces::openSettingsSection(m_model, AppModel::SettingsSection::aboutMe);
+        TalkSurfaces::openSettingsSection(m_model, SettingsSection::aboutMe);
         return;
     case Target::Kind::pageBrief:
         TalkSurfaces::openPageBrief(m_model);

@@ -3,6 +3,7 @@
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/StartFlow/Onboarding.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro::TalkSurfaces {
@@ -22,9 +23,9 @@ void openPageBrief(AppModel& model) {
     model.briefs()->setBriefOpen(Project::inboxID());
 }
 
-void openSettingsSection(AppModel& model, AppModel::SettingsSection section) {
+void openSettingsSection(AppModel& model, SettingsSection section) {
     model.showSettingsPane();
-    model.requestSettingsSection(section);
+    model.requests()->requestSettingsSection(section);
 }
 
 void openStartFlow(AppModel& model) {

@@ -86,7 +86,7 @@ Item {
     }
 
     function reveal() {
-        const id = AppModel.taskReveal.id
+        const id = AppModel.requests.taskReveal.id
         if (id === "")
             return
         const at = groups.columnOfTask(id)
@@ -101,7 +101,7 @@ Item {
         }
     }
     Connections {
-        target: AppModel
+        target: AppModel.requests
         function onTaskRevealChanged() { board.reveal() }
     }
     Component.onCompleted: Qt.callLater(board.reveal)

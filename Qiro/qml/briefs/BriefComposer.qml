@@ -24,7 +24,7 @@ Item {
             edit.clear()
     }
     Connections {
-        target: AppModel
+        target: AppModel.requests
         function onPaneFocusRequestChanged() { if (!composer.isInbox) edit.forceActiveFocus() }
     }
 

@@ -60,7 +60,7 @@ Item {
         edit.forceActiveFocus()
     }
     Connections {
-        target: AppModel
+        target: AppModel.requests
         function onPaneFocusRequestChanged() { Qt.callLater(composer.takeFocusRequest) }
     }
 

@@ -70,11 +70,11 @@ FocusScope {
     }
 
     Connections {
-        target: AppModel
+        target: AppModel.requests
         // A row asked for that the list has not built: scroll to it; the keys
         // focus it a turn later.
         function onTaskRevealChanged() {
-            const index = rows.rowOfTask(AppModel.taskReveal.id)
+            const index = rows.rowOfTask(AppModel.requests.taskReveal.id)
             if (index >= 0) {
                 page.holdsHeader = false
                 ListReveal.contain(list, index)

@@ -19,8 +19,8 @@ Flickable {
     T.ScrollBar.vertical: KivScrollBar {}
 
     function scrollToSection() {
-        const target = AppModel.settingsSection === "aboutMe" ? aboutMe
-                     : AppModel.settingsSection === "access" ? access : null
+        const target = AppModel.requests.settingsSection === "aboutMe" ? aboutMe
+                     : AppModel.requests.settingsSection === "access" ? access : null
         if (!target)
             return
         const y = target.mapToItem(column, 0, 0).y + AccountStyle.settingsPadding
@@ -28,7 +28,7 @@ Flickable {
     }
     Component.onCompleted: Qt.callLater(scrollToSection)
     Connections {
-        target: AppModel
+        target: AppModel.requests
         function onSettingsSectionRequestChanged() { page.scrollToSection() }
     }
     Connections {

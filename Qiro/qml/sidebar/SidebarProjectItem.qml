@@ -30,7 +30,7 @@ Item {
 
     // Each landing (a new landingID) makes a fresh wash.
     Repeater {
-        model: AppModel.landedProject === item.projectID ? [AppModel.landingID] : []
+        model: AppModel.requests.landedProject === item.projectID ? [AppModel.requests.landingID] : []
         LandingWash {
             width: item.width
             height: item.height

@@ -172,8 +172,8 @@ Rectangle {
                         width: parent.width
                         height: inboxRow.implicitHeight
                         Repeater {
-                            model: AppModel.landedProject !== "" && AppModel.landedProject === facts.inboxID
-                                   ? [AppModel.landingID] : []
+                            model: AppModel.requests.landedProject !== "" && AppModel.requests.landedProject === facts.inboxID
+                                   ? [AppModel.requests.landingID] : []
                             LandingWash { objectName: "inboxWash"; width: inboxRow.width; height: inboxRow.height }
                         }
                         SidebarRow {

@@ -9,6 +9,7 @@
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/AccountTexts.h"
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 
 #include <QCoreApplication>
 #include <clocale>
@@ -156,16 +157,16 @@ TEST_F(AccountMenuModelTest, ChoosingClosesFirstAndActsOnALaterTurn) {
     EXPECT_EQ(settingsShown, 0) << "the entry runs after the closing";
     QCoreApplication::processEvents();
     EXPECT_EQ(settingsShown, 1);
-    EXPECT_EQ(model.settingsSection(), std::nullopt);
+    EXPECT_EQ(model.requests()->settingsSection(), std::nullopt);
 
     // Access raises the request even when the section already is Access.
     menu.chooseAccountMenuItem(Item::access);
     QCoreApplication::processEvents();
-    const qint64 before = model.settingsSectionRequest();
+    const qint64 before = model.requests()->settingsSectionRequest();
     menu.chooseAccountMenuItem(Item::access);
     QCoreApplication::processEvents();
-    EXPECT_EQ(model.settingsSectionRequest(), before + 1);
-    EXPECT_EQ(model.settingsSection(), AppModel::SettingsSection::access);
+    EXPECT_EQ(model.requests()->settingsSectionRequest(), before + 1);
+    EXPECT_EQ(model.requests()->settingsSection(), SettingsSection::access);
 
     menu.chooseAccountMenuItem(Item::activity);
     QCoreApplication::processEvents();

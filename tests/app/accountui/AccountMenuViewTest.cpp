@@ -10,6 +10,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Shell/AppShell.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
@@ -211,7 +212,7 @@ TEST_F(AccountMenuViewTest, AccessOpensTheSettingsPageAtItsSection) {
     EXPECT_TRUE(std::abs(top.y()) <= 30 || atEnd) << top.y();
 
     // About me while the page shows: it scrolls at once.
-    model->openSettingsSection(AppModel::SettingsSection::aboutMe);
+    model->requests()->openSettingsSection(SettingsSection::aboutMe);
     QQuickItem* about = test::findItem(settings->contentItem(), QStringLiteral("aboutMeSection"));
     EXPECT_NEAR(about->mapToItem(page, QPointF(0, 0)).y(), 0, 2);  // its top at the top of the visible area
     for (const bool dark : {false, true}) {
@@ -221,7 +222,7 @@ TEST_F(AccountMenuViewTest, AccessOpensTheSettingsPageAtItsSection) {
             page->setProperty("contentY", 0);
             settings->grabWindow().save(folder + (dark ? QStringLiteral("/settings-page-dark.png")
                                                        : QStringLiteral("/settings-page-light.png")));
-            model->openSettingsSection(AppModel::SettingsSection::access);
+            model->requests()->openSettingsSection(SettingsSection::access);
             settings->grabWindow().save(folder + (dark ? QStringLiteral("/settings-access-dark.png")
                                                        : QStringLiteral("/settings-access-light.png")));
         }

@@ -15,6 +15,7 @@
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QAccessible>
@@ -467,7 +468,7 @@ TEST_F(BoardWindowTest, CollectionBoardShowsGroupsAndReveals) {
     QQuickItem* cards = part(page.find(QStringLiteral("collectionColumn_") + text(home)), "collectionCards");
     ASSERT_NE(cards, nullptr);
     EXPECT_DOUBLE_EQ(cards->property("contentY").toDouble(), 0);
-    model.revealTask(last);
+    model.requests()->revealTask(last);
     settle();
     EXPECT_GT(cards->property("contentY").toDouble(), 0) << "the reveal scrolls to the card";
     EXPECT_NE(card(last), nullptr);

@@ -13,6 +13,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QClipboard>
@@ -191,7 +192,7 @@ TEST_F(ListKeysTest, TheKeyMap) {
          [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->openTask(), ids.at(1)); }},
         {"Return on the selected task's own row passes to it", {{}, 2, 2}, Qt::Key_Return, {}, false, nothing},
         {"Tab with the pane shown asks for the pane", {{}, std::nullopt, std::nullopt, 1}, Qt::Key_Tab, {}, true,
-         [](ModelRig& r, const QList<QUuid>&) { EXPECT_EQ(r.model->paneFocusRequest(), 1); }},
+         [](ModelRig& r, const QList<QUuid>&) { EXPECT_EQ(r.model->requests()->paneFocusRequest(), 1); }},
         {"Tab without a pane passes", {}, Qt::Key_Tab, {}, false, nothing},
         {"Ctrl+A selects the page", {}, Qt::Key_A, M::ControlModifier, true,
          [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->selection()->selectedTasks().size(), ids.size()); }},
@@ -310,11 +311,11 @@ TEST_F(ListKeysTest, ARowTheListHasNotBuiltIsRevealedAndFocused) {
     const QUuid last = model.pageTaskOrder().last();
     ASSERT_EQ(page.find("pageList")->property("count").toInt() > 0, true);
     page.find("pageList")->forceActiveFocus();
-    QSignalSpy reveals(&model, &AppModel::taskRevealChanged);
+    QSignalSpy reveals(model.requests(), &ViewRequests::taskRevealChanged);
     QTest::keyClick(page.window.get(), Qt::Key_Up);
     EXPECT_EQ(model.selection()->selectedTask(), last);
     EXPECT_EQ(reveals.count(), 1) << "the row was not built: the page is asked to reveal it";
-    EXPECT_EQ(model.taskReveal()->id, last);
+    EXPECT_EQ(model.requests()->taskReveal()->id, last);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* focus = qobject_cast<RowSurface*>(page.window->activeFocusItem());
         return focus && focus->responses() && focus->responses()->taskID == idText(last);

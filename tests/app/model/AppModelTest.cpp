@@ -6,6 +6,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -159,7 +160,7 @@ TEST(AppModel, ANewModelShowsTodayWithNothingSelectedOrOpen) {
     EXPECT_FALSE(m.openTask());
     EXPECT_FALSE(m.paneShown());
     EXPECT_FALSE(m.undoToasts()->undoManager()->canUndo());
-    EXPECT_FALSE(m.landingID().isNull());
+    EXPECT_FALSE(m.requests()->landingID().isNull());
 }
 
 TEST(AppModel, ThePageProjectIsTheProjectOrTheInbox) {

@@ -4,6 +4,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 
 #include <QSignalSpy>
 
@@ -51,11 +52,11 @@ TEST_F(PanesTest, ClosingTheLastPaneHidesItHoldsTheWindowAndEndsAPeek) {
     rig.advance(1);
     model.setSidebarPeek(true);
     movable.clear();
-    const qint64 rowFocus = model.rowFocusToken();
+    const qint64 rowFocus = model.requests()->rowFocusToken();
     model.setOpenTask(std::nullopt);
     EXPECT_FALSE(model.paneShown());
     EXPECT_FALSE(model.sidebarPeek());
-    EXPECT_EQ(model.rowFocusToken(), rowFocus + 1);
+    EXPECT_EQ(model.requests()->rowFocusToken(), rowFocus + 1);
     EXPECT_TRUE(model.windowHeldStill());
     rig.advance(0.29);
     EXPECT_TRUE(model.windowHeldStill());

@@ -1,7 +1,10 @@
-// Requests between views: the landing highlight with its 1.25-second job, the
-// task reveal and the counters.
+// Requests between views as the application model raises them: the search
+// and focus counters, closing a task's pane, the settings section and the
+// field line's edit request. The landing and the reveal on their own are in
+// ViewRequestsTest.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 
 #include <QSignalSpy>
 
@@ -17,62 +20,28 @@ protected:
     ModelRig rig;
     AppModel& model = *rig.model;
     QUuid task = rig.addTask(QStringLiteral("new"));
-    QUuid project = rig.addProject(QStringLiteral("Garden"));
 };
-
-TEST_F(RequestsTest, ALaterLandingReplacesTheEarlierAndClearsOnItsOwnTime) {
-    model.showLandingTask(task);
-    EXPECT_EQ(model.landedTask(), task);
-    rig.advance(0.5);
-    model.showLandingProject(project);
-    EXPECT_FALSE(model.landedTask());
-    EXPECT_EQ(model.landedProject(), project);
-    rig.advance(1.0);  // the first job's 1.25 s are over
-    EXPECT_EQ(model.landedProject(), project) << "the first job never clears the second mark";
-    rig.advance(0.25);
-    EXPECT_FALSE(model.landedProject());
-}
-
-TEST_F(RequestsTest, EachLandingHasItsOwnIdentity) {
-    model.showLandingTask(task);
-    const QUuid first = model.landingID();
-    model.showLandingTask(task);
-    EXPECT_NE(model.landingID(), first);
-    model.clearLanding();
-    EXPECT_FALSE(model.landedTask());
-    EXPECT_FALSE(model.landingPending());
-}
-
-TEST_F(RequestsTest, TwoRevealsOfOneTaskAreTwoRequestsAndTheSameValueOne) {
-    QSignalSpy spy(&model, &AppModel::taskRevealChanged);
-    model.revealTask(task);
-    model.revealTask(task);
-    EXPECT_EQ(spy.count(), 2);
-    model.setTaskReveal(model.taskReveal());
-    EXPECT_EQ(spy.count(), 2);
-    EXPECT_EQ(model.taskReveal()->id, task);
-}
 
 TEST_F(RequestsTest, CountersNotifyEveryTime) {
     QSignalSpy search(&model, &AppModel::searchFocusRequestChanged);
-    QSignalSpy pane(&model, &AppModel::paneFocusRequestChanged);
-    QSignalSpy rows(&model, &AppModel::rowFocusTokenChanged);
-    QSignalSpy settings(&model, &AppModel::settingsSectionRequestChanged);
+    QSignalSpy pane(model.requests(), &ViewRequests::paneFocusRequestChanged);
+    QSignalSpy rows(model.requests(), &ViewRequests::rowFocusTokenChanged);
+    QSignalSpy settings(model.requests(), &ViewRequests::settingsSectionRequestChanged);
     model.raiseSearchFocus();
     model.raiseSearchFocus();
-    model.setPaneFocus();
+    model.requests()->setPaneFocus();
     model.setOpenTask(task);
     model.setOpenTask(std::nullopt);  // closing the open task raises the row focus token
     model.setOpenTask(task);
     model.setOpenTask(std::nullopt);
-    model.requestSettingsSection(AppModel::SettingsSection::access);
-    model.requestSettingsSection(AppModel::SettingsSection::access);
+    model.requests()->requestSettingsSection(SettingsSection::access);
+    model.requests()->requestSettingsSection(SettingsSection::access);
     EXPECT_EQ(search.count(), 2);
     EXPECT_EQ(model.searchFocusRequest(), 2);
     EXPECT_EQ(pane.count(), 1);
     EXPECT_EQ(rows.count(), 2);
     EXPECT_EQ(settings.count(), 2);
-    EXPECT_EQ(model.settingsSection(), AppModel::SettingsSection::access);
+    EXPECT_EQ(model.requests()->settingsSection(), SettingsSection::access);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Foundation/Text.h"
 
 #include <QSignalSpy>
@@ -332,20 +333,20 @@ TEST_F(PaletteModelTest, TheNewRowOrItsProjectLands) {
     rig.model->setDestination(Destination::project(work));
     std::optional<TaskItem> task = capture(QStringLiteral("Draft plan"));
     ASSERT_TRUE(task);
-    EXPECT_EQ(rig.model->landedTask(), task->id());
-    EXPECT_FALSE(rig.model->landedProject());
+    EXPECT_EQ(rig.model->requests()->landedTask(), task->id());
+    EXPECT_FALSE(rig.model->requests()->landedProject());
 
     task = capture(QStringLiteral("Fix sink #Home"));
     ASSERT_TRUE(task);
-    EXPECT_FALSE(rig.model->landedTask());
-    EXPECT_EQ(rig.model->landedProject(), home) << "the page does not list it: its project lands";
+    EXPECT_FALSE(rig.model->requests()->landedTask());
+    EXPECT_EQ(rig.model->requests()->landedProject(), home) << "the page does not list it: its project lands";
 
-    rig.model->clearLanding();
+    rig.model->requests()->clearLanding();
     rig.model->capture()->presentCapturePanel();
     palette->setText(QStringLiteral("Quietly"));
     ASSERT_TRUE(rig.model->capture()->addFromPalette(true));
-    EXPECT_FALSE(rig.model->landedTask()) << "reduce motion: no landing";
-    EXPECT_FALSE(rig.model->landedProject());
+    EXPECT_FALSE(rig.model->requests()->landedTask()) << "reduce motion: no landing";
+    EXPECT_FALSE(rig.model->requests()->landedProject());
 }
 
 TEST_F(PaletteModelTest, AFilteredPageKeepsTheAddedTask) {

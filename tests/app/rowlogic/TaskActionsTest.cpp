@@ -5,6 +5,7 @@
 #include "Qiro/Rows/TaskMenuModel.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "app/support/ModelRig.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST_F(TaskActions, TaskLinks) {
     }
     // Opening shows the task's project and reveals it.
     EXPECT_EQ(model.destination(), Destination::project(store.inbox().id));
-    ASSERT_TRUE(model.taskReveal());
+    ASSERT_TRUE(model.requests()->taskReveal());
 }
 
 TEST_F(TaskActions, CopyingALinkReplacesTheClipboardOnlyForAKnownTask) {

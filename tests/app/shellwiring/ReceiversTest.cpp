@@ -8,6 +8,7 @@
 #include "ShellWiring.h"
 
 #include "Qiro/Shell/ShellState.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 
 #include <QMetaMethod>
 #include <QSet>
@@ -35,10 +36,9 @@ const Wanted kWanted[] = {
     {"qiro::TaskDeletion", "bulkDeleteRequestChanged()", "the Delete key or the bulk bar's Delete"},
     {"qiro::Selection", "selectedTasksChanged()", "a multi-selection (the bulk bar)"},
     {"qiro::AppModel", "sidebarPeekChanged()", "the sidebar button"},
-    {"qiro::AppModel", "taskRevealChanged()", "an arrow key onto a row not built yet"},
-    {"qiro::AppModel", "paneFocusRequestChanged()", "Tab into the open task"},
-    {"qiro::FieldEdits", "fieldEditRequestChanged()", "T, V or L on a row"},
-    {"qiro::Selection", "subtaskEditRequestChanged()", "Add subtask in a task's menu"},
+    {"qiro::ViewRequests", "taskRevealChanged()", "an arrow key onto a row not built yet"},
+    {"qiro::ViewRequests", "paneFocusRequestChanged()", "Tab into the open task"},
+    {"qiro::FieldEdits", "fieldEditRequestChanged()", "T, V or L on a row"},    {"qiro::Selection", "subtaskEditRequestChanged()", "Add subtask in a task's menu"},
     {"qiro::ActivityLog", "activityScopeChanged()", "Activity in a menu"},
     {"qiro::AccountMenu", "shortcutsPresentedChanged()", "Keyboard Shortcuts"},
     {"qiro::AccountMenu", "accountMenuPresentedChanged()", "the account button"},

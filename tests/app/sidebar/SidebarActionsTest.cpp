@@ -9,6 +9,7 @@
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "app/support/FakePlatform.h"
 #include "app/support/ModelRig.h"
 
@@ -349,17 +350,17 @@ TEST(SidebarLanding, AProjectLandingMarksItsRowAndReplays) {
     test::ModelRig rig;
     const QUuid home = rig.addProject(QStringLiteral("Home"));
     const QUuid task = rig.addTask(QStringLiteral("New"));
-    rig.model->showLandingTask(task);
-    EXPECT_EQ(rig.model->landedTask(), task);
-    EXPECT_FALSE(rig.model->landedProject()) << "a task landing marks the row, not the project";
-    rig.model->showLandingProject(home);
-    EXPECT_FALSE(rig.model->landedTask());
-    EXPECT_EQ(rig.model->landedProject(), home);
-    const QUuid before = rig.model->landingID();
-    rig.model->showLandingProject(home);
-    EXPECT_NE(rig.model->landingID(), before);  // a second landing replays the wash
+    rig.model->requests()->showLandingTask(task);
+    EXPECT_EQ(rig.model->requests()->landedTask(), task);
+    EXPECT_FALSE(rig.model->requests()->landedProject()) << "a task landing marks the row, not the project";
+    rig.model->requests()->showLandingProject(home);
+    EXPECT_FALSE(rig.model->requests()->landedTask());
+    EXPECT_EQ(rig.model->requests()->landedProject(), home);
+    const QUuid before = rig.model->requests()->landingID();
+    rig.model->requests()->showLandingProject(home);
+    EXPECT_NE(rig.model->requests()->landingID(), before);  // a second landing replays the wash
     rig.advance(1.25);
-    EXPECT_FALSE(rig.model->landedProject());
+    EXPECT_FALSE(rig.model->requests()->landedProject());
 }
 
 }  // namespace

@@ -3,17 +3,21 @@
 
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/NavigationStyle.h"
 #include "QiroDesign/Tokens.h"
 
 #include <QDragMoveEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 
 namespace qiro {
@@ -351,7 +355,7 @@ TEST_F(SidebarWindowTest, CrowdedSidebarPicture) {
         (void)model->addSavedFilter(QStringLiteral("Filter %1").arg(i + 1), {});
     model->toggleSavedFilterFavorite(model->savedFilters().first().id);
     store->quickAdd(QStringLiteral("Something today"), std::nullopt);
-    model->showLandingProject(store->userProjects().at(2).id);
+    model->requests()->showLandingProject(store->userProjects().at(2).id);
     ASSERT_NE(waitFor(QStringLiteral("sidebarFavorites")), nullptr);
     QQuickItem* archived = waitFor(QStringLiteral("archivedGroup"));
     ASSERT_NE(archived, nullptr);
@@ -368,6 +372,38 @@ TEST_F(SidebarWindowTest, CrowdedSidebarPicture) {
     EXPECT_EQ(count->property("text").toString(), QLocale().toString(1234));
     EXPECT_NE(item(QStringLiteral("projectRow_Project 9")), nullptr);  // archived, in the open group
     EXPECT_NE(test::findVisibleItem(item(QStringLiteral("sidebarFavorites")), QStringLiteral("filterRow_Filter 1")), nullptr);
+}
+
+// A task typed into the capture card for a project the page does not list:
+// that project's row washes while the mark lasts, and each landing washes anew.
+TEST_F(SidebarWindowTest, ATaskAddedElsewhereWashesItsProjectRow) {
+    const QUuid garden = store->addProject(QStringLiteral("Garden"), kAllProjectColors[2]).id;
+    model->setDestination(Destination::fixed(Kind::inbox));
+    QQuickItem* row = waitFor(QStringLiteral("projectRow_Garden"));
+    ASSERT_NE(row, nullptr);
+    const auto wash = [&] { return test::findVisibleItem(row, QStringLiteral("landingWash")); };
+    EXPECT_EQ(wash(), nullptr);
+
+    // The capture card's Return, with motion on: the page does not list the task, its project lands.
+    model->capture()->makeCapturePalette();
+    model->capture()->presentCapturePanel();
+    model->capture()->palette()->setText(QStringLiteral("Water the roses #Garden"));
+    const std::optional<TaskItem> added = model->capture()->addFromPalette(false);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->projectID(), garden);
+    EXPECT_EQ(model->requests()->landedProject(), garden);
+    QPointer<QQuickItem> first;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (first = wash()) != nullptr; })) << "the new task's project washes";
+
+    // The same project again: a new landing, a fresh wash in place of the old one.
+    model->requests()->showLandingProject(garden);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !first; }));
+    QPointer<QQuickItem> second = wash();
+    EXPECT_NE(second, nullptr);
+
+    // The mark lasts 1.25 seconds; its wash goes with it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->requests()->landedProject(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wash() == nullptr; }));
 }
 
 // A project's name cut short shows whole in a tag beside its row, never

@@ -6,6 +6,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkTurn.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Handoff/AgentError.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
@@ -432,9 +433,9 @@ TEST(TalkReveal, ATaskOnThePageKeepsThePageAndOthersMoveToTheirs) {
     EXPECT_EQ(t.model().destination(), Destination::fixed(Destination::Kind::today));
     EXPECT_TRUE(t.model().pageRetained().isEmpty());
     EXPECT_EQ(t.model().selection()->selectedTask(), listed);
-    const QUuid firstRequest = t.model().taskReveal()->request;
+    const QUuid firstRequest = t.model().requests()->taskReveal()->request;
     t.model().revealTalkTask(t.rig->task(listed));
-    EXPECT_NE(t.model().taskReveal()->request, firstRequest) << "two requests differ";
+    EXPECT_NE(t.model().requests()->taskReveal()->request, firstRequest) << "two requests differ";
 
     t.model().revealTalkTask(t.rig->task(grandchild));
     EXPECT_EQ(t.model().destination(), Destination::project(project));
@@ -442,7 +443,7 @@ TEST(TalkReveal, ATaskOnThePageKeepsThePageAndOthersMoveToTheirs) {
     EXPECT_FALSE(t.rig->task(parent).isCollapsed());
     EXPECT_FALSE(t.rig->task(child).isCollapsed());
     EXPECT_EQ(t.model().selection()->selectedTask(), grandchild);
-    EXPECT_EQ(t.model().taskReveal()->id, grandchild);
+    EXPECT_EQ(t.model().requests()->taskReveal()->id, grandchild);
     EXPECT_TRUE(t.model().selection()->selectedTasks().isEmpty());
     EXPECT_FALSE(t.model().revealingTalkTask());
 

@@ -5,6 +5,7 @@
 #include "TalkToolsRig.h"
 
 #include "QiroCore/Store/Store.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 
 namespace qiro::test {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(CreationTool, IntentLabelThatIsADateGivesTheDueAndDurationPlacesIt) {
             blocks << block;
     ASSERT_EQ(blocks.size(), 1);
     EXPECT_EQ(blocks.first().span, (DaySpan{540, 585}));
-    EXPECT_EQ(rig.model->landedTask(), task.id());
+    EXPECT_EQ(rig.model->requests()->landedTask(), task.id());
 }
 
 TEST_F(CreationTool, LateFailureLeavesTheStoreEqualToBefore) {

@@ -7,6 +7,7 @@
 
 #include "Qiro/Talk/TalkViewTools.h"
 #include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro::test {
@@ -88,7 +89,7 @@ TEST_F(TalkToolsTest, PagesOpenByNameAndTasksOpenInThePane) {
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("settings"))), QString());
     EXPECT_EQ(rig.model->slashPane(), AppModel::SlashPane::settings);
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("about me"))), QString());
-    EXPECT_EQ(rig.model->settingsSection(), AppModel::SettingsSection::aboutMe);
+    EXPECT_EQ(rig.model->requests()->settingsSection(), SettingsSection::aboutMe);
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("brief"))), QString());
     EXPECT_EQ(rig.model->briefs()->briefOpen(), project);
 

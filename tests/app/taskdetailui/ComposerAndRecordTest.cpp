@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
 
 #include <QWheelEvent>
 
@@ -92,18 +93,18 @@ TEST_F(ComposerAndRecordTest, APaneFocusRequestSkipsATitleBeingTyped) {
     QQuickItem* title = findItem(find(QStringLiteral("detailTitle")), QStringLiteral("singleLineEdit"));
     title->forceActiveFocus();
     ASSERT_TRUE(waitFor([&] { return title->hasActiveFocus(); }));
-    rig.model->setPaneFocus();
+    rig.model->requests()->setPaneFocus();
     settle();
     EXPECT_TRUE(title->hasActiveFocus());
     find(QStringLiteral("descriptionField"))->forceActiveFocus();
     settle();
-    rig.model->setPaneFocus();
+    rig.model->requests()->setPaneFocus();
     settle();
     EXPECT_FALSE(field()->hasActiveFocus()) << "nor the description";
     // The owner leaves the description.
     find(QStringLiteral("descriptionField"))->setFocus(false);
     settle();
-    rig.model->setPaneFocus();
+    rig.model->requests()->setPaneFocus();
     ASSERT_TRUE(waitFor([&] { return field()->hasActiveFocus(); }))
         << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "none") << " "
         << (window->activeFocusItem() ? window->activeFocusItem()->objectName().toStdString() : "");

@@ -1,4 +1,4 @@
-#include "Qiro/Model/TaskReveal.h"
+#include "Qiro/ViewRequests/TaskReveal.h"
 
 #include "QiroCore/Foundation/Json.h"
 
