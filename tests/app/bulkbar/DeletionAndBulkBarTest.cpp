@@ -4,7 +4,7 @@
 // asked, without the application model.
 
 #include "app/support/ModelRig.h"
-#include "app/support/doubles/ManualScheduler.h"
+#include "app/support/StoreAlone.h"
 
 #include "Qiro/Bulk/BulkBar.h"
 #include "Qiro/Completion/Completion.h"
@@ -14,10 +14,8 @@
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
-#include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 
-#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
@@ -32,9 +30,9 @@ namespace {
 using ::testing::UnorderedElementsAre;
 using test::FakeHandoffs;
 
-class BulkAlone {
+class BulkAlone : public test::StoreAlone {
 public:
-    BulkAlone() {
+    BulkAlone() : StoreAlone(QStringLiteral("/bulk/store.json")) {
         store->setCompletionJournal(std::make_shared<test::RecordingJournal>());
         a = addTask(QStringLiteral("Water the plants"));
         b = addTask(QStringLiteral("Pay rent"));
@@ -47,28 +45,12 @@ public:
         undo.reset();
         selection.reset();
         saving.reset();
-        store.reset();
-        storeWriterQueue().sync();
-        QCoreApplication::processEvents();
     }
 
-    QUuid addTask(const QString& title) {
-        const qsizetype order = store->snapshot().tasks.size();
-        const TaskItem t(QUuid::createUuid(), title, QString(), Priority::p4, store->inbox().id, std::nullopt, {},
-                         std::nullopt, clock, double(order), double(order));
-        EXPECT_TRUE(store->insertTask(t));
-        return t.id();
-    }
     bool exists(const QUuid& id) const { return store->task(id).has_value(); }
     UndoManager& undoManager() { return *undo->undoManager(); }
     QString toast() const { return undo->undoToast() ? undo->undoToast()->text : QString(); }
 
-    Instant clock{800'000'000};
-    std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
-    std::unique_ptr<Store> store =
-        std::make_unique<Store>(QStringLiteral("/bulk/store.json"), CivilCalendar(QStringLiteral("UTC")),
-                                std::make_shared<InMemoryOpener>(disk), nullptr, [this] { return clock; });
-    ManualScheduler scheduler;
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, Selection::Hooks{}, nullptr);
     std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
@@ -102,22 +84,12 @@ public:
 
 private:
     std::unique_ptr<Completion> makeCompletion() {
-        Completion::Hooks hooks;
+        Completion::Hooks hooks = test::completionHooksWithoutHandoffs();
         hooks.pageShows = [](const QUuid&) { return true; };
         hooks.retainOnPage = [](const QUuid&, bool) {};
-        hooks.raiseAgentRevision = [] {};
         hooks.selectedTask = [this] { return selection->selectedTask(); };
         hooks.selectedTaskIDs = [this] { return selection->selectedTasks(); };
         hooks.clearSelectedTasks = [this] { selection->setSelectedTasks({}); };
-        hooks.handoffDrafts = []() -> const QHash<QUuid, HandoffDraft>& {
-            static const QHash<QUuid, HandoffDraft> none;
-            return none;
-        };
-        hooks.hasServerRun = [](const QUuid&) { return false; };
-        hooks.hasRunJob = [](const QUuid&) { return false; };
-        hooks.finishHandoff = [](const QUuid&) {};
-        hooks.handoffDraft = [](const QUuid&) { return std::optional<HandoffDraft>(); };
-        hooks.storeHandoffDraft = [](const QUuid&, const std::optional<HandoffDraft>&) {};
         return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, std::move(hooks), nullptr);
     }
     std::unique_ptr<BulkBar> makeBar() {

@@ -3,13 +3,12 @@
 // page, the selection and the hand-offs, without the application model.
 
 #include "app/support/ModelRig.h"
-#include "app/support/doubles/ManualScheduler.h"
+#include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Undo/UndoToasts.h"
-#include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QCoreApplication>
@@ -28,9 +27,9 @@ using ::testing::IsEmpty;
 using test::FakeHandoffs;
 using test::RecordingJournal;
 
-class CompletionAlone {
+class CompletionAlone : public test::StoreAlone {
 public:
-    CompletionAlone() {
+    CompletionAlone() : StoreAlone(QStringLiteral("/completion/store.json")) {
         store->setCompletionJournal(journal);
         a = addTask(QStringLiteral("a"));
     }
@@ -38,18 +37,8 @@ public:
         completion.reset();
         undo.reset();
         saving.reset();
-        store.reset();
-        storeWriterQueue().sync();
-        QCoreApplication::processEvents();
     }
 
-    QUuid addTask(const QString& title, std::optional<QUuid> parent = std::nullopt) {
-        const qsizetype order = store->snapshot().tasks.size();
-        const TaskItem t(QUuid::createUuid(), title, QString(), Priority::p4, store->inbox().id, parent, {},
-                         std::nullopt, clock, double(order), double(order));
-        EXPECT_TRUE(store->insertTask(t));
-        return t.id();
-    }
     void advance(double seconds) {
         clock = Instant{clock.secondsSince2001 + seconds};
         scheduler.advance(seconds);
@@ -69,13 +58,7 @@ public:
     }
     UndoManager& undoManager() { return *undo->undoManager(); }
 
-    Instant clock{800'000'000};
-    std::shared_ptr<InMemoryDisk> disk = std::make_shared<InMemoryDisk>();
     std::shared_ptr<RecordingJournal> journal = std::make_shared<RecordingJournal>();
-    std::unique_ptr<Store> store =
-        std::make_unique<Store>(QStringLiteral("/completion/store.json"), CivilCalendar(QStringLiteral("UTC")),
-                                std::make_shared<InMemoryOpener>(disk), nullptr, [this] { return clock; });
-    ManualScheduler scheduler;
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
     std::unique_ptr<UndoToasts> undo =
         std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
@@ -93,7 +76,7 @@ public:
 
 private:
     std::unique_ptr<Completion> make() {
-        Completion::Hooks hooks;
+        Completion::Hooks hooks = test::completionHooksWithoutHandoffs();
         hooks.pageShows = [this](const QUuid& id) { return onPage.contains(id); };
         hooks.retainOnPage = [this](const QUuid& id, bool retain) {
             if (retain)
@@ -101,22 +84,12 @@ private:
             else
                 retained.remove(id);
         };
-        hooks.raiseAgentRevision = [] {};
         hooks.selectedTask = [this] { return selected; };
         hooks.selectedTaskIDs = [this] { return selection; };
         hooks.clearSelectedTasks = [this] {
             selection.clear();
             ++selectionsCleared;
         };
-        hooks.handoffDrafts = []() -> const QHash<QUuid, HandoffDraft>& {
-            static const QHash<QUuid, HandoffDraft> none;
-            return none;
-        };
-        hooks.hasServerRun = [](const QUuid&) { return false; };
-        hooks.hasRunJob = [](const QUuid&) { return false; };
-        hooks.finishHandoff = [](const QUuid&) {};
-        hooks.handoffDraft = [](const QUuid&) { return std::optional<HandoffDraft>(); };
-        hooks.storeHandoffDraft = [](const QUuid&, const std::optional<HandoffDraft>&) {};
         return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, std::move(hooks), nullptr);
     }
 };

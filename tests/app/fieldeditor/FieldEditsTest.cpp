@@ -1,16 +1,14 @@
 // The field edits object on its own: a store in memory, the real selection
 // and undo, and a pane that is only the open task's id.
 
-#include "app/support/doubles/ManualScheduler.h"
+#include "app/support/StoreAlone.h"
 
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
-#include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 
-#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
@@ -23,9 +21,9 @@ namespace {
 
 using Kind = QuickAddToken::Kind;
 
-class FieldEditsAlone {
+class FieldEditsAlone : public test::StoreAlone {
 public:
-    FieldEditsAlone() {
+    FieldEditsAlone() : StoreAlone(QStringLiteral("/fields/store.json")) {
         task = addTask(QStringLiteral("Water the tomatoes"));
         other = addTask(QStringLiteral("Renew the passport"));
     }
@@ -34,24 +32,8 @@ public:
         undo.reset();
         saving.reset();
         selection.reset();
-        store.reset();
-        storeWriterQueue().sync();
-        QCoreApplication::processEvents();
     }
 
-    QUuid addTask(const QString& title) {
-        const qsizetype order = store->snapshot().tasks.size();
-        const TaskItem t(QUuid::createUuid(), title, QString(), Priority::p4, store->inbox().id, std::nullopt, {},
-                         std::nullopt, Instant{800'000'000}, double(order), double(order));
-        EXPECT_TRUE(store->insertTask(t));
-        return t.id();
-    }
-
-    std::unique_ptr<Store> store = std::make_unique<Store>(
-        QStringLiteral("/fields/store.json"), CivilCalendar(QStringLiteral("UTC")),
-        std::make_shared<InMemoryOpener>(std::make_shared<InMemoryDisk>()), nullptr,
-        [] { return Instant{800'000'000}; });
-    ManualScheduler scheduler;
     std::unique_ptr<Selection> selection =
         std::make_unique<Selection>(*store, Selection::Hooks{[] { return QList<QUuid>{}; }, [] {}}, nullptr);
     std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
