@@ -4,6 +4,7 @@
 // nothing.
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Selection/Selection.h"
@@ -408,9 +409,9 @@ void AppModel::runTaskMenuAction(const QString& taskID, const QString& action) {
     else if (verb == QLatin1String("completeForever"))
         m_completion->completeRepeatingNow(*id, true);
     else if (verb == QLatin1String("takeBack"))
-        takeBackHandoff(taskID);
+        m_handoffsFeature->takeBackHandoff(taskID);
     else if (verb == QLatin1String("handOff"))
-        handOffTask(taskID);
+        m_handoffsFeature->handOffTask(taskID);
     else if (verb == QLatin1String("schedule"))
         scheduleTask(*id, rest);
     else if (verb == QLatin1String("noDate"))
