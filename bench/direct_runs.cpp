@@ -14,6 +14,7 @@
 #include "Qiro/DirectRuns/DirectRunTurn.h"
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -73,7 +74,7 @@ struct Fixture {
     void interrupt() {
         for (int i = 0; i < kRuns; ++i) {
             const QUuid id = tasks.at(i * (kTasks / kRuns));
-            model->storeHandoffDraft(id, std::nullopt);
+            model->handoffs()->storeHandoffDraft(id, std::nullopt);
             store->update(id, [](TaskItem& t) {
                 DirectRun run = *t.directRun();
                 run.state = DirectRun::State::working;

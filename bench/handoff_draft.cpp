@@ -16,6 +16,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -75,7 +76,7 @@ void BM_HoldsByTask(benchmark::State& state) {
     services.readSetting = [](const QString&) { return QVariant(); };
     AppModel model(store, std::nullopt, services);
     for (int i = 1; i < ids.size(); i += 4)
-        model.storeHandoffDraft(ids.at(i), HandoffDraft({}, {}, 0));
+        model.handoffs()->storeHandoffDraft(ids.at(i), HandoffDraft({}, {}, 0));
     // The holds are kept, as a completion keeps them until it is committed or
     // undone: the previous call's table is freed once the next one is made.
     CompletionHolds kept;

@@ -15,6 +15,7 @@
 #include "BenchProjects.h"
 #include "QtBenchmarkMain.h"
 
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -97,7 +98,7 @@ void BM_ShownResult(benchmark::State& state) {
     Fixture& f = fixture();
     const QUuid id = f.tasks.at(77);
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.model->shownResult(id));
+        benchmark::DoNotOptimize(f.model->handoffs()->shownResult(id));
 }
 BENCHMARK(BM_ShownResult);
 

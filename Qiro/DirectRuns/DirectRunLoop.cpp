@@ -9,6 +9,7 @@
 #include "Qiro/DirectRuns/DirectRunWaits.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/StoppedRun.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
@@ -45,7 +46,7 @@ QStringList newOwnerWords(const QList<Comment>& comments, const QSet<QUuid>& hea
 }
 
 void recordPendingOwnerWords(AppModel& model, const QUuid& taskID, const QString& words) {
-    const std::optional<HandoffDraft> draft = model.handoffDraft(taskID);
+    const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID);
     const std::int64_t turns = draft ? draft->localTurns : 0;
     model.store().update(taskID, [&words, turns](TaskItem& t) {
         if (!t.directRun())
@@ -58,7 +59,7 @@ void recordPendingOwnerWords(AppModel& model, const QUuid& taskID, const QString
 }
 
 void countTurn(AppModel& model, const QUuid& taskID) {
-    model.modifyHandoffDraft(taskID, [](HandoffDraft& d) { ++d.localTurns; });
+    model.handoffs()->modifyHandoffDraft(taskID, [](HandoffDraft& d) { ++d.localTurns; });
 }
 
 // The task changes a run made are the assistant's, like a Talk turn's: the
@@ -208,7 +209,7 @@ QCoro::Task<> runDirectTurns(DirectRunArgs args) {
         const std::optional<TaskItem> task = store.task(args.taskID);
         if (!task)
             co_return;
-        const std::optional<HandoffDraft> draft = model.handoffDraft(args.taskID);
+        const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(args.taskID);
         if (draft->localTurns >= DirectRunText::kTurnLimit) {
             store.update(args.taskID, clearDirectRunResearch);
             args.runs->applyHandoffUpdate(args.taskID, AgentHandoff::Outcome::yours(kTurnLimitText), std::nullopt,
@@ -226,7 +227,7 @@ QCoro::Task<> runDirectTurns(DirectRunArgs args) {
                                   local ? ContextReceipt::Route::localModel : ContextReceipt::Route::openRouter,
                                   task->projectID(), args.taskID, local && run ? run->model : std::nullopt,
                                   store.now());
-        model.modifyHandoffDraft(args.taskID, [&used](HandoffDraft& d) { d.used = used; });
+        model.handoffs()->modifyHandoffDraft(args.taskID, [&used](HandoffDraft& d) { d.used = used; });
         turn.comments = DirectRunText::history(store.comments(args.taskID));
         turn.answer = words;
         const bool openRouterRun = run && run->mode == DirectRun::Mode::openRouter;
@@ -250,7 +251,7 @@ QCoro::Task<> runDirectTurns(DirectRunArgs args) {
 
         if (reply) {
             // The outcome waits for the wake to end, and for the owner's exchange on the task.
-            const std::optional<HandoffDraft> shown = args.model->handoffDraft(args.taskID);
+            const std::optional<HandoffDraft> shown = args.model->handoffs()->handoffDraft(args.taskID);
             const double reveal = shown ? shown->revealAfter - args.model->uptime() : 0;
             if (reveal > 0)
                 co_await sleepFor(args.model->schedulerShared(), reveal, args.cancel);

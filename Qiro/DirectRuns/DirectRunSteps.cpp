@@ -10,6 +10,7 @@
 #include "Qiro/DirectRuns/DirectRuns.h"
 
 #include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -96,7 +97,7 @@ struct TurnAccount {
         if (store.saveFailed() || store.savingDisabled()) {
             // Nothing goes out on a hold that was not kept, and the hold goes back.
             changeRun(store, taskID, [&before](DirectRun& r) { r.heldMicros = before.heldMicros; });
-            model->modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.isPaused = true; });
+            model->handoffs()->modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.isPaused = true; });
             runs->removeJob(taskID, serial);
             throw Cancelled();
         }
@@ -136,7 +137,7 @@ struct TurnAccount {
             r.partialText = found.text;
             r.researchTitle = title;
         });
-        model->modifyHandoffDraft(taskID, [&](HandoffDraft& d) {
+        model->handoffs()->modifyHandoffDraft(taskID, [&](HandoffDraft& d) {
             d.research = found;
             d.researchTitle = title;
         });
@@ -218,7 +219,7 @@ QCoro::Task<OpenRouterReply> runLocalTurn(QPointer<AppModel> model, QUuid taskID
 }  // namespace
 
 std::optional<OpenRouterResearch> savedResearch(const AppModel& model, const QUuid& taskID, const QString& title) {
-    if (const std::optional<HandoffDraft> draft = model.handoffDraft(taskID); draft && draft->researchTitle == title)
+    if (const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID); draft && draft->researchTitle == title)
         return draft->research;
     const std::optional<TaskItem> task = model.store().task(taskID);
     const std::optional<DirectRun>& run = task ? task->directRun() : std::nullopt;

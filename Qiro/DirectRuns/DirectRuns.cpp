@@ -2,6 +2,7 @@
 
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Rows/HandoffState.h"
@@ -19,7 +20,7 @@ constexpr double kLocalTimeout = 120;
 }  // namespace
 
 bool directRunIsCurrent(const AppModel& model, const QUuid& taskID, const QUuid& token) {
-    const std::optional<HandoffDraft> draft = model.handoffDraft(taskID);
+    const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID);
     return draft && draft->token == token && std::holds_alternative<AgentHandoff::Working>(draft->flow.state());
 }
 
@@ -65,7 +66,7 @@ void DirectRuns::startDirectRun(const QUuid& taskID, const std::optional<QString
             m_routerClient = model.talkServices().routerClient.value_or(
                 OpenRouterClient(OpenRouterClient::chatURL(), OpenRouterClient::keyStatusURL(),
                                  OpenRouterClient::keyExchangeURL(), kRouterTimeout));
-        const std::optional<HandoffDraft> draft = model.handoffDraft(taskID);
+        const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID);
         const QUuid token = draft ? draft->token : QUuid();
         QPointer<AppModel> weak(&model);
         QPointer<DirectRuns> self(this);
@@ -104,7 +105,7 @@ void DirectRuns::launchDirectRun(const QUuid& taskID, DirectRun::Mode mode, cons
                                  DirectRunFailureReport reportFailure) {
     AppModel& model = *m_model;
     Store& store = model.store();
-    const std::optional<HandoffDraft> draft = model.handoffDraft(taskID);
+    const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID);
     if (!draft)
         return;
     const QUuid token = draft->token;
@@ -135,10 +136,10 @@ void DirectRuns::launchDirectRun(const QUuid& taskID, DirectRun::Mode mode, cons
     if (mode == DirectRun::Mode::localModel)
         store.save();
     if (store.saveFailed() || store.savingDisabled()) {
-        model.modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.isPaused = true; });
+        model.handoffs()->modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.isPaused = true; });
         return;
     }
-    model.modifyHandoffDraft(taskID, [](HandoffDraft& d) {
+    model.handoffs()->modifyHandoffDraft(taskID, [](HandoffDraft& d) {
         d.isPaused = false;
         d.isSample = false;
     });

@@ -2,6 +2,7 @@
 
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Store/Store.h"
 
@@ -20,9 +21,9 @@ HandoffDraft restoredDraft(const AppModel& model, const TaskItem& task, std::int
 
 // Writes the restored draft, or nothing when the task gained one meanwhile.
 void restoreDraft(AppModel& model, const QUuid& taskID, HandoffDraft draft) {
-    if (model.handoffDraft(taskID))
+    if (model.handoffs()->handoffDraft(taskID))
         return;
-    model.storeHandoffDraft(taskID, std::move(draft));  // raises the agent revision
+    model.handoffs()->storeHandoffDraft(taskID, std::move(draft));  // raises the agent revision
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ void resumeDirectRuns(AppModel& model) {
             continue;
         const std::optional<DirectRun>& run = task.directRun();
         if (run && (run->state == DirectRun::State::working || run->state == DirectRun::State::paused)) {
-            if (model.handoffDraft(task.id()))
+            if (model.handoffs()->handoffDraft(task.id()))
                 continue;
             HandoffDraft draft = restoredDraft(model, task, run->turns);
             draft.isPaused = true;
@@ -64,7 +65,7 @@ void resumeDirectRuns(AppModel& model) {
 
 void resumeDirectRun(AppModel& model, const QUuid& taskID) {
     const std::optional<TaskItem> task = model.store().task(taskID);
-    const std::optional<HandoffDraft> draft = model.handoffDraft(taskID);
+    const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID);
     if (!task || task->isCompleted() || !task->directRun() || !draft || !draft->isPaused)
         return;
     const DirectRun run = *task->directRun();
@@ -72,12 +73,12 @@ void resumeDirectRun(AppModel& model, const QUuid& taskID) {
     const bool available = run.mode == DirectRun::Mode::localModel ? model.localModelName() == run.model
                                                                     : route.hasRouterKey;
     if (!available) {
-        model.setPendingConnectionTask(taskID);
-        model.setConnectionError(std::nullopt);
+        model.handoffs()->setPendingConnectionTask(taskID);
+        model.handoffs()->setConnectionError(std::nullopt);
         return;
     }
     HandoffDraft fresh = restoredDraft(model, *task, run.turns);
-    model.storeHandoffDraft(taskID, fresh);
+    model.handoffs()->storeHandoffDraft(taskID, fresh);
     if (run.mode == DirectRun::Mode::localModel && !run.model)
         return;
     model.handoffRuns().startDirectRun(taskID, run.pendingOwnerWords);
@@ -85,7 +86,7 @@ void resumeDirectRun(AppModel& model, const QUuid& taskID) {
 
 void restoreFinishedHandoff(AppModel& model, const TaskItem& task) {
     const QUuid taskID = task.id();
-    if (model.handoffDraft(taskID) || !task.result() || !task.result()->handoff)
+    if (model.handoffs()->handoffDraft(taskID) || !task.result() || !task.result()->handoff)
         return;
     Store& store = model.store();
     const TaskResult result = *task.result();

@@ -5,6 +5,7 @@
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Platform/AgentSystemEvents.h"
@@ -158,7 +159,7 @@ void AgentConnection::setConnected(bool connected) {
     if (m_runs.serverConnected() == connected)
         return;
     m_runs.setServerConnected(connected);
-    m_model.noteConnectionRouteChanged();
+    m_model.handoffs()->noteConnectionRouteChanged();
     Q_EMIT m_model.accountMenu()->accountPanelChanged();
 }
 
@@ -166,7 +167,7 @@ void AgentConnection::setLink(std::shared_ptr<AgentLink> link, std::optional<QSt
     if (ServerHandoffs* handoffs = server())
         handoffs->setAgentLink(std::move(link));
     m_linkEndpoint = std::move(endpoint);
-    m_model.noteConnectionRouteChanged();
+    m_model.handoffs()->noteConnectionRouteChanged();
 }
 
 // MARK: The live link
@@ -320,7 +321,7 @@ QCoro::Task<void> AgentConnection::startUpJob(std::optional<QString> folder) {
     if (!m_modelAlive || usesModelKey())
         co_return;
     const std::optional<QString> address = AgentFolder::startUpAddress(saved);
-    m_model.setConnectionServerDraft(address.value_or(QString()));
+    m_model.handoffs()->setConnectionServerDraft(address.value_or(QString()));
     if (address) {
         if (const std::optional<AgentEndpoint> endpoint = AgentEndpoint::parse(*address)) {
             std::shared_ptr<AgentLink> link = server() ? server()->agentLink() : nullptr;
@@ -369,7 +370,7 @@ QCoro::Task<void> AgentConnection::startLinkJob(std::shared_ptr<AgentLink> link)
     if (connection().hasRouterKey())
         co_return;
     setConnected(*restored.value);
-    m_model.setConnectionError(std::nullopt);
+    m_model.handoffs()->setConnectionError(std::nullopt);
     std::function<bool()> resume = [link] {
         link->resume();
         return true;
@@ -377,13 +378,13 @@ QCoro::Task<void> AgentConnection::startLinkJob(std::shared_ptr<AgentLink> link)
     Attempt<bool> resumed = co_await attemptSync<bool>(link.get(), resume);
     Q_UNUSED(resumed)
     if (m_modelAlive && m_runs.serverConnected())
-        m_model.routerKeyChanged();
+        m_model.handoffs()->routerKeyChanged();
 }
 
 void AgentConnection::restoreFailed(std::shared_ptr<AgentLink> link) {
     if (connection().hasRouterKey())
         return;
-    m_model.setConnectionError(restoreFailedText);
+    m_model.handoffs()->setConnectionError(restoreFailedText);
     m_retry.cancel();
     std::weak_ptr<AgentConnection> self = weak_from_this();
     m_retry = m_model.schedulerShared()->schedule(kRetrySeconds, &m_model, [self, link] {
@@ -467,7 +468,7 @@ void AgentConnection::enrollWithServer(const QString& address, const QString& co
     // https on the hosting platform's domain with no path, query or fragment.
     const std::optional<AgentEndpoint> endpoint = enrolmentEndpoint(address);
     if (connection().hasRouterKey() || code.isEmpty() || !endpoint) {
-        m_model.finishConnectionAttempt(enrollmentPrompt());
+        m_model.handoffs()->finishConnectionAttempt(enrollmentPrompt());
         return;
     }
     EnrolRequest request{*endpoint, code};
@@ -477,7 +478,7 @@ void AgentConnection::enrollWithServer(const QString& address, const QString& co
     }
     ServerHandoffs* handoffs = server();
     if (!handoffs) {
-        m_model.finishConnectionAttempt(enrollFailedText);
+        m_model.handoffs()->finishConnectionAttempt(enrollFailedText);
         return;
     }
     std::weak_ptr<AgentConnection> self = weak_from_this();
@@ -513,7 +514,7 @@ QCoro::Task<void> AgentConnection::enrolJob(EnrolRequest request) {
     if (!link) {
         link = makeLiveAgentLink(request.endpoint);
         if (!link) {
-            m_model.finishConnectionAttempt(enrollFailedText);
+            m_model.handoffs()->finishConnectionAttempt(enrollFailedText);
             co_return;
         }
         setLink(link, request.endpoint.text);
@@ -542,23 +543,23 @@ QCoro::Task<void> AgentConnection::enrolJob(EnrolRequest request) {
             co_return;
     }
     if (!enrolled.ok()) {
-        m_model.finishConnectionAttempt(enrollFailedText);
+        m_model.handoffs()->finishConnectionAttempt(enrollFailedText);
         co_return;
     }
     setLink(link, m_linkEndpoint);
     setConnected(true);
-    m_model.finishConnectionAttempt(std::nullopt);
+    m_model.handoffs()->finishConnectionAttempt(std::nullopt);
     std::function<bool()> resume = [link] {
         link->resume();
         return true;
     };
     co_await attemptSync<bool>(link.get(), resume);
     if (m_modelAlive)
-        m_model.routerKeyChanged();
+        m_model.handoffs()->routerKeyChanged();
 }
 
 void AgentConnection::checkOwnerEnrollment(std::optional<AgentOwnerEnrollmentFile> file) {
-    if (connection().hasRouterKey() || !connection().cloudHandoffs() || m_model.connectionSaving())
+    if (connection().hasRouterKey() || !connection().cloudHandoffs() || m_model.handoffs()->connectionSaving())
         return;
     m_retry.cancel();
     ServerHandoffs* handoffs = server();
@@ -585,33 +586,33 @@ QCoro::Task<void> AgentConnection::ownerFileJob(AgentOwnerEnrollmentFile file) {
     if (!m_modelAlive)
         co_return;
     if (!ticket.ok()) {
-        m_model.setConnectionError(ownerSetupFailedText);
+        m_model.handoffs()->setConnectionError(ownerSetupFailedText);
         co_return;
     }
-    if (!*ticket.value || m_model.connectionSaving())
+    if (!*ticket.value || m_model.handoffs()->connectionSaving())
         co_return;
     const AgentOwnerEnrollmentFile::Ticket found = **ticket.value;
     connection().setCloudHandoffs(true);
-    m_model.setConnectionServerDraft(found.endpoint);
+    m_model.handoffs()->setConnectionServerDraft(found.endpoint);
 
     // The enrolment runs inside this job: queued behind it, this job would wait for itself.
     std::optional<EnrolRequest> request;
     m_inlineEnrolment = &request;
-    m_model.enrollWithServer(found.code);
+    m_model.handoffs()->enrollWithServer(found.code);
     m_inlineEnrolment = nullptr;
     if (request)
         co_await enrolJob(*request);
     if (!m_modelAlive)
         co_return;
 
-    if (m_runs.serverConnected() && !m_model.connectionError()) {
+    if (m_runs.serverConnected() && !m_model.handoffs()->connectionError()) {
         std::function<bool()> consume = [file, found] {
             file.consume(found.endpoint, found.code);
             return true;
         };
         Attempt<bool> consumed = co_await attemptSync<bool>(workContext(), consume);
         if (m_modelAlive && !consumed.ok())
-            m_model.setConnectionError(ownerSetupFailedText);
+            m_model.handoffs()->setConnectionError(ownerSetupFailedText);
         co_return;
     }
     // Not connected: the ticket stays, and is tried again in 30 s.

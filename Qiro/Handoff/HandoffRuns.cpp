@@ -1,15 +1,15 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 namespace qiro {
 
-void HandoffRuns::saveRouterKey(AppModel& model, const QString&) {
-    model.finishConnectionAttempt(QStringLiteral("Couldn't save the key. Please try again."));
+void HandoffRuns::saveRouterKey(Handoffs& handoffs, const QString&) {
+    handoffs.finishConnectionAttempt(QStringLiteral("Couldn't save the key. Please try again."));
 }
 
-void HandoffRuns::enrollWithServer(AppModel& model, const QString&, const QString&) {
-    model.finishConnectionAttempt(QStringLiteral("Couldn't enroll this device. Check the code and connection."));
+void HandoffRuns::enrollWithServer(Handoffs& handoffs, const QString&, const QString&) {
+    handoffs.finishConnectionAttempt(QStringLiteral("Couldn't enroll this device. Check the code and connection."));
 }
 
 }  // namespace qiro

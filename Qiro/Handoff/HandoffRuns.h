@@ -18,7 +18,7 @@
 
 namespace qiro {
 
-class AppModel;
+class Handoffs;
 
 class HandoffRuns {
 public:
@@ -67,11 +67,11 @@ public:
     // `exempt` may go out while it is being edited.
     virtual void sendHandoffEdits(const std::optional<QUuid>& exempt) { Q_UNUSED(exempt) }
     // Saves and checks a model key (already trimmed and shaped), then ends the
-    // attempt with `AppModel::finishConnectionAttempt`. Here: nowhere to keep it.
-    virtual void saveRouterKey(AppModel& model, const QString& key);
+    // attempt with `Handoffs::finishConnectionAttempt`. Here: nowhere to keep it.
+    virtual void saveRouterKey(Handoffs& handoffs, const QString& key);
     // Enrols this computer with the server at `address` using `code`, ending
     // the attempt the same way. Here: no hand-off link to enrol.
-    virtual void enrollWithServer(AppModel& model, const QString& address, const QString& code);
+    virtual void enrollWithServer(Handoffs& handoffs, const QString& address, const QString& code);
 };
 
 }  // namespace qiro

@@ -1,6 +1,7 @@
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 
 #include "Qiro/DirectRuns/DirectRuns.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
 
@@ -45,33 +46,33 @@ HandoffRoute RouterHandoffRuns::route() const {
     return route;
 }
 
-void RouterHandoffRuns::saveRouterKey(AppModel& model, const QString& key) {
+void RouterHandoffRuns::saveRouterKey(Handoffs& handoffs, const QString& key) {
     RouterConnection* connection = m_connection.data();
     if (!connection) {
-        HandoffRuns::saveRouterKey(model, key);
+        HandoffRuns::saveRouterKey(handoffs, key);
         return;
     }
     connection->connectRouterKey(key);
     // Refused at once (a save already runs, or the key's shape): an accepted
     // key clears the sentence.
     if (connection->connectionError() || !connection->connectionSaving()) {
-        model.finishConnectionAttempt(connection->connectionError());
+        handoffs.finishConnectionAttempt(connection->connectionError());
         return;
     }
     // The attempt ends with the save, once. The connection sets its sentence
     // just after saving stops, so it is read on the next turn.
     auto ended = std::make_shared<QMetaObject::Connection>();
     QPointer<RouterConnection> weak(connection);
-    *ended = QObject::connect(connection, &RouterConnection::connectionSavingChanged, &model,
-                              [weak, &model, ended] {
+    *ended = QObject::connect(connection, &RouterConnection::connectionSavingChanged, &handoffs,
+                              [weak, &handoffs, ended] {
                                   if (!weak || weak->connectionSaving())
                                       return;
                                   QObject::disconnect(*ended);
                                   QMetaObject::invokeMethod(
-                                      &model,
-                                      [weak, &model] {
-                                          model.finishConnectionAttempt(weak ? weak->connectionError()
-                                                                             : std::nullopt);
+                                      &handoffs,
+                                      [weak, &handoffs] {
+                                          handoffs.finishConnectionAttempt(weak ? weak->connectionError()
+                                                                                : std::nullopt);
                                       },
                                       Qt::QueuedConnection);
                               });

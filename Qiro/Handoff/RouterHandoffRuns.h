@@ -26,7 +26,7 @@ public:
     bool hasJob(const QUuid& taskID) const override;
     void cancelJob(const QUuid& taskID, bool forget) override;
     // Hands the key to the connection; the attempt ends when its save does.
-    void saveRouterKey(AppModel& model, const QString& key) override;
+    void saveRouterKey(Handoffs& handoffs, const QString& key) override;
 
     // The model's direct runs (made with the first use; none without a model).
     DirectRuns* directRuns() const;

@@ -2,6 +2,7 @@
 
 #include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
 
@@ -43,11 +44,11 @@ void ServerHandoffRuns::connectServer(AppModel& model, AgentConnection::Services
     QPointer<AppModel> owner(&model);
     handoffs.continuePending = [owner] {
         if (owner)
-            owner->routerKeyChanged();
+            owner->handoffs()->routerKeyChanged();
     };
     handoffs.takeBackOpenDirect = [owner] {
         if (owner)
-            owner->takeBackOpenDirectHandoffs();
+            owner->handoffs()->takeBackOpenDirectHandoffs();
     };
     std::weak_ptr<AgentConnection> connection = m_connection;
     handoffs.startServerRoute = [connection] {
@@ -101,11 +102,11 @@ bool ServerHandoffRuns::cloudHandoffs() const {
     return m_followsConnection ? m_direct->route().cloudHandoffs : m_cloudHandoffs;
 }
 
-void ServerHandoffRuns::enrollWithServer(AppModel& model, const QString& address, const QString& code) {
+void ServerHandoffRuns::enrollWithServer(Handoffs& handoffs, const QString& address, const QString& code) {
     if (m_connection)
         m_connection->enrollWithServer(address, code);
     else
-        m_direct->enrollWithServer(model, address, code);
+        m_direct->enrollWithServer(handoffs, address, code);
 }
 
 HandoffRoute ServerHandoffRuns::route() const {

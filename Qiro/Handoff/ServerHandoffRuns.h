@@ -63,8 +63,8 @@ public:
     void answerHandoff(const QUuid& taskID, const QString& words) override;
     void commentOnHandoff(const QUuid& taskID, const QString& words) override;
     void sendHandoffEdits(const std::optional<QUuid>& exempt) override;
-    void saveRouterKey(AppModel& model, const QString& key) override { m_direct->saveRouterKey(model, key); }
-    void enrollWithServer(AppModel& model, const QString& address, const QString& code) override;
+    void saveRouterKey(Handoffs& handoffs, const QString& key) override { m_direct->saveRouterKey(handoffs, key); }
+    void enrollWithServer(Handoffs& handoffs, const QString& address, const QString& code) override;
 
 private:
     bool cloudHandoffs() const;

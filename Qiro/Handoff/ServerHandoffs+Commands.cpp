@@ -4,6 +4,7 @@
 
 #include "Qiro/Handoff/ServerHandoffs.h"
 
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Handoff/AgentJobChain.h"
@@ -57,10 +58,10 @@ void ServerHandoffs::startServerHandoff(const QUuid& taskID) {
     m_progressLines.remove(taskID);  // a new hand-off starts its own line
     m_agentWords.insert(taskID, handoffWords(*task));
     auto [envelope, context] = makeAgentEnvelope(*task, runID);
-    if (m_model.handoffDraft(taskID)) {
+    if (m_model.handoffs()->handoffDraft(taskID)) {
         const ContextReceipt receipt(context, ContextReceipt::Route::hosted, task->projectID(), taskID, std::nullopt,
                                      store().now());
-        m_model.modifyHandoffDraft(taskID, [&receipt](HandoffDraft& d) { d.used = receipt; });
+        m_model.handoffs()->modifyHandoffDraft(taskID, [&receipt](HandoffDraft& d) { d.used = receipt; });
     }
     enqueueAgentCommand(AgentCommand::run(envelope), m_agentLink, taskID);
 }
@@ -90,14 +91,14 @@ void ServerHandoffs::enqueueAgentCommand(const AgentCommand& command, std::share
 
 void ServerHandoffs::handoffSendFailed(const QUuid& taskID, std::exception_ptr error, std::shared_ptr<AgentLink> link) {
     m_model.handoffState().setAsleep(taskID, false);
-    const std::optional<HandoffDraft> draft = m_model.handoffDraft(taskID);
+    const std::optional<HandoffDraft> draft = m_model.handoffs()->handoffDraft(taskID);
     if (!draft || !std::holds_alternative<AgentHandoff::Working>(draft->flow.state())) {
-        m_model.setConnectionError(kCouldNotSave);
+        m_model.handoffs()->setConnectionError(kCouldNotSave);
         return;
     }
     const auto run = m_agentRuns.constFind(taskID);
     if (run == m_agentRuns.cend()) {
-        m_model.setConnectionError(kCouldNotSave);
+        m_model.handoffs()->setConnectionError(kCouldNotSave);
         return;
     }
     const QString runID = *run;
@@ -118,8 +119,8 @@ void ServerHandoffs::handoffSendFailed(const QUuid& taskID, std::exception_ptr e
 void ServerHandoffs::withdrawServerHandoffs() {
     const QList<QUuid> tasks = m_agentRuns.keys();
     for (const QUuid& id : tasks)
-        m_model.takeBackHandoff(id, false);
-    m_model.setConnectionKeyDraft(QString());
+        m_model.handoffs()->takeBackHandoff(id, false);
+    m_model.handoffs()->setConnectionKeyDraft(QString());
 }
 
 // MARK: Answers, comments, stops
@@ -179,8 +180,8 @@ void ServerHandoffs::sendHandoffEdit(bool toServer, const std::optional<QUuid>& 
         enqueueAgentCommand(AgentCommand::edit(it.value(), task->content(), context.text(KivContext::Kind::notes),
                                                std::int64_t(task->priority()), agentDueText(*task)),
                             m_agentLink, taskID);
-        if (const std::optional<HandoffDraft> draft = m_model.handoffDraft(taskID); draft && draft->used)
-            m_model.modifyHandoffDraft(taskID, [&context, &taskID](HandoffDraft& d) {
+        if (const std::optional<HandoffDraft> draft = m_model.handoffs()->handoffDraft(taskID); draft && draft->used)
+            m_model.handoffs()->modifyHandoffDraft(taskID, [&context, &taskID](HandoffDraft& d) {
                 d.used->refresh(KivContext::Kind::notes, context, taskID);
             });
     }
@@ -194,7 +195,7 @@ bool ServerHandoffs::holdsInterruptedHandoff(const TaskItem& task) const {
     const TaskStatus status = task.status();
     if (status == TaskStatus::working || status == TaskStatus::needsApproval || status == TaskStatus::blocked)
         return true;
-    if (const std::optional<HandoffDraft> draft = m_model.handoffDraft(task.id()); draft && draft->isOpen())
+    if (const std::optional<HandoffDraft> draft = m_model.handoffs()->handoffDraft(task.id()); draft && draft->isOpen())
         return true;
     if (m_agentRuns.contains(task.id()))
         return true;
@@ -212,7 +213,7 @@ std::optional<QStringList> ServerHandoffs::returnInterruptedHandoffs() {
     for (const QUuid& id : kept) {
         if (m_model.handoffRuns().hasJob(id))
             m_model.handoffRuns().cancelJob(id, true);
-        m_model.storeHandoffDraft(id, std::nullopt);
+        m_model.handoffs()->storeHandoffDraft(id, std::nullopt);
         m_agentRuns.remove(id);
         m_agentWords.remove(id);
         m_model.handoffState().setAsleep(id, false);
@@ -221,7 +222,7 @@ std::optional<QStringList> ServerHandoffs::returnInterruptedHandoffs() {
             if (t.result() && t.result()->handoff)
                 t.setResult(std::nullopt);
         });
-        m_model.recordHandoffResult(interruptedText, id, std::nullopt, std::nullopt, true, false);
+        m_model.handoffs()->recordHandoffResult(interruptedText, id, std::nullopt, std::nullopt, true, false);
     }
     store().save();
     if (store().storageError())

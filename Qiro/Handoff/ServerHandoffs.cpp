@@ -10,6 +10,7 @@
 #include "QiroCore/Assistant/TalkLocalPhrases.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
@@ -93,14 +94,14 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
             continue;  // a stale run
         if (task->result() && task->result()->handoffStopped.value_or(false))
             continue;
-        std::optional<HandoffDraft> draft = m_model.handoffDraft(taskID);
+        std::optional<HandoffDraft> draft = m_model.handoffs()->handoffDraft(taskID);
         if (draft && std::holds_alternative<AgentHandoff::TakenBack>(draft->flow.state()))
             continue;
         if (m_model.completion()->isPendingCompletion(taskID))
             continue;
         if (!draft) {
-            m_model.storeHandoffDraft(taskID, freshDraft(*task, m_model.uptime()));
-            draft = m_model.handoffDraft(taskID);
+            m_model.handoffs()->storeHandoffDraft(taskID, freshDraft(*task, m_model.uptime()));
+            draft = m_model.handoffs()->handoffDraft(taskID);
         }
 
         // Bookkeeping: sleep, words, the run that belongs to the task.
@@ -118,7 +119,7 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
             m_agentRuns.remove(taskID);
 
         if (run.status == QLatin1String("taken_back")) {
-            m_model.modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.flow.takeBack(); });
+            m_model.handoffs()->modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.flow.takeBack(); });
             store().update(taskID, [](TaskItem& t) {
                 if (t.result() && t.result()->handoff)
                     t.setResult(std::nullopt);
@@ -138,7 +139,7 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
             if (working) {
                 // Without a line the reply's text is the task's result.
                 if (reply.line.value_or(QString()).trimmed().isEmpty())
-                    m_model.recordHandoffResult(reply.text, taskID, std::nullopt, std::nullopt, false, false);
+                    m_model.handoffs()->recordHandoffResult(reply.text, taskID, std::nullopt, std::nullopt, false, false);
                 else
                     m_model.briefs()->proposeLearnedLine(reply, taskID);
             }
@@ -151,7 +152,7 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
             continue;
         if (const auto* suggest = outcome->as<AgentHandoff::Outcome::Suggest>(); suggest && task->parentID()) {
             // A subtask gets no subtasks of its own: the titles become a comment.
-            m_model.recordHandoffResult(reply.text + QStringLiteral("\n\n") + suggest->titles.join(QLatin1Char('\n')), taskID,
+            m_model.handoffs()->recordHandoffResult(reply.text + QStringLiteral("\n\n") + suggest->titles.join(QLatin1Char('\n')), taskID,
                                 std::nullopt, std::nullopt, false, false);
             answerHandoff(taskID, qint64(1));
             continue;
@@ -163,9 +164,9 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
         const std::optional<TaskResult>& stored = task->result();
         if (stored && stored->handoff && *stored->handoff == *outcome && stored->body == reply.text) {
             if (isOpenStatus(run.status))
-                m_model.modifyHandoffDraft(taskID, [&outcome](HandoffDraft& d) { d.flow.finish(*outcome); });
+                m_model.handoffs()->modifyHandoffDraft(taskID, [&outcome](HandoffDraft& d) { d.flow.finish(*outcome); });
             else
-                m_model.storeHandoffDraft(taskID, std::nullopt);
+                m_model.handoffs()->storeHandoffDraft(taskID, std::nullopt);
             continue;
         }
         if (isOpenStatus(run.status) && ownerAnsweredReply(taskID, reply))
@@ -201,7 +202,7 @@ void ServerHandoffs::showProgress(const QUuid& taskID, const QString& text) {
             store().reviseComment(taskID, *line, text);
         return;
     }
-    m_model.recordHandoffResult(text, taskID, std::nullopt, std::nullopt, false, false);
+    m_model.handoffs()->recordHandoffResult(text, taskID, std::nullopt, std::nullopt, false, false);
     const QList<Comment> now = store().comments(taskID);
     if (!now.isEmpty() && now.last().author == Comment::Author::agent && now.last().body == text.trimmed())
         m_progressLines.insert(taskID, now.last().id);
@@ -230,7 +231,7 @@ void ServerHandoffs::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff:
                                   const std::optional<QString>& text, const std::optional<OpenRouterFailure>& failure,
                                   const std::optional<QString>& recipient, bool looked, bool system,
                                   const std::optional<OpenRouterSources>& sources, bool always) {
-    const std::optional<HandoffDraft> draft = m_model.handoffDraft(taskID);
+    const std::optional<HandoffDraft> draft = m_model.handoffs()->handoffDraft(taskID);
     if (!draft || !std::holds_alternative<AgentHandoff::Working>(draft->flow.state()))
         return;
     if (const double wait = draft->revealAfter - m_model.uptime(); wait > 0) {
@@ -241,7 +242,7 @@ void ServerHandoffs::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff:
             const std::shared_ptr<ServerHandoffs> handoffs = self.lock();
             if (!handoffs)
                 return;
-            const std::optional<HandoffDraft> now = handoffs->m_model.handoffDraft(taskID);
+            const std::optional<HandoffDraft> now = handoffs->m_model.handoffs()->handoffDraft(taskID);
             if (!now || now->token != token)
                 return;
             handoffs->applyHandoffUpdate(taskID, outcome, text, failure, recipient, looked, system, sources, always);
@@ -264,7 +265,7 @@ void ServerHandoffs::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff:
     const QString body = shownSources ? handoffTextWithSources(words, *shownSources) : words;
 
     const AgentHandoff::Outcome::Ready* ready = outcome.as<AgentHandoff::Outcome::Ready>();
-    m_model.recordHandoffResult(body, taskID, ready ? std::optional<QString>(ready->detail) : std::nullopt, recipient,
+    m_model.handoffs()->recordHandoffResult(body, taskID, ready ? std::optional<QString>(ready->detail) : std::nullopt, recipient,
                         systemLine, always);
 
     const bool done = outcome.as<AgentHandoff::Outcome::Done>() != nullptr;
@@ -292,10 +293,10 @@ void ServerHandoffs::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff:
     });
 
     if (!ends) {
-        m_model.modifyHandoffDraft(taskID, [&outcome](HandoffDraft& d) { d.flow.finish(outcome); });
+        m_model.handoffs()->modifyHandoffDraft(taskID, [&outcome](HandoffDraft& d) { d.flow.finish(outcome); });
         store().update(taskID, [&result](TaskItem& t) { t.setResult(result); });
     } else {
-        m_model.storeHandoffDraft(taskID, std::nullopt);
+        m_model.handoffs()->storeHandoffDraft(taskID, std::nullopt);
         const bool open = m_model.openTask() == taskID;
         store().update(taskID, [&result, open](TaskItem& t) {
             t.setUnread(open ? std::nullopt : std::optional<bool>(true));

@@ -6,6 +6,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Lists/ListTabStops.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
@@ -196,7 +197,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     // 2. The gates: whatever covers the list or holds the keyboard beside it
     // (a sheet, the account menu, the capture panel, a pending connection,
     // the activity or shortcut sheet, a held box) keeps its keys off the list.
-    if (!window || coveredBySheet(*m_window) || model->capture()->capturePanelPresented() || model->pendingConnectionTask() ||
+    if (!window || coveredBySheet(*m_window) || model->capture()->capturePanelPresented() || model->handoffs()->pendingConnectionTask() ||
         model->completion()->pressedTask() || !model->activity()->activityScope().isEmpty() ||
         model->accountMenu()->accountMenuPresented() || model->accountMenu()->shortcutsPresented() ||
         model->deletion()->bulkDeletePending())

@@ -2,6 +2,7 @@
 // the hand-off state. Rows and the list models read these; they change nothing.
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Rows/HandoffState.h"
@@ -34,9 +35,8 @@ void AppModel::followRowInputs() {
     // overdue, midnight makes "Tomorrow" today; every view reading the rows'
     // inputs (rows, cards, boards, the day page, the panels) follows it.
     connect(m_completion, &Completion::pendingCompletionsChanged, this, bump);
-    for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::isInteractiveChanged, &AppModel::destinationChanged, &AppModel::viewOptionsChanged,
-                        &AppModel::savedFiltersChanged, &AppModel::openTaskChanged,
-                        &AppModel::pendingConnectionTaskChanged})
+    for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::isInteractiveChanged, &AppModel::destinationChanged,
+                        &AppModel::viewOptionsChanged, &AppModel::savedFiltersChanged, &AppModel::openTaskChanged})
         connect(this, signal, this, bump);
     for (auto signal : {&Selection::selectedTasksChanged, &Selection::editingTaskChanged})
         connect(m_selection, signal, this, bump);
@@ -112,7 +112,7 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
         in.dueLabel = rowDueLabel(*task.due(), m_store.calendar(), m_store.now());
     in.overdue = m_store.isOverdue(task);
     in.reorderable = !in.selecting && m_isInteractive && !isSnapshot && !calendarRail && rowsReorderable();
-    in.awaitingConnection = m_pendingConnectionTask == id;
+    in.awaitingConnection = m_handoffsFeature->pendingConnectionTask() == id;
     if (boardCard) {
         in.note = statusWords(task);
         const QList<TaskItem> children = m_store.children(id);

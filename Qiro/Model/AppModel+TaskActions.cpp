@@ -5,6 +5,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Deletion/TaskDeletion.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/FieldLine/FieldEdits.h"
@@ -411,9 +412,9 @@ void AppModel::runTaskMenuAction(const QString& taskID, const QString& action) {
     else if (verb == QLatin1String("completeForever"))
         m_completion->completeRepeatingNow(*id, true);
     else if (verb == QLatin1String("takeBack"))
-        takeBackHandoff(taskID);
+        m_handoffsFeature->takeBackHandoff(taskID);
     else if (verb == QLatin1String("handOff"))
-        handOffTask(taskID);
+        m_handoffsFeature->handOffTask(taskID);
     else if (verb == QLatin1String("schedule"))
         scheduleTask(*id, rest);
     else if (verb == QLatin1String("noDate"))

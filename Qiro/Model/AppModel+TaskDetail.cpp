@@ -5,6 +5,7 @@
 // record (waiting change, Undo entries, reading set).
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Briefs/Briefs.h"
@@ -92,12 +93,12 @@ void AppModel::takePrimaryAction(const QString& taskID) {
     // (a restart): still added, as one undoable change.
     const std::optional<TaskResult>& result = task->result();
     const auto* suggest = result && result->handoff ? result->handoff->as<AgentHandoff::Outcome::Suggest>() : nullptr;
-    if (suggest && !m_handoffState->draft(*id) && !learnedLineComment(*id)) {
+    if (suggest && !m_handoffState->draft(*id) && !m_handoffsFeature->learnedLineComment(*id)) {
         m_undoToasts->undoableEdit(QStringLiteral("Add subtasks"), std::nullopt, [&] { m_store.addSubtasks(suggest->titles, *id); });
         return;
     }
     // The task sheet's main follow-up.
-    performHandoffFollowUp(*id);
+    m_handoffsFeature->performHandoffFollowUp(*id);
 }
 
 bool AppModel::handoffAwaitsQuestion(const QString& taskID) const {

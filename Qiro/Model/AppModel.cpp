@@ -28,9 +28,11 @@
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 
+#include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/HandoffRuns.h"
-#include "Qiro/Handoff/OpenDirectHandoffs.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
+#include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Platform/TaskClipboard.h"
@@ -129,10 +131,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     completion.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
     completion.hasServerRun = [this](const QUuid& taskID) { return m_runs->hasServerRun(taskID); };
     completion.hasRunJob = [this](const QUuid& taskID) { return m_runs->hasJob(taskID); };
-    completion.finishHandoff = [this](const QUuid& taskID) { finishHandoff(taskID); };
-    completion.handoffDraft = [this](const QUuid& taskID) { return handoffDraft(taskID); };
+    completion.finishHandoff = [this](const QUuid& taskID) { m_handoffsFeature->finishHandoff(taskID); };
+    completion.handoffDraft = [this](const QUuid& taskID) { return m_handoffState->draft(taskID); };
     completion.storeHandoffDraft = [this](const QUuid& taskID, const std::optional<HandoffDraft>& draft) {
-        storeHandoffDraft(taskID, draft);
+        m_handoffState->setDraft(taskID, draft);
     };
     m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, std::move(completion), this);
     // Editing fields in words opens the task in the pane when it is not open.
@@ -153,7 +155,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         moveTasksToSection(ids, sectionID, projectID);
     };
     m_bulkBar = new BulkBar(m_store, *m_selection, *m_completion, *m_deletion, std::move(bulkBar), this);
-    connect(m_handoffState.get(), &HandoffState::changed, this, &AppModel::handoffDraftsChanged);
     followRowInputs();
     m_talk = new TalkState(m_store.now(), this);
     m_talkServices = std::move(services.talk);
@@ -167,11 +168,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         return m_routerConnection ? m_routerConnection->routerKey() : std::optional<QString>();
     };
     briefHooks.hasLocalModel = [this] { return m_localModelName.has_value(); };
-    briefHooks.hasConnection = [this] { return hasHandoffConnection(); };
+    briefHooks.hasConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
     briefHooks.openChanged = [this] { briefOpenObserver(); };
-    briefHooks.followUpLine = [this](const QUuid& taskID) { return learnedLineComment(taskID); };
+    briefHooks.followUpLine = [this](const QUuid& taskID) { return m_handoffsFeature->learnedLineComment(taskID); };
     briefHooks.keepLearnedLine = [this](const Comment& comment, const QUuid& taskID, LearnedLine::Home home) {
-        keepLearnedLine(comment, taskID, home);
+        m_handoffsFeature->keepLearnedLine(comment, taskID, home);
     };
     m_briefs = new Briefs(m_store, *m_scheduler, {services.routerChatURL, std::move(services.linkBriefEdit)},
                           std::move(briefHooks), this);
@@ -250,14 +251,43 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     });
 
     m_routerConnection = new RouterConnection(*this);
+    // Without run routes of their own, hand-offs connect through the model key.
+    if (!m_runs)
+        m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection);
+    // Handing off, with the page, the open task, the start flow and direct runs it reaches.
+    Handoffs::Hooks handoffHooks;
+    handoffHooks.onStartPage = [this] { return m_destination.kind() == Destination::Kind::start; };
+    handoffHooks.localModelName = [this] { return m_localModelName; };
+    handoffHooks.noteHandedOff = [this] {
+        if (m_hasHandedTaskToKiv)
+            return;
+        setHasHandedTaskToKiv(true);
+        scheduleViewPreferencesSave();
+    };
+    handoffHooks.selectIfOpen = [this](const QUuid& taskID) {
+        if (m_openTask == taskID)
+            m_selection->setSelectedTask(taskID);
+    };
+    handoffHooks.startFlowNeedsConnection = [this] { m_onboarding->startFlowNeedsConnection(); };
+    handoffHooks.startFlowHandedOff = [this](const QUuid& taskID, bool reduceMotion) {
+        m_onboarding->startFlowHandedOff(taskID, reduceMotion);
+    };
+    handoffHooks.resumeDirectRun = [this](const QUuid& taskID) { resumeDirectRun(*this, taskID); };
+    handoffHooks.passWordsToRun = [this](const QString& words, const QUuid& taskID) {
+        passWordsToHandoff(*this, words, taskID);
+    };
+    m_handoffsFeature = new Handoffs(m_store, m_scheduler, m_handoffState, m_runs, *m_completion, m_clipboard,
+                                     m_linkOpener, std::move(handoffHooks), this);
+    // A row input reads the task waiting for a connection.
+    connect(m_handoffsFeature, &Handoffs::pendingConnectionTaskChanged, this, [this] { bumpRowRevision(); });
     // The start page's operations, with what they reach of the window.
     Onboarding::Hooks start;
     start.onStartPage = [this] { return m_destination.kind() == Destination::Kind::start; };
     start.showStartPage = [this] { setDestination(Destination::fixed(Destination::Kind::start)); };
     start.showInbox = [this] { setDestination(Destination::fixed(Destination::Kind::inbox)); };
-    start.hasHandoffConnection = [this] { return hasHandoffConnection(); };
+    start.hasHandoffConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
     start.completionPending = [this](const QUuid& taskID) { return m_completion->isPendingCompletion(taskID); };
-    start.cancelPendingConnection = [this] { cancelPendingConnection(); };
+    start.cancelPendingConnection = [this] { m_handoffsFeature->cancelPendingConnection(); };
     start.savePreferences = [this] { scheduleViewPreferencesSave(); };
     start.useLocalModel = [this](const QString& modelName) { useLocalModel(modelName); };
     start.mainWindow = [this] { return m_mainWindow.data(); };
@@ -270,23 +300,20 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                   std::move(start), this);
     m_onboarding->setStartProgress(startProgress);
     if (!services.router.runningDirectHandoffs)
-        services.router.runningDirectHandoffs = [this] { return int(openDirectHandoffs(*this).size()); };
+        services.router.runningDirectHandoffs = [this] { return int(m_handoffsFeature->openDirectHandoffs().size()); };
     m_routerSettings = new RouterSettings(*this, *m_routerConnection, std::move(services.router));
     SettingsPage::Route route;
     route.hasRouterKey = [this] { return m_routerConnection->hasRouterKey(); };
     route.hasLocalModel = [this] { return m_localModelName.has_value(); };
     m_settingsPage = new SettingsPage(m_store, *m_display, m_viewPreferencesFile, std::move(route), this);
     m_searchLibrary = new SearchLibrary(std::move(services.searchExecutor), this);
-    // Without run routes of their own, hand-offs connect through the model key.
-    if (!m_runs)
-        m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection);
     RouterConnection::Handoffs handoffs;
-    handoffs.continuePending = [this] { routerKeyChanged(); };
-    handoffs.takeBackOpenDirect = [this] { takeBackOpenDirectHandoffs(); };
+    handoffs.continuePending = [this] { m_handoffsFeature->routerKeyChanged(); };
+    handoffs.takeBackOpenDirect = [this] { m_handoffsFeature->takeBackOpenDirectHandoffs(); };
     m_routerConnection->setHandoffs(std::move(handoffs));
     for (auto signal : {&RouterConnection::hasRouterKeyChanged, &RouterConnection::cloudHandoffsChanged,
                         &RouterConnection::openRouterConnectedChanged})
-        connect(m_routerConnection, signal, this, &AppModel::noteConnectionRouteChanged);
+        connect(m_routerConnection, signal, m_handoffsFeature, &Handoffs::noteConnectionRouteChanged);
     // The sidebar's operations, with the page and the saved filters they reach; its edits are Undo steps.
     Sidebar::Hooks sidebar;
     sidebar.page = [this] { return m_destination; };
@@ -336,7 +363,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     menu.mainWindow = [this] { return m_mainWindow.data(); };
     menu.localModelName = [this] { return m_localModelName; };
-    menu.serverRoute = [this] { return sendsHandoffsToServer() && openRouterConnected(); };
+    menu.serverRoute = [this] { return m_handoffsFeature->sendsHandoffsToServer() && openRouterConnected(); };
     menu.calendar = [this]() -> const CivilCalendar& { return calendar(); };
     m_accountMenu =
         new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity, std::move(menu), this);
@@ -353,8 +380,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_recoveryOffer = new RecoveryOffer(m_store, *m_undoToasts, *m_notices, this);
     m_recoveryOffer->look();
 
-    for (auto signal : {&AppModel::connectionRouteChanged, &AppModel::localModelNameChanged})
-        connect(this, signal, this, &AppModel::connectionNameChanged);
+    connect(m_handoffsFeature, &Handoffs::connectionRouteChanged, this, &AppModel::connectionNameChanged);
+    connect(this, &AppModel::localModelNameChanged, this, &AppModel::connectionNameChanged);
 
     // 6. Whether the owner ever handed a task over, when the file does not say so.
     decideHandedTask();
@@ -366,6 +393,25 @@ AppModel::~AppModel() {
     delete m_viewPreferenceJob;
     m_viewPreferenceJob = nullptr;
     m_clearanceJob.cancel();
+}
+
+void AppModel::useLocalModel(const QString& modelName) {
+    setLocalModelName(modelName);
+    m_routerConnection->useLocalModel();
+    scheduleViewPreferencesSave();
+    m_handoffsFeature->routerKeyChanged();
+}
+
+std::optional<QString> AppModel::connectionName() const {
+    if (!m_handoffsFeature->hasHandoffConnection())
+        return std::nullopt;
+    if (m_handoffsFeature->sendsHandoffsToServer())
+        return QStringLiteral("Kiv server");
+    if (m_localModelName) {
+        const QStringList pieces = m_localModelName->split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        return pieces.isEmpty() ? *m_localModelName : pieces.first();
+    }
+    return QStringLiteral("OpenRouter");
 }
 
 void AppModel::decideHandedTask() {

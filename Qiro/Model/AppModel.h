@@ -8,18 +8,20 @@
 // Observation: every observed field is a property with a NOTIFY signal of its
 // own, emitted only when a write changes the value; an in-place change of a
 // collection is one notification. Collections reach QML through invokables
-// (`handoffStateName`, the selection's `isSelected`, ...) rather than copied
-// lists. Optional ids read as upper-case UUID text in QML, "" for none.
+// (the hand-offs' `handoffStateName`, the selection's `isSelected`, ...)
+// rather than copied lists. Optional ids read as upper-case UUID text in QML,
+// "" for none.
 // Closures are always treated as changed.
 //
 // Features with an object of their own (the settings page, the account menu
 // and activity log, the briefs, the onboarding, the capture palette, the
 // conversation, the model connection, saving, the sidebar, undo and the
 // toast, completion, the selection, editing fields in words, deletion and
-// the bulk bar, the landing marks and the requests between views) are made
-// here from the store and the few inputs each needs, and reach QML as
-// constant properties; the page, panes, task chat and hand-offs still live
-// in this class and its AppModel+ files.//
+// the bulk bar, the landing marks and the requests between views, hand-offs)
+// are made here from the store and the few inputs each needs, and reach QML
+// as constant properties; the page, panes and task chat still live in this
+// class and its AppModel+ files.
+//
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
 // hold) runs on the injected DelayScheduler, whose clock keeps counting
@@ -121,6 +123,7 @@ class Selection;
 class TaskDeletion;
 class BulkBar;
 class ViewRequests;
+class Handoffs;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -140,6 +143,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Deletion/TaskDeletion.h")
     Q_MOC_INCLUDE("Qiro/Bulk/BulkBar.h")
     Q_MOC_INCLUDE("Qiro/ViewRequests/ViewRequests.h")
+    Q_MOC_INCLUDE("Qiro/Handoff/Handoffs.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -200,17 +204,9 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
     // The kit's reduce-motion setting, for views that read the model.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
-    // Hand-off state (AppModel+Handoff.cpp).
+    // Hand-off state (AppModel+RowInput.cpp); handing off, the connection panel and results (Qiro/Handoff).
     Q_PROPERTY(quint64 agentRevision READ agentRevision NOTIFY agentRevisionChanged)
-    Q_PROPERTY(QString pendingConnectionTask READ pendingConnectionTaskText NOTIFY pendingConnectionTaskChanged)
-    Q_PROPERTY(bool showsConnectionPrompt READ showsConnectionPrompt NOTIFY pendingConnectionTaskChanged)
-    Q_PROPERTY(QString connectionError READ connectionErrorText NOTIFY connectionErrorChanged)
-    Q_PROPERTY(bool chatGPTComingSoon READ chatGPTComingSoon NOTIFY chatGPTComingSoonChanged)
-    Q_PROPERTY(bool hasHandoffConnection READ hasHandoffConnection NOTIFY connectionRouteChanged)
-    Q_PROPERTY(bool sendsHandoffsToServer READ sendsHandoffsToServer NOTIFY connectionRouteChanged)
-    Q_PROPERTY(QString connectionServerDraft READ connectionServerDraft WRITE setConnectionServerDraft NOTIFY
-                   connectionServerDraftChanged)
-    Q_PROPERTY(bool connectionSaving READ connectionSaving NOTIFY connectionSavingChanged)
+    Q_PROPERTY(qiro::Handoffs* handoffs READ handoffs CONSTANT)
     Q_PROPERTY(quint64 rowRevision READ rowRevision NOTIFY rowRevisionChanged)
     // MARK: Model connection
     Q_PROPERTY(qiro::RouterConnection* routerConnection READ routerConnection CONSTANT)
@@ -368,142 +364,18 @@ public:
     // minute): `clockMinuteChanged` when it has. The shell's minute tick calls it.
     void noteClockMinute();
 
-    // MARK: Hand-off drafts, handing off and taking back (AppModel+Handoff.cpp)
+    // MARK: Hand-offs (Qiro/Handoff)
 
-    // The drafts live in the hand-off state (handoffState()); these reach them.
-    const QHash<QUuid, HandoffDraft>& handoffDrafts() const;
-    std::optional<HandoffDraft> handoffDraft(const QUuid& taskID) const;
-    // Stores (a new token is given) or, with none, removes the task's draft,
-    // raising the agent revision in the same change.
-    void storeHandoffDraft(const QUuid& taskID, std::optional<HandoffDraft> draft);
-    // Changes the task's draft in place (one notification, no agent
-    // revision); nothing without one.
-    void modifyHandoffDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change);
-    // The task's draft is finished with ready, question or suggest.
-    bool handoffAwaitsOwner(const QUuid& taskID) const;
-    // The task's draft state for views: "" (none), "working", "takenBack", or
-    // the outcome's case name ("ready", "question", "suggest", "yours", "done").
-    Q_INVOKABLE QString handoffStateName(const QString& taskID) const;
-
-    bool hasHandoffConnection() const;
-    bool sendsHandoffsToServer() const;
+    // Handing off and taking back, the wait for a connection, the connection
+    // panel, the owner's follow-ups and the result card.
+    Handoffs* handoffs() const { return m_handoffsFeature; }
     HandoffRuns& handoffRuns() const { return *m_runs; }
     std::shared_ptr<DelayScheduler> schedulerShared() const { return m_scheduler; }
     // Seconds on the continuous clock: the time base of drafts and presses.
     double uptime() const { return m_scheduler->now(); }
-
-    // Hands the task to the assistant, or takes it back when its draft is
-    // open; without a connection the task waits for one (the connection panel).
-    // `playsWake`: the box is live (not a snapshot) and plays the wake.
-    void handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip);
-    Q_INVOKABLE void handOffTask(const QString& taskID, bool reduceMotion = false, bool playsWake = false,
-                                 qiro::HoldWakeClip* clip = nullptr);
-    // Stops the task's run and marks its draft taken back; `quiet` leaves no
-    // "Took it back" comment.
-    void takeBackHandoff(const QUuid& taskID, bool quiet);
-    Q_INVOKABLE void takeBackHandoff(const QString& taskID, bool quiet = false);
-    // Ends what is left of the task's hand-off, keeping its result (marked stopped).
-    void finishHandoff(const QUuid& taskID);
-    // Posts an assistant comment unless (without `always`) it repeats the last one.
-    void recordHandoffResult(const QString& text, const QUuid& taskID, const std::optional<QString>& draft,
-                             const std::optional<QString>& recipient, bool system, bool always);
-
-    // The wait for a connection.
-    const std::optional<QUuid>& pendingConnectionTask() const { return m_pendingConnectionTask; }
-    void setPendingConnectionTask(const std::optional<QUuid>& taskID);
-    const std::optional<bool>& pendingWakeReduced() const { return m_pendingWakeReduced; }
-    void setPendingWakeReduced(const std::optional<bool>& reduced);
-    HoldWakeClip* pendingWakeClip() const { return m_pendingWakeClip.data(); }
-    const std::optional<QString>& connectionError() const { return m_connectionError; }
-    void setConnectionError(const std::optional<QString>& error);
-    bool chatGPTComingSoon() const { return m_chatGPTComingSoon; }
-    Q_INVOKABLE void setChatGPTComingSoon(bool comingSoon);
-    // The connection panel shows: a task waits for a connection off the Start page.
-    bool showsConnectionPrompt() const;
-    // An answer to the waiting task's question that waits for the connection.
-    const std::optional<qint64>& pendingConnectionAnswer() const { return m_pendingConnectionAnswer; }
-    // Ends the wait: the waiting clip sinks back and the pending state clears.
-    Q_INVOKABLE void cancelPendingConnection();
-    // A connection came (a key loaded or saved, the server route connected):
-    // the waiting task is handed off, or its waiting answer given.
-    void routerKeyChanged();
     // The start page picked the local model: it becomes the connection, and
     // the waiting task goes on as with any new connection.
     void useLocalModel(const QString& modelName);
-    // Takes back the open hand-offs that run directly (the key was forgotten).
-    void takeBackOpenDirectHandoffs();
-    // A completion box's press begins: beginPress with the driver's cancel as
-    // the completion's cancelHold.
-    Q_INVOKABLE void beginHoldPress(const QString& taskID, qiro::HoldPressDriver* driver);
-
-    // MARK: The connection panel (AppModel+Connection.cpp)
-
-    const QString& connectionServerDraft() const { return m_connectionServerDraft; }
-    void setConnectionServerDraft(const QString& text);
-    // The key last typed on the key route; plain (no notification).
-    Q_INVOKABLE QString connectionKeyDraft() const { return m_connectionKeyDraft; }
-    Q_INVOKABLE void setConnectionKeyDraft(const QString& text) { m_connectionKeyDraft = text; }
-    bool connectionSaving() const { return m_connectionSaving; }
-    // Trims the key; a blank key, one with white space inside or of 513
-    // characters or more is refused with a sentence; otherwise it is saved and
-    // checked while `connectionSaving` holds.
-    Q_INVOKABLE void connectRouterKey(const QString& key);
-    // Enrols this computer with the server named by `connectionServerDraft`.
-    Q_INVOKABLE void enrollWithServer(const QString& code);
-    // Ends a connection attempt: saving stops; an error sentence shows.
-    void finishConnectionAttempt(const std::optional<QString>& error);
-    // The run routes report that the route (key or server) changed.
-    void noteConnectionRouteChanged() { Q_EMIT connectionRouteChanged(); }
-
-    // MARK: Hand-off follow-ups (AppModel+FollowUps.cpp)
-
-    // "Looked <month day> · nothing new" for a waiting server run that looked; none otherwise.
-    std::optional<QString> lookedLine(const QUuid& taskID) const;
-    Q_INVOKABLE QString lookedLine(const QString& taskID) const;
-    void keepWatching(const QUuid& taskID);
-    // Answers the draft's question with option `index`; nothing out of range.
-    void answerHandoffQuestion(const QUuid& taskID, qint64 index);
-    // The owner's comment, queued for a running direct run, then routed.
-    void sendOwnerWords(const QString& words, const QUuid& taskID);
-    void routeOwnerWords(const QString& words, const QUuid& taskID);
-    // The task sheet's main follow-up: keep a proposed learned line, answer
-    // the suggested option, add the suggestions, or complete a done task.
-    void performHandoffFollowUp(const QUuid& taskID);
-    void addSuggestedSubtasks(const QUuid& taskID);
-    void declineHandoffSuggestions(const QUuid& taskID);
-    void closeHandoffSuggestion(const QUuid& taskID, const QString& text, qint64 index);
-    void copyReadyDraft(const QUuid& taskID);
-    void declineReadyHandoff(const QUuid& taskID);
-    void closeReadyHandoff(const QUuid& taskID, const QString& text);
-    // Lets a direct run at its spending limit go on with 0.50 $ more.
-    void continueAtLimit(const QUuid& taskID);
-    // The task's comment with a proposed (asked) learned line, latest first.
-    std::optional<Comment> learnedLineComment(const QUuid& taskID) const;
-    // Keeps the line in `home`; a full home gets a system comment of Kiv.
-    void keepLearnedLine(const Comment& comment, const QUuid& taskID, LearnedLine::Home home);
-    // For views: "keepWatching", "answer" (argument: the index), "follow",
-    // "addSuggestions", "declineSuggestions", "copyReady", "declineReady",
-    // "continueAtLimit".
-    Q_INVOKABLE void runHandoffFollowUp(const QString& action, const QString& taskID,
-                                        const QVariant& argument = QVariant());
-
-    // MARK: The result card (AppModel+Results.cpp)
-
-    // The hand-off state shown for the task: its draft's flow; else taken back
-    // for a stopped hand-off's result, finished with the result's outcome; else none.
-    std::optional<AgentHandoff> shownResult(const QUuid& taskID) const;
-    // The task's result for the card: {kind, title, note, body, primaryLabel,
-    // recipient, hasHandoff}; empty without a result.
-    Q_INVOKABLE QVariantMap resultCard(const QString& taskID) const;
-    // The body as sanitised rich text (cached).
-    Q_INVOKABLE QString resultBodyText(const QString& body) const;
-    Q_INVOKABLE bool resultShowsPrimaryAction(const QString& taskID, bool hasHandoff) const;
-    Q_INVOKABLE void dismissTaskResult(const QString& taskID);
-    Q_INVOKABLE void saveTaskResultDraft(const QString& taskID, const QString& text);
-    // Saves the draft being edited, mails a draft reply, finishes the hand-off
-    // and accepts the result. `result` is the card's copy.
-    Q_INVOKABLE void acceptTaskResult(const QString& taskID, const QVariantMap& result, bool editing,
-                                      const QString& draft);
 
     // The current page's tasks in display order.
     QList<QUuid> pageTaskOrder() const;
@@ -1094,13 +966,6 @@ Q_SIGNALS:
     void reduceMotionChanged();
     void agentRevisionChanged();
     void clockMinuteChanged();
-    void handoffDraftsChanged();
-    void pendingConnectionTaskChanged();
-    void connectionErrorChanged();
-    void chatGPTComingSoonChanged();
-    void connectionRouteChanged();
-    void connectionServerDraftChanged();
-    void connectionSavingChanged();
     void rowRevisionChanged();
     // Task actions that other issues carry out.
     void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
@@ -1247,18 +1112,7 @@ private:
     std::shared_ptr<HandoffRuns> m_runs;
 
     // Hand-off state.
-    QString pendingConnectionTaskText() const { return idText(m_pendingConnectionTask); }
-    QString connectionErrorText() const { return m_connectionError.value_or(QString()); }
-    std::optional<QUuid> m_pendingConnectionTask;
-    std::optional<bool> m_pendingWakeReduced;
-    std::optional<qint64> m_pendingConnectionAnswer;
-    void addOwnerComment(const QString& text, const QUuid& taskID);
-    QPointer<HoldWakeClip> m_pendingWakeClip;
-    std::optional<QString> m_connectionError;
-    bool m_chatGPTComingSoon = false;
-    QString m_connectionServerDraft;
-    QString m_connectionKeyDraft;
-    bool m_connectionSaving = false;
+    Handoffs* m_handoffsFeature = nullptr;  // a child of the model
     std::shared_ptr<TaskClipboard> m_clipboard;
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;

@@ -1,6 +1,7 @@
 #include "Qiro/StartFlow/StartPageModel.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/StartFlow/Onboarding.h"
@@ -19,9 +20,10 @@ void StartPageModel::setModel(AppModel* model) {
     m_follower.follow(model, this, [this] { refresh(); });
     if (model) {
         // The connection, the hand-off drafts and pending completions also decide what shows.
-        for (auto signal : {&AppModel::connectionRouteChanged, &AppModel::localModelNameChanged,
-                            &AppModel::agentRevisionChanged})
+        for (auto signal : {&AppModel::localModelNameChanged, &AppModel::agentRevisionChanged})
             m_extra << connect(model, signal, this, &StartPageModel::refresh, Qt::QueuedConnection);
+        m_extra << connect(model->handoffs(), &Handoffs::connectionRouteChanged, this, &StartPageModel::refresh,
+                           Qt::QueuedConnection);
         m_extra << connect(model->completion(), &Completion::pendingCompletionsChanged, this,
                            &StartPageModel::refresh, Qt::QueuedConnection);
         m_extra << connect(model->routerConnection(), &RouterConnection::hasRouterKeyChanged, this,
@@ -44,7 +46,7 @@ void StartPageModel::refresh() {
         solid = m_model->onboarding()->startSolidStones();
         if (const std::optional<TaskItem> task = m_model->onboarding()->startTask()) {
             taskID = idText(task->id());
-            const std::optional<HandoffDraft> draft = m_model->handoffDraft(task->id());
+            const std::optional<HandoffDraft> draft = m_model->handoffs()->handoffDraft(task->id());
             giveable = !m_model->onboarding()->isCompletedOrPending(*task) && !(draft && draft->isOpen());
         }
         if (giveable) {

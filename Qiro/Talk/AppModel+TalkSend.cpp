@@ -5,6 +5,7 @@
 // model turn with the recent history. Also the slash list, saving a command,
 // jumping to a task and opening the connections from the bar.
 
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -111,7 +112,7 @@ void AppModel::sendTalk() {
         reachable = routerOnline();
     else if (m_localModelName)
         reachable = true;
-    else if (sendsHandoffsToServer() && openRouterConnected() && hasLink)
+    else if (m_handoffsFeature->sendsHandoffsToServer() && openRouterConnected() && hasLink)
         reachable = routerOnline();
 
     if (!reachable) {

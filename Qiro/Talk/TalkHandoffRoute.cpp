@@ -1,5 +1,6 @@
 #include "Qiro/Talk/TalkHandoffRoute.h"
 
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
 
@@ -40,11 +41,11 @@ TalkHandoffs ModelHandoffRoute::drafts() const {
 }
 
 bool ModelHandoffRoute::hasConnection() const {
-    return m_model.hasHandoffConnection();
+    return m_model.handoffs()->hasHandoffConnection();
 }
 
 void ModelHandoffRoute::handOffTask(const QUuid& taskID, bool reducedWake) {
-    m_model.handOffTask(taskID, reducedWake, false, nullptr);
+    m_model.handoffs()->handOffTask(taskID, reducedWake, false, nullptr);
 }
 
 void ModelHandoffRoute::handOffOrWait(const QUuid& taskID, bool reducedWake) {
@@ -52,7 +53,7 @@ void ModelHandoffRoute::handOffOrWait(const QUuid& taskID, bool reducedWake) {
 }
 
 void ModelHandoffRoute::takeBack(const QUuid& taskID, bool quiet) {
-    m_model.takeBackHandoff(taskID, quiet);
+    m_model.handoffs()->takeBackHandoff(taskID, quiet);
 }
 
 void ModelHandoffRoute::removeDraft(const QUuid& taskID) {
@@ -61,37 +62,37 @@ void ModelHandoffRoute::removeDraft(const QUuid& taskID) {
 
 void ModelHandoffRoute::sendOwnerWords(const QString& words, const QUuid& taskID, bool relayedByKiv) {
     if (!relayedByKiv) {
-        m_model.sendOwnerWords(words, taskID);
+        m_model.handoffs()->sendOwnerWords(words, taskID);
         return;
     }
     // Kiv's words stay Kiv's: its comment, and marked as relayed for the agent.
     m_model.store().addComment(words, taskID, std::nullopt, Comment::Author::agent);
-    m_model.routeOwnerWords(QStringLiteral("Relayed by Kiv: ") + words, taskID);
+    m_model.handoffs()->routeOwnerWords(QStringLiteral("Relayed by Kiv: ") + words, taskID);
 }
 
 void ModelHandoffRoute::answerHandoffQuestion(const QUuid& taskID, std::int64_t index) {
-    m_model.answerHandoffQuestion(taskID, index);
+    m_model.handoffs()->answerHandoffQuestion(taskID, index);
 }
 
 void ModelHandoffRoute::keepWatching(const QUuid& taskID) {
-    m_model.keepWatching(taskID);
+    m_model.handoffs()->keepWatching(taskID);
 }
 
 void ModelHandoffRoute::addSuggestedSubtasks(const QUuid& taskID) {
-    m_model.addSuggestedSubtasks(taskID);
+    m_model.handoffs()->addSuggestedSubtasks(taskID);
 }
 
 void ModelHandoffRoute::holdSuggestedSubtasks(const QUuid& taskID) {
-    m_model.declineHandoffSuggestions(taskID);
+    m_model.handoffs()->declineHandoffSuggestions(taskID);
 }
 
 void ModelHandoffRoute::copyHandoffDraft(const QUuid& taskID) {
-    m_model.copyReadyDraft(taskID);
+    m_model.handoffs()->copyReadyDraft(taskID);
 }
 
 void ModelHandoffRoute::finishHandoff(const QUuid& taskID, const QString& closingWords) {
     if (finishedWith<AgentHandoff::Outcome::Ready>(m_model.handoffState().draft(taskID))) {
-        m_model.closeReadyHandoff(taskID, closingWords);
+        m_model.handoffs()->closeReadyHandoff(taskID, closingWords);
         return;
     }
     m_model.store().addComment(closingWords, taskID, std::nullopt, Comment::Author::user);

@@ -2,6 +2,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -97,7 +98,7 @@ void restoreAgentState(const TalkUndoContext& context, const QUuid& key) {
             continue;
         }
         if (const auto before = full.draftsBefore.constFind(taskID); before != full.draftsBefore.cend())
-            context.model.storeHandoffDraft(taskID, *before);
+            context.model.handoffs()->storeHandoffDraft(taskID, *before);
         else if (!record.before.contains(taskID))
             context.handoffs.removeDraft(taskID);
     }

@@ -1,5 +1,6 @@
 #include "Qiro/Talk/TalkTools.h"
 
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Pages/DayPlanner.h"
@@ -198,7 +199,7 @@ void TalkTools::run(TalkIntent intent, const QString& request, bool confirmed,
     step.zoneBefore = TalkToolUndo::currentZone(m_model.store());
     step.displayBefore = TalkToolUndo::currentDisplayState(m_model);
     step.draftsBefore = m_handoffs->drafts();
-    step.fullDraftsBefore = m_model.handoffDrafts();
+    step.fullDraftsBefore = m_model.handoffs()->handoffDrafts();
 
     // 3. Batch guard: history, control and dialog actions come alone.
     if (intent.operations.size() > 1) {

@@ -4,6 +4,7 @@
 // action request starts the task's one exchange job on the owner's key, the
 // local model or the hand-off server, and its answer lands on the task.
 
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
@@ -229,12 +230,12 @@ void passWordsToHandoff(AppModel& model, const QString& words, const QUuid& task
         store.save();
         // The owner speaking to a paused run is the owner resuming it: it
         // starts again with the words (or waits for its route to come back).
-        if (const std::optional<HandoffDraft> draft = model.handoffDraft(taskID); draft && draft->isPaused) {
+        if (const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID); draft && draft->isPaused) {
             resumeDirectRun(model, taskID);
             return;
         }
     }
-    model.routeOwnerWords(words, taskID);
+    model.handoffs()->routeOwnerWords(words, taskID);
 }
 
 void runTaskChatMessage(AppModel& model, const QString& text, const QUuid& taskID) {
@@ -279,7 +280,7 @@ void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& ta
     TalkRoute route;
     const std::optional<QString> key = model.routerKey();
     const TalkLink serverLink = model.talkLink();
-    const bool link = model.sendsHandoffsToServer() && static_cast<bool>(serverLink);
+    const bool link = model.handoffs()->sendsHandoffsToServer() && static_cast<bool>(serverLink);
     route.kind = TalkRoute::choose(key, model.localModelName(), link);
     if (route.kind == TalkRoute::Kind::none) {
         notice(kNotConnected);

@@ -6,6 +6,7 @@
 // read the model's observed values and write only through its setters.
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Selection/Selection.h"
@@ -80,18 +81,6 @@ std::optional<QUuid> AppModel::moveSelection(int step) {
 }
 
 // MARK: What a task shows
-
-std::optional<AgentHandoff> AppModel::shownResult(const QUuid& taskID) const {
-    if (const std::optional<HandoffDraft> draft = m_handoffState->draft(taskID))
-        return draft->flow;
-    const std::optional<TaskItem> task = m_store.task(taskID);
-    const SharedOptional<TaskResult> result = task ? task->result() : SharedOptional<TaskResult>();
-    if (result && result->handoffStopped.value_or(false))
-        return AgentHandoff(AgentHandoff::TakenBack{});
-    if (result && result->handoff)
-        return AgentHandoff(AgentHandoff::Finished{*result->handoff});
-    return std::nullopt;
-}
 
 std::optional<RobotFace> AppModel::rowState(const TaskItem& task) const {
     if (const std::optional<HandoffDraft> draft = m_handoffState->draft(task.id())) {
@@ -188,7 +177,7 @@ QString workingStatusLine(const AppModel& model, const TaskItem& task, Instant n
         if (const std::int64_t searches = run->searches.value_or(0); searches >= 1)
             parts << plural::counted(searches, u"search", u"searches");
     } else {
-        parts << model.lookedLine(task.id()).value_or(QStringLiteral("Working"));
+        parts << model.handoffs()->lookedLine(task.id()).value_or(QStringLiteral("Working"));
     }
     if (run && run->startedAt)
         parts << elapsedText(*run->startedAt, now);
@@ -239,7 +228,7 @@ bool taskHasRecord(const AppModel& model, const TaskItem& task) {
     if (const std::optional<HandoffDraft> draft = model.handoffState().draft(task.id());
         draft && (draft->isPaused || draft->awaitsOwner()))
         return true;
-    if (model.lookedLine(task.id()))
+    if (model.handoffs()->lookedLine(task.id()))
         return true;
     return task.directRun() && task.directRun()->state == DirectRun::State::stopped;
 }

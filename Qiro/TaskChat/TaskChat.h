@@ -6,7 +6,7 @@
 // is doing and spent, whether it has a record).
 //
 // The model's own members of the conversation (sendTaskChat, openTaskInPane,
-// closePane, moveSelection, rowState, shownResult, isPlainlyYours,
+// closePane, moveSelection, rowState, isPlainlyYours,
 // hasNeverHandedOff, workingLine, recordTaskChatChange, undoTaskChatChange,
 // answerTaskToolPending) are defined with these in Qiro/TaskChat/.
 //

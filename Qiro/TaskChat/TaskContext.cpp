@@ -1,5 +1,6 @@
 #include "Qiro/TaskChat/TaskContext.h"
 
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Assistant/ContextCompiler.h"
 #include "QiroCore/Foundation/Quoted.h"
@@ -42,7 +43,7 @@ QString readsLineText(const QList<KivContext::Layer>& layers) {
 bool taskIsWithKiv(const AppModel& model, const TaskItem& task) {
     if (task.isCompleted())
         return false;
-    const auto& drafts = model.handoffDrafts();
+    const auto& drafts = model.handoffs()->handoffDrafts();
     const auto it = drafts.constFind(task.id());
     if (it != drafts.cend() && it->isOpen())
         return true;

@@ -1,6 +1,7 @@
 #include "Qiro/TaskChat/TaskFollowUpsModel.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
@@ -48,7 +49,7 @@ void TaskFollowUpsModel::refresh() {
         const HandoffState& handoffs = m_appModel->handoffState();
         const std::optional<HandoffDraft> draft = handoffs.draft(task->id());
         const AgentHandoff::Outcome* outcome = draft ? draft->flow.outcome() : nullptr;
-        looked = m_appModel->lookedLine(task->id()).value_or(QString());
+        looked = m_appModel->handoffs()->lookedLine(task->id()).value_or(QString());
         const auto sample = handoffs.sampleRows().constFind(task->id());
         if (const auto* question = outcome ? outcome->as<AgentHandoff::Question>() : nullptr) {
             // The record shows the question itself (its comment).
@@ -96,7 +97,7 @@ void TaskFollowUpsModel::choose(int index) {
     const QString id = m_taskID->toString(QUuid::WithoutBraces);
     switch (m_asker) {
     case Asker::handoff:
-        m_appModel->runHandoffFollowUp(QStringLiteral("answer"), id, index);
+        m_appModel->handoffs()->runHandoffFollowUp(QStringLiteral("answer"), id, index);
         break;
     case Asker::task:
     case Asker::sample:

@@ -17,7 +17,6 @@ void TaskReadingModel::setAppModel(AppModel* model) {
     m_appModel = model;
     if (model) {
         m_watch << connect(&model->store(), &Store::snapshotChanged, this, &TaskReadingModel::refresh)
-                << connect(model, &AppModel::handoffDraftsChanged, this, &TaskReadingModel::refresh)
                 << connect(&model->handoffState(), &HandoffState::changed, this, &TaskReadingModel::refresh);
     }
     Q_EMIT appModelChanged();

@@ -177,7 +177,7 @@ ApplicationWindow {
         objectName: "connectionOverlaySlot"
         anchors.fill: parent
         // A task waiting for a connection: the connection panel over a scrim.
-        active: AppModel.showsConnectionPrompt
+        active: AppModel.handoffs.showsConnectionPrompt
         source: "handoff/ConnectionOverlay.qml"
     }
 

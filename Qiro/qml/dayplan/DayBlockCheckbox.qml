@@ -30,7 +30,7 @@ Item {
         done: box.input.done
         face: box.input.face
         attention: box.input.attention
-        awaitingConnection: AppModel.pendingConnectionTask === box.taskID
+        awaitingConnection: AppModel.handoffs.pendingConnectionTask === box.taskID
         snapshot: box.snapshot
         select: function () { AppModel.selection.selectedTask = box.taskID }
     }

@@ -56,7 +56,7 @@ Item {
             objectName: "stopKiv"
             kind: KivButton.Bare
             Accessible.name: "Stop Kiv"
-            onClicked: AppModel.takeBackHandoff(line.taskID, false)
+            onClicked: AppModel.handoffs.takeBackHandoff(line.taskID, false)
             contentItem: Text {
                 text: "Stop"
                 textFormat: Text.PlainText

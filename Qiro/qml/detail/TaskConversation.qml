@@ -74,13 +74,13 @@ Column {
             visible: followUps.readyDraft
             kind: "solid"
             title: "Copy"
-            onTriggered: AppModel.runHandoffFollowUp("copyReady", conversation.taskID)
+            onTriggered: AppModel.handoffs.runHandoffFollowUp("copyReady", conversation.taskID)
         }
         AnswerChip {
             objectName: "conversationDeclineReady"
             visible: followUps.readyDraft
             title: "Not yet"
-            onTriggered: AppModel.runHandoffFollowUp("declineReady", conversation.taskID)
+            onTriggered: AppModel.handoffs.runHandoffFollowUp("declineReady", conversation.taskID)
         }
         AnswerChip {
             objectName: "conversationKeepGoing"
@@ -88,13 +88,13 @@ Column {
             width: Math.min(implicitWidth, conversation.width)
             kind: "solid"
             title: followUps.keepGoingLabel
-            onTriggered: AppModel.runHandoffFollowUp("continueAtLimit", conversation.taskID)
+            onTriggered: AppModel.handoffs.runHandoffFollowUp("continueAtLimit", conversation.taskID)
         }
         AnswerChip {
             objectName: "conversationKeepWatching"
             visible: followUps.keepWatching
             title: "Keep watching"
-            onTriggered: AppModel.runHandoffFollowUp("keepWatching", conversation.taskID)
+            onTriggered: AppModel.handoffs.runHandoffFollowUp("keepWatching", conversation.taskID)
         }
     }
 }

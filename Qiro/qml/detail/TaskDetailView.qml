@@ -252,7 +252,7 @@ FocusScope {
                         objectName: "detailResult"
                         x: detail.indent
                         width: record.innerWidth - detail.indent
-                        readonly property var result: { AppModel.rowRevision; AppModel.agentRevision; return AppModel.resultCard(detail.taskID) }
+                        readonly property var result: { AppModel.rowRevision; AppModel.agentRevision; return AppModel.handoffs.resultCard(detail.taskID) }
                         active: result.kind !== undefined && !result.hasHandoff && !result.stopped
                         visible: active
                         sourceComponent: ResultSection {

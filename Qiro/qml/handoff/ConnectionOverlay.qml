@@ -9,7 +9,7 @@ Item {
 
     objectName: "connectionOverlay"
 
-    visible: AppModel.showsConnectionPrompt
+    visible: AppModel.handoffs.showsConnectionPrompt
 
     Rectangle {
         objectName: "connectionScrim"
@@ -18,7 +18,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
-            onClicked: AppModel.cancelPendingConnection()
+            onClicked: AppModel.handoffs.cancelPendingConnection()
             onWheel: function (wheel) { wheel.accepted = true }
         }
     }

@@ -18,25 +18,25 @@ FocusScope {
     // Run after the panel's own close; none from the overlay.
     property var close: null
     // Chosen again on every change of the route.
-    readonly property bool serverRoute: AppModel.sendsHandoffsToServer
-    readonly property bool saving: AppModel.connectionSaving
+    readonly property bool serverRoute: AppModel.handoffs.sendsHandoffsToServer
+    readonly property bool saving: AppModel.handoffs.connectionSaving
 
     width: HandoffStyle.panelWidth
     implicitHeight: column.implicitHeight + 2 * HandoffStyle.panelInset
 
     function submitConnection() {
         if (panel.serverRoute)
-            AppModel.enrollWithServer(panel.key)
+            AppModel.handoffs.enrollWithServer(panel.key)
         else
-            AppModel.connectRouterKey(panel.key)
+            AppModel.handoffs.connectRouterKey(panel.key)
     }
     function closePanel() {
-        AppModel.cancelPendingConnection()
+        AppModel.handoffs.cancelPendingConnection()
         if (panel.close)
             panel.close()
     }
     function restoreKey() {
-        panel.key = AppModel.connectionKeyDraft()
+        panel.key = AppModel.handoffs.connectionKeyDraft()
     }
 
     Component.onCompleted: {
@@ -101,8 +101,8 @@ FocusScope {
             Layout.fillWidth: true
             visible: panel.serverRoute
             placeholderText: "Kiv server URL"
-            text: AppModel.connectionServerDraft
-            onTextEdited: AppModel.connectionServerDraft = text
+            text: AppModel.handoffs.connectionServerDraft
+            onTextEdited: AppModel.handoffs.connectionServerDraft = text
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText
         }
 
@@ -112,11 +112,11 @@ FocusScope {
             objectName: "connectionChatGPT"
             visible: !panel.serverRoute
             text: "Sign in with ChatGPT"
-            onClicked: AppModel.setChatGPTComingSoon(true)
+            onClicked: AppModel.handoffs.setChatGPTComingSoon(true)
         }
         Text {
             objectName: "connectionComingSoon"
-            visible: !panel.serverRoute && AppModel.chatGPTComingSoon
+            visible: !panel.serverRoute && AppModel.handoffs.chatGPTComingSoon
             Layout.fillWidth: true
             text: AppModel.routerSettings.chatGPTLine
             wrapMode: Text.Wrap
@@ -139,7 +139,7 @@ FocusScope {
             onTextEdited: {
                 panel.key = text
                 if (!panel.serverRoute)
-                    AppModel.setConnectionKeyDraft(text)
+                    AppModel.handoffs.setConnectionKeyDraft(text)
             }
             onAccepted: panel.submitConnection()
         }
@@ -180,8 +180,8 @@ FocusScope {
         Text {
             objectName: "connectionError"
             Layout.fillWidth: true
-            visible: AppModel.connectionError !== ""
-            text: AppModel.connectionError
+            visible: AppModel.handoffs.connectionError !== ""
+            text: AppModel.handoffs.connectionError
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Tokens.secondaryInk

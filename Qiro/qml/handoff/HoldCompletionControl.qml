@@ -39,9 +39,9 @@ FocusScope {
         if (effect === "complete")
             AppModel.completion.completeTask(control.taskId)
         else if (effect === "handOff")
-            AppModel.handOffTask(control.taskId, control.reduceMotion, !control.snapshot, null)
+            AppModel.handoffs.handOffTask(control.taskId, control.reduceMotion, !control.snapshot, null)
         else if (effect === "takeBack")
-            AppModel.takeBackHandoff(control.taskId, false)
+            AppModel.handoffs.takeBackHandoff(control.taskId, false)
     }
     // The host's selection of this task.
     property var select: function () {}
@@ -131,13 +131,13 @@ FocusScope {
         if (control.done)
             AppModel.completion.completeTask(control.taskId)
         else if (!control.withKiv)
-            AppModel.handOffTask(control.taskId, control.reduceMotion, !control.snapshot, null)
+            AppModel.handoffs.handOffTask(control.taskId, control.reduceMotion, !control.snapshot, null)
         else
-            AppModel.takeBackHandoff(control.taskId, false)
+            AppModel.handoffs.takeBackHandoff(control.taskId, false)
     }
 
     function beginPress() {
-        AppModel.beginHoldPress(control.taskId, control.driver)
+        AppModel.handoffs.beginHoldPress(control.taskId, control.driver)
     }
 
     function startDriver() {
@@ -164,7 +164,7 @@ FocusScope {
 
     function spaceIgnored() {
         return AppModel.capture.palettePresented === true || AppModel.filtersPresented
-                || AppModel.pendingConnectionTask !== "" || AppModel.openTask !== ""
+                || AppModel.handoffs.pendingConnectionTask !== "" || AppModel.openTask !== ""
     }
 
     Keys.onPressed: function (event) {
@@ -227,7 +227,7 @@ FocusScope {
             return
         if (old === "" && face !== "" && face !== "checked")
             control.driver.clip.wake(control.driver.now())
-        else if (old !== "" && face === "" && AppModel.handoffStateName(control.taskId) === "takenBack")
+        else if (old !== "" && face === "" && AppModel.handoffs.handoffStateName(control.taskId) === "takenBack")
             control.driver.clip.sleep(control.driver.now())
     }
 

@@ -7,7 +7,7 @@ import Qiro
 // The card through which the owner reviews what Kiv produced for a task:
 // accept it, edit and save a draft reply (sent as an e-mail on accept), or
 // dismiss it. The host (the task conversation or the task detail) creates it
-// with the task's id and a copy of the result (`AppModel.resultCard(taskId)`)
+// with the task's id and a copy of the result (`AppModel.handoffs.resultCard(taskId)`)
 // and shows it while the task has a result without a hand-off outcome; the
 // card never removes itself. Every change goes through the model.
 Item {
@@ -18,7 +18,7 @@ Item {
     // The task whose result is shown.
     property string taskId: ""
     // The result as handed in: {kind, title, note, body, primaryLabel,
-    // recipient, hasHandoff} (AppModel.resultCard).
+    // recipient, hasHandoff} (AppModel.handoffs.resultCard).
     property var result: ({})
     // View state: the body is being edited, and the text being edited.
     property bool editing: false
@@ -29,18 +29,18 @@ Item {
     readonly property bool showsPrimaryAction: {
         AppModel.agentRevision
         AppModel.rowRevision
-        return AppModel.resultShowsPrimaryAction(card.taskId, card.result.hasHandoff === true)
+        return AppModel.handoffs.resultShowsPrimaryAction(card.taskId, card.result.hasHandoff === true)
     }
 
     implicitWidth: 360
     implicitHeight: column.implicitHeight + 2 * HandoffStyle.cardInsetV
 
     function dismiss() {
-        AppModel.dismissTaskResult(card.taskId)
+        AppModel.handoffs.dismissTaskResult(card.taskId)
     }
     function toggleEditing() {
         if (card.editing)
-            AppModel.saveTaskResultDraft(card.taskId, card.draft)
+            AppModel.handoffs.saveTaskResultDraft(card.taskId, card.draft)
         else
             card.draft = card.result.body || ""
         card.editing = !card.editing
@@ -48,7 +48,7 @@ Item {
     function accept() {
         const wasEditing = card.editing
         card.editing = false
-        AppModel.acceptTaskResult(card.taskId, card.result, wasEditing, card.draft)
+        AppModel.handoffs.acceptTaskResult(card.taskId, card.result, wasEditing, card.draft)
     }
 
     ContinuousRect {
@@ -115,7 +115,7 @@ Item {
             visible: !card.editing
             readOnly: true
             selectByMouse: true
-            text: AppModel.resultBodyText(card.result.body || "")
+            text: AppModel.handoffs.resultBodyText(card.result.body || "")
             textFormat: TextEdit.RichText
             wrapMode: TextEdit.Wrap
             color: Tokens.ink

@@ -46,7 +46,7 @@ Item {
     // The row's keys rest while the capture palette, the filters panel or a
     // connection prompt is up, or a task is open in the side pane.
     readonly property bool keysBlocked: AppModel.openTask !== "" || AppModel.filtersPresented
-                                        || AppModel.capture.palettePresented || AppModel.pendingConnectionTask !== ""
+                                        || AppModel.capture.palettePresented || AppModel.handoffs.pendingConnectionTask !== ""
     // The row's ownership action and the menu take back only from an open
     // hand-off; the box's hold (with its tip and its named action) takes back
     // whenever the box shows Kiv's face on an open task, so a face never
@@ -91,20 +91,20 @@ Item {
         if (row.input.done)
             AppModel.completion.completeTask(row.taskID)
         else if (row.takesBack)
-            AppModel.takeBackHandoff(row.taskID)
+            AppModel.handoffs.takeBackHandoff(row.taskID)
         else
-            AppModel.handOffTask(row.taskID, Tokens.reduceMotion, !row.isSnapshot)
+            AppModel.handoffs.handOffTask(row.taskID, Tokens.reduceMotion, !row.isSnapshot)
     }
 
     // The box's hand-off: the robot wakes in the box as the task goes to Kiv.
     function handOff() {
         driver.clip.reduced = Tokens.reduceMotion
-        AppModel.handOffTask(row.taskID, Tokens.reduceMotion, !row.isSnapshot, row.isSnapshot ? null : driver.clip)
+        AppModel.handoffs.handOffTask(row.taskID, Tokens.reduceMotion, !row.isSnapshot, row.isSnapshot ? null : driver.clip)
     }
     // The box's take-back: a robot that had the task goes to sleep in the box.
     function takeBack() {
         const wasOpen = row.input.withOrlo
-        AppModel.takeBackHandoff(row.taskID)
+        AppModel.handoffs.takeBackHandoff(row.taskID)
         if (wasOpen && !row.isSnapshot) {
             driver.clip.reduced = Tokens.reduceMotion
             driver.clip.sleep(driver.now())
@@ -632,7 +632,7 @@ Item {
 
             onBoxDown: {
                 driver.clip.reduced = Tokens.reduceMotion
-                AppModel.beginHoldPress(row.taskID, driver)
+                AppModel.handoffs.beginHoldPress(row.taskID, driver)
                 if (AppModel.openTask === "")
                     AppModel.selection.selectedTask = row.taskID
                 driver.begin(row.boxTakesBack)
@@ -645,8 +645,8 @@ Item {
             onEscape: {
                 row.endPress()
                 // Escape on the row whose hold waits for a connection drops the prompt.
-                if (AppModel.pendingConnectionTask === row.taskID)
-                    AppModel.cancelPendingConnection()
+                if (AppModel.handoffs.pendingConnectionTask === row.taskID)
+                    AppModel.handoffs.cancelPendingConnection()
             }
             onModifiedClick: (modifiers) => {
                 AppModel.rowClicked(row.taskID, modifiers, row.calendarRail)

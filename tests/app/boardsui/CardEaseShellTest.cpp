@@ -9,6 +9,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -104,7 +105,7 @@ protected:
         HandoffDraft draft(QString(), QString(), 0);
         draft.flow = AgentHandoff(AgentHandoff::Working{});
         edit(draft);
-        model->storeHandoffDraft(task, draft);
+        model->handoffs()->storeHandoffDraft(task, draft);
     }
 
     std::unique_ptr<AppShell> shell;

@@ -10,6 +10,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
@@ -131,7 +132,7 @@ TEST_F(ClockFollowShellTest, TheFiltersPanelCountsFollowTheClock) {
     HandoffDraft asking(QString(), QString(), 0);
     ASSERT_TRUE(asking.flow.finish(AgentHandoff::Outcome::question(
         {QStringLiteral("Which paint?"), {QStringLiteral("Green"), QStringLiteral("Grey")}, 0})));
-    model->storeHandoffDraft(paint.id(), asking);
+    model->handoffs()->storeHandoffDraft(paint.id(), asking);
     PageViewOptions late;
     late.date = PageViewOptions::DateFilter::overdue;
     const std::optional<SavedFilter> filter = model->addSavedFilter(QStringLiteral("Late"), late);

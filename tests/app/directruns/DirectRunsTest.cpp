@@ -5,6 +5,7 @@
 // running task-chat exchange).
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
@@ -70,7 +71,7 @@ protected:
     AppModel& model() { return *rig->model; }
     Store& store() { return *rig->store; }
     DirectRuns& runs() { return *dynamic_cast<RouterHandoffRuns&>(model().handoffRuns()).directRuns(); }
-    std::optional<HandoffDraft> draft() const { return rig->model->handoffDraft(task); }
+    std::optional<HandoffDraft> draft() const { return rig->model->handoffs()->handoffDraft(task); }
     DirectRun run() const { return *rig->task(task).directRun(); }
     QList<Comment> comments() const { return rig->store->comments(task); }
 
@@ -81,7 +82,7 @@ protected:
         d.isSample = false;
         if (adjust)
             adjust(d);
-        model().storeHandoffDraft(task, d);
+        model().handoffs()->storeHandoffDraft(task, d);
         model().handoffRuns().startDirectRun(task, words);
     }
     // Research already done for the title: only the outcome request goes out.
@@ -225,7 +226,7 @@ TEST_F(DirectRunsTest, AStaleRunsBilledReplyIsChargedAndRecordsNothing) {
     // The hand-off is replaced under the run (a new token); its request goes on.
     HandoffDraft replaced(rig->task(task).description(), QString(), model().uptime());
     replaced.isSample = false;
-    model().storeHandoffDraft(task, replaced);
+    model().handoffs()->storeHandoffDraft(task, replaced);
     server.release();
     ASSERT_TRUE(spinUntil([&] { return run().spentOrZero() > 0; }, 10000)) << "the billed reply is charged";
     for (int i = 0; i < 5; ++i)
@@ -242,7 +243,7 @@ TEST_F(DirectRunsTest, TakingBackDuringARequestGivesItsHoldBack) {
     server.script(kChat, slow);
     handOff(withResearch);
     requests(kChat, 1);
-    model().takeBackHandoff(task, false);
+    model().handoffs()->takeBackHandoff(task, false);
     EXPECT_FALSE(runs().hasJob(task));
     ASSERT_TRUE(spinUntil([&] { return run().heldOrZero() == 0; }, 10000)) << "the cancelled request's hold goes back";
     server.release();
@@ -436,7 +437,7 @@ TEST_F(DirectRunsTest, TheSpendingLimitSaysWhatWasSpentAndWhatIsSetAside) {
         server.script(kChat, FakeHttpReply::json(200, routerReply(kReady, "")));
         handOff(withResearch);
         finish();
-        model().storeHandoffDraft(task, std::nullopt);
+        model().handoffs()->storeHandoffDraft(task, std::nullopt);
     }
     EXPECT_EQ(run().heldOrZero(), 490'000);
     handOff(withResearch);
@@ -492,7 +493,7 @@ TEST_F(DirectRunsTest, AStartContinuesOrReplacesTheRunRecord) {
         EXPECT_EQ(now.limitMicros, 900'000) << c.name;
         EXPECT_EQ(now.searches, 3) << c.name;
         EXPECT_EQ(now.partialText.has_value(), c.continued) << c.name;
-        model().takeBackHandoff(task, true);
+        model().handoffs()->takeBackHandoff(task, true);
     }
 }
 
@@ -539,13 +540,13 @@ TEST_F(DirectRunsTest, AnInterruptedRunResumesWhereItStoppedOnceItsRouteIsBack) 
     // Another local model is chosen now: the task waits for its own.
     model().setLocalModelName(QStringLiteral("mistral"));
     resumeDirectRun(model(), task);
-    EXPECT_EQ(model().pendingConnectionTask(), task);
+    EXPECT_EQ(model().handoffs()->pendingConnectionTask(), task);
     EXPECT_FALSE(runs().hasJob(task));
 
     // Its model is back: the waiting task resumes (it is not taken back).
     ollama.script(kOllamaChat, FakeHttpReply::json(200, ollamaReply(kDone)));
     model().setLocalModelName(QStringLiteral("llama3.2"));
-    model().routerKeyChanged();
+    model().handoffs()->routerKeyChanged();
     EXPECT_EQ(run().id, runID) << "the same run continues";
     finish();
     ASSERT_EQ(ollama.requestCount(kOllamaChat), 1);

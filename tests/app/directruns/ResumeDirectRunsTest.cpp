@@ -3,6 +3,7 @@
 // their comment once and a draft only while they wait for the owner.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/HandoffDraft.h"
@@ -57,22 +58,22 @@ TEST_F(ResumeDirectRunsTest, InterruptedRunsComeBackPaused) {
     rig.settle();
 
     resumeDirectRuns(*rig.model);
-    const std::optional<HandoffDraft> w = rig.model->handoffDraft(working);
+    const std::optional<HandoffDraft> w = rig.model->handoffs()->handoffDraft(working);
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isPaused);
     EXPECT_FALSE(w->isSample);
     EXPECT_EQ(w->localTurns, 4);
     EXPECT_TRUE(std::holds_alternative<AgentHandoff::Working>(w->flow.state()));
     EXPECT_EQ(rig.task(working).directRun()->state, DirectRun::State::paused) << "written paused";
-    ASSERT_TRUE(rig.model->handoffDraft(paused));
-    EXPECT_EQ(rig.model->handoffDraft(paused)->localTurns, 9);
-    EXPECT_FALSE(rig.model->handoffDraft(finished));
-    EXPECT_FALSE(rig.model->handoffDraft(completed)) << "a completed task gets no draft";
+    ASSERT_TRUE(rig.model->handoffs()->handoffDraft(paused));
+    EXPECT_EQ(rig.model->handoffs()->handoffDraft(paused)->localTurns, 9);
+    EXPECT_FALSE(rig.model->handoffs()->handoffDraft(finished));
+    EXPECT_FALSE(rig.model->handoffs()->handoffDraft(completed)) << "a completed task gets no draft";
 
     // Again: nothing new (the hand-off server route starting calls it too).
     const QUuid token = w->token;
     resumeDirectRuns(*rig.model);
-    EXPECT_EQ(rig.model->handoffDraft(working)->token, token);
+    EXPECT_EQ(rig.model->handoffs()->handoffDraft(working)->token, token);
 }
 
 TEST_F(ResumeDirectRunsTest, FinishedHandoffsGetTheirCommentOnceAndADraftWhileTheyWait) {
@@ -123,7 +124,7 @@ TEST_F(ResumeDirectRunsTest, FinishedHandoffsGetTheirCommentOnceAndADraftWhileTh
         const Case& c = cases[i];
         const QString text = c.body.isEmpty() ? c.outcome.detailText() : c.body;
         EXPECT_EQ(agentComments(ids[i], text), 1) << c.name;
-        const std::optional<HandoffDraft> draft = rig.model->handoffDraft(ids[i]);
+        const std::optional<HandoffDraft> draft = rig.model->handoffs()->handoffDraft(ids[i]);
         EXPECT_EQ(draft.has_value(), c.draft) << c.name;
         if (draft) {
             EXPECT_FALSE(draft->isPaused) << c.name;
@@ -132,7 +133,7 @@ TEST_F(ResumeDirectRunsTest, FinishedHandoffsGetTheirCommentOnceAndADraftWhileTh
         }
         EXPECT_EQ(rig.task(ids[i]).unread().value_or(false), c.unread) << c.name;
     }
-    EXPECT_EQ(rig.model->handoffDraft(ids.last())->localTurns, 3);
+    EXPECT_EQ(rig.model->handoffs()->handoffDraft(ids.last())->localTurns, 3);
 }
 
 TEST_F(ResumeDirectRunsTest, AnOwnersSameWordsDoNotCountAsTheComment) {

@@ -3,6 +3,7 @@
 // a question announced by a push and the end all cross between the two.
 
 #include "ConnectionRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "FakeHandoffServer.h"
 
 #include "QiroCore/Handoff/AgentHTTP.h"
@@ -46,11 +47,11 @@ TEST(AgentThread, AnEnrolledServerTakesAHandoffAcrossThreads) {
     EXPECT_NE(env.link()->thread(), QThread::currentThread());
     EXPECT_EQ(fake.enrolledDevices().size(), 1);
     EXPECT_TRUE(env.model().openRouterConnected());
-    EXPECT_FALSE(env.model().connectionError().has_value());
+    EXPECT_FALSE(env.model().handoffs()->connectionError().has_value());
     EXPECT_EQ(env.savedAddress().value_or(QString()), kServerA);
 
     const QUuid id = env.rig.addTask(QStringLiteral("Book the flights"));
-    env.model().handOffTask(id, false, false, nullptr);
+    env.model().handoffs()->handOffTask(id, false, false, nullptr);
     ASSERT_TRUE(waitUntil([&] { return fake.requestsTo("/v1/runs").size() == 1; }));
     EXPECT_TRUE(fake.requestsTo("/v1/runs").first().signatureValid);
     const QString runId = env.server().agentRuns().value(id);
@@ -64,10 +65,10 @@ TEST(AgentThread, AnEnrolledServerTakesAHandoffAcrossThreads) {
                                          {"options", QJsonArray{"Aisle", "Window"}},
                                          {"suggested", 1}}));
     fake.pushText("new");
-    ASSERT_TRUE(waitUntil([&] { return env.model().handoffAwaitsOwner(id); }));
+    ASSERT_TRUE(waitUntil([&] { return env.model().handoffs()->handoffAwaitsOwner(id); }));
     EXPECT_EQ(env.rig.store->comments(id).last().body, QStringLiteral("Aisle or window?"));
 
-    env.model().answerHandoffQuestion(id, 1);
+    env.model().handoffs()->answerHandoffQuestion(id, 1);
     ASSERT_TRUE(waitUntil([&] { return fake.requestsTo("/v1/answer").size() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return fake.socketUpgrades() == 2; }));
     fake.appendEvent(runJson(runId, taskId, QStringLiteral("done"),
@@ -78,7 +79,7 @@ TEST(AgentThread, AnEnrolledServerTakesAHandoffAcrossThreads) {
     fake.pushText("new");
     env.linkScheduler->advance(1);  // batches are a second apart
     ASSERT_TRUE(waitUntil([&] { return env.rig.task(id).unread().value_or(false); }));
-    EXPECT_FALSE(env.model().handoffDraft(id).has_value());
+    EXPECT_FALSE(env.model().handoffs()->handoffDraft(id).has_value());
     EXPECT_FALSE(env.server().agentRuns().contains(id));
 }
 

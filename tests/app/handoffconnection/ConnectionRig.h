@@ -14,6 +14,7 @@
 #include "Qiro/Handoff/AgentConnection.h"
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Platform/AgentSystemEvents.h"
@@ -113,8 +114,8 @@ public:
     std::optional<QString> savedAddress() const { return AgentFolder::readServerAddress(agentFolder); }
     // Types the address and code into the connection panel and submits.
     void enrol(const QString& address, const QString& code) {
-        model().setConnectionServerDraft(address);
-        model().enrollWithServer(code);
+        model().handoffs()->setConnectionServerDraft(address);
+        model().handoffs()->enrollWithServer(code);
     }
 
     ScratchFolder folder;

@@ -2,6 +2,7 @@
 // at a time, another server, and the owner's ticket with its retry.
 
 #include "ConnectionRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Briefs/Briefs.h"
 #include "QiroCore/Handoff/AgentError.h"
@@ -41,8 +42,8 @@ TEST_F(EnrolmentTest, TypedChecksAskAgainAndStartNothing) {
         SCOPED_TRACE(c.name);
         env.enrol(c.address, c.code);
         env.settle();
-        EXPECT_EQ(env.model().connectionError().value_or(QString()), AgentConnection::enrollmentPrompt());
-        EXPECT_FALSE(env.model().connectionSaving());
+        EXPECT_EQ(env.model().handoffs()->connectionError().value_or(QString()), AgentConnection::enrollmentPrompt());
+        EXPECT_FALSE(env.model().handoffs()->connectionSaving());
         EXPECT_TRUE(env.endpoints.isEmpty());
         EXPECT_EQ(env.link(), nullptr);
     }
@@ -52,10 +53,10 @@ TEST_F(EnrolmentTest, TypedChecksAskAgainAndStartNothing) {
 TEST_F(EnrolmentTest, ATypedEnrolmentConnectsSavesTheAddressAndResumes) {
     // A code of one space passes: the code is taken as typed.
     env.enrol(kServerA, QStringLiteral(" "));
-    EXPECT_TRUE(env.model().connectionSaving());
+    EXPECT_TRUE(env.model().handoffs()->connectionSaving());
     env.settle();
-    EXPECT_FALSE(env.model().connectionSaving());
-    EXPECT_FALSE(env.model().connectionError().has_value());
+    EXPECT_FALSE(env.model().handoffs()->connectionSaving());
+    EXPECT_FALSE(env.model().handoffs()->connectionError().has_value());
     EXPECT_EQ(env.endpoints, QStringList{kServerA});
     EXPECT_EQ(env.transport().enrolled, QStringList{QStringLiteral(" ")});
     ASSERT_NE(env.link(), nullptr);
@@ -63,11 +64,11 @@ TEST_F(EnrolmentTest, ATypedEnrolmentConnectsSavesTheAddressAndResumes) {
     EXPECT_FALSE(env.link()->isSuspended());
     EXPECT_EQ(env.savedAddress().value_or(QString()), kServerA);
     EXPECT_TRUE(env.model().openRouterConnected());
-    EXPECT_TRUE(env.model().hasHandoffConnection());
+    EXPECT_TRUE(env.model().handoffs()->hasHandoffConnection());
 
     // A hand-off now really goes to the server.
     const QUuid id = env.rig.addTask(QStringLiteral("Renew the passport"));
-    env.model().handOffTask(id, false, false, nullptr);
+    env.model().handoffs()->handOffTask(id, false, false, nullptr);
     env.settle();
     ASSERT_TRUE(env.server().agentRuns().contains(id));
     ASSERT_TRUE(waitUntil([&] { return !env.transport().sent.isEmpty(); }));
@@ -92,8 +93,8 @@ TEST_F(EnrolmentTest, AFailedEnrolmentSaysSoAndKeepsTheLink) {
     env.nextEnrollFailure = AgentError(AgentError::Code::userAuthenticationRequired);
     env.enrol(kServerA, QStringLiteral("wrong"));
     env.settle();
-    EXPECT_EQ(env.model().connectionError().value_or(QString()), AgentConnection::enrollFailedText);
-    EXPECT_FALSE(env.model().connectionSaving());
+    EXPECT_EQ(env.model().handoffs()->connectionError().value_or(QString()), AgentConnection::enrollFailedText);
+    EXPECT_FALSE(env.model().handoffs()->connectionSaving());
     EXPECT_FALSE(env.model().openRouterConnected());
     EXPECT_NE(env.link(), nullptr);
     EXPECT_FALSE(env.savedAddress().has_value());
@@ -101,14 +102,14 @@ TEST_F(EnrolmentTest, AFailedEnrolmentSaysSoAndKeepsTheLink) {
 
 TEST_F(EnrolmentTest, ASecondEnrolmentWhileSavingAsksAgainAndTheFirstGoesOn) {
     env.enrol(kServerA, QStringLiteral("first"));
-    env.model().setConnectionServerDraft(kServerB);
-    env.model().enrollWithServer(QStringLiteral("second"));
-    EXPECT_EQ(env.model().connectionError().value_or(QString()), AgentConnection::enrollmentPrompt());
+    env.model().handoffs()->setConnectionServerDraft(kServerB);
+    env.model().handoffs()->enrollWithServer(QStringLiteral("second"));
+    EXPECT_EQ(env.model().handoffs()->connectionError().value_or(QString()), AgentConnection::enrollmentPrompt());
     env.settle();
     EXPECT_EQ(env.endpoints, QStringList{kServerA});
     EXPECT_EQ(env.transport().enrolled, QStringList{QStringLiteral("first")});
     EXPECT_TRUE(env.model().openRouterConnected());
-    EXPECT_FALSE(env.model().connectionError().has_value());
+    EXPECT_FALSE(env.model().handoffs()->connectionError().has_value());
 }
 
 TEST_F(EnrolmentTest, ReEnrollingWithTheSameServerReusesTheLink) {
@@ -134,7 +135,7 @@ TEST_F(EnrolmentTest, ReEnrollingWithASecondHostSendsNothingToTheFirst) {
     // A hand-off whose start the first server has not taken yet.
     a.sends.push_back(FakeAgentTransport::Step::hold);
     const QUuid id = env.rig.addTask(QStringLiteral("Book the flights"));
-    env.model().handOffTask(id, false, false, nullptr);
+    env.model().handoffs()->handOffTask(id, false, false, nullptr);
     env.settle();
     ASSERT_TRUE(waitUntil([&] { return a.sent.size() == 1; }));
     ASSERT_EQ(first->journal().outbox.size(), 1);
@@ -159,7 +160,7 @@ TEST_F(EnrolmentTest, ReEnrollingWithASecondHostSendsNothingToTheFirst) {
     EXPECT_TRUE(b.sent.isEmpty());
     // The old server's hand-off is back with the owner.
     EXPECT_FALSE(env.server().agentRuns().contains(id));
-    EXPECT_NE(env.model().handoffStateName(id.toString(QUuid::WithoutBraces)), QStringLiteral("working"));
+    EXPECT_NE(env.model().handoffs()->handoffStateName(id.toString(QUuid::WithoutBraces)), QStringLiteral("working"));
     EXPECT_EQ(env.savedAddress().value_or(QString()), kServerB);
 }
 
@@ -169,11 +170,11 @@ TEST_F(EnrolmentTest, AnOwnerTicketEnrolsOnceAndIsConsumed) {
     env.settle();
     EXPECT_EQ(env.endpoints, QStringList{kServerA});
     EXPECT_EQ(env.transport().enrolled, QStringList{kTicketCode});
-    EXPECT_EQ(env.model().connectionServerDraft(), kServerA);
+    EXPECT_EQ(env.model().handoffs()->connectionServerDraft(), kServerA);
     EXPECT_TRUE(env.model().openRouterConnected());
     EXPECT_FALSE(env.ticketLeft());
     EXPECT_FALSE(env.connection().hasEnrollmentRetry());
-    EXPECT_FALSE(env.model().connectionError().has_value());
+    EXPECT_FALSE(env.model().handoffs()->connectionError().has_value());
 }
 
 TEST_F(EnrolmentTest, ATicketThatDoesNotConnectIsTriedAgainEveryThirtySeconds) {
@@ -183,7 +184,7 @@ TEST_F(EnrolmentTest, ATicketThatDoesNotConnectIsTriedAgainEveryThirtySeconds) {
     env.settle();
     EXPECT_TRUE(env.ticketLeft());
     EXPECT_TRUE(env.connection().hasEnrollmentRetry());
-    EXPECT_EQ(env.model().connectionError().value_or(QString()), AgentConnection::enrollFailedText);
+    EXPECT_EQ(env.model().handoffs()->connectionError().value_or(QString()), AgentConnection::enrollFailedText);
 
     env.rig.advance(29);
     env.settle();
@@ -201,7 +202,7 @@ TEST_F(EnrolmentTest, ATicketThatDoesNotConnectIsTriedAgainEveryThirtySeconds) {
 TEST_F(EnrolmentTest, NoTicketIsQuietAndAnUnreadableOneSaysSoWithoutRetry) {
     env.connection().checkOwnerEnrollment();
     env.settle();
-    EXPECT_FALSE(env.model().connectionError().has_value());
+    EXPECT_FALSE(env.model().handoffs()->connectionError().has_value());
     EXPECT_TRUE(env.endpoints.isEmpty());
     EXPECT_FALSE(env.connection().hasEnrollmentRetry());
 
@@ -211,7 +212,7 @@ TEST_F(EnrolmentTest, NoTicketIsQuietAndAnUnreadableOneSaysSoWithoutRetry) {
                         QFileDevice::ReadOther);
     env.connection().checkOwnerEnrollment();
     env.settle();
-    EXPECT_EQ(env.model().connectionError().value_or(QString()), AgentConnection::ownerSetupFailedText);
+    EXPECT_EQ(env.model().handoffs()->connectionError().value_or(QString()), AgentConnection::ownerSetupFailedText);
     EXPECT_FALSE(env.connection().hasEnrollmentRetry());
     EXPECT_TRUE(env.endpoints.isEmpty());
 }

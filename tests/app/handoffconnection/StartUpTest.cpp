@@ -4,6 +4,7 @@
 // link; the route stands down for a model key.
 
 #include "ConnectionRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include <QFile>
 
@@ -21,12 +22,12 @@ TEST(StartUp, WithoutAServerNothingIsContactedAndTheRouteTurnsOff) {
     env.launch();
     EXPECT_TRUE(env.connection().agentStarted());
     EXPECT_FALSE(env.router().cloudHandoffs());
-    EXPECT_FALSE(env.model().sendsHandoffsToServer());
-    EXPECT_FALSE(env.model().hasHandoffConnection());
+    EXPECT_FALSE(env.model().handoffs()->sendsHandoffsToServer());
+    EXPECT_FALSE(env.model().handoffs()->hasHandoffConnection());
     EXPECT_EQ(env.link(), nullptr);
     EXPECT_TRUE(env.endpoints.isEmpty());  // no transport was ever made
-    EXPECT_FALSE(env.model().connectionError().has_value());
-    EXPECT_EQ(env.model().connectionServerDraft(), QString());
+    EXPECT_FALSE(env.model().handoffs()->connectionError().has_value());
+    EXPECT_EQ(env.model().handoffs()->connectionServerDraft(), QString());
     EXPECT_FALSE(QFile::exists(env.agentFolder));
     // The key load that follows does not start the route again (one listener, one job).
     env.connection().observeAgentEnrollment();
@@ -47,7 +48,7 @@ TEST(StartUp, ASavedAddressStartsTheLinkAndItsEnrolmentDecidesTheConnection) {
         if (c.enrolled) env.saveEnrolledJournal();
         // A task waits for a connection: only a connected route hands it off.
         const QUuid waiting = env.rig.addTask(QStringLiteral("Book the flights"));
-        env.model().setPendingConnectionTask(waiting);
+        env.model().handoffs()->setPendingConnectionTask(waiting);
         env.launch();
 
         EXPECT_EQ(env.endpoints, QStringList{kServerA});
@@ -55,11 +56,11 @@ TEST(StartUp, ASavedAddressStartsTheLinkAndItsEnrolmentDecidesTheConnection) {
         EXPECT_TRUE(env.link()->isLoaded());
         EXPECT_FALSE(env.link()->isSuspended());
         EXPECT_EQ(env.connection().linkEndpoint().value_or(QString()), kServerA);
-        EXPECT_EQ(env.model().connectionServerDraft(), kServerA);
+        EXPECT_EQ(env.model().handoffs()->connectionServerDraft(), kServerA);
         EXPECT_TRUE(env.router().cloudHandoffs());
         EXPECT_EQ(env.model().openRouterConnected(), c.enrolled);
-        EXPECT_EQ(env.model().hasHandoffConnection(), c.enrolled);
-        EXPECT_EQ(env.model().pendingConnectionTask().has_value(), !c.enrolled);
+        EXPECT_EQ(env.model().handoffs()->hasHandoffConnection(), c.enrolled);
+        EXPECT_EQ(env.model().handoffs()->pendingConnectionTask().has_value(), !c.enrolled);
         EXPECT_EQ(env.server().agentRuns().contains(waiting), c.enrolled);
     }
 }
@@ -70,14 +71,14 @@ TEST(StartUp, TheEnvironmentAddressWinsOverTheSavedOne) {
     EnvironmentAddress variable(kServerB);
     env.launch();
     EXPECT_EQ(env.endpoints, QStringList{kServerB});
-    EXPECT_EQ(env.model().connectionServerDraft(), kServerB);
+    EXPECT_EQ(env.model().handoffs()->connectionServerDraft(), kServerB);
 }
 
 TEST(StartUp, AnUnparsableAddressIsShownButTurnsTheRouteOff) {
     ConnectionRig env;
     env.saveAddress(QStringLiteral("not a url at all"));
     env.launch();
-    EXPECT_EQ(env.model().connectionServerDraft(), QStringLiteral("not a url at all"));
+    EXPECT_EQ(env.model().handoffs()->connectionServerDraft(), QStringLiteral("not a url at all"));
     EXPECT_FALSE(env.router().cloudHandoffs());
     EXPECT_TRUE(env.endpoints.isEmpty());
 }
@@ -93,7 +94,7 @@ TEST(StartUp, RestoreFailuresShowOneSentenceAndLeaveOneRetry) {
         file.write("{ not json");
     }
     env.launch();
-    EXPECT_EQ(env.model().connectionError().value_or(QString()), AgentConnection::restoreFailedText);
+    EXPECT_EQ(env.model().handoffs()->connectionError().value_or(QString()), AgentConnection::restoreFailedText);
     EXPECT_TRUE(env.connection().hasEnrollmentRetry());
     EXPECT_FALSE(env.model().openRouterConnected());
 
@@ -111,7 +112,7 @@ TEST(StartUp, RestoreFailuresShowOneSentenceAndLeaveOneRetry) {
     env.rig.advance(1);
     env.settle();
     EXPECT_FALSE(env.connection().hasEnrollmentRetry());
-    EXPECT_FALSE(env.model().connectionError().has_value());
+    EXPECT_FALSE(env.model().handoffs()->connectionError().has_value());
     EXPECT_TRUE(env.model().openRouterConnected());
     EXPECT_EQ(env.endpoints.size(), 1);  // the same link all along
 }
@@ -147,7 +148,7 @@ TEST(StartUp, AModelKeyStandsTheRouteDownAndForgettingItStartsItAgain) {
     env.settle();
     ASSERT_TRUE(env.router().hasRouterKey());
     EXPECT_TRUE(link->isSuspended());
-    EXPECT_FALSE(env.model().sendsHandoffsToServer());
+    EXPECT_FALSE(env.model().handoffs()->sendsHandoffsToServer());
     // A wake with a key only looks for a ticket, which returns at once.
     Q_EMIT env.connection().systemEvents()->woke();
     env.settle();

@@ -4,6 +4,7 @@
 // QIRO_SHOTS_DIR set it also leaves screenshots of the panel there.
 
 #include "app/handoffmodel/HandoffRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "app/support/AppTestSupport.h"
 
 #include "QiroDesign/Design.h"
@@ -55,7 +56,7 @@ Window {
     }
     // A hand-off without a connection brings the panel up.
     void waitForConnection() {
-        model.handOffTask(task, false, true, nullptr);
+        model.handoffs()->handOffTask(task, false, true, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel() && panel()->isVisible(); }));
     }
     QQuickItem* item(const char* name) const {
@@ -96,9 +97,9 @@ TEST_F(ConnectionPanelTest, TheKeyRouteTrimsForItsButtonAndReturnSendsEvenABlank
     EXPECT_FALSE(connect->isEnabled());
     type(QStringLiteral("   "));
     EXPECT_FALSE(connect->isEnabled()) << "a blank key cannot be sent with the button";
-    EXPECT_EQ(model.connectionKeyDraft(), QStringLiteral("   "));
+    EXPECT_EQ(model.handoffs()->connectionKeyDraft(), QStringLiteral("   "));
     key(Qt::Key_Return);
-    EXPECT_EQ(model.connectionError(), QStringLiteral("Paste an OpenRouter key to continue."));
+    EXPECT_EQ(model.handoffs()->connectionError(), QStringLiteral("Paste an OpenRouter key to continue."));
     EXPECT_TRUE(shown("connectionError"));
     EXPECT_TRUE(runs->savedKeys.isEmpty());
     shoot(QStringLiteral("panel-key-error"));
@@ -107,7 +108,7 @@ TEST_F(ConnectionPanelTest, TheKeyRouteTrimsForItsButtonAndReturnSendsEvenABlank
     EXPECT_TRUE(connect->isEnabled());
     click(connect);
     EXPECT_EQ(runs->savedKeys, QStringList{QStringLiteral("sk-or-1")});
-    EXPECT_FALSE(model.connectionError()) << "a new attempt clears the old sentence";
+    EXPECT_FALSE(model.handoffs()->connectionError()) << "a new attempt clears the old sentence";
 }
 
 TEST_F(ConnectionPanelTest, SavingDisablesTheFieldAndButtonAndTheErrorRowShowsTheSentence) {
@@ -115,13 +116,13 @@ TEST_F(ConnectionPanelTest, SavingDisablesTheFieldAndButtonAndTheErrorRowShowsTh
     waitForConnection();
     type(QStringLiteral("sk-or-2"));
     key(Qt::Key_Return);
-    EXPECT_TRUE(model.connectionSaving());
+    EXPECT_TRUE(model.handoffs()->connectionSaving());
     QQuickItem* connect = item("connectionConnect");
     EXPECT_FALSE(connect->isEnabled());
     EXPECT_EQ(connect->property("text").toString(), QStringLiteral("Connecting\u2026"));
     EXPECT_FALSE(item("connectionKeyField")->isEnabled());
     shoot(QStringLiteral("panel-key-saving"));
-    model.finishConnectionAttempt(QStringLiteral("That key didn't work."));
+    model.handoffs()->finishConnectionAttempt(QStringLiteral("That key didn't work."));
     EXPECT_TRUE(connect->isEnabled());
     EXPECT_EQ(connect->property("text").toString(), QStringLiteral("Connect"));
     EXPECT_EQ(item("connectionError")->property("text").toString(), QStringLiteral("That key didn't work."));
@@ -135,12 +136,12 @@ TEST_F(ConnectionPanelTest, TheServerRouteSendsTheCodeUntrimmedWithTheTypedAddre
     EXPECT_TRUE(shown("connectionPrivacyNote"));
     click(item("connectionServerField"));
     type(QStringLiteral("https://kiv.example.test"));
-    EXPECT_EQ(model.connectionServerDraft(), QStringLiteral("https://kiv.example.test"));
+    EXPECT_EQ(model.handoffs()->connectionServerDraft(), QStringLiteral("https://kiv.example.test"));
     click(item("connectionKeyField"));
     type(QStringLiteral("  "));
     QQuickItem* connect = item("connectionConnect");
     EXPECT_TRUE(connect->isEnabled()) << "the code is not trimmed for the button";
-    EXPECT_EQ(model.connectionKeyDraft(), QString()) << "only the key route keeps its text";
+    EXPECT_EQ(model.handoffs()->connectionKeyDraft(), QString()) << "only the key route keeps its text";
     shoot(QStringLiteral("panel-server-dark"));
     click(connect);
     ASSERT_EQ(runs->enrolments.size(), 1);
@@ -158,13 +159,13 @@ TEST_F(ConnectionPanelTest, EscapeTheCloseButtonAndTheScrimEndTheWait) {
             click(item("connectionClose"));
         else
             QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(8, 8));
-        EXPECT_FALSE(model.pendingConnectionTask());
+        EXPECT_FALSE(model.handoffs()->pendingConnectionTask());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("connectionOverlay"); }));
     }
     // A click on the panel itself is not a click on the scrim.
     waitForConnection();
     click(item("connectionPanelCard"));
-    EXPECT_TRUE(model.pendingConnectionTask());
+    EXPECT_TRUE(model.handoffs()->pendingConnectionTask());
 }
 
 TEST_F(ConnectionPanelTest, TheKeyComesBackWhenThePanelReturnsAndSurvivesARouteSwap) {
@@ -177,7 +178,7 @@ TEST_F(ConnectionPanelTest, TheKeyComesBackWhenThePanelReturnsAndSurvivesARouteS
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("sk-or-3"));
 
     runs->toServer = true;
-    model.noteConnectionRouteChanged();
+    model.handoffs()->noteConnectionRouteChanged();
     EXPECT_TRUE(shown("connectionServerField"));
     EXPECT_EQ(item("connectionKeyField")->property("text").toString(), QStringLiteral("sk-or-3"));
     EXPECT_EQ(item("connectionKeyField")->property("echoMode").toInt(), 2) << "a password field";
@@ -193,7 +194,7 @@ TEST_F(ConnectionPanelTest, SignInWithChatGPTOnlySaysWhatItsSettingsCardSays) {
     EXPECT_EQ(item("connectionComingSoon")->property("text").toString(),
               QStringLiteral("Not available in Kiv. OpenAI limits this to selected apps."));
     EXPECT_TRUE(runs->savedKeys.isEmpty());
-    EXPECT_FALSE(model.connectionSaving());
+    EXPECT_FALSE(model.handoffs()->connectionSaving());
     shoot(QStringLiteral("panel-key-light"));
     tokens(*engine)->setDark(true);
     shoot(QStringLiteral("panel-key-dark"));

@@ -6,6 +6,7 @@
 // scheduler, which the control's driver shares.
 
 #include "app/handoffmodel/HandoffRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "app/support/AppTestSupport.h"
 
 #include "Qiro/Completion/Completion.h"
@@ -95,7 +96,7 @@ protected:
     QPoint at(double x, double y) const { return control->mapToScene(QPointF(x, y)).toPoint(); }
     // The control's default dispatch reaches the model: the results show there.
     bool pending() const { return model.completion()->pendingCompletions().contains(task); }
-    QString state() const { return model.handoffStateName(idText(task)); }
+    QString state() const { return model.handoffs()->handoffStateName(idText(task)); }
     void press(QPoint p) { QTest::mousePress(window.get(), Qt::LeftButton, {}, p); }
     void release(QPoint p) { QTest::mouseRelease(window.get(), Qt::LeftButton, {}, p); }
     void move(QPoint p) { QTest::mouseMove(window.get(), p); }
@@ -202,7 +203,7 @@ TEST_F(HoldControlTest, SpaceHoldsThroughAutoRepeatWithoutSelecting) {
     EXPECT_FALSE(model.completion()->pressedTask());
 
     // A short tap of Space completes.
-    model.storeHandoffDraft(task, std::nullopt);
+    model.handoffs()->storeHandoffDraft(task, std::nullopt);
     key(QEvent::KeyPress, Qt::Key_Space);
     key(QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_TRUE(pending());
@@ -212,7 +213,7 @@ TEST_F(HoldControlTest, SpaceIsLeftAloneWhileSomethingElseHasTheOwner) {
     const std::function<void(bool)> setups[] = {
         [&](bool on) { model.setFiltersPresented(on); },
         [&](bool on) { model.setOpenTask(on ? std::optional(task) : std::nullopt); },
-        [&](bool on) { model.setPendingConnectionTask(on ? std::optional(task) : std::nullopt); },
+        [&](bool on) { model.handoffs()->setPendingConnectionTask(on ? std::optional(task) : std::nullopt); },
     };
     for (const auto& setup : setups) {
         setup(true);
@@ -319,12 +320,12 @@ TEST_F(HoldControlTest, AFaceChangeStartsTheWakeOrTheSleepAndAStillImageStartsNo
     EXPECT_TRUE(QTest::qWaitFor([&] { return !glyph->property("animating").toBool(); }));
 
     // Face gone with a working draft: no sleep; with a taken-back draft: sleep.
-    model.storeHandoffDraft(task, HandoffDraft({}, {}, 0));
+    model.handoffs()->storeHandoffDraft(task, HandoffDraft({}, {}, 0));
     control->setProperty("face", QString());
     EXPECT_EQ(clip->mode(), HoldWakeClip::Mode::idle);
     control->setProperty("face", QStringLiteral("working"));
     rig.advance(1);
-    model.modifyHandoffDraft(task, [](HandoffDraft& d) { d.flow.takeBack(); });
+    model.handoffs()->modifyHandoffDraft(task, [](HandoffDraft& d) { d.flow.takeBack(); });
     control->setProperty("face", QString());
     EXPECT_EQ(clip->mode(), HoldWakeClip::Mode::sleep);
     rig.advance(1);

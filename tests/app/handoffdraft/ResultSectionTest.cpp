@@ -4,6 +4,7 @@
 // only safe ones open. With QIRO_SHOTS_DIR set it leaves screenshots there.
 
 #include "app/handoffmodel/HandoffRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "app/support/AppTestSupport.h"
 
 #include "Qiro/Handoff/MailLink.h"
@@ -56,7 +57,7 @@ Window {
     ResultSection {
         x: 24; y: 24; width: 420
         taskId: parent.Window.window ? parent.Window.window.taskId : ""
-        result: AppModel.resultCard(taskId)
+        result: AppModel.handoffs.resultCard(taskId)
     }
 })",
                           QUrl(QStringLiteral("qrc:/test/ResultWindow.qml")));
@@ -169,11 +170,11 @@ TEST_F(ResultSectionTest, AHandoffResultShowsItsPrimaryButtonOnlyWhileReady) {
     open(makeResult(TaskResult::Kind::summary, QStringLiteral("b"), std::nullopt, std::nullopt,
                     AgentHandoff::Outcome::ready(QStringLiteral("Send"), QStringLiteral("d"))));
     EXPECT_TRUE(shown("resultPrimary")) << "the result's own outcome is ready";
-    model.handOffTask(task, false, false, nullptr);
+    model.handoffs()->handOffTask(task, false, false, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("resultPrimary"); })) << "a working draft";
     finishWith(task, AgentHandoff::Outcome::ready(QStringLiteral("Send"), QStringLiteral("d")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("resultPrimary"); }));
-    model.takeBackHandoff(task, true);
+    model.handoffs()->takeBackHandoff(task, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("resultPrimary"); }));
 }
 

@@ -2,6 +2,7 @@
 // queuing, interrupted hand-offs and "start on".
 
 #include "LinkRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "QiroCore/Foundation/Text.h"
 
@@ -19,14 +20,14 @@ TEST_F(CommandsTest, StartRecordsTheRunThenQueuesTheEnvelope) {
     EXPECT_EQ(out[0].path, AgentCommand::runsPath);
     EXPECT_EQ(out[0].runId, server.agentRuns().value(id));
     EXPECT_EQ(out[0].taskId.value_or(QString()), id.toString(QUuid::WithoutBraces).toLower());
-    ASSERT_TRUE(model.handoffDraft(id)->used.has_value());
-    EXPECT_EQ(model.handoffDraft(id)->used->route, ContextReceipt::Route::hosted);
+    ASSERT_TRUE(model.handoffs()->handoffDraft(id)->used.has_value());
+    EXPECT_EQ(model.handoffs()->handoffDraft(id)->used->route, ContextReceipt::Route::hosted);
 
     // Two starts and an answer made in one turn reach the link in that order.
     const QUuid a = rig.addTask(QStringLiteral("A"));
     const QUuid b = rig.addTask(QStringLiteral("B"));
-    model.handOffTask(a, false, false, nullptr);
-    model.handOffTask(b, false, false, nullptr);
+    model.handoffs()->handOffTask(a, false, false, nullptr);
+    model.handoffs()->handOffTask(b, false, false, nullptr);
     server.answerHandoff(a, qint64(0));
     const QList<AgentCommand> all = env.outbox();
     ASSERT_EQ(all.size(), 4);
@@ -129,7 +130,7 @@ TEST_F(CommandsTest, EditPassSendsChangedWordsOnce) {
 TEST_F(CommandsTest, ATooLongTaskGoesBackWithTheReason) {
     const QUuid id = handedOff(QString(2001, QLatin1Char('t')));
     env.settle();
-    EXPECT_FALSE(model.handoffDraft(id).has_value());
+    EXPECT_FALSE(model.handoffs()->handoffDraft(id).has_value());
     EXPECT_FALSE(server.agentRuns().contains(id));
     const TaskItem task = rig.task(id);
     ASSERT_TRUE(task.result().has_value());
@@ -140,14 +141,14 @@ TEST_F(CommandsTest, ATooLongTaskGoesBackWithTheReason) {
 
     // A refusal when the draft is no longer working only sets the connection error.
     server.handoffSendFailed(id, std::make_exception_ptr(AgentError(AgentError::Code::fileWriteUnknown)), env.link);
-    EXPECT_EQ(model.connectionError(), QStringLiteral("Couldn't save this hand-off. Please try again."));
+    EXPECT_EQ(model.handoffs()->connectionError(), QStringLiteral("Couldn't save this hand-off. Please try again."));
 }
 
 TEST_F(CommandsTest, InterruptedHandoffsGoBackOnceWithUpperCaseIds) {
     const QUuid working = handedOff();
     const QUuid runOnly = rig.addTask(QStringLiteral("Run only"));
     server.applyAgentRuns({runFor(runOnly, QStringLiteral("waiting"))});
-    model.storeHandoffDraft(runOnly, std::nullopt);
+    model.handoffs()->storeHandoffDraft(runOnly, std::nullopt);
     const QUuid done = rig.addTask(QStringLiteral("Done"), [](TaskItem& t) {
         t.setStatus(TaskStatus::working);
         t.setCompletedAt(Instant{1});
@@ -160,7 +161,7 @@ TEST_F(CommandsTest, InterruptedHandoffsGoBackOnceWithUpperCaseIds) {
     EXPECT_TRUE(ids->contains(runOnly.toString(QUuid::WithoutBraces).toUpper()));
     EXPECT_FALSE(ids->contains(done.toString(QUuid::WithoutBraces).toUpper()));
     EXPECT_FALSE(ids->contains(plain.toString(QUuid::WithoutBraces).toUpper()));
-    EXPECT_FALSE(model.handoffDraft(working).has_value());
+    EXPECT_FALSE(model.handoffs()->handoffDraft(working).has_value());
     EXPECT_EQ(rig.task(working).status(), TaskStatus::open);
 
     // Again: the same tasks, found by their comment, no second comment.

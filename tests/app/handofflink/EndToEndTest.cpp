@@ -3,6 +3,7 @@
 // answer, the end and the run observed in the journal.
 
 #include "FakeHandoffServer.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "LinkRig.h"
 
 #include "QiroCore/Handoff/AgentEndpoint.h"
@@ -63,7 +64,7 @@ TEST(EndToEndTest, AHandoffTravelsToDoneOverTheSignedTransport) {
 
     // 1. The hand-off goes out as a signed "/v1/runs".
     const QUuid id = rig.addTask(QStringLiteral("Book the flights"));
-    model.handOffTask(id, false, false, nullptr);
+    model.handoffs()->handOffTask(id, false, false, nullptr);
     ASSERT_TRUE(waitUntil([&] { return fake.requestsTo("/v1/runs").size() == 1; }));
     EXPECT_TRUE(fake.requestsTo("/v1/runs").first().signatureValid);
     const QString runId = server.agentRuns().value(id);
@@ -76,13 +77,13 @@ TEST(EndToEndTest, AHandoffTravelsToDoneOverTheSignedTransport) {
                              replyJson(QStringLiteral("question"), QStringLiteral("Aisle or window?"),
                                        {QStringLiteral("Aisle"), QStringLiteral("Window")}, 1)));
     fake.pushText("new");
-    ASSERT_TRUE(waitUntil([&] { return model.handoffAwaitsOwner(id); }));
+    ASSERT_TRUE(waitUntil([&] { return model.handoffs()->handoffAwaitsOwner(id); }));
     EXPECT_EQ(rig.store->comments(id).last().body, QStringLiteral("Aisle or window?"));
     ASSERT_TRUE(rig.task(id).result().has_value());
     EXPECT_TRUE(rig.task(id).result()->handoff->as<AgentHandoff::Question>());
 
     // 4. The answer goes out as "/v1/answer" {index}.
-    model.answerHandoffQuestion(id, 0);
+    model.handoffs()->answerHandoffQuestion(id, 0);
     ASSERT_TRUE(waitUntil([&] { return fake.requestsTo("/v1/answer").size() == 1; }));
     const QJsonObject answer = QJsonDocument::fromJson(fake.requestsTo("/v1/answer").first().body).object();
     EXPECT_EQ(answer.value("index").toInt(-1), 0);
@@ -95,7 +96,7 @@ TEST(EndToEndTest, AHandoffTravelsToDoneOverTheSignedTransport) {
     fake.pushText("new");
     scheduler->advance(1);  // batches are a second apart
     ASSERT_TRUE(waitUntil([&] { return rig.task(id).unread().value_or(false); }));
-    EXPECT_FALSE(model.handoffDraft(id).has_value());
+    EXPECT_FALSE(model.handoffs()->handoffDraft(id).has_value());
     ASSERT_TRUE(waitUntil([&] { return server.agentJob().isIdle() && !link->journal().runs.contains(runId); }));
     EXPECT_FALSE(link->journal().hasOpenRun());
 

@@ -4,6 +4,7 @@
 // the tests read it.
 
 #include "FakeAgentTransport.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "HandoffTestSupport.h"
 #include "app/handoffmodel/FakeRuns.h"
 #include "app/support/ModelRig.h"
@@ -75,7 +76,7 @@ protected:
     // A task handed to the server: a working draft and a run id.
     QUuid handedOff(const QString& title = QStringLiteral("Book the flights")) {
         const QUuid id = rig.addTask(title);
-        model.handOffTask(id, false, false, nullptr);
+        model.handoffs()->handOffTask(id, false, false, nullptr);
         env.settle();
         return id;
     }
@@ -100,7 +101,7 @@ protected:
         for (const Comment& c : rig.store->comments(id)) bodies << c.body;
         return bodies;
     }
-    QString flow(const QUuid& id) const { return model.handoffStateName(id.toString(QUuid::WithoutBraces)); }
+    QString flow(const QUuid& id) const { return model.handoffs()->handoffStateName(id.toString(QUuid::WithoutBraces)); }
 };
 
 }  // namespace qiro::test

@@ -2,6 +2,7 @@
 // restarts that must not post an outcome twice.
 
 #include "LinkRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "QiroCore/Store/BriefDocument.h"
 
@@ -18,7 +19,7 @@ TEST_F(RunsTest, WorkingThenReadyInOneBatch) {
     EXPECT_EQ(server.agentRuns().value(id), working.runId);
     EXPECT_EQ(flow(id), QStringLiteral("ready"));
     // The draft is a copy: kept while its outcome is read.
-    const std::optional<HandoffDraft> draft = model.handoffDraft(id);
+    const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(id);
     ASSERT_TRUE(draft);
     const AgentHandoff::Outcome* outcome = draft->flow.outcome();
     ASSERT_TRUE(outcome && outcome->as<AgentHandoff::Outcome::Ready>());
@@ -96,7 +97,7 @@ TEST_F(RunsTest, ProposedLinesComeOnlyWhileWorkingAndLeaveTheFlow) {
 TEST_F(RunsTest, SuggestionsForASubtaskBecomeACommentAndAnswerOne) {
     const QUuid parent = rig.addTask(QStringLiteral("Trip"));
     const QUuid id = rig.addTask(QStringLiteral("Pack"), parent);
-    model.handOffTask(id, false, false, nullptr);
+    model.handoffs()->handOffTask(id, false, false, nullptr);
     env.settle();
     AgentReply r = reply(QStringLiteral("suggest"), QStringLiteral("Try these"));
     r.subtasks = QStringList{"Socks", "Shoes", "Hat", "Coat", "Scarf", "Gloves", "Bag"};
@@ -110,7 +111,7 @@ TEST_F(RunsTest, SuggestionsForASubtaskBecomeACommentAndAnswerOne) {
     // Not a subtask: the first five titles.
     const QUuid top = handedOff(QStringLiteral("Plan"));
     server.applyAgentRuns({runFor(top, QStringLiteral("suggest"), r)});
-    const std::optional<HandoffDraft> draft = model.handoffDraft(top);
+    const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(top);
     ASSERT_TRUE(draft && draft->flow.outcome());
     const auto* suggest = draft->flow.outcome()->as<AgentHandoff::Outcome::Suggest>();
     ASSERT_TRUE(suggest);
@@ -124,7 +125,7 @@ TEST_F(RunsTest, DoneMarksUnreadEndsTheDraftAndIsObserved) {
     done.looked = 12.0;
     server.applyAgentRuns({done});
     env.settle();
-    EXPECT_FALSE(model.handoffDraft(id).has_value());
+    EXPECT_FALSE(model.handoffs()->handoffDraft(id).has_value());
     EXPECT_TRUE(rig.task(id).unread().value_or(false));
     EXPECT_EQ(rig.task(id).result()->primaryAction.value_or(QString()), QStringLiteral("Keep watching"));
     EXPECT_TRUE(env.link->journal().observed.contains(runID) || !env.link->journal().runs.contains(runID));
@@ -132,7 +133,7 @@ TEST_F(RunsTest, DoneMarksUnreadEndsTheDraftAndIsObserved) {
     // Delivered again at the next launch: a new draft, then gone again, nothing posted twice.
     const qsizetype before = comments(id).size();
     server.applyAgentRuns({done});
-    EXPECT_FALSE(model.handoffDraft(id).has_value());
+    EXPECT_FALSE(model.handoffs()->handoffDraft(id).has_value());
     EXPECT_EQ(comments(id).size(), before);
 }
 
@@ -140,7 +141,7 @@ TEST_F(RunsTest, ABatchWithAModelKeyChangesNothing) {
     const QUuid id = rig.addTask(QStringLiteral("Write"));
     env.direct->routeState.hasRouterKey = true;
     server.applyAgentRuns({runFor(id, QStringLiteral("working"))});
-    EXPECT_FALSE(model.handoffDraft(id).has_value());
+    EXPECT_FALSE(model.handoffs()->handoffDraft(id).has_value());
     EXPECT_TRUE(server.agentRuns().isEmpty());
 }
 
@@ -149,7 +150,7 @@ class RestartTest : public LinkRigTest {
 protected:
     // What a restart leaves: drafts and bookkeeping live in memory only.
     void restart() {
-        for (const QUuid& id : model.handoffDrafts().keys()) model.storeHandoffDraft(id, std::nullopt);
+        for (const QUuid& id : model.handoffs()->handoffDrafts().keys()) model.handoffs()->storeHandoffDraft(id, std::nullopt);
     }
 };
 
@@ -169,7 +170,7 @@ TEST_F(RestartTest, AnAnswerThenARestartShowsNothingAgain) {
     const QUuid id = handedOff();
     const AgentRun run = runFor(id, QStringLiteral("question"), question(QStringLiteral("Aisle or window?"), {"Aisle", "Window"}, 1));
     server.applyAgentRuns({run});
-    model.answerHandoffQuestion(id, 0);
+    model.handoffs()->answerHandoffQuestion(id, 0);
     restart();
     server.applyAgentRuns({run});
     EXPECT_EQ(flow(id), QStringLiteral("working"));
@@ -182,7 +183,7 @@ TEST_F(RestartTest, TakenSuggestionsThenARestartBringNoSecondAdd) {
     r.subtasks = QStringList{"One", "Two"};
     const AgentRun run = runFor(id, QStringLiteral("suggest"), r);
     server.applyAgentRuns({run});
-    model.closeHandoffSuggestion(id, QStringLiteral("Added"), 0);
+    model.handoffs()->closeHandoffSuggestion(id, QStringLiteral("Added"), 0);
     restart();
     server.applyAgentRuns({run});
     EXPECT_EQ(flow(id), QStringLiteral("working"));

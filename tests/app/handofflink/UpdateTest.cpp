@@ -1,6 +1,7 @@
 // Applying an outcome: the reveal wait, comments, results, flows and notes.
 
 #include "LinkRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Model/DirectRun.h"
@@ -23,7 +24,7 @@ TEST_F(UpdateTest, NothingHappensWithoutAWorkingDraft) {
 TEST_F(UpdateTest, RevealWaitDelaysAndDropsAReplacedDraft) {
     const QUuid id = handedOff();
     const double at = model.uptime() + 0.5;
-    model.modifyHandoffDraft(id, [at](HandoffDraft& d) { d.revealAfter = at; });
+    model.handoffs()->modifyHandoffDraft(id, [at](HandoffDraft& d) { d.revealAfter = at; });
     server.applyHandoffUpdate(id, Outcome::yours(QStringLiteral("over to you")), std::nullopt, std::nullopt,
                              std::nullopt, false, false, std::nullopt);
     server.applyHandoffUpdate(id, Outcome::done(), QStringLiteral("second"), std::nullopt, std::nullopt, false, false,
@@ -38,10 +39,10 @@ TEST_F(UpdateTest, RevealWaitDelaysAndDropsAReplacedDraft) {
     // Replaced meanwhile: the delayed update is dropped.
     const QUuid other = handedOff(QStringLiteral("Other"));
     const double later = model.uptime() + 0.5;
-    model.modifyHandoffDraft(other, [later](HandoffDraft& d) { d.revealAfter = later; });
+    model.handoffs()->modifyHandoffDraft(other, [later](HandoffDraft& d) { d.revealAfter = later; });
     server.applyHandoffUpdate(other, Outcome::done(), QStringLiteral("late"), std::nullopt, std::nullopt, false, false,
                              std::nullopt);
-    model.storeHandoffDraft(other, HandoffDraft(QString(), QString(), model.uptime()));
+    model.handoffs()->storeHandoffDraft(other, HandoffDraft(QString(), QString(), model.uptime()));
     rig.advance(0.5);
     EXPECT_FALSE(comments(other).contains(QStringLiteral("late")));
 }
@@ -71,7 +72,7 @@ TEST_F(UpdateTest, OutcomesTable) {
         const TaskItem task = rig.task(id);
         ASSERT_TRUE(task.result().has_value());
         EXPECT_EQ(task.result()->primaryAction.value_or(QString()), c.action.value_or(QString()));
-        EXPECT_EQ(model.handoffDraft(id).has_value(), c.draftStays);
+        EXPECT_EQ(model.handoffs()->handoffDraft(id).has_value(), c.draftStays);
         EXPECT_EQ(task.status(), c.status);
         EXPECT_EQ(comments(id).last(), QStringLiteral("words"));
         if (!c.draftStays) {

@@ -3,6 +3,7 @@
 // owner and a word why).
 
 #include "app/handoffmodel/HandoffRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
@@ -22,7 +23,7 @@ const QString kCannotResume = QStringLiteral("Task reopened. Kiv can\u2019t resu
 class CompletionHoldsTest : public HandoffFixture {
 protected:
     QList<QUuid> heldIDs(const CompletionHolds& holds) const { return holds.keys(); }
-    void workingDraft(const QUuid& id) { model.handOffTask(id, false, false, nullptr); }
+    void workingDraft(const QUuid& id) { model.handoffs()->handOffTask(id, false, false, nullptr); }
     void undo() {
         model.undoToasts()->undoManager()->undo();
         rig.advance(0);
@@ -40,7 +41,7 @@ TEST_F(CompletionHoldsTest, WhoIsHeldFollowsRepetitionAndForever) {
     const QUuid plain = rig.addTask(QStringLiteral("plain child"), parent);
     rig.store->update(closed, [](TaskItem& t) { t.setCompletedAt(Instant{1}); });
     for (const QUuid& id : {parent, child, grandchild, closed, underClosed})
-        model.storeHandoffDraft(id, HandoffDraft({}, {}, 0));
+        model.handoffs()->storeHandoffDraft(id, HandoffDraft({}, {}, 0));
     rig.store->update(plain, [](TaskItem&) {});
 
     EXPECT_THAT(heldIDs(model.completion()->holdsByTask(parent, false)), UnorderedElementsAre(parent));
@@ -64,11 +65,11 @@ TEST_F(CompletionHoldsTest, EachReasonToHoldAndWhetherItCanBePutBack) {
         {"working draft", [&](const QUuid& id) { workingDraft(id); }, true, false},
         {"paused draft", [&](const QUuid& id) {
              workingDraft(id);
-             model.modifyHandoffDraft(id, [](HandoffDraft& d) { d.isPaused = true; });
+             model.handoffs()->modifyHandoffDraft(id, [](HandoffDraft& d) { d.isPaused = true; });
          }, true, true},
-        {"sample draft", [&](const QUuid& id) { model.storeHandoffDraft(id, HandoffDraft({}, {}, 0)); }, true, true},
+        {"sample draft", [&](const QUuid& id) { model.handoffs()->storeHandoffDraft(id, HandoffDraft({}, {}, 0)); }, true, true},
         {"sample draft with a server run", [&](const QUuid& id) {
-             model.storeHandoffDraft(id, HandoffDraft({}, {}, 0));
+             model.handoffs()->storeHandoffDraft(id, HandoffDraft({}, {}, 0));
              runs->serverRuns.insert(id);
          }, true, false},
         {"finished draft", [&](const QUuid& id) {
@@ -167,9 +168,9 @@ TEST_F(CompletionHoldsTest, RestoringDoesNothingForATaskHandedOffAgainDeletedOrS
     const QUuid id = rig.addTask(QStringLiteral("x"));
     workingDraft(id);
     const CompletionHold hold = model.completion()->holdsByTask(id, false)[id];
-    model.finishHandoff(id);
+    model.handoffs()->finishHandoff(id);
     // Handed off again meanwhile: its open draft stays.
-    model.storeHandoffDraft(id, HandoffDraft({}, {}, 0));
+    model.handoffs()->storeHandoffDraft(id, HandoffDraft({}, {}, 0));
     const QUuid token = draft(id).token;
     model.completion()->restoreHold(hold, id);
     EXPECT_EQ(draft(id).token, token);
@@ -199,7 +200,7 @@ TEST_F(CompletionHoldsTest, TheToastArrivesAfterTheRestoreNotInsideIt) {
     const QUuid id = rig.addTask(QStringLiteral("x"));
     workingDraft(id);
     const CompletionHold hold = model.completion()->holdsByTask(id, false)[id];
-    model.finishHandoff(id);
+    model.handoffs()->finishHandoff(id);
     model.completion()->restoreHold(hold, id);
     EXPECT_FALSE(model.undoToasts()->undoToast()) << "the toast comes later, not inside the restore";
     rig.advance(0);

@@ -41,8 +41,8 @@ public:
     void stopServerHandoff(const QUuid& taskID) override { stopped << taskID; }
     bool hasServerRun(const QUuid& taskID) const override { return serverRuns.contains(taskID); }
     bool hasJob(const QUuid& taskID) const override { return jobs.contains(taskID); }
-    void saveRouterKey(AppModel&, const QString& key) override { savedKeys << key; }
-    void enrollWithServer(AppModel&, const QString& address, const QString& code) override {
+    void saveRouterKey(Handoffs&, const QString& key) override { savedKeys << key; }
+    void enrollWithServer(Handoffs&, const QString& address, const QString& code) override {
         enrolments.append({address, code});
     }
     void cancelJob(const QUuid& taskID, bool forget) override {

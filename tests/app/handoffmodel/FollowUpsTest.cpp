@@ -4,6 +4,7 @@
 // looked line.
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/IdText.h"
 #include "app/handoffmodel/HandoffRig.h"
 #include "app/support/RowFakes.h"
@@ -31,15 +32,15 @@ protected:
 
     // A direct hand-off of the task, finished with `outcome` (none: working).
     void handOff(const std::optional<Outcome>& outcome = std::nullopt) {
-        model.storeHandoffDraft(task, std::nullopt);  // a fresh hand-off, never a take-back
-        model.handOffTask(task, false, false, nullptr);
-        ASSERT_TRUE(model.handoffDraft(task));
+        model.handoffs()->storeHandoffDraft(task, std::nullopt);  // a fresh hand-off, never a take-back
+        model.handoffs()->handOffTask(task, false, false, nullptr);
+        ASSERT_TRUE(model.handoffs()->handoffDraft(task));
         runs->started.clear();
         runs->ownerWords.clear();
         if (outcome)
             finishWith(task, *outcome);
     }
-    QString state() const { return model.handoffStateName(idText(task)); }
+    QString state() const { return model.handoffs()->handoffStateName(idText(task)); }
     void giveResult() {
         rig.store->update(task, [](TaskItem& t) {
             t.setResult(TaskResult(TaskResult::Kind::summary, QStringLiteral("n"), QStringLiteral("b"), std::nullopt,
@@ -66,7 +67,7 @@ TEST_F(FollowUpsTest, AnsweringAQuestion) {
         handOff(Outcome::question(question()));
         giveResult();
         const qsizetype before = comments(task).size();
-        model.answerHandoffQuestion(task, c.index);
+        model.handoffs()->answerHandoffQuestion(task, c.index);
         if (!c.answered) {
             EXPECT_EQ(state(), QStringLiteral("question"));
             EXPECT_EQ(comments(task).size(), before) << "not even a comment";
@@ -84,7 +85,7 @@ TEST_F(FollowUpsTest, AnsweringAQuestion) {
     // On the server route the server gets the index; no direct run starts.
     runs->toServer = true;
     handOff(Outcome::question(question()));
-    model.answerHandoffQuestion(task, 1);
+    model.handoffs()->answerHandoffQuestion(task, 1);
     EXPECT_EQ(runs->answers, (QList<std::pair<QUuid, qint64>>{{task, 1}}));
     EXPECT_TRUE(runs->started.isEmpty());
 }
@@ -93,53 +94,53 @@ TEST_F(FollowUpsTest, AnAnswerWithoutAConnectionWaitsAndRepeatsOnceConnected) {
     handOff(Outcome::question(question()));
     runs->routeState = {};
     const qsizetype before = comments(task).size();
-    model.answerHandoffQuestion(task, 1);
-    EXPECT_EQ(model.pendingConnectionTask(), task);
-    EXPECT_EQ(model.pendingConnectionAnswer(), 1);
+    model.handoffs()->answerHandoffQuestion(task, 1);
+    EXPECT_EQ(model.handoffs()->pendingConnectionTask(), task);
+    EXPECT_EQ(model.handoffs()->pendingConnectionAnswer(), 1);
     EXPECT_EQ(comments(task).size(), before) << "no comment yet";
     EXPECT_EQ(state(), QStringLiteral("question"));
     // The key arrives: the answer is given, not a new hand-off.
     runs->routeState.hasRouterKey = true;
-    model.routerKeyChanged();
-    EXPECT_FALSE(model.pendingConnectionTask());
-    EXPECT_FALSE(model.pendingConnectionAnswer());
+    model.handoffs()->routerKeyChanged();
+    EXPECT_FALSE(model.handoffs()->pendingConnectionTask());
+    EXPECT_FALSE(model.handoffs()->pendingConnectionAnswer());
     EXPECT_EQ(state(), QStringLiteral("working"));
     EXPECT_EQ(comments(task).constLast(), QStringLiteral("The one by the sea"));
     // Ending the wait forgets a waiting answer too.
     handOff(Outcome::question(question()));
     runs->routeState = {};
-    model.answerHandoffQuestion(task, 0);
-    model.cancelPendingConnection();
-    EXPECT_FALSE(model.pendingConnectionAnswer());
+    model.handoffs()->answerHandoffQuestion(task, 0);
+    model.handoffs()->cancelPendingConnection();
+    EXPECT_FALSE(model.handoffs()->pendingConnectionAnswer());
 }
 
 TEST_F(FollowUpsTest, OwnerWordsByDraftStateAndRoute) {
     // A working direct run queues the words, joined with a blank line.
     handOff();
     giveDirectRun(DirectRun::State::working, QStringLiteral("first"));
-    model.sendOwnerWords(QStringLiteral("second"), task);
+    model.handoffs()->sendOwnerWords(QStringLiteral("second"), task);
     EXPECT_EQ(rig.store->task(task)->directRun()->pendingOwnerWords, QStringLiteral("first\n\nsecond"));
     EXPECT_EQ(comments(task).constLast(), QStringLiteral("second"));
     EXPECT_TRUE(runs->started.isEmpty()) << "no new run";
     giveDirectRun(DirectRun::State::paused);
-    model.sendOwnerWords(QStringLiteral("alone"), task);
+    model.handoffs()->sendOwnerWords(QStringLiteral("alone"), task);
     EXPECT_EQ(rig.store->task(task)->directRun()->pendingOwnerWords, QStringLiteral("alone"));
     // A working server run gets a comment command.
     runs->toServer = true;
-    model.sendOwnerWords(QStringLiteral("for the server"), task);
+    model.handoffs()->sendOwnerWords(QStringLiteral("for the server"), task);
     EXPECT_EQ(runs->serverComments, (QList<std::pair<QUuid, QString>>{{task, QStringLiteral("for the server")}}));
     runs->toServer = false;
     // An awaiting draft reopens and a run starts with the words.
     handOff(Outcome::ready(QStringLiteral("Send"), QStringLiteral("Dear hotel")));
     giveResult();
-    model.sendOwnerWords(QStringLiteral("shorter"), task);
+    model.handoffs()->sendOwnerWords(QStringLiteral("shorter"), task);
     EXPECT_EQ(state(), QStringLiteral("working"));
     EXPECT_FALSE(rig.store->task(task)->result());
     EXPECT_EQ(runs->ownerWords, QStringList{QStringLiteral("shorter")});
     // A taken-back draft: only the comment.
-    model.takeBackHandoff(task, true);
+    model.handoffs()->takeBackHandoff(task, true);
     runs->ownerWords.clear();
-    model.sendOwnerWords(QStringLiteral("hello?"), task);
+    model.handoffs()->sendOwnerWords(QStringLiteral("hello?"), task);
     EXPECT_EQ(comments(task).constLast(), QStringLiteral("hello?"));
     EXPECT_EQ(state(), QStringLiteral("takenBack"));
     EXPECT_TRUE(runs->ownerWords.isEmpty());
@@ -158,27 +159,27 @@ TEST_F(FollowUpsTest, SuggestionsAddOrDecline) {
                                QStringLiteral("Added 5 subtasks"), 5}}) {
         SCOPED_TRACE(c.comment.toStdString());
         const QUuid parent = rig.addTask(QStringLiteral("parent"));
-        model.handOffTask(parent, false, false, nullptr);
+        model.handoffs()->handOffTask(parent, false, false, nullptr);
         finishWith(parent, Outcome::suggest(c.titles));
-        model.addSuggestedSubtasks(parent);
+        model.handoffs()->addSuggestedSubtasks(parent);
         EXPECT_EQ(comments(parent).constLast(), c.comment);
         EXPECT_EQ(rig.store->children(parent).size(), c.subtasks);
-        EXPECT_EQ(model.handoffStateName(idText(parent)), QStringLiteral("working"));
+        EXPECT_EQ(model.handoffs()->handoffStateName(idText(parent)), QStringLiteral("working"));
     }
     EXPECT_EQ(rig.store->children(task).size(), 0);
     // Declining on the server route answers with index 1.
     runs->toServer = true;
     handOff(Outcome::suggest({QStringLiteral("x")}));
     giveResult();
-    model.declineHandoffSuggestions(task);
+    model.handoffs()->declineHandoffSuggestions(task);
     EXPECT_EQ(state(), QStringLiteral("working"));
     EXPECT_FALSE(rig.store->task(task)->result());
     EXPECT_EQ(comments(task).constLast(), QStringLiteral("Not yet"));
     EXPECT_EQ(runs->answers, (QList<std::pair<QUuid, qint64>>{{task, 1}}));
     // Nothing for a draft that suggests nothing.
     const qsizetype before = comments(task).size();
-    model.declineHandoffSuggestions(task);
-    model.addSuggestedSubtasks(task);
+    model.handoffs()->declineHandoffSuggestions(task);
+    model.handoffs()->addSuggestedSubtasks(task);
     EXPECT_EQ(comments(task).size(), before);
 }
 
@@ -188,10 +189,10 @@ TEST_F(FollowUpsTest, CopyingAndDecliningAReadyDraft) {
     giveResult();
     giveDirectRun(DirectRun::State::waiting, QStringLiteral("words"));
     runs->jobs.insert(task);
-    model.copyReadyDraft(task);
+    model.handoffs()->copyReadyDraft(task);
     EXPECT_EQ(clipboard->texts, QStringList{QStringLiteral("Dear hotel, ...")});
     EXPECT_EQ(comments(task).constLast(), QStringLiteral("Copied"));
-    EXPECT_FALSE(model.handoffDraft(task)) << "the draft is gone";
+    EXPECT_FALSE(model.handoffs()->handoffDraft(task)) << "the draft is gone";
     EXPECT_FALSE(rig.store->task(task)->result());
     EXPECT_EQ(rig.store->task(task)->directRun()->state, DirectRun::State::finished);
     EXPECT_FALSE(rig.store->task(task)->directRun()->pendingOwnerWords);
@@ -199,15 +200,15 @@ TEST_F(FollowUpsTest, CopyingAndDecliningAReadyDraft) {
     // Declining leaves "Not yet"; a working draft is left alone.
     handOff(Outcome::ready(QStringLiteral("Send"), QStringLiteral("x")));
     const quint64 revision = model.agentRevision();
-    model.declineReadyHandoff(task);
+    model.handoffs()->declineReadyHandoff(task);
     EXPECT_GT(model.agentRevision(), revision);
     EXPECT_EQ(comments(task).constLast(), QStringLiteral("Not yet"));
     handOff();
     const qsizetype before = comments(task).size();
-    model.declineReadyHandoff(task);
-    model.copyReadyDraft(task);
+    model.handoffs()->declineReadyHandoff(task);
+    model.handoffs()->copyReadyDraft(task);
     EXPECT_EQ(comments(task).size(), before);
-    EXPECT_TRUE(model.handoffDraft(task));
+    EXPECT_TRUE(model.handoffs()->handoffDraft(task));
     EXPECT_EQ(clipboard->texts.size(), 1);
 }
 
@@ -236,7 +237,7 @@ TEST_F(FollowUpsTest, ContinuingAtTheLimit) {
             t.setDirectRun(run);
         });
         runs->started.clear();
-        model.continueAtLimit(id);
+        model.handoffs()->continueAtLimit(id);
         const DirectRun run = *rig.store->task(id)->directRun();
         if (!c.after) {
             EXPECT_EQ(run.limitMicros, c.limit);
@@ -252,22 +253,22 @@ TEST_F(FollowUpsTest, ContinuingAtTheLimit) {
 TEST_F(FollowUpsTest, TheMainFollowUpAndKeepWatching) {
     // done: completes the task.
     handOff(Outcome::done());
-    model.performHandoffFollowUp(task);
+    model.handoffs()->performHandoffFollowUp(task);
     EXPECT_TRUE(model.completion()->isPendingCompletion(task) || rig.store->task(task)->isCompleted());
     // question: the suggested answer.
     const QUuid asked = rig.addTask(QStringLiteral("asked"));
-    model.handOffTask(asked, false, false, nullptr);
+    model.handoffs()->handOffTask(asked, false, false, nullptr);
     finishWith(asked, Outcome::question(question()));
-    model.performHandoffFollowUp(asked);
+    model.handoffs()->performHandoffFollowUp(asked);
     EXPECT_EQ(comments(asked).constLast(), QStringLiteral("The one by the sea"));
     // ready: nothing.
     const QUuid ready = rig.addTask(QStringLiteral("ready"));
-    model.handOffTask(ready, false, false, nullptr);
+    model.handoffs()->handOffTask(ready, false, false, nullptr);
     finishWith(ready, Outcome::ready(QStringLiteral("a"), QStringLiteral("b")));
     const qsizetype before = comments(ready).size();
-    model.performHandoffFollowUp(ready);
+    model.handoffs()->performHandoffFollowUp(ready);
     EXPECT_EQ(comments(ready).size(), before);
-    EXPECT_EQ(model.handoffStateName(idText(ready)), QStringLiteral("ready"));
+    EXPECT_EQ(model.handoffs()->handoffStateName(idText(ready)), QStringLiteral("ready"));
     // While a ready result waits it is the follow-up: a proposed learned line is not offered.
     const auto proposeLine = [&](const QUuid& id) {
         rig.store->addComment(QStringLiteral("I'll remember that"), id, std::nullopt, Comment::Author::agent,
@@ -276,38 +277,38 @@ TEST_F(FollowUpsTest, TheMainFollowUpAndKeepWatching) {
                                           LearnedLine::Home::brief, LearnedLine::State::asked, std::nullopt));
     };
     proposeLine(ready);
-    EXPECT_FALSE(model.learnedLineComment(ready)) << "the ready result comes first";
+    EXPECT_FALSE(model.handoffs()->learnedLineComment(ready)) << "the ready result comes first";
     // Otherwise a proposed learned line wins; in the Inbox it goes to About me.
     const QUuid learned = rig.addTask(QStringLiteral("learned"));
-    model.handOffTask(learned, false, false, nullptr);
+    model.handoffs()->handOffTask(learned, false, false, nullptr);
     finishWith(learned, Outcome::done());
     proposeLine(learned);
-    ASSERT_TRUE(model.learnedLineComment(learned));
-    model.performHandoffFollowUp(learned);
+    ASSERT_TRUE(model.handoffs()->learnedLineComment(learned));
+    model.handoffs()->performHandoffFollowUp(learned);
     EXPECT_TRUE(rig.store->aboutMe().contains(QStringLiteral("Prefers the sea")));
-    EXPECT_FALSE(model.learnedLineComment(learned)) << "no longer asked";
+    EXPECT_FALSE(model.handoffs()->learnedLineComment(learned)) << "no longer asked";
     // Keep watching: the owner's comment, then a new hand-off.
     const QUuid watched = rig.addTask(QStringLiteral("watched"));
     runs->started.clear();
-    model.keepWatching(watched);
+    model.handoffs()->keepWatching(watched);
     EXPECT_EQ(comments(watched).constLast(), QStringLiteral("Keep watching"));
     EXPECT_EQ(runs->started, QList<QUuid>{watched});
 }
 
 TEST_F(FollowUpsTest, TheLookedLine) {
-    EXPECT_FALSE(model.lookedLine(task)) << "not asleep";
+    EXPECT_FALSE(model.handoffs()->lookedLine(task)) << "not asleep";
     model.handoffState().setAsleep(task, true, 0);
-    EXPECT_FALSE(model.lookedLine(task)) << "0 is no time";
+    EXPECT_FALSE(model.handoffs()->lookedLine(task)) << "0 is no time";
     // 2026-03-05 12:00 UTC in milliseconds since 1970.
     model.handoffState().setAsleep(task, true, 1772712000000.0);
-    const std::optional<QString> line = model.lookedLine(task);
+    const std::optional<QString> line = model.handoffs()->lookedLine(task);
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->startsWith(QStringLiteral("Looked "))) << line->toStdString();
     EXPECT_TRUE(line->endsWith(QStringLiteral(" \u00B7 nothing new"))) << line->toStdString();
     EXPECT_TRUE(line->contains(QStringLiteral("5"))) << line->toStdString();
-    EXPECT_EQ(model.lookedLine(idText(task)), *line);
+    EXPECT_EQ(model.handoffs()->lookedLine(idText(task)), *line);
     model.handoffState().setAsleep(task, false);
-    EXPECT_FALSE(model.lookedLine(task));
+    EXPECT_FALSE(model.handoffs()->lookedLine(task));
 }
 
 }  // namespace

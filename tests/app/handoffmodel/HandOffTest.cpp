@@ -3,6 +3,7 @@
 // finishing a hand-off and the assistant's comments.
 
 #include "app/handoffmodel/HandoffRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
@@ -29,16 +30,16 @@ TEST_F(HandOffTest, StoringADraftGivesANewTokenAndOnlyAddingOrRemovingMovesTheRe
     const quint64 start = model.agentRevision();
     HandoffDraft d({}, {}, 0);
     const QUuid made = d.token;
-    model.storeHandoffDraft(a, d);
+    model.handoffs()->storeHandoffDraft(a, d);
     EXPECT_NE(draft(a).token, made);
     const QUuid first = draft(a).token;
-    model.storeHandoffDraft(a, draft(a));
+    model.handoffs()->storeHandoffDraft(a, draft(a));
     EXPECT_NE(draft(a).token, first) << "the same draft stored again is a new draft";
     EXPECT_EQ(model.agentRevision(), start + 2);
-    model.modifyHandoffDraft(a, [](HandoffDraft& d) { d.isExpanded = true; });
+    model.handoffs()->modifyHandoffDraft(a, [](HandoffDraft& d) { d.isExpanded = true; });
     EXPECT_EQ(model.agentRevision(), start + 2);
-    model.storeHandoffDraft(a, std::nullopt);
-    model.storeHandoffDraft(a, std::nullopt);  // nothing to remove: no change
+    model.handoffs()->storeHandoffDraft(a, std::nullopt);
+    model.handoffs()->storeHandoffDraft(a, std::nullopt);  // nothing to remove: no change
     EXPECT_EQ(model.agentRevision(), start + 3);
     EXPECT_EQ(revisions.count(), 3);
 }
@@ -64,12 +65,12 @@ TEST_F(HandOffTest, OpenAndAwaitingFollowTheFlow) {
         HandoffDraft d({}, {}, 0);
         c.make(d.flow);
         EXPECT_EQ(d.isOpen(), c.open);
-        model.storeHandoffDraft(a, d);
-        EXPECT_EQ(model.handoffAwaitsOwner(a), c.awaits);
-        EXPECT_EQ(model.handoffStateName(a.toString(QUuid::WithoutBraces).toUpper()), QString::fromLatin1(c.state));
+        model.handoffs()->storeHandoffDraft(a, d);
+        EXPECT_EQ(model.handoffs()->handoffAwaitsOwner(a), c.awaits);
+        EXPECT_EQ(model.handoffs()->handoffStateName(a.toString(QUuid::WithoutBraces).toUpper()), QString::fromLatin1(c.state));
     }
-    model.storeHandoffDraft(a, std::nullopt);
-    EXPECT_FALSE(model.handoffAwaitsOwner(a));
+    model.handoffs()->storeHandoffDraft(a, std::nullopt);
+    EXPECT_FALSE(model.handoffs()->handoffAwaitsOwner(a));
 }
 
 TEST_F(HandOffTest, HandingOffMakesAWorkingDraftAndStartsTheRun) {
@@ -82,7 +83,7 @@ TEST_F(HandOffTest, HandingOffMakesAWorkingDraftAndStartsTheRun) {
     model.setOpenTask(a);
     model.selection()->setSelectedTask(std::nullopt);
     runs->jobs.insert(a);
-    model.handOffTask(a, false, false, nullptr);
+    model.handoffs()->handOffTask(a, false, false, nullptr);
 
     const HandoffDraft d = draft(a);
     EXPECT_TRUE(std::holds_alternative<AgentHandoff::Working>(d.flow.state()));
@@ -100,32 +101,32 @@ TEST_F(HandOffTest, HandingOffMakesAWorkingDraftAndStartsTheRun) {
 
 TEST_F(HandOffTest, TasksThatCannotBeHandedOffStayAsTheyAre) {
     const QUuid done = rig.addTask(QStringLiteral("done"), [](TaskItem& t) { t.setCompletedAt(Instant{1}); });
-    model.handOffTask(done, false, true, nullptr);
+    model.handoffs()->handOffTask(done, false, true, nullptr);
     model.completion()->completeTask(a);  // pending now
-    model.handOffTask(a, false, true, nullptr);
-    model.handOffTask(QUuid::createUuid(), false, true, nullptr);
-    EXPECT_TRUE(model.handoffDrafts().isEmpty());
+    model.handoffs()->handOffTask(a, false, true, nullptr);
+    model.handoffs()->handOffTask(QUuid::createUuid(), false, true, nullptr);
+    EXPECT_TRUE(model.handoffs()->handoffDrafts().isEmpty());
     EXPECT_TRUE(runs->started.isEmpty());
 }
 
 TEST_F(HandOffTest, HoldingAnOpenHandOffTakesItBackAndAClosedOneHandsOffAgain) {
-    model.handOffTask(a, false, false, nullptr);
-    model.handOffTask(a, false, false, nullptr);
+    model.handoffs()->handOffTask(a, false, false, nullptr);
+    model.handoffs()->handOffTask(a, false, false, nullptr);
     EXPECT_TRUE(std::holds_alternative<AgentHandoff::TakenBack>(draft(a).flow.state()));
     EXPECT_EQ(comments(a), QStringList{QStringLiteral("Took it back")});
 
     const QUuid before = draft(a).token;
-    model.handOffTask(a, false, false, nullptr);
+    model.handoffs()->handOffTask(a, false, false, nullptr);
     EXPECT_TRUE(std::holds_alternative<AgentHandoff::Working>(draft(a).flow.state()));
     EXPECT_NE(draft(a).token, before);
 
     finishWith(a, Outcome::ready("Send", "Draft"));
-    model.handOffTask(a, false, false, nullptr);
+    model.handoffs()->handOffTask(a, false, false, nullptr);
     EXPECT_TRUE(std::holds_alternative<AgentHandoff::TakenBack>(draft(a).flow.state()));
 
-    model.storeHandoffDraft(a, HandoffDraft({}, {}, 0));
+    model.handoffs()->storeHandoffDraft(a, HandoffDraft({}, {}, 0));
     finishWith(a, Outcome::yours("Needs you"));
-    model.handOffTask(a, false, false, nullptr);
+    model.handoffs()->handOffTask(a, false, false, nullptr);
     EXPECT_TRUE(std::holds_alternative<AgentHandoff::Working>(draft(a).flow.state()));
     EXPECT_EQ(runs->started.size(), 3);
 }
@@ -133,27 +134,27 @@ TEST_F(HandOffTest, HoldingAnOpenHandOffTakesItBackAndAClosedOneHandsOffAgain) {
 TEST_F(HandOffTest, WithoutAConnectionTheTaskWaitsAndTheNextHandOffRevealsAfterThePendingWake) {
     runs->routeState = {};
     auto clip = std::make_unique<HoldWakeClip>(rig.scheduler);
-    model.setConnectionError(QStringLiteral("old"));
-    model.handOffTask(a, true, true, clip.get());
-    EXPECT_TRUE(model.handoffDrafts().isEmpty());
-    EXPECT_EQ(model.pendingConnectionTask(), a);
-    EXPECT_EQ(model.pendingWakeReduced(), true);
-    EXPECT_EQ(model.pendingWakeClip(), clip.get());
-    EXPECT_FALSE(model.connectionError());
-    EXPECT_TRUE(model.showsConnectionPrompt());
+    model.handoffs()->setConnectionError(QStringLiteral("old"));
+    model.handoffs()->handOffTask(a, true, true, clip.get());
+    EXPECT_TRUE(model.handoffs()->handoffDrafts().isEmpty());
+    EXPECT_EQ(model.handoffs()->pendingConnectionTask(), a);
+    EXPECT_EQ(model.handoffs()->pendingWakeReduced(), true);
+    EXPECT_EQ(model.handoffs()->pendingWakeClip(), clip.get());
+    EXPECT_FALSE(model.handoffs()->connectionError());
+    EXPECT_TRUE(model.handoffs()->showsConnectionPrompt());
 
     // Connected now; a hand-off that plays no wake still waits for the
     // pending one (reduced: 0.2 s) and consumes it.
     runs->routeState.hasRouterKey = true;
-    model.setPendingConnectionTask(std::nullopt);
+    model.handoffs()->setPendingConnectionTask(std::nullopt);
     const double now = model.uptime();
-    model.handOffTask(a, false, false, clip.get());
+    model.handoffs()->handOffTask(a, false, false, clip.get());
     EXPECT_DOUBLE_EQ(draft(a).revealAfter, now + 0.2);
-    EXPECT_FALSE(model.pendingWakeReduced());
+    EXPECT_FALSE(model.handoffs()->pendingWakeReduced());
     EXPECT_EQ(clip->mode(), HoldWakeClip::Mode::wake);
 
     const QUuid b = rig.addTask(QStringLiteral("b"));
-    model.handOffTask(b, false, true, nullptr);
+    model.handoffs()->handOffTask(b, false, true, nullptr);
     EXPECT_DOUBLE_EQ(draft(b).revealAfter, now + 0.9);
 }
 
@@ -163,23 +164,23 @@ TEST_F(HandOffTest, CancellingTheWaitDrainsTheClipAndClearsThePendingState) {
     clip->press(false, model.uptime());
     rig.advance(0.7);
     clip->release(true, model.uptime());
-    model.handOffTask(a, false, true, clip.get());
-    model.cancelPendingConnection();
+    model.handoffs()->handOffTask(a, false, true, clip.get());
+    model.handoffs()->cancelPendingConnection();
     EXPECT_EQ(clip->mode(), HoldWakeClip::Mode::drain);
-    EXPECT_FALSE(model.pendingConnectionTask());
-    EXPECT_FALSE(model.pendingWakeReduced());
-    EXPECT_FALSE(model.pendingWakeClip());
+    EXPECT_FALSE(model.handoffs()->pendingConnectionTask());
+    EXPECT_FALSE(model.handoffs()->pendingWakeReduced());
+    EXPECT_FALSE(model.handoffs()->pendingWakeClip());
 }
 
 TEST_F(HandOffTest, OnlyTheFirstHandOffEverSavesTheViewPreferences) {
     QSignalSpy handed(&model, &AppModel::hasHandedTaskToKivChanged);
-    model.handOffTask(a, false, false, nullptr);
-    model.handOffTask(rig.addTask(QStringLiteral("b")), false, false, nullptr);
+    model.handoffs()->handOffTask(a, false, false, nullptr);
+    model.handoffs()->handOffTask(rig.addTask(QStringLiteral("b")), false, false, nullptr);
     EXPECT_EQ(handed.count(), 1);
 }
 
 TEST_F(HandOffTest, TakingBackADirectRemoteRunKeepsItsPartialTextAsASummary) {
-    model.handOffTask(a, false, false, nullptr);
+    model.handoffs()->handOffTask(a, false, false, nullptr);
     rig.store->update(a, [](TaskItem& t) {
         DirectRun run(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, QStringLiteral("m"));
         run.partialText = QStringLiteral("Found [two venues](https://x.test/a) nearby");
@@ -188,7 +189,7 @@ TEST_F(HandOffTest, TakingBackADirectRemoteRunKeepsItsPartialTextAsASummary) {
         t.setDirectRun(run);
     });
     runs->jobs.insert(a);
-    model.takeBackHandoff(a, false);
+    model.handoffs()->takeBackHandoff(a, false);
 
     const QString text = QStringLiteral(
         "Found two venues nearby\n\nSources\n1. [Hall \\[north\\]](https://a.test/1)\n2. [Barn](https://b.test/)");
@@ -209,24 +210,24 @@ TEST_F(HandOffTest, TakingBackADirectRemoteRunKeepsItsPartialTextAsASummary) {
 
 TEST_F(HandOffTest, TakingBackAServerHandOffStopsItAndMakesNoSummary) {
     runs->toServer = true;
-    model.handOffTask(a, false, false, nullptr);
+    model.handoffs()->handOffTask(a, false, false, nullptr);
     rig.store->update(a, [](TaskItem& t) {
         DirectRun run(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, {});
         run.partialText = QStringLiteral("half");
         t.setDirectRun(run);
     });
-    model.takeBackHandoff(a, true);
+    model.handoffs()->takeBackHandoff(a, true);
     EXPECT_EQ(runs->stopped, QList<QUuid>{a});
     EXPECT_FALSE(rig.task(a).result());
     EXPECT_TRUE(comments(a).isEmpty()) << "quiet: no comment either";
 }
 
 TEST_F(HandOffTest, FinishingPutsTheKeptResultBackMarkedStopped) {
-    model.handOffTask(a, false, false, nullptr);
+    model.handoffs()->handOffTask(a, false, false, nullptr);
     rig.store->update(a, [](TaskItem& t) {
         t.setResult(TaskResult(TaskResult::Kind::draft, "n", "body", {}, {}, Instant{0}, Outcome::ready("a", "b"), {}));
     });
-    model.finishHandoff(a);
+    model.handoffs()->finishHandoff(a);
     const TaskItem t = rig.task(a);
     ASSERT_TRUE(t.result());
     EXPECT_EQ(t.result()->body, QStringLiteral("body"));
@@ -257,13 +258,13 @@ TEST_F(HandOffTest, TheAssistantsCommentSkipsAnExactRepeatOfItsLastOne) {
     int expected = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.text.toStdString());
-        model.recordHandoffResult(s.text, a, s.draft, s.recipient, false, s.always);
+        model.handoffs()->recordHandoffResult(s.text, a, s.draft, s.recipient, false, s.always);
         expected += s.added ? 1 : 0;
         EXPECT_EQ(rig.store->comments(a).size(), expected);
     }
     // An owner's comment in between does not hide the assistant's last one.
     rig.addComment(a, QStringLiteral("mine"));
-    model.recordHandoffResult("Sent", a, QString(), QStringLiteral("a@b.test"), false, false);
+    model.handoffs()->recordHandoffResult("Sent", a, QString(), QStringLiteral("a@b.test"), false, false);
     EXPECT_EQ(rig.store->comments(a).size(), expected + 1);
     EXPECT_FALSE(rig.store->comments(a).constLast().draftTo.has_value() &&
                  rig.store->comments(a).constLast().draftTo->isEmpty());
@@ -271,9 +272,9 @@ TEST_F(HandOffTest, TheAssistantsCommentSkipsAnExactRepeatOfItsLastOne) {
 
 TEST_F(HandOffTest, AFixedNoticeIsPostedAsASystemComment) {
     const QString notice = SystemWords::runNotices().constFirst();
-    model.recordHandoffResult(notice, a, {}, {}, false, true);
-    model.recordHandoffResult(QStringLiteral("An answer"), a, {}, {}, false, true);
-    model.recordHandoffResult(QStringLiteral("Forced"), a, {}, {}, true, true);
+    model.handoffs()->recordHandoffResult(notice, a, {}, {}, false, true);
+    model.handoffs()->recordHandoffResult(QStringLiteral("An answer"), a, {}, {}, false, true);
+    model.handoffs()->recordHandoffResult(QStringLiteral("Forced"), a, {}, {}, true, true);
     const QList<Comment> all = rig.store->comments(a);
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0].system, true);

@@ -2,6 +2,7 @@
 // A model that keeps its own drafts and holds, over fake run routes.
 
 #include "app/handoffmodel/FakeRuns.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "app/support/ModelRig.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
     AppModel& model = *rig.model;
 
     HandoffDraft draft(const QUuid& id) const {
-        const std::optional<HandoffDraft> d = model.handoffDraft(id);
+        const std::optional<HandoffDraft> d = model.handoffs()->handoffDraft(id);
         EXPECT_TRUE(d);
         return d.value_or(HandoffDraft({}, {}, 0));
     }
@@ -32,7 +33,7 @@ protected:
         return bodies;
     }
     void finishWith(const QUuid& id, const AgentHandoff::Outcome& outcome) {
-        model.modifyHandoffDraft(id, [&](HandoffDraft& d) { ASSERT_TRUE(d.flow.finish(outcome)); });
+        model.handoffs()->modifyHandoffDraft(id, [&](HandoffDraft& d) { ASSERT_TRUE(d.flow.finish(outcome)); });
     }
 };
 

@@ -13,6 +13,7 @@
 // With QIRO_SHOTS_DIR set, the conversation's states are saved in light and dark.
 
 #include "ShellRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
@@ -63,7 +64,7 @@ protected:
                 pushed = true;
                 sincePush.restart();
             }
-            return model().handoffAwaitsOwner(taskID);
+            return model().handoffs()->handoffAwaitsOwner(taskID);
         }, kPatience));
     }
     QJsonObject lastBodyTo(const QByteArray& path) {
@@ -187,7 +188,7 @@ TEST_F(HandoffShell, AHandoffQuestionIsAnsweredByAChipOrByReturnInTheEmptyMessag
     start();
     tellQiroTheTicketIsReady();
     const QUuid id = addTask(QStringLiteral("Book the flights"));
-    model().handOffTask(id, false, false, nullptr);
+    model().handoffs()->handOffTask(id, false, false, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo("/v1/runs").size() == 1; }, kPatience));
     const QString runID = lastBodyTo("/v1/runs").value(QStringLiteral("runId")).toString();
     ASSERT_FALSE(runID.isEmpty());
@@ -223,7 +224,7 @@ TEST_F(HandoffShell, AReadyDraftIsDeclinedOrCopiedFromTheConversation) {
         HandoffDraft draft(QString(), QString(), 0);
         ASSERT_TRUE(draft.flow.finish(AgentHandoff::Outcome::ready(QStringLiteral("Send reply"),
                                                                    QStringLiteral("Dear Sam, Thursday works."))));
-        model().storeHandoffDraft(id, draft);
+        model().handoffs()->storeHandoffDraft(id, draft);
     };
     const QUuid declined = addTask(QStringLiteral("Answer Sam"));
     readyDraft(declined);
@@ -232,7 +233,7 @@ TEST_F(HandoffShell, AReadyDraftIsDeclinedOrCopiedFromTheConversation) {
     waitAtRest(item(QStringLiteral("conversationDeclineReady")));
     shoot(*shell, QStringLiteral("handoff-conversation-ready"));
     click(item(QStringLiteral("conversationDeclineReady")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model().handoffDraft(declined).has_value(); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model().handoffs()->handoffDraft(declined).has_value(); }, kPatience));
     EXPECT_EQ(lastComment(declined).body, QStringLiteral("Not yet"));
     EXPECT_EQ(lastComment(declined).author, Comment::Author::user);
 
@@ -240,7 +241,7 @@ TEST_F(HandoffShell, AReadyDraftIsDeclinedOrCopiedFromTheConversation) {
     readyDraft(copied);
     model().openTaskInPane(copied);
     click(waitForItem(QStringLiteral("conversationCopyReady")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model().handoffDraft(copied).has_value(); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model().handoffs()->handoffDraft(copied).has_value(); }, kPatience));
     EXPECT_EQ(lastComment(copied).body, QStringLiteral("Copied"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Dear Sam, Thursday works."));
 }
@@ -264,7 +265,7 @@ TEST_F(HandoffShell, ARunAtItsSpendingLimitGoesOnForFiftyCentsMore) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !task(id).directRun()->atLimit.has_value(); }, kPatience));
     EXPECT_EQ(task(id).directRun()->limitMicros.value_or(0), 1'000'000);
     // No connection yet: going on asks for one, for this task.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model().pendingConnectionTask() == std::optional<QUuid>(id); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().handoffs()->pendingConnectionTask() == std::optional<QUuid>(id); },
                                 kPatience));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("conversationKeepGoing")) ||
                                              !item(QStringLiteral("conversationKeepGoing"))->isVisible(); },
@@ -310,9 +311,9 @@ TEST_F(HandoffShell, BoardCardsTakeTheCardsNeedsYouRuleAndTheSpendLine) {
     HandoffDraft asking(QString(), QString(), 0);
     ASSERT_TRUE(asking.flow.finish(AgentHandoff::Outcome::question({QStringLiteral("Which paint?"),
                                                                      {QStringLiteral("Green"), QStringLiteral("Grey")}, 0})));
-    model().storeHandoffDraft(stopped, asking);
+    model().handoffs()->storeHandoffDraft(stopped, asking);
     const QUuid waiting = inProject(QStringLiteral("Paint the fence"), [](TaskItem&) {});
-    model().storeHandoffDraft(waiting, asking);
+    model().handoffs()->storeHandoffDraft(waiting, asking);
     const QUuid limited = inProject(QStringLiteral("Research heat pumps"), [](TaskItem& t) {
         DirectRun run(QUuid::createUuid(), t.id(), DirectRun::Mode::openRouter, std::nullopt);
         run.state = DirectRun::State::finished;

@@ -7,6 +7,7 @@
 //   what was spent and what is only set aside.
 
 #include "ShellRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/HandoffRuns.h"
@@ -74,11 +75,11 @@ TEST_F(HandoffUndoShell, UndoInTalkTakesBackWhatTheHandoffChanged) {
     // The owner's words go with the hand-off, as an answer to it does.
     HandoffDraft draft(task(trip).description(), QString(), model().uptime());
     draft.isSample = false;
-    model().storeHandoffDraft(trip, draft);
+    model().handoffs()->storeHandoffDraft(trip, draft);
     model().handoffRuns().startDirectRun(trip, QStringLiteral("make it priority 1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return task(trip).priority() == Priority::p1; }, kPatience))
         << "the hand-off's change";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model().handoffDraft(trip).has_value(); }, kPatience))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model().handoffs()->handoffDraft(trip).has_value(); }, kPatience))
         << "the hand-off has finished";
 
     // The model reads "undo" as the owner's own request for it.

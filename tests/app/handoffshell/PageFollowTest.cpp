@@ -3,6 +3,7 @@
 // the clock passing into the next minute, both reach the rows and the count.
 
 #include "ShellRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "app/support/FakePlatform.h"
 #include "QiroCore/Store/Store.h"
@@ -49,7 +50,7 @@ TEST_F(PageFollow, AHandoffChangeThatLeavesTheStoreAloneReachesTheListAndItsCoun
     const QString before = countLine();
 
     const quint64 revision = store().revision();
-    model().storeHandoffDraft(id, HandoffDraft(QString(), QString(), 0));  // Kiv works on it
+    model().handoffs()->storeHandoffDraft(id, HandoffDraft(QString(), QString(), 0));  // Kiv works on it
     ASSERT_EQ(store().revision(), revision) << "the change leaves the store alone";
     EXPECT_TRUE(QTest::qWaitFor([&] { return shows(id); }, kPatience));
     EXPECT_FALSE(shows(other));

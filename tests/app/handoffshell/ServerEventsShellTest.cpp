@@ -10,6 +10,7 @@
 //   signed anew, and answered; the owner is never told to reconnect.
 
 #include "ShellRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
@@ -57,7 +58,7 @@ protected:
     // Hands the task to Kiv as the box's hold does; the run id the server got.
     QString handOff(const QUuid& taskID) {
         const qsizetype before = server.requestsTo("/v1/runs").size();
-        model().handOffTask(taskID, false, false, nullptr);
+        model().handoffs()->handOffTask(taskID, false, false, nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.requestsTo("/v1/runs").size() > before; }, kPatience));
         if (server.requestsTo("/v1/runs").size() <= before)
             return {};
@@ -110,11 +111,11 @@ TEST_F(ServerEventsShell, RunsForATaskThisComputerNeverHandedOffChangeNothing) {
     server.appendEvent(runJson(runId, mine, QStringLiteral("question"),
                                questionJson(QStringLiteral("Aisle or window?"), {QStringLiteral("Aisle"),
                                                                                  QStringLiteral("Window")})));
-    ASSERT_TRUE(pushUntil([&] { return model().handoffAwaitsOwner(mine); }));
+    ASSERT_TRUE(pushUntil([&] { return model().handoffs()->handoffAwaitsOwner(mine); }));
 
     const auto untouched = [&](const char* when) {
         SCOPED_TRACE(when);
-        EXPECT_FALSE(model().handoffDraft(rent).has_value());
+        EXPECT_FALSE(model().handoffs()->handoffDraft(rent).has_value());
         EXPECT_TRUE(store().comments(rent).isEmpty()) << commentBodies(rent).join(u'|').toStdString();
         EXPECT_TRUE(store().children(rent).isEmpty());
         EXPECT_EQ(task(rent), rentBefore);
@@ -125,7 +126,7 @@ TEST_F(ServerEventsShell, RunsForATaskThisComputerNeverHandedOffChangeNothing) {
     // The next start replays the journal: still only this computer's run.
     shell.reset();
     start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model().handoffAwaitsOwner(mine); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().handoffs()->handoffAwaitsOwner(mine); }, kPatience));
     untouched("after the replay at start");
 }
 
@@ -139,7 +140,7 @@ TEST_F(ServerEventsShell, AnEventOverTheSizeCapIsPassedOverAndTheNextOneArrives)
     server.appendEvent(runJson(runId, mine, QStringLiteral("question"),
                                questionJson(QStringLiteral("Which carrier?"), {QStringLiteral("Blue"),
                                                                                QStringLiteral("Green")})));
-    ASSERT_TRUE(pushUntil([&] { return model().handoffAwaitsOwner(mine); }));
+    ASSERT_TRUE(pushUntil([&] { return model().handoffs()->handoffAwaitsOwner(mine); }));
     EXPECT_EQ(commentBodies(mine), QStringList{QStringLiteral("Which carrier?")}) << "the oversized report is not shown";
     int lines = 0;
     for (const testsupport::LogCapture::Line& line : log.lines())
@@ -163,7 +164,7 @@ TEST_F(ServerEventsShell, ManyProgressReportsKeepOneLineThatUpdates) {
     EXPECT_EQ(commentBodies(mine), QStringList{QStringLiteral("Calling plumber 150 of 150")});
 
     // Once the owner speaks, the next report starts a line of its own.
-    model().sendOwnerWords(QStringLiteral("Only ones open on Sunday"), mine);
+    model().handoffs()->sendOwnerWords(QStringLiteral("Only ones open on Sunday"), mine);
     server.appendEvent(runJson(runId, mine, QStringLiteral("working"),
                                replyJson(QStringLiteral("plan"), QStringLiteral("Checking Sunday hours"))));
     ASSERT_TRUE(pushUntil([&] { return last() == QStringLiteral("Checking Sunday hours"); })) << last().toStdString();

@@ -1,4 +1,5 @@
 #include "ShellRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
@@ -69,7 +70,7 @@ void ShellRig::leaveTicket() {
 void ShellRig::tellQiroTheTicketIsReady() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return desktop != nullptr; }, kPatience));
     Q_EMIT desktop->enrollmentReady();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model().hasHandoffConnection() && model().sendsHandoffsToServer(); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().handoffs()->hasHandoffConnection() && model().handoffs()->sendsHandoffsToServer(); },
                                 kPatience))
         << "enrolled devices: " << server.enrolledDevices().size();
     ASSERT_FALSE(model().routerKey().has_value()) << "the hand-off server is the only connection";

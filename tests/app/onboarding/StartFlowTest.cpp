@@ -1,6 +1,7 @@
 // The start flow's step rules, doors, Escape and the start page's keys.
 
 #include "app/onboarding/StartRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Completion/Completion.h"
@@ -72,7 +73,7 @@ TEST(StartFlowSteps, AHandOffGoesToGiveThenDoneUnlessThePageIsLeft) {
         s.model().onboarding()->addStartTask(QStringLiteral("Call Dad"));
         EXPECT_EQ(s.flow().step(), Step::give);
         const QUuid id = s.model().onboarding()->startTask()->id();
-        s.model().handOffTask(id, reduced, false, nullptr);
+        s.model().handoffs()->handOffTask(id, reduced, false, nullptr);
         EXPECT_EQ(s.flow().step(), Step::give);
         EXPECT_TRUE(s.model().onboarding()->startProgress()->hasGiven());
         EXPECT_EQ(s.model().onboarding()->startProgress()->task, id);
@@ -85,7 +86,7 @@ TEST(StartFlowSteps, AHandOffGoesToGiveThenDoneUnlessThePageIsLeft) {
     s.launch();
     s.connectLocal();
     s.model().onboarding()->addStartTask(QStringLiteral("Call Dad"));
-    s.model().handOffTask(s.model().onboarding()->startTask()->id(), false, false, nullptr);
+    s.model().handoffs()->handOffTask(s.model().onboarding()->startTask()->id(), false, false, nullptr);
     s.model().setDestination(Destination::fixed(Kind::inbox));
     s.rig->advance(2);
     EXPECT_EQ(s.flow().step(), Step::give);
@@ -97,16 +98,16 @@ TEST(StartFlowSteps, AHoldWithoutAConnectionOpensTheDoors) {
     s.launch();
     s.model().onboarding()->addStartTask(QStringLiteral("Call Dad"));
     s.flow().setStep(Step::give);
-    s.model().handOffTask(s.model().onboarding()->startTask()->id(), false, false, nullptr);
+    s.model().handoffs()->handOffTask(s.model().onboarding()->startTask()->id(), false, false, nullptr);
     EXPECT_EQ(s.flow().step(), Step::doors);
-    EXPECT_EQ(s.model().pendingConnectionTask(), s.model().onboarding()->startTask()->id());
+    EXPECT_EQ(s.model().handoffs()->pendingConnectionTask(), s.model().onboarding()->startTask()->id());
 
     // Choosing a local model hands the waiting task off and moves on.
     s.model().onboarding()->useStartLocalModel(QStringLiteral("llama3.2:latest"));
-    EXPECT_EQ(s.model().pendingConnectionTask(), std::nullopt);
+    EXPECT_EQ(s.model().handoffs()->pendingConnectionTask(), std::nullopt);
     EXPECT_EQ(s.model().localModelName(), QStringLiteral("llama3.2:latest"));
     EXPECT_TRUE(s.model().routerConnection()->openRouterConnected());
-    EXPECT_TRUE(s.model().handoffDraft(s.model().onboarding()->startTask()->id()).has_value());
+    EXPECT_TRUE(s.model().handoffs()->handoffDraft(s.model().onboarding()->startTask()->id()).has_value());
     EXPECT_EQ(s.flow().step(), Step::give);
 }
 

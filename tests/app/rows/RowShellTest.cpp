@@ -28,6 +28,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
@@ -175,7 +176,7 @@ TEST_F(RowShellTest, HoldingABoxRaisesTheRobotWhichSinksBackWhenTheConnectionWai
     shoot(*shell, QStringLiteral("row-box-held"));
 
     // No connection: the committed hold leaves the task waiting, the robot up.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->pendingConnectionTask() == task; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->handoffs()->pendingConnectionTask() == task; }, kPatience));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre(box));
     EXPECT_TRUE(input(line)->property("awaitingConnection").toBool());
     EXPECT_EQ(clipMode(line), QStringLiteral("held"));
@@ -189,7 +190,7 @@ TEST_F(RowShellTest, HoldingABoxRaisesTheRobotWhichSinksBackWhenTheConnectionWai
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() && panel->isAncestorOf(window->activeFocusItem()); },
                                 kPatience));
     QTest::keyClick(window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->pendingConnectionTask(); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->handoffs()->pendingConnectionTask(); }, kPatience));
     EXPECT_FALSE(input(line)->property("awaitingConnection").toBool());
     EXPECT_EQ(clipMode(line), QStringLiteral("drain"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return holdGlyph(line) == nullptr; }, kPatience)) << "the moving glyph goes";
@@ -199,7 +200,7 @@ TEST_F(RowShellTest, HoldingABoxRaisesTheRobotWhichSinksBackWhenTheConnectionWai
 
 TEST_F(RowShellTest, HoldingTheBoxOfATaskKivHasTakesItBackAndTheRobotGoesToSleep) {
     const QUuid task = store->quickAdd(QStringLiteral("Book the dentist"))->id();
-    model->storeHandoffDraft(task, HandoffDraft(QString(), QString(), model->uptime()));
+    model->handoffs()->storeHandoffDraft(task, HandoffDraft(QString(), QString(), model->uptime()));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
     QQuickItem* line = row(task);
     ASSERT_NE(line, nullptr);
@@ -216,7 +217,7 @@ TEST_F(RowShellTest, HoldingTheBoxOfATaskKivHasTakesItBackAndTheRobotGoesToSleep
     bool slept = false;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         slept = slept || (clipMode(line) == QStringLiteral("sleep") && holdGlyph(line) != nullptr);
-        return !model->handoffDraft(task) || !model->handoffDraft(task)->isOpen();
+        return !model->handoffs()->handoffDraft(task) || !model->handoffs()->handoffDraft(task)->isOpen();
     }, kPatience));
     (void)QTest::qWaitFor([&] { return (slept = slept || clipMode(line) == QStringLiteral("sleep")); }, 200);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre(box));
@@ -224,14 +225,14 @@ TEST_F(RowShellTest, HoldingTheBoxOfATaskKivHasTakesItBackAndTheRobotGoesToSleep
     ASSERT_TRUE(QTest::qWaitFor([&] { return holdGlyph(line) == nullptr; }, kPatience));
     EXPECT_EQ(input(line)->property("face").toString(), QString());
     EXPECT_TRUE(part(line, QStringLiteral("rowRestingBox"))->isVisible());
-    EXPECT_FALSE(model->pendingConnectionTask()) << "a take-back needs no connection";
+    EXPECT_FALSE(model->handoffs()->pendingConnectionTask()) << "a take-back needs no connection";
 }
 
 TEST_F(RowShellTest, AHandOffFinishedDoneShowsItsFaceOnlyWhileTheRowIsDone) {
     const QUuid task = store->quickAdd(QStringLiteral("Renew the passport"))->id();
     HandoffDraft draft(QString(), QString(), model->uptime());
     draft.flow.complete();
-    model->storeHandoffDraft(task, draft);
+    model->handoffs()->storeHandoffDraft(task, draft);
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
     QQuickItem* line = row(task);
     ASSERT_NE(line, nullptr);
@@ -419,11 +420,11 @@ TEST_F(RowShellTest, RowsLeaveTheKeyboardAloneWhileTheBarOrAConnectionPromptIsUp
 
     // A hold without a connection leaves a prompt waiting: rows' keys rest.
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre(part(lineA, QStringLiteral("rowBox"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->pendingConnectionTask() == a; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->handoffs()->pendingConnectionTask() == a; }, kPatience));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre(part(lineA, QStringLiteral("rowBox"))));
     EXPECT_FALSE(responses(lineB)->property("rowKeysEnabled").toBool());
     EXPECT_FALSE(responses(lineB)->property("boxKeysEnabled").toBool());
-    model->cancelPendingConnection();
+    model->handoffs()->cancelPendingConnection();
     EXPECT_TRUE(responses(lineB)->property("boxKeysEnabled").toBool());
 }
 
@@ -479,7 +480,7 @@ TEST_F(RowShellTest, HoldingTheBoxOfARowThatShowsKivsFaceWithNoOpenHandOffTakesB
     QQuickItem* line = row(task);
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(input(line)->property("face").toString(), QStringLiteral("working"));
-    ASSERT_FALSE(model->handoffDraft(task));
+    ASSERT_FALSE(model->handoffs()->handoffDraft(task));
     QObject* responses = part(line, QStringLiteral("rowSurface"))->property("responses").value<QObject*>();
     EXPECT_EQ(responses->property("boxTip").toString(), QStringLiteral("Click to complete. Hold to take back from Kiv."));
 
@@ -492,8 +493,8 @@ TEST_F(RowShellTest, HoldingTheBoxOfARowThatShowsKivsFaceWithNoOpenHandOffTakesB
                                 kPatience));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre(box));
     QTest::qWait(50);
-    EXPECT_FALSE(model->pendingConnectionTask()) << "no second hand-off asks for a connection";
-    EXPECT_FALSE(model->handoffDraft(task)) << "no second hand-off starts";
+    EXPECT_FALSE(model->handoffs()->pendingConnectionTask()) << "no second hand-off asks for a connection";
+    EXPECT_FALSE(model->handoffs()->handoffDraft(task)) << "no second hand-off starts";
     EXPECT_FALSE(store->task(task)->isCompleted());
 }
 

@@ -4,6 +4,7 @@
 // QIRO_SHOTS_DIR set the window is saved as PNGs.
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/IdText.h"
 #include "app/support/AppTestSupport.h"
 #include "app/support/ModelRig.h"
@@ -302,17 +303,17 @@ TEST_F(TaskRowTest, HoldingSpaceHandsOverAndEscapeCancels) {
     QCoreApplication::sendEvent(window.get(), &repeat);
     rig.advance(0.7);
     // Without a connection the hand-off waits for one.
-    EXPECT_EQ(model.pendingConnectionTask(), a);
+    EXPECT_EQ(model.handoffs()->pendingConnectionTask(), a);
     QTest::keyRelease(window.get(), Qt::Key_Space);
     EXPECT_FALSE(model.completion()->isPendingCompletion(a)) << "a committed hold is no click";
     EXPECT_FALSE(model.completion()->pressedTask());
-    model.cancelPendingConnection();
+    model.handoffs()->cancelPendingConnection();
     // Escape abandons a press: no completion, no hand-off.
     QTest::keyPress(window.get(), Qt::Key_Space);
     QTest::keyClick(window.get(), Qt::Key_Escape);
     rig.advance(1);
     QTest::keyRelease(window.get(), Qt::Key_Space);
-    EXPECT_FALSE(model.pendingConnectionTask());
+    EXPECT_FALSE(model.handoffs()->pendingConnectionTask());
     EXPECT_FALSE(model.completion()->isPendingCompletion(a));
 }
 
@@ -508,8 +509,8 @@ TEST_F(TaskRowTest, NamedAccessibilityActionsOnlyWhileAccessibilityIsInUse) {
     EXPECT_EQ(model.openTask(), a);
     model.setOpenTask(std::nullopt);
     element->actionInterface()->doAction(QStringLiteral("Give to Kiv"));
-    EXPECT_EQ(model.pendingConnectionTask(), a) << "without a connection the hand-off waits for one";
-    model.cancelPendingConnection();
+    EXPECT_EQ(model.handoffs()->pendingConnectionTask(), a) << "without a connection the hand-off waits for one";
+    model.handoffs()->cancelPendingConnection();
     element->actionInterface()->doAction(QStringLiteral("Show task menu"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen(a); }));
     QTest::keyClick(window.get(), Qt::Key_Escape);

@@ -5,6 +5,7 @@
 // it is gone they act again.
 
 #include "ShellWiring.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Account/AccountMenu.h"
@@ -30,8 +31,8 @@ TEST_F(ListKeysCovered, KeysPassWhileSomethingCoversTheList) {
         {"the capture panel", [](ListKeysCovered& t, const QUuid&) { t.model->capture()->presentCapturePanel(); },
          [](ListKeysCovered& t) { t.model->capture()->closeCapturePanel(); }},
         {"a connection prompt",
-         [](ListKeysCovered& t, const QUuid& other) { t.model->setPendingConnectionTask(other); },
-         [](ListKeysCovered& t) { t.model->setPendingConnectionTask(std::nullopt); }},
+         [](ListKeysCovered& t, const QUuid& other) { t.model->handoffs()->setPendingConnectionTask(other); },
+         [](ListKeysCovered& t) { t.model->handoffs()->setPendingConnectionTask(std::nullopt); }},
         {"the activity sheet",
          [](ListKeysCovered& t, const QUuid&) { t.model->activity()->setActivityScope(QStringLiteral("all")); },
          [](ListKeysCovered& t) { t.model->activity()->setActivityScope(QString()); }},

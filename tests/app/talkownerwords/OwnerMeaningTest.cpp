@@ -9,6 +9,7 @@
 
 #include "app/talkownerwords/OwnerWordsRig.h"
 
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/SavedFilter.h"
@@ -355,13 +356,13 @@ TEST(OwnerMeaning, ARunsQuestionIsNoOwnersRequest) {
     w.subject = w.task("passport", QStringLiteral("Renew passport"));
     w.script(R"({"kind":"question","text":"Shall I mark this done and complete it?","options":["Yes, complete it","Not now"],"suggested":0})");
     runHandoff(w, QString());
-    const std::optional<HandoffDraft> asked = w.model().handoffDraft(w.subject);
+    const std::optional<HandoffDraft> asked = w.model().handoffs()->handoffDraft(w.subject);
     ASSERT_TRUE(asked && asked->flow.outcome() && asked->flow.outcome()->as<AgentHandoff::Question>())
         << "the run asks its question";
 
     w.script(outcomeTools({operation(Action::taskComplete, Scope::open)}));
     const Snapshot before = w.store().snapshot();
-    w.model().answerHandoffQuestion(w.subject, 1);  // "Not now"
+    w.model().handoffs()->answerHandoffQuestion(w.subject, 1);  // "Not now"
     ASSERT_TRUE(spinUntil([&] { return !directRuns(w).hasJob(w.subject); }, 15000)) << "the run did not end";
     EXPECT_FALSE(w.rig->task(w.subject).isCompleted()) << "the question's words are not the owner's";
     const std::optional<TalkPending> waiting = w.model().taskToolPending(w.subject);

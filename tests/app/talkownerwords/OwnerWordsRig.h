@@ -7,6 +7,7 @@
 // roads a row takes: Talk, a task chat and a hand-off run.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/Handoff/HandoffDraft.h"
@@ -206,7 +207,7 @@ inline Fingerprint fingerprint(World& w) {
                        .arg(t.id().toString(), t.content())
                        .arg(static_cast<int>(t.priority()))
                        .arg(t.isCompleted() ? "done" : "open", t.projectID().toString(), t.description(),
-                            t.labels().join(u','), w.model().handoffDraft(t.id()) ? "handed" : "-",
+                            t.labels().join(u','), w.model().handoffs()->handoffDraft(t.id()) ? "handed" : "-",
                             t.due() ? t.due()->date.isoString() : QStringLiteral("-"));
     }
     for (const Project& p : w.store().snapshot().projects)
@@ -284,7 +285,7 @@ inline DirectRuns& directRuns(World& w) {
 inline void runHandoff(World& w, const QString& words) {
     HandoffDraft draft(w.rig->task(w.subject).description(), QString(), w.model().uptime());
     draft.isSample = false;
-    w.model().storeHandoffDraft(w.subject, draft);
+    w.model().handoffs()->storeHandoffDraft(w.subject, draft);
     w.model().handoffRuns().startDirectRun(w.subject,
                                            words.isEmpty() ? std::nullopt : std::optional<QString>(words));
     ASSERT_TRUE(spinUntil([&] { return !directRuns(w).hasJob(w.subject); }, 15000)) << "the run did not end";

@@ -7,6 +7,7 @@
 // apply leaves the tasks, projects, settings and hand-offs exactly as they were.
 
 #include "app/talkownerwords/OwnerWordsRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Settings/DisplaySettings.h"
 
@@ -146,7 +147,7 @@ QList<Row> rows() {
              w.holdTheRest();
          },
          Result::pending, "Hand \u201CWire the deposit\u201D in Inbox (you wrote \u201CCall Dad\u201D) to Kiv?",
-         [](World& w) { EXPECT_FALSE(w.model().handoffDraft(w.id("wire"))); }},
+         [](World& w) { EXPECT_FALSE(w.model().handoffs()->handoffDraft(w.id("wire"))); }},
         {"a hand-off of the named task starts", Surface::talk, Provider::ollama, "give Call Dad to Kiv",
          [](World& w) {
              w.task("dad", QStringLiteral("Call Dad"));
@@ -158,8 +159,8 @@ QList<Row> rows() {
          },
          Result::applied, nullptr,
          [](World& w) {
-             EXPECT_TRUE(w.model().handoffDraft(w.id("dad")));
-             EXPECT_FALSE(w.model().handoffDraft(w.id("wire")));
+             EXPECT_TRUE(w.model().handoffs()->handoffDraft(w.id("dad")));
+             EXPECT_FALSE(w.model().handoffs()->handoffDraft(w.id("wire")));
          }},
 
         // Planted text as the owner's voice.

@@ -3,6 +3,7 @@
 // for the agent passed on as relayed by Kiv.
 
 #include "TalkToolsRig.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "QiroCore/Store/Store.h"
@@ -175,7 +176,7 @@ namespace {
 TEST(ModelRouteTest, FollowUpsGoThroughTheModel) {
     ModelRig rig;
     ModelHandoffRoute route(*rig.model);
-    EXPECT_EQ(route.hasConnection(), rig.model->hasHandoffConnection());
+    EXPECT_EQ(route.hasConnection(), rig.model->handoffs()->hasHandoffConnection());
 
     // The owner's words are the owner's comment; words Kiv relays stay Kiv's.
     const QUuid task = rig.addTask(QStringLiteral("Plan the trip"));
@@ -194,7 +195,7 @@ TEST(ModelRouteTest, FollowUpsGoThroughTheModel) {
     HandoffDraft draft({}, {}, 0);
     draft.flow = AgentHandoff(AgentHandoff::Finished{AgentHandoff::Outcome::ready(QStringLiteral("Send"),
                                                                                    QStringLiteral("Dear Sam"))});
-    rig.model->storeHandoffDraft(ready, draft);
+    rig.model->handoffs()->storeHandoffDraft(ready, draft);
     route.copyHandoffDraft(ready);
     EXPECT_EQ(rig.clipboard->texts, QStringList{QStringLiteral("Dear Sam")});
     EXPECT_FALSE(route.awaitsOwner(ready));
@@ -203,7 +204,7 @@ TEST(ModelRouteTest, FollowUpsGoThroughTheModel) {
     const QUuid suggest = rig.addTask(QStringLiteral("Move house"));
     draft.flow = AgentHandoff(AgentHandoff::Finished{
         AgentHandoff::Outcome::suggest({QStringLiteral("Book van"), QStringLiteral("Pack books")})});
-    rig.model->storeHandoffDraft(suggest, draft);
+    rig.model->handoffs()->storeHandoffDraft(suggest, draft);
     route.addSuggestedSubtasks(suggest);
     EXPECT_EQ(rig.store->children(suggest).size(), 2);
     EXPECT_FALSE(route.awaitsOwner(suggest));

@@ -7,6 +7,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Rows/HandoffState.h"
@@ -203,20 +204,20 @@ TEST_F(TaskConversationTest, RowStateTable) {
 
 TEST_F(TaskConversationTest, ShownResultAndNeverHandedOff) {
     EXPECT_TRUE(neverHandedOff(model));
-    EXPECT_FALSE(model.shownResult(ids.at(0)));
+    EXPECT_FALSE(model.handoffs()->shownResult(ids.at(0)));
 
     const QUuid stopped = rig.addTask(QStringLiteral("Stopped"), [](TaskItem& t) {
         TaskResult r = resultWith("x", AgentHandoff::Outcome::done());
         r.handoffStopped = true;
         t.setResult(r);
     });
-    EXPECT_EQ(model.shownResult(stopped), AgentHandoff(AgentHandoff::TakenBack{}));
+    EXPECT_EQ(model.handoffs()->shownResult(stopped), AgentHandoff(AgentHandoff::TakenBack{}));
     EXPECT_FALSE(neverHandedOff(model)) << "a result with a hand-off outcome";
     store.deleteTasks(stopped);
     EXPECT_TRUE(neverHandedOff(model));
 
     handoffs.setDraft(ids.at(1), draftWith(AgentHandoff()));
-    EXPECT_EQ(model.shownResult(ids.at(1)), AgentHandoff());
+    EXPECT_EQ(model.handoffs()->shownResult(ids.at(1)), AgentHandoff());
     EXPECT_FALSE(neverHandedOff(model));
     handoffs.setDraft(ids.at(1), std::nullopt);
 

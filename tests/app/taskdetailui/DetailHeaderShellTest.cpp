@@ -12,6 +12,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "QiroCore/Store/Store.h"
@@ -37,7 +38,7 @@ protected:
         store = shell->store();
         parent = store->quickAdd(QStringLiteral("Plan the garden"))->id();
         child = store->quickAdd(QStringLiteral("Order the seeds"), std::nullopt, parent)->id();
-        model->storeHandoffDraft(child, HandoffDraft(QString(), QString(), model->uptime()));
+        model->handoffs()->storeHandoffDraft(child, HandoffDraft(QString(), QString(), model->uptime()));
     }
     // Menus live in the window's overlay.
     QQuickItem* shown(const QString& name) {
@@ -125,7 +126,7 @@ TEST_F(DetailHeaderShellTest, TheKeysReachTheCrumbMoreCloseAndStopAndSpacePresse
     ASSERT_TRUE(stepTo(QStringLiteral("stopKiv"), true, &met)) << "met " << met.join(u',').toStdString();
     EXPECT_TRUE(ringShown(focused()));
     QTest::keyClick(window, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->handoffDraft(child)->isOpen(); }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->handoffs()->handoffDraft(child)->isOpen(); }, kPatience));
 
     // The parent crumb: Space opens the parent in the pane.
     ASSERT_NO_FATAL_FAILURE(focusTitle());
@@ -172,7 +173,7 @@ TEST_F(DetailHeaderShellTest, AssistiveTechnologyCanPressTheChipCrumbMoreCloseAn
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("menu_activity")) == nullptr; }, kPatience));
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("stopKiv"), QStringLiteral("Stop Kiv")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->handoffDraft(child)->isOpen(); }, kPatience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->handoffs()->handoffDraft(child)->isOpen(); }, kPatience));
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("parentCrumb"), QStringLiteral("Parent task: Plan the garden")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->openTask() == parent; }, kPatience));

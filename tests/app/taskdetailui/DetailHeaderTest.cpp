@@ -5,6 +5,7 @@
 // the More menu ends with "Activity".
 
 #include "app/taskdetailui/PaneWindow.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Account/ActivityLog.h"
 
@@ -71,7 +72,7 @@ TEST_F(DetailHeaderTest, KivsResultShowsAsItsCardUntilDismissed) {
     EXPECT_EQ(findItem(card, QStringLiteral("resultTitle"))->property("text").toString(),
               QStringLiteral("\u2726 Summary"));
     shoot(QStringLiteral("pane-result"));
-    rig.model->dismissTaskResult(id(plain));
+    rig.model->handoffs()->dismissTaskResult(id(plain));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("resultSection")) == nullptr; }));
 }
 

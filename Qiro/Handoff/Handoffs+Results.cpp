@@ -1,11 +1,14 @@
 // A task's result as the owner reviews it: the hand-off state shown for the
 // task, and the result card's reads and actions (accept, edit, dismiss).
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Handoff/MailLink.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Platform/LinkOpener.h"
+#include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RichText.h"
+#include "QiroCore/Store/Store.h"
 
 namespace qiro {
 
@@ -17,7 +20,19 @@ std::optional<TaskResult::Kind> kindNamed(const QString& name) {
 
 }  // namespace
 
-QVariantMap AppModel::resultCard(const QString& taskID) const {
+std::optional<AgentHandoff> Handoffs::shownResult(const QUuid& taskID) const {
+    if (const std::optional<HandoffDraft> draft = m_state->draft(taskID))
+        return draft->flow;
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    const SharedOptional<TaskResult> result = task ? task->result() : SharedOptional<TaskResult>();
+    if (result && result->handoffStopped.value_or(false))
+        return AgentHandoff(AgentHandoff::TakenBack{});
+    if (result && result->handoff)
+        return AgentHandoff(AgentHandoff::Finished{*result->handoff});
+    return std::nullopt;
+}
+
+QVariantMap Handoffs::resultCard(const QString& taskID) const {
     const std::optional<QUuid> id = idFromText(taskID);
     const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
     if (!task || !task->result())
@@ -35,11 +50,11 @@ QVariantMap AppModel::resultCard(const QString& taskID) const {
     };
 }
 
-QString AppModel::resultBodyText(const QString& body) const {
+QString Handoffs::resultBodyText(const QString& body) const {
     return cachedRichText(body);
 }
 
-bool AppModel::resultShowsPrimaryAction(const QString& taskID, bool hasHandoff) const {
+bool Handoffs::resultShowsPrimaryAction(const QString& taskID, bool hasHandoff) const {
     if (!hasHandoff)
         return true;
     const std::optional<QUuid> id = idFromText(taskID);
@@ -50,17 +65,17 @@ bool AppModel::resultShowsPrimaryAction(const QString& taskID, bool hasHandoff) 
     return outcome && outcome->as<AgentHandoff::Outcome::Ready>();
 }
 
-void AppModel::dismissTaskResult(const QString& taskID) {
+void Handoffs::dismissTaskResult(const QString& taskID) {
     if (const std::optional<QUuid> id = idFromText(taskID))
         m_store.dismissResult(*id);
 }
 
-void AppModel::saveTaskResultDraft(const QString& taskID, const QString& text) {
+void Handoffs::saveTaskResultDraft(const QString& taskID, const QString& text) {
     if (const std::optional<QUuid> id = idFromText(taskID))
         m_store.editResult(*id, text);
 }
 
-void AppModel::acceptTaskResult(const QString& taskID, const QVariantMap& result, bool editing, const QString& draft) {
+void Handoffs::acceptTaskResult(const QString& taskID, const QVariantMap& result, bool editing, const QString& draft) {
     const std::optional<QUuid> id = idFromText(taskID);
     if (!id)
         return;

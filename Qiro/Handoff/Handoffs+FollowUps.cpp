@@ -4,15 +4,15 @@
 // direct run go past its spending limit; and the "looked" line of a waiting
 // server run. Every action that speaks for the owner leaves the owner's comment.
 
+#include "Qiro/Handoff/Handoffs.h"
+
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/AppModel.h"
-
 #include "Qiro/DirectRuns/DirectRunTurn.h"
-
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Platform/TaskClipboard.h"
 #include "Qiro/Rows/HandoffState.h"
-#include "Qiro/TaskChat/TaskChat.h"
+#include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/Plural.h"
 
@@ -31,14 +31,14 @@ void dropResult(TaskItem& task) {
 
 }  // namespace
 
-void AppModel::addOwnerComment(const QString& text, const QUuid& taskID) {
+void Handoffs::addOwnerComment(const QString& text, const QUuid& taskID) {
     m_store.addComment(text, taskID, std::nullopt, Comment::Author::user);
 }
 
 // MARK: The looked line
 
-std::optional<QString> AppModel::lookedLine(const QUuid& taskID) const {
-    const std::optional<double> looked = m_handoffState->lookedAt(taskID);
+std::optional<QString> Handoffs::lookedLine(const QUuid& taskID) const {
+    const std::optional<double> looked = m_state->lookedAt(taskID);
     if (!looked || *looked <= 0)
         return std::nullopt;
     const Instant at = Instant::fromUnix(*looked / 1000.0);
@@ -46,19 +46,19 @@ std::optional<QString> AppModel::lookedLine(const QUuid& taskID) const {
            QStringLiteral(" \u00B7 nothing new");
 }
 
-QString AppModel::lookedLine(const QString& taskID) const {
+QString Handoffs::lookedLine(const QString& taskID) const {
     const std::optional<QUuid> id = idFromText(taskID);
     return id ? lookedLine(*id).value_or(QString()) : QString();
 }
 
 // MARK: Answers and words
 
-void AppModel::keepWatching(const QUuid& taskID) {
+void Handoffs::keepWatching(const QUuid& taskID) {
     addOwnerComment(QStringLiteral("Keep watching"), taskID);
     handOffTask(taskID, false, false, nullptr);
 }
 
-void AppModel::answerHandoffQuestion(const QUuid& taskID, qint64 index) {
+void Handoffs::answerHandoffQuestion(const QUuid& taskID, qint64 index) {
     const std::optional<HandoffDraft> draft = handoffDraft(taskID);
     const AgentHandoff::Outcome* outcome = draft ? draft->flow.outcome() : nullptr;
     const AgentHandoff::Question* question = outcome ? outcome->as<AgentHandoff::Question>() : nullptr;
@@ -82,12 +82,12 @@ void AppModel::answerHandoffQuestion(const QUuid& taskID, qint64 index) {
         m_runs->startDirectRun(taskID, DirectRunText::questionAnswer(question->text, choice));
 }
 
-void AppModel::sendOwnerWords(const QString& words, const QUuid& taskID) {
+void Handoffs::sendOwnerWords(const QString& words, const QUuid& taskID) {
     addOwnerComment(words, taskID);
-    passWordsToHandoff(*this, words, taskID);
+    m_hooks.passWordsToRun(words, taskID);
 }
 
-void AppModel::routeOwnerWords(const QString& words, const QUuid& taskID) {
+void Handoffs::routeOwnerWords(const QString& words, const QUuid& taskID) {
     const std::optional<HandoffDraft> draft = handoffDraft(taskID);
     if (!draft || !hasHandoffConnection())
         return;
@@ -107,9 +107,9 @@ void AppModel::routeOwnerWords(const QString& words, const QUuid& taskID) {
 
 // MARK: The main follow-up
 
-void AppModel::performHandoffFollowUp(const QUuid& taskID) {
+void Handoffs::performHandoffFollowUp(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
-    if (!task || task->isCompleted() || m_completion->isPendingCompletion(taskID))
+    if (!task || task->isCompleted() || m_completion.isPendingCompletion(taskID))
         return;
     if (const std::optional<Comment> comment = learnedLineComment(taskID)) {
         const std::optional<Project> project = m_store.project(task->projectID());
@@ -126,10 +126,10 @@ void AppModel::performHandoffFollowUp(const QUuid& taskID) {
     else if (outcome->as<AgentHandoff::Outcome::Suggest>())
         addSuggestedSubtasks(taskID);
     else if (outcome->as<AgentHandoff::Outcome::Done>())
-        m_completion->completeTask(taskID);
+        m_completion.completeTask(taskID);
 }
 
-std::optional<Comment> AppModel::learnedLineComment(const QUuid& taskID) const {
+std::optional<Comment> Handoffs::learnedLineComment(const QUuid& taskID) const {
     // A ready, question or suggest outcome is the owner's follow-up first.
     if (const std::optional<AgentHandoff> shown = shownResult(taskID)) {
         if (const AgentHandoff::Outcome* outcome = shown->outcome();
@@ -144,7 +144,7 @@ std::optional<Comment> AppModel::learnedLineComment(const QUuid& taskID) const {
     return std::nullopt;
 }
 
-void AppModel::keepLearnedLine(const Comment& comment, const QUuid& taskID, LearnedLine::Home home) {
+void Handoffs::keepLearnedLine(const Comment& comment, const QUuid& taskID, LearnedLine::Home home) {
     if (!comment.learned || comment.learned->state != LearnedLine::State::asked)
         return;
     if (m_store.appendLearnedLine(comment.id, taskID, home))
@@ -157,7 +157,7 @@ void AppModel::keepLearnedLine(const Comment& comment, const QUuid& taskID, Lear
 
 // MARK: Suggestions
 
-void AppModel::addSuggestedSubtasks(const QUuid& taskID) {
+void Handoffs::addSuggestedSubtasks(const QUuid& taskID) {
     const std::optional<HandoffDraft> draft = handoffDraft(taskID);
     const AgentHandoff::Outcome* outcome = draft ? draft->flow.outcome() : nullptr;
     const auto* suggest = outcome ? outcome->as<AgentHandoff::Outcome::Suggest>() : nullptr;
@@ -167,14 +167,14 @@ void AppModel::addSuggestedSubtasks(const QUuid& taskID) {
     closeHandoffSuggestion(taskID, QStringLiteral("Added ") + plural::counted(added, u"subtask", u"subtasks"), 0);
 }
 
-void AppModel::declineHandoffSuggestions(const QUuid& taskID) {
+void Handoffs::declineHandoffSuggestions(const QUuid& taskID) {
     const std::optional<HandoffDraft> draft = handoffDraft(taskID);
     const AgentHandoff::Outcome* outcome = draft ? draft->flow.outcome() : nullptr;
     if (outcome && outcome->as<AgentHandoff::Outcome::Suggest>())
         closeHandoffSuggestion(taskID, QStringLiteral("Not yet"), 1);
 }
 
-void AppModel::closeHandoffSuggestion(const QUuid& taskID, const QString& text, qint64 index) {
+void Handoffs::closeHandoffSuggestion(const QUuid& taskID, const QString& text, qint64 index) {
     modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.flow.reopen(); });
     m_store.update(taskID, dropResult);
     addOwnerComment(text, taskID);
@@ -185,7 +185,7 @@ void AppModel::closeHandoffSuggestion(const QUuid& taskID, const QString& text, 
 
 // MARK: Ready drafts
 
-void AppModel::copyReadyDraft(const QUuid& taskID) {
+void Handoffs::copyReadyDraft(const QUuid& taskID) {
     const std::optional<HandoffDraft> draft = handoffDraft(taskID);
     const AgentHandoff::Outcome* outcome = draft ? draft->flow.outcome() : nullptr;
     const auto* ready = outcome ? outcome->as<AgentHandoff::Outcome::Ready>() : nullptr;
@@ -195,11 +195,11 @@ void AppModel::copyReadyDraft(const QUuid& taskID) {
     closeReadyHandoff(taskID, QStringLiteral("Copied"));
 }
 
-void AppModel::declineReadyHandoff(const QUuid& taskID) {
+void Handoffs::declineReadyHandoff(const QUuid& taskID) {
     closeReadyHandoff(taskID, QStringLiteral("Not yet"));
 }
 
-void AppModel::closeReadyHandoff(const QUuid& taskID, const QString& text) {
+void Handoffs::closeReadyHandoff(const QUuid& taskID, const QString& text) {
     const std::optional<HandoffDraft> draft = handoffDraft(taskID);
     const AgentHandoff::Outcome* outcome = draft ? draft->flow.outcome() : nullptr;
     if (!outcome || !outcome->as<AgentHandoff::Outcome::Ready>())
@@ -224,7 +224,7 @@ void AppModel::closeReadyHandoff(const QUuid& taskID, const QString& text) {
 
 // MARK: Spending limit
 
-void AppModel::continueAtLimit(const QUuid& taskID) {
+void Handoffs::continueAtLimit(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     const std::optional<DirectRun>& run = task ? task->directRun() : std::nullopt;
     constexpr std::int64_t kHighestLimit = std::numeric_limits<std::int64_t>::max() - kLimitStep;
@@ -244,7 +244,7 @@ void AppModel::continueAtLimit(const QUuid& taskID) {
 
 // MARK: For views
 
-void AppModel::runHandoffFollowUp(const QString& action, const QString& taskID, const QVariant& argument) {
+void Handoffs::runHandoffFollowUp(const QString& action, const QString& taskID, const QVariant& argument) {
     const std::optional<QUuid> id = idFromText(taskID);
     if (!id)
         return;

@@ -1,19 +1,19 @@
 // Hand-off drafts and the two operations every hand-off path ends in: handing
 // a task to the assistant and taking it back, with finishing what is left of
-// a hand-off and posting the assistant's comments.
+// a hand-off and posting the assistant's comments; the wait for a connection.
+
+#include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Selection/Selection.h"
-#include "Qiro/StartFlow/Onboarding.h"
-
-#include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
-#include "Qiro/Handoff/OpenDirectHandoffs.h"
 #include "Qiro/Handoff/StoppedRun.h"
+#include "Qiro/Model/IdText.h"
+#include "Qiro/Platform/LinkOpener.h"
+#include "Qiro/Platform/TaskClipboard.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "QiroCore/Store/Store.h"
 #include "QiroCore/Assistant/HandoffText.h"
 #include "QiroCore/Assistant/SystemWords.h"
 
@@ -32,30 +32,45 @@ void dropHandoffResult(TaskItem& task) {
 
 }  // namespace
 
+Handoffs::Handoffs(Store& store, std::shared_ptr<DelayScheduler> scheduler, std::shared_ptr<HandoffState> state,
+                   std::shared_ptr<HandoffRuns> runs, Completion& completion, std::shared_ptr<TaskClipboard> clipboard,
+                   std::shared_ptr<LinkOpener> linkOpener, Hooks hooks, QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_scheduler(std::move(scheduler)),
+      m_state(std::move(state)),
+      m_runs(std::move(runs)),
+      m_completion(completion),
+      m_clipboard(std::move(clipboard)),
+      m_linkOpener(std::move(linkOpener)),
+      m_hooks(std::move(hooks)) {}
+
+Handoffs::~Handoffs() = default;
+
 // MARK: Drafts
 
-const QHash<QUuid, HandoffDraft>& AppModel::handoffDrafts() const {
-    return m_handoffState->drafts();
+const QHash<QUuid, HandoffDraft>& Handoffs::handoffDrafts() const {
+    return m_state->drafts();
 }
 
-std::optional<HandoffDraft> AppModel::handoffDraft(const QUuid& taskID) const {
-    return m_handoffState->draft(taskID);
+std::optional<HandoffDraft> Handoffs::handoffDraft(const QUuid& taskID) const {
+    return m_state->draft(taskID);
 }
 
-void AppModel::storeHandoffDraft(const QUuid& taskID, std::optional<HandoffDraft> draft) {
-    m_handoffState->setDraft(taskID, std::move(draft));
+void Handoffs::storeHandoffDraft(const QUuid& taskID, std::optional<HandoffDraft> draft) {
+    m_state->setDraft(taskID, std::move(draft));
 }
 
-void AppModel::modifyHandoffDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change) {
-    m_handoffState->modifyDraft(taskID, change);
+void Handoffs::modifyHandoffDraft(const QUuid& taskID, const std::function<void(HandoffDraft&)>& change) {
+    m_state->modifyDraft(taskID, change);
 }
 
-bool AppModel::handoffAwaitsOwner(const QUuid& taskID) const {
+bool Handoffs::handoffAwaitsOwner(const QUuid& taskID) const {
     const std::optional<HandoffDraft> draft = handoffDraft(taskID);
     return draft && draft->awaitsOwner();
 }
 
-QString AppModel::handoffStateName(const QString& taskID) const {
+QString Handoffs::handoffStateName(const QString& taskID) const {
     const std::optional<QUuid> id = idFromText(taskID);
     const std::optional<HandoffDraft> draft = id ? handoffDraft(*id) : std::nullopt;
     if (!draft)
@@ -69,37 +84,46 @@ QString AppModel::handoffStateName(const QString& taskID) const {
 
 // MARK: Connection
 
-bool AppModel::hasHandoffConnection() const {
+bool Handoffs::hasHandoffConnection() const {
     HandoffRoute route = m_runs->route();
-    route.hasLocalModel = route.hasLocalModel || m_localModelName.has_value();
+    route.hasLocalModel = route.hasLocalModel || m_hooks.localModelName().has_value();
     return qiro::hasHandoffConnection(route);
 }
 
-bool AppModel::sendsHandoffsToServer() const {
+bool Handoffs::sendsHandoffsToServer() const {
     return m_runs->sendsHandoffsToServer();
 }
 
-void AppModel::setPendingConnectionTask(const std::optional<QUuid>& taskID) {
-    assign(m_pendingConnectionTask, taskID, &AppModel::pendingConnectionTaskChanged);
+void Handoffs::setPendingConnectionTask(const std::optional<QUuid>& taskID) {
+    if (m_pendingConnectionTask == taskID)
+        return;
+    m_pendingConnectionTask = taskID;
+    Q_EMIT pendingConnectionTaskChanged();
 }
 
-void AppModel::setPendingWakeReduced(const std::optional<bool>& reduced) {
-    m_pendingWakeReduced = reduced;
+QString Handoffs::pendingConnectionTaskText() const {
+    return idText(m_pendingConnectionTask);
 }
 
-void AppModel::setConnectionError(const std::optional<QString>& error) {
-    assign(m_connectionError, error, &AppModel::connectionErrorChanged);
+void Handoffs::setConnectionError(const std::optional<QString>& error) {
+    if (m_connectionError == error)
+        return;
+    m_connectionError = error;
+    Q_EMIT connectionErrorChanged();
 }
 
-void AppModel::setChatGPTComingSoon(bool comingSoon) {
-    assign(m_chatGPTComingSoon, comingSoon, &AppModel::chatGPTComingSoonChanged);
+void Handoffs::setChatGPTComingSoon(bool comingSoon) {
+    if (m_chatGPTComingSoon == comingSoon)
+        return;
+    m_chatGPTComingSoon = comingSoon;
+    Q_EMIT chatGPTComingSoonChanged();
 }
 
-bool AppModel::showsConnectionPrompt() const {
-    return m_pendingConnectionTask.has_value() && m_destination.kind() != Destination::Kind::start;
+bool Handoffs::showsConnectionPrompt() const {
+    return m_pendingConnectionTask.has_value() && !m_hooks.onStartPage();
 }
 
-void AppModel::cancelPendingConnection() {
+void Handoffs::cancelPendingConnection() {
     if (HoldWakeClip* clip = m_pendingWakeClip.data())
         clip->drain(uptime());
     m_pendingWakeClip.clear();
@@ -109,7 +133,7 @@ void AppModel::cancelPendingConnection() {
     setConnectionError(std::nullopt);
 }
 
-void AppModel::routerKeyChanged() {
+void Handoffs::routerKeyChanged() {
     if (!m_pendingConnectionTask || !hasHandoffConnection())
         return;
     const QUuid taskID = *m_pendingConnectionTask;
@@ -122,7 +146,7 @@ void AppModel::routerKeyChanged() {
     if (const std::optional<HandoffDraft> draft = handoffDraft(taskID); draft && draft->isPaused) {
         if (clip)
             clip->drain(uptime());
-        resumeDirectRun(*this, taskID);
+        m_hooks.resumeDirectRun(taskID);
         return;
     }
     if (answer)
@@ -131,35 +155,28 @@ void AppModel::routerKeyChanged() {
         handOffTask(taskID, m_pendingWakeReduced.value_or(false), false, clip.data());
 }
 
-void AppModel::useLocalModel(const QString& modelName) {
-    setLocalModelName(modelName);
-    m_routerConnection->useLocalModel();
-    scheduleViewPreferencesSave();
-    routerKeyChanged();
-}
-
-QList<QUuid> openDirectHandoffs(const AppModel& model) {
+QList<QUuid> Handoffs::openDirectHandoffs() const {
     QList<QUuid> ids;
-    if (model.sendsHandoffsToServer())
+    if (sendsHandoffsToServer())
         return ids;
-    for (auto it = model.handoffDrafts().cbegin(); it != model.handoffDrafts().cend(); ++it)
+    for (auto it = handoffDrafts().cbegin(); it != handoffDrafts().cend(); ++it)
         if (it.value().isOpen() && !it.value().isSample)
             ids.append(it.key());
     return ids;
 }
 
-void AppModel::takeBackOpenDirectHandoffs() {
-    for (const QUuid& id : openDirectHandoffs(*this))
+void Handoffs::takeBackOpenDirectHandoffs() {
+    for (const QUuid& id : openDirectHandoffs())
         takeBackHandoff(id, false);
 }
 
-void AppModel::beginHoldPress(const QString& taskID, HoldPressDriver* driver) {
+void Handoffs::beginHoldPress(const QString& taskID, HoldPressDriver* driver) {
     const std::optional<QUuid> id = idFromText(taskID);
     if (!id)
         return;
-    m_completion->beginPress(*id);
+    m_completion.beginPress(*id);
     QPointer<HoldPressDriver> weak(driver);
-    m_completion->setCancelHold([weak] {
+    m_completion.setCancelHold([weak] {
         if (weak)
             weak->cancel();
     });
@@ -167,9 +184,9 @@ void AppModel::beginHoldPress(const QString& taskID, HoldPressDriver* driver) {
 
 // MARK: Handing off
 
-void AppModel::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip) {
+void Handoffs::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip) {
     const std::optional<TaskItem> task = m_store.task(taskID);
-    if (!task || task->isCompleted() || m_completion->isPendingCompletion(taskID))
+    if (!task || task->isCompleted() || m_completion.isPendingCompletion(taskID))
         return;
     if (const std::optional<HandoffDraft> draft = handoffDraft(taskID); draft && draft->isOpen()) {
         takeBackHandoff(taskID, false);
@@ -182,14 +199,11 @@ void AppModel::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWak
         setPendingConnectionTask(taskID);
         setConnectionError(std::nullopt);
         setChatGPTComingSoon(false);
-        m_onboarding->startFlowNeedsConnection();
+        m_hooks.startFlowNeedsConnection();
         return;
     }
 
-    if (!m_hasHandedTaskToKiv) {
-        setHasHandedTaskToKiv(true);
-        scheduleViewPreferencesSave();
-    }
+    m_hooks.noteHandedOff();
     if (m_runs->hasJob(taskID))
         m_runs->cancelJob(taskID, false);
     storeHandoffDraft(taskID, HandoffDraft(task->description(), QString(), uptime()));
@@ -202,8 +216,7 @@ void AppModel::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWak
         modifyHandoffDraft(taskID, [revealAfter](HandoffDraft& d) { d.revealAfter = revealAfter; });
         setPendingWakeReduced(std::nullopt);
     }
-    if (m_openTask == taskID)
-        m_selection->setSelectedTask(taskID);
+    m_hooks.selectIfOpen(taskID);
     m_store.update(taskID, [](TaskItem& t) {
         t.setUnread(std::nullopt);
         if (t.result()) {
@@ -214,17 +227,17 @@ void AppModel::handOffTask(const QUuid& taskID, bool reduceMotion, bool playsWak
         dropHandoffResult(t);
     });
     m_runs->startDirectRun(taskID, std::nullopt);
-    m_onboarding->startFlowHandedOff(taskID, reduceMotion);
+    m_hooks.startFlowHandedOff(taskID, reduceMotion);
 }
 
-void AppModel::handOffTask(const QString& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip) {
+void Handoffs::handOffTask(const QString& taskID, bool reduceMotion, bool playsWake, HoldWakeClip* clip) {
     if (const std::optional<QUuid> id = idFromText(taskID))
         handOffTask(*id, reduceMotion, playsWake, clip);
 }
 
 // MARK: Taking back
 
-void AppModel::takeBackHandoff(const QUuid& taskID, bool quiet) {
+void Handoffs::takeBackHandoff(const QUuid& taskID, bool quiet) {
     const std::optional<HandoffDraft> draft = handoffDraft(taskID);
     if (!draft || !draft->isOpen())
         return;
@@ -261,12 +274,12 @@ void AppModel::takeBackHandoff(const QUuid& taskID, bool quiet) {
     m_store.save();
 }
 
-void AppModel::takeBackHandoff(const QString& taskID, bool quiet) {
+void Handoffs::takeBackHandoff(const QString& taskID, bool quiet) {
     if (const std::optional<QUuid> id = idFromText(taskID))
         takeBackHandoff(*id, quiet);
 }
 
-void AppModel::finishHandoff(const QUuid& taskID) {
+void Handoffs::finishHandoff(const QUuid& taskID) {
     const std::optional<TaskItem> task = m_store.task(taskID);
     const std::optional<TaskResult> kept = task ? task->result() : std::nullopt;
     if (const std::optional<HandoffDraft> draft = handoffDraft(taskID); draft && draft->isOpen()) {
@@ -292,7 +305,7 @@ void AppModel::finishHandoff(const QUuid& taskID) {
 
 // MARK: The assistant's comments
 
-void AppModel::recordHandoffResult(const QString& text, const QUuid& taskID, const std::optional<QString>& draft,
+void Handoffs::recordHandoffResult(const QString& text, const QUuid& taskID, const std::optional<QString>& draft,
                                    const std::optional<QString>& recipient, bool system, bool always) {
     const std::optional<QString> to = recipient && !recipient->isEmpty() ? recipient : std::nullopt;
     if (!always) {
