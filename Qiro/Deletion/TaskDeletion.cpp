@@ -12,7 +12,6 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Foundation/Error.h"
-#include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Store/Store.h"

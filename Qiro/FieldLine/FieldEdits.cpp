@@ -3,6 +3,7 @@
 #include "Qiro/FieldLine/FieldLineEditor.h"
 #include "Qiro/FieldLine/FieldTexts.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Model/ObservedField.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -23,10 +24,7 @@ FieldEdits::FieldEdits(Store& store, UndoToasts& undo, Selection& selection, Hoo
 // MARK: Requests
 
 void FieldEdits::setFieldEditRequest(const std::optional<FieldEditRequest>& request) {
-    if (m_request == request)
-        return;
-    m_request = request;
-    Q_EMIT fieldEditRequestChanged();
+    assignObserved(*this, m_request, request, &FieldEdits::fieldEditRequestChanged);
 }
 
 void FieldEdits::requestFieldEdit(const QUuid& taskID, const QString& kindName) {

@@ -6,6 +6,7 @@
 
 #include "Qiro/Handoff/AgentConnection.h"
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Model/ObservedField.h"
 
 namespace qiro {
 
@@ -23,17 +24,11 @@ bool hasSpaceInside(const QString& text) {
 }  // namespace
 
 void Handoffs::setConnectionServerDraft(const QString& text) {
-    if (m_connectionServerDraft == text)
-        return;
-    m_connectionServerDraft = text;
-    Q_EMIT connectionServerDraftChanged();
+    assignObserved(*this, m_connectionServerDraft, text, &Handoffs::connectionServerDraftChanged);
 }
 
 void Handoffs::setConnectionSaving(bool saving) {
-    if (m_connectionSaving == saving)
-        return;
-    m_connectionSaving = saving;
-    Q_EMIT connectionSavingChanged();
+    assignObserved(*this, m_connectionSaving, saving, &Handoffs::connectionSavingChanged);
 }
 
 void Handoffs::connectRouterKey(const QString& key) {

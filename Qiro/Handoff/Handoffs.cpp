@@ -10,6 +10,7 @@
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Handoff/StoppedRun.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Model/ObservedField.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Platform/TaskClipboard.h"
 #include "Qiro/Rows/HandoffState.h"
@@ -95,10 +96,7 @@ bool Handoffs::sendsHandoffsToServer() const {
 }
 
 void Handoffs::setPendingConnectionTask(const std::optional<QUuid>& taskID) {
-    if (m_pendingConnectionTask == taskID)
-        return;
-    m_pendingConnectionTask = taskID;
-    Q_EMIT pendingConnectionTaskChanged();
+    assignObserved(*this, m_pendingConnectionTask, taskID, &Handoffs::pendingConnectionTaskChanged);
 }
 
 QString Handoffs::pendingConnectionTaskText() const {
@@ -106,17 +104,11 @@ QString Handoffs::pendingConnectionTaskText() const {
 }
 
 void Handoffs::setConnectionError(const std::optional<QString>& error) {
-    if (m_connectionError == error)
-        return;
-    m_connectionError = error;
-    Q_EMIT connectionErrorChanged();
+    assignObserved(*this, m_connectionError, error, &Handoffs::connectionErrorChanged);
 }
 
 void Handoffs::setChatGPTComingSoon(bool comingSoon) {
-    if (m_chatGPTComingSoon == comingSoon)
-        return;
-    m_chatGPTComingSoon = comingSoon;
-    Q_EMIT chatGPTComingSoonChanged();
+    assignObserved(*this, m_chatGPTComingSoon, comingSoon, &Handoffs::chatGPTComingSoonChanged);
 }
 
 bool Handoffs::showsConnectionPrompt() const {

@@ -1,6 +1,6 @@
 // The application model's frame: construction, the QML singleton, the plain
 // setters and the start-up after the first frame. The behaviour of the field
-// groups lives beside it: +Selection, +Panes, +Deletion.
+// groups lives beside it, in the AppModel+ files (+Panes, +PageRules, ...).
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
@@ -367,7 +367,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     menu.calendar = [this]() -> const CivilCalendar& { return calendar(); };
     m_accountMenu =
         new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity, std::move(menu), this);
-    m_accountMenu->setAccountMenuAction(AccountMenuItem::settings, [this] { m_requests->openSettingsSection(std::nullopt); });
+    m_accountMenu->setAccountMenuAction(AccountMenuItem::settings,
+                                        [this] { m_requests->openSettingsSection(std::nullopt); });
     m_accountMenu->setAccountMenuAction(AccountMenuItem::connection, [this] { showSettingsPane(); });
     m_accountMenu->setAccountMenuAction(AccountMenuItem::access,
                                         [this] { m_requests->openSettingsSection(SettingsSection::access); });

@@ -5,6 +5,7 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Model/ObservedField.h"
 
 namespace qiro {
 
@@ -24,11 +25,11 @@ ViewRequests::~ViewRequests() {
 // MARK: Landing
 
 void ViewRequests::setLandedTask(const std::optional<QUuid>& taskID) {
-    assign(m_landedTask, taskID, &ViewRequests::landedTaskChanged);
+    assignObserved(*this, m_landedTask, taskID, &ViewRequests::landedTaskChanged);
 }
 
 void ViewRequests::setLandedProject(const std::optional<QUuid>& projectID) {
-    assign(m_landedProject, projectID, &ViewRequests::landedProjectChanged);
+    assignObserved(*this, m_landedProject, projectID, &ViewRequests::landedProjectChanged);
 }
 
 void ViewRequests::showLandingTask(const QUuid& taskID) {
@@ -45,7 +46,7 @@ void ViewRequests::clearLanding() {
 
 void ViewRequests::showLanding(const std::optional<QUuid>& taskID, const std::optional<QUuid>& projectID) {
     m_landingJob.cancel();
-    assign(m_landingID, QUuid::createUuid(), &ViewRequests::landingIDChanged);
+    assignObserved(*this, m_landingID, QUuid::createUuid(), &ViewRequests::landingIDChanged);
     setLandedTask(std::nullopt);
     setLandedProject(std::nullopt);
     if (!taskID && !projectID)
@@ -75,7 +76,7 @@ QString ViewRequests::landedProjectText() const {
 // MARK: Reveal
 
 void ViewRequests::setTaskReveal(const std::optional<TaskReveal>& reveal) {
-    assign(m_taskReveal, reveal, &ViewRequests::taskRevealChanged);
+    assignObserved(*this, m_taskReveal, reveal, &ViewRequests::taskRevealChanged);
 }
 
 void ViewRequests::revealTask(const QUuid& taskID, std::optional<QPointF> anchor) {
@@ -95,7 +96,7 @@ void ViewRequests::setPaneFocus() {
 }
 
 void ViewRequests::setSettingsSection(const std::optional<SettingsSection>& section) {
-    assign(m_settingsSection, section, &ViewRequests::settingsSectionChanged);
+    assignObserved(*this, m_settingsSection, section, &ViewRequests::settingsSectionChanged);
 }
 
 void ViewRequests::raiseSettingsSectionRequest() {

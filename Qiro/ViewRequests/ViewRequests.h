@@ -98,9 +98,6 @@ Q_SIGNALS:
     void settingsSectionRequestChanged();
 
 private:
-    template <typename T>
-    void assign(T& field, T value, void (ViewRequests::*changed)());
-
     void showLanding(const std::optional<QUuid>& taskID, const std::optional<QUuid>& projectID);
     void setLandedTask(const std::optional<QUuid>& taskID);
     void setLandedProject(const std::optional<QUuid>& projectID);
@@ -124,13 +121,5 @@ private:
     std::optional<SettingsSection> m_settingsSection;
     qint64 m_settingsSectionRequest = 0;
 };
-
-template <typename T>
-void ViewRequests::assign(T& field, T value, void (ViewRequests::*changed)()) {
-    if (field == value)
-        return;
-    field = std::move(value);
-    Q_EMIT(this->*changed)();
-}
 
 }  // namespace qiro
