@@ -7,8 +7,9 @@ import Qiro
 // and instruction cards, the display preferences, opening at login, calendar
 // events, the Quick Add key, subtasks, reminders, backups and, last, Access.
 // It scrolls to the section the account menu asks for: once when shown (on
-// the next turn) and again on each request. Every change goes through the
-// application model and its settings (`AppModel.settings`).
+// the next turn), again on each request, and again while the page settles.
+// Every change goes through the application model and its settings
+// (`AppModel.settings`).
 Flickable {
     id: page
 
@@ -18,14 +19,26 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     T.ScrollBar.vertical: KivScrollBar {}
 
+    // The section asked for stays at the top while the page is still laying
+    // out (text rewraps as the window takes its size), until the person
+    // scrolls the page themselves.
+    property bool holdingSection: false
+    property bool placingSection: false
+
     function scrollToSection() {
         const target = AppModel.requests.settingsSection === "aboutMe" ? aboutMe
                      : AppModel.requests.settingsSection === "access" ? access : null
         if (!target)
             return
         const y = target.mapToItem(column, 0, 0).y + AccountStyle.settingsPadding
+        placingSection = true
         page.contentY = Math.max(0, Math.min(y, page.contentHeight - page.height))
+        placingSection = false
+        holdingSection = true
     }
+    onContentYChanged: if (!placingSection) holdingSection = false
+    onContentHeightChanged: if (holdingSection) scrollToSection()
+    onHeightChanged: if (holdingSection) scrollToSection()
     Component.onCompleted: Qt.callLater(scrollToSection)
     Connections {
         target: AppModel.requests

@@ -205,11 +205,23 @@ TEST_F(AccountMenuViewTest, AccessOpensTheSettingsPageAtItsSection) {
     QQuickItem* access = test::findItem(settings->contentItem(), QStringLiteral("accessSection"));
     ASSERT_NE(page, nullptr);
     ASSERT_NE(access, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("contentY").toReal() > 0; }));
-    const QPointF top = access->mapToItem(page, QPointF(0, 0));
-    // The section's top at the top of the visible area (or the page scrolled to its end).
-    const bool atEnd = page->property("contentY").toReal() + page->height() >= page->property("contentHeight").toReal() - 1;
-    EXPECT_TRUE(std::abs(top.y()) <= 30 || atEnd) << top.y();
+    // The section's top at the top of the visible area (or the page scrolled to its end), once the page
+    // has settled: a window still taking its size rewraps the text above it.
+    const auto atSection = [&] {
+        const bool atEnd = page->property("contentY").toReal() + page->height()
+                           >= page->property("contentHeight").toReal() - 1;
+        return page->property("contentY").toReal() > 0
+               && (std::abs(access->mapToItem(page, QPointF(0, 0)).y()) <= 30 || atEnd);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(atSection)) << access->mapToItem(page, QPointF(0, 0)).y();
+    // A shorter window: the section comes up to the top until the person scrolls the page themselves.
+    settings->resize(settings->width(), settings->minimumHeight());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->height() == settings->minimumHeight(); }));
+    EXPECT_TRUE(atSection()) << access->mapToItem(page, QPointF(0, 0)).y();
+    page->setProperty("contentY", 100);
+    settings->resize(settings->width(), settings->minimumHeight() + 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->height() > settings->minimumHeight(); }));
+    EXPECT_EQ(page->property("contentY").toReal(), 100);
 
     // About me while the page shows: it scrolls at once.
     model->requests()->openSettingsSection(SettingsSection::aboutMe);
