@@ -9,6 +9,7 @@
 #include "QiroCore/Store/Store.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -105,14 +106,18 @@ QQuickItem* ShellRig::waitForItem(const QString& objectName) {
 
 void ShellRig::waitAtRest(QQuickItem* target) {
     ASSERT_NE(target, nullptr);
-    // The side pane slides in: wait until the item has come to rest in the window.
+    // The side pane slides in: wait until the item has stayed put in the window for a few frames (two
+    // looks in a row can fall between frames of the slide).
     QPointF centre;
     QPointF before(-1, -1);
+    QElapsedTimer still;
+    still.start();
     ASSERT_TRUE(QTest::qWaitFor([&] {
         centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        const bool still = centre == before;
+        if (centre != before)
+            still.restart();
         before = centre;
-        return still && QRectF(QPointF(0, 0), window->size()).contains(centre);
+        return still.elapsed() >= 100 && QRectF(QPointF(0, 0), window->size()).contains(centre);
     }, kPatience)) << "at " << centre.x() << "," << centre.y();
 }
 
