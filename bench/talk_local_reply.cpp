@@ -27,6 +27,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkIntent.h"
@@ -103,9 +104,9 @@ struct Fixture {
     // a new task); false when the app did not answer it itself.
     bool send() {
         const qsizetype before = store->snapshot().tasks.size();
-        model->setCommandBarText(sent == 0 ? kLine : QStringLiteral("add milk %1 to Home").arg(sent + 1));
+        model->talkSession()->setCommandBarText(sent == 0 ? kLine : QStringLiteral("add milk %1 to Home").arg(sent + 1));
         ++sent;
-        model->sendTalk();
+        model->talkSession()->sendTalk();
         return store->snapshot().tasks.size() == before + 1 && !model->talk()->failure();
     }
     int sent = 0;

@@ -4,7 +4,7 @@
 //   BM_StepLocalWork          one agent step's local work with six tool results
 //                             near 120 KB: build and serialise the request
 //                             (sorted keys), the size guard, decode a reply.
-//   BM_SendToTurnStart        AppModel::sendTalk with 2,000 transcript messages,
+//   BM_SendToTurnStart        TalkSession::sendTalk with 2,000 transcript messages,
 //                             up to the turn's first request (the step ends the
 //                             turn at once, as a cancellation).
 //   BM_FinishSixDeltas        finishAgentTurn merging six change messages, each
@@ -19,6 +19,7 @@
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
@@ -137,8 +138,8 @@ void BM_SendToTurnStart(benchmark::State& state) {
     Fixture& f = fixture();
     AppModel& model = *f.model;
     for (auto _ : state) {
-        model.setCommandBarText(QStringLiteral("what should I move to next week"));
-        model.sendTalk();
+        model.talkSession()->setCommandBarText(QStringLiteral("what should I move to next week"));
+        model.talkSession()->sendTalk();
         state.PauseTiming();
         model.talk()->modifyArchive([](TalkArchive& a) { a.messages.resize(kMessages); });
         model.talk()->setReading(false);

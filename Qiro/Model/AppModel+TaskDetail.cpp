@@ -7,6 +7,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 
 #include "Qiro/Briefs/Briefs.h"
 
@@ -196,7 +197,7 @@ void AppModel::openBriefs() {
 
 std::optional<QUuid> AppModel::recordCommentID(const QUuid& taskID) const {
     // The task's waiting change names the comment that asked for it.
-    if (const std::optional<TalkPending> pending = taskToolPending(taskID))
+    if (const std::optional<TalkPending> pending = m_talkSession->taskToolPending(taskID))
         return pending->recordCommentID;
     const auto it = m_recordCommentIDs.constFind(taskID);
     return it == m_recordCommentIDs.constEnd() ? std::nullopt : std::optional<QUuid>(*it);

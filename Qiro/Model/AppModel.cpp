@@ -24,8 +24,10 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
+#include "Qiro/Talk/TalkTurn.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
@@ -302,6 +304,50 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     if (!services.router.runningDirectHandoffs)
         services.router.runningDirectHandoffs = [this] { return int(m_handoffsFeature->openDirectHandoffs().size()); };
     m_routerSettings = new RouterSettings(*this, *m_routerConnection, std::move(services.router));
+    // Sending in the conversation, with the connection, the page and the pane it reaches.
+    TalkSession::Hooks talk;
+    talk.connectionKey = [this] { return m_routerConnection->routerKey(); };
+    talk.connectionOnline = [this] { return m_routerSettings->routerOnline(); };
+    talk.connectionConnected = [this] { return m_routerConnection->openRouterConnected(); };
+    talk.localModelName = [this] { return m_localModelName; };
+    talk.sendsHandoffsToServer = [this] { return m_handoffsFeature->sendsHandoffsToServer(); };
+    talk.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
+    talk.savedFilters = [this] { return m_savedFilters; };
+    talk.allSavedFilters = [this] { return allSavedFilters(); };
+    talk.openTask = [this] { return m_openTask; };
+    talk.taskChatReferences = [this](const QUuid& taskID) { return referencedTaskIDs(*this, taskID); };
+    talk.savePreferences = [this] { saveViewPreferences(); };
+    talk.showSettingsPane = [this] { showSettingsPane(); };
+    talk.openTaskInPane = [this](const QUuid& taskID) { openTaskInPane(taskID); };
+    talk.startTurn = [this](TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
+        inputs.owner = this;
+        sendTalkRequest(std::move(inputs), std::move(cancel), generation);
+    };
+    talk.runActionIntent = [this](const TalkIntent& intent, const QString& words) {
+        talkTools().runActionIntent(*this, intent, words);
+    };
+    talk.page = [this] { return m_destination; };
+    talk.showPage = [this](const Destination& page) { setDestination(page); };
+    talk.pageTaskOrder = [this] { return pageTaskOrder(); };
+    talk.pageLayout = [this] { return pageLayout(); };
+    talk.setPageLayout = [this](ProjectLayout layout) { setPageLayout(layout); };
+    talk.showEverythingOnPage = [this] {
+        updatePageOptions([](PageViewOptions& o) {
+            o.completed = true;
+            o.who = PageViewOptions::Who::all;
+            o.mark = PageViewOptions::Mark::any;
+        });
+        setPageWho(PageViewOptions::Who::all);
+        setPageMark(PageViewOptions::Mark::any);
+    };
+    talk.retainOnPage = [this](const QUuid& taskID) {
+        QSet<QUuid> retained = m_pageRetained;
+        retained.insert(taskID);
+        setPageRetained(retained);
+    };
+    talk.calendar = [this]() -> const CivilCalendar& { return calendar(); };
+    m_talkSession = new TalkSession(m_store, *m_talk, *m_capture, m_talkServices, *m_runs, *m_handoffInputs,
+                                    *m_completion, *m_selection, *m_requests, std::move(talk), this);
     SettingsPage::Route route;
     route.hasRouterKey = [this] { return m_routerConnection->hasRouterKey(); };
     route.hasLocalModel = [this] { return m_localModelName.has_value(); };
@@ -363,7 +409,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     menu.mainWindow = [this] { return m_mainWindow.data(); };
     menu.localModelName = [this] { return m_localModelName; };
-    menu.serverRoute = [this] { return m_handoffsFeature->sendsHandoffsToServer() && openRouterConnected(); };
+    menu.serverRoute = [this] {
+        return m_handoffsFeature->sendsHandoffsToServer() && m_talkSession->openRouterConnected();
+    };
     menu.calendar = [this]() -> const CivilCalendar& { return calendar(); };
     m_accountMenu =
         new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity, std::move(menu), this);

@@ -102,10 +102,7 @@ class RecoveryOffer;
 class TaskClipboard;
 class StoreFileSystem;
 class TalkStoreDelta;
-class TalkCommandBar;
-struct TalkToolContext;
 class TalkToolCalls;
-struct TalkPending;
 class FieldEdits;
 class BackgroundExecutor;
 class Briefs;
@@ -124,6 +121,7 @@ class TaskDeletion;
 class BulkBar;
 class ViewRequests;
 class Handoffs;
+class TalkSession;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -144,6 +142,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Bulk/BulkBar.h")
     Q_MOC_INCLUDE("Qiro/ViewRequests/ViewRequests.h")
     Q_MOC_INCLUDE("Qiro/Handoff/Handoffs.h")
+    Q_MOC_INCLUDE("Qiro/Talk/TalkSession.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -219,7 +218,7 @@ class AppModel final : public QObject {
     Q_PROPERTY(QString connectionName READ connectionNameText NOTIFY connectionNameChanged)
     // MARK: Conversation
     Q_PROPERTY(qiro::TalkState* talk READ talk CONSTANT)
-    Q_PROPERTY(bool revealingTalkTask READ revealingTalkTask NOTIFY revealingTalkTaskChanged)
+    Q_PROPERTY(qiro::TalkSession* talkSession READ talkSession CONSTANT)
     // MARK: Account menu and activity log (Qiro/Account)
     Q_PROPERTY(qiro::AccountMenu* accountMenu READ accountMenu CONSTANT)
     Q_PROPERTY(qiro::ActivityLog* activity READ activity CONSTANT)
@@ -882,53 +881,18 @@ public:
     // MARK: Conversation (Qiro/Talk)
 
     TalkState* talk() const { return m_talk; }
+    // Sending, slash commands, waiting changes and what the assistant reads.
+    TalkSession* talkSession() const { return m_talkSession; }
     const TalkArchive& talkArchive() const { return m_talk->archive(); }
     void setTalkArchive(TalkArchive archive) { m_talk->setArchive(std::move(archive)); }
     TalkToolCalls& talkTools() const { return *m_talkServices.tools; }
     const TalkServices& talkServices() const { return m_talkServices; }
-    // The command bar (the capture palette), or none before it is made.
-    TalkCommandBar* commandBar() const;
-    QString commandBarText() const;
-    void setCommandBarText(const QString& text);
-    // The route values the send reads.
-    std::optional<QString> routerKey() const;
-    bool routerOnline() const;
-    bool openRouterConnected() const;
-    // The hand-off server's Talk step, while the server route holds a link;
-    // none otherwise.
-    TalkLink talkLink() const;
     // The transcript changed: save the view preferences (they carry it).
     void saveViewPreferences() { scheduleViewPreferencesSave(); }
 
-    // Sending (Talk/AppModel+TalkSend.cpp)
-    Q_INVOKABLE void sendTalk();
-    QList<TalkCommand> slashCommands() const;
-    Q_INVOKABLE QVariantList slashCommandList() const;
-    void runSlashCommand(const std::optional<QString>& name);
-    Q_INVOKABLE void saveTalkCommand();
-    Q_INVOKABLE void jumpToTask(const QString& taskID);
-    void jumpToTask(const QUuid& taskID);
-    Q_INVOKABLE void openConnectionsFromBar();
-    // Records the words and runs the intent at once (no model).
-    void runLocalIntent(const TalkIntent& intent, const QString& words);
-    // The saved filters' names for the local phrases: the built-in one first.
-    QStringList talkFilterNames() const;
-
-    // Waiting changes of the conversation (no task id) and of task chats.
-    std::optional<TalkPending> taskToolPending(const std::optional<QUuid>& taskID) const;
-    void setTaskToolPending(std::optional<TalkPending> pending, const std::optional<QUuid>& taskID);
-    void clearTaskToolPending(const QString& result, const std::optional<QUuid>& taskID);
     // Records a task chat's change as Kiv's comment on the task; its id.
     QUuid recordTaskChatChange(const QString& text, const QUuid& taskID, const std::optional<TalkEffect>& effect,
                                bool ownerWords, const QList<QUuid>& listed, bool fromTools);
-    // The hand-off drafts as the assistant reads them.
-    TalkHandoffs talkHandoffDrafts() const;
-    // What the assistant's tools read of the application now.
-    TalkToolContext talkToolContext() const;
-
-    // Revealing a task (Talk/AppModel+TalkReveal.cpp)
-    void revealTalkTask(const TaskItem& task);
-    bool revealingTalkTask() const { return m_revealingTalkTask; }
 
 
 Q_SIGNALS:
@@ -969,7 +933,6 @@ Q_SIGNALS:
     void rowRevisionChanged();
     // Task actions that other issues carry out.
     void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
-    void revealingTalkTaskChanged();
     void connectionNameChanged();
 
 private:
@@ -1096,7 +1059,7 @@ private:
     TalkState* m_talk = nullptr;  // a child of the model
     std::optional<std::int64_t> m_clockMinute;  // the minute last announced
     TalkServices m_talkServices;
-    bool m_revealingTalkTask = false;
+    TalkSession* m_talkSession = nullptr;  // a child of the model
     Onboarding* m_onboarding = nullptr;  // a child of the model
     QString connectionNameText() const { return connectionName().value_or(QString()); }
     std::shared_ptr<PageProjection> m_projectionCache;

@@ -4,6 +4,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkTurn.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
@@ -77,7 +78,7 @@ void reportTurnFailure(AppModel& owner, const std::exception_ptr& error, const T
     talk.setReading(false);
     // 4. Words that only asked for a page or a search: that page instead.
     if (std::optional<TalkIntent> intent =
-            TalkLocalPhrases::localNavigationIntent(inputs.words, owner.store(), owner.talkFilterNames())) {
+            TalkLocalPhrases::localNavigationIntent(inputs.words, owner.store(), owner.talkSession()->talkFilterNames())) {
         bool opened = true;
         try {
             owner.talkTools().runActionIntent(owner, *intent, inputs.words);
@@ -92,7 +93,7 @@ void reportTurnFailure(AppModel& owner, const std::exception_ptr& error, const T
     }
     // 5. The words back in the box, above anything typed meanwhile.
     owner.capture()->makeCapturePalette();
-    TalkCommandBar& bar = *owner.commandBar();
+    TalkCommandBar& bar = *owner.talkSession()->commandBar();
     const QString typed = bar.text();
     if (typed.isEmpty())
         bar.setText(inputs.words);

@@ -1,6 +1,7 @@
 #include "Qiro/Talk/TalkSheetActions.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/IdText.h"
 
 #include "Qiro/Talk/TalkSelectionWalk.h"
@@ -93,7 +94,7 @@ void TalkSheetActions::undoTalkMessage(AppModel& model, const QString& messageID
 void TalkSheetActions::moveTalkSelection(AppModel& model, int delta) {
     TalkState& talk = *model.talk();
     const TalkArchive& archive = talk.archive();
-    const TalkToolContext context = model.talkToolContext();
+    const TalkToolContext context = model.talkSession()->talkToolContext();
     QList<QUuid> candidates;
     for (const TalkMessage& message : archive.messages) {
         const TalkPresentation::Outcome shown =

@@ -2,6 +2,7 @@
 // a pick among listed tasks, Undo of a reply; and the conversation's seam.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkLocalActions.h"
@@ -107,7 +108,7 @@ bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& repl
         return false;
     case TalkChoice::Reply::Kind::changed:
         // Dropped: the pick's messages are marked cancelled.
-        m_model.setTaskToolPending(std::nullopt, std::nullopt);
+        m_model.talkSession()->setTaskToolPending(std::nullopt, std::nullopt);
         deliver(TalkMessage::reply(TalkChoice::changedText()), nullptr);
         m_model.scheduleViewPreferencesSave();
         return true;
@@ -224,7 +225,7 @@ void TalkTools::runActionIntent(AppModel& owner, const TalkIntent& intent, const
         return;
     TalkLocalActions::State state;
     state.lastResultIDs = owner.talk()->lastResultTaskIDs();
-    state.hostedModelKey = owner.routerKey().has_value();
+    state.hostedModelKey = owner.talkSession()->routerKey().has_value();
     // 3. Plain requests the app reads itself win over a model's query or chat.
     if (std::optional<TalkIntent> plain = m_localActions->plainRequest(intent, words, state)) {
         applyToolCalls(*plain, words, false, std::nullopt, false, nullptr, std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Talk/TalkAppContext.h"
@@ -143,15 +144,15 @@ void TalkTools::deliver(const TalkMessage& message, const Sink& sink) {
 }
 
 void TalkTools::storePending(std::optional<TalkPending> pending, const std::optional<QUuid>& taskID) {
-    m_model.setTaskToolPending(std::move(pending), taskID);
+    m_model.talkSession()->setTaskToolPending(std::move(pending), taskID);
 }
 
 std::optional<TalkPending> TalkTools::pendingFor(const std::optional<QUuid>& taskID) const {
-    return m_model.taskToolPending(taskID);
+    return m_model.talkSession()->taskToolPending(taskID);
 }
 
 void TalkTools::settlePending(const QString& word, const std::optional<QUuid>& taskID) {
-    m_model.clearTaskToolPending(word, taskID);
+    m_model.talkSession()->clearTaskToolPending(word, taskID);
 }
 
 void TalkTools::setLastResult(const QList<QUuid>& ids) {

@@ -92,7 +92,7 @@ TalkStep talkStepRequest(TalkRoute route, QString instructions, QByteArray schem
                          std::shared_ptr<TalkTurnSpend> spend, std::shared_ptr<TalkReplyCapture> capture,
                          QString sessionID, CancelToken cancel, TalkStepAccount account = {});
 
-// The turn; started by AppModel::sendTalk, which keeps `job` in TalkState.job.
+// The turn; started by TalkSession::sendTalk, which keeps `job` in TalkState.job.
 QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64 generation);
 
 // What the failure report needs of the turn besides the error.

@@ -1,6 +1,7 @@
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkDayKey.h"
@@ -103,7 +104,7 @@ void refusalCheck(const Run& run, const TalkIntent& intent) {
         TalkRequestRecovery::decide(run.words, pending && pending->confirmation).which != TalkRequestRecovery::Case::none;
     if (recovery || !TalkPermissions::wordsAskForAnyAction(run.words) ||
         !TalkPermissions::replyRefuses(intent.reply) ||
-        TalkLocalIntents::localIntent(run.words, owner.talkToolContext()))
+        TalkLocalIntents::localIntent(run.words, owner.talkSession()->talkToolContext()))
         return;
     throw TalkIntent::FormatFailure(Steps::refusalReason());
 }
@@ -160,7 +161,7 @@ Outcome readStep(Run& run, TalkIntent intent) {
     intent.operations.clear();
     AppModel& owner = run.model();
     if (run.toolResults.isEmpty())
-        owner.clearTaskToolPending(QStringLiteral("Cancelled"), run.taskID);
+        owner.talkSession()->clearTaskToolPending(QStringLiteral("Cancelled"), run.taskID);
     const TalkReadTools::ReadResult result = owner.talkTools().runReadTool(owner, intent);
     if (intent.read == Read::find_tasks || intent.read == Read::get_task || intent.read == Read::agent_status)
         run.listedIDs = result.taskIDs;
@@ -206,7 +207,7 @@ QList<QUuid> targetsOf(const Run& run, const TalkOperation& operation, const Tal
                                                           : std::optional<QList<QUuid>>(run.listedIDs));
     case TalkOperation::Scope::named:
     case TalkOperation::Scope::query:
-        return TalkResolution::resolveTaskSet(operation, intent, std::nullopt, run.taskID, owner.talkToolContext());
+        return TalkResolution::resolveTaskSet(operation, intent, std::nullopt, run.taskID, owner.talkSession()->talkToolContext());
     }
     return {};
 }
@@ -266,7 +267,7 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
     if (collected.isEmpty())
         talkToolFailure(Steps::stepFailedText());
     run.changeMessages += collected;
-    if (owner.taskToolPending(run.taskID))
+    if (owner.talkSession()->taskToolPending(run.taskID))
         return {Outcome::End::finished};
     QList<QUuid> listed;
     QStringList texts;

@@ -2,6 +2,7 @@
 // dispatcher reported folded into one, with one merged Undo.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "QiroCore/Assistant/EqualNames.h"
 #include "QiroCore/Assistant/TalkActions.h"
@@ -45,7 +46,7 @@ std::optional<TalkEffect> mergedEffect(const QList<TalkMessage>& messages, AppMo
     merged.stopped = QList<QUuid>(stopped.cbegin(), stopped.cend());
     if (!collected.isEmpty()) {
         const QUuid key = QUuid::createUuid();
-        agentUndo.insert(key, TalkAgentUndo::combined(collected, owner.talkHandoffDrafts()));
+        agentUndo.insert(key, TalkAgentUndo::combined(collected, owner.talkSession()->talkHandoffDrafts()));
         merged.runtimeKey = key;
     }
     return merged;
@@ -123,9 +124,9 @@ void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& too
         if (!titles.isEmpty())
             text += QLatin1Char('\n') + titles.join(QLatin1Char('\n'));
         const QUuid comment = owner.recordTaskChatChange(text, *taskID, message.effect, false, message.tasks, true);
-        if (std::optional<TalkPending> pending = owner.taskToolPending(taskID)) {
+        if (std::optional<TalkPending> pending = owner.talkSession()->taskToolPending(taskID)) {
             pending->recordCommentID = comment;
-            owner.setTaskToolPending(std::move(pending), taskID);
+            owner.talkSession()->setTaskToolPending(std::move(pending), taskID);
         }
         if (message.proposal) {
             owner.talk()->modifyArchive([&](TalkArchive& archive) {

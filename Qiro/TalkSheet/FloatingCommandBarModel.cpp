@@ -3,6 +3,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkPermissions.h"
@@ -185,13 +186,13 @@ qreal FloatingCommandBarModel::sheetBottomInset() const {
 QVariantList FloatingCommandBarModel::slashEntries() const {
     if (!m_model || !startsWithSlash())
         return {};
-    return m_model->slashCommandList();
+    return m_model->talkSession()->slashCommandList();
 }
 
 qreal FloatingCommandBarModel::slashListHeight() const {
     if (!m_model)
         return 0;
-    return slashListHeightFor(int(m_model->slashCommands().size()), showsSheet(), sheetHeight());
+    return slashListHeightFor(int(m_model->talkSession()->slashCommands().size()), showsSheet(), sheetHeight());
 }
 
 // MARK: Keys
@@ -203,7 +204,7 @@ void FloatingCommandBarModel::move(int delta) {
     if (p->isSettingsCommand()) {
         m_model->openSettingsPane(delta);
     } else if (p->text().startsWith(u'/')) {
-        const int n = int(m_model->slashCommands().size());
+        const int n = int(m_model->talkSession()->slashCommands().size());
         if (n > 0)
             setSelection(((m_selection + delta) % n + n) % n);
     } else if (p->text().isEmpty()) {
@@ -227,17 +228,17 @@ void FloatingCommandBarModel::submit() {
     } else if (words == kCommandsWord) {
         return;
     } else if (words.startsWith(u'/')) {
-        const QList<TalkCommand> entries = m_model->slashCommands();
+        const QList<TalkCommand> entries = m_model->talkSession()->slashCommands();
         if (m_selection >= 0 && m_selection < entries.size())
-            m_model->runSlashCommand(entries[m_selection].name);
+            m_model->talkSession()->runSlashCommand(entries[m_selection].name);
         else
-            m_model->runSlashCommand(std::nullopt);
+            m_model->talkSession()->runSlashCommand(std::nullopt);
     } else if (words.isEmpty() && talk.selected()) {
-        m_model->jumpToTask(*talk.selected());
+        m_model->talkSession()->jumpToTask(*talk.selected());
     } else if (talk.failure() && (talk.failureOffer() == TalkState::FailureOffer::connect ||
                                   talk.failureOffer() == TalkState::FailureOffer::reconnect ||
                                   talk.failureOffer() == TalkState::FailureOffer::settings)) {
-        m_model->openConnectionsFromBar();
+        m_model->talkSession()->openConnectionsFromBar();
     } else if (talk.reading()) {
         // Kiv is still reading: words that ask it to stop stop the turn (a
         // bare "stop" is then done with); any other words wait in the box,
@@ -248,7 +249,7 @@ void FloatingCommandBarModel::submit() {
                 p->setText(QString());
         }
     } else {
-        m_model->sendTalk();
+        m_model->talkSession()->sendTalk();
     }
 }
 
@@ -280,8 +281,8 @@ void FloatingCommandBarModel::takeOffer() {
     switch (m_model->talk()->failureOffer()) {
     case TalkState::FailureOffer::connect:
     case TalkState::FailureOffer::reconnect:
-    case TalkState::FailureOffer::settings: m_model->openConnectionsFromBar(); break;
-    case TalkState::FailureOffer::retry: m_model->sendTalk(); break;
+    case TalkState::FailureOffer::settings: m_model->talkSession()->openConnectionsFromBar(); break;
+    case TalkState::FailureOffer::retry: m_model->talkSession()->sendTalk(); break;
     case TalkState::FailureOffer::none: break;
     }
 }
@@ -300,7 +301,7 @@ void FloatingCommandBarModel::setTypedText(const QString& typed) {
 
 void FloatingCommandBarModel::runSlashEntry(const QString& name) {
     if (m_model)
-        m_model->runSlashCommand(name);
+        m_model->talkSession()->runSlashCommand(name);
 }
 
 void FloatingCommandBarModel::textChanged() {

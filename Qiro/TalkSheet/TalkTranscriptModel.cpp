@@ -1,6 +1,7 @@
 #include "Qiro/TalkSheet/TalkTranscriptModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Talk/TalkShownMessage.h"
 #include "Qiro/Talk/TalkState.h"
@@ -189,7 +190,7 @@ QHash<int, QByteArray> TalkTranscriptModel::roleNames() const {
 TalkTranscriptModel::Row TalkTranscriptModel::build(const TalkMessage& stored) const {
     const Store& store = m_model->store();
     const TalkState& talk = *m_model->talk();
-    const TalkMessage message = TalkShownMessage::present(stored, m_model->talkToolContext());
+    const TalkMessage message = TalkShownMessage::present(stored, m_model->talkSession()->talkToolContext());
     Row r;
     r.id = message.id;
     r.owner = message.owner;

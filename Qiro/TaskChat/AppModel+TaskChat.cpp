@@ -6,6 +6,7 @@
 
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Rows/HandoffState.h"
@@ -175,7 +176,7 @@ void AppModel::sendTaskChat(const QString& text, const QString& taskID) {
         m_store.addComment(message, *id, std::nullopt, Comment::Author::user);
         m_store.save();
     };
-    if (taskToolPending(*id) && confirmsOrCancels(message)) {
+    if (m_talkSession->taskToolPending(*id) && confirmsOrCancels(message)) {
         addComment();
         answerTaskToolPending(message, taskID);
         return;
@@ -245,7 +246,7 @@ void runTaskChatMessage(AppModel& model, const QString& text, const QUuid& taskI
     const QString id = taskID.toString(QUuid::WithoutBraces);
     store.addComment(text, taskID, std::nullopt, Comment::Author::user);
     store.save();
-    if (model.taskToolPending(taskID) && confirmsOrCancels(text)) {
+    if (model.talkSession()->taskToolPending(taskID) && confirmsOrCancels(text)) {
         model.answerTaskToolPending(text, id);
         return;
     }
@@ -278,8 +279,8 @@ void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& ta
     const TalkServices& services = model.talkServices();
     // C1. The route: the owner's key, the local model, the hand-off server.
     TalkRoute route;
-    const std::optional<QString> key = model.routerKey();
-    const TalkLink serverLink = model.talkLink();
+    const std::optional<QString> key = model.talkSession()->routerKey();
+    const TalkLink serverLink = model.talkSession()->talkLink();
     const bool link = model.handoffs()->sendsHandoffsToServer() && static_cast<bool>(serverLink);
     route.kind = TalkRoute::choose(key, model.localModelName(), link);
     if (route.kind == TalkRoute::Kind::none) {
@@ -287,7 +288,7 @@ void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& ta
         return;
     }
     // C2. Remote routes need the network.
-    if (route.kind != TalkRoute::Kind::local && !model.routerOnline()) {
+    if (route.kind != TalkRoute::Kind::local && !model.talkSession()->routerOnline()) {
         notice(kOffline);
         return;
     }

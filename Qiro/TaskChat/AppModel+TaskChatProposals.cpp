@@ -5,6 +5,7 @@
 // neither the card nor a typed "yes" can apply it twice.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/Talk/TalkState.h"
@@ -41,9 +42,9 @@ QUuid conversationTask(const AppModel& model, const QUuid& commentID, const Inst
 
 // The waiting change that asks under this comment is answered by the card.
 void dropWaitingChange(AppModel& model, const QUuid& commentID, const QUuid& taskID) {
-    if (const std::optional<TalkPending> pending = model.taskToolPending(taskID);
+    if (const std::optional<TalkPending> pending = model.talkSession()->taskToolPending(taskID);
         pending && pending->recordCommentID == commentID)
-        model.setTaskToolPending(std::nullopt, taskID);
+        model.talkSession()->setTaskToolPending(std::nullopt, taskID);
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ void answerTaskChatProposal(AppModel& model, const QUuid& commentID, bool yes) {
     }
     // About me and briefs are written by the waiting change's own confirmation.
     const QUuid conversation = conversationTask(model, commentID, proposal);
-    const std::optional<TalkPending> pending = model.taskToolPending(conversation);
+    const std::optional<TalkPending> pending = model.talkSession()->taskToolPending(conversation);
     forgetTaskChatProposal(model, commentID);
     if (pending && pending->recordCommentID == commentID)
         model.answerTaskToolPending(yes ? QStringLiteral("confirm") : QStringLiteral("cancel"),

@@ -4,6 +4,7 @@
 // posted on the task with its Undo, its references and its waiting change.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -76,7 +77,7 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
     // 2. Undo alone, only on the owner's own words.
     if (intent.operations.size() == 1 && intent.operations.front().action == Action::undo) {
         if (TalkPermissions::wordsAskFor(Action::undo, words)) {
-            model.setTaskToolPending(std::nullopt, taskID);
+            model.talkSession()->setTaskToolPending(std::nullopt, taskID);
             undoLastTaskChatChange(model, taskID);
         } else {
             post(QStringLiteral("Please ask explicitly for Undo."));
@@ -86,7 +87,7 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
     // 3. The payload completed from the words.
     TalkIntent completed;
     try {
-        completed = TalkPayloads::completePayload(intent, words, model.talkToolContext());
+        completed = TalkPayloads::completePayload(intent, words, model.talkSession()->talkToolContext());
     } catch (const TalkToolFailure& failure) {
         post(failure.message());
         return;
@@ -156,7 +157,7 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
     }
     // 7. Apply, collecting every message.
     const Snapshot before = store.snapshot();
-    const std::optional<TalkPending> waiting = model.taskToolPending(taskID);
+    const std::optional<TalkPending> waiting = model.talkSession()->taskToolPending(taskID);
     QList<TalkMessage> messages;
     try {
         model.talkTools().applyToolCalls(model, completed, words, false, std::nullopt, false,
@@ -170,7 +171,7 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
     }
     // A proposal answered in words leaves no card to answer it again.
     if (waiting && waiting->proposal && waiting->recordCommentID) {
-        const std::optional<TalkPending> now = model.taskToolPending(taskID);
+        const std::optional<TalkPending> now = model.talkSession()->taskToolPending(taskID);
         if (!now || now->id != waiting->id)
             forgetTaskChatProposal(model, *waiting->recordCommentID);
     }
@@ -220,9 +221,9 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
             model.saveViewPreferences();
         }
         if (message.confirmation)
-            if (std::optional<TalkPending> pending = model.taskToolPending(taskID)) {
+            if (std::optional<TalkPending> pending = model.talkSession()->taskToolPending(taskID)) {
                 pending->recordCommentID = comment;
-                model.setTaskToolPending(std::move(pending), taskID);
+                model.talkSession()->setTaskToolPending(std::move(pending), taskID);
             }
     }
 }

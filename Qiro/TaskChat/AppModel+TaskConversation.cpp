@@ -8,6 +8,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 
 #include "Qiro/Selection/Selection.h"
 
@@ -36,7 +37,7 @@ void AppModel::openTaskInPane(const QUuid& taskID) {
     // page first and the command bar takes its focus back afterwards.
     const bool revealed = m_capture->palettePresented() && m_talk->expanded();
     if (revealed)
-        revealTalkTask(*task);
+        m_talkSession->revealTalkTask(*task);
     noteRecentTask(taskID);
     TaskChatSession::of(*this).setConversationTask(taskID);
     setOpenTask(taskID);

@@ -328,7 +328,7 @@ Item {
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.Button
                     Accessible.name: "Send to Kiv"
-                    onClicked: AppModel.sendTalk()
+                    onClicked: AppModel.talkSession.sendTalk()
                     contentItem: Glyph {
                         name: "return"
                         size: TalkStyle.barSendGlyph * bar.scale

@@ -26,7 +26,7 @@ T.AbstractButton {
     ToolTip.delay: 600
     ToolTip.text: "Click to jump"
 
-    onClicked: AppModel.jumpToTask(taskID)
+    onClicked: AppModel.talkSession.jumpToTask(taskID)
 
     TalkChipHover {
         id: hover

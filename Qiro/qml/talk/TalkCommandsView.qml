@@ -115,7 +115,7 @@ KivScrollView {
             objectName: "talkCommandCommit"
             text: AppModel.talk.editingCommand.length > 0 ? "Save" : "Add"
             fontSize: TalkStyle.barFontSize * Tokens.textScale
-            onClicked: AppModel.saveTalkCommand()
+            onClicked: AppModel.talkSession.saveTalkCommand()
         }
     }
 }

@@ -13,6 +13,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Talk/TalkState.h"
@@ -111,7 +112,7 @@ protected:
             [&] { return model.capture()->palettePresented() && focusIsIn(QStringLiteral("commandBarField")); }, kCalendarPatience));
         for (const QChar c : words)
             QTest::keyClick(window, c.toLatin1());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.commandBarText() == words; }, kCalendarPatience));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.talkSession()->commandBarText() == words; }, kCalendarPatience));
     }
     QString lastReply() {
         const QList<TalkMessage>& messages = shell->model()->talk()->archive().messages;

@@ -2,6 +2,7 @@
 // conversation, with the real task and entity tools and a recording hand-off
 // route: what asks first, what applies, what one Undo takes back.
 
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -327,8 +328,8 @@ TEST_F(DispatcherTest, TheOwnersTypedAnswerToAPickGoesOnToTheTurnWhoseRunnerSett
     dispatcher->applyToolCalls(step({op(Action::taskComplete, {}, {}, TalkOperation::Scope::last)}), "complete it",
                                false, std::nullopt, false, nullptr, std::nullopt);
     ASSERT_TRUE(keyed.model->talk()->archive().pending());
-    keyed.model->setCommandBarText("2");
-    keyed.model->sendTalk();
+    keyed.model->talkSession()->setCommandBarText("2");
+    keyed.model->talkSession()->sendTalk();
     ASSERT_TRUE(waitUntil([&] { return !keyed.model->talk()->reading(); }));
     EXPECT_EQ(asked.size(), 1) << "the words reached the model";
     EXPECT_TRUE(keyed.task(dad).isCompleted());
@@ -353,7 +354,7 @@ TEST_P(ChoiceReplies, PickExactlyTheTaskTheOwnerMeant) {
     // Five listed, no all-word: the whole earlier list asks to confirm; make it a pick instead.
     const TalkPending pick = TalkChoice::makePick(step({op(Action::taskComplete, {}, {}, TalkOperation::Scope::last)}),
                                                   ids, store());
-    rig.model->setTaskToolPending(pick, std::nullopt);
+    rig.model->talkSession()->setTaskToolPending(pick, std::nullopt);
 
     const bool answered = tools.resolveChoiceReply(TalkIntent(), row.reply);
     if (row.chosen == -2) {

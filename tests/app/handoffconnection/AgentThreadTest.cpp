@@ -3,6 +3,7 @@
 // a question announced by a push and the end all cross between the two.
 
 #include "ConnectionRig.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "FakeHandoffServer.h"
 
@@ -46,7 +47,7 @@ TEST(AgentThread, AnEnrolledServerTakesAHandoffAcrossThreads) {
     ASSERT_NE(env.link(), nullptr);
     EXPECT_NE(env.link()->thread(), QThread::currentThread());
     EXPECT_EQ(fake.enrolledDevices().size(), 1);
-    EXPECT_TRUE(env.model().openRouterConnected());
+    EXPECT_TRUE(env.model().talkSession()->openRouterConnected());
     EXPECT_FALSE(env.model().handoffs()->connectionError().has_value());
     EXPECT_EQ(env.savedAddress().value_or(QString()), kServerA);
 

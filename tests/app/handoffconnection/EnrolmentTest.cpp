@@ -2,6 +2,7 @@
 // at a time, another server, and the owner's ticket with its retry.
 
 #include "ConnectionRig.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Briefs/Briefs.h"
@@ -63,7 +64,7 @@ TEST_F(EnrolmentTest, ATypedEnrolmentConnectsSavesTheAddressAndResumes) {
     EXPECT_TRUE(env.link()->journal().enrolled);
     EXPECT_FALSE(env.link()->isSuspended());
     EXPECT_EQ(env.savedAddress().value_or(QString()), kServerA);
-    EXPECT_TRUE(env.model().openRouterConnected());
+    EXPECT_TRUE(env.model().talkSession()->openRouterConnected());
     EXPECT_TRUE(env.model().handoffs()->hasHandoffConnection());
 
     // A hand-off now really goes to the server.
@@ -95,7 +96,7 @@ TEST_F(EnrolmentTest, AFailedEnrolmentSaysSoAndKeepsTheLink) {
     env.settle();
     EXPECT_EQ(env.model().handoffs()->connectionError().value_or(QString()), AgentConnection::enrollFailedText);
     EXPECT_FALSE(env.model().handoffs()->connectionSaving());
-    EXPECT_FALSE(env.model().openRouterConnected());
+    EXPECT_FALSE(env.model().talkSession()->openRouterConnected());
     EXPECT_NE(env.link(), nullptr);
     EXPECT_FALSE(env.savedAddress().has_value());
 }
@@ -108,7 +109,7 @@ TEST_F(EnrolmentTest, ASecondEnrolmentWhileSavingAsksAgainAndTheFirstGoesOn) {
     env.settle();
     EXPECT_EQ(env.endpoints, QStringList{kServerA});
     EXPECT_EQ(env.transport().enrolled, QStringList{QStringLiteral("first")});
-    EXPECT_TRUE(env.model().openRouterConnected());
+    EXPECT_TRUE(env.model().talkSession()->openRouterConnected());
     EXPECT_FALSE(env.model().handoffs()->connectionError().has_value());
 }
 
@@ -171,7 +172,7 @@ TEST_F(EnrolmentTest, AnOwnerTicketEnrolsOnceAndIsConsumed) {
     EXPECT_EQ(env.endpoints, QStringList{kServerA});
     EXPECT_EQ(env.transport().enrolled, QStringList{kTicketCode});
     EXPECT_EQ(env.model().handoffs()->connectionServerDraft(), kServerA);
-    EXPECT_TRUE(env.model().openRouterConnected());
+    EXPECT_TRUE(env.model().talkSession()->openRouterConnected());
     EXPECT_FALSE(env.ticketLeft());
     EXPECT_FALSE(env.connection().hasEnrollmentRetry());
     EXPECT_FALSE(env.model().handoffs()->connectionError().has_value());
@@ -196,7 +197,7 @@ TEST_F(EnrolmentTest, ATicketThatDoesNotConnectIsTriedAgainEveryThirtySeconds) {
     EXPECT_EQ(env.transport().enrolled, QStringList{kTicketCode});
     EXPECT_FALSE(env.ticketLeft());
     EXPECT_FALSE(env.connection().hasEnrollmentRetry());
-    EXPECT_TRUE(env.model().openRouterConnected());
+    EXPECT_TRUE(env.model().talkSession()->openRouterConnected());
 }
 
 TEST_F(EnrolmentTest, NoTicketIsQuietAndAnUnreadableOneSaysSoWithoutRetry) {

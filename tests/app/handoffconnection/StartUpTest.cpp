@@ -4,6 +4,7 @@
 // link; the route stands down for a model key.
 
 #include "ConnectionRig.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 
 #include <QFile>
@@ -58,7 +59,7 @@ TEST(StartUp, ASavedAddressStartsTheLinkAndItsEnrolmentDecidesTheConnection) {
         EXPECT_EQ(env.connection().linkEndpoint().value_or(QString()), kServerA);
         EXPECT_EQ(env.model().handoffs()->connectionServerDraft(), kServerA);
         EXPECT_TRUE(env.router().cloudHandoffs());
-        EXPECT_EQ(env.model().openRouterConnected(), c.enrolled);
+        EXPECT_EQ(env.model().talkSession()->openRouterConnected(), c.enrolled);
         EXPECT_EQ(env.model().handoffs()->hasHandoffConnection(), c.enrolled);
         EXPECT_EQ(env.model().handoffs()->pendingConnectionTask().has_value(), !c.enrolled);
         EXPECT_EQ(env.server().agentRuns().contains(waiting), c.enrolled);
@@ -96,7 +97,7 @@ TEST(StartUp, RestoreFailuresShowOneSentenceAndLeaveOneRetry) {
     env.launch();
     EXPECT_EQ(env.model().handoffs()->connectionError().value_or(QString()), AgentConnection::restoreFailedText);
     EXPECT_TRUE(env.connection().hasEnrollmentRetry());
-    EXPECT_FALSE(env.model().openRouterConnected());
+    EXPECT_FALSE(env.model().talkSession()->openRouterConnected());
 
     // A second failure (here: a wake) replaces the pending retry.
     env.connection().startAgentLink(env.link());
@@ -113,7 +114,7 @@ TEST(StartUp, RestoreFailuresShowOneSentenceAndLeaveOneRetry) {
     env.settle();
     EXPECT_FALSE(env.connection().hasEnrollmentRetry());
     EXPECT_FALSE(env.model().handoffs()->connectionError().has_value());
-    EXPECT_TRUE(env.model().openRouterConnected());
+    EXPECT_TRUE(env.model().talkSession()->openRouterConnected());
     EXPECT_EQ(env.endpoints.size(), 1);  // the same link all along
 }
 
@@ -161,7 +162,7 @@ TEST(StartUp, AModelKeyStandsTheRouteDownAndForgettingItStartsItAgain) {
     EXPECT_FALSE(link->isSuspended());  // the same link, resumed
     EXPECT_EQ(env.link(), link);
     EXPECT_EQ(env.endpoints.size(), 1);
-    EXPECT_TRUE(env.model().openRouterConnected());
+    EXPECT_TRUE(env.model().talkSession()->openRouterConnected());
 }
 
 TEST(StartUp, QuittingSuspendsTheLinkAndSaysSoWhenItsJournalCannotBeWritten) {

@@ -7,6 +7,7 @@
 //   what was spent and what is only set aside.
 
 #include "ShellRig.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Handoff/HandoffDraft.h"
@@ -86,7 +87,7 @@ TEST_F(HandoffUndoShell, UndoInTalkTakesBackWhatTheHandoffChanged) {
     answerUndo();
     sendInTalk(QStringLiteral("undo"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return lastReply() == QStringLiteral("Undone."); }, kPatience))
-        << "transcript: " << transcriptText().toStdString() << " bar: " << model().commandBarText().toStdString()
+        << "transcript: " << transcriptText().toStdString() << " bar: " << model().talkSession()->commandBarText().toStdString()
         << " failure: " << model().talk()->failure().value_or(QString()).toStdString();
     EXPECT_EQ(task(trip).priority(), Priority::p4) << "the task is as it was before the hand-off changed it";
     shoot(*shell, QStringLiteral("handoff-change-undone"));

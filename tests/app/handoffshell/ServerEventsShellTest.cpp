@@ -10,6 +10,7 @@
 //   signed anew, and answered; the owner is never told to reconnect.
 
 #include "ShellRig.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Talk/TalkState.h"
@@ -189,7 +190,7 @@ TEST_F(ServerEventsShell, ATalkStepWhoseConnectionDropsIsSentOnceMoreSignedAnew)
     ASSERT_TRUE(QTest::qWaitFor([&] { return lastReply() == QStringLiteral("Two tasks are due tomorrow."); }, kPatience))
         << "failure: " << model().talk()->failure().value_or(QString()).toStdString()
         << " steps: " << server.requestsTo("/v1/talk").size() << " reply: " << lastReply().toStdString()
-        << " reading: " << model().talk()->reading() << " bar: " << model().commandBarText().toStdString();
+        << " reading: " << model().talk()->reading() << " bar: " << model().talkSession()->commandBarText().toStdString();
     EXPECT_FALSE(model().talk()->failure().has_value()) << "never told to reconnect";
     const QList<FakeHandoffServer::Request> steps = server.requestsTo("/v1/talk");
     ASSERT_EQ(steps.size(), 2);

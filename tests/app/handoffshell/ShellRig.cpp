@@ -1,4 +1,5 @@
 #include "ShellRig.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -74,7 +75,7 @@ void ShellRig::tellQiroTheTicketIsReady() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return model().handoffs()->hasHandoffConnection() && model().handoffs()->sendsHandoffsToServer(); },
                                 kPatience))
         << "enrolled devices: " << server.enrolledDevices().size();
-    ASSERT_FALSE(model().routerKey().has_value()) << "the hand-off server is the only connection";
+    ASSERT_FALSE(model().talkSession()->routerKey().has_value()) << "the hand-off server is the only connection";
     ASSERT_FALSE(model().localModelName().has_value());
 }
 
@@ -148,8 +149,8 @@ void ShellRig::sendInTalk(const QString& words) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return model().capture()->palettePresented() && focusIsIn(QStringLiteral("commandBarField")); },
                                 kPatience));
     typeText(words);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model().commandBarText() == words; }, kPatience))
-        << model().commandBarText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().talkSession()->commandBarText() == words; }, kPatience))
+        << model().talkSession()->commandBarText().toStdString();
     QTest::keyClick(window, Qt::Key_Return);
 }
 

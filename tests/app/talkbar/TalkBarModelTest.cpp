@@ -3,6 +3,7 @@
 // Escape's layers), the slash list, the chip walk, the overlay's widths and
 // fade, the pinning rule, the chip hover and the transcript rows.
 
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/IdText.h"
@@ -807,10 +808,10 @@ TEST_F(BarRig, EditAndDeleteSavedCommands) {
     QObject::connect(&commands, &TalkCommandsModel::commandsChanged, [&] { ++changes; });
     talk().setCommandName("My Cmd!");
     talk().setCommandSentence("plan my day");
-    rig.model->saveTalkCommand();
+    rig.model->talkSession()->saveTalkCommand();
     talk().setCommandName("Plan-Day 2");
     talk().setCommandSentence("plan tomorrow");
-    rig.model->saveTalkCommand();
+    rig.model->talkSession()->saveTalkCommand();
     ASSERT_EQ(commands.commands().size(), 2);
     EXPECT_EQ(commands.commands()[0].toMap().value("name").toString(), "mycmd");
     EXPECT_EQ(commands.commands()[1].toMap().value("name").toString(), "plan-day2");
@@ -823,7 +824,7 @@ TEST_F(BarRig, EditAndDeleteSavedCommands) {
     EXPECT_EQ(idText(talk().editingCommand()), first);
     // Editing A under B's name is refused.
     talk().setCommandName("plan-day2");
-    rig.model->saveTalkCommand();
+    rig.model->talkSession()->saveTalkCommand();
     EXPECT_EQ(commands.commands()[0].toMap().value("name").toString(), "mycmd");
     // Deleting the command being edited keeps the fields and the mode;
     // saving then puts it back at the end under its old id.
@@ -832,7 +833,7 @@ TEST_F(BarRig, EditAndDeleteSavedCommands) {
     ASSERT_EQ(commands.commands().size(), 1);
     EXPECT_EQ(talk().commandName(), "mycmd");
     EXPECT_TRUE(talk().editingCommand());
-    rig.model->saveTalkCommand();
+    rig.model->talkSession()->saveTalkCommand();
     ASSERT_EQ(commands.commands().size(), 2);
     EXPECT_EQ(commands.commands()[1].toMap().value("id").toString(), first);
     EXPECT_FALSE(talk().editingCommand());

@@ -6,6 +6,7 @@
 #include "app/support/doubles/LeastTalkToolCalls.h"
 #include "app/talkloop/TalkRig.h"
 
+#include "Qiro/Talk/TalkSession.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkTurnSpend.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
@@ -359,7 +360,7 @@ TEST(AgentLoop, AModelConfirmAfterAPendingDeleteChangesNothing) {
     TalkPending pending;
     pending.ids = {a};
     pending.intent.operations = {TalkOperation(Action::taskDelete, TalkOperation::Scope::last, {}, {})};
-    t.model().setTaskToolPending(pending, std::nullopt);
+    t.model().talkSession()->setTaskToolPending(pending, std::nullopt);
     TalkOperation confirm(Action::confirm, TalkOperation::Scope::last, {}, {});
     Json j = Json::object();
     j["kind"] = "tools";
@@ -394,7 +395,7 @@ TEST(LeastToolCalls, PagesOpenThroughTheEntityToolsOpener) {
     EXPECT_EQ(model.destination(), Destination::savedFilter(SavedFilter::kivWork().id));
     EXPECT_EQ(open(QStringLiteral("settings")), QStringLiteral("Opened Settings."));
     EXPECT_EQ(model.slashPane(), AppModel::SlashPane::settings);
-    EXPECT_EQ(model.commandBarText(), QStringLiteral("/settings")) << "the palette shows the settings pane";
+    EXPECT_EQ(model.talkSession()->commandBarText(), QStringLiteral("/settings")) << "the palette shows the settings pane";
     const Destination here = model.destination();
     const QString unknown = open(QStringLiteral("nowhere at all"));
     EXPECT_FALSE(unknown.startsWith(QStringLiteral("Opened"))) << unknown.toStdString();

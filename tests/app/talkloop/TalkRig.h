@@ -6,6 +6,7 @@
 // cancels the turn's token first, as a request cancelled in flight would.
 
 #include "app/support/doubles/LeastTalkToolCalls.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
@@ -178,8 +179,8 @@ public:
 
     // Types the words into the bar and presses Return; runs the turn to its end.
     void send(const QString& words) {
-        model().setCommandBarText(words);
-        model().sendTalk();
+        model().talkSession()->setCommandBarText(words);
+        model().talkSession()->sendTalk();
         finish();
     }
     void finish() {

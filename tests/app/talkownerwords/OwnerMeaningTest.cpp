@@ -11,6 +11,7 @@
 
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/SavedFilter.h"
 
@@ -335,8 +336,8 @@ TEST(OwnerMeaning, AnAddLineNamingAProjectAddsThereWithoutAModel) {
         if (row.milkExists)
             rig.addTask(QStringLiteral("milk"));
         const qsizetype before = rig.store->snapshot().tasks.size();
-        rig.model->setCommandBarText(QString::fromUtf8(row.words));
-        rig.model->sendTalk();
+        rig.model->talkSession()->setCommandBarText(QString::fromUtf8(row.words));
+        rig.model->talkSession()->sendTalk();
         if (!row.title) {
             EXPECT_EQ(rig.store->snapshot().tasks.size(), before) << "nothing added without a model";
             EXPECT_TRUE(rig.model->talk()->failure());
@@ -365,7 +366,7 @@ TEST(OwnerMeaning, ARunsQuestionIsNoOwnersRequest) {
     w.model().handoffs()->answerHandoffQuestion(w.subject, 1);  // "Not now"
     ASSERT_TRUE(spinUntil([&] { return !directRuns(w).hasJob(w.subject); }, 15000)) << "the run did not end";
     EXPECT_FALSE(w.rig->task(w.subject).isCompleted()) << "the question's words are not the owner's";
-    const std::optional<TalkPending> waiting = w.model().taskToolPending(w.subject);
+    const std::optional<TalkPending> waiting = w.model().talkSession()->taskToolPending(w.subject);
     ASSERT_TRUE(waiting) << "the change waits for the owner's yes";
     EXPECT_TRUE(waiting->confirmation);
     EXPECT_TRUE(lastWords(w, Surface::handoff).contains(QStringLiteral("Complete \u201CRenew passport\u201D in Inbox?")))

@@ -7,6 +7,7 @@
 // roads a row takes: Talk, a task chat and a hand-off run.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/DirectRuns/DirectRuns.h"
@@ -256,7 +257,7 @@ inline Seen seen(World& w, Surface surface, const Fingerprint& before) {
     Seen s;
     s.text = lastWords(w, surface);
     const std::optional<QUuid> chat = surface == Surface::talk ? std::nullopt : std::optional<QUuid>(w.subject);
-    if (const std::optional<TalkPending> pending = w.model().taskToolPending(chat))
+    if (const std::optional<TalkPending> pending = w.model().talkSession()->taskToolPending(chat))
         s.result = pending->confirmation ? Result::pending : Result::whichTask;
     else
         s.result = fingerprint(w) == before ? Result::refused : Result::applied;
@@ -266,8 +267,8 @@ inline Seen seen(World& w, Surface surface, const Fingerprint& before) {
 // MARK: Running a row
 
 inline void runTalk(World& w, const QString& words) {
-    w.model().setCommandBarText(words);
-    w.model().sendTalk();
+    w.model().talkSession()->setCommandBarText(words);
+    w.model().talkSession()->sendTalk();
     ASSERT_TRUE(spinUntil([&] { return !w.model().talk()->reading(); }, 15000)) << "the turn did not end";
 }
 

@@ -7,6 +7,7 @@
 // apply leaves the tasks, projects, settings and hand-offs exactly as they were.
 
 #include "app/talkownerwords/OwnerWordsRig.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -100,7 +101,7 @@ QList<Row> rows() {
          },
          Result::whichTask, "Which task do you mean?",
          [](World& w) {
-             const std::optional<TalkPending> pick = w.model().taskToolPending(std::nullopt);
+             const std::optional<TalkPending> pick = w.model().talkSession()->taskToolPending(std::nullopt);
              EXPECT_EQ(pick ? pick->ids : QList<QUuid>(), (QList<QUuid>{w.id("milk1"), w.id("milk2")}));
          }},
         {"one task of the named title applies", Surface::talk, Provider::openRouter, "complete Buy milk",
@@ -332,12 +333,12 @@ TEST(OwnerWords, TheOwnersConfirmInTheRecordAppliesARunsWaitingChange) {
     w.scriptRaw(routerReply(outcomeTools({operation(Action::taskComplete, Scope::open),
                                           operation(Action::taskRename, Scope::open, {}, QStringLiteral("Passport renewed"))})));
     runHandoff(w, QString());
-    ASSERT_TRUE(w.model().taskToolPending(w.subject));
+    ASSERT_TRUE(w.model().talkSession()->taskToolPending(w.subject));
     EXPECT_TRUE(w.rig->task(w.subject).unread()) << "the run's end asks for the owner's eye";
     w.model().openTaskInPane(w.subject);
     EXPECT_FALSE(w.rig->task(w.subject).unread());
     w.model().answerTaskToolPending(QStringLiteral("confirm"), w.subject.toString(QUuid::WithoutBraces));
-    EXPECT_FALSE(w.model().taskToolPending(w.subject));
+    EXPECT_FALSE(w.model().talkSession()->taskToolPending(w.subject));
     EXPECT_TRUE(w.rig->task(w.subject).isCompleted()) << lastWords(w, Surface::handoff).toStdString();
     EXPECT_EQ(w.rig->task(w.subject).content(), QStringLiteral("Passport renewed"));
 }

@@ -5,6 +5,7 @@
 
 #include "app/talkloop/TalkRig.h"
 
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Assistant/TalkRequestRecovery.h"
 
@@ -35,7 +36,7 @@ protected:
         TalkMessage asking = TalkMessage::reply(QStringLiteral("Apply this change to 4 tasks?"));
         asking.confirmation = pending.id;
         t.talk().modifyArchive([&](TalkArchive& a) { a.messages.append(asking); });
-        t.model().setTaskToolPending(pending, std::nullopt);
+        t.model().talkSession()->setTaskToolPending(pending, std::nullopt);
         return pending.id;
     }
     std::optional<QString> outcomeOf(const QUuid& pendingID) {

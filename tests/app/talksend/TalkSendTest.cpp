@@ -3,6 +3,7 @@
 
 #include "app/talkloop/TalkRig.h"
 
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkTurn.h"
@@ -69,7 +70,7 @@ TEST(TalkSend, TheStepsInOrder) {
         return [confirmation](TalkRig& t, Route&) {
             TalkPending pending;
             pending.confirmation = confirmation;
-            t.model().setTaskToolPending(pending, std::nullopt);
+            t.model().talkSession()->setTaskToolPending(pending, std::nullopt);
         };
     };
     const auto noRoute = [](TalkRig&, Route& r) { r.key.reset(); };
@@ -111,8 +112,8 @@ TEST(TalkSend, TheStepsInOrder) {
         t->steps->reply(chatReply("Hi"));
         const bool wasReading = t->talk().reading();
         const qsizetype before = t->talk().archive().messages.size();
-        t->model().setCommandBarText(row.text);
-        t->model().sendTalk();
+        t->model().talkSession()->setCommandBarText(row.text);
+        t->model().talkSession()->sendTalk();
         if (!wasReading)
             t->finish();
         EXPECT_EQ(t->steps->calls.size(), row.turn ? 1 : 0);
@@ -121,7 +122,7 @@ TEST(TalkSend, TheStepsInOrder) {
             EXPECT_EQ(t->talk().failedWords(), row.text);
             EXPECT_EQ(t->talk().archive().messages.size(), before) << "a refusal adds no message";
         }
-        EXPECT_EQ(t->model().commandBarText(), row.barAfter);
+        EXPECT_EQ(t->model().talkSession()->commandBarText(), row.barAfter);
         EXPECT_EQ(t->tools->actions.size(), row.localActions + (row.turn ? 1 : 0));
         if (row.localActions) {
             EXPECT_EQ(t->tools->actions[0].origin, TalkIntent::Origin::app);
@@ -200,7 +201,7 @@ TEST(TalkFailureReport, SentencesAndOffersByRoute) {
         t->send(QStringLiteral("tidy the garage list"));
         EXPECT_EQ(t->talk().failure().value_or(QString()), row.sentence);
         EXPECT_EQ(t->talk().failureOffer(), row.offer);
-        EXPECT_EQ(t->model().commandBarText(), QStringLiteral("tidy the garage list")) << "the words are back";
+        EXPECT_EQ(t->model().talkSession()->commandBarText(), QStringLiteral("tidy the garage list")) << "the words are back";
         EXPECT_EQ(t->talk().failedWords(), QStringLiteral("tidy the garage list"));
     }
 }
@@ -215,23 +216,23 @@ TEST(TalkFailureReport, WordsGoBackAboveWhatWasTypedMeanwhile) {
     for (const Row& row : rows) {
         TalkRig t;
         t.steps->entries.push_back([&t, typed = row.typedMeanwhile]() -> QByteArray {
-            t.model().setCommandBarText(typed);
+            t.model().talkSession()->setCommandBarText(typed);
             throw OpenRouterError(OpenRouterFailure::timeout);
         });
         t.send(QStringLiteral("tidy the garage list"));
-        EXPECT_EQ(t.model().commandBarText(), row.bar);
+        EXPECT_EQ(t.model().talkSession()->commandBarText(), row.bar);
         EXPECT_EQ(t.talk().failedWords(), row.bar);
     }
     // A cancelled turn shows nothing and leaves the bar alone, but stops reading.
     TalkRig t;
     t.steps->entries.push_back([&t]() -> QByteArray {
-        t.model().setCommandBarText(QStringLiteral("typing"));
+        t.model().talkSession()->setCommandBarText(QStringLiteral("typing"));
         t.talk().cancelTurn();
         throw Cancelled();
     });
     t.send(QStringLiteral("tidy the garage list"));
     EXPECT_FALSE(t.talk().failure());
-    EXPECT_EQ(t.model().commandBarText(), QStringLiteral("typing"));
+    EXPECT_EQ(t.model().talkSession()->commandBarText(), QStringLiteral("typing"));
     EXPECT_FALSE(t.talk().reading()) << "a later send is not ignored";
     t.steps->reply(chatReply("Hi"));
     t.send(QStringLiteral("again"));
@@ -245,14 +246,14 @@ TEST(TalkFailureReport, WordsAskingForAPageOpenItInstead) {
     EXPECT_FALSE(t.talk().failure());
     ASSERT_EQ(t.tools->actions.size(), 1);
     EXPECT_EQ(t.tools->actions[0].operations[0].action, Action::viewOpen);
-    EXPECT_EQ(t.model().commandBarText(), QString());
+    EXPECT_EQ(t.model().talkSession()->commandBarText(), QString());
     // A runner that fails there still leaves one sentence and the words back.
     TalkRig failing;
     failing.tools->failAction = [] { talkToolFailure(QStringLiteral("No such page.")); };
     failing.steps->fail(OpenRouterError(OpenRouterFailure::timeout));
     failing.send(QStringLiteral("go to upcoming"));
     EXPECT_EQ(failing.talk().failure().value_or(QString()), QStringLiteral("Not sent. Your words are back in the box."));
-    EXPECT_EQ(failing.model().commandBarText(), QStringLiteral("go to upcoming"));
+    EXPECT_EQ(failing.model().talkSession()->commandBarText(), QStringLiteral("go to upcoming"));
 }
 
 TEST(TalkFailureReport, AnUnreadableVoiceFileIsNamed) {
@@ -279,10 +280,10 @@ TEST(TalkLocalIntent, ARunnerFailureIsAnsweredInTheTranscript) {
                 talkToolFailure(QStringLiteral("Those tasks are gone."));
             throw std::runtime_error("broken");
         };
-        t.model().setCommandBarText(QStringLiteral("yes"));
+        t.model().talkSession()->setCommandBarText(QStringLiteral("yes"));
         TalkPending pending;
-        t.model().setTaskToolPending(pending, std::nullopt);
-        t.model().sendTalk();
+        t.model().talkSession()->setTaskToolPending(pending, std::nullopt);
+        t.model().talkSession()->sendTalk();
         const QList<TalkMessage> replies = t.replies();
         ASSERT_EQ(replies.size(), 1);
         EXPECT_EQ(replies[0].text, toolFailure ? QStringLiteral("Those tasks are gone.")
@@ -314,7 +315,7 @@ TEST(TalkCommands, SavingChecksTheNameAndTheSentence) {
         TalkRig t;
         t.talk().setCommandName(row.name);
         t.talk().setCommandSentence(row.sentence);
-        t.model().saveTalkCommand();
+        t.model().talkSession()->saveTalkCommand();
         const QList<TalkCommand>& commands = t.talk().archive().commands;
         EXPECT_EQ(commands.size(), row.saved ? 1 : 0);
         if (row.saved) {
@@ -333,7 +334,7 @@ TEST(TalkCommands, EditingKeepsThePlaceAndNamesStayUnique) {
         t.talk().setCommandName(name);
         t.talk().setCommandSentence(sentence);
         t.talk().setEditingCommand(editing);
-        t.model().saveTalkCommand();
+        t.model().talkSession()->saveTalkCommand();
     };
     save(QStringLiteral("plan"), QStringLiteral("plan my day"));
     save(QStringLiteral("review"), QStringLiteral("review my week"));
@@ -346,9 +347,9 @@ TEST(TalkCommands, EditingKeepsThePlaceAndNamesStayUnique) {
     EXPECT_EQ(t.talk().archive().commands[0].id, first);
 
     const auto names = [&](const QString& text) {
-        t.model().setCommandBarText(text);
+        t.model().talkSession()->setCommandBarText(text);
         QStringList out;
-        for (const TalkCommand& c : t.model().slashCommands())
+        for (const TalkCommand& c : t.model().talkSession()->slashCommands())
             out.append(c.name);
         return out;
     };
@@ -361,13 +362,13 @@ TEST(TalkCommands, EditingKeepsThePlaceAndNamesStayUnique) {
 
     // Running a saved command sends its sentence as typed words.
     t.steps->reply(chatReply("Hi"));
-    t.model().setCommandBarText(QStringLiteral("/review"));
-    t.model().sendTalk();
+    t.model().talkSession()->setCommandBarText(QStringLiteral("/review"));
+    t.model().talkSession()->sendTalk();
     t.finish();
     ASSERT_EQ(t.steps->calls.size(), 1);
     EXPECT_EQ(parseJson(t.steps->calls[0].input.toStdString())["message"], "review my week");
-    t.model().setCommandBarText(QStringLiteral("/settings"));
-    t.model().sendTalk();
+    t.model().talkSession()->setCommandBarText(QStringLiteral("/settings"));
+    t.model().talkSession()->sendTalk();
     EXPECT_EQ(t.model().slashPane(), AppModel::SlashPane::settings);
 }
 
@@ -429,15 +430,15 @@ TEST(TalkReveal, ATaskOnThePageKeepsThePageAndOthersMoveToTheirs) {
     t.rig->page->order = {listed};
     t.model().setDestination(Destination::fixed(Destination::Kind::today));
 
-    t.model().revealTalkTask(t.rig->task(listed));
+    t.model().talkSession()->revealTalkTask(t.rig->task(listed));
     EXPECT_EQ(t.model().destination(), Destination::fixed(Destination::Kind::today));
     EXPECT_TRUE(t.model().pageRetained().isEmpty());
     EXPECT_EQ(t.model().selection()->selectedTask(), listed);
     const QUuid firstRequest = t.model().requests()->taskReveal()->request;
-    t.model().revealTalkTask(t.rig->task(listed));
+    t.model().talkSession()->revealTalkTask(t.rig->task(listed));
     EXPECT_NE(t.model().requests()->taskReveal()->request, firstRequest) << "two requests differ";
 
-    t.model().revealTalkTask(t.rig->task(grandchild));
+    t.model().talkSession()->revealTalkTask(t.rig->task(grandchild));
     EXPECT_EQ(t.model().destination(), Destination::project(project));
     EXPECT_TRUE(t.model().pageRetained().contains(grandchild));
     EXPECT_FALSE(t.rig->task(parent).isCollapsed());
@@ -445,10 +446,10 @@ TEST(TalkReveal, ATaskOnThePageKeepsThePageAndOthersMoveToTheirs) {
     EXPECT_EQ(t.model().selection()->selectedTask(), grandchild);
     EXPECT_EQ(t.model().requests()->taskReveal()->id, grandchild);
     EXPECT_TRUE(t.model().selection()->selectedTasks().isEmpty());
-    EXPECT_FALSE(t.model().revealingTalkTask());
+    EXPECT_FALSE(t.model().talkSession()->revealingTalkTask());
 
     const QUuid inboxTask = t.rig->addTask(QStringLiteral("In the inbox"));
-    t.model().revealTalkTask(t.rig->task(inboxTask));
+    t.model().talkSession()->revealTalkTask(t.rig->task(inboxTask));
     EXPECT_EQ(t.model().destination(), Destination::fixed(Destination::Kind::inbox));
 }
 

@@ -6,6 +6,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskChat/InstructionProposal.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/Talk/TalkState.h"
@@ -127,13 +128,13 @@ TEST_F(TaskChatProposals, AcceptingAppliesOnceWithItsUndo) {
     const QUuid reply = propose(QStringLiteral("Borrow the tall one from Sam"));
     ASSERT_TRUE(proposals().contains(reply)) << "kept under the reply that asks";
     EXPECT_EQ(proposals().value(reply).target, InstructionEdit::Target::description(task));
-    ASSERT_TRUE(model.taskToolPending(task));
+    ASSERT_TRUE(model.talkSession()->taskToolPending(task));
 
     acceptTaskChatProposal(model, reply);
     EXPECT_EQ(description(), QStringLiteral("Borrow the tall one from Sam"));
     EXPECT_EQ(last().body, QStringLiteral("Updated the description."));
     EXPECT_FALSE(proposals().contains(reply));
-    EXPECT_FALSE(model.taskToolPending(task)) << "the question is answered: a typed yes cannot apply it again";
+    EXPECT_FALSE(model.talkSession()->taskToolPending(task)) << "the question is answered: a typed yes cannot apply it again";
     const qsizetype replies = store.comments(task).size();
     acceptTaskChatProposal(model, reply);
     EXPECT_EQ(store.comments(task).size(), replies) << "the second time does nothing";
@@ -168,7 +169,7 @@ TEST_F(TaskChatProposals, ClearingDecliningAndAGoneTask) {
     EXPECT_EQ(last().body, QStringLiteral("Not changed."));
     EXPECT_EQ(description(), QString());
     EXPECT_FALSE(proposals().contains(reply));
-    EXPECT_FALSE(model.taskToolPending(task));
+    EXPECT_FALSE(model.talkSession()->taskToolPending(task));
 
     // The proposal names another task that is gone: accepting does nothing,
     // declining still answers in this chat.
@@ -215,17 +216,17 @@ TEST_F(TaskChatProposals, AnAboutMeProposalIsAnsweredAsItsWaitingChange) {
     };
     QUuid reply = proposeAbout(QStringLiteral("I live in Lyon."));
     ASSERT_TRUE(proposals().contains(reply)) << last().body.toStdString();
-    ASSERT_TRUE(model.taskToolPending(task));
+    ASSERT_TRUE(model.talkSession()->taskToolPending(task));
     answerTaskChatProposal(model, reply, true);
     EXPECT_EQ(store.aboutMe(), QStringLiteral("I live in Lyon."));
     EXPECT_FALSE(proposals().contains(reply));
-    EXPECT_FALSE(model.taskToolPending(task));
+    EXPECT_FALSE(model.talkSession()->taskToolPending(task));
 
     reply = proposeAbout(QStringLiteral("I live in Paris."));
     answerTaskChatProposal(model, reply, false);
     EXPECT_EQ(store.aboutMe(), QStringLiteral("I live in Lyon."));
     EXPECT_FALSE(proposals().contains(reply));
-    EXPECT_FALSE(model.taskToolPending(task));
+    EXPECT_FALSE(model.talkSession()->taskToolPending(task));
     const qsizetype before = store.comments(task).size();
     answerTaskChatProposal(model, reply, true);
     EXPECT_EQ(store.comments(task).size(), before) << "answered once";

@@ -1,6 +1,7 @@
 #include "app/support/doubles/LeastTalkToolCalls.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
@@ -30,7 +31,7 @@ std::optional<QString> openNamedPage(AppModel& owner, const TalkIntent& intent, 
     QList<TalkEntityRow> rows;
     QList<QUuid> touched;
     try {
-        tools.runEntityTool(operation, intent, owner.talkToolContext(), rows, touched);
+        tools.runEntityTool(operation, intent, owner.talkSession()->talkToolContext(), rows, touched);
     } catch (const TalkToolFailure& failure) {
         return failure.message();
     }
@@ -85,7 +86,7 @@ void LeastTalkToolCalls::runActionIntent(AppModel& owner, const TalkIntent& inte
 }
 
 TalkReadTools::ReadResult LeastTalkToolCalls::runReadTool(AppModel& owner, const TalkIntent& intent) {
-    return TalkReadTools::runReadTool(intent, owner.talkToolContext());
+    return TalkReadTools::runReadTool(intent, owner.talkSession()->talkToolContext());
 }
 
 }  // namespace qiro

@@ -5,15 +5,15 @@
 // model turn with the recent history. Also the slash list, saving a command,
 // jumping to a task and opening the connections from the bar.
 
-#include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkShownMessage.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTurn.h"
-#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkLimits.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
@@ -23,6 +23,7 @@
 #include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkPresentation.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
+#include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
@@ -48,7 +49,24 @@ QStringList shownProjectNames(const Store& store) {
 
 }  // namespace
 
-void AppModel::sendTalk() {
+TalkSession::TalkSession(Store& store, TalkState& talk, CapturePalette& capture, const TalkServices& services,
+                         const HandoffRuns& runs, const HandoffInputs& handoffInputs, const Completion& completion,
+                         Selection& selection, ViewRequests& requests, Hooks hooks, QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_talk(talk),
+      m_capture(capture),
+      m_services(services),
+      m_runs(runs),
+      m_handoffInputs(handoffInputs),
+      m_completion(completion),
+      m_selection(selection),
+      m_requests(requests),
+      m_hooks(std::move(hooks)) {}
+
+TalkSession::~TalkSession() = default;
+
+void TalkSession::sendTalk() {
     TalkCommandBar* bar = commandBar();
     if (!bar)
         return;
@@ -59,12 +77,12 @@ void AppModel::sendTalk() {
     }
     const QString words = text.trimmed();
     const auto refuse = [&](const QString& sentence, Offer offer) {
-        m_talk->setFailure(sentence);
-        m_talk->setFailureOffer(offer);
-        m_talk->setFailedWords(text);
+        m_talk.setFailure(sentence);
+        m_talk.setFailureOffer(offer);
+        m_talk.setFailedWords(text);
         // The words stay, selected: what the owner types next replaces them
         // instead of running on from their end.
-        if (CommandPaletteModel* palette = m_capture->palette())
+        if (CommandPaletteModel* palette = m_capture.palette())
             palette->requestFocus();
     };
     if (!TalkLimits::fitsMessage(words)) {
@@ -72,13 +90,13 @@ void AppModel::sendTalk() {
         return;
     }
     if (words.isEmpty()) {
-        m_talk->setExpanded(true);
+        m_talk.setExpanded(true);
         return;
     }
-    if (m_talk->reading())
+    if (m_talk.reading())
         return;
-    const std::optional<TalkPending> pending = m_talk->archive().pending();
-    if (!pending && m_talkServices.dayBlockCommand && m_talkServices.dayBlockCommand(words))
+    const std::optional<TalkPending> pending = m_talk.archive().pending();
+    if (!pending && m_services.dayBlockCommand && m_services.dayBlockCommand(words))
         return;
     // A confirmation only ever comes from the owner's own words, matched here
     // before any model sees them.
@@ -92,27 +110,28 @@ void AppModel::sendTalk() {
     // A waiting choice ("Which task do you mean?") is settled further on: the
     // action runner offers it the owner's words before anything else, whether
     // the intent came from a local step or from the model's turn.
-    if (m_talk->useLocalLookups && !pending) {
+    if (m_talk.useLocalLookups && !pending) {
         if (std::optional<TalkIntent> intent = TalkLocalPhrases::startOnIntent(words, m_store)) {
             runLocalIntent(*intent, words);
             return;
         }
         if (std::optional<TalkIntent> intent = TalkMatch::localIntent(words, shownProjectNames(m_store),
-                                                                       m_store.labels(), m_talk->hasLastResultFlag())) {
+                                                                       m_store.labels(), m_talk.hasLastResultFlag())) {
             runLocalIntent(*intent, words);
             return;
         }
     }
 
     const std::optional<QString> key = routerKey();
+    const std::optional<QString> localModel = m_hooks.localModelName();
     const TalkLink link = talkLink();
     const bool hasLink = static_cast<bool>(link);
     bool reachable = false;
     if (key)
         reachable = routerOnline();
-    else if (m_localModelName)
+    else if (localModel)
         reachable = true;
-    else if (m_handoffsFeature->sendsHandoffsToServer() && openRouterConnected() && hasLink)
+    else if (m_hooks.sendsHandoffsToServer() && openRouterConnected() && hasLink)
         reachable = routerOnline();
 
     if (!reachable) {
@@ -139,11 +158,10 @@ void AppModel::sendTalk() {
 
     // The model turn.
     TalkTurnInputs inputs;
-    inputs.owner = this;
     inputs.words = words;
     inputs.projects = m_store.snapshot().projects;
     inputs.now = m_store.now();
-    const QList<TalkMessage>& messages = m_talk->archive().messages;
+    const QList<TalkMessage>& messages = m_talk.archive().messages;
     const TalkToolContext context = talkToolContext();
     for (qsizetype i = std::max<qsizetype>(0, messages.size() - TalkLimits::kHistoryMessages); i < messages.size();
          ++i) {
@@ -152,42 +170,42 @@ void AppModel::sendTalk() {
                                text::graphemePrefix(shown.text, TalkLimits::kHistoryCharacters)});
     }
     inputs.labels = m_store.labels();
-    m_talk->setFailure(std::nullopt);
-    m_talk->setReading(true);
-    m_talk->setExpanded(true);
+    m_talk.setFailure(std::nullopt);
+    m_talk.setReading(true);
+    m_talk.setExpanded(true);
     bar->setText(QString());
-    m_talk->modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::fromOwner(words)); });
-    saveViewPreferences();
-    if (m_talk->replyCapture)
-        m_talk->replyCapture->reset();
-    inputs.replyCapture = m_talk->replyCapture;
+    m_talk.modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::fromOwner(words)); });
+    m_hooks.savePreferences();
+    if (m_talk.replyCapture)
+        m_talk.replyCapture->reset();
+    inputs.replyCapture = m_talk.replyCapture;
     // Exactly one route value is handed on.
     if (key) {
         inputs.routerKey = key;
-    } else if (m_localModelName) {
-        inputs.localModelName = m_localModelName;
+    } else if (localModel) {
+        inputs.localModelName = localModel;
     } else {
         inputs.link = link;
     }
-    inputs.routerClient = m_talkServices.routerClient.value_or(OpenRouterClient());
-    inputs.localClient = m_talkServices.localClient.value_or(OllamaClient(OllamaClient::defaultBase(), 120));
-    const TalkState::Job job{CancelToken(), m_talk->nextJobGeneration()};
-    m_talk->job = job;
-    sendTalkRequest(std::move(inputs), job.cancel, job.generation);
+    inputs.routerClient = m_services.routerClient.value_or(OpenRouterClient());
+    inputs.localClient = m_services.localClient.value_or(OllamaClient(OllamaClient::defaultBase(), 120));
+    const TalkState::Job job{CancelToken(), m_talk.nextJobGeneration()};
+    m_talk.job = job;
+    m_hooks.startTurn(std::move(inputs), job.cancel, job.generation);
 }
 
-void AppModel::runLocalIntent(const TalkIntent& intent, const QString& words) {
-    m_talk->job.reset();  // dropped, not cancelled
-    if (m_talk->replyCapture)
-        m_talk->replyCapture->reset();
-    m_talk->setFailure(std::nullopt);
-    m_talk->setExpanded(true);
+void TalkSession::runLocalIntent(const TalkIntent& intent, const QString& words) {
+    m_talk.job.reset();  // dropped, not cancelled
+    if (m_talk.replyCapture)
+        m_talk.replyCapture->reset();
+    m_talk.setFailure(std::nullopt);
+    m_talk.setExpanded(true);
     if (TalkCommandBar* bar = commandBar())
         bar->setText(QString());
-    m_talk->modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::fromOwner(words)); });
+    m_talk.modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::fromOwner(words)); });
     std::optional<QString> failure;
     try {
-        talkTools().runActionIntent(*this, intent, words);
+        m_hooks.runActionIntent(intent, words);
     } catch (const TalkToolFailure& e) {
         failure = e.message();
     } catch (const std::exception&) {
@@ -195,19 +213,19 @@ void AppModel::runLocalIntent(const TalkIntent& intent, const QString& words) {
     }
     // The owner's words always get an answer: the runner's failure is one.
     if (failure)
-        m_talk->modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::reply(*failure)); });
-    saveViewPreferences();
+        m_talk.modifyArchive([&](TalkArchive& archive) { archive.messages.append(TalkMessage::reply(*failure)); });
+    m_hooks.savePreferences();
 }
 
 // MARK: Slash commands
 
-QList<TalkCommand> AppModel::slashCommands() const {
+QList<TalkCommand> TalkSession::slashCommands() const {
     const QString text = commandBarText().toLower();
     if (!text.startsWith(u'/'))
         return {};
     QList<TalkCommand> all{TalkCommand{QUuid::createUuid(), QStringLiteral("settings"), QStringLiteral("Connections")},
                            TalkCommand{QUuid::createUuid(), QStringLiteral("commands"), QStringLiteral("Make your own")}};
-    all += m_talk->archive().commands;
+    all += m_talk.archive().commands;
     if (text == QLatin1String("/"))
         return all;
     QList<TalkCommand> kept;
@@ -218,7 +236,7 @@ QList<TalkCommand> AppModel::slashCommands() const {
     return kept;
 }
 
-QVariantList AppModel::slashCommandList() const {
+QVariantList TalkSession::slashCommandList() const {
     QVariantList out;
     for (const TalkCommand& command : slashCommands())
         out.append(QVariantMap{{QStringLiteral("id"), uuidString(command.id)},
@@ -227,10 +245,10 @@ QVariantList AppModel::slashCommandList() const {
     return out;
 }
 
-void AppModel::runSlashCommand(const std::optional<QString>& given) {
+void TalkSession::runSlashCommand(const std::optional<QString>& given) {
     const QString name = given.value_or(commandBarText().mid(1));
     if (name == QLatin1String("settings")) {
-        showSettingsPane();
+        m_hooks.showSettingsPane();
         return;
     }
     if (name == QLatin1String("commands")) {
@@ -238,7 +256,7 @@ void AppModel::runSlashCommand(const std::optional<QString>& given) {
             bar->setText(QStringLiteral("/commands"));
         return;
     }
-    for (const TalkCommand& command : m_talk->archive().commands) {
+    for (const TalkCommand& command : m_talk.archive().commands) {
         if (command.name != name)
             continue;
         if (TalkCommandBar* bar = commandBar())
@@ -248,22 +266,22 @@ void AppModel::runSlashCommand(const std::optional<QString>& given) {
     }
 }
 
-void AppModel::saveTalkCommand() {
-    const QString name = TalkLimits::cleanCommandName(m_talk->commandName());
-    const QString& typed = m_talk->commandSentence();
+void TalkSession::saveTalkCommand() {
+    const QString name = TalkLimits::cleanCommandName(m_talk.commandName());
+    const QString& typed = m_talk.commandSentence();
     if (name.isEmpty() || text::graphemeCount(name) > TalkLimits::kCommandNameCharacters ||
         !TalkLimits::fitsMessage(typed) || TalkLimits::isReservedCommandName(name))
         return;
     const QString sentence = typed.trimmed();
     if (sentence.isEmpty() || sentence.startsWith(u'/'))
         return;
-    const std::optional<QUuid> editing = m_talk->editingCommand();
-    for (const TalkCommand& command : m_talk->archive().commands) {
+    const std::optional<QUuid> editing = m_talk.editingCommand();
+    for (const TalkCommand& command : m_talk.archive().commands) {
         if (command.name == name && (!editing || command.id != *editing))
             return;
     }
     const TalkCommand saved{editing.value_or(QUuid::createUuid()), name, sentence};
-    m_talk->modifyArchive([&](TalkArchive& archive) {
+    m_talk.modifyArchive([&](TalkArchive& archive) {
         for (TalkCommand& command : archive.commands) {
             if (command.id == saved.id) {
                 command = saved;
@@ -272,34 +290,34 @@ void AppModel::saveTalkCommand() {
         }
         archive.commands.append(saved);
     });
-    m_talk->setCommandName(QString());
-    m_talk->setCommandSentence(QString());
-    m_talk->setEditingCommand(std::nullopt);
-    saveViewPreferences();
+    m_talk.setCommandName(QString());
+    m_talk.setCommandSentence(QString());
+    m_talk.setEditingCommand(std::nullopt);
+    m_hooks.savePreferences();
 }
 
 // MARK: Jumping and connections
 
-void AppModel::jumpToTask(const QString& taskID) {
+void TalkSession::jumpToTask(const QString& taskID) {
     if (const std::optional<QUuid> id = idFromText(taskID))
         jumpToTask(*id);
 }
 
-void AppModel::jumpToTask(const QUuid& taskID) {
+void TalkSession::jumpToTask(const QUuid& taskID) {
     if (!m_store.task(taskID))
         return;
-    m_capture->makeCapturePalette();
-    m_capture->setPalettePresented(true);
-    m_talk->setExpanded(true);
-    openTaskInPane(taskID);
+    m_capture.makeCapturePalette();
+    m_capture.setPalettePresented(true);
+    m_talk.setExpanded(true);
+    m_hooks.openTaskInPane(taskID);
     // With the conversation open, the task is shown on its page as well.
     if (const std::optional<TaskItem> task = m_store.task(taskID))
         revealTalkTask(*task);
 }
 
-void AppModel::openConnectionsFromBar() {
-    m_talk->setSettingsDraft(commandBar() ? std::optional<QString>(commandBar()->text()) : std::nullopt);
-    showSettingsPane();
+void TalkSession::openConnectionsFromBar() {
+    m_talk.setSettingsDraft(commandBar() ? std::optional<QString>(commandBar()->text()) : std::nullopt);
+    m_hooks.showSettingsPane();
 }
 
 }  // namespace qiro

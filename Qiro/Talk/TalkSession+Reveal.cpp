@@ -3,7 +3,7 @@
 // scrolled to. A page that already lists the task keeps its page, layout and
 // retained rows untouched.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
 
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -13,8 +13,8 @@
 
 namespace qiro {
 
-void AppModel::revealTalkTask(const TaskItem& task) {
-    assign(m_revealingTalkTask, true, &AppModel::revealingTalkTaskChanged);
+void TalkSession::revealTalkTask(const TaskItem& task) {
+    m_revealingTalkTask = true;
     // Open the way: every section and collapsed ancestor on the path.
     QSet<QUuid> visited;
     std::optional<TaskItem> current = task;
@@ -29,40 +29,32 @@ void AppModel::revealTalkTask(const TaskItem& task) {
         current = parent ? m_store.task(parent->id()) : std::nullopt;
     }
 
-    const auto placeable = [&] { return RoadmapSpan::forTask(task, calendar()).has_value(); };
-    const bool shownHere =
-        pageTaskOrder().contains(task.id()) && (pageLayout() != ProjectLayout::roadmap || placeable());
+    const auto placeable = [&] { return RoadmapSpan::forTask(task, m_hooks.calendar()).has_value(); };
+    const bool shownHere = m_hooks.pageTaskOrder().contains(task.id()) &&
+                           (m_hooks.pageLayout() != ProjectLayout::roadmap || placeable());
     if (!shownHere) {
         const Destination home = task.projectID() == m_store.inbox().id ? Destination::fixed(Destination::Kind::inbox)
                                                                        : Destination::project(task.projectID());
-        if (!(home == m_destination))
-            setDestination(home);
-        if (pageLayout() == ProjectLayout::roadmap && !placeable())
-            setPageLayout(ProjectLayout::list);
+        if (!(home == m_hooks.page()))
+            m_hooks.showPage(home);
+        if (m_hooks.pageLayout() == ProjectLayout::roadmap && !placeable())
+            m_hooks.setPageLayout(ProjectLayout::list);
         if (task.sectionID()) {
             for (const ProjectSection& section : m_store.sectionsIncludingNone(task.projectID(), true)) {
                 if (section.id == *task.sectionID() && section.isArchived()) {
                     // Everything on the page, so the archived section's task is listed.
-                    updatePageOptions([](PageViewOptions& o) {
-                        o.completed = true;
-                        o.who = PageViewOptions::Who::all;
-                        o.mark = PageViewOptions::Mark::any;
-                    });
-                    setPageWho(PageViewOptions::Who::all);
-                    setPageMark(PageViewOptions::Mark::any);
+                    m_hooks.showEverythingOnPage();
                     break;
                 }
             }
         }
-        QSet<QUuid> retained = m_pageRetained;
-        retained.insert(task.id());
-        setPageRetained(retained);
+        m_hooks.retainOnPage(task.id());
     }
-    m_selection->setSelectedTasks({});
-    m_selection->setSelectionAnchor(task.id());
-    m_selection->setSelectedTask(task.id());
-    m_requests->revealTask(task.id());
-    assign(m_revealingTalkTask, false, &AppModel::revealingTalkTaskChanged);
+    m_selection.setSelectedTasks({});
+    m_selection.setSelectionAnchor(task.id());
+    m_selection.setSelectedTask(task.id());
+    m_requests.revealTask(task.id());
+    m_revealingTalkTask = false;
 }
 
 }  // namespace qiro

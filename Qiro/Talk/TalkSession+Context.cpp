@@ -1,0 +1,125 @@
+// The conversation's command bar (the palette), the route values the send
+// reads, the waiting changes of the conversation and of task chats, and what
+// the assistant's tools read of the application.
+
+#include "Qiro/Talk/TalkSession.h"
+
+#include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Assistant/TalkToolContext.h"
+#include "QiroCore/Store/Store.h"
+
+namespace qiro {
+
+// MARK: Command bar
+
+TalkCommandBar* TalkSession::commandBar() const {
+    return m_capture.palette();
+}
+
+QString TalkSession::commandBarText() const {
+    return m_capture.palette() ? m_capture.palette()->text() : QString();
+}
+
+void TalkSession::setCommandBarText(const QString& text) {
+    m_capture.makeCapturePalette();
+    m_capture.palette()->setText(text);
+}
+
+// MARK: Route values
+
+std::optional<QString> TalkSession::routerKey() const {
+    return m_services.routerKey ? m_services.routerKey() : m_hooks.connectionKey();
+}
+
+bool TalkSession::routerOnline() const {
+    return m_services.routerOnline ? m_services.routerOnline() : m_hooks.connectionOnline();
+}
+
+bool TalkSession::openRouterConnected() const {
+    return m_hooks.connectionConnected() || m_runs.route().openRouterConnected;
+}
+
+TalkLink TalkSession::talkLink() const {
+    if (!m_services.link || !m_runs.route().hasAgentLink)
+        return {};
+    return m_services.link;
+}
+
+QStringList TalkSession::talkFilterNames() const {
+    QStringList names;
+    for (const SavedFilter& filter : m_hooks.allSavedFilters())
+        names.append(filter.name);
+    return names;
+}
+
+TalkHandoffs TalkSession::talkHandoffDrafts() const {
+    TalkHandoffs out;
+    const QHash<QUuid, HandoffDraft>& drafts = m_hooks.handoffDrafts();
+    for (auto it = drafts.cbegin(); it != drafts.cend(); ++it)
+        out.insert(it.key(), TalkHandoff{it->token, it->flow});
+    return out;
+}
+
+TalkToolContext TalkSession::talkToolContext() const {
+    TalkToolContext context(m_store);
+    context.lastResultIDs = m_talk.lastResultTaskIDs();
+    context.openTask = m_hooks.openTask();
+    context.pendingCompletions = m_completion.pendingCompletions();
+    context.resolvedToolIDs = m_talk.resolvedToolIDs;
+    context.handoffDrafts = talkHandoffDrafts();
+    context.agentTaskIDs = m_handoffInputs.agentTaskIDs();
+    context.savedFilters = m_hooks.savedFilters();
+    if (const std::optional<TalkPending>& pending = m_talk.archive().pending())
+        context.pendingConfirmation = pending->confirmation;
+    // What each task chat's latest reply listed (still valid ids only).
+    if (const auto& references = m_talk.archive().taskToolReferences)
+        for (auto it = references->cbegin(); it != references->cend(); ++it)
+            context.taskChatReferences.insert(it.key(), m_hooks.taskChatReferences(it.key()));
+    return context;
+}
+
+// MARK: Waiting changes
+
+std::optional<TalkPending> TalkSession::taskToolPending(const std::optional<QUuid>& taskID) const {
+    const TalkArchive& archive = m_talk.archive();
+    if (!taskID)
+        return archive.pending();
+    if (!archive.taskToolPending)
+        return std::nullopt;
+    const auto it = archive.taskToolPending->constFind(*taskID);
+    return it == archive.taskToolPending->cend() ? std::nullopt : std::optional<TalkPending>(*it);
+}
+
+void TalkSession::setTaskToolPending(std::optional<TalkPending> pending, const std::optional<QUuid>& taskID) {
+    m_talk.modifyArchive([&](TalkArchive& archive) {
+        if (!taskID) {
+            archive.setPending(std::move(pending));
+            return;
+        }
+        QMap<QUuid, TalkPending> map = archive.taskToolPending.value_or(QMap<QUuid, TalkPending>());
+        if (pending)
+            map.insert(*taskID, std::move(*pending));
+        else
+            map.remove(*taskID);
+        archive.taskToolPending = map.isEmpty() ? std::nullopt : std::optional(map);
+    });
+    m_hooks.savePreferences();
+}
+
+void TalkSession::clearTaskToolPending(const QString& result, const std::optional<QUuid>& taskID) {
+    if (taskID) {
+        setTaskToolPending(std::nullopt, taskID);
+        return;
+    }
+    if (!m_talk.archive().pending())
+        return;
+    m_talk.modifyArchive([&](TalkArchive& archive) { archive.settlePending(result); });
+    m_hooks.savePreferences();
+}
+
+}  // namespace qiro

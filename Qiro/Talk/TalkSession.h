@@ -1,0 +1,182 @@
+#pragma once
+// The conversation's application side: sending what the owner typed in the
+// command bar (slash commands, the size limits, answers that need no model,
+// the reachability check, the model turn), the saved commands, the route
+// values the send reads, the waiting changes of the conversation and of task
+// chats, what the assistant's tools read of the application, and revealing a
+// task the owner points at from the conversation.
+//
+// Used by the command bar and the transcript's chips (qml/talk) as
+// `AppModel.talkSession`; in C++ by the floating command bar's model, the
+// transcript model, the agent loop, the tools, the failure report and the
+// task chats. What it needs of the rest (the connection, the page, the pane,
+// the settings pane, saving the view preferences, the turn itself) comes
+// through `Hooks`, set by the application model.
+//
+// Main thread only. The application model makes one and keeps it for the
+// life of the process; the store, the conversation state, the capture
+// palette, the services, the hand-off runs and inputs, completion, the
+// selection and the view requests outlive it.
+
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Talk/TalkServices.h"
+#include "QiroCore/Assistant/TalkCommand.h"
+#include "QiroCore/Assistant/TalkHandoff.h"
+#include "QiroCore/Assistant/TalkPending.h"
+#include "QiroCore/Foundation/CancelToken.h"
+#include "QiroCore/Model/Project.h"
+#include "QiroCore/Rules/SavedFilter.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace qiro {
+
+class CapturePalette;
+class CivilCalendar;
+class Completion;
+class HandoffInputs;
+class HandoffRuns;
+class Selection;
+class Store;
+class TalkCommandBar;
+class TalkState;
+class TaskItem;
+class ViewRequests;
+class TalkIntent;
+struct TalkToolContext;
+struct TalkTurnInputs;
+
+class TalkSession final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application model")
+
+public:
+    // What the conversation asks of the rest; each must be set.
+    struct Hooks {
+        // The model connection: its key, whether the network path is usable,
+        // whether the key route is connected; the local model's name.
+        std::function<std::optional<QString>()> connectionKey;
+        std::function<bool()> connectionOnline;
+        std::function<bool()> connectionConnected;
+        std::function<std::optional<QString>()> localModelName;
+        // Hand-offs go to the hand-off server; the drafts.
+        std::function<bool()> sendsHandoffsToServer;
+        std::function<const QHash<QUuid, HandoffDraft>&()> handoffDrafts;
+        // The owner's saved filters, and all of them with the built-in one first.
+        std::function<QList<SavedFilter>()> savedFilters;
+        std::function<QList<SavedFilter>()> allSavedFilters;
+        // The task open in the pane; what a task chat's latest reply listed.
+        std::function<std::optional<QUuid>()> openTask;
+        std::function<QList<QUuid>(const QUuid& taskID)> taskChatReferences;
+        // The transcript or a waiting change changed: save the view preferences.
+        std::function<void()> savePreferences;
+        std::function<void()> showSettingsPane;
+        std::function<void(const QUuid& taskID)> openTaskInPane;
+        // Starts the model turn over `inputs` (their owner set by the caller).
+        std::function<void(TalkTurnInputs inputs, CancelToken cancel, quint64 generation)> startTurn;
+        // Runs an intent through the assistant's tools; throws as they do.
+        std::function<void(const TalkIntent& intent, const QString& words)> runActionIntent;
+        // The page a revealed task must be listed on.
+        std::function<Destination()> page;
+        std::function<void(const Destination& page)> showPage;
+        std::function<QList<QUuid>()> pageTaskOrder;
+        std::function<ProjectLayout()> pageLayout;
+        std::function<void(ProjectLayout layout)> setPageLayout;
+        // Every task of the page: completed ones, anyone's, with any mark.
+        std::function<void()> showEverythingOnPage;
+        std::function<void(const QUuid& taskID)> retainOnPage;
+        std::function<const CivilCalendar&()> calendar;
+    };
+
+    TalkSession(Store& store, TalkState& talk, CapturePalette& capture, const TalkServices& services,
+                const HandoffRuns& runs, const HandoffInputs& handoffInputs, const Completion& completion,
+                Selection& selection, ViewRequests& requests, Hooks hooks, QObject* parent);
+    ~TalkSession() override;
+
+    // MARK: Command bar
+
+    // The command bar (the capture palette), or none before it is made.
+    TalkCommandBar* commandBar() const;
+    QString commandBarText() const;
+    void setCommandBarText(const QString& text);
+
+    // MARK: Route values
+
+    std::optional<QString> routerKey() const;
+    bool routerOnline() const;
+    // The key route's connection, or the hand-off server's enrolment.
+    bool openRouterConnected() const;
+    // The hand-off server's Talk step, while the server route holds a link;
+    // none otherwise.
+    TalkLink talkLink() const;
+
+    // MARK: Sending
+
+    Q_INVOKABLE void sendTalk();
+    // Records the words and runs the intent at once (no model).
+    void runLocalIntent(const TalkIntent& intent, const QString& words);
+    // The saved filters' names for the local phrases: the built-in one first.
+    QStringList talkFilterNames() const;
+
+    // MARK: Slash commands
+
+    QList<TalkCommand> slashCommands() const;
+    QVariantList slashCommandList() const;
+    // Runs the named command, or the one the bar's words name.
+    void runSlashCommand(const std::optional<QString>& name);
+    Q_INVOKABLE void saveTalkCommand();
+
+    // MARK: Jumping and connections
+
+    Q_INVOKABLE void jumpToTask(const QString& taskID);
+    void jumpToTask(const QUuid& taskID);
+    void openConnectionsFromBar();
+
+    // MARK: Waiting changes of the conversation (no task id) and of task chats
+
+    std::optional<TalkPending> taskToolPending(const std::optional<QUuid>& taskID) const;
+    void setTaskToolPending(std::optional<TalkPending> pending, const std::optional<QUuid>& taskID);
+    void clearTaskToolPending(const QString& result, const std::optional<QUuid>& taskID);
+
+    // MARK: What the assistant reads
+
+    // The hand-off drafts as the assistant reads them.
+    TalkHandoffs talkHandoffDrafts() const;
+    // What the assistant's tools read of the application now.
+    TalkToolContext talkToolContext() const;
+
+    // MARK: Revealing a task
+
+    // Opens the way to the task's row (sections, collapsed ancestors), puts it
+    // on a page that lists it and selects it. A page that already lists the
+    // task keeps its page, layout and retained rows.
+    void revealTalkTask(const TaskItem& task);
+    bool revealingTalkTask() const { return m_revealingTalkTask; }
+
+private:
+    Store& m_store;
+    TalkState& m_talk;
+    CapturePalette& m_capture;
+    const TalkServices& m_services;
+    const HandoffRuns& m_runs;
+    const HandoffInputs& m_handoffInputs;
+    const Completion& m_completion;
+    Selection& m_selection;
+    ViewRequests& m_requests;
+    Hooks m_hooks;
+    bool m_revealingTalkTask = false;
+};
+
+}  // namespace qiro
