@@ -12,6 +12,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Shell/AppShell.h"
+#include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
@@ -691,6 +692,58 @@ TEST_F(CommandBarKeyTest, CtrlKOpensAndClosesFromTheField) {
     ASSERT_FALSE(fieldFocused());
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.capture()->palettePresented() && fieldFocused(); }, kTalkPatience));
+}
+
+// The send button in the shell's own window, without a connection: words
+// nothing here can answer stay under the failure line; an add line is
+// answered at once.
+TEST_F(CommandBarKeyTest, TheSendButtonRefusesOrAnswersInTheWindow) {
+    auto shell = startReturningShell();
+    ASSERT_NE(shell, nullptr);
+    QQuickWindow* window = shell->mainWindow();
+    AppModel& model = *shell->model();
+    TalkSession& session = *model.talkSession();
+    QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.capture()->palettePresented(); }, kTalkPatience));
+    const auto clickOn = [&](QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    };
+    const auto sendWith = [&](const QString& words) {
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : words)
+            QTest::keyClick(window, c.toLatin1());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session.commandBarText() == words; }, kTalkPatience))
+            << session.commandBarText().toStdString();
+        QQuickItem* send = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            send = findItem(*window, QStringLiteral("talkSend"));
+            return send && send->isVisible() && send->isEnabled();
+        }, kTalkPatience));
+        clickOn(send);
+    };
+
+    const QString untold = QStringLiteral("tidy the garage list");
+    ASSERT_NO_FATAL_FAILURE(sendWith(untold));
+    QQuickItem* failure = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        failure = findItem(*window, QStringLiteral("talkFailureText"));
+        return failure && failure->isVisible();
+    }, kTalkPatience));
+    EXPECT_EQ(failure->property("text").toString(), QStringLiteral("Kiv isn't connected yet."));
+    EXPECT_EQ(session.commandBarText(), untold) << "the words stay";
+    EXPECT_TRUE(model.talk()->archive().messages.isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(sendWith(QStringLiteral("add talk to Bob")));
+    std::optional<TaskItem> added;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const TaskItem& task : shell->store()->snapshot().tasks)
+            if (task.content() == QStringLiteral("talk to Bob"))
+                added = task;
+        return added.has_value();
+    }, kTalkPatience));
+    EXPECT_EQ(session.commandBarText(), QString()) << "an answered line leaves the bar";
 }
 
 // MARK: Pages under the bar

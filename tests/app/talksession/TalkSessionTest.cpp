@@ -1,0 +1,385 @@
+// The conversation's send and its waiting changes on their own: a store in
+// memory, the real conversation state, palette, selection and completion,
+// and the rest of the application stood in for by hooks that record what
+// they were asked, without the application model.
+
+#include "app/support/ModelRig.h"
+#include "app/support/StoreAlone.h"
+
+#include "Qiro/CommandPaletteModel/CapturePalette.h"
+#include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Saving/SaveRetry.h"
+#include "Qiro/Selection/Selection.h"
+#include "Qiro/Talk/TalkSession.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/Talk/TalkTurn.h"
+#include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/ViewRequests/ViewRequests.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Store/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace qiro {
+namespace {
+
+using Offer = TalkState::FailureOffer;
+
+// Hand-off runs whose route the test sets.
+class RouteRuns final : public HandoffRuns {
+public:
+    HandoffRoute now;
+    HandoffRoute route() const override { return now; }
+};
+
+class SessionAlone : public test::StoreAlone {
+public:
+    SessionAlone() : StoreAlone(QStringLiteral("/talksession/store.json")) {}
+    ~SessionAlone() {
+        session.reset();
+        completion.reset();
+        undo.reset();
+        requests.reset();
+        selection.reset();
+        saving.reset();
+        capture.reset();
+        talk.reset();
+    }
+
+    // What the hooks answer.
+    std::optional<QString> key;
+    bool online = true;
+    std::optional<QString> localModel;
+    bool toServer = false;
+    // What the hooks were asked.
+    int saves = 0;
+    QList<TalkTurnInputs> turns;
+
+    TalkServices services;
+    RouteRuns runs;
+    HandoffInputs handoffInputs;
+    std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
+    std::unique_ptr<CapturePalette> capture =
+        std::make_unique<CapturePalette>(*store, *talk, CapturePalette::Hooks{}, nullptr);
+    std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
+    std::unique_ptr<Selection> selection = std::make_unique<Selection>(*store, Selection::Hooks{}, nullptr);
+    std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
+    std::unique_ptr<UndoToasts> undo = std::make_unique<UndoToasts>(
+        *store, scheduler, *saving, UndoToasts::Hooks{[this] { selection->dropMissingSelection(); }}, nullptr);
+    test::FakeHandoffs handoffs;
+    std::unique_ptr<Completion> completion = makeCompletion();
+    std::unique_ptr<TalkSession> session;
+
+    // Made once the test has set the services.
+    TalkSession& made() {
+        if (!session)
+            session = makeSession();
+        return *session;
+    }
+
+private:
+    std::unique_ptr<Completion> makeCompletion() {
+        Completion::Hooks hooks = test::completionHooksWithoutHandoffs();
+        hooks.pageShows = [](const QUuid&) { return true; };
+        hooks.retainOnPage = [](const QUuid&, bool) {};
+        hooks.selectedTask = [this] { return selection->selectedTask(); };
+        hooks.selectedTaskIDs = [this] { return selection->selectedTasks(); };
+        hooks.clearSelectedTasks = [this] { selection->setSelectedTasks({}); };
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, std::move(hooks), nullptr);
+    }
+    std::unique_ptr<TalkSession> makeSession() {
+        TalkSession::Hooks hooks;
+        hooks.connectionKey = [this] { return key; };
+        hooks.connectionOnline = [this] { return online; };
+        hooks.connectionConnected = [] { return false; };
+        hooks.localModelName = [this] { return localModel; };
+        hooks.sendsHandoffsToServer = [this] { return toServer; };
+        hooks.handoffDrafts = []() -> const QHash<QUuid, HandoffDraft>& {
+            static const QHash<QUuid, HandoffDraft> none;
+            return none;
+        };
+        hooks.savedFilters = [] { return QList<SavedFilter>(); };
+        hooks.allSavedFilters = [] { return QList<SavedFilter>(); };
+        hooks.openTask = [] { return std::optional<QUuid>(); };
+        hooks.taskChatReferences = [](const QUuid&) { return QList<QUuid>(); };
+        hooks.savePreferences = [this] { ++saves; };
+        hooks.showSettingsPane = [] {};
+        hooks.openTaskInPane = [](const QUuid&) {};
+        hooks.startTurn = [this](TalkTurnInputs inputs, CancelToken, quint64) { turns.append(std::move(inputs)); };
+        hooks.runActionIntent = [](const TalkIntent&, const QString&) {};
+        hooks.page = [] { return Destination::fixed(Destination::Kind::inbox); };
+        hooks.showPage = [](const Destination&) {};
+        hooks.pageTaskOrder = [] { return QList<QUuid>(); };
+        hooks.pageLayout = [] { return ProjectLayout::list; };
+        hooks.setPageLayout = [](ProjectLayout) {};
+        hooks.showEverythingOnPage = [] {};
+        hooks.retainOnPage = [](const QUuid&) {};
+        hooks.calendar = []() -> const CivilCalendar& {
+            static const CivilCalendar utc(QStringLiteral("UTC"));
+            return utc;
+        };
+        return std::make_unique<TalkSession>(*store, *talk, *capture, services, runs, handoffInputs, *completion,
+                                             *selection, *requests, std::move(hooks), nullptr);
+    }
+};
+
+// MARK: The send's refusals and the route it hands on
+
+enum class Route { none, key, local, link };
+
+struct SendCase {
+    const char* name;
+    QString words;
+    std::optional<QString> key;
+    bool online;
+    std::optional<QString> localModel;
+    bool serverLink;  // hand-offs go to the server, which holds a link
+    const char* failure;  // "" when the words go to a turn
+    Offer offer;          // when refused
+    Route route;          // the one route value the turn was given
+};
+
+const QString kWords = QStringLiteral("tidy the garage list");
+const QString kKey = QStringLiteral("sk-or-v1-test");
+
+class SendTest : public ::testing::TestWithParam<SendCase> {};
+
+TEST_P(SendTest, RefusesKeepingTheWordsOrHandsOnExactlyOneRoute) {
+    const SendCase& c = GetParam();
+    SessionAlone t;
+    t.key = c.key;
+    t.online = c.online;
+    t.localModel = c.localModel;
+    if (c.serverLink) {
+        t.toServer = true;
+        t.runs.now.openRouterConnected = true;
+        t.runs.now.hasAgentLink = true;
+        t.services.link = [](QString, CancelToken) -> QCoro::Task<QByteArray> { co_return QByteArray(); };
+    }
+    TalkSession& session = t.made();
+    session.setCommandBarText(c.words);
+    session.sendTalk();
+
+    const TalkArchive& archive = t.talk->archive();
+    if (QString::fromUtf8(c.failure).isEmpty()) {
+        EXPECT_FALSE(t.talk->failure().has_value());
+        ASSERT_EQ(t.turns.size(), 1);
+        const TalkTurnInputs& turn = t.turns.first();
+        EXPECT_EQ(turn.words, c.words.trimmed());
+        EXPECT_EQ(turn.routerKey.has_value(), c.route == Route::key);
+        EXPECT_EQ(turn.localModelName.has_value(), c.route == Route::local);
+        EXPECT_EQ(static_cast<bool>(turn.link), c.route == Route::link);
+        if (c.route == Route::key)
+            EXPECT_EQ(turn.routerKey, c.key);
+        if (c.route == Route::local)
+            EXPECT_EQ(turn.localModelName, c.localModel);
+        EXPECT_TRUE(t.talk->reading());
+        EXPECT_EQ(session.commandBarText(), QString()) << "the bar empties for the next words";
+        ASSERT_EQ(archive.messages.size(), 1);
+        EXPECT_TRUE(archive.messages.first().owner);
+        EXPECT_EQ(archive.messages.first().text, c.words.trimmed());
+        EXPECT_EQ(t.saves, 1);
+    } else {
+        EXPECT_EQ(t.talk->failure(), std::optional<QString>(QString::fromUtf8(c.failure)));
+        EXPECT_EQ(t.talk->failureOffer(), c.offer);
+        EXPECT_EQ(t.talk->failedWords(), c.words);
+        EXPECT_EQ(session.commandBarText(), c.words) << "the words stay";
+        EXPECT_TRUE(t.turns.isEmpty());
+        EXPECT_TRUE(archive.messages.isEmpty()) << "nothing is recorded of refused words";
+        EXPECT_FALSE(t.talk->reading());
+    }
+}
+
+const char kTooLong[] = "This message is too long. Your words stay here.";
+const char kNotConnected[] = "Kiv isn't connected yet.";
+const char kOffline[] = "You're offline. Your words stay here.";
+const std::optional<QString> kLlama = QStringLiteral("llama3.2");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendTest,
+    ::testing::Values(
+        SendCase{"too long", QString(4001, u'a'), kKey, true, std::nullopt, false, kTooLong, Offer::none, Route::none},
+        SendCase{"no connection", kWords, std::nullopt, true, std::nullopt, false, kNotConnected, Offer::connect,
+                 Route::none},
+        SendCase{"key offline", kWords, kKey, false, std::nullopt, false, kOffline, Offer::retry, Route::none},
+        SendCase{"link offline", kWords, std::nullopt, false, std::nullopt, true, kOffline, Offer::retry,
+                 Route::none},
+        SendCase{"key online", kWords, kKey, true, std::nullopt, false, "", Offer::none, Route::key},
+        SendCase{"key before the local model", kWords, kKey, true, kLlama, true, "", Offer::none, Route::key},
+        SendCase{"local model needs no network", kWords, std::nullopt, false, kLlama, false, "", Offer::none,
+                 Route::local},
+        SendCase{"local model before the link", kWords, std::nullopt, true, kLlama, true, "", Offer::none,
+                 Route::local},
+        SendCase{"server link online", QStringLiteral("  ") + kWords + QStringLiteral("  "), std::nullopt, true,
+                 std::nullopt, true, "", Offer::none, Route::link}),
+    [](const ::testing::TestParamInfo<SendCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+// MARK: Waiting changes of the conversation and of task chats
+
+enum class Target { conversation, taskA, taskB };
+enum class Op { set, clear, settle };
+
+struct Step {
+    Op op;
+    Target target;
+    const char* word;  // set: the change's tag; settle: the result
+};
+
+struct WaitCase {
+    const char* name;
+    QList<Step> steps;
+    const char* conversation;                   // the tag waiting there, "" for none
+    std::map<std::string, std::string> chats;   // "A"/"B" -> tag; empty: no task chat entry is kept at all
+    std::map<std::string, std::string> outcomes;  // tag -> how its question ended ("" for still open)
+    int saves;
+};
+
+class WaitTest : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitTest, ArchiveHoldsWhatWaits) {
+    const WaitCase& c = GetParam();
+    SessionAlone t;
+    TalkSession& session = t.made();
+    const QUuid a = t.addTask(QStringLiteral("A"));
+    const QUuid b = t.addTask(QStringLiteral("B"));
+    const auto taskOf = [&](Target target) -> std::optional<QUuid> {
+        switch (target) {
+        case Target::conversation: return std::nullopt;
+        case Target::taskA: return a;
+        case Target::taskB: return b;
+        }
+        return std::nullopt;
+    };
+    QHash<QString, QUuid> ids;  // tag -> the change's id
+    for (const Step& step : c.steps) {
+        const QString word = QString::fromUtf8(step.word);
+        switch (step.op) {
+        case Op::set: {
+            TalkPending pending;
+            ids.insert(word, pending.id);
+            // The question the change asks in the transcript.
+            if (step.target == Target::conversation) {
+                TalkMessage asks = TalkMessage::reply(QStringLiteral("Change it?"));
+                asks.confirmation = pending.id;
+                t.talk->modifyArchive([&](TalkArchive& archive) { archive.messages.append(asks); });
+            }
+            session.setTaskToolPending(pending, taskOf(step.target));
+            break;
+        }
+        case Op::clear: session.setTaskToolPending(std::nullopt, taskOf(step.target)); break;
+        case Op::settle: session.clearTaskToolPending(word, taskOf(step.target)); break;
+        }
+    }
+
+    const TalkArchive& archive = t.talk->archive();
+    const QString conversation = QString::fromUtf8(c.conversation);
+    if (conversation.isEmpty()) {
+        EXPECT_FALSE(archive.pending().has_value());
+        EXPECT_FALSE(session.taskToolPending(std::nullopt).has_value());
+    } else {
+        ASSERT_TRUE(archive.pending().has_value());
+        EXPECT_EQ(archive.pending()->id, ids.value(conversation));
+        EXPECT_EQ(session.taskToolPending(std::nullopt)->id, ids.value(conversation));
+    }
+    if (c.chats.empty()) {
+        EXPECT_FALSE(archive.taskToolPending.has_value()) << "no empty map is kept";
+    } else {
+        ASSERT_TRUE(archive.taskToolPending.has_value());
+        EXPECT_EQ(archive.taskToolPending->size(), qsizetype(c.chats.size()));
+    }
+    for (const auto& [name, target] : {std::pair{std::string("A"), Target::taskA}, {std::string("B"), Target::taskB}}) {
+        const auto expected = c.chats.find(name);
+        const std::optional<TalkPending> waiting = session.taskToolPending(taskOf(target));
+        if (expected == c.chats.end()) {
+            EXPECT_FALSE(waiting.has_value()) << name;
+        } else {
+            ASSERT_TRUE(waiting.has_value()) << name;
+            EXPECT_EQ(waiting->id, ids.value(QString::fromStdString(expected->second))) << name;
+        }
+    }
+    for (const auto& [tag, outcome] : c.outcomes) {
+        const QUuid id = ids.value(QString::fromStdString(tag));
+        const auto asked = std::find_if(archive.messages.cbegin(), archive.messages.cend(),
+                                        [&](const TalkMessage& m) { return m.confirmation == id; });
+        ASSERT_NE(asked, archive.messages.cend()) << tag;
+        EXPECT_EQ(asked->outcome.value_or(QString()), QString::fromStdString(outcome)) << tag;
+    }
+    EXPECT_EQ(t.saves, c.saves) << "each change that alters what waits is saved once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WaitTest,
+    ::testing::Values(
+        WaitCase{"conversation_set", {{Op::set, Target::conversation, "p1"}}, "p1", {}, {{"p1", ""}}, 1},
+        WaitCase{"conversation_replaced",
+                 {{Op::set, Target::conversation, "p1"}, {Op::set, Target::conversation, "p2"}},
+                 "p2",
+                 {},
+                 {{"p1", "Cancelled"}, {"p2", ""}},
+                 2},
+        WaitCase{"conversation_settled",
+                 {{Op::set, Target::conversation, "p1"}, {Op::settle, Target::conversation, "Done"}},
+                 "",
+                 {},
+                 {{"p1", "Done"}},
+                 2},
+        WaitCase{"conversation_settled_with_nothing_waiting",
+                 {{Op::settle, Target::conversation, "Done"}},
+                 "",
+                 {},
+                 {},
+                 0},
+        WaitCase{"task_chat_set", {{Op::set, Target::taskA, "p1"}}, "", {{"A", "p1"}}, {}, 1},
+        WaitCase{"task_chat_replaced",
+                 {{Op::set, Target::taskA, "p1"}, {Op::set, Target::taskA, "p2"}},
+                 "",
+                 {{"A", "p2"}},
+                 {},
+                 2},
+        WaitCase{"task_chat_cleared_beside_another",
+                 {{Op::set, Target::taskA, "p1"}, {Op::set, Target::taskB, "p2"}, {Op::clear, Target::taskA, ""}},
+                 "",
+                 {{"B", "p2"}},
+                 {},
+                 3},
+        WaitCase{"task_chat_last_cleared",
+                 {{Op::set, Target::taskA, "p1"}, {Op::clear, Target::taskA, ""}},
+                 "",
+                 {},
+                 {},
+                 2},
+        WaitCase{"task_chat_settled_leaves_the_conversation",
+                 {{Op::set, Target::conversation, "p1"},
+                  {Op::set, Target::taskA, "p2"},
+                  {Op::settle, Target::taskA, "Done"}},
+                 "p1",
+                 {},
+                 {{"p1", ""}},
+                 3},
+        WaitCase{"conversation_settled_leaves_the_task_chat",
+                 {{Op::set, Target::taskA, "p1"},
+                  {Op::set, Target::conversation, "p2"},
+                  {Op::settle, Target::conversation, "Done"}},
+                 "",
+                 {{"A", "p1"}},
+                 {{"p2", "Done"}},
+                 3}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qiro
