@@ -12,6 +12,7 @@
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
@@ -339,7 +340,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         if (order.isEmpty())
             return false;
         if (perform) {
-            if (const std::optional<QUuid> id = model->extendSelection(key == Qt::Key_Down ? 1 : -1))
+            if (const std::optional<QUuid> id = model->taskActions()->extendSelection(key == Qt::Key_Down ? 1 : -1))
                 revealRow(*id);
         }
         return true;
@@ -374,7 +375,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
                 return false;
             if (perform) {
                 const QUuid id = *focusedID;
-                model->reorderTask(id, key == Qt::Key_Down ? 1 : -1);
+                model->taskActions()->reorderTask(id, key == Qt::Key_Down ? 1 : -1);
                 revealRow(id);
             }
             return true;
@@ -386,7 +387,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         if (key != Qt::Key_C || !focusedID)
             return false;
         if (perform)
-            model->copyTaskLinks(*focusedID);
+            model->taskActions()->copyTaskLinks(*focusedID);
         return true;
     }
     return false;

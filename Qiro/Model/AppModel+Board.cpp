@@ -59,6 +59,13 @@ void AppModel::moveLandingMark(const std::optional<BoardLanding>& from, const st
     }
 }
 
+void AppModel::setDraggedBoardTask(const std::optional<QUuid>& taskID) {
+    // The end of a card drag (drop or cancel) also ends its landing.
+    if (!taskID)
+        setBoardLanding(std::nullopt);
+    assign(m_draggedBoardTask, taskID, &AppModel::draggedBoardTaskChanged);
+}
+
 void AppModel::setDraggedSection(const std::optional<QUuid>& sectionID) {
     assign(m_draggedSection, sectionID, &AppModel::draggedSectionChanged);
 }

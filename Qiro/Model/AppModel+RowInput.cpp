@@ -4,18 +4,24 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/CompletionHandoffs.h"
 
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowDueLabel.h"
 #include "Qiro/Rows/RowHandoffRules.h"
 #include "Qiro/Selection/RowMark.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 
 namespace qiro {
 
 HandoffState& AppModel::handoffState() const {
     return *m_handoffState;
+}
+
+bool AppModel::hasHandoffDraft(const QUuid& taskID) const {
+    return m_handoffs->draftFlow(taskID).has_value();
 }
 
 quint64 AppModel::rowRevision() const {
@@ -111,7 +117,8 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
     if (task.due())
         in.dueLabel = rowDueLabel(*task.due(), m_store.calendar(), m_store.now());
     in.overdue = m_store.isOverdue(task);
-    in.reorderable = !in.selecting && m_isInteractive && !isSnapshot && !calendarRail && rowsReorderable();
+    in.reorderable =
+        !in.selecting && m_isInteractive && !isSnapshot && !calendarRail && m_taskActions->rowsReorderable();
     in.awaitingConnection = m_handoffsFeature->pendingConnectionTask() == id;
     if (boardCard) {
         in.note = statusWords(task);

@@ -21,6 +21,7 @@
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
+#include "Qiro/TaskActions/TaskActions.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
@@ -154,7 +155,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         moveTasksToProject(taskIDs, projectID);
     };
     bulkBar.moveTasksToSection = [this](const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID) {
-        moveTasksToSection(ids, sectionID, projectID);
+        m_taskActions->moveTasksToSection(ids, sectionID, projectID);
     };
     m_bulkBar = new BulkBar(m_store, *m_selection, *m_completion, *m_deletion, std::move(bulkBar), this);
     followRowInputs();
@@ -282,6 +283,31 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                      m_linkOpener, std::move(handoffHooks), this);
     // A row input reads the task waiting for a connection.
     connect(m_handoffsFeature, &Handoffs::pendingConnectionTaskChanged, this, [this] { bumpRowRevision(); });
+    // The task actions, with the page, the side pane, the page's edits and hand-offs they reach.
+    TaskActions::Hooks taskActions;
+    taskActions.page = [this] { return m_destination; };
+    taskActions.showPage = [this](const Destination& page) { setDestination(page); };
+    taskActions.pageTaskOrder = [this] { return pageTaskOrder(); };
+    taskActions.pageOptions = [this] { return effectiveViewOptions(); };
+    taskActions.onSavedFilter = [this] { return savedFilterForDestination().has_value(); };
+    taskActions.openTask = [this] { return m_openTask; };
+    taskActions.setOpenTask = [this](const QUuid& taskID) { setOpenTask(taskID); };
+    taskActions.openInPane = [this](const QUuid& taskID) { openTaskInPane(taskID); };
+    taskActions.scheduleTask = [this](const QUuid& taskID, const QString& words) {
+        return scheduleTask(taskID, words);
+    };
+    taskActions.removeDate = [this](const QUuid& taskID) { removeDate(taskID); };
+    taskActions.setTaskPriority = [this](const QUuid& taskID, Priority priority) {
+        setTaskPriority(taskID, priority);
+    };
+    taskActions.handoffDraft = [this](const QUuid& taskID) { return m_handoffState->draft(taskID); };
+    taskActions.handOff = [this](const QUuid& taskID) {
+        m_handoffsFeature->handOffTask(taskID, false, false, nullptr);
+    };
+    taskActions.takeBack = [this](const QUuid& taskID) { m_handoffsFeature->takeBackHandoff(taskID, false); };
+    m_taskActions = new TaskActions(
+        m_store, {*m_undoToasts, *m_selection, *m_completion, *m_deletion, *m_fieldEdits, *m_requests}, m_clipboard,
+        m_linkOpener, std::move(taskActions), this);
     // The start page's operations, with what they reach of the window.
     Onboarding::Hooks start;
     start.onStartPage = [this] { return m_destination.kind() == Destination::Kind::start; };
@@ -366,7 +392,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     sidebar.showPage = [this](const Destination& page) { setDestination(page); };
     sidebar.draggedTask = [this] { return m_draggedBoardTask; };
     sidebar.moveTaskToProject = [this](const QUuid& taskID, const QUuid& projectID) {
-        moveTaskToProject(taskID, projectID, std::nullopt);
+        m_taskActions->moveTaskToProject(taskID, projectID, std::nullopt);
     };
     sidebar.savedFilters = [this] { return m_savedFilters; };
     sidebar.addSavedFilter = [this](const QString& name) {

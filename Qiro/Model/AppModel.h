@@ -17,7 +17,8 @@
 // and activity log, the briefs, the onboarding, the capture palette, the
 // conversation, the model connection, saving, the sidebar, undo and the
 // toast, completion, the selection, editing fields in words, deletion and
-// the bulk bar, the landing marks and the requests between views, hand-offs)
+// the bulk bar, the landing marks and the requests between views, hand-offs,
+// the task actions of rows, list keys and the task menu)
 // are made here from the store and the few inputs each needs, and reach QML
 // as constant properties; the page, panes and task chat still live in this
 // class and its AppModel+ files.
@@ -122,6 +123,7 @@ class BulkBar;
 class ViewRequests;
 class Handoffs;
 class TalkSession;
+class TaskActions;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -143,6 +145,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/ViewRequests/ViewRequests.h")
     Q_MOC_INCLUDE("Qiro/Handoff/Handoffs.h")
     Q_MOC_INCLUDE("Qiro/Talk/TalkSession.h")
+    Q_MOC_INCLUDE("Qiro/TaskActions/TaskActions.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -186,6 +189,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(qiro::TaskDeletion* deletion READ deletion CONSTANT)
     // The bulk task bar (Qiro/Bulk)
     Q_PROPERTY(qiro::BulkBar* bulkBar READ bulkBar CONSTANT)
+    // What a person does to tasks from rows, list keys and the task menu (Qiro/TaskActions)
+    Q_PROPERTY(qiro::TaskActions* taskActions READ taskActions CONSTANT)
     // MARK: Check and side pane
     Q_PROPERTY(QString checkTask READ checkTaskText WRITE setCheckTaskText NOTIFY checkTaskChanged)
     Q_PROPERTY(bool checkReading READ checkReading NOTIFY checkReadingChanged)
@@ -382,7 +387,7 @@ public:
     // Inbox on the Inbox page, none elsewhere.
     std::optional<QUuid> pageProject() const;
 
-    // MARK: Task actions of the list keys (AppModel+TaskActions.cpp)
+    // MARK: The card drag, the page's list and hand-off drafts (AppModel+Board.cpp, AppModel+RowInput.cpp)
 
     // The task being dragged onto a section or column; none when no drag runs.
     const std::optional<QUuid>& draggedBoardTask() const { return m_draggedBoardTask; }
@@ -538,79 +543,15 @@ public:
     // The confirmation's detail, deleting as one step, the pending delete request.
     TaskDeletion* deletion() const { return m_deletion; }
 
-    // MARK: Task actions (rows, list keys, task menu, bulk bar; AppModel+TaskActions.cpp)
-    // Each change is one Undo step with a fixed name; a refused action changes
-    // nothing and registers no step.
+    // MARK: Task actions (Qiro/TaskActions)
 
-    // "kiv://task/" + the id's upper-case text.
-    static QUrl taskLink(const QUuid& taskID);
-    // Scheme "kiv" and host "task" exactly; the last path component is the id.
-    // Shows the task's project, reveals and opens the task; false when nothing opened.
-    bool openTaskLink(const QUrl& url);  // (QUrl has lower-cased scheme and host)
-    Q_INVOKABLE bool openTaskLink(const QString& url);
-    static std::optional<QUuid> taskIDInLink(const QString& text);
-    // Puts the task's link on the clipboard; nothing for a task the store lacks.
-    void copyTaskLinks(const QUuid& taskID);
-    Q_INVOKABLE void copyTaskLinks(const QString& taskID);
-    // Moves the tasks into the project, then its top-level ones into the
-    // section at its end: one step "Move tasks to section".
-    void moveTasksToSection(const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID);
-    // Moves the far end of the selection range along the page; the new current task.
-    std::optional<QUuid> extendSelection(int offset);
-    // Moves the task `offset` places among its siblings ("Reorder task").
-    bool reorderTask(const QUuid& taskID, int offset);
-    // Same project and parent, and for top-level tasks the same section.
-    static bool isReorderSibling(const TaskItem& a, const TaskItem& b);
-    // Rows may be dragged: not a saved filter, no active filter, not the start page.
-    Q_INVOKABLE bool rowsReorderable() const;
-    // A click on a task row with the event's Qt modifiers: Shift extends the
-    // range (adding with Ctrl), Ctrl toggles; a plain click clears the
-    // multi-selection, makes the task anchor and selection (in the calendar
-    // rail only while no task is open) and opens it in the side pane.
-    Q_INVOKABLE void rowClicked(const QString& taskID, int modifiers, bool calendarRail = false);
+    // Clicks and drops on rows, the list keys' moves, the task menu and links.
+    TaskActions* taskActions() const { return m_taskActions; }
     // Records the task as recent and shows it in the side pane.
     void openTaskInPane(const QUuid& taskID);
     Q_INVOKABLE void openTaskInPane(const QString& taskID);
     // Clears the open task and the open brief.
     Q_INVOKABLE void closePane();
-    // Opens the task and asks its detail for a new subtask line.
-    void startSubtaskEntry(const QUuid& taskID);
-    // Selects the task and starts editing its title in place.
-    Q_INVOKABLE void editTaskTitle(const QString& taskID);
-    // Opens the task and asks its field line for the label editor.
-    Q_INVOKABLE void editTaskLabels(const QString& taskID);
-    Q_INVOKABLE bool indentTask(const QString& taskID);
-    Q_INVOKABLE bool outdentTask(const QString& taskID);
-    Q_INVOKABLE QString duplicateTask(const QString& taskID);
-    // Re-parents one task ("Indent task"): under `parentID`, or indented when it is the row's own.
-    bool reparentTask(const QUuid& taskID, const std::optional<QUuid>& parentID);
-    Q_INVOKABLE void setTaskPriorityNumber(const QString& taskID, int number);
-    Q_INVOKABLE void completeRepeating(const QString& taskID, bool forever);
-    // The one take-back rule: a task that is not done with an open hand-off draft.
-    bool takesBackFromKiv(const QUuid& taskID, bool done) const;
-    // Asks the window to confirm the deletion (after the menu closed).
-    Q_INVOKABLE void confirmDeleteTask(const QString& taskID);
-    // Tasks dropped on a row without a sideways move: into the row's section on
-    // the Inbox or the row task's project page (top-level rows), else to the
-    // row's place among `peers`. One step "Move task"/"Move tasks"; true only
-    // when something moved.
-    bool dropOnRow(const QUuid& rowTaskID, const QList<QUuid>& dropped, const QList<QUuid>& peers);
-    Q_INVOKABLE bool dropOnRow(const QString& rowTaskID, const QStringList& dropped, const QStringList& peers);
-    // One task dropped after a sideways move: outdent (-1) or indent (+1).
-    Q_INVOKABLE bool structureDropOnRow(const QString& rowTaskID, const QStringList& dropped, int step);
-    // "Move task" to a project or one of its unarchived sections, with the toast
-    // "Moved to " + the project's name.
-    void moveTaskToProject(const QUuid& taskID, const QUuid& projectID, const std::optional<QUuid>& sectionID);
-    Q_INVOKABLE void moveTaskToProject(const QString& taskID, const QString& projectID, const QString& sectionID);
-
-    // The task's menu (TaskMenuEntry::toVariant each) and move choices.
-    Q_INVOKABLE QVariantList taskMenu(const QString& taskID);
-    Q_INVOKABLE QVariantList taskMoveChoices(const QString& taskID) const;
-    // Runs one menu entry's action for the task ("open", "schedule:tomorrow", ...).
-    Q_INVOKABLE void runTaskMenuAction(const QString& taskID, const QString& action);
-    // A link from task text: https, http and mailto leave through the desktop,
-    // kiv links open here, every other scheme does nothing. True when handled.
-    Q_INVOKABLE bool openLink(const QString& url);
 
     // MARK: The bulk task bar (Qiro/Bulk)
 
@@ -931,8 +872,6 @@ Q_SIGNALS:
     void agentRevisionChanged();
     void clockMinuteChanged();
     void rowRevisionChanged();
-    // Task actions that other issues carry out.
-    void deleteConfirmationRequested(const QString& taskID, const QString& title, const QString& detail);
     void connectionNameChanged();
 
 private:
@@ -1036,6 +975,7 @@ private:
     Selection* m_selection = nullptr;  // a child of the model
     TaskDeletion* m_deletion = nullptr;  // a child of the model
     BulkBar* m_bulkBar = nullptr;        // a child of the model
+    TaskActions* m_taskActions = nullptr;  // a child of the model
     std::optional<QUuid> m_draggedBoardTask;
     std::optional<QUuid> m_draggedSection;
     std::optional<BoardLanding> m_boardLanding;

@@ -1,7 +1,7 @@
 #pragma once
 // The one way out of the app for links found in task text: only https, http
 // and mailto leave (through the desktop's handler); kiv links stay in the app
-// (the caller hands them to AppModel::openTaskLink); every other scheme is
+// (the caller hands them to TaskActions::openTaskLink); every other scheme is
 // refused. Main thread only. `SystemLinkOpener` is QDesktopServices'.
 
 #include <QUrl>

@@ -1,8 +1,9 @@
 #include "Qiro/Rows/TaskMenuModel.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Model/IdText.h"
 #include "QiroCore/Rules/ProjectTree.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QVariantList>
 
@@ -61,13 +62,13 @@ QVariantMap TaskMoveChoice::toVariant() const {
             {QStringLiteral("accessibleValue"), current ? QStringLiteral("Current location") : QString()}};
 }
 
-QList<TaskMenuEntry> taskMenuEntries(AppModel& model, const QUuid& taskID) {
-    const std::optional<TaskItem> task = model.store().task(taskID);
+QList<TaskMenuEntry> taskMenuEntries(const TaskActions& actions, const QUuid& taskID) {
+    const std::optional<TaskItem> task = actions.store().task(taskID);
     if (!task)
         return {};
     const bool open = !task->isCompleted();
     QList<TaskMenuEntry> entries;
-    if (model.openTask() != taskID)
+    if (actions.openTask() != taskID)
         entries.append(item(QStringLiteral("Open"), QStringLiteral("open")));
     if (open) {
         entries.append(item(QStringLiteral("Complete"), QStringLiteral("complete")));
@@ -76,7 +77,7 @@ QList<TaskMenuEntry> taskMenuEntries(AppModel& model, const QUuid& taskID) {
             entries.append(item(QStringLiteral("Complete forever"), QStringLiteral("completeForever")));
         }
         // The same rule as the box and the row's ownership action.
-        if (model.takesBackFromKiv(taskID, false))
+        if (actions.takesBackFromKiv(taskID, false))
             entries.append(item(QStringLiteral("Take back from Kiv"), QStringLiteral("takeBack")));
         else
             entries.append(item(QStringLiteral("Give to Kiv"), QStringLiteral("handOff")));
@@ -106,7 +107,7 @@ QList<TaskMenuEntry> taskMenuEntries(AppModel& model, const QUuid& taskID) {
     entries.append(item(QStringLiteral("Duplicate"), QStringLiteral("duplicate")));
     if (open) {
         entries.append(item(QStringLiteral("Add subtask"), QStringLiteral("addSubtask")));
-        const QList<TaskItem> siblings = model.store().siblings(taskID);
+        const QList<TaskItem> siblings = actions.store().siblings(taskID);
         const bool first = !siblings.isEmpty() && siblings.first().id() == taskID;
         entries.append(item(QStringLiteral("Indent  Ctrl+]"), QStringLiteral("indent"), !first));
         if (task->parentID())
@@ -121,12 +122,12 @@ QList<TaskMenuEntry> taskMenuEntries(AppModel& model, const QUuid& taskID) {
     return entries;
 }
 
-QList<TaskMoveChoice> taskMoveChoices(const AppModel& model, const QUuid& taskID) {
-    const std::optional<TaskItem> task = model.store().task(taskID);
+QList<TaskMoveChoice> taskMoveChoices(const Store& store, const QUuid& taskID) {
+    const std::optional<TaskItem> task = store.task(taskID);
     if (!task)
         return {};
     QList<TaskMoveChoice> choices;
-    const ProjectTree tree(model.store().activeProjects(), false);
+    const ProjectTree tree(store.activeProjects(), false);
     for (const ProjectTree::Row& row : tree.rows()) {
         TaskMoveChoice project;
         project.name = row.project.name;
@@ -135,7 +136,7 @@ QList<TaskMoveChoice> taskMoveChoices(const AppModel& model, const QUuid& taskID
         project.color = QString::fromLatin1(rawValue(row.project.color));
         project.current = task->projectID() == row.project.id && !task->sectionID();
         choices.append(project);
-        for (const ProjectSection& section : model.store().sections(row.project.id, false)) {
+        for (const ProjectSection& section : store.sections(row.project.id, false)) {
             TaskMoveChoice choice;
             choice.name = section.name;
             choice.projectID = row.project.id;

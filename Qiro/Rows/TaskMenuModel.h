@@ -1,8 +1,8 @@
 #pragma once
 // The commands of one task's menu and the places it can be moved to, worked
-// out afresh each time the menu opens from the model and the store. The QML
-// menu draws the entries and sends a chosen entry's `action` back to
-// AppModel::runTaskMenuAction. Main thread only.
+// out afresh each time the menu opens from the task actions and the store.
+// The QML menu draws the entries and sends a chosen entry's `action` back to
+// TaskActions::runTaskMenuAction. Main thread only.
 
 #include <QColor>
 #include <QList>
@@ -14,7 +14,8 @@
 
 namespace qiro {
 
-class AppModel;
+class Store;
+class TaskActions;
 
 struct TaskMenuEntry {
     enum class Kind { item, divider, submenu };
@@ -42,7 +43,7 @@ struct TaskMoveChoice {
     QVariantMap toVariant() const;
 };
 
-QList<TaskMenuEntry> taskMenuEntries(AppModel& model, const QUuid& taskID);
-QList<TaskMoveChoice> taskMoveChoices(const AppModel& model, const QUuid& taskID);
+QList<TaskMenuEntry> taskMenuEntries(const TaskActions& actions, const QUuid& taskID);
+QList<TaskMoveChoice> taskMoveChoices(const Store& store, const QUuid& taskID);
 
 }  // namespace qiro

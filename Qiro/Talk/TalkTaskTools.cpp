@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "QiroCore/Assistant/AnswerNotes.h"
 #include "QiroCore/Assistant/TalkFieldText.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
@@ -211,7 +212,7 @@ void TalkTaskTools::runTaskTool(const TalkOperation& operation, const QUuid& tas
         return;
     case Action::taskCopyLink:
         if (!TestDataIsolation::isolation())
-            m_model.copyTaskLinks(id);
+            m_model.taskActions()->copyTaskLinks(id);
         return;
     case Action::taskUnplace:
         unplace(task);

@@ -218,7 +218,7 @@ ApplicationWindow {
         return KivOnUse.make(Qt.createComponent(file), window)
     }
     Connections {
-        target: AppModel
+        target: AppModel.taskActions
         enabled: window.taskDeleteSheet === null
         function onDeleteConfirmationRequested(taskID, title, detail) {
             window.taskDeleteSheet = window.makeSheet("rows/TaskDeleteSheet.qml")

@@ -74,7 +74,7 @@ Row {
                 color: Tokens.ink
                 font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
                 Accessible.name: entry.entry.plain
-                onLinkActivated: (link) => AppModel.openLink(link)
+                onLinkActivated: (link) => AppModel.taskActions.openLink(link)
             }
             Loader {
                 id: bodyEditor
@@ -91,7 +91,7 @@ Row {
                     color: Tokens.ink
                     font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
                     Accessible.name: entry.entry.plain
-                    onLinkActivated: (link) => AppModel.openLink(link)
+                    onLinkActivated: (link) => AppModel.taskActions.openLink(link)
                 }
             }
             HoverHandler {

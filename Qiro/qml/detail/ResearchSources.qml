@@ -79,8 +79,8 @@ Item {
                 height: Math.max(TaskChatStyle.sourceRowHeight, rowContent.implicitHeight)
                 Accessible.role: Accessible.Link
                 Accessible.name: modelData.title
-                Accessible.onPressAction: AppModel.openLink(modelData.url)
-                TapHandler { onTapped: AppModel.openLink(row.modelData.url) }
+                Accessible.onPressAction: AppModel.taskActions.openLink(modelData.url)
+                TapHandler { onTapped: AppModel.taskActions.openLink(row.modelData.url) }
 
                 Rectangle {
                     width: parent.width

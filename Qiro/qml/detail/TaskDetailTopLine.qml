@@ -85,7 +85,7 @@ Item {
             Accessible.name: "Project"
             Accessible.description: line.model.projectName
             property var choices: []
-            onClicked: choices = AppModel.taskMoveChoices(line.model.taskID)
+            onClicked: choices = AppModel.taskActions.taskMoveChoices(line.model.taskID)
             items: Component {
                 KivMenuHolder {
                     Repeater {
@@ -93,7 +93,7 @@ Item {
                         TaskMoveChoice {
                             required property var modelData
                             choice: modelData
-                            onTriggered: AppModel.moveTaskToProject(line.model.taskID, modelData.projectID, modelData.sectionID)
+                            onTriggered: AppModel.taskActions.moveTaskToProject(line.model.taskID, modelData.projectID, modelData.sectionID)
                         }
                     }
                 }

@@ -128,7 +128,7 @@ Column {
                         color: row.modelData.done ? Tokens.secondaryInk : Tokens.ink
                         font.strikeout: row.modelData.done
                         font.pixelSize: DetailStyle.bodyFontSize * Tokens.textScale
-                        onLinkActivated: (link) => AppModel.openLink(link)
+                        onLinkActivated: (link) => AppModel.taskActions.openLink(link)
                     }
                     Text {
                         id: due

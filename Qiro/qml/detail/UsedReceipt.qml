@@ -84,7 +84,7 @@ Column {
                 selectionColor: Tokens.alpha(Tokens.accent, 0.3)
                 selectedTextColor: Tokens.ink
                 font.pixelSize: TaskChatStyle.usedDetailsFontSize * Tokens.textScale
-                onLinkActivated: (link) => AppModel.openLink(link)
+                onLinkActivated: (link) => AppModel.taskActions.openLink(link)
             }
             Text {
                 objectName: "usedSpendLine"

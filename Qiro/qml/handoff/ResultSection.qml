@@ -121,7 +121,7 @@ Item {
             color: Tokens.ink
             selectionColor: Tokens.accentWash
             font.pixelSize: HandoffStyle.bodySize * Tokens.textScale
-            onLinkActivated: (link) => AppModel.openLink(link)
+            onLinkActivated: (link) => AppModel.taskActions.openLink(link)
             HoverHandler {
                 cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
             }

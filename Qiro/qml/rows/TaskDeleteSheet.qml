@@ -33,7 +33,7 @@ KivDialogSheet {
     }
 
     Connections {
-        target: AppModel
+        target: AppModel.taskActions
         function onDeleteConfirmationRequested(taskID, title, detail) { sheet.present(taskID, title, detail) }
     }
 }

@@ -118,7 +118,7 @@ Item {
             AppModel.selection.toggleSelection(row.taskID)
             break
         case "Edit title":
-            AppModel.editTaskTitle(row.taskID)
+            AppModel.taskActions.editTaskTitle(row.taskID)
             break
         case "Open task conversation":
             AppModel.openTaskInPane(row.taskID)
@@ -289,7 +289,7 @@ Item {
         // On a card the ink eases with the card's state (BoardCardSurface).
         color: cardChrome.item ? cardChrome.item.titleInk : row.input.done ? Tokens.secondaryInk : Tokens.ink
         linkColor: Tokens.accent
-        onLinkActivated: (link) => AppModel.openLink(link)
+        onLinkActivated: (link) => AppModel.taskActions.openLink(link)
     }
 
     // "Edit title": the title edited in place, its words kept as title words
@@ -626,9 +626,9 @@ Item {
             // ends it even when the hold itself brought up a connection prompt.
             rowKeysEnabled: !row.input.editing && (!row.keysBlocked || driver.pressing)
             boxKeysEnabled: !row.keysBlocked || driver.pressing
-            drop: function(ids) { return AppModel.dropOnRow(row.taskID, ids, row.peers()) }
+            drop: function(ids) { return AppModel.taskActions.dropOnRow(row.taskID, ids, row.peers()) }
             peers: row.peers
-            structureDrop: function(ids, step) { return AppModel.structureDropOnRow(row.taskID, ids, step) }
+            structureDrop: function(ids, step) { return AppModel.taskActions.structureDropOnRow(row.taskID, ids, step) }
 
             onBoxDown: {
                 driver.clip.reduced = Tokens.reduceMotion
@@ -649,7 +649,7 @@ Item {
                     AppModel.handoffs.cancelPendingConnection()
             }
             onModifiedClick: (modifiers) => {
-                AppModel.rowClicked(row.taskID, modifiers, row.calendarRail)
+                AppModel.taskActions.rowClicked(row.taskID, modifiers, row.calendarRail)
                 surface.focusRow()
             }
             onHover: (inside) => row.hovering = inside

@@ -5,7 +5,7 @@ import Qiro
 
 // The right-click menu of a task row: "Select task"/"Deselect task", "Edit
 // title", then the task's own commands. What shows is worked out by the model
-// each time the menu opens (AppModel.taskMenu, taskMoveChoices); a choice
+// each time the menu opens (AppModel.taskActions.taskMenu, taskMoveChoices); a choice
 // goes back as its action. It always acts on its one task.
 Item {
     id: menu
@@ -26,10 +26,10 @@ Item {
 
     // Under a button's bounds `rect` (over them when only that side has room).
     function openUnder(rect, gap) {
-        menu.entries = AppModel.taskMenu(menu.taskID)
+        menu.entries = AppModel.taskActions.taskMenu(menu.taskID)
         if (menu.entries.length === 0)
             return
-        menu.moveChoices = AppModel.taskMoveChoices(menu.taskID)
+        menu.moveChoices = AppModel.taskActions.taskMoveChoices(menu.taskID)
         menu.selectedNow = AppModel.selection.isSelected(menu.taskID)
         popover.gap = gap
         popover.openUnder(rect)
@@ -51,7 +51,7 @@ Item {
                 return entries[i].children.filter(c => c.kind === "item")
         return []
     }
-    function run(action) { AppModel.runTaskMenuAction(menu.taskID, action) }
+    function run(action) { AppModel.taskActions.runTaskMenuAction(menu.taskID, action) }
 
     KivPopover {
         id: popover
@@ -119,7 +119,7 @@ Item {
                     TaskMoveChoice {
                         required property var modelData
                         choice: modelData
-                        onTriggered: AppModel.moveTaskToProject(menu.taskID, modelData.projectID, modelData.sectionID)
+                        onTriggered: AppModel.taskActions.moveTaskToProject(menu.taskID, modelData.projectID, modelData.sectionID)
                     }
                 }
             }

@@ -13,6 +13,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Platform/FileChooser.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Persistence/Files/DataPortability.h"
@@ -406,8 +407,8 @@ TEST_F(ConfirmationTest, DeletingATaskAsksWithTheModelsDetail) {
     rig.addTask(QStringLiteral("Pick a present"), task);
     const QString detail = rig.model->deletion()->deletionDetail(task);
     EXPECT_THAT(detail.toStdString(), HasSubstr("1 subtask"));
-    QSignalSpy asked(rig.model.get(), &AppModel::deleteConfirmationRequested);
-    rig.model->runTaskMenuAction(idText(task), QStringLiteral("delete"));
+    QSignalSpy asked(rig.model->taskActions(), &TaskActions::deleteConfirmationRequested);
+    rig.model->taskActions()->runTaskMenuAction(idText(task), QStringLiteral("delete"));
     EXPECT_TRUE(rig.exists(task)) << "asking deletes nothing";
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0][0].toString(), idText(task));
@@ -417,7 +418,7 @@ TEST_F(ConfirmationTest, DeletingATaskAsksWithTheModelsDetail) {
     EXPECT_FALSE(rig.exists(task));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Delete task"));
 
-    rig.model->runTaskMenuAction(idText(task), QStringLiteral("delete"));  // gone: nothing asked
+    rig.model->taskActions()->runTaskMenuAction(idText(task), QStringLiteral("delete"));  // gone: nothing asked
     EXPECT_EQ(asked.size(), 1);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }

@@ -9,6 +9,7 @@
 
 #include "Qiro/Handoff/MailLink.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 
@@ -185,9 +186,9 @@ TEST_F(ResultSectionTest, OnlySafeLinksOpenAndTheBodyCarriesNoMarkup) {
     EXPECT_FALSE(body.contains(QStringLiteral("<b>raw"))) << "HTML of the text is escaped";
     EXPECT_FALSE(body.contains(QStringLiteral("<img")));
     EXPECT_FALSE(body.contains(QStringLiteral("javascript:")));
-    EXPECT_TRUE(model.openLink(QStringLiteral("https://hotel.test")));
-    EXPECT_FALSE(model.openLink(QStringLiteral("javascript:alert(1)")));
-    EXPECT_FALSE(model.openLink(QStringLiteral("file:///etc/passwd")));
+    EXPECT_TRUE(model.taskActions()->openLink(QStringLiteral("https://hotel.test")));
+    EXPECT_FALSE(model.taskActions()->openLink(QStringLiteral("javascript:alert(1)")));
+    EXPECT_FALSE(model.taskActions()->openLink(QStringLiteral("file:///etc/passwd")));
     EXPECT_EQ(rig.links->opened, QList<QUrl>{QUrl(QStringLiteral("https://hotel.test"))});
     shoot(QStringLiteral("result-links-light"));
     window.reset();

@@ -9,6 +9,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -80,11 +81,11 @@ TEST_F(ListActionsTest, MovingTheSelection) {
 
 TEST_F(ListActionsTest, ExtendingTheSelectionGrowsAndShrinksFromTheAnchor) {
     model.selection()->setSelectedTask(ids.at(1));
-    EXPECT_EQ(model.extendSelection(1), ids.at(2));
+    EXPECT_EQ(model.taskActions()->extendSelection(1), ids.at(2));
     EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{ids.at(1), ids.at(2)}));
-    EXPECT_EQ(model.extendSelection(1), ids.at(3));
+    EXPECT_EQ(model.taskActions()->extendSelection(1), ids.at(3));
     EXPECT_EQ(model.selection()->selectedTasks().size(), 3);
-    EXPECT_EQ(model.extendSelection(-1), ids.at(2));
+    EXPECT_EQ(model.taskActions()->extendSelection(-1), ids.at(2));
     EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{ids.at(1), ids.at(2)})) << "moving back lets the end go";
     EXPECT_EQ(model.selection()->selectionAnchor(), ids.at(1));
 }
@@ -92,23 +93,23 @@ TEST_F(ListActionsTest, ExtendingTheSelectionGrowsAndShrinksFromTheAnchor) {
 TEST_F(ListActionsTest, AnEmptyPageMovesNothing) {
     model.setDestination(Destination::fixed(Destination::Kind::upcoming));
     EXPECT_FALSE(model.moveSelection(1));
-    EXPECT_FALSE(model.extendSelection(1));
+    EXPECT_FALSE(model.taskActions()->extendSelection(1));
 }
 
 TEST_F(ListActionsTest, ReorderingMovesOnePlaceAsOneStep) {
-    EXPECT_TRUE(model.reorderTask(ids.at(1), 1));
+    EXPECT_TRUE(model.taskActions()->reorderTask(ids.at(1), 1));
     EXPECT_EQ(inboxTitles(), QStringList({"One", "Three", "Two", "Four"}));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Reorder task"));
-    EXPECT_TRUE(model.reorderTask(ids.at(1), -1));
-    EXPECT_TRUE(model.reorderTask(ids.at(1), -1));
+    EXPECT_TRUE(model.taskActions()->reorderTask(ids.at(1), -1));
+    EXPECT_TRUE(model.taskActions()->reorderTask(ids.at(1), -1));
     EXPECT_EQ(inboxTitles(), QStringList({"Two", "One", "Three", "Four"}));
-    EXPECT_FALSE(model.reorderTask(ids.at(1), -1)) << "the first cannot go higher";
+    EXPECT_FALSE(model.taskActions()->reorderTask(ids.at(1), -1)) << "the first cannot go higher";
     model.undoToasts()->undo();
     EXPECT_EQ(inboxTitles(), QStringList({"One", "Two", "Three", "Four"}));
 }
 
 TEST_F(ListActionsTest, CopyingALinkPutsTheTaskLinkOnTheClipboard) {
-    model.copyTaskLinks(ids.at(0));
+    model.taskActions()->copyTaskLinks(ids.at(0));
     ASSERT_EQ(rig.clipboard->links.size(), 1);
     EXPECT_EQ(rig.clipboard->links.first(), QUrl(QStringLiteral("kiv://task/") + idText(ids.at(0))));
 }

@@ -9,6 +9,7 @@
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -443,7 +444,7 @@ TEST_F(ListPageWindowTest, EditTitleEditsTheRowInPlaceAndALongTitleGrowsTheRow) 
     ASSERT_NE(row, nullptr);
     const double oneLine = row->height();
 
-    model.editTaskTitle(call.toString(QUuid::WithoutBraces).toUpper());
+    model.taskActions()->editTaskTitle(call.toString(QUuid::WithoutBraces).toUpper());
     QQuickItem* editor = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         editor = findItem(row, QStringLiteral("rowTitleEditor"));
@@ -473,7 +474,7 @@ TEST_F(ListPageWindowTest, EditTitleEditsTheRowInPlaceAndALongTitleGrowsTheRow) 
                                     "warehouse can move to the mornings from next month on"));
     });
     page.settle();
-    model.editTaskTitle(call.toString(QUuid::WithoutBraces).toUpper());
+    model.taskActions()->editTaskTitle(call.toString(QUuid::WithoutBraces).toUpper());
     QQuickItem* edit = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         editor = findItem(row, QStringLiteral("rowTitleEditor"));

@@ -3,6 +3,7 @@
 
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowHandoffRules.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "app/support/ModelRig.h"
 
 #include <gtest/gtest.h>
@@ -278,9 +279,9 @@ TEST_F(RowHandoffState, OneTakeBackRuleForBoxMenuAndTip) {
     };
     for (const Case& c : cases) {
         state.setDraft(id, c.draft);
-        EXPECT_EQ(model.takesBackFromKiv(id, c.done), c.takesBack) << c.name;
+        EXPECT_EQ(model.taskActions()->takesBackFromKiv(id, c.done), c.takesBack) << c.name;
         QStringList actions;
-        for (const QVariant& entry : model.taskMenu(id.toString(QUuid::WithoutBraces)))
+        for (const QVariant& entry : model.taskActions()->taskMenu(id.toString(QUuid::WithoutBraces)))
             actions << entry.toMap().value(QStringLiteral("action")).toString();
         if (!c.done) {
             EXPECT_EQ(actions.contains(QStringLiteral("takeBack")), c.takesBack) << c.name;

@@ -1,9 +1,11 @@
-// Task actions of the application model: links, batch completion, sections,
-// selection by keys, reordering, row drops, moving to a project and the menu.
+// Task actions through the application model: links, batch completion,
+// sections, selection by keys, reordering, row drops, moving to a project and
+// the menu.
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Rows/TaskMenuModel.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "app/support/ModelRig.h"
@@ -19,10 +21,11 @@ QString text(const QUuid& id) {
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
-class TaskActions : public ::testing::Test {
+class TaskActionsOfModel : public ::testing::Test {
 protected:
     ModelRig rig;
     AppModel& model = *rig.model;
+    TaskActions& actions = *rig.model->taskActions();
     Store& store = *rig.store;
 
     QList<QUuid> childOrderOf(const QList<QUuid>& ids) {
@@ -37,11 +40,11 @@ protected:
     }
 };
 
-TEST_F(TaskActions, TaskLinks) {
+TEST_F(TaskActionsOfModel, TaskLinks) {
     const QUuid id = rig.addTask(QStringLiteral("Call the plumber"));
     const QString upper = text(id);
     const QString lower = upper.toLower();
-    EXPECT_EQ(AppModel::taskLink(id).toString(), QStringLiteral("kiv://task/") + upper);
+    EXPECT_EQ(TaskActions::taskLink(id).toString(), QStringLiteral("kiv://task/") + upper);
     struct Case {
         const char* name;
         QString link;
@@ -59,7 +62,7 @@ TEST_F(TaskActions, TaskLinks) {
     };
     for (const Case& c : cases) {
         model.setOpenTask(std::nullopt);
-        EXPECT_EQ(model.openTaskLink(c.link), c.opens) << c.name;
+        EXPECT_EQ(actions.openTaskLink(c.link), c.opens) << c.name;
         EXPECT_EQ(model.openTask().has_value(), c.opens) << c.name;
     }
     // Opening shows the task's project and reveals it.
@@ -67,16 +70,16 @@ TEST_F(TaskActions, TaskLinks) {
     ASSERT_TRUE(model.requests()->taskReveal());
 }
 
-TEST_F(TaskActions, CopyingALinkReplacesTheClipboardOnlyForAKnownTask) {
+TEST_F(TaskActionsOfModel, CopyingALinkReplacesTheClipboardOnlyForAKnownTask) {
     const QUuid id = rig.addTask(QStringLiteral("a"));
-    model.copyTaskLinks(QUuid::createUuid());
+    actions.copyTaskLinks(QUuid::createUuid());
     EXPECT_TRUE(rig.clipboard->links.isEmpty());
-    model.copyTaskLinks(text(id));
+    actions.copyTaskLinks(id);
     ASSERT_EQ(rig.clipboard->links.size(), 1);
-    EXPECT_EQ(rig.clipboard->links.first(), AppModel::taskLink(id));
+    EXPECT_EQ(rig.clipboard->links.first(), TaskActions::taskLink(id));
 }
 
-TEST_F(TaskActions, CompletingASetCoversChildrenThroughSelectedAncestors) {
+TEST_F(TaskActionsOfModel, CompletingASetCoversChildrenThroughSelectedAncestors) {
     const QUuid parent = rig.addTask(QStringLiteral("parent"));
     const QUuid child = rig.addTask(QStringLiteral("child"), parent);
     const QUuid grandchild = rig.addTask(QStringLiteral("grandchild"), child);
@@ -93,7 +96,7 @@ TEST_F(TaskActions, CompletingASetCoversChildrenThroughSelectedAncestors) {
     EXPECT_FALSE(model.completion()->isPendingCompletion(alone)) << "one Undo reverts the batch";
 }
 
-TEST_F(TaskActions, CompletingOnlyDoneOrPendingTasksKeepsTheSelection) {
+TEST_F(TaskActionsOfModel, CompletingOnlyDoneOrPendingTasksKeepsTheSelection) {
     const QUuid done = rig.addTask(QStringLiteral("done"));
     const QUuid held = rig.addTask(QStringLiteral("held"));
     store.complete(done);
@@ -105,7 +108,7 @@ TEST_F(TaskActions, CompletingOnlyDoneOrPendingTasksKeepsTheSelection) {
     EXPECT_EQ(rig.undoName(), before) << "no new step";
 }
 
-TEST_F(TaskActions, AParentLoopEndsTheAncestorWalk) {
+TEST_F(TaskActionsOfModel, AParentLoopEndsTheAncestorWalk) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"), a);
     // A loop the store would refuse, made by hand on a copy.
@@ -115,20 +118,20 @@ TEST_F(TaskActions, AParentLoopEndsTheAncestorWalk) {
     EXPECT_FALSE(model.completion()->hasNoAncestorIn(rig.task(b), {a}));
 }
 
-TEST_F(TaskActions, ExtendingTheSelection) {
+TEST_F(TaskActionsOfModel, ExtendingTheSelection) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"));
     const QUuid c = rig.addTask(QStringLiteral("c"));
-    EXPECT_FALSE(model.extendSelection(1)) << "empty page";
+    EXPECT_FALSE(actions.extendSelection(1)) << "empty page";
     rig.page->order = {a, b, c};
-    EXPECT_EQ(model.extendSelection(1), a) << "nothing selected, down: the first";
+    EXPECT_EQ(actions.extendSelection(1), a) << "nothing selected, down: the first";
     model.selection()->setSelectedTask(std::nullopt);
-    EXPECT_EQ(model.extendSelection(-1), c) << "nothing selected, up: the last";
-    EXPECT_EQ(model.extendSelection(-5), a) << "clamped";
+    EXPECT_EQ(actions.extendSelection(-1), c) << "nothing selected, up: the last";
+    EXPECT_EQ(actions.extendSelection(-5), a) << "clamped";
     EXPECT_EQ(model.selection()->selectedTask(), a);
 }
 
-TEST_F(TaskActions, ReorderingAmongSiblings) {
+TEST_F(TaskActionsOfModel, ReorderingAmongSiblings) {
     const QUuid project = rig.addProject(QStringLiteral("Home"));
     const QUuid a = rig.addTask(QStringLiteral("a"), std::nullopt, project);
     const QUuid b = rig.addTask(QStringLiteral("b"), std::nullopt, project);
@@ -136,34 +139,34 @@ TEST_F(TaskActions, ReorderingAmongSiblings) {
     const QUuid sub = rig.addTask(QStringLiteral("sub"), a);
     model.setDestination(Destination::project(project));
     rig.page->order = {a, sub, b, c};
-    EXPECT_FALSE(model.reorderTask(a, -1)) << "first upward";
-    EXPECT_FALSE(model.reorderTask(c, 1)) << "last downward";
-    EXPECT_FALSE(model.reorderTask(sub, 1)) << "no sibling below";
-    EXPECT_FALSE(model.reorderTask(QUuid::createUuid(), 1));
-    ASSERT_TRUE(model.reorderTask(a, 1));
+    EXPECT_FALSE(actions.reorderTask(a, -1)) << "first upward";
+    EXPECT_FALSE(actions.reorderTask(c, 1)) << "last downward";
+    EXPECT_FALSE(actions.reorderTask(sub, 1)) << "no sibling below";
+    EXPECT_FALSE(actions.reorderTask(QUuid::createUuid(), 1));
+    ASSERT_TRUE(actions.reorderTask(a, 1));
     EXPECT_EQ(childOrderOf({a, b, c}), (QList<QUuid>{b, a, c}));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Reorder task"));
-    ASSERT_TRUE(model.reorderTask(c, -2));
+    ASSERT_TRUE(actions.reorderTask(c, -2));
     EXPECT_EQ(childOrderOf({a, b, c}), (QList<QUuid>{c, b, a}));
     // A filtered, sorted or grouped page refuses.
     model.updatePageOptions([](PageViewOptions& o) { o.sort = PageViewOptions::Sort::name; });
-    EXPECT_FALSE(model.reorderTask(a, -1));
+    EXPECT_FALSE(actions.reorderTask(a, -1));
 }
 
-TEST_F(TaskActions, ReorderingOnTodayMovesDayOrderOnly) {
+TEST_F(TaskActionsOfModel, ReorderingOnTodayMovesDayOrderOnly) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"));
     model.setDestination(Destination::fixed(Destination::Kind::today));
     rig.page->order = {a, b};
     const double childA = rig.task(a).childOrder();
     const double childB = rig.task(b).childOrder();
-    ASSERT_TRUE(model.reorderTask(a, 1));
+    ASSERT_TRUE(actions.reorderTask(a, 1));
     EXPECT_GT(rig.task(a).dayOrder(), rig.task(b).dayOrder());
     EXPECT_EQ(rig.task(a).childOrder(), childA);
     EXPECT_EQ(rig.task(b).childOrder(), childB);
 }
 
-TEST_F(TaskActions, SiblingRule) {
+TEST_F(TaskActionsOfModel, SiblingRule) {
     const QUuid project = rig.addProject(QStringLiteral("Work"));
     const QUuid s1 = store.addSection(project, QStringLiteral("One"))->id;
     const QUuid s2 = store.addSection(project, QStringLiteral("Two"))->id;
@@ -178,11 +181,11 @@ TEST_F(TaskActions, SiblingRule) {
     TaskItem sub1 = rig.task(rig.addTask(QStringLiteral("s1"), top1));
     TaskItem sub2 = rig.task(rig.addTask(QStringLiteral("s2"), top1));
     sub2.setSectionID(s2);
-    EXPECT_FALSE(AppModel::isReorderSibling(rig.task(top1), rig.task(top2))) << "top-level, other sections";
-    EXPECT_TRUE(AppModel::isReorderSibling(sub1, sub2)) << "one parent, any section";
+    EXPECT_FALSE(TaskActions::isReorderSibling(rig.task(top1), rig.task(top2))) << "top-level, other sections";
+    EXPECT_TRUE(TaskActions::isReorderSibling(sub1, sub2)) << "one parent, any section";
 }
 
-TEST_F(TaskActions, MovingTasksToASectionOfAnotherProject) {
+TEST_F(TaskActionsOfModel, MovingTasksToASectionOfAnotherProject) {
     const QUuid project = rig.addProject(QStringLiteral("Garden"));
     const QUuid section = store.addSection(project, QStringLiteral("Beds"))->id;
     const QUuid already = rig.addTask(QStringLiteral("already there"), [&](TaskItem& t) {
@@ -191,9 +194,9 @@ TEST_F(TaskActions, MovingTasksToASectionOfAnotherProject) {
     });
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid sub = rig.addTask(QStringLiteral("sub"), a);
-    model.moveTasksToSection({a, sub}, QUuid::createUuid(), project);
+    actions.moveTasksToSection({a, sub}, QUuid::createUuid(), project);
     EXPECT_EQ(rig.task(a).projectID(), store.inbox().id) << "unknown section: nothing";
-    model.moveTasksToSection({a, sub}, section, project);
+    actions.moveTasksToSection({a, sub}, section, project);
     EXPECT_EQ(rig.task(a).projectID(), project);
     EXPECT_EQ(rig.task(a).sectionID(), section);
     EXPECT_EQ(rig.task(sub).parentID(), a);
@@ -204,7 +207,7 @@ TEST_F(TaskActions, MovingTasksToASectionOfAnotherProject) {
     EXPECT_EQ(rig.task(sub).projectID(), store.inbox().id);
 }
 
-TEST_F(TaskActions, MovingATaskToAnotherProjectTakesItsSubtreeWithOneUndo) {
+TEST_F(TaskActionsOfModel, MovingATaskToAnotherProjectTakesItsSubtreeWithOneUndo) {
     const QUuid from = rig.addProject(QStringLiteral("Old"));
     const QUuid oldSection = store.addSection(from, QStringLiteral("Old section"))->id;
     const QUuid to = rig.addProject(QStringLiteral("New"));
@@ -212,7 +215,7 @@ TEST_F(TaskActions, MovingATaskToAnotherProjectTakesItsSubtreeWithOneUndo) {
     const QUuid task = rig.addTask(QStringLiteral("task"), parent);
     store.update(task, [&](TaskItem& t) { t.setSectionID(oldSection); });
     const QUuid child = rig.addTask(QStringLiteral("child"), task);
-    model.moveTaskToProject(text(task), text(to), QString());
+    actions.moveTaskToProject(text(task), text(to), QString());
     EXPECT_EQ(rig.task(task).projectID(), to);
     EXPECT_FALSE(rig.task(task).parentID()) << "its parent stays behind: top-level";
     EXPECT_FALSE(rig.task(task).sectionID()) << "no old section";
@@ -227,20 +230,20 @@ TEST_F(TaskActions, MovingATaskToAnotherProjectTakesItsSubtreeWithOneUndo) {
     EXPECT_EQ(rig.task(child).projectID(), from);
 }
 
-TEST_F(TaskActions, MovingToAnUnknownPlaceChangesNothing) {
+TEST_F(TaskActionsOfModel, MovingToAnUnknownPlaceChangesNothing) {
     const QUuid project = rig.addProject(QStringLiteral("P"));
     const QUuid archivedSection = store.addSection(project, QStringLiteral("Old"))->id;
     store.setSectionArchived(archivedSection, true);
     const QUuid task = rig.addTask(QStringLiteral("t"));
     const quint64 revision = store.revision();
-    model.moveTaskToProject(task, QUuid::createUuid(), std::nullopt);
-    model.moveTaskToProject(task, project, archivedSection);
-    model.moveTaskToProject(task, project, QUuid::createUuid());
+    actions.moveTaskToProject(task, QUuid::createUuid(), std::nullopt);
+    actions.moveTaskToProject(task, project, archivedSection);
+    actions.moveTaskToProject(task, project, QUuid::createUuid());
     EXPECT_EQ(store.revision(), revision);
     EXPECT_FALSE(model.undoToasts()->undoToast());
 }
 
-TEST_F(TaskActions, RowDropsMoveIntoTheRowSectionOrToItsPlace) {
+TEST_F(TaskActionsOfModel, RowDropsMoveIntoTheRowSectionOrToItsPlace) {
     const QUuid project = rig.addProject(QStringLiteral("Home"));
     const QUuid section = store.addSection(project, QStringLiteral("Kitchen"))->id;
     const QUuid row = rig.addTask(QStringLiteral("row"), [&](TaskItem& t) {
@@ -251,75 +254,75 @@ TEST_F(TaskActions, RowDropsMoveIntoTheRowSectionOrToItsPlace) {
     const QUuid sub = rig.addTask(QStringLiteral("sub of other"), other);
     model.setDestination(Destination::project(project));
     // Nothing dropped, no peers, or the row not among them: refused.
-    EXPECT_FALSE(model.dropOnRow(row, {}, {row}));
-    EXPECT_FALSE(model.dropOnRow(row, {other}, {}));
-    EXPECT_FALSE(model.dropOnRow(row, {other}, {other}));
-    ASSERT_TRUE(model.dropOnRow(row, {other}, {row, other}));
+    EXPECT_FALSE(actions.dropOnRow(row, {}, {row}));
+    EXPECT_FALSE(actions.dropOnRow(row, {other}, {}));
+    EXPECT_FALSE(actions.dropOnRow(row, {other}, {other}));
+    ASSERT_TRUE(actions.dropOnRow(row, {other}, {row, other}));
     EXPECT_EQ(rig.task(other).sectionID(), section);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
     // A subtask dropped on a top-level row of its own project page leaves its parent.
-    ASSERT_TRUE(model.dropOnRow(row, {sub}, {row, other}));
+    ASSERT_TRUE(actions.dropOnRow(row, {sub}, {row, other}));
     EXPECT_FALSE(rig.task(sub).parentID());
     EXPECT_EQ(rig.task(sub).sectionID(), section);
     // Dropping the row on itself moves nothing: the truth is "not taken".
-    EXPECT_FALSE(model.dropOnRow(row, {row}, {row, other}));
+    EXPECT_FALSE(actions.dropOnRow(row, {row}, {row, other}));
 }
 
-TEST_F(TaskActions, RowDropsElsewhereReorderUnderTheOrderKey) {
+TEST_F(TaskActionsOfModel, RowDropsElsewhereReorderUnderTheOrderKey) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"));
     const QUuid c = rig.addTask(QStringLiteral("c"));
     model.setDestination(Destination::fixed(Destination::Kind::upcoming));
-    ASSERT_TRUE(model.dropOnRow(a, {b, c}, {a, b, c}));
+    ASSERT_TRUE(actions.dropOnRow(a, {b, c}, {a, b, c}));
     EXPECT_EQ(childOrderOf({a, b, c}), (QList<QUuid>{b, c, a}));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move tasks"));
 }
 
-TEST_F(TaskActions, StructureDrops) {
+TEST_F(TaskActionsOfModel, StructureDrops) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"));
-    EXPECT_FALSE(model.structureDropOnRow(text(a), {text(a), text(b)}, 1)) << "two tasks";
-    ASSERT_TRUE(model.structureDropOnRow(text(a), {text(b)}, 1));
+    EXPECT_FALSE(actions.structureDropOnRow(text(a), {text(a), text(b)}, 1)) << "two tasks";
+    ASSERT_TRUE(actions.structureDropOnRow(text(a), {text(b)}, 1));
     EXPECT_EQ(rig.task(b).parentID(), a);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Indent task"));
-    ASSERT_TRUE(model.structureDropOnRow(text(a), {text(b)}, -1));
+    ASSERT_TRUE(actions.structureDropOnRow(text(a), {text(b)}, -1));
     EXPECT_FALSE(rig.task(b).parentID());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Outdent task"));
 }
 
-TEST_F(TaskActions, RowClicks) {
+TEST_F(TaskActionsOfModel, RowClicks) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"));
     const QUuid c = rig.addTask(QStringLiteral("c"));
     rig.page->order = {a, b, c};
-    model.rowClicked(text(a), Qt::NoModifier);
+    actions.rowClicked(text(a), Qt::NoModifier);
     EXPECT_EQ(model.selection()->selectedTask(), a);
     EXPECT_EQ(model.openTask(), a) << "a plain click opens";
-    model.rowClicked(text(c), Qt::ShiftModifier);
+    actions.rowClicked(text(c), Qt::ShiftModifier);
     EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{a, b, c}));
-    model.rowClicked(text(b), Qt::ControlModifier);
+    actions.rowClicked(text(b), Qt::ControlModifier);
     EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{a, c}));
-    model.rowClicked(text(b), Qt::NoModifier);
+    actions.rowClicked(text(b), Qt::NoModifier);
     EXPECT_TRUE(model.selection()->selectedTasks().isEmpty()) << "a plain click ends the multi-selection";
     EXPECT_EQ(model.selection()->selectedTask(), b);
     EXPECT_EQ(model.openTask(), b) << "and opens the clicked task";
-    model.rowClicked(text(c), Qt::ShiftModifier);
+    actions.rowClicked(text(c), Qt::ShiftModifier);
     EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{b, c})) << "the plain click anchored the next range";
 }
 
-TEST_F(TaskActions, ScheduleFromTheMenuThenUndo) {
+TEST_F(TaskActionsOfModel, ScheduleFromTheMenuThenUndo) {
     const QUuid id = rig.addTask(QStringLiteral("pay rent"));
-    model.runTaskMenuAction(text(id), QStringLiteral("schedule:today"));
+    actions.runTaskMenuAction(text(id), QStringLiteral("schedule:today"));
     ASSERT_TRUE(rig.task(id).due().has_value());
     const Instant today = rig.task(id).due()->date;
-    model.runTaskMenuAction(text(id), QStringLiteral("schedule:tomorrow"));
+    actions.runTaskMenuAction(text(id), QStringLiteral("schedule:tomorrow"));
     EXPECT_GT(rig.task(id).due()->date.secondsSince2001, today.secondsSince2001);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Schedule task"));
     model.undoToasts()->undo();
     EXPECT_EQ(rig.task(id).due()->date, today);
 }
 
-TEST_F(TaskActions, LinksFromTaskTextOpenOnlyAllowedSchemes) {
+TEST_F(TaskActionsOfModel, LinksFromTaskTextOpenOnlyAllowedSchemes) {
     const QUuid id = rig.addTask(QStringLiteral("t"));
     struct Case {
         const char* url;
@@ -328,13 +331,13 @@ TEST_F(TaskActions, LinksFromTaskTextOpenOnlyAllowedSchemes) {
                  {"file:///etc/passwd", false},   {"javascript:alert(1)", false}, {"ftp://example.org", false},
                  {"data:text/html,x", false}};
     for (const Case& c : cases)
-        model.openLink(QString::fromLatin1(c.url));
+        actions.openLink(QString::fromLatin1(c.url));
     QStringList opened;
     for (const QUrl& url : rig.links->opened)
         opened.append(url.toString());
     EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.org/a"), QStringLiteral("http://example.org"),
                                    QStringLiteral("mailto:me@example.org")}));
-    EXPECT_TRUE(model.openLink(QStringLiteral("kiv://task/") + text(id))) << "kiv links open in the app";
+    EXPECT_TRUE(actions.openLink(QStringLiteral("kiv://task/") + text(id))) << "kiv links open in the app";
     EXPECT_EQ(rig.links->opened.size(), 3);
 }
 

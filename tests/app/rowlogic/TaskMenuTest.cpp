@@ -1,6 +1,7 @@
 // The task menu's entries and the move choices for the moment they open.
 
 #include "Qiro/Rows/TaskMenuModel.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "app/support/ModelRig.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ class TaskMenu : public ::testing::Test {
 protected:
     ModelRig rig;
     AppModel& model = *rig.model;
+    const TaskActions& actions = *rig.model->taskActions();
 };
 
 TEST_F(TaskMenu, ItemsByTaskState) {
@@ -37,16 +39,16 @@ TEST_F(TaskMenu, ItemsByTaskState) {
     const QStringList doneItems = QStringList{QStringLiteral("Open")} + common +
                                   QStringList{QStringLiteral("Copy task link"), QStringLiteral("--"),
                                               QStringLiteral("Delete")};
-    EXPECT_EQ(labels(taskMenuEntries(model, done)), doneItems);
-    EXPECT_EQ(labels(taskMenuEntries(model, repeating)).mid(0, 5),
+    EXPECT_EQ(labels(taskMenuEntries(actions, done)), doneItems);
+    EXPECT_EQ(labels(taskMenuEntries(actions, repeating)).mid(0, 5),
               (QStringList{QStringLiteral("Open"), QStringLiteral("Complete"), QStringLiteral("Complete and reset subtasks"),
                            QStringLiteral("Complete forever"), QStringLiteral("Give to Kiv")}));
-    const QStringList subItems = labels(taskMenuEntries(model, sub));
+    const QStringList subItems = labels(taskMenuEntries(actions, sub));
     EXPECT_TRUE(subItems.contains(QStringLiteral("Outdent  Ctrl+[")));
-    EXPECT_FALSE(labels(taskMenuEntries(model, top)).contains(QStringLiteral("Outdent  Ctrl+[")));
+    EXPECT_FALSE(labels(taskMenuEntries(actions, top)).contains(QStringLiteral("Outdent  Ctrl+[")));
     // The topmost sibling cannot be indented.
     const auto indentEnabled = [&](const QUuid& id) {
-        for (const TaskMenuEntry& e : taskMenuEntries(model, id))
+        for (const TaskMenuEntry& e : taskMenuEntries(actions, id))
             if (e.action == QLatin1String("indent"))
                 return e.enabled;
         return false;
@@ -55,10 +57,10 @@ TEST_F(TaskMenu, ItemsByTaskState) {
     EXPECT_TRUE(indentEnabled(top));
     // The open task has no "Open".
     model.setOpenTask(open);
-    EXPECT_NE(labels(taskMenuEntries(model, open)).first(), QStringLiteral("Open"));
-    const TaskMenuEntry last = taskMenuEntries(model, open).last();
+    EXPECT_NE(labels(taskMenuEntries(actions, open)).first(), QStringLiteral("Open"));
+    const TaskMenuEntry last = taskMenuEntries(actions, open).last();
     EXPECT_TRUE(last.destructive && last.opensDialog);
-    EXPECT_TRUE(taskMenuEntries(model, QUuid::createUuid()).isEmpty());
+    EXPECT_TRUE(taskMenuEntries(actions, QUuid::createUuid()).isEmpty());
 }
 
 TEST_F(TaskMenu, MoveChoicesListEveryActiveProjectWithItsSections) {
@@ -84,7 +86,7 @@ TEST_F(TaskMenu, MoveChoicesListEveryActiveProjectWithItsSections) {
     QStringList names;
     QList<int> levels;
     QString current;
-    for (const TaskMoveChoice& c : taskMoveChoices(model, task)) {
+    for (const TaskMoveChoice& c : taskMoveChoices(*rig.store, task)) {
         names << c.name;
         levels << c.level;
         if (c.current)
@@ -95,7 +97,7 @@ TEST_F(TaskMenu, MoveChoicesListEveryActiveProjectWithItsSections) {
                                   QStringLiteral("L4"), QStringLiteral("L5")}));
     EXPECT_EQ(levels, (QList<int>{0, 0, 1, 1, 2, 3, 4, 4}));
     EXPECT_EQ(current, QStringLiteral("Kitchen"));
-    const QVariantMap kitchenChoice = taskMoveChoices(model, task).at(2).toVariant();
+    const QVariantMap kitchenChoice = taskMoveChoices(*rig.store, task).at(2).toVariant();
     EXPECT_EQ(kitchenChoice.value(QStringLiteral("accessibleValue")).toString(), QStringLiteral("Current location"));
 }
 

@@ -34,6 +34,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Marks/RobotWakePose.h"
@@ -549,7 +550,7 @@ TEST_F(RowShellTest, ADeleteConfirmationOpensOnTheButtonReturnPresses) {
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("sidebarInbox")));
     ASSERT_NE(row(keep), nullptr);
     const auto confirm = [&]() -> QQuickItem* {
-        model->confirmDeleteTask(idText(keep));
+        model->taskActions()->confirmDeleteTask(keep);
         QQuickItem* cancel = nullptr;
         (void)QTest::qWaitFor([&] { return (cancel = shown(QStringLiteral("deleteCancel"))) != nullptr; }, kPatience);
         return cancel;

@@ -13,6 +13,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/TaskActions/TaskActions.h"
 
 namespace qiro {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(ListKeysCovered, KeysPassWhileSomethingCoversTheList) {
          [](ListKeysCovered& t) { t.model->accountMenu()->setShortcutsPresented(false); }},
         {"a dialog sheet that lost the keyboard",
          [](ListKeysCovered& t, const QUuid& other) {
-             t.model->confirmDeleteTask(idText(other));
+             t.model->taskActions()->confirmDeleteTask(other);
              ASSERT_TRUE(t.sheetOpen(QStringLiteral("taskDeleteSheet")));
          },
          [](ListKeysCovered& t) {

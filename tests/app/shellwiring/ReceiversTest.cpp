@@ -32,7 +32,7 @@ struct Wanted {
 
 // Signals that stand for a person's action, each waiting for the window.
 const Wanted kWanted[] = {
-    {"qiro::AppModel", "deleteConfirmationRequested(QString,QString,QString)", "Delete in a task's menu"},
+    {"qiro::TaskActions", "deleteConfirmationRequested(QString,QString,QString)", "Delete in a task's menu"},
     {"qiro::TaskDeletion", "bulkDeleteRequestChanged()", "the Delete key or the bulk bar's Delete"},
     {"qiro::Selection", "selectedTasksChanged()", "a multi-selection (the bulk bar)"},
     {"qiro::AppModel", "sidebarPeekChanged()", "the sidebar button"},

@@ -8,6 +8,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "Qiro/TaskDetail/TaskTitleSession.h"
+#include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 namespace qiro {
@@ -107,7 +108,7 @@ TEST_F(TaskPaneViewTest, TypingInTheDescriptionWritesOncePerBurst) {
 TEST_F(TaskPaneViewTest, ReturnInTheAddFieldAddsADatedSubtaskAndKeepsTheFocus) {
     const QUuid task = rig.addTask(QStringLiteral("Fix the sink"));
     open();
-    rig.model->startSubtaskEntry(task);
+    rig.model->taskActions()->startSubtaskEntry(task);
     QQuickItem* field = nullptr;
     ASSERT_TRUE(waitFor([&] { return (field = find(QStringLiteral("addSubtaskField"))) && field->hasActiveFocus(); }));
     EXPECT_EQ(rig.model->selection()->property("subtaskEditRequest").toString(), QString()) << "the request is used up";
@@ -134,7 +135,7 @@ TEST_F(TaskPaneViewTest, ReturnInTheAddFieldAddsADatedSubtaskAndKeepsTheFocus) {
 TEST_F(TaskPaneViewTest, TheSubtaskLineSurvivesClosingAndReopening) {
     const QUuid task = rig.addTask(QStringLiteral("Fix the sink"));
     open();
-    rig.model->startSubtaskEntry(task);
+    rig.model->taskActions()->startSubtaskEntry(task);
     QQuickItem* field = nullptr;
     ASSERT_TRUE(waitFor([&] { return (field = find(QStringLiteral("addSubtaskField"))) && field->hasActiveFocus(); }));
     type(QStringLiteral("Buy a washer"));
