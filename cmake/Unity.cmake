@@ -15,20 +15,31 @@ function(qiro_unity target batch)
   endif()
 endfunction()
 
-# The C++ that qmlcachegen makes of `target`'s QML files, merged 16 to a unit:
-# each file's code sits in a namespace of its own, and the Qt headers they all
-# include were most of their cost. The target's own sources stay one per unit.
+# A QML module's units: the C++ that qmlcachegen makes of `target`'s QML files,
+# merged 16 to a unit (each file's code sits in a namespace of its own, and the
+# Qt headers they all include were most of their cost), and the target's own
+# sources, `batch` to a unit in file order, so a folder's files share a unit.
 # Call after qt_add_qml_module.
-function(qiro_unity_qml target)
+function(qiro_unity_module target batch)
   if(NOT QIRO_UNITY_BUILD)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "/\\.rcc/qmlcache/.+_(qml|js)\\.cpp$")
+  set(qml ${sources})
+  list(FILTER qml INCLUDE REGEX "/\\.rcc/qmlcache/.+_(qml|js)\\.cpp$")
   set(index 0)
-  foreach(source IN LISTS sources)
+  foreach(source IN LISTS qml)
     math(EXPR group "${index} / 16")
     set_source_files_properties(${source} PROPERTIES UNITY_GROUP "qml${group}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(own ${sources})
+  list(FILTER own INCLUDE REGEX "\\.cpp$")
+  list(FILTER own EXCLUDE REGEX "^${CMAKE_CURRENT_BINARY_DIR}/|/\\.rcc/|_autogen/")
+  set(index 0)
+  foreach(source IN LISTS own)
+    math(EXPR group "${index} / ${batch}")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "src${group}")
     math(EXPR index "${index} + 1")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)

@@ -2,16 +2,9 @@
 
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 
 namespace qiro {
-
-namespace {
-
-QString text(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-}  // namespace
 
 CollectionBoardModel::CollectionBoardModel(QObject* parent) : IdListModel(parent) {
     m_watch.follow(nullptr, this, [this] { rebuild(); });
@@ -77,7 +70,7 @@ QVariant CollectionBoardModel::data(const QModelIndex& index, int role) const {
         QStringList ids;
         ids.reserve(g.tasks.size());
         for (const TaskItem& task : g.tasks)
-            ids.append(text(task.id()));
+            ids.append(idText(task.id()));
         return ids;
     }
     default: return {};

@@ -2,16 +2,9 @@
 
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 
 namespace qiro {
-
-namespace {
-
-QString text(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-}  // namespace
 
 ProjectBoardModel::ProjectBoardModel(QObject* parent) : IdListModel(parent) {
     m_watch.follow(nullptr, this, [this] { rebuild(); });
@@ -41,7 +34,7 @@ void ProjectBoardModel::setModel(AppModel* model) {
 }
 
 QString ProjectBoardModel::projectID() const {
-    return m_projectID.isNull() ? QString() : text(m_projectID);
+    return idText(m_projectID);
 }
 
 void ProjectBoardModel::setProjectID(const QString& id) {
@@ -63,11 +56,11 @@ void ProjectBoardModel::rebuild() {
     m_sections = m_model && !m_projectID.isNull() ? columnSections(*m_model, m_projectID) : QList<ProjectSection>();
     QHash<QString, ProjectSection> before;
     for (const ProjectSection& s : old)
-        before.insert(text(s.id), s);
+        before.insert(idText(s.id), s);
     QStringList ids;
     ids.reserve(m_sections.size());
     for (const ProjectSection& s : std::as_const(m_sections))
-        ids.append(text(s.id));
+        ids.append(idText(s.id));
     applyIds(ids, [&](const QString& id) {
         const auto it = before.constFind(id);
         const qsizetype at = ids.indexOf(id);
@@ -80,7 +73,7 @@ QVariant ProjectBoardModel::data(const QModelIndex& index, int role) const {
         return {};
     const ProjectSection& s = m_sections.at(index.row());
     switch (role) {
-    case SectionIDRole: return text(s.id);
+    case SectionIDRole: return idText(s.id);
     case NameRole: return s.name;
     case ArchivedRole: return s.isArchived();
     case PlaceholderRole: return s.isPlaceholder();
@@ -106,7 +99,7 @@ QString ProjectBoardModel::addSection() {
     if (!added)
         return {};
     refresh();
-    return text(added->id);
+    return idText(added->id);
 }
 
 int ProjectBoardModel::columnOfTask(const QString& taskID) const {
@@ -115,7 +108,7 @@ int ProjectBoardModel::columnOfTask(const QString& taskID) const {
     const std::optional<TaskItem> task = m_model->store().task(QUuid::fromString(taskID));
     if (!task || task->projectID() != m_projectID)
         return -1;
-    return indexOf(text(task->sectionID().value_or(m_projectID)));
+    return indexOf(idText(task->sectionID().value_or(m_projectID)));
 }
 
 }  // namespace qiro

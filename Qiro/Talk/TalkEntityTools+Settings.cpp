@@ -23,14 +23,6 @@ using TalkPageTargets::TalkPage;
 
 namespace {
 
-[[noreturn]] void refuse(const char16_t* sentence) {
-    talkToolFailure(QString::fromUtf16(sentence));
-}
-
-QString titleOf(Action action) {
-    return AppCommandRegistry::title(action);
-}
-
 Destination destinationOf(const TalkPage& page) {
     switch (page.kind) {
     case TalkPage::Kind::savedFilter:
@@ -62,7 +54,7 @@ QString labelNamed(const TalkOperation& operation, const Store& store) {
         name.chop(1);
     const auto label = TalkPageTargets::existingLabel(store.labels(), name);
     if (!label)
-        refuse(u"Which existing label do you mean?");
+        talkToolFailure(u"Which existing label do you mean?");
     return *label;
 }
 
@@ -79,18 +71,19 @@ void TalkEntityTools::labelAction(const TalkOperation& operation, QList<TalkEnti
     switch (operation.action) {
     case Action::labelCreate:
         if (operation.value.isEmpty())
-            refuse(u"What should the label be called?");
+            talkToolFailure(u"What should the label be called?");
         store().createLabel(operation.value);
         return;
     case Action::labelRename: {
         const QString label = labelNamed(operation, store());
         if (!store().editLabel(label, operation.value))
-            refuse(u"Choose a nonempty, different label name.");
+            talkToolFailure(u"Choose a nonempty, different label name.");
         const QString joined = splitWords(operation.value).join(u'_');
         const QString renamed = TalkPageTargets::existingLabel(store().labels(), joined).value_or(joined);
         if (m_model.destination() == Destination::labelPage(label))
             m_model.setDestination(Destination::labelPage(renamed));
-        rows << TalkEntityRow::fresh(QStringLiteral("Label"), operation.value, titleOf(operation.action));
+        rows << TalkEntityRow::fresh(QStringLiteral("Label"), operation.value,
+                                     AppCommandRegistry::title(operation.action));
         return;
     }
     default: {
@@ -98,7 +91,7 @@ void TalkEntityTools::labelAction(const TalkOperation& operation, QList<TalkEnti
         store().deleteLabel(label);
         if (m_model.destination() == Destination::labelPage(label))
             m_model.setDestination(Destination::fixed(Destination::Kind::labels));
-        rows << TalkEntityRow::fresh(QStringLiteral("Label"), label, titleOf(operation.action));
+        rows << TalkEntityRow::fresh(QStringLiteral("Label"), label, AppCommandRegistry::title(operation.action));
         return;
     }
     }
@@ -108,25 +101,25 @@ void TalkEntityTools::labelAction(const TalkOperation& operation, QList<TalkEnti
 
 void TalkEntityTools::createFilter(const TalkOperation& operation, QList<TalkEntityRow>& rows) {
     if (operation.value.trimmed().isEmpty())
-        refuse(u"What should the filter be called?");
+        talkToolFailure(u"What should the filter be called?");
     const auto options = TalkPageTargets::filterOptions(operation, store());
     const auto filter = options ? m_model.addSavedFilter(operation.value, *options)
                                 : m_model.saveFilterFromPage(operation.value);
     if (!filter)
-        refuse(u"What should the filter be called?");
+        talkToolFailure(u"What should the filter be called?");
     rows << TalkEntityRow{filter->id, QStringLiteral("Filter"), filter->name, QStringLiteral("Created")};
 }
 
 void TalkEntityTools::filterAction(const TalkOperation& operation, QList<TalkEntityRow>& rows) {
     const QList<SavedFilter> named = TalkPageTargets::savedFiltersNamed(operation, m_model.allSavedFilters());
     if (named.size() != 1 || named.first().id == SavedFilter::kivWork().id)
-        refuse(u"Choose an editable saved filter.");
+        talkToolFailure(u"Choose an editable saved filter.");
     const SavedFilter filter = named.first();
     QString title = filter.name;
     switch (operation.action) {
     case Action::filterRename:
         if (operation.value.isEmpty())
-            refuse(u"What should the filter be called?");
+            talkToolFailure(u"What should the filter be called?");
         m_model.renameSavedFilter(filter.id, operation.value);
         title = operation.value;
         break;
@@ -153,14 +146,14 @@ void TalkEntityTools::filterAction(const TalkOperation& operation, QList<TalkEnt
         const auto it = std::find_if(filters.begin(), filters.end(),
                                      [&](const SavedFilter& f) { return f.id == filter.id; });
         if (it == filters.end())
-            refuse(u"Choose an editable saved filter.");
+            talkToolFailure(u"Choose an editable saved filter.");
         it->options = options;
         // The file is written when the dispatcher records the step.
         m_model.setSavedFilters(filters);
         break;
     }
     }
-    rows << TalkEntityRow{filter.id, QStringLiteral("Filter"), title, titleOf(operation.action)};
+    rows << TalkEntityRow{filter.id, QStringLiteral("Filter"), title, AppCommandRegistry::title(operation.action)};
 }
 
 // MARK: The page and its view options
@@ -174,19 +167,19 @@ void TalkEntityTools::viewAction(const TalkOperation& operation, const TalkToolC
         return openPage(operation, context, touchedTasks);
     case Action::viewSort: {
         if (!m_model.pageAllowsSorting())
-            refuse(kSortHere);
+            talkToolFailure(kSortHere);
         const auto sort = TalkPageTargets::sortNamed(operation.value.toLower());
         if (!sort)
-            refuse(u"Choose manual, date, priority, name or added.");
+            talkToolFailure(u"Choose manual, date, priority, name or added.");
         m_model.setPageSort(*sort);
         return;
     }
     case Action::viewGroup: {
         if (!m_model.pageAllowsGrouping())
-            refuse(u"Open a task list before grouping it.");
+            talkToolFailure(u"Open a task list before grouping it.");
         const auto grouping = TalkPageTargets::groupingNamed(operation);
         if (!grouping)
-            refuse(u"Choose a grouping: none, date, priority, project, label or who.");
+            talkToolFailure(u"Choose a grouping: none, date, priority, project, label or who.");
         m_model.setPageGrouping(*grouping);
         return;
     }
@@ -195,7 +188,7 @@ void TalkEntityTools::viewAction(const TalkOperation& operation, const TalkToolC
         return;
     case Action::viewDescending: {
         if (!m_model.pageAllowsSorting())
-            refuse(kSortHere);
+            talkToolFailure(kSortHere);
         m_model.setPageDescending(TalkResolution::resolveOnOff(operation.value));
         return;
     }
@@ -252,10 +245,10 @@ void TalkEntityTools::setLayout(const TalkOperation& operation, const TalkToolCo
         destinationOf(TalkPageTargets::layoutPage(operation, talkPageOf(m_model.destination()), context));
     const QList<ProjectLayout> choices = layoutChoices(page);
     if (choices.isEmpty())
-        refuse(u"Open Inbox, Today, Upcoming, a project, label or filter before changing its layout.");
+        talkToolFailure(u"Open Inbox, Today, Upcoming, a project, label or filter before changing its layout.");
     const auto layout = projectLayoutFromRaw(operation.value.toLower().toStdString());
     if (!layout)
-        refuse(u"Choose list, board, calendar or roadmap.");
+        talkToolFailure(u"Choose list, board, calendar or roadmap.");
     if (!choices.contains(*layout))
         talkToolFailure(QStringLiteral("Choose ") + TalkPageTargets::layoutWords(choices).join(QStringLiteral(", ")) +
                         QStringLiteral(" for this page."));
@@ -274,7 +267,7 @@ void TalkEntityTools::settingsAction(const TalkOperation& operation) {
         return;
     case Action::settingsTimeZone:
         if (!CivilCalendar::isValidTimeZone(operation.value))
-            refuse(u"Which IANA time zone should I use?");
+            talkToolFailure(u"Which IANA time zone should I use?");
         store().setTimeZone(operation.value);
         if (m_services.setArchiveTimeZone) {
             m_services.setArchiveTimeZone(operation.value);
@@ -290,20 +283,20 @@ void TalkEntityTools::settingsAction(const TalkOperation& operation) {
         const auto name = TalkPageTargets::appearanceNamed(operation);
         const auto appearance = name ? appearanceFromRaw(*name) : std::nullopt;
         if (!appearance)
-            refuse(u"Choose System, Light or Dark appearance.");
+            talkToolFailure(u"Choose System, Light or Dark appearance.");
         m_model.display().setDisplayPreferences(*appearance);
         return;
     }
     case Action::settingsWeekStart: {
         const auto day = TalkPageTargets::weekdayNamed(operation.value.toLower());
         if (!day)
-            refuse(u"Choose System or a weekday name.");
+            talkToolFailure(u"Choose System or a weekday name.");
         m_model.display().setDisplayPreferences(std::nullopt, std::nullopt, *day);
         return;
     }
     case Action::settingsTextSize:
         if (operation.number < 0 || operation.number > 3)
-            refuse(u"Choose text size 0 (Standard), 1 (Larger), 2 (Extra large) or 3 (Largest).");
+            talkToolFailure(u"Choose text size 0 (Standard), 1 (Larger), 2 (Extra large) or 3 (Largest).");
         m_model.display().setDisplayPreferences(std::nullopt, int(operation.number));
         return;
     default: {
@@ -328,7 +321,7 @@ void TalkEntityTools::openActivity(const TalkOperation& operation, const TalkInt
     } else if (!operation.target.isEmpty() || operation.scope == TalkOperation::Scope::open) {
         const QList<QUuid> ids = TalkResolution::resolveTaskSet(operation, intent, std::nullopt, std::nullopt, context);
         if (ids.size() != 1)
-            refuse(u"Which task's activity should I open?");
+            talkToolFailure(u"Which task's activity should I open?");
         scope = {TalkActivityScope::Kind::task, ids.first()};
         touchedTasks << ids;
     }

@@ -20,14 +20,6 @@ using Action = AppCommandRegistry::Action;
 
 namespace {
 
-[[noreturn]] void refuse(const char16_t* sentence) {
-    talkToolFailure(QString::fromUtf16(sentence));
-}
-
-QString titleOf(Action action) {
-    return AppCommandRegistry::title(action);
-}
-
 bool startsWith(Action action, std::string_view prefix) {
     return rawValue(action).substr(0, prefix.size()) == prefix;
 }
@@ -102,7 +94,7 @@ void TalkEntityTools::runEntityTool(const TalkOperation& operation, const TalkIn
     case Action::backupOpen:
         return dataAction(action);
     default:
-        refuse(kUnsupported);
+        talkToolFailure(kUnsupported);
     }
 }
 
@@ -114,14 +106,14 @@ void TalkEntityTools::projectAction(const TalkOperation& operation, QList<TalkEn
     const Project project = TalkResolution::resolveProject(name, true, store());
     if (project.isInbox && action != Action::projectLayout && action != Action::projectColor &&
         action != Action::projectCollapse)
-        refuse(u"Choose a project other than the Inbox.");
+        talkToolFailure(u"Choose a project other than the Inbox.");
 
     const QUuid id = project.id;
     std::optional<Project> reported;
     switch (action) {
     case Action::projectRename:
         if (!store().renameProject(id, operation.value))
-            refuse(u"What should the project be called?");
+            talkToolFailure(u"What should the project be called?");
         break;
     case Action::projectArchive:
     case Action::projectRestore:
@@ -131,13 +123,13 @@ void TalkEntityTools::projectAction(const TalkOperation& operation, QList<TalkEn
         // The store deletes the sub-projects with their tasks too: no running
         // hand-off may be left writing to a deleted task.
         if (TalkPreviews::projectTreeHasOpenHandoff(id, store(), m_handoffs.drafts()))
-            refuse(u"Stop the project's agents before deleting it.");
+            talkToolFailure(u"Stop the project's agents before deleting it.");
         store().deleteProject(id);
         break;
     case Action::projectDuplicate: {
         reported = store().duplicateProject(id);
         if (!reported)
-            refuse(u"This project could not be duplicated.");
+            talkToolFailure(u"This project could not be duplicated.");
         rows << TalkEntityRow{reported->id, QStringLiteral("Project"), reported->name, QStringLiteral("Created")};
         return;
     }
@@ -146,7 +138,7 @@ void TalkEntityTools::projectAction(const TalkOperation& operation, QList<TalkEn
         if (!operation.destination.isEmpty())
             parent = TalkResolution::resolveProject(operation.destination, false, store()).id;
         if (!store().moveProject(id, parent, positionFrom(operation.number)))
-            refuse(u"A project cannot move inside itself or its descendants.");
+            talkToolFailure(u"A project cannot move inside itself or its descendants.");
         break;
     }
     case Action::projectFavorite: {
@@ -157,7 +149,7 @@ void TalkEntityTools::projectAction(const TalkOperation& operation, QList<TalkEn
     case Action::projectColor: {
         const auto color = TalkPageTargets::colorNamed(operation.value);
         if (!color)
-            refuse(u"Choose sage, sand, blue, lilac, rose or slate.");
+            talkToolFailure(u"Choose sage, sand, blue, lilac, rose or slate.");
         store().updateProject(id, [&](Project& p) { p.color = *color; });
         break;
     }
@@ -167,7 +159,7 @@ void TalkEntityTools::projectAction(const TalkOperation& operation, QList<TalkEn
     case Action::projectLayout: {
         const auto layout = projectLayoutFromRaw(operation.value.toLower().toStdString());
         if (!layout)
-            refuse(u"Choose list, board, calendar or roadmap.");
+            talkToolFailure(u"Choose list, board, calendar or roadmap.");
         store().updateProject(id, [&](Project& p) { p.layout = *layout; });
         break;
     }
@@ -178,22 +170,23 @@ void TalkEntityTools::projectAction(const TalkOperation& operation, QList<TalkEn
     }
     case Action::projectReorder:
         if (!store().moveProject(id, project.parentID, positionFrom(operation.number)))
-            refuse(u"That project could not be moved.");
+            talkToolFailure(u"That project could not be moved.");
         break;
     case Action::exportProject:
         if (!TestDataIsolation::isolation() && m_services.exportProjectMarkdown)
             m_services.exportProjectMarkdown(id);
         break;
     default:
-        refuse(u"Choose a project action.");
+        talkToolFailure(u"Choose a project action.");
     }
     const auto after = store().project(id);
-    rows << TalkEntityRow{id, QStringLiteral("Project"), after ? after->name : project.name, titleOf(action)};
+    rows << TalkEntityRow{id, QStringLiteral("Project"), after ? after->name : project.name,
+                          AppCommandRegistry::title(action)};
 }
 
 void TalkEntityTools::createProject(const TalkOperation& operation, QList<TalkEntityRow>& rows) {
     if (operation.value.isEmpty())
-        refuse(u"What should the project be called?");
+        talkToolFailure(u"What should the project be called?");
     std::optional<QUuid> parent;
     if (!operation.destination.isEmpty())
         parent = TalkResolution::resolveProject(operation.destination, false, store()).id;
@@ -215,12 +208,12 @@ void TalkEntityTools::sectionAction(const TalkOperation& operation, QList<TalkEn
     switch (action) {
     case Action::sectionRename:
         if (operation.value.trimmed().isEmpty())
-            refuse(u"What should the section be called?");
+            talkToolFailure(u"What should the section be called?");
         store().renameSection(id, operation.value);
         break;
     case Action::sectionArchive:
         if (anyTask([&](const TaskItem& t) { return TalkPreviews::sectionHasOpenHandoff(t, id, drafts); }))
-            refuse(u"Stop the section's agents before archiving it.");
+            talkToolFailure(u"Stop the section's agents before archiving it.");
         store().setSectionArchived(id, true);
         break;
     case Action::sectionRestore:
@@ -232,7 +225,7 @@ void TalkEntityTools::sectionAction(const TalkOperation& operation, QList<TalkEn
     case Action::sectionDeleteWithTasks:
         // The section's tasks go with their subtasks at any depth.
         if (TalkPreviews::sectionTreeHasOpenHandoff(id, store(), drafts))
-            refuse(u"Stop the section's agents before deleting it.");
+            talkToolFailure(u"Stop the section's agents before deleting it.");
         store().deleteSection(id, true);
         break;
     case Action::sectionReorder:
@@ -244,25 +237,26 @@ void TalkEntityTools::sectionAction(const TalkOperation& operation, QList<TalkEn
     case Action::sectionMove: {
         const Project project = TalkResolution::resolveProject(operation.destination, false, store());
         if (anyTask([&](const TaskItem& t) { return TalkPreviews::sectionTaskHasOpenHandoff(t, id, drafts); }))
-            refuse(u"Stop the section's agents before moving it.");
+            talkToolFailure(u"Stop the section's agents before moving it.");
         const std::optional<qsizetype> position =
             operation.number != 0 ? std::optional<qsizetype>(operation.number - 1) : std::nullopt;
         if (!store().moveSectionToProject(id, project.id, position))
-            refuse(u"Choose an active destination project.");
+            talkToolFailure(u"Choose an active destination project.");
         break;
     }
     default:
-        refuse(u"Choose a section action.");
+        talkToolFailure(u"Choose a section action.");
     }
     const auto after = sectionWithID(store(), id);
-    rows << TalkEntityRow{id, QStringLiteral("Section"), after ? after->name : section.name, titleOf(action)};
+    rows << TalkEntityRow{id, QStringLiteral("Section"), after ? after->name : section.name,
+                          AppCommandRegistry::title(action)};
 }
 
 void TalkEntityTools::createSection(const TalkOperation& operation, QList<TalkEntityRow>& rows) {
     const Project project = TalkResolution::resolveProject(operation.project, false, store());
     const auto section = store().addSection(project.id, operation.value);
     if (!section)
-        refuse(u"What should the section be called?");
+        talkToolFailure(u"What should the section be called?");
     rows << TalkEntityRow{section->id, QStringLiteral("Section"), section->name, project.name};
 }
 

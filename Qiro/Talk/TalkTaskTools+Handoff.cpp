@@ -12,10 +12,6 @@ using Action = AppCommandRegistry::Action;
 
 namespace {
 
-[[noreturn]] void refuse(const char16_t* sentence) {
-    talkToolFailure(QString::fromUtf16(sentence));
-}
-
 // The finished outcome of the task's draft of type T, or nullptr.
 template <typename T>
 const T* finishedWith(const TalkHandoffs& drafts, const QUuid& taskID) {
@@ -40,7 +36,7 @@ void TalkTaskTools::runHandoffAction(const TalkOperation& operation, const TaskI
     const QUuid id = task.id();
     const auto requireRoute = [&] {
         if (task.isCompleted() || !m_handoffs.hasConnection())
-            refuse(u"Connect Kiv first: type /settings here.");
+            talkToolFailure(u"Connect Kiv first: type /settings here.");
     };
     switch (operation.action) {
     case Action::agentStart:
@@ -61,7 +57,7 @@ void TalkTaskTools::runHandoffAction(const TalkOperation& operation, const TaskI
         return;
     case Action::agentStop:
         if (!m_handoffs.hasOpenHandoff(id))
-            refuse(u"This task has no active agent to stop.");
+            talkToolFailure(u"This task has no active agent to stop.");
         m_handoffs.takeBack(id, false);
         stopped << id;
         return;
@@ -72,31 +68,31 @@ void TalkTaskTools::runHandoffAction(const TalkOperation& operation, const TaskI
     case Action::agent_message: {
         const bool working = task.directRun() && task.directRun()->state == DirectRun::State::working;
         if (operation.value.isEmpty() || !(m_handoffs.hasOpenHandoff(id) || working))
-            refuse(u"This task has no working agent to message.");
+            talkToolFailure(u"This task has no working agent to message.");
         m_handoffs.sendOwnerWords(operation.value, id, true);
         return;
     }
     case Action::agentAccept:
         if (!task.result())
-            refuse(u"There is no result to accept.");
+            talkToolFailure(u"There is no result to accept.");
         if (m_handoffs.hasOpenHandoff(id))
             m_handoffs.closeHandoffForCompletion(id);
         store().acceptResult(id);
         return;
     case Action::agentDismiss:
         if (!task.result())
-            refuse(u"There is no result to dismiss.");
+            talkToolFailure(u"There is no result to dismiss.");
         store().dismissResult(id);
         return;
     case Action::agentEditResult:
         if (!task.result())
-            refuse(u"There is no result to edit.");
+            talkToolFailure(u"There is no result to edit.");
         store().editResult(id, operation.value);
         return;
     case Action::agentAddSuggestions:
     case Action::agentHoldSuggestions:
         if (!finishedWith<AgentHandoff::Outcome::Suggest>(m_handoffs.drafts(), id))
-            refuse(u"There are no suggested subtasks to answer.");
+            talkToolFailure(u"There are no suggested subtasks to answer.");
         if (operation.action == Action::agentAddSuggestions)
             m_handoffs.addSuggestedSubtasks(id);
         else
@@ -105,7 +101,7 @@ void TalkTaskTools::runHandoffAction(const TalkOperation& operation, const TaskI
     case Action::agentCopyDraft:
     case Action::agentHoldDraft:
         if (!finishedWith<AgentHandoff::Outcome::Ready>(m_handoffs.drafts(), id))
-            refuse(u"There is no draft to copy or defer.");
+            talkToolFailure(u"There is no draft to copy or defer.");
         if (operation.action == Action::agentCopyDraft)
             m_handoffs.copyHandoffDraft(id);
         else
@@ -114,14 +110,14 @@ void TalkTaskTools::runHandoffAction(const TalkOperation& operation, const TaskI
     case Action::agentKeepWatching:
         if (!m_handoffs.hasConnection() || !task.result() ||
             task.result()->primaryAction != QStringLiteral("Keep watching"))
-            refuse(u"This task has no finished watch to restart.");
+            talkToolFailure(u"This task has no finished watch to restart.");
         m_handoffs.keepWatching(id);
         recordStarted(id, started);
         return;
     case Action::agentAnswerDefault: {
         const auto* question = finishedWith<AgentHandoff::Question>(m_handoffs.drafts(), id);
         if (!question)
-            refuse(u"There is no suggested answer to choose.");
+            talkToolFailure(u"There is no suggested answer to choose.");
         m_handoffs.answerHandoffQuestion(id, question->suggested);
         recordStarted(id, started);
         return;
@@ -132,7 +128,7 @@ void TalkTaskTools::runHandoffAction(const TalkOperation& operation, const TaskI
         learnedLine(operation, task);
         return;
     default:
-        refuse(kNotTaskAction);
+        talkToolFailure(kNotTaskAction);
     }
 }
 
@@ -141,14 +137,14 @@ void TalkTaskTools::runHandoffAction(const TalkOperation& operation, const TaskI
 void TalkTaskTools::answer(const TalkOperation& operation, const TaskItem& task) {
     const QUuid id = task.id();
     if (operation.value.isEmpty())
-        refuse(u"What should I tell the agent?");
+        talkToolFailure(u"What should I tell the agent?");
     const auto& question = task.question();
     if (!question || question->answer) {
         if (!m_handoffs.awaitsOwner(id) && !task.needsYou())
-            refuse(u"This agent is not waiting for an answer.");
+            talkToolFailure(u"This agent is not waiting for an answer.");
     } else {
         if (!question->allowFreeText && !question->options.contains(operation.value))
-            refuse(u"Choose one of the task's listed answers.");
+            talkToolFailure(u"Choose one of the task's listed answers.");
         store().update(id, [&](TaskItem& t) {
             AgentQuestion answered = *t.question();
             answered.answer = operation.value;
@@ -171,14 +167,14 @@ void TalkTaskTools::learnedLine(const TalkOperation& operation, const TaskItem& 
             break;
         }
     if (!commentID)
-        refuse(u"There is no matching proposed instruction on this task.");
+        talkToolFailure(u"There is no matching proposed instruction on this task.");
     switch (operation.action) {
     case Action::agentLearnAccept: {
         const auto home = learnedLineHomeFromRaw(operation.value.toStdString());
         if (!home)
-            refuse(u"Should I remember that in About me or the project brief?");
+            talkToolFailure(u"Should I remember that in About me or the project brief?");
         if (!store().appendLearnedLine(*commentID, id, *home))
-            refuse(u"That instruction does not fit; edit the destination instructions first.");
+            talkToolFailure(u"That instruction does not fit; edit the destination instructions first.");
         return;
     }
     case Action::agentLearnDecline:

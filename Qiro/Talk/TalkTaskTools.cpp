@@ -1,4 +1,5 @@
 #include "Qiro/Talk/TalkTaskTools.h"
+#include "QiroCore/Assistant/TalkDayKey.h"
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
@@ -20,10 +21,6 @@ namespace qiro {
 using Action = AppCommandRegistry::Action;
 
 namespace {
-
-[[noreturn]] void refuse(const char16_t* sentence) {
-    talkToolFailure(QString::fromUtf16(sentence));
-}
 
 QString cleaned(const QString& value) {
     return TalkFieldText::normalizeFieldText(value).text;
@@ -50,11 +47,6 @@ QStringList subtaskTitles(const QString& value, const QStringList& values) {
         if (!isBlank(title))
             out << title;
     return out;
-}
-
-// "YYYY-MM-DD" of the day in the store calendar.
-QString talkDayKey(Instant date, const CivilCalendar& calendar) {
-    return calendar.date(date).isoString();
 }
 
 }  // namespace
@@ -125,7 +117,7 @@ void TalkTaskTools::runTaskTool(const TalkOperation& operation, const QUuid& tas
     Q_ASSERT(QThread::currentThread() == m_model.thread());
     const auto found = store().task(taskID);
     if (!found)
-        refuse(kNoTask);
+        talkToolFailure(kNoTask);
     const TaskItem& task = *found;
     const QUuid id = task.id();
 
@@ -140,11 +132,11 @@ void TalkTaskTools::runTaskTool(const TalkOperation& operation, const QUuid& tas
         return;
     case Action::taskDue:
         if (!store().applyDue(id, cleaned(operation.value)))
-            refuse(u"Which due date and time should I use?");
+            talkToolFailure(u"Which due date and time should I use?");
         return;
     case Action::taskStartDate:
         if (!store().setStartDate(id, cleaned(operation.value)))
-            refuse(u"Which start date should I use?");
+            talkToolFailure(u"Which start date should I use?");
         return;
     case Action::taskRecurrence:
         setRecurrence(operation, task);
@@ -152,13 +144,13 @@ void TalkTaskTools::runTaskTool(const TalkOperation& operation, const QUuid& tas
     case Action::taskPriority: {
         const auto priority = priorityFromRaw(operation.number);
         if (!priority)
-            refuse(u"Which priority: P1, P2, P3 or P4?");
+            talkToolFailure(u"Which priority: P1, P2, P3 or P4?");
         store().update(id, [&](TaskItem& t) { t.setPriority(*priority); });
         return;
     }
     case Action::taskRename:
         if (isBlank(operation.value))
-            refuse(u"What should the title be?");
+            talkToolFailure(u"What should the title be?");
         store().update(id, [&](TaskItem& t) { t.setContent(operation.value); });
         return;
     case Action::taskDescription:
@@ -184,7 +176,7 @@ void TalkTaskTools::runTaskTool(const TalkOperation& operation, const QUuid& tas
         return;
     case Action::taskComment:
         if (operation.value.isEmpty())
-            refuse(u"What comment should I add?");
+            talkToolFailure(u"What comment should I add?");
         // The model's words are the assistant's, never the owner's.
         store().addComment(operation.value, id, std::nullopt, Comment::Author::agent);
         return;
@@ -204,11 +196,11 @@ void TalkTaskTools::runTaskTool(const TalkOperation& operation, const QUuid& tas
     }
     case Action::taskIndent:
         if (!store().indent(id))
-            refuse(u"That task has no preceding sibling to indent under.");
+            talkToolFailure(u"That task has no preceding sibling to indent under.");
         return;
     case Action::taskOutdent:
         if (!store().outdent(id))
-            refuse(u"That task is already at the top level.");
+            talkToolFailure(u"That task is already at the top level.");
         return;
     case Action::taskCopyLink:
         if (!TestDataIsolation::isolation())
@@ -240,7 +232,7 @@ void TalkTaskTools::runTaskTool(const TalkOperation& operation, const QUuid& tas
             runHandoffAction(operation, task, started, stopped);
             return;
         }
-        refuse(kNotTaskAction);
+        talkToolFailure(kNotTaskAction);
     }
 }
 
@@ -257,7 +249,7 @@ void TalkTaskTools::complete(const TaskItem& task, Action action) {
 // B. Recurrence: the start date first; empty words end the repetition and keep the date.
 void TalkTaskTools::setRecurrence(const TalkOperation& operation, const TaskItem& task) {
     if (!operation.start.isEmpty() && !store().setStartDate(task.id(), operation.start))
-        refuse(u"Which start date should I use?");
+        talkToolFailure(u"Which start date should I use?");
     if (operation.value.isEmpty()) {
         const CivilCalendar& calendar = store().calendar();
         store().update(task.id(), [&](TaskItem& t) {
@@ -271,7 +263,7 @@ void TalkTaskTools::setRecurrence(const TalkOperation& operation, const TaskItem
         return;
     }
     if (!store().applyRecurrence(task.id(), cleaned(operation.value)))
-        refuse(u"What repeating schedule should I use?");
+        talkToolFailure(u"What repeating schedule should I use?");
 }
 
 // C. Section: empty leaves the section; else a section of the task's own project.
@@ -287,9 +279,9 @@ void TalkTaskTools::setSection(const TalkOperation& operation, const TaskItem& t
     const ProjectSection section = TalkResolution::resolveSection(lookup, store());
     static constexpr const char16_t* kActive = u"Choose an active section for a top-level task in this project.";
     if (section.isArchived())
-        refuse(kActive);
+        talkToolFailure(kActive);
     if (!store().moveTaskToSection(task.id(), section.id, std::max<std::int64_t>(0, operation.number - 1)))
-        refuse(kActive);
+        talkToolFailure(kActive);
 }
 
 // D. Labels, one bulk edit per name on the one task.
@@ -300,7 +292,7 @@ void TalkTaskTools::editLabels(const TalkOperation& operation, const TaskItem& t
     if (operation.action == Action::taskLabelsClear)
         store().bulkEdit(ids, Store::BulkEdit{Store::BulkEdit::ClearLabels{}});
     else if (names.isEmpty())
-        refuse(u"Which label should I use?");
+        talkToolFailure(u"Which label should I use?");
     for (const QString& name : names) {
         if (operation.action == Action::taskLabelsAdd)
             store().bulkEdit(ids, Store::BulkEdit{Store::BulkEdit::AddLabel{name}});
@@ -312,10 +304,10 @@ void TalkTaskTools::editLabels(const TalkOperation& operation, const TaskItem& t
 // E. Subtasks: one level only.
 void TalkTaskTools::addSubtasks(const TalkOperation& operation, const TaskItem& task) {
     if (task.parentID())
-        refuse(u"Subtasks cannot contain more subtasks.");
+        talkToolFailure(u"Subtasks cannot contain more subtasks.");
     const QStringList titles = subtaskTitles(operation.value, operation.values);
     if (titles.isEmpty())
-        refuse(u"What should the subtask be called?");
+        talkToolFailure(u"What should the subtask be called?");
     for (const QString& title : titles)
         store().quickAdd(title, std::nullopt, task.id());
 }
@@ -351,14 +343,14 @@ void TalkTaskTools::duplicate(const TaskItem& task) {
 // The task, its subtasks at any depth: none may have a running or waiting hand-off.
 void TalkTaskTools::deleteTask(const TaskItem& task) {
     if (TalkPreviews::taskTreeHasOpenHandoff(task.id(), store(), m_handoffs.drafts()))
-        refuse(u"Stop the agent before deleting this task.");
+        talkToolFailure(u"Stop the agent before deleting this task.");
     store().deleteTasks(task.id());
 }
 
 // G. Reorder among the siblings by the 1-based position asked for.
 void TalkTaskTools::reorder(const TalkOperation& operation, const TaskItem& task) {
     if (task.isCompleted())
-        refuse(u"Reopen this task before changing its list position.");
+        talkToolFailure(u"Reopen this task before changing its list position.");
     QList<TaskItem> siblings;
     if (task.parentID()) {
         for (const TaskItem& child : store().children(*task.parentID()))

@@ -6,10 +6,7 @@
 namespace qiro {
 
 QString talkDayKey(const CivilDate& date) {
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year, 4, 10, QLatin1Char('0'))
-        .arg(date.month, 2, 10, QLatin1Char('0'))
-        .arg(date.day, 2, 10, QLatin1Char('0'));
+    return date.isoString();
 }
 
 QString talkDayKey(Instant date, const CivilCalendar& calendar) {

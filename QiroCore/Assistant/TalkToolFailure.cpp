@@ -8,4 +8,8 @@ void talkToolFailure(const QString& message) {
     throw TalkToolFailure(message);
 }
 
+void talkToolFailure(const char16_t* sentence) {
+    throw TalkToolFailure(QString::fromUtf16(sentence));
+}
+
 }  // namespace qiro

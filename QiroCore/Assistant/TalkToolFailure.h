@@ -25,5 +25,7 @@ private:
 
 // Throws a TalkToolFailure carrying `message`.
 [[noreturn]] void talkToolFailure(const QString& message);
+// The same for one of the tools' fixed sentences.
+[[noreturn]] void talkToolFailure(const char16_t* sentence);
 
 }  // namespace qiro

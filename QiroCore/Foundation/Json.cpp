@@ -210,6 +210,13 @@ std::string indexPath(const std::string& path, std::size_t index) {
     return path + "[" + std::to_string(index) + "]";
 }
 
+const Json* jsonMember(const Json& object, std::string_view key) {
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
 QString jsonString(const Json& v, const std::string& path) {
     if (!v.is_string()) typeFail(v, path, "a string");
     return text::fromUtf8(v.get_ref<const std::string&>());

@@ -116,5 +116,7 @@ Instant jsonDate(const Json& v, const std::string& path);
 // Reads {"caseName": payload} with exactly one key.
 std::pair<std::string, const Json*> jsonPayloadCase(const Json& v, const std::string& path);
 std::string indexPath(const std::string& path, std::size_t index);  // "path[3]"
+// The member named `key`; none when it is absent or `object` is not an object.
+const Json* jsonMember(const Json& object, std::string_view key);
 
 }  // namespace qiro

@@ -39,6 +39,8 @@ void openForReading(OpenedFile& file, const QString& path, bool followLinks);
 // A small regular file, opened without blocking (a FIFO cannot hang the caller).
 // Anything but a regular file, or more than `maxBytes`, throws AgentError(fileReadUnknown).
 QByteArray readSmallRegularFile(const QString& path, qint64 maxBytes);
+// The most a server address file may hold: far beyond any address; keeps a stray large file out of memory.
+inline constexpr qint64 kMaxAddressBytes = 64 * 1024;
 
 // Reads at most `maxBytes` from an open descriptor; throws AgentError.
 QByteArray readUpTo(int fd, qint64 maxBytes, const QString& path);

@@ -11,13 +11,6 @@
 
 namespace qiro {
 
-namespace {
-
-// Far beyond any address; keeps a stray large file out of memory.
-constexpr qint64 kMaxAddressBytes = 64 * 1024;
-
-}  // namespace
-
 QString AgentFolder::path() {
     TestDataIsolation::requireLive();
     return inDataFolder(defaultDataFolder());
@@ -33,7 +26,7 @@ std::optional<QString> AgentFolder::readServerAddress(const std::optional<QStrin
     const QString file = folder ? *folder + QLatin1Char('/') + serverFileName : serverAddressFile();
     TestDataIsolation::require(file);
     try {
-        return agentfiles::strictUtf8(agentfiles::readSmallRegularFile(file, kMaxAddressBytes));
+        return agentfiles::strictUtf8(agentfiles::readSmallRegularFile(file, agentfiles::kMaxAddressBytes));
     } catch (const AgentError&) {
         return std::nullopt;
     }

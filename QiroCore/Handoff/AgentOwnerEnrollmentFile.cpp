@@ -16,8 +16,6 @@ namespace qiro {
 
 namespace {
 
-constexpr qint64 kMaxAddressBytes = 64 * 1024;
-
 AgentError notPrivate(const QString& path, const char* why) {
     return AgentError(AgentError::Code::noPermissionsToReadFile, path + QStringLiteral(": ") + QString::fromLatin1(why));
 }
@@ -71,7 +69,8 @@ std::optional<AgentOwnerEnrollmentFile::Ticket> AgentOwnerEnrollmentFile::readTi
     const QString code = utf8OrThrow(*codeBytes, codePath).trimmed();
 
     const QString serverPath = m_directory + QLatin1Char('/') + AgentFolder::serverFileName;
-    const QString endpoint = utf8OrThrow(agentfiles::readSmallRegularFile(serverPath, kMaxAddressBytes), serverPath);
+    const QString endpoint =
+        utf8OrThrow(agentfiles::readSmallRegularFile(serverPath, agentfiles::kMaxAddressBytes), serverPath);
 
     if (!isValidCode(code)) throw unparsable("the enrolment code is not 32 to 128 letters, digits, '-' or '_'");
     const auto parsed = AgentEndpoint::parse(endpoint);

@@ -15,16 +15,9 @@ constexpr int kMaxSources = 4;
 constexpr int kMaxURLBytes = 2048;
 constexpr int kMaxTitleBytes = 512;
 
-const Json* member(const Json& object, const char* key) {
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
 QString sourceTitle(const Json& citation, const QUrl& url) {
     QString title;
-    if (const Json* t = member(citation, "title"); t && t->is_string())
+    if (const Json* t = jsonMember(citation, "title"); t && t->is_string())
         title = QString::fromStdString(t->get<std::string>());
     else if (const QString host = url.host(); !host.isEmpty())
         title = host;
@@ -43,20 +36,20 @@ OpenRouterResearch readResearchReply(const QByteArray& body) {
     const std::optional<Json> reply = parseBoundedJson(std::string_view(body.constData(), body.size()));
     research.text = QString::fromUtf8(OpenRouterClient::replyContent(reply));
 
-    const Json* choices = reply ? member(*reply, "choices") : nullptr;
-    const Json* message = choices && choices->is_array() && !choices->empty() ? member(choices->front(), "message")
+    const Json* choices = reply ? jsonMember(*reply, "choices") : nullptr;
+    const Json* message = choices && choices->is_array() && !choices->empty() ? jsonMember(choices->front(), "message")
                                                                               : nullptr;
     if (!message || !message->is_object())
         throw OpenRouterError(OpenRouterFailure::malformed, QStringLiteral("the research reply has no message"));
 
-    if (const Json* annotations = member(*message, "annotations"); annotations && annotations->is_array()) {
+    if (const Json* annotations = jsonMember(*message, "annotations"); annotations && annotations->is_array()) {
         for (const Json& entry : *annotations) {
-            const Json* type = member(entry, "type");
-            const Json* citation = member(entry, "url_citation");
+            const Json* type = jsonMember(entry, "type");
+            const Json* citation = jsonMember(entry, "url_citation");
             if (!type || !type->is_string() || type->get_ref<const std::string&>() != "url_citation" || !citation ||
                 !citation->is_object())
                 continue;
-            const Json* address = member(*citation, "url");
+            const Json* address = jsonMember(*citation, "url");
             if (!address || !address->is_string() || address->get_ref<const std::string&>().size() > kMaxURLBytes)
                 continue;
             const std::optional<QUrl> url = publicWebURL(QString::fromStdString(address->get<std::string>()));
@@ -72,21 +65,21 @@ OpenRouterResearch readResearchReply(const QByteArray& body) {
         }
     }
 
-    if (const Json* usage = member(*reply, "usage"))
-        if (const Json* details = member(*usage, "server_tool_use_details"))
-            if (const Json* requests = member(*details, "web_search_requests"))
+    if (const Json* usage = jsonMember(*reply, "usage"))
+        if (const Json* details = jsonMember(*usage, "server_tool_use_details"))
+            if (const Json* requests = jsonMember(*details, "web_search_requests"))
                 research.searches = wholeNumber(*requests);
     return research;
 }
 
 bool isSearchFailure(const QByteArray& body) {
     const std::optional<Json> reply = parseBoundedJson(std::string_view(body.constData(), body.size()));
-    const Json* error = reply ? member(*reply, "error") : nullptr;
+    const Json* error = reply ? jsonMember(*reply, "error") : nullptr;
     if (!error || !error->is_object())
         return false;
     std::string joined;
     for (const char* key : {"message", "type", "code"}) {
-        const Json* part = member(*error, key);
+        const Json* part = jsonMember(*error, key);
         if (!part || !part->is_string())
             continue;
         if (!joined.empty())

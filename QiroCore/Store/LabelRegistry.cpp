@@ -58,6 +58,10 @@ QString labelForm(const QString& text) {
     return splitWords(text).join(QLatin1Char('_'));
 }
 
+QString labelKeyOf(const QString& label) {
+    return labelKey(labelForm(label));
+}
+
 QString labelKey(const QString& form) {
     bool ascii = true;
     for (QChar ch : form) {

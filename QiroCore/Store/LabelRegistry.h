@@ -23,6 +23,8 @@ QStringList splitWords(const QString& text);
 QString labelForm(const QString& text);
 // The form folded case-insensitively (full Unicode case folding, no locale tailoring).
 QString labelKey(const QString& form);
+// The key of any written label: its form, folded. Two labels match when their keys are equal.
+QString labelKeyOf(const QString& label);
 
 struct LabelRegistry {
     QStringList names;               // canonical names, in the order first registered

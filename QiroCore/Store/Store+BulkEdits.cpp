@@ -44,10 +44,10 @@ Store::BulkEditOutcome Store::bulkEdit(const QSet<QUuid>& ids, const BulkEdit& e
                     x.setLabels(x.labels() + QStringList{name});
             });
         } else if (const auto* remove = std::get_if<BulkEdit::RemoveLabel>(&edit.edit)) {
-            const QString key = labelKey(labelForm(remove->label));
+            const QString key = labelKeyOf(remove->label);
             applied = update(t.id(), [&](TaskItem& x) {
                 QStringList labels = x.labels();
-                labels.removeIf([&](const QString& l) { return labelKey(labelForm(l)) == key; });
+                labels.removeIf([&](const QString& l) { return labelKeyOf(l) == key; });
                 x.setLabels(labels);
             });
         } else {

@@ -9,17 +9,9 @@
 
 namespace qiro {
 
-namespace {
-
-QString keyOf(const QString& label) {
-    return labelKey(labelForm(label));
-}
-
-}  // namespace
-
 void Store::deleteLabel(const QString& name) {
-    const QString key = keyOf(name);
-    const auto matches = [&](const QString& label) { return keyOf(label) == key; };
+    const QString key = labelKeyOf(name);
+    const auto matches = [&](const QString& label) { return labelKeyOf(label) == key; };
     if (std::none_of(m_snapshot.labels.cbegin(), m_snapshot.labels.cend(), matches))
         return;
     change([&](Snapshot& s) { s.labels.removeIf(matches); });

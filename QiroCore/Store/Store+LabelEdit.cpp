@@ -10,28 +10,20 @@
 
 namespace qiro {
 
-namespace {
-
-QString keyOf(const QString& label) {
-    return labelKey(labelForm(label));
-}
-
-}  // namespace
-
 bool Store::editLabel(const QString& oldLabel, const QString& newLabel) {
     requireMainThread();
     const QString newName = labelForm(newLabel);
     if (newName.isEmpty())
         return false;
-    const QString oldKey = keyOf(oldLabel);
-    const auto isOld = [&](const QString& label) { return keyOf(label) == oldKey; };
+    const QString oldKey = labelKeyOf(oldLabel);
+    const auto isOld = [&](const QString& label) { return labelKeyOf(label) == oldKey; };
     if (std::none_of(m_snapshot.labels.cbegin(), m_snapshot.labels.cend(), isOld))
         return false;
 
     const QString newKey = labelKey(newName);
     QString replacement = newName;
     for (const QString& label : m_snapshot.labels) {
-        const QString key = keyOf(label);
+        const QString key = labelKeyOf(label);
         if (key != oldKey && key == newKey) {
             replacement = label;  // runs into an existing label: merge under its form
             break;

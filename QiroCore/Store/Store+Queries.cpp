@@ -33,14 +33,14 @@ QList<TaskItem> Store::labelTasks(const QString& label) const {
         if (p.isArchived())
             archived.insert(p.id);
     }
-    const QString key = labelKey(labelForm(label));
+    const QString key = labelKeyOf(label);
     QList<TaskItem> out;
     for (const TaskItem& t : m_snapshot.tasks) {
         if (t.isCompleted() || archived.contains(t.projectID()))
             continue;
         const QStringList& labels = t.labels();
         if (std::any_of(labels.cbegin(), labels.cend(),
-                        [&](const QString& l) { return labelKey(labelForm(l)) == key; }))
+                        [&](const QString& l) { return labelKeyOf(l) == key; }))
             out.append(t);
     }
     std::stable_sort(out.begin(), out.end(), labelOrderLess);

@@ -10,11 +10,6 @@ namespace qiro::StoreFormat {
 
 namespace {
 
-const Json* member(const Json& object, std::string_view key) {
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
 template <typename Record>
 Json arrayOf(const QList<Record>& records) {
     Json array = Json::array();
@@ -37,9 +32,9 @@ bool isDefault(const ReminderSettings& settings) {
 Snapshot decodeCompact(const Json& root) {
     Snapshot s;
     s.version = kVersion;
-    if (const Json* reset = member(root, "resetSubtasks"); reset && (reset->is_boolean() || reset->is_number()))
+    if (const Json* reset = jsonMember(root, "resetSubtasks"); reset && (reset->is_boolean() || reset->is_number()))
         s.resetSubtasks = reset->is_boolean() ? reset->get<bool>() : reset->get<double>() != 0;
-    if (const Json* settings = member(root, "reminderSettings"); settings && settings->is_object())
+    if (const Json* settings = jsonMember(root, "reminderSettings"); settings && settings->is_object())
         s.reminderSettings = ReminderSettings::fromJson(*settings, "reminderSettings");
 
     const Json& projects = root["projects"];
@@ -47,22 +42,23 @@ Snapshot decodeCompact(const Json& root) {
     for (const Json& p : projects) s.projects.append(decodeProject(p));
 
     s.tasks = decodeTasks(root["tasks"], s.projects);
-    if (const Json* comments = member(root, "comments"); comments && comments->is_object())
+    if (const Json* comments = jsonMember(root, "comments"); comments && comments->is_object())
         s.comments = decodeComments(*comments);
-    if (const Json* completions = member(root, "completions"); completions && completions->is_object())
+    if (const Json* completions = jsonMember(root, "completions"); completions && completions->is_object())
         s.completions = decodeCompletions(*completions);
-    if (const Json* labels = member(root, "labels"); labels && labels->is_array()) {
+    if (const Json* labels = jsonMember(root, "labels"); labels && labels->is_array()) {
         for (const Json& label : *labels) {
             if (label.is_string()) s.labels.append(text::fromUtf8(label.get_ref<const std::string&>()));
         }
     }
-    if (const Json* about = member(root, "aboutMe"); about && about->is_string())
+    if (const Json* about = jsonMember(root, "aboutMe"); about && about->is_string())
         s.aboutMe = text::fromUtf8(about->get_ref<const std::string&>());
-    if (const Json* reminders = member(root, "reminders"); reminders && reminders->is_array() && !reminders->empty())
+    if (const Json* reminders = jsonMember(root, "reminders");
+        reminders && reminders->is_array() && !reminders->empty())
         s.reminders = listOf<Reminder>(*reminders, "reminders");
-    if (const Json* blocks = member(root, "dayBlocks"); blocks && blocks->is_array() && !blocks->empty())
+    if (const Json* blocks = jsonMember(root, "dayBlocks"); blocks && blocks->is_array() && !blocks->empty())
         s.dayBlocks = listOf<DayBlock>(*blocks, "dayBlocks");
-    if (const Json* sections = member(root, "sections"); sections && sections->is_array())
+    if (const Json* sections = jsonMember(root, "sections"); sections && sections->is_array())
         s.sections = listOf<ProjectSection>(*sections, "sections");
     return s;
 }
@@ -107,16 +103,16 @@ Snapshot decode(const QByteArray& bytes, bool repairTree) {
 
 Snapshot decode(const Json& root, bool repairTree) {
     if (!root.is_object()) throw DocumentCorruptError(QStringLiteral("the top level is not an object"));
-    const Json* version = member(root, "version");
+    const Json* version = jsonMember(root, "version");
     if (!version || !version->is_number()) throw DocumentCorruptError(QStringLiteral("the document has no version"));
     const double v = version->get<double>();
     if (!(v >= 1 && v < kVersion + 1))
         throw DocumentCorruptError(QStringLiteral("the document's version is not 1 to 5"));
     const std::int64_t whole = static_cast<std::int64_t>(v);
-    const Json* projects = member(root, "projects");
+    const Json* projects = jsonMember(root, "projects");
     if (!projects || !projects->is_array())
         throw DocumentCorruptError(QStringLiteral("the document has no project list"));
-    const Json* tasks = member(root, "tasks");
+    const Json* tasks = jsonMember(root, "tasks");
     if (!tasks) throw DocumentCorruptError(QStringLiteral("the document has no tasks"));
 
     Snapshot s = whole >= 2 && tasks->is_object() ? decodeCompact(root) : Snapshot::fromJson(root);

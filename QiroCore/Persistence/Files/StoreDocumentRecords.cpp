@@ -45,15 +45,6 @@ std::optional<bool> truthOf(const Json* value) {
     return std::nullopt;
 }
 
-const Json* member(const Json& object, std::string_view key) {
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-QString qstring(const std::string& utf8) {
-    return text::fromUtf8(utf8);
-}
-
 Json date(Instant t, std::string_view key) {
     return recordjson::date(t, key);
 }
@@ -83,7 +74,7 @@ constexpr std::array<std::uint8_t, 32> kDigitOffsets = [] {
 // MARK: Element readers
 
 std::size_t rowCount(const Json& table, std::string_view what) {
-    const Json* n = member(table, "n");
+    const Json* n = jsonMember(table, "n");
     if (!n || !n->is_number()) corrupt(std::string(what) + ".n is not a number");
     const double value = n->get<double>();
     // A count beyond what any array can hold fails the column length check anyway.
@@ -92,7 +83,7 @@ std::size_t rowCount(const Json& table, std::string_view what) {
 }
 
 Column column(const Json& table, std::string_view key, std::size_t rows) {
-    const Json* value = member(table, key);
+    const Json* value = jsonMember(table, key);
     if (!value || !value->is_array()) corrupt("column \"" + std::string(key) + "\" is missing or not an array");
     const auto& array = value->get_ref<const Json::array_t&>();
     if (array.size() != rows) corrupt("column \"" + std::string(key) + "\" does not hold exactly n elements");
@@ -154,35 +145,35 @@ Json encodeProject(const Project& project) {
 
 Project decodeProject(const Json& object) {
     if (!object.is_object()) corrupt("a project is not an object");
-    const Json* id = member(object, "i");
+    const Json* id = jsonMember(object, "i");
     const std::optional<QUuid> projectID = uuid(id && id->is_string() ? &id->get_ref<const std::string&>() : nullptr);
     if (!projectID) corrupt("a project has no identifier");
-    const Json* name = member(object, "n");
+    const Json* name = jsonMember(object, "n");
     if (!name || !name->is_string()) corrupt("a project has no name");
 
     Project p;
     p.id = *projectID;
-    p.name = qstring(name->get_ref<const std::string&>());
+    p.name = text::fromUtf8(name->get_ref<const std::string&>());
     p.color = ProjectColor::slate;
-    if (const Json* col = member(object, "col"); col && col->is_string()) {
+    if (const Json* col = jsonMember(object, "col"); col && col->is_string()) {
         if (std::optional<ProjectColor> c = projectColorFromRaw(col->get_ref<const std::string&>())) p.color = *c;
     }
-    if (const Json* o = member(object, "o"); o && o->is_number()) p.childOrder = o->get<double>();
-    p.isInbox = truthOf(member(object, "inbox")).value_or(false);
-    p.isFavorite = truthOf(member(object, "fav")).value_or(false);
-    p.archived = truthOf(member(object, "archived"));
-    p.boardView = truthOf(member(object, "board"));
-    if (const Json* layout = member(object, "layout"); layout && layout->is_string())
+    if (const Json* o = jsonMember(object, "o"); o && o->is_number()) p.childOrder = o->get<double>();
+    p.isInbox = truthOf(jsonMember(object, "inbox")).value_or(false);
+    p.isFavorite = truthOf(jsonMember(object, "fav")).value_or(false);
+    p.archived = truthOf(jsonMember(object, "archived"));
+    p.boardView = truthOf(jsonMember(object, "board"));
+    if (const Json* layout = jsonMember(object, "layout"); layout && layout->is_string())
         p.layout = projectLayoutFromRaw(layout->get_ref<const std::string&>());
-    if (const Json* brief = member(object, "brief"); brief && brief->is_string())
-        p.brief = qstring(brief->get_ref<const std::string&>());
-    if (const Json* parent = member(object, "parent")) {
+    if (const Json* brief = jsonMember(object, "brief"); brief && brief->is_string())
+        p.brief = text::fromUtf8(brief->get_ref<const std::string&>());
+    if (const Json* parent = jsonMember(object, "parent")) {
         const std::optional<QUuid> parentID =
             uuid(parent->is_string() ? &parent->get_ref<const std::string&>() : nullptr);
         if (!parentID) corrupt("a project's parent is not an identifier");
         p.parentID = parentID;
     }
-    p.collapsed = truthOf(member(object, "collapsed"));
+    p.collapsed = truthOf(jsonMember(object, "collapsed"));
     return p;
 }
 
@@ -221,7 +212,7 @@ QList<CompletionRecord> decodeCompletions(const Json& table) {
         const std::string* content = stringAt(contents, r);
         const std::optional<double> at = numberAt(times, r);
         if (!id || !task || !project || !content || !at) corrupt("completion " + std::to_string(r) + " is incomplete");
-        rows.append(CompletionRecord{*id, *task, qstring(*content), *project, Instant{*at}});
+        rows.append(CompletionRecord{*id, *task, text::fromUtf8(*content), *project, Instant{*at}});
     }
     return rows;
 }
@@ -278,7 +269,7 @@ std::size_t entryIndex(const Json& value, std::size_t count, std::string_view li
 }
 
 const Json::array_t* sparseList(const Json& table, std::string_view key) {
-    const Json* value = member(table, key);
+    const Json* value = jsonMember(table, key);
     return value && value->is_array() ? &value->get_ref<const Json::array_t&>() : nullptr;
 }
 
@@ -304,7 +295,7 @@ QList<Comment> decodeComments(const Json& table) {
         if (!id || !task || !body || !at) corrupt("comment " + std::to_string(r) + " is incomplete");
         const std::string* author = stringAt(authors, r);
         const Comment::Author who = author && *author == "agent" ? Comment::Author::agent : Comment::Author::user;
-        rows.append(Comment(*id, *task, qstring(*body), who, Instant{*at}));
+        rows.append(Comment(*id, *task, text::fromUtf8(*body), who, Instant{*at}));
     }
 
     if (const Json::array_t* list = sparseList(table, "rr")) {
@@ -321,7 +312,7 @@ QList<Comment> decodeComments(const Json& table) {
             if (!entry.is_array()) continue;
             if (entry.size() != 2) corrupt("ac entry has the wrong length");
             const std::size_t i = entryIndex(entry[0], n, "ac");
-            rows[static_cast<qsizetype>(i)].actor = qstring(stringElement(entry, 1, "ac"));
+            rows[static_cast<qsizetype>(i)].actor = text::fromUtf8(stringElement(entry, 1, "ac"));
         }
     }
     if (const Json::array_t* list = sparseList(table, "dr")) {
@@ -330,9 +321,9 @@ QList<Comment> decodeComments(const Json& table) {
             if (entry.size() != 3) corrupt("dr entry has the wrong length");
             const std::size_t i = entryIndex(entry[0], n, "dr");
             Comment& c = rows[static_cast<qsizetype>(i)];
-            c.draft = qstring(stringElement(entry, 1, "dr"));
+            c.draft = text::fromUtf8(stringElement(entry, 1, "dr"));
             const std::string& to = stringElement(entry, 2, "dr");
-            c.draftTo = to.empty() ? std::nullopt : std::optional<QString>(qstring(to));
+            c.draftTo = to.empty() ? std::nullopt : std::optional<QString>(text::fromUtf8(to));
         }
     }
     if (const Json::array_t* list = sparseList(table, "sy")) {
@@ -350,8 +341,9 @@ QList<Comment> decodeComments(const Json& table) {
             const std::optional<LearnedLine::State> state = learnedLineStateFromRaw(stringElement(entry, 4, "ln"));
             if (!home || !state) corrupt("ln entry has an unknown home or state");
             rows[static_cast<qsizetype>(i)].learned =
-                LearnedLine(qstring(stringElement(entry, 1, "ln")), qstring(stringElement(entry, 2, "ln")), *home,
-                            *state, learnedLineHomeFromRaw(stringElement(entry, 5, "ln")));
+                LearnedLine(text::fromUtf8(stringElement(entry, 1, "ln")),
+                            text::fromUtf8(stringElement(entry, 2, "ln")), *home, *state,
+                            learnedLineHomeFromRaw(stringElement(entry, 5, "ln")));
         }
     }
     return rows;

@@ -187,10 +187,6 @@ std::optional<std::int64_t> integerPart(double v) {
     return static_cast<std::int64_t>(std::trunc(v));
 }
 
-QString qstring(const std::string& utf8) {
-    return text::fromUtf8(utf8);
-}
-
 // A failing row throws this; it never leaves the chunk.
 struct RowFailed {};
 
@@ -293,10 +289,10 @@ QList<TaskItem> decodeTasks(const Json& table, const QList<Project>& projects) {
 
         TaskFields f;
         f.id = *id;
-        f.content = qstring(*content);
+        f.content = text::fromUtf8(*content);
         f.projectID = *projectID;
         f.createdAt = Instant{*createdAt};
-        if (const std::string* d = stringAt(descriptions, r)) f.description = qstring(*d);
+        if (const std::string* d = stringAt(descriptions, r)) f.description = text::fromUtf8(*d);
         if (const std::optional<double> p = numberAt(priorities, r)) {
             if (const std::optional<std::int64_t> q = integerPart(*p))
                 f.priority = priorityFromRaw(*q).value_or(Priority::p4);
@@ -304,12 +300,13 @@ QList<TaskItem> decodeTasks(const Json& table, const QList<Project>& projects) {
         f.parentID = uuid(stringAt(parents, r));
         if (const Json& l = labels[r]; l.is_array()) {
             for (const Json& label : l) {
-                if (label.is_string()) f.labels.append(qstring(label.get_ref<const std::string&>()));
+                if (label.is_string()) f.labels.append(text::fromUtf8(label.get_ref<const std::string&>()));
             }
         }
         if (const std::optional<double> dd = numberAt(dueDates, r)) {
             const std::string* words = stringAt(dueWords, r);
-            f.due = Due(Instant{*dd}, flagAt(dueTimes, r), words ? qstring(*words) : QString(), flagAt(dueRepeats, r));
+            f.due = Due(Instant{*dd}, flagAt(dueTimes, r), words ? text::fromUtf8(*words) : QString(),
+                        flagAt(dueRepeats, r));
         }
         if (const std::optional<double> x = numberAt(completed, r)) f.completedAt = Instant{*x};
         f.childOrder = numberAt(childOrders, r).value_or(0);

@@ -36,7 +36,7 @@ private:
     int m_more = 0;
 };
 
-struct Row {
+struct CsvRow {
     const QStringList* fields;
     const QHash<QString, qsizetype>* columns;
     int line;
@@ -117,7 +117,7 @@ TodoistCSVPreview TodoistCSVPreview::parse(const QByteArray& bytes, const QStrin
                     QStringLiteral("header: ") + record.fields.join(QLatin1Char(',')));
             return;
         }
-        const Row row{&record.fields, &columns, record.line};
+        const CsvRow row{&record.fields, &columns, record.line};
         const QString type = row["TYPE"].toLower();
         const QString content = row["CONTENT"];
         const QString where = QStringLiteral("Line %1").arg(row.line);
