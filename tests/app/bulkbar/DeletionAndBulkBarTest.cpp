@@ -84,13 +84,8 @@ public:
 
 private:
     std::unique_ptr<Completion> makeCompletion() {
-        Completion::Hooks hooks = test::completionHooksWithoutHandoffs();
-        hooks.pageShows = [](const QUuid&) { return true; };
-        hooks.retainOnPage = [](const QUuid&, bool) {};
-        hooks.selectedTask = [this] { return selection->selectedTask(); };
-        hooks.selectedTaskIDs = [this] { return selection->selectedTasks(); };
-        hooks.clearSelectedTasks = [this] { selection->setSelectedTasks({}); };
-        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, std::move(hooks), nullptr);
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs,
+                                            test::completionHooksOverSelection(*selection, [](const QUuid&) { return true; }), nullptr);
     }
     std::unique_ptr<BulkBar> makeBar() {
         BulkBar::Hooks hooks;

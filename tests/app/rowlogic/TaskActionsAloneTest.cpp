@@ -92,13 +92,8 @@ public:
 
 private:
     std::unique_ptr<Completion> makeCompletion() {
-        Completion::Hooks hooks = test::completionHooksWithoutHandoffs();
-        hooks.pageShows = [this](const QUuid& id) { return order.contains(id); };
-        hooks.retainOnPage = [](const QUuid&, bool) {};
-        hooks.selectedTask = [this] { return selection->selectedTask(); };
-        hooks.selectedTaskIDs = [this] { return selection->selectedTasks(); };
-        hooks.clearSelectedTasks = [this] { selection->setSelectedTasks({}); };
-        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs, std::move(hooks), nullptr);
+        return std::make_unique<Completion>(*store, scheduler, *undo, handoffs,
+                                            test::completionHooksOverSelection(*selection, [this](const QUuid& id) { return order.contains(id); }), nullptr);
     }
     std::unique_ptr<TaskActions> makeActions() {
         TaskActions::Hooks hooks;

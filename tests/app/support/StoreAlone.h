@@ -7,6 +7,7 @@
 #include "app/support/doubles/ManualScheduler.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,5 +40,7 @@ public:
 // Completion's hooks with no hand-off drafts or runs; the caller sets the
 // page and selection hooks.
 Completion::Hooks completionHooksWithoutHandoffs();
+// The same, reading and clearing `selection`, with the page showing what `pageShows` says and retaining nothing.
+Completion::Hooks completionHooksOverSelection(Selection& selection, std::function<bool(const QUuid&)> pageShows);
 
 }  // namespace qiro::test
