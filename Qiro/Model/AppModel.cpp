@@ -117,9 +117,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     if (!m_handoffInputs)
         m_handoffInputs = m_handoffState;
     // Completion, with the page, the selection and the hand-offs it reaches.
-    Completion::Hooks completion;
-    completion.pageShows = [this](const QUuid& taskID) { return m_page->shows(taskID); };
-    completion.retainOnPage = [this](const QUuid& taskID, bool retain) {
+    // Keeps a task listed on the page whatever its filters say, or lets it go.
+    const auto retainOnPage = [this](const QUuid& taskID, bool retain) {
         QSet<QUuid> retained = m_pageRetained;
         if (retain)
             retained.insert(taskID);
@@ -127,6 +126,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
             retained.remove(taskID);
         setPageRetained(std::move(retained));
     };
+    Completion::Hooks completion;
+    completion.pageShows = [this](const QUuid& taskID) { return m_page->shows(taskID); };
+    completion.retainOnPage = retainOnPage;
     completion.raiseAgentRevision = [this] { raiseAgentRevision(); };
     completion.selectedTask = [this] { return m_selection->selectedTask(); };
     completion.selectedTaskIDs = [this] { return m_selection->selectedTasks(); };
@@ -366,11 +368,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         setPageWho(PageViewOptions::Who::all);
         setPageMark(PageViewOptions::Mark::any);
     };
-    talk.retainOnPage = [this](const QUuid& taskID) {
-        QSet<QUuid> retained = m_pageRetained;
-        retained.insert(taskID);
-        setPageRetained(retained);
-    };
+    talk.retainOnPage = [retainOnPage](const QUuid& taskID) { retainOnPage(taskID, true); };
     talk.calendar = [this]() -> const CivilCalendar& { return calendar(); };
     m_talkSession = new TalkSession(m_store, *m_talk, *m_capture, m_talkServices, *m_runs, *m_handoffInputs,
                                     *m_completion, *m_selection, *m_requests, std::move(talk), this);
