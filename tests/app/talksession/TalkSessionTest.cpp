@@ -173,10 +173,12 @@ TEST_P(SendTest, RefusesKeepingTheWordsOrHandsOnExactlyOneRoute) {
         EXPECT_EQ(turn.routerKey.has_value(), c.route == Route::key);
         EXPECT_EQ(turn.localModelName.has_value(), c.route == Route::local);
         EXPECT_EQ(static_cast<bool>(turn.link), c.route == Route::link);
-        if (c.route == Route::key)
+        if (c.route == Route::key) {
             EXPECT_EQ(turn.routerKey, c.key);
-        if (c.route == Route::local)
+        }
+        if (c.route == Route::local) {
             EXPECT_EQ(turn.localModelName, c.localModel);
+        }
         EXPECT_TRUE(t.talk->reading());
         EXPECT_EQ(session.commandBarText(), QString()) << "the bar empties for the next words";
         ASSERT_EQ(archive.messages.size(), 1);
