@@ -24,7 +24,7 @@
 #include "Qiro/TaskActions/TaskActions.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/Search/Search.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
@@ -376,7 +376,12 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     route.hasRouterKey = [this] { return m_routerConnection->hasRouterKey(); };
     route.hasLocalModel = [this] { return m_localModelName.has_value(); };
     m_settingsPage = new SettingsPage(m_store, *m_display, m_viewPreferencesFile, std::move(route), this);
-    m_searchLibrary = new SearchLibrary(std::move(services.searchExecutor), this);
+    Search::Hooks searchHooks;
+    searchHooks.showPage = [this](const Destination& page) { setDestination(page); };
+    searchHooks.openTask = [this](const std::optional<QUuid>& taskID) { setOpenTask(taskID); };
+    searchHooks.noteRecentTask = [this](const QUuid& taskID) { noteRecentTask(taskID); };
+    m_search = new Search(m_store, *m_capture, *m_selection, std::move(services.searchExecutor), std::move(searchHooks),
+                          this);
     RouterConnection::Handoffs handoffs;
     handoffs.continuePending = [this] { m_handoffsFeature->routerKeyChanged(); };
     handoffs.takeBackOpenDirect = [this] { m_handoffsFeature->takeBackOpenDirectHandoffs(); };
@@ -574,14 +579,6 @@ void AppModel::showLabel(const QString& name) {
 void AppModel::showSavedFilter(const QString& filterID) {
     if (const std::optional<QUuid> id = idFromText(filterID))
         setDestination(Destination::savedFilter(*id));
-}
-
-void AppModel::setSearchQuery(const QString& query) {
-    assign(m_searchQuery, query, &AppModel::searchQueryChanged);
-}
-
-void AppModel::raiseSearchFocus() {
-    assign(m_searchFocusRequest, m_searchFocusRequest + 1, &AppModel::searchFocusRequestChanged);
 }
 
 void AppModel::setPageWho(PageViewOptions::Who who) {

@@ -108,7 +108,7 @@ class FieldEdits;
 class BackgroundExecutor;
 class Briefs;
 class CapturePalette;
-class SearchLibrary;
+class Search;
 class ViewPreferenceJobs;
 class Onboarding;
 struct ViewPreferences;
@@ -146,11 +146,12 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Handoff/Handoffs.h")
     Q_MOC_INCLUDE("Qiro/Talk/TalkSession.h")
     Q_MOC_INCLUDE("Qiro/TaskActions/TaskActions.h")
+    Q_MOC_INCLUDE("Qiro/Search/Search.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
-    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
-    Q_PROPERTY(qint64 searchFocusRequest READ searchFocusRequest NOTIFY searchFocusRequestChanged)
+    // The Search page's query, its field's focus and results (Qiro/Search)
+    Q_PROPERTY(qiro::Search* search READ search CONSTANT)
     // "all", "mine", "kiv", "work"
     Q_PROPERTY(QString pageWho READ pageWhoName WRITE setPageWhoName NOTIFY pageWhoChanged)
     // "any", "needsYou", "waiting"
@@ -289,10 +290,6 @@ public:
     Q_INVOKABLE void showProject(const QString& projectID);
     Q_INVOKABLE void showLabel(const QString& name);
     Q_INVOKABLE void showSavedFilter(const QString& filterID);
-    const QString& searchQuery() const { return m_searchQuery; }
-    void setSearchQuery(const QString& query);
-    qint64 searchFocusRequest() const { return m_searchFocusRequest; }
-    Q_INVOKABLE void raiseSearchFocus();
     PageViewOptions::Who pageWho() const { return m_pageWho; }
     void setPageWho(PageViewOptions::Who who);
     PageViewOptions::Mark pageMark() const { return m_pageMark; }
@@ -798,15 +795,8 @@ public:
     // Acts on the settings card at `index` (0 OpenRouter, 1 ChatGPT).
     void activateSettingsCard(int index);
 
-    // MARK: Search page (AppModel+Search.cpp)
-
-    // The shared index per store revision, made with the model.
-    SearchLibrary& searchLibrary() const { return *m_searchLibrary; }
-    // The main menu's search command: the Search page with its field focused.
-    Q_INVOKABLE void focusSearch();
-    // A project result shows its page; a task result opens in the side pane.
-    void openSearchResult(const QUuid& id, bool isProject);
-    static QString resultCountText(int count);
+    // MARK: Search page (Qiro/Search)
+    Search* search() const { return m_search; }
 
     // MARK: Account menu and activity log (Qiro/Account)
     AccountMenu* accountMenu() const { return m_accountMenu; }
@@ -844,8 +834,6 @@ Q_SIGNALS:
     void taskChatChanged();
     void taskToolAnswered(const QString& word, const QUuid& taskID);
     void destinationChanged();
-    void searchQueryChanged();
-    void searchFocusRequestChanged();
     void pageWhoChanged();
     void pageMarkChanged();
     void filtersPresentedChanged();
@@ -949,8 +937,6 @@ private:
 
     Store& m_store;
     Destination m_destination;
-    QString m_searchQuery;
-    qint64 m_searchFocusRequest = 0;
     PageViewOptions::Who m_pageWho = PageViewOptions::Who::all;
     PageViewOptions::Mark m_pageMark = PageViewOptions::Mark::any;
     bool m_filtersPresented = false;
@@ -1040,7 +1026,7 @@ private:
     ActivityLog* m_activity = nullptr;
     // Capture palette and search (children of the model).
     CapturePalette* m_capture = nullptr;
-    SearchLibrary* m_searchLibrary = nullptr;
+    Search* m_search = nullptr;  // a child
 };
 
 // MARK: Template members

@@ -71,7 +71,7 @@ protected:
     }
 };
 
-QAccessibleInterface* factory(const QString& className, QObject* object) {
+QAccessibleInterface* dayGridFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("qiro::DayGridView"))
         if (auto* grid = qobject_cast<DayGridView*>(object))
             return new GridAccessible(grid);
@@ -82,7 +82,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 
 void installDayGridAccessibility() {
     static const bool installed = [] {
-        QAccessible::installFactory(factory);
+        QAccessible::installFactory(dayGridFactory);
         return true;
     }();
     Q_UNUSED(installed);

@@ -66,6 +66,7 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
         disconnect(&m_model->store(), nullptr, this, nullptr);
         disconnect(m_model->undoToasts()->undoManager(), nullptr, this, nullptr);
         disconnect(m_model->requests(), nullptr, this, nullptr);
+        disconnect(m_model->completion(), nullptr, this, nullptr);
     }
     m_model = model;
     if (model) {

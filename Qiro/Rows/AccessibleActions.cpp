@@ -85,7 +85,7 @@ struct ActivationWatch : QAccessible::ActivationObserver {
     void accessibilityActiveChanged(bool active) override { g_active = active; }
 };
 
-QAccessibleInterface* factory(const QString& className, QObject* object) {
+QAccessibleInterface* rowActionsFactory(const QString& className, QObject* object) {
     if (className == QLatin1String(AccessibleActions::staticMetaObject.className())) {
         if (auto* item = qobject_cast<AccessibleActions*>(object))
             return new Element(item);
@@ -154,7 +154,7 @@ void AccessibleActions::installFactory() {
     // Factories are asked last-installed first: after Qt Quick's (installed
     // when its library loads), ours answers for these items. A second call
     // changes nothing.
-    QAccessible::installFactory(&factory);
+    QAccessible::installFactory(&rowActionsFactory);
     static ActivationWatch* watch = [] {
         auto* w = new ActivationWatch;
         QAccessible::installActivationObserver(w);

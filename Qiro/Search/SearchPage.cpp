@@ -1,29 +1,30 @@
 #include "Qiro/Search/SearchPage.h"
 
-#include "Qiro/Model/AppModel.h"
-
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/Search/Search.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
 
 SearchPage::SearchPage(QObject* parent) : QObject(parent) {}
 
-AppModel* SearchPage::appModel() const { return m_model; }
+Search* SearchPage::search() const { return m_search; }
 
-void SearchPage::setAppModel(AppModel* model) {
-    if (m_model == model)
+void SearchPage::setSearch(Search* search) {
+    if (m_search == search)
         return;
-    if (m_model)
-        disconnect(&m_model->store(), nullptr, this, nullptr);
+    if (m_search) {
+        disconnect(&m_search->store(), nullptr, this, nullptr);
+        disconnect(m_search, nullptr, this, nullptr);
+    }
     delete m_lookup;
     delete m_results;
     m_lookup = nullptr;
     m_results = nullptr;
-    m_model = model;
-    if (model) {
-        m_lookup = new CommandBarLookup(std::nullopt, model->searchLibrary().executor(), this);
-        m_results = new SearchResultsModel(model->store(), this);
+    m_search = search;
+    if (search) {
+        m_lookup = new CommandBarLookup(std::nullopt, search->library().executor(), this);
+        m_results = new SearchResultsModel(search->store(), this);
         connect(m_lookup, &CommandBarLookup::resultsChanged, this, [this] {
             m_results->setResults(m_lookup->results());
             Q_EMIT stateChanged();
@@ -32,26 +33,26 @@ void SearchPage::setAppModel(AppModel* model) {
                             &CommandBarLookup::includesCompletedChanged})
             connect(m_lookup, signal, this, &SearchPage::stateChanged);
         // Typing (or any change of the query) searches open items again.
-        connect(model, &AppModel::searchQueryChanged, this, [this] {
-            m_lookup->update(m_model->searchQuery(), false);
+        connect(search, &Search::queryChanged, this, [this] {
+            m_lookup->update(m_search->query(), false);
             Q_EMIT stateChanged();
         });
-        connect(&model->store(), &Store::snapshotChanged, this, &SearchPage::refresh);
+        connect(&search->store(), &Store::snapshotChanged, this, &SearchPage::refresh);
         refresh();
     }
-    Q_EMIT appModelChanged();
+    Q_EMIT searchChanged();
     Q_EMIT stateChanged();
 }
 
 void SearchPage::refresh() {
-    if (!m_model)
+    if (!m_search)
         return;
-    m_lookup->update(m_model->searchQuery());
-    m_lookup->prepare(m_model->searchLibrary(), m_model->store());
+    m_lookup->update(m_search->query());
+    m_lookup->prepare(m_search->library(), m_search->store());
 }
 
 QString SearchPage::countText() const {
-    return AppModel::resultCountText(m_lookup ? m_lookup->resultCount() : 0);
+    return Search::resultCountText(m_lookup ? m_lookup->resultCount() : 0);
 }
 
 QString SearchPage::emptyTitle() const {
@@ -63,32 +64,32 @@ QString SearchPage::emptyTitle() const {
 }
 
 bool SearchPage::showsCompletedButton() const {
-    return m_model && m_lookup && !m_model->searchQuery().trimmed().isEmpty() && !m_lookup->includesCompleted();
+    return m_search && m_lookup && !m_search->query().trimmed().isEmpty() && !m_lookup->includesCompleted();
 }
 
 void SearchPage::searchCompleted() {
-    if (m_model)
-        m_lookup->update(m_model->searchQuery(), true);
+    if (m_search)
+        m_lookup->update(m_search->query(), true);
 }
 
 void SearchPage::openFirst() {
-    if (!m_model)
+    if (!m_search)
         return;
-    if (const std::optional<TaskSearch::Result> first = m_lookup->firstResult(m_model->searchQuery()))
-        m_model->openSearchResult(first->id(), first->project() != nullptr);
+    if (const std::optional<TaskSearch::Result> first = m_lookup->firstResult(m_search->query()))
+        m_search->openResult(first->id(), first->project() != nullptr);
 }
 
 void SearchPage::open(int row) {
-    if (!m_model || row < 0 || row >= m_results->results().size())
+    if (!m_search || row < 0 || row >= m_results->results().size())
         return;
     const TaskSearch::Result& result = m_results->results().at(row);
-    m_model->openSearchResult(result.id(), result.project() != nullptr);
+    m_search->openResult(result.id(), result.project() != nullptr);
 }
 
 void SearchPage::clearQuery() {
-    if (m_model) {
-        m_model->setSearchQuery(QString());
-        m_model->raiseSearchFocus();
+    if (m_search) {
+        m_search->setQuery(QString());
+        m_search->raiseFocus();
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The Search page's state while it is on screen: its own lookup (no limit)
-// over the application model's shared index, driven by the model's
-// `searchQuery`. Each change of the query searches open items only; each store
-// change searches the query again and then installs the index of the new
-// revision, so the list follows the data without typing. The page object
-// lives as long as the page shows; a new visit starts a new lookup (not ready,
-// completed tasks left out) while the query stays on the model.
+// over the search's shared index, driven by the search's query. Each change
+// of the query searches open items only; each store change searches the query
+// again and then installs the index of the new revision, so the list follows
+// the data without typing. The page object lives as long as the page shows; a
+// new visit starts a new lookup (not ready, completed tasks left out) while
+// the query stays with the search.
 //
 // Main thread only.
 
@@ -19,15 +19,15 @@
 
 namespace qiro {
 
-class AppModel;
+class Search;
 
 class SearchPage : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/Search/Search.h")
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
-    Q_PROPERTY(qiro::SearchResultsModel* results READ results NOTIFY appModelChanged)
+    Q_PROPERTY(qiro::Search* search READ search WRITE setSearch NOTIFY searchChanged)
+    Q_PROPERTY(qiro::SearchResultsModel* results READ results NOTIFY searchChanged)
     Q_PROPERTY(bool isReady READ isReady NOTIFY stateChanged)
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY stateChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY stateChanged)
@@ -38,8 +38,8 @@ class SearchPage : public QObject {
 public:
     explicit SearchPage(QObject* parent = nullptr);
 
-    AppModel* appModel() const;
-    void setAppModel(AppModel* model);
+    Search* search() const;
+    void setSearch(Search* search);
     SearchResultsModel* results() const { return m_results; }
     CommandBarLookup* lookup() const { return m_lookup; }
 
@@ -59,13 +59,13 @@ public:
     Q_INVOKABLE void clearQuery();
 
 Q_SIGNALS:
-    void appModelChanged();
+    void searchChanged();
     void stateChanged();
 
 private:
     void refresh();
 
-    QPointer<AppModel> m_model;
+    QPointer<Search> m_search;
     CommandBarLookup* m_lookup = nullptr;   // a child
     SearchResultsModel* m_results = nullptr;  // a child
 };

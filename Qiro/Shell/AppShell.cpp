@@ -26,6 +26,7 @@
 #include "Qiro/Shell/ShellState.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Settings/DisplayTokens.h"
+#include "Qiro/Search/Search.h"
 #include "Qiro/Settings/SettingsPage.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Platform/WindowPresenter.h"
@@ -286,7 +287,7 @@ void AppShell::buildModel() {
     if (!m_hooks.makePaletteModel)
         m_hooks.makePaletteModel = [&model] { model.capture()->makeCapturePalette(); };
     if (!m_hooks.showSearch)
-        m_hooks.showSearch = [&model] { model.focusSearch(); };
+        m_hooks.showSearch = [&model] { model.search()->focus(); };
     // Ctrl+K closes the command bar from its own field and opens it from
     // anywhere else. The field is known by the item that has the focus (or
     // one it lies in), never by its words.

@@ -4,6 +4,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Search/Search.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkSurfaces.h"
@@ -213,7 +214,7 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
         return;
     case Target::Kind::search:
         m_model.setDestination(Destination::fixed(Destination::Kind::search));
-        m_model.setSearchQuery(target.query);
+        m_model.search()->setQuery(target.query);
         return;
     case Target::Kind::start:
         TalkSurfaces::openStartFlow(m_model);

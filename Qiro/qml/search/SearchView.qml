@@ -3,10 +3,10 @@ import QtQuick.Templates as T
 import QiroDesign
 import Qiro
 
-// The Search page: the header, the search field bound to the model's query,
+// The Search page: the header, the search field bound to the search's query,
 // the count line and the results (or an empty state), and, while a query is
 // typed and completed tasks are left out, "Search completed tasks". The page
-// keeps a lookup of its own while it is shown; the query stays on the model.
+// keeps a lookup of its own while it is shown; the query stays with the search.
 FocusScope {
     id: view
 
@@ -14,14 +14,14 @@ FocusScope {
 
     SearchPage {
         id: page
-        appModel: AppModel
+        search: AppModel.search
     }
 
     function focusField() { field.forceActiveFocus() }
 
     Connections {
-        target: AppModel
-        function onSearchFocusRequestChanged() { view.focusField() }
+        target: AppModel.search
+        function onFocusRequestChanged() { view.focusField() }
     }
     // One turn later, once the page is in place.
     Component.onCompleted: Qt.callLater(view.focusField)
@@ -69,8 +69,8 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     width: fieldRow.width - PaletteStyle.fieldGlyph - PaletteStyle.fieldSpacing
                            - (clear.visible ? clear.width + PaletteStyle.fieldSpacing : 0)
-                    text: AppModel.searchQuery
-                    onTextEdited: AppModel.searchQuery = text
+                    text: AppModel.search.query
+                    onTextEdited: AppModel.search.query = text
                     font.pixelSize: Tokens.fontSizeRow * Tokens.textScale
                     color: Tokens.ink
                     selectionColor: Tokens.accent
@@ -98,7 +98,7 @@ FocusScope {
                     id: clear
                     objectName: "searchClear"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: AppModel.searchQuery.length > 0
+                    visible: AppModel.search.query.length > 0
                     width: PaletteStyle.fieldGlyph
                     height: PaletteStyle.fieldGlyph
                     focusPolicy: Qt.NoFocus

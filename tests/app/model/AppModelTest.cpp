@@ -3,6 +3,7 @@
 
 #include "app/support/ModelRig.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Search/Search.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -194,6 +195,10 @@ QObject* selectionOf(AppModel& model) {
     return model.selection();
 }
 
+QObject* searchOf(AppModel& model) {
+    return model.search();
+}
+
 class SetterRuleTest : public ::testing::TestWithParam<SetterCase> {};
 
 TEST_P(SetterRuleTest, OneNotificationPerRealChangeAndNoneForTheSameValue) {
@@ -216,7 +221,7 @@ const QString kId = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 
 INSTANTIATE_TEST_SUITE_P(Table, SetterRuleTest,
                          ::testing::Values(SetterCase{"flag", "planHidden", true},
-                                           SetterCase{"text", "searchQuery", QStringLiteral("milk")},
+                                           SetterCase{"text", "query", QStringLiteral("milk"), searchOf},
                                            SetterCase{"enumText", "pageWho", QStringLiteral("kiv")},
                                            SetterCase{"appearance", "appearance", QStringLiteral("Dark"), displayOf},
                                            SetterCase{"number", "textSizeStep", 2, displayOf},

@@ -4,6 +4,7 @@
 // ViewRequestsTest.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Search/Search.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 
 #include <QSignalSpy>
@@ -23,12 +24,12 @@ protected:
 };
 
 TEST_F(RequestsTest, CountersNotifyEveryTime) {
-    QSignalSpy search(&model, &AppModel::searchFocusRequestChanged);
+    QSignalSpy search(model.search(), &Search::focusRequestChanged);
     QSignalSpy pane(model.requests(), &ViewRequests::paneFocusRequestChanged);
     QSignalSpy rows(model.requests(), &ViewRequests::rowFocusTokenChanged);
     QSignalSpy settings(model.requests(), &ViewRequests::settingsSectionRequestChanged);
-    model.raiseSearchFocus();
-    model.raiseSearchFocus();
+    model.search()->raiseFocus();
+    model.search()->raiseFocus();
     model.requests()->setPaneFocus();
     model.setOpenTask(task);
     model.setOpenTask(std::nullopt);  // closing the open task raises the row focus token
@@ -37,7 +38,7 @@ TEST_F(RequestsTest, CountersNotifyEveryTime) {
     model.requests()->requestSettingsSection(SettingsSection::access);
     model.requests()->requestSettingsSection(SettingsSection::access);
     EXPECT_EQ(search.count(), 2);
-    EXPECT_EQ(model.searchFocusRequest(), 2);
+    EXPECT_EQ(model.search()->focusRequest(), 2);
     EXPECT_EQ(pane.count(), 1);
     EXPECT_EQ(rows.count(), 2);
     EXPECT_EQ(settings.count(), 2);

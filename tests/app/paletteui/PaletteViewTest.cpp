@@ -7,6 +7,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Search/Search.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
@@ -240,7 +241,7 @@ TEST_F(SearchViewTest, TypingSearchesAndReturnOpensTheFirstHit) {
     const QUuid milk = rig.addTask(QStringLiteral("Buy milk"));
     const QUuid done = rig.addTask(QStringLiteral("Buy old milk"));
     rig.store->complete(done);
-    rig.model->focusSearch();
+    rig.model->search()->focus();
     settle();
     QQuickItem* field = find(QStringLiteral("searchField"));
     ASSERT_NE(field, nullptr);
@@ -250,7 +251,7 @@ TEST_F(SearchViewTest, TypingSearchesAndReturnOpensTheFirstHit) {
         kPatience));
 
     type(QStringLiteral("milk"));
-    EXPECT_EQ(rig.model->searchQuery(), QStringLiteral("milk"));
+    EXPECT_EQ(rig.model->search()->query(), QStringLiteral("milk"));
     // The search runs behind the typing: wait for the whole word's answer.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return find(QStringLiteral("searchResult")) && find(QStringLiteral("searchCount"))->property("text") == u"1 result"_qs;
@@ -278,7 +279,7 @@ TEST_F(SearchViewTest, TypingSearchesAndReturnOpensTheFirstHit) {
 
     // Clear, type a project's name, Return: its page shows.
     click(find(QStringLiteral("searchClear")));
-    EXPECT_EQ(rig.model->searchQuery(), QString());
+    EXPECT_EQ(rig.model->search()->query(), QString());
     EXPECT_TRUE(field->hasActiveFocus());
     type(QStringLiteral("workshop"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("searchResult")) != nullptr; }, kPatience));
@@ -288,13 +289,13 @@ TEST_F(SearchViewTest, TypingSearchesAndReturnOpensTheFirstHit) {
 
 TEST_F(SearchViewTest, TheQueryOutlivesThePage) {
     rig.addTask(QStringLiteral("Buy milk"));
-    rig.model->focusSearch();
+    rig.model->search()->focus();
     settle();
     type(QStringLiteral("milk"));
     rig.model->setDestination(Destination::fixed(Destination::Kind::inbox));
     settle();
     EXPECT_EQ(find(QStringLiteral("searchPage")), nullptr);
-    rig.model->focusSearch();
+    rig.model->search()->focus();
     settle();
     QQuickItem* field = find(QStringLiteral("searchField"));
     ASSERT_NE(field, nullptr);
@@ -311,7 +312,7 @@ protected:
 
 TEST_F(CrowdedPaletteTest, ScreensOverTenThousandTasks) {
     ASSERT_EQ(rig.store->snapshot().tasks.size(), 10000);
-    rig.model->focusSearch();
+    rig.model->search()->focus();
     settle();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return find(QStringLiteral("searchEmptyState"))->property("title") == u"Find a task or project"_qs; },

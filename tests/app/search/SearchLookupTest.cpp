@@ -9,6 +9,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandBarLookup.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/Search/Search.h"
 #include "Qiro/Search/SearchPage.h"
 #include "Qiro/Search/SearchResultsModel.h"
 #include "Qiro/Selection/Selection.h"
@@ -43,7 +44,7 @@ protected:
 
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
     ModelRig rig{manualOptions(executor)};
-    SearchLibrary& library = rig.model->searchLibrary();
+    SearchLibrary& library = rig.model->search()->library();
 };
 
 // MARK: Library
@@ -215,7 +216,7 @@ class SearchPageTest : public SearchLookupTest {
 protected:
     void open() {
         page = std::make_unique<SearchPage>();
-        page->setAppModel(rig.model.get());
+        page->setSearch(rig.model->search());
         executor->runAll();
     }
     QStringList shown() const { return titles(page->results()->results()); }
@@ -226,24 +227,24 @@ protected:
 TEST_F(SearchPageTest, TheEmptyStatesFollowTheLookup) {
     rig.addTask(QStringLiteral("Buy milk"));
     page = std::make_unique<SearchPage>();
-    page->setAppModel(rig.model.get());
+    page->setSearch(rig.model->search());
     EXPECT_EQ(page->emptyTitle(), QStringLiteral("Searching…"));
     executor->runAll();
     EXPECT_EQ(page->emptyTitle(), QStringLiteral("Find a task or project"));
-    rig.model->setSearchQuery(QStringLiteral("   "));
+    rig.model->search()->setQuery(QStringLiteral("   "));
     executor->runAll();
     EXPECT_EQ(page->emptyTitle(), QStringLiteral("Find a task or project"));
     EXPECT_FALSE(page->showsCompletedButton());
-    rig.model->setSearchQuery(QStringLiteral("milk"));
+    rig.model->search()->setQuery(QStringLiteral("milk"));
     executor->runAll();
     EXPECT_TRUE(page->hasResults());
     EXPECT_EQ(page->countText(), QStringLiteral("1 result"));
     EXPECT_TRUE(page->showsCompletedButton());
-    rig.model->setSearchQuery(QStringLiteral("kale"));
+    rig.model->search()->setQuery(QStringLiteral("kale"));
     executor->runAll();
     EXPECT_EQ(page->emptyTitle(), QStringLiteral("No results"));
-    EXPECT_EQ(AppModel::resultCountText(0), QStringLiteral("0 results"));
-    EXPECT_EQ(AppModel::resultCountText(12), QStringLiteral("12 results"));
+    EXPECT_EQ(Search::resultCountText(0), QStringLiteral("0 results"));
+    EXPECT_EQ(Search::resultCountText(12), QStringLiteral("12 results"));
 }
 
 TEST_F(SearchPageTest, ResultRowsReadTheirTexts) {
@@ -254,7 +255,7 @@ TEST_F(SearchPageTest, ResultRowsReadTheirTexts) {
     const QUuid done = rig.addTask(QStringLiteral("garden gloves"));
     rig.store->complete(done);
     rig.store->setProjectArchived(old, true);
-    rig.model->setSearchQuery(QStringLiteral("garden"));
+    rig.model->search()->setQuery(QStringLiteral("garden"));
     open();
     page->searchCompleted();
     executor->runAll();
@@ -275,7 +276,7 @@ TEST_F(SearchPageTest, ResultRowsReadTheirTexts) {
     EXPECT_EQ(subtitles.value(QStringLiteral("garden bench")), QStringLiteral("Task · Old garden · Archived"));
     EXPECT_EQ(subtitles.value(QStringLiteral("garden gloves")), QStringLiteral("Completed · Inbox"));
     EXPECT_EQ(symbols.value(QStringLiteral("garden gloves")), QStringLiteral("checkmark.circle"));
-    rig.model->setSearchQuery(QStringLiteral("inbox"));
+    rig.model->search()->setQuery(QStringLiteral("inbox"));
     executor->runAll();
     ASSERT_EQ(shown(), QStringList{QStringLiteral("Inbox")});
     EXPECT_EQ(rows.data(rows.index(0), SearchResultsModel::SubtitleRole).toString(), QStringLiteral("Project"));
@@ -286,17 +287,17 @@ TEST_F(SearchPageTest, ReturnOpensTheFirstHit) {
     const QUuid task = rig.addTask(QStringLiteral("Oil the hinges"));
     rig.model->setDestination(Destination::fixed(Destination::Kind::search));
     open();
-    rig.model->setSearchQuery(QStringLiteral("workshop"));
+    rig.model->search()->setQuery(QStringLiteral("workshop"));
     page->openFirst();
     EXPECT_EQ(rig.model->destination(), Destination::project(work));
 
     rig.model->setDestination(Destination::fixed(Destination::Kind::search));
-    rig.model->setSearchQuery(QStringLiteral("inbox"));
+    rig.model->search()->setQuery(QStringLiteral("inbox"));
     page->openFirst();
     EXPECT_EQ(rig.model->destination(), Destination::fixed(Destination::Kind::inbox));
 
     rig.model->setDestination(Destination::fixed(Destination::Kind::search));
-    rig.model->setSearchQuery(QStringLiteral("hinges"));
+    rig.model->search()->setQuery(QStringLiteral("hinges"));
     page->openFirst();
     EXPECT_EQ(rig.model->openTask(), task);
     EXPECT_EQ(rig.model->selection()->selectedTask(), task);
@@ -305,25 +306,25 @@ TEST_F(SearchPageTest, ReturnOpensTheFirstHit) {
 
     // Nothing matches, or the item left the store: nothing happens.
     rig.model->setOpenTask(std::nullopt);
-    rig.model->setSearchQuery(QStringLiteral("zebra"));
+    rig.model->search()->setQuery(QStringLiteral("zebra"));
     page->openFirst();
     EXPECT_FALSE(rig.model->openTask());
-    rig.model->openSearchResult(QUuid::createUuid(), false);
-    rig.model->openSearchResult(QUuid::createUuid(), true);
+    rig.model->search()->openResult(QUuid::createUuid(), false);
+    rig.model->search()->openResult(QUuid::createUuid(), true);
     EXPECT_FALSE(rig.model->openTask());
 }
 
 TEST_F(SearchPageTest, TypingDropsCompletedTasksAndStoreChangesRefresh) {
     const QUuid done = rig.addTask(QStringLiteral("Buy milk"));
     rig.store->complete(done);
-    rig.model->setSearchQuery(QStringLiteral("milk"));
+    rig.model->search()->setQuery(QStringLiteral("milk"));
     open();
     EXPECT_FALSE(page->hasResults());
     page->searchCompleted();
     executor->runAll();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Buy milk")});
     EXPECT_FALSE(page->showsCompletedButton());
-    rig.model->setSearchQuery(QStringLiteral("milk "));
+    rig.model->search()->setQuery(QStringLiteral("milk "));
     executor->runAll();
     EXPECT_FALSE(page->hasResults()) << "typing searches open items again";
     EXPECT_TRUE(page->showsCompletedButton());
@@ -341,14 +342,14 @@ TEST_F(SearchPageTest, TheMenusSearchCommandClosesThePaletteAndFocusesTheField) 
     AppModel& m = *rig.model;
     m.setOpenTask(rig.addTask(QStringLiteral("Open one")));
     m.capture()->presentCapturePanel();
-    const qint64 request = m.searchFocusRequest();
-    m.focusSearch();
+    const qint64 request = m.search()->focusRequest();
+    m.search()->focus();
     EXPECT_FALSE(m.capture()->capturePanelPresented());
     EXPECT_FALSE(m.openTask());
     EXPECT_EQ(m.destination(), Destination::fixed(Destination::Kind::search));
-    EXPECT_EQ(m.searchFocusRequest(), request + 1);
-    m.focusSearch();
-    EXPECT_EQ(m.searchFocusRequest(), request + 2) << "also when the page already shows";
+    EXPECT_EQ(m.search()->focusRequest(), request + 1);
+    m.search()->focus();
+    EXPECT_EQ(m.search()->focusRequest(), request + 2) << "also when the page already shows";
 }
 
 }  // namespace

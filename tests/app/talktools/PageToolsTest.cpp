@@ -4,6 +4,7 @@
 #include "TalkToolsRig.h"
 
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Search/Search.h"
 
 #include "Qiro/Talk/TalkViewTools.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -82,7 +83,7 @@ TEST_F(TalkToolsTest, PagesOpenByNameAndTasksOpenInThePane) {
     EXPECT_EQ(rig.model->destination(), Destination::savedFilter(SavedFilter::kivWork().id));
     EXPECT_EQ(runEntity(named(Action::open_page, QStringLiteral("Search"), QStringLiteral("milk"))), QString());
     EXPECT_EQ(rig.model->destination(), Destination::fixed(Destination::Kind::search));
-    EXPECT_EQ(rig.model->searchQuery(), QStringLiteral("milk"));
+    EXPECT_EQ(rig.model->search()->query(), QStringLiteral("milk"));
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("garden"))), QString());
     EXPECT_EQ(rig.model->destination(), Destination::project(project));
 

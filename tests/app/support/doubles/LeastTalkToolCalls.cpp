@@ -1,6 +1,7 @@
 #include "app/support/doubles/LeastTalkToolCalls.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Search/Search.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkEntityTools.h"
@@ -53,7 +54,7 @@ void LeastTalkToolCalls::applyToolCalls(AppModel&, const TalkIntent&, const QStr
 
 void LeastTalkToolCalls::runActionIntent(AppModel& owner, const TalkIntent& intent, const QString&) {
     if (intent.operations.isEmpty() && !intent.text.isEmpty()) {
-        owner.setSearchQuery(intent.text);
+        owner.search()->setQuery(intent.text);
         owner.setDestination(Destination::fixed(Destination::Kind::search));
         reply(owner, TalkMessage::reply(QStringLiteral("Searching for \u201C%1\u201D.").arg(intent.text)));
         return;
