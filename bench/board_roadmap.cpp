@@ -21,6 +21,7 @@
 
 #include "app/support/doubles/ManualScheduler.h"
 #include "GuiBenchmarkMain.h"
+#include "Qiro/Boards/Boards.h"
 #include "Qiro/Boards/BoardColumnModel.h"
 #include "Qiro/Boards/BoardDrop.h"
 #include "Qiro/Boards/CollectionBoardModel.h"
@@ -151,14 +152,14 @@ void BM_DragUpdate(benchmark::State& state) {
     for (qsizetype i = 0; i < shown.size(); ++i)
         frames.insert(shown.at(i).id(), QRectF(0, 48.0 * double(i), 200, 40));
     for (qsizetype i = 0; i <= shown.size(); ++i)
-        f.model->landingMark(section.id, i);
-    f.model->setDraggedBoardTask(f.boardTasks.last());
+        f.model->boards()->landingMark(section.id, i);
+    f.model->boards()->setDraggedBoardTask(f.boardTasks.last());
     int n = 0;
     for (auto _ : state) {
         const double y = 48.0 * double(n++ % 250) + 5;
         BoardDrop::land(*f.model, section, shown, frames, y);
     }
-    f.model->setDraggedBoardTask(std::nullopt);
+    f.model->boards()->setDraggedBoardTask(std::nullopt);
 }
 BENCHMARK(BM_DragUpdate)->Unit(benchmark::kMicrosecond);
 

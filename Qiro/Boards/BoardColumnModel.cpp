@@ -1,6 +1,7 @@
 #include "Qiro/Boards/BoardColumnModel.h"
 
 #include "Qiro/Boards/BoardDrop.h"
+#include "Qiro/Boards/Boards.h"
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
 
@@ -31,15 +32,18 @@ AppModel* BoardColumnModel::model() const { return m_model; }
 void BoardColumnModel::setModel(AppModel* model) {
     if (m_model == model)
         return;
-    if (m_model)
+    if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
+        disconnect(m_model->boards(), nullptr, this, nullptr);
+    }
     m_model = model;
     m_watch.follow(model, this, [this] { rebuild(); });
     if (model) {
-        connect(model, &AppModel::draggedBoardTaskChanged, this, [this] { m_watch.schedule(); });
-        connect(model, &AppModel::boardLandingChanged, this, [this] {
+        Boards* boards = model->boards();
+        connect(boards, &Boards::draggedBoardTaskChanged, this, [this] { m_watch.schedule(); });
+        connect(boards, &Boards::boardLandingChanged, this, [this] {
             // The column going away or losing the landing ends its scrolling.
-            if (!m_model->draggedBoardTask())
+            if (!m_model->boards()->draggedBoardTask())
                 m_geometry.stopAutoscroll();
         });
     }
@@ -115,7 +119,7 @@ void BoardColumnModel::rebuild() {
     QList<TaskItem> shown;
     if (m_model && !m_section.id.isNull())
         shown = m_model->boardColumn(m_section).shown();
-    const std::optional<QUuid> dragged = m_model ? m_model->draggedBoardTask() : std::nullopt;
+    const std::optional<QUuid> dragged = m_model ? m_model->boards()->draggedBoardTask() : std::nullopt;
 
     // A kept row changed when its task, its position relative to the dragged
     // card or its dragging flag changed.
@@ -193,11 +197,11 @@ void BoardColumnModel::recordFrame(const QString& taskID, qreal y, qreal width, 
     const QUuid id = QUuid::fromString(taskID);
     if (id.isNull() || !m_model)
         return;
-    const std::optional<BoardLanding>& landing = m_model->boardLanding();
+    const std::optional<BoardLanding>& landing = m_model->boards()->boardLanding();
     const std::optional<std::int64_t> here =
         landing && landing->section == m_section.id ? std::optional<std::int64_t>(landing->index) : std::nullopt;
     m_geometry.record(id, QRectF(0, y, width, height),
-                      BoardSizes::slotShift(m_model->draggedBoardTask().has_value(), here, landingIndex,
+                      BoardSizes::slotShift(m_model->boards()->draggedBoardTask().has_value(), here, landingIndex,
                                             landing.has_value()));
 }
 

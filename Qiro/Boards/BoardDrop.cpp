@@ -1,5 +1,6 @@
 #include "Qiro/Boards/BoardDrop.h"
 
+#include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/InsertionIndex.h"
@@ -21,7 +22,7 @@ QList<QUuid> idsWithout(const QList<TaskItem>& tasks, const QUuid& left) {
 }  // namespace
 
 bool valid(const AppModel& model, const ProjectSection& section) {
-    const std::optional<QUuid>& dragged = model.draggedBoardTask();
+    const std::optional<QUuid>& dragged = model.boards()->draggedBoardTask();
     if (!dragged || section.isArchived())
         return false;
     const std::optional<TaskItem> task = model.store().task(*dragged);
@@ -30,30 +31,33 @@ bool valid(const AppModel& model, const ProjectSection& section) {
 
 void land(AppModel& model, const ProjectSection& section, const QList<TaskItem>& shown,
           const QHash<QUuid, QRectF>& frames, double y) {
-    const BoardLanding landing{section.id, BoardRules::landingIndex(shown, model.draggedBoardTask(), frames, y)};
-    if (model.boardLanding() != landing)
-        model.setBoardLanding(landing);
+    Boards& boards = *model.boards();
+    const BoardLanding landing{section.id, BoardRules::landingIndex(shown, boards.draggedBoardTask(), frames, y)};
+    if (boards.boardLanding() != landing)
+        boards.setBoardLanding(landing);
 }
 
 void exit(AppModel& model, const ProjectSection& section) {
-    if (model.boardLanding() && model.boardLanding()->section == section.id)
-        model.setBoardLanding(std::nullopt);
+    Boards& boards = *model.boards();
+    if (boards.boardLanding() && boards.boardLanding()->section == section.id)
+        boards.setBoardLanding(std::nullopt);
 }
 
 bool perform(AppModel& model, const ProjectSection& section, const QList<TaskItem>& shown) {
     if (!valid(model, section))
         return false;
-    const QUuid dragged = *model.draggedBoardTask();
+    Boards& boards = *model.boards();
+    const QUuid dragged = *boards.draggedBoardTask();
     const Store& store = model.store();
     const QList<QUuid> shownIDs = idsWithout(shown, dragged);
     const QList<ProjectSection> sections = store.sectionsIncludingNone(section.projectID, false);
     const QList<QUuid> fullIDs =
         idsWithout(BoardRules::columnTasks(section.id, sections, store.snapshot().tasks), dragged);
-    const std::int64_t index = model.boardLanding() ? model.boardLanding()->index : shownIDs.size();
+    const std::int64_t index = boards.boardLanding() ? boards.boardLanding()->index : shownIDs.size();
     const std::int64_t position = PageViewRules::insertionIndex(shownIDs, index, fullIDs);
     if (!model.moveTask(dragged, section.id, static_cast<qsizetype>(position)))
         return false;
-    model.setBoardLanding(std::nullopt);
+    boards.setBoardLanding(std::nullopt);
     return true;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Whether one landing gap of a board is open. The application model keeps one
+// Whether one landing gap of a board is open. The boards object keeps one
 // per board position for its whole life, so a column re-render binds to the
 // same mark and a move of the landing notifies exactly two gaps.
 // Main thread only.
@@ -12,7 +12,7 @@ namespace qiro {
 class BoardLandingMark : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Gaps get their mark from AppModel.landingMark(section, index).")
+    QML_UNCREATABLE("Gaps get their mark from AppModel.boards.landingMark(section, index).")
     Q_PROPERTY(bool open READ open NOTIFY openChanged)
 
 public:

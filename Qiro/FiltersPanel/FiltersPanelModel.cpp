@@ -22,7 +22,7 @@ constexpr std::array<const char*, 3> kMark{"any", "needsYou", "waiting"};
 constexpr std::array<const char*, 5> kDate{"all", "overdue", "today", "week", "undated"};
 constexpr std::array<const char*, 4> kLayout{"list", "board", "calendar", "roadmap"};
 
-QString raw(std::string_view text) {
+QString rawName(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
@@ -80,9 +80,9 @@ void FiltersPanelModel::refresh() {
         {QStringLiteral("layout"), QLatin1String(kLayout[std::size_t(model.pageLayout())])},
         {QStringLiteral("allowsGrouping"), model.pageAllowsGrouping()},
         {QStringLiteral("allowsSorting"), model.pageAllowsSorting()},
-        {QStringLiteral("grouping"), raw(rawValue(o.grouping))},
+        {QStringLiteral("grouping"), rawName(rawValue(o.grouping))},
         {QStringLiteral("groupingActive"), o.grouping != PageViewOptions::Grouping::none},
-        {QStringLiteral("sort"), raw(rawValue(o.sort))},
+        {QStringLiteral("sort"), rawName(rawValue(o.sort))},
         {QStringLiteral("sortActive"), o.sort != PageViewOptions::Sort::manual},
         {QStringLiteral("descending"), o.descending},
         {QStringLiteral("completed"), o.completed},

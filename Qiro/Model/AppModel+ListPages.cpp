@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 
+#include "Qiro/Boards/Boards.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -32,17 +33,18 @@ AppModel::InlineAddResult AppModel::addTaskInline(const QString& text, const std
 }
 
 bool AppModel::acceptsSectionDrop(const ProjectSection& section) const {
-    if (section.archived.value_or(false) || !m_draggedBoardTask)
+    const std::optional<QUuid>& dragged = m_boards->draggedBoardTask();
+    if (section.archived.value_or(false) || !dragged)
         return false;
-    const std::optional<TaskItem> task = m_store.task(*m_draggedBoardTask);
+    const std::optional<TaskItem> task = m_store.task(*dragged);
     return task && task->projectID() == section.projectID && !task->parentID();
 }
 
 bool AppModel::dropOnSection(const ProjectSection& section) {
     if (!acceptsSectionDrop(section))
         return false;
-    const bool moved = moveTask(*m_draggedBoardTask, section.id, std::numeric_limits<qsizetype>::max());
-    setDraggedBoardTask(std::nullopt);
+    const bool moved = moveTask(*m_boards->draggedBoardTask(), section.id, std::numeric_limits<qsizetype>::max());
+    m_boards->setDraggedBoardTask(std::nullopt);
     return moved;
 }
 

@@ -9,7 +9,6 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
-#include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Rules/PageSelection.h"
 
 namespace qiro {
@@ -19,25 +18,6 @@ QString AppModel::taskCountText(qsizetype count) {
 }
 
 // MARK: Sections
-
-void AppModel::deleteSection(const QUuid& sectionID, bool withTasks) {
-    const QList<ProjectSection>& sections = m_store.snapshot().sections;
-    const auto it = std::find_if(sections.cbegin(), sections.cend(),
-                                 [&](const ProjectSection& s) { return s.id == sectionID; });
-    if (it == sections.cend())
-        return;
-    const QString toast = QStringLiteral("Deleted ") + quoted(it->name) + QStringLiteral(" section");
-    m_undoToasts->undoableEdit(QStringLiteral("Delete section"), toast, [&] { m_store.deleteSection(sectionID, withTasks); });
-    m_selection->dropMissingSelection();
-}
-
-void AppModel::renameSection(const QUuid& sectionID, const QString& name) {
-    m_undoToasts->undoableEdit(QStringLiteral("Rename section"), std::nullopt, [&] { m_store.renameSection(sectionID, name); });
-}
-
-void AppModel::moveSection(const QUuid& sectionID, qsizetype position) {
-    m_undoToasts->undoableEdit(QStringLiteral("Move section"), std::nullopt, [&] { m_store.reorderSection(sectionID, position); });
-}
 
 std::optional<ProjectSection> AppModel::addSection(const QUuid& projectID, const QString& name,
                                                    std::optional<qsizetype> position) {

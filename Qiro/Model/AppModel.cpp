@@ -11,6 +11,7 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Settings/SettingsPage.h"
 
+#include "Qiro/Boards/Boards.h"
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Bulk/BulkBar.h"
 #include "Qiro/Completion/Completion.h"
@@ -111,6 +112,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_undoToasts =
         new UndoToasts(m_store, *m_scheduler, *m_saveRetry, {[this] { m_selection->dropMissingSelection(); }}, this);
     m_saveRetry->setNotify([this](const QString& text) { m_undoToasts->showUndoToast(text, false); });
+    // The board's drags and section headers; the cards read the page's projection and drafts.
+    Boards::Hooks boards;
+    boards.pageShows = [this] { return currentProjection()->matches(); };
+    boards.hasHandoffDraft = [this](const QUuid& taskID) { return hasHandoffDraft(taskID); };
+    m_boards = new Boards(m_store, *m_undoToasts, *m_selection, std::move(boards), this);
     // Without hand-off services of their own, both seams read the model's hand-off state.
     if (!m_handoffs)
         m_handoffs = m_handoffState;
@@ -393,7 +399,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     Sidebar::Hooks sidebar;
     sidebar.page = [this] { return m_destination; };
     sidebar.showPage = [this](const Destination& page) { setDestination(page); };
-    sidebar.draggedTask = [this] { return m_draggedBoardTask; };
+    sidebar.draggedTask = [this] { return m_boards->draggedBoardTask(); };
     sidebar.moveTaskToProject = [this](const QUuid& taskID, const QUuid& projectID) {
         m_taskActions->moveTaskToProject(taskID, projectID, std::nullopt);
     };

@@ -18,7 +18,8 @@
 // conversation, the model connection, saving, the sidebar, undo and the
 // toast, completion, the selection, editing fields in words, deletion and
 // the bulk bar, the landing marks and the requests between views, hand-offs,
-// the task actions of rows, list keys and the task menu)
+// the task actions of rows, list keys and the task menu, the board's drags
+// and section headers)
 // are made here from the store and the few inputs each needs, and reach QML
 // as constant properties; the page, panes and task chat still live in this
 // class and its AppModel+ files.
@@ -31,8 +32,6 @@
 // Threading: main thread only. Jobs hold the model weakly (QPointer) and do
 // nothing once it is gone.
 
-#include "Qiro/Boards/BoardLanding.h"
-#include "Qiro/Boards/BoardLandingMark.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Handoff/CompletionHold.h"
@@ -124,6 +123,7 @@ class ViewRequests;
 class Handoffs;
 class TalkSession;
 class TaskActions;
+class Boards;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -147,6 +147,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Talk/TalkSession.h")
     Q_MOC_INCLUDE("Qiro/TaskActions/TaskActions.h")
     Q_MOC_INCLUDE("Qiro/Search/Search.h")
+    Q_MOC_INCLUDE("Qiro/Boards/Boards.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -178,12 +179,6 @@ class AppModel final : public QObject {
     // MARK: Landing, reveal and requests (Qiro/ViewRequests)
     Q_PROPERTY(qiro::ViewRequests* requests READ requests CONSTANT)
     // MARK: Selection
-    Q_PROPERTY(QString draggedBoardTask READ draggedBoardTaskText WRITE setDraggedBoardTaskText NOTIFY
-                   draggedBoardTaskChanged)
-    Q_PROPERTY(QString draggedSection READ draggedSectionText WRITE setDraggedSectionText NOTIFY
-                   draggedSectionChanged)
-    Q_PROPERTY(QString boardLandingSection READ boardLandingSectionText NOTIFY boardLandingChanged)
-    Q_PROPERTY(int boardLandingIndex READ boardLandingIndexValue NOTIFY boardLandingChanged)
     // The current task, the multi-selection, editing in place (Qiro/Selection)
     Q_PROPERTY(qiro::Selection* selection READ selection CONSTANT)
     // Deleting tasks and the pending delete request (Qiro/Deletion)
@@ -192,6 +187,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(qiro::BulkBar* bulkBar READ bulkBar CONSTANT)
     // What a person does to tasks from rows, list keys and the task menu (Qiro/TaskActions)
     Q_PROPERTY(qiro::TaskActions* taskActions READ taskActions CONSTANT)
+    // The board's drags and the section headers (Qiro/Boards)
+    Q_PROPERTY(qiro::Boards* boards READ boards CONSTANT)
     // MARK: Check and side pane
     Q_PROPERTY(QString checkTask READ checkTaskText WRITE setCheckTaskText NOTIFY checkTaskChanged)
     Q_PROPERTY(bool checkReading READ checkReading NOTIFY checkReadingChanged)
@@ -384,11 +381,8 @@ public:
     // Inbox on the Inbox page, none elsewhere.
     std::optional<QUuid> pageProject() const;
 
-    // MARK: The card drag, the page's list and hand-off drafts (AppModel+Board.cpp, AppModel+RowInput.cpp)
+    // MARK: The page's list and hand-off drafts (AppModel+RowInput.cpp)
 
-    // The task being dragged onto a section or column; none when no drag runs.
-    const std::optional<QUuid>& draggedBoardTask() const { return m_draggedBoardTask; }
-    void setDraggedBoardTask(const std::optional<QUuid>& taskID);
     // The page's list (what pageTaskOrder reads); the list pages register theirs.
     CurrentPageTasks* currentPageTasks() const { return m_page.get(); }
     // Whether the task has a hand-off draft (its subtasks stay closed in lists).
@@ -459,40 +453,12 @@ public:
     Q_INVOKABLE bool isTaskChatReading(const QString& taskID) const;
     void setTaskChatReading(const QUuid& taskID, bool reading);
 
-    // MARK: Boards and section headers (AppModel+Board.cpp, AppModel+Sections.cpp)
+    // MARK: Boards and section headers (Qiro/Boards)
 
-    // Where a dragged card would land; none while nothing is proposed.
-    const std::optional<BoardLanding>& boardLanding() const { return m_boardLanding; }
-    // Notifies and flips the two marks concerned only when the landing changes.
-    void setBoardLanding(const std::optional<BoardLanding>& landing);
-    // The one mark of a board position, made on first request and kept.
-    BoardLandingMark* landingMark(const QUuid& section, std::int64_t index);
-    Q_INVOKABLE qiro::BoardLandingMark* landingMark(const QString& section, int index);
-    // Closes the mark of `from` and opens the one of `to`; marks not made yet are skipped.
-    void moveLandingMark(const std::optional<BoardLanding>& from, const std::optional<BoardLanding>& to);
-    const QHash<BoardLanding, BoardLandingMark*>& landingMarks() const { return m_landingMarks; }
-    // The section whose header is being dragged; cleared only by a successful drop.
-    const std::optional<QUuid>& draggedSection() const { return m_draggedSection; }
-    void setDraggedSection(const std::optional<QUuid>& sectionID);
-    // Whether "Move section up" (-1) or "Move section down" (+1) applies.
-    Q_INVOKABLE bool canMoveSection(const QString& sectionID, int delta) const;
-    // Moves among the project's unarchived sections ("Move section").
-    Q_INVOKABLE void moveSectionBy(const QString& sectionID, int delta);
-    // A header drag began: the placeholder and archived sections start a drag nobody accepts.
-    Q_INVOKABLE void beginSectionDrag(const QString& sectionID);
-    Q_INVOKABLE bool acceptsSectionDrop(const QString& targetID) const;
-    // The dragged section takes the target's place ("Move section").
-    Q_INVOKABLE bool dropSectionOnto(const QString& targetID);
-    Q_INVOKABLE void renameSection(const QString& sectionID, const QString& name);
-    Q_INVOKABLE void deleteSection(const QString& sectionID, bool withTasks);
-    // The collapse chevron: written at once, no Undo step.
-    Q_INVOKABLE void toggleSectionCollapsed(const QString& sectionID);
+    // The card drag and its landing marks, the section headers, the cards' lines.
+    Boards* boards() const { return m_boards; }
     // The page's project as text for QML ("" on pages without one).
     Q_INVOKABLE QString pageProjectID() const { return idText(pageProject()); }
-    // The selected card's line: "Priority 2 · Work · home, errand · tomorrow 6pm".
-    Q_INVOKABLE QString boardCardDetail(const QString& taskID) const;
-    // The card's subtasks the page shows, in child order (none while collapsed or handed off).
-    Q_INVOKABLE QStringList boardCardSubtasks(const QString& taskID);
 
     // MARK: Side pane, check and sheet clearance
 
@@ -686,9 +652,6 @@ public:
 
     // "1 task", else the count and " tasks".
     static QString taskCountText(qsizetype count);
-    void deleteSection(const QUuid& sectionID, bool withTasks);
-    void renameSection(const QUuid& sectionID, const QString& name);
-    void moveSection(const QUuid& sectionID, qsizetype position);
     std::optional<ProjectSection> addSection(const QUuid& projectID, const QString& name,
                                              std::optional<qsizetype> position = std::nullopt);
     void moveTasksToProject(const QList<QUuid>& taskIDs, const QUuid& projectID);
@@ -844,9 +807,6 @@ Q_SIGNALS:
     void planHiddenChanged();
     void hasHandedTaskToKivChanged();
     void localModelNameChanged();
-    void draggedBoardTaskChanged();
-    void draggedSectionChanged();
-    void boardLandingChanged();
     void checkTaskChanged();
     void checkReadingChanged();
     void sheetClearanceChanged();
@@ -873,14 +833,6 @@ private:
     QString pageMarkName() const;
     void setPageMarkName(const QString& name);
     QString localModelNameText() const { return m_localModelName.value_or(QString()); }
-    QString draggedBoardTaskText() const { return idText(m_draggedBoardTask); }
-    QString draggedSectionText() const { return idText(m_draggedSection); }
-    void setDraggedSectionText(const QString& text) { setDraggedSection(idFromText(text)); }
-    QString boardLandingSectionText() const {
-        return m_boardLanding ? idText(std::optional<QUuid>(m_boardLanding->section)) : QString();
-    }
-    int boardLandingIndexValue() const { return m_boardLanding ? static_cast<int>(m_boardLanding->index) : -1; }
-    void setDraggedBoardTaskText(const QString& text) { setDraggedBoardTask(idFromText(text)); }
     QString checkTaskText() const { return idText(m_checkTask); }
     void setCheckTaskText(const QString& text) { setCheckTask(idFromText(text)); }
     QString openTaskText() const { return idText(m_openTask); }
@@ -962,10 +914,7 @@ private:
     TaskDeletion* m_deletion = nullptr;  // a child of the model
     BulkBar* m_bulkBar = nullptr;        // a child of the model
     TaskActions* m_taskActions = nullptr;  // a child of the model
-    std::optional<QUuid> m_draggedBoardTask;
-    std::optional<QUuid> m_draggedSection;
-    std::optional<BoardLanding> m_boardLanding;
-    QHash<BoardLanding, BoardLandingMark*> m_landingMarks;
+    Boards* m_boards = nullptr;  // a child of the model
     quint64 m_agentRevision = 0;
     std::optional<QUuid> m_checkTask;
     bool m_checkReading = false;

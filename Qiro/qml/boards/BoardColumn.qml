@@ -91,7 +91,7 @@ Item {
                 id: gap
                 width: parent.width
                 height: implicitHeight
-                mark: cell.dragging ? null : AppModel.landingMark(column.sectionID, cell.landingIndex)
+                mark: cell.dragging ? null : AppModel.boards.landingMark(column.sectionID, cell.landingIndex)
             }
             BoardTaskCard {
                 id: card
@@ -109,7 +109,7 @@ Item {
             BoardLandingGap {
                 width: parent.width
                 height: implicitHeight
-                mark: AppModel.landingMark(column.sectionID, cards.endIndex)
+                mark: AppModel.boards.landingMark(column.sectionID, cards.endIndex)
             }
             InlineAdd {
                 id: add

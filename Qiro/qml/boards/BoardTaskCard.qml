@@ -15,7 +15,7 @@ Item {
 
     readonly property var subtasks: {
         AppModel.rowRevision
-        return AppModel.boardCardSubtasks(card.taskID)
+        return AppModel.boards.boardCardSubtasks(card.taskID)
     }
     readonly property bool detailShown: AppModel.selection.selectedTask === card.taskID
 
@@ -61,7 +61,7 @@ Item {
                 width: parent.width - x
                 text: {
                     AppModel.rowRevision
-                    return card.detailShown ? AppModel.boardCardDetail(card.taskID) : ""
+                    return card.detailShown ? AppModel.boards.boardCardDetail(card.taskID) : ""
                 }
                 textFormat: Text.PlainText
                 // Read whole on a narrow column.

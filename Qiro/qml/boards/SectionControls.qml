@@ -51,7 +51,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             focusPolicy: Qt.TabFocus
             Accessible.name: (header.collapsed ? "Expand " : "Collapse ") + header.name
-            onClicked: AppModel.toggleSectionCollapsed(header.sectionID)
+            onClicked: AppModel.boards.toggleSectionCollapsed(header.sectionID)
             Glyph {
                 anchors.centerIn: parent
                 name: header.collapsed ? "chevron.right" : "chevron.down"
@@ -163,14 +163,14 @@ Item {
                         KivMenuButton {
                             objectName: "moveSectionUp"
                             text: "Move section up"
-                            enabled: menu.open && AppModel.canMoveSection(header.sectionID, -1)
-                            onTriggered: AppModel.moveSectionBy(header.sectionID, -1)
+                            enabled: menu.open && AppModel.boards.canMoveSection(header.sectionID, -1)
+                            onTriggered: AppModel.boards.moveSectionBy(header.sectionID, -1)
                         }
                         KivMenuButton {
                             objectName: "moveSectionDown"
                             text: "Move section down"
-                            enabled: menu.open && AppModel.canMoveSection(header.sectionID, 1)
-                            onTriggered: AppModel.moveSectionBy(header.sectionID, 1)
+                            enabled: menu.open && AppModel.boards.canMoveSection(header.sectionID, 1)
+                            onTriggered: AppModel.boards.moveSectionBy(header.sectionID, 1)
                         }
                         MenuDivider {}
                         KivMenuButton {
@@ -193,7 +193,7 @@ Item {
     }
 
     function submit() {
-        AppModel.renameSection(header.sectionID, field.text)
+        AppModel.boards.renameSection(header.sectionID, field.text)
         header.editRequested("")
     }
 
@@ -202,9 +202,9 @@ Item {
                                     "Keep tasks moves them to No section. Delete section and tasks removes its tasks and subtasks.",
                                     ["Cancel", "Keep tasks", "Delete section and tasks"])
         if (answer === 1)
-            AppModel.deleteSection(header.sectionID, false)
+            AppModel.boards.deleteSection(header.sectionID, false)
         else if (answer === 2)
-            AppModel.deleteSection(header.sectionID, true)
+            AppModel.boards.deleteSection(header.sectionID, true)
     }
 
     onRenamingChanged: {
@@ -252,7 +252,7 @@ Item {
         target: proxy
         onActiveChanged: {
             if (active) {
-                AppModel.beginSectionDrag(header.sectionID)
+                AppModel.boards.beginSectionDrag(header.sectionID)
             } else {
                 proxy.Drag.drop()
                 proxy.x = 0
@@ -265,9 +265,9 @@ Item {
         objectName: "sectionDropArea"
         anchors.fill: parent
         keys: ["com.fernwick.qiro.section"]
-        onEntered: (drag) => drag.accepted = AppModel.acceptsSectionDrop(header.sectionID)
+        onEntered: (drag) => drag.accepted = AppModel.boards.acceptsSectionDrop(header.sectionID)
         onDropped: (drop) => {
-            if (AppModel.dropSectionOnto(header.sectionID))
+            if (AppModel.boards.dropSectionOnto(header.sectionID))
                 drop.accept()
         }
     }

@@ -671,8 +671,8 @@ Item {
             // Board columns and a list's section headings take the dragged
             // task from here, not from the drag's text; the end clears it
             // and any landing.
-            onDragStarted: AppModel.draggedBoardTask = row.taskID
-            onDragEnded: AppModel.draggedBoardTask = ""
+            onDragStarted: AppModel.boards.draggedBoardTask = row.taskID
+            onDragEnded: AppModel.boards.draggedBoardTask = ""
             onOpen: AppModel.openTaskInPane(row.taskID)
             onBoxActivate: AppModel.completion.completeTask(row.taskID)
             onMenuRequested: (x, y) => row.openMenu(x, y)

@@ -112,7 +112,7 @@ Item {
 
     // A task row dropped here moves the task into this project. Rows drag
     // their task's id as plain text; the model reads the dragged task from
-    // AppModel.draggedBoardTask, never from the drag.
+    // AppModel.boards.draggedBoardTask, never from the drag.
     DropArea {
         id: taskDrop
         objectName: "projectTaskDropArea"

@@ -6,6 +6,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Boards/Boards.h"
 #include "Qiro/Boards/BoardCardText.h"
 #include "Qiro/Boards/BoardColumnModel.h"
 #include "Qiro/Boards/BoardDrop.h"
@@ -188,10 +189,10 @@ TEST_F(BoardTest, LandingOverRecordedFramesFlipsTwoMarks) {
         frames.insert(ids[i], QRectF(0, 48.0 * i, 200, 40));  // middles at 20, 68, 116
     const ProjectSection column = sectionNamed(s);
     const QList<TaskItem> shown = model.boardColumn(column).shown();
-    model.setDraggedBoardTask(other);
-    BoardLandingMark* at0 = model.landingMark(s, 0);
-    BoardLandingMark* at2 = model.landingMark(s, 2);
-    EXPECT_EQ(model.landingMark(s, 0), at0) << "one mark per position";
+    model.boards()->setDraggedBoardTask(other);
+    BoardLandingMark* at0 = model.boards()->landingMark(s, 0);
+    BoardLandingMark* at2 = model.boards()->landingMark(s, 2);
+    EXPECT_EQ(model.boards()->landingMark(s, 0), at0) << "one mark per position";
     QSignalSpy opened0(at0, &BoardLandingMark::openChanged);
     struct Case {
         double y;
@@ -199,18 +200,18 @@ TEST_F(BoardTest, LandingOverRecordedFramesFlipsTwoMarks) {
     };
     for (const Case& c : QList<Case>{{5, 0}, {90, 2}, {200, 3}, {68, 2}}) {
         BoardDrop::land(model, column, shown, frames, c.y);
-        ASSERT_TRUE(model.boardLanding());
-        EXPECT_EQ(model.boardLanding()->index, c.index) << c.y;
+        ASSERT_TRUE(model.boards()->boardLanding());
+        EXPECT_EQ(model.boards()->boardLanding()->index, c.index) << c.y;
     }
     EXPECT_TRUE(at2->open());
     EXPECT_FALSE(at0->open());
     EXPECT_EQ(opened0.count(), 2) << "opened once and closed once";
     // Dragging B within the column: B is skipped.
-    model.setDraggedBoardTask(ids[1]);
+    model.boards()->setDraggedBoardTask(ids[1]);
     BoardDrop::land(model, column, shown, frames, 90);
-    EXPECT_EQ(model.boardLanding()->index, 1);
-    model.setDraggedBoardTask(std::nullopt);
-    EXPECT_FALSE(model.boardLanding()) << "the drag end clears the landing";
+    EXPECT_EQ(model.boards()->boardLanding()->index, 1);
+    model.boards()->setDraggedBoardTask(std::nullopt);
+    EXPECT_FALSE(model.boards()->boardLanding()) << "the drag end clears the landing";
     EXPECT_FALSE(at2->open());
 }
 
@@ -239,17 +240,17 @@ TEST_F(BoardTest, DropsLandInTheFullOrderWithOneUndo) {
     };
 
     // Before B (shown index 1): just before B, after the hidden task.
-    model.setDraggedBoardTask(moving);
-    model.setBoardLanding(BoardLanding{s, 1});
+    model.boards()->setDraggedBoardTask(moving);
+    model.boards()->setBoardLanding(BoardLanding{s, 1});
     EXPECT_TRUE(BoardDrop::perform(model, column, model.boardColumn(column).shown()));
     EXPECT_THAT(fullOrder(), testing::ElementsAre("A", "hidden", "moving", "B", "after"));
-    EXPECT_FALSE(model.boardLanding()) << "a successful move clears the landing";
+    EXPECT_FALSE(model.boards()->boardLanding()) << "a successful move clears the landing";
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
     model.undoToasts()->undo();
     EXPECT_EQ(rig.task(moving).sectionID(), t) << "one Undo puts it back";
 
     // No landing: just after the last shown card, not after the hidden one behind it.
-    model.setDraggedBoardTask(moving);
+    model.boards()->setDraggedBoardTask(moving);
     EXPECT_TRUE(BoardDrop::perform(model, column, model.boardColumn(column).shown()));
     EXPECT_THAT(fullOrder(), testing::ElementsAre("A", "hidden", "B", "moving", "after"));
 }
@@ -281,17 +282,17 @@ TEST_F(BoardTest, RefusedDropsChangeNothingAndRegisterNothing) {
     };
     for (const Case& c : cases) {
         const Snapshot before = store.snapshot();
-        model.setDraggedBoardTask(c.dragged);
-        model.setBoardLanding(BoardLanding{c.column.id, 0});
+        model.boards()->setDraggedBoardTask(c.dragged);
+        model.boards()->setBoardLanding(BoardLanding{c.column.id, 0});
         if (c.before)
             c.before();
         const Snapshot ready = store.snapshot();
         EXPECT_FALSE(BoardDrop::perform(model, c.column, {})) << c.name;
         EXPECT_EQ(store.snapshot().tasks, ready.tasks) << c.name;
         EXPECT_EQ(model.undoToasts()->undoManager()->undoCount(), steps) << c.name;
-        EXPECT_TRUE(model.boardLanding()) << c.name << ": the landing stays until the drag ends";
-        model.setDraggedBoardTask(std::nullopt);
-        EXPECT_FALSE(model.boardLanding());
+        EXPECT_TRUE(model.boards()->boardLanding()) << c.name << ": the landing stays until the drag ends";
+        model.boards()->setDraggedBoardTask(std::nullopt);
+        EXPECT_FALSE(model.boards()->boardLanding());
         Q_UNUSED(before);
     }
 }
@@ -311,7 +312,7 @@ TEST_F(BoardTest, ColumnModelAppliesDifferencesAndNumbersGaps) {
     QSignalSpy inserts(&column, &QAbstractItemModel::rowsInserted);
     QSignalSpy removes(&column, &QAbstractItemModel::rowsRemoved);
 
-    model.setDraggedBoardTask(b);
+    model.boards()->setDraggedBoardTask(b);
     column.refresh();
     const auto role = [&](int row, int r) { return column.data(column.index(row), r); };
     EXPECT_EQ(role(0, BoardColumnModel::LandingIndexRole).toInt(), 0);
@@ -378,10 +379,10 @@ TEST_F(BoardTest, SectionMovesCountOnlyUnarchivedSections) {
         bool down;
     };
     for (const Case& k : QList<Case>{{a, false, true}, {b, true, true}, {c, true, false}, {old, false, false}}) {
-        EXPECT_EQ(model.canMoveSection(text(k.section), -1), k.up) << sectionNamed(k.section).name.toStdString();
-        EXPECT_EQ(model.canMoveSection(text(k.section), 1), k.down) << sectionNamed(k.section).name.toStdString();
+        EXPECT_EQ(model.boards()->canMoveSection(text(k.section), -1), k.up) << sectionNamed(k.section).name.toStdString();
+        EXPECT_EQ(model.boards()->canMoveSection(text(k.section), 1), k.down) << sectionNamed(k.section).name.toStdString();
     }
-    model.moveSectionBy(text(b), -1);
+    model.boards()->moveSectionBy(text(b), -1);
     QStringList names;
     for (const ProjectSection& s : store.sections(project, false))
         names << s.name;
@@ -408,10 +409,10 @@ TEST_F(BoardTest, SectionDrops) {
         // Back to A, B, C.
         store.reorderSection(a, 0);
         store.reorderSection(b, 1);
-        model.beginSectionDrag(text(k.dragged));
-        EXPECT_TRUE(model.dropSectionOnto(text(k.target)));
+        model.boards()->beginSectionDrag(text(k.dragged));
+        EXPECT_TRUE(model.boards()->dropSectionOnto(text(k.target)));
         EXPECT_EQ(names(), k.expected);
-        EXPECT_FALSE(model.draggedSection()) << "cleared by a successful drop";
+        EXPECT_FALSE(model.boards()->draggedSection()) << "cleared by a successful drop";
     }
 
     const QUuid archived = section(QStringLiteral("Archived"));
@@ -430,14 +431,14 @@ TEST_F(BoardTest, SectionDrops) {
                                            {"an archived section", text(archived), text(b)},
                                            {"the placeholder", text(project), text(b)}}) {
         const QStringList before = names();
-        model.beginSectionDrag(r.dragged);
-        EXPECT_FALSE(model.acceptsSectionDrop(r.target)) << r.name;
-        EXPECT_FALSE(model.dropSectionOnto(r.target)) << r.name;
+        model.boards()->beginSectionDrag(r.dragged);
+        EXPECT_FALSE(model.boards()->acceptsSectionDrop(r.target)) << r.name;
+        EXPECT_FALSE(model.boards()->dropSectionOnto(r.target)) << r.name;
         EXPECT_EQ(names(), before) << r.name;
     }
-    model.beginSectionDrag(text(a));
+    model.boards()->beginSectionDrag(text(a));
     store.deleteSection(a, false);
-    EXPECT_FALSE(model.acceptsSectionDrop(text(b))) << "a section that no longer exists";
+    EXPECT_FALSE(model.boards()->acceptsSectionDrop(text(b))) << "a section that no longer exists";
 }
 
 TEST(BoardCardTextTest, DetailLines) {

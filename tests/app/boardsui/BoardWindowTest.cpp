@@ -8,6 +8,7 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
 
+#include "Qiro/Boards/Boards.h"
 #include "Qiro/Boards/BoardColumnModel.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Model/UndoManager.h"
@@ -312,7 +313,7 @@ TEST_F(BoardWindowTest, CardsDragBetweenAndWithinColumns) {
     bool slotSeen = false;
     bool faded = false;
     ASSERT_NO_FATAL_FAILURE(dragCard(c, [&](QMimeData* data) {
-        EXPECT_EQ(model.draggedBoardTask(), c);
+        EXPECT_EQ(model.boards()->draggedBoardTask(), c);
         const QPointF target = card(x)->mapToScene(QPointF(40, 5));
         EXPECT_TRUE(deliver(data, {target, target + QPointF(0, 2)}, true, [&] {
             page.settle();
@@ -324,7 +325,7 @@ TEST_F(BoardWindowTest, CardsDragBetweenAndWithinColumns) {
     EXPECT_TRUE(faded) << "the dragged card stays in place, faded and outlined";
     EXPECT_THAT(columnTitles(t), testing::ElementsAre("C", "X"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
-    EXPECT_FALSE(model.draggedBoardTask());
+    EXPECT_FALSE(model.boards()->draggedBoardTask());
     EXPECT_TRUE(page.findAll("boardLandingSlot").isEmpty());
 
     // Within Doing: B below A's middle and above... A onto the end.
@@ -370,7 +371,7 @@ TEST_F(BoardWindowTest, RefusedDropsLoseNoCard) {
     EXPECT_FALSE(part(stack, "draggedOutline")->isVisible());
     EXPECT_DOUBLE_EQ(stack->childItems().first()->opacity(), 1.0) << "back at full opacity";
     EXPECT_TRUE(page.findAll("boardLandingSlot").isEmpty()) << "no slot left open";
-    EXPECT_FALSE(model.boardLanding());
+    EXPECT_FALSE(model.boards()->boardLanding());
 }
 
 TEST_F(BoardWindowTest, AHeaderDraggedOntoAnotherReordersSections) {
@@ -385,12 +386,12 @@ TEST_F(BoardWindowTest, AHeaderDraggedOntoAnotherReordersSections) {
     QTest::mousePress(page.window.get(), Qt::LeftButton, Qt::NoModifier, start);
     for (int i = 1; i <= 12; ++i)
         QTest::mouseMove(page.window.get(), start + (end - start) * i / 12);
-    EXPECT_EQ(model.draggedSection(), c);
+    EXPECT_EQ(model.boards()->draggedSection(), c);
     QTest::mouseRelease(page.window.get(), Qt::LeftButton, Qt::NoModifier, end);
     settle();
     EXPECT_THAT(sectionNames(), testing::ElementsAre("C", "A", "B"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move section"));
-    EXPECT_FALSE(model.draggedSection());
+    EXPECT_FALSE(model.boards()->draggedSection());
 }
 
 // The selected card shows the line of its fields under it, whole: on a

@@ -5,6 +5,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
@@ -183,18 +184,18 @@ TEST_F(ListActionsTest, DropsOntoSections) {
     };
     for (const Case& c : {Case{"a subtask", sub, open}, Case{"a task of another project", foreign, open},
                           Case{"onto an archived section", top, archivedNow}, Case{"nothing dragged", std::nullopt, open}}) {
-        model.setDraggedBoardTask(c.dragged);
+        model.boards()->setDraggedBoardTask(c.dragged);
         const Snapshot before = store.snapshot();
         EXPECT_FALSE(model.acceptsSectionDrop(c.section)) << c.name;
         EXPECT_FALSE(model.dropOnSection(c.section)) << c.name;
         EXPECT_EQ(store.snapshot().tasks, before.tasks) << c.name;
-        EXPECT_EQ(model.draggedBoardTask(), c.dragged) << c.name << ": the drag goes on";
+        EXPECT_EQ(model.boards()->draggedBoardTask(), c.dragged) << c.name << ": the drag goes on";
     }
-    model.setDraggedBoardTask(top);
+    model.boards()->setDraggedBoardTask(top);
     EXPECT_TRUE(model.dropOnSection(open));
     EXPECT_EQ(rig.task(top).sectionID(), open.id);
     EXPECT_EQ(rig.task(sub).sectionID(), open.id) << "subtasks follow";
-    EXPECT_FALSE(model.draggedBoardTask());
+    EXPECT_FALSE(model.boards()->draggedBoardTask());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Sidebar/Sidebar.h"
@@ -63,12 +64,12 @@ TEST_P(PageEditTable, IsOneNamedStepWithItsToast) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PageEditTable,
     ::testing::Values(
-        EditCase{"deleteSection", [](auto& r, auto&, auto& s, auto&, auto&) { r.model->deleteSection(s.id, false); },
+        EditCase{"deleteSection", [](auto& r, auto&, auto& s, auto&, auto&) { r.model->boards()->deleteSection(s.id, false); },
                  "Delete section", "Deleted \u201CBeds\u201D section"},
         EditCase{"renameSection",
-                 [](auto& r, auto&, auto& s, auto&, auto&) { r.model->renameSection(s.id, QStringLiteral("Rows")); },
+                 [](auto& r, auto&, auto& s, auto&, auto&) { r.model->boards()->renameSection(s.id, QStringLiteral("Rows")); },
                  "Rename section", ""},
-        EditCase{"moveSection", [](auto& r, auto&, auto& s, auto&, auto&) { r.model->moveSection(s.id, 1); },
+        EditCase{"moveSection", [](auto& r, auto&, auto& s, auto&, auto&) { r.model->boards()->moveSection(s.id, 1); },
                  "Move section", ""},
         EditCase{"addSection",
                  [](auto& r, auto& p, auto&, auto&, auto&) {
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PageEdits, EditsThatChangeNothingLeaveNoStepAndNoToast) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
-    rig.model->deleteSection(QUuid::createUuid(), true);
+    rig.model->boards()->deleteSection(QUuid::createUuid(), true);
     rig.model->moveTasksToProject({a}, QUuid::createUuid());
     rig.model->uncompleteTask(a);  // open: nothing to take back
     rig.model->sidebar()->toggleProjectArchived(QUuid::createUuid());
@@ -189,7 +190,7 @@ TEST_F(PageEdits, EditsThatChangeNothingLeaveNoStepAndNoToast) {
     const Store::BulkEditOutcome outcome = rig.model->applyBulkChange(
         {QUuid::createUuid()}, Store::BulkEdit{Store::BulkEdit::AddLabel{QStringLiteral("x")}}, QStringLiteral("Add label"));
     EXPECT_EQ(outcome.missing.size(), 1) << "the store's outcome is handed back";
-    rig.model->renameSection(QUuid::createUuid(), QStringLiteral("x"));
+    rig.model->boards()->renameSection(QUuid::createUuid(), QStringLiteral("x"));
     EXPECT_FALSE(hasStep());
     EXPECT_FALSE(rig.model->undoToasts()->undoToast());
 }
@@ -266,7 +267,7 @@ TEST_F(PageEdits, DeletingASectionWithItsTasksDropsThemFromTheSelection) {
     });
     rig.model->selection()->setSelectedTask(a);
     rig.model->selection()->setSelectedTasks({a});
-    rig.model->deleteSection(beds.id, true);
+    rig.model->boards()->deleteSection(beds.id, true);
     EXPECT_FALSE(rig.exists(a));
     EXPECT_FALSE(rig.model->selection()->selectedTask());
     EXPECT_TRUE(rig.model->selection()->selectedTasks().isEmpty());

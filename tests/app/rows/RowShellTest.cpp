@@ -25,6 +25,7 @@
 #include "app/support/AppTestSupport.h"
 #include "app/support/ShellFixture.h"
 
+#include "Qiro/Boards/Boards.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Handoff/HandoffDraft.h"
@@ -274,7 +275,7 @@ TEST_F(RowShellTest, AListRowDraggedOntoASectionHeadingMovesIntoThatSection) {
     std::optional<QUuid> dragged;
     RowSurface::setDragLauncher([&](RowSurface&, QMimeData* data, const QImage&, QPoint) {
         ran = true;
-        dragged = model->draggedBoardTask();
+        dragged = model->boards()->draggedBoardTask();
         const QPoint target = centre(heading);
         QDragEnterEvent enter(target, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &enter);
@@ -297,7 +298,7 @@ TEST_F(RowShellTest, AListRowDraggedOntoASectionHeadingMovesIntoThatSection) {
     EXPECT_TRUE(accepted) << "the heading takes the drop";
     EXPECT_EQ(store->task(gate)->sectionID(), garden);
     EXPECT_EQ(model->undoToasts()->undoManager()->undoActionName(), QStringLiteral("Move task"));
-    EXPECT_FALSE(model->draggedBoardTask()) << "the drag's end forgets it";
+    EXPECT_FALSE(model->boards()->draggedBoardTask()) << "the drag's end forgets it";
     EXPECT_FALSE(model->openTask()) << "a drag is never a click";
 }
 
@@ -370,7 +371,7 @@ TEST_F(RowShellTest, AListRowDraggedOntoASidebarProjectMovesIntoThatProject) {
         EXPECT_EQ(tookMove, target.moves);
         EXPECT_EQ(outlined, target.moves) << "the project's row is outlined only where the drop would move the task";
         EXPECT_EQ(dropped, target.moves);
-        EXPECT_FALSE(model->draggedBoardTask()) << "the drag's end forgets it";
+        EXPECT_FALSE(model->boards()->draggedBoardTask()) << "the drag's end forgets it";
         if (!target.moves) {
             EXPECT_EQ(store->task(gate)->projectID(), work);
             EXPECT_EQ(store->task(gate)->sectionID(), yard);

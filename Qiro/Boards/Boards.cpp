@@ -1,9 +1,15 @@
-// Board drag state, the section headers' operations and the card helpers.
+// The board's drag state, the section headers' operations and the card helpers.
+
+#include "Qiro/Boards/Boards.h"
 
 #include "Qiro/Boards/BoardCardText.h"
 #include "Qiro/Boards/SectionRules.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowDueLabel.h"
+#include "Qiro/Selection/Selection.h"
+#include "Qiro/Undo/UndoToasts.h"
+#include "QiroCore/Foundation/Quoted.h"
+#include "QiroCore/Store/Store.h"
 
 #include <algorithm>
 
@@ -21,9 +27,12 @@ std::optional<ProjectSection> sectionWithID(const Store& store, const QUuid& id)
 
 }  // namespace
 
+Boards::Boards(Store& store, UndoToasts& undo, Selection& selection, Hooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_undo(undo), m_selection(selection), m_hooks(std::move(hooks)) {}
+
 // MARK: Landing
 
-void AppModel::setBoardLanding(const std::optional<BoardLanding>& landing) {
+void Boards::setBoardLanding(const std::optional<BoardLanding>& landing) {
     if (m_boardLanding == landing)
         return;
     const std::optional<BoardLanding> old = m_boardLanding;
@@ -32,7 +41,7 @@ void AppModel::setBoardLanding(const std::optional<BoardLanding>& landing) {
     Q_EMIT boardLandingChanged();
 }
 
-BoardLandingMark* AppModel::landingMark(const QUuid& section, std::int64_t index) {
+BoardLandingMark* Boards::landingMark(const QUuid& section, std::int64_t index) {
     const BoardLanding key{section, index};
     if (BoardLandingMark* mark = m_landingMarks.value(key))
         return mark;
@@ -41,12 +50,12 @@ BoardLandingMark* AppModel::landingMark(const QUuid& section, std::int64_t index
     return mark;
 }
 
-BoardLandingMark* AppModel::landingMark(const QString& section, int index) {
+BoardLandingMark* Boards::landingMark(const QString& section, int index) {
     const std::optional<QUuid> id = idFromText(section);
     return id ? landingMark(*id, index) : nullptr;
 }
 
-void AppModel::moveLandingMark(const std::optional<BoardLanding>& from, const std::optional<BoardLanding>& to) {
+void Boards::moveLandingMark(const std::optional<BoardLanding>& from, const std::optional<BoardLanding>& to) {
     if (from == to)
         return;
     if (from) {
@@ -59,20 +68,25 @@ void AppModel::moveLandingMark(const std::optional<BoardLanding>& from, const st
     }
 }
 
-void AppModel::setDraggedBoardTask(const std::optional<QUuid>& taskID) {
+void Boards::setDraggedBoardTask(const std::optional<QUuid>& taskID) {
     // The end of a card drag (drop or cancel) also ends its landing.
     if (!taskID)
         setBoardLanding(std::nullopt);
-    assign(m_draggedBoardTask, taskID, &AppModel::draggedBoardTaskChanged);
+    if (m_draggedBoardTask == taskID)
+        return;
+    m_draggedBoardTask = taskID;
+    Q_EMIT draggedBoardTaskChanged();
 }
 
-void AppModel::setDraggedSection(const std::optional<QUuid>& sectionID) {
-    assign(m_draggedSection, sectionID, &AppModel::draggedSectionChanged);
-}
+QString Boards::draggedBoardTaskText() const { return idText(m_draggedBoardTask); }
+
+void Boards::setDraggedBoardTaskText(const QString& text) { setDraggedBoardTask(idFromText(text)); }
+
+void Boards::setDraggedSection(const std::optional<QUuid>& sectionID) { m_draggedSection = sectionID; }
 
 // MARK: Section headers
 
-bool AppModel::canMoveSection(const QString& sectionID, int delta) const {
+bool Boards::canMoveSection(const QString& sectionID, int delta) const {
     const std::optional<QUuid> id = idFromText(sectionID);
     const std::optional<ProjectSection> section = id ? sectionWithID(m_store, *id) : std::nullopt;
     if (!section)
@@ -80,7 +94,7 @@ bool AppModel::canMoveSection(const QString& sectionID, int delta) const {
     return SectionRules::canMove(*section, m_store.sections(section->projectID, false), delta);
 }
 
-void AppModel::moveSectionBy(const QString& sectionID, int delta) {
+void Boards::moveSectionBy(const QString& sectionID, int delta) {
     const std::optional<QUuid> id = idFromText(sectionID);
     const std::optional<ProjectSection> section = id ? sectionWithID(m_store, *id) : std::nullopt;
     if (!section || !canMoveSection(sectionID, delta))
@@ -90,7 +104,7 @@ void AppModel::moveSectionBy(const QString& sectionID, int delta) {
         moveSection(section->id, *index);
 }
 
-void AppModel::beginSectionDrag(const QString& sectionID) {
+void Boards::beginSectionDrag(const QString& sectionID) {
     const std::optional<QUuid> id = idFromText(sectionID);
     if (!id)
         return;
@@ -99,7 +113,7 @@ void AppModel::beginSectionDrag(const QString& sectionID) {
     setDraggedSection(section ? SectionRules::dragged(*section) : std::nullopt);
 }
 
-bool AppModel::acceptsSectionDrop(const QString& targetID) const {
+bool Boards::acceptsSectionDrop(const QString& targetID) const {
     const std::optional<QUuid> id = idFromText(targetID);
     if (!id)
         return false;
@@ -112,7 +126,7 @@ bool AppModel::acceptsSectionDrop(const QString& targetID) const {
     return SectionRules::acceptsDrop(m_draggedSection, *target, m_store.snapshot().sections);
 }
 
-bool AppModel::dropSectionOnto(const QString& targetID) {
+bool Boards::dropSectionOnto(const QString& targetID) {
     if (!acceptsSectionDrop(targetID) || !m_draggedSection)
         return false;
     const QUuid target = *idFromText(targetID);
@@ -127,26 +141,43 @@ bool AppModel::dropSectionOnto(const QString& targetID) {
     return true;
 }
 
-void AppModel::renameSection(const QString& sectionID, const QString& name) {
+void Boards::renameSection(const QString& sectionID, const QString& name) {
     if (const std::optional<QUuid> id = idFromText(sectionID))
         renameSection(*id, name);
 }
 
-void AppModel::deleteSection(const QString& sectionID, bool withTasks) {
+void Boards::deleteSection(const QString& sectionID, bool withTasks) {
     if (const std::optional<QUuid> id = idFromText(sectionID))
         deleteSection(*id, withTasks);
 }
 
-void AppModel::toggleSectionCollapsed(const QString& sectionID) {
+void Boards::toggleSectionCollapsed(const QString& sectionID) {
     const std::optional<QUuid> id = idFromText(sectionID);
     const std::optional<ProjectSection> section = id ? sectionWithID(m_store, *id) : std::nullopt;
     if (section)
         m_store.setSectionCollapsed(section->id, !section->isCollapsed());
 }
 
+void Boards::deleteSection(const QUuid& sectionID, bool withTasks) {
+    const std::optional<ProjectSection> section = sectionWithID(m_store, sectionID);
+    if (!section)
+        return;
+    const QString toast = QStringLiteral("Deleted ") + quoted(section->name) + QStringLiteral(" section");
+    m_undo.undoableEdit(QStringLiteral("Delete section"), toast, [&] { m_store.deleteSection(sectionID, withTasks); });
+    m_selection.dropMissingSelection();
+}
+
+void Boards::renameSection(const QUuid& sectionID, const QString& name) {
+    m_undo.undoableEdit(QStringLiteral("Rename section"), std::nullopt, [&] { m_store.renameSection(sectionID, name); });
+}
+
+void Boards::moveSection(const QUuid& sectionID, qsizetype position) {
+    m_undo.undoableEdit(QStringLiteral("Move section"), std::nullopt, [&] { m_store.reorderSection(sectionID, position); });
+}
+
 // MARK: Cards
 
-QString AppModel::boardCardDetail(const QString& taskID) const {
+QString Boards::boardCardDetail(const QString& taskID) const {
     const std::optional<QUuid> id = idFromText(taskID);
     const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
     if (!task)
@@ -159,12 +190,12 @@ QString AppModel::boardCardDetail(const QString& taskID) const {
     return line;
 }
 
-QStringList AppModel::boardCardSubtasks(const QString& taskID) {
+QStringList Boards::boardCardSubtasks(const QString& taskID) const {
     const std::optional<QUuid> id = idFromText(taskID);
     const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
-    if (!task || task->isCollapsed() || hasHandoffDraft(task->id()))
+    if (!task || task->isCollapsed() || m_hooks.hasHandoffDraft(task->id()))
         return {};
-    const QSet<QUuid>& shown = currentProjection()->matches();
+    const QSet<QUuid> shown = m_hooks.pageShows();
     QStringList out;
     for (const TaskItem& child : m_store.children(task->id())) {
         if (shown.contains(child.id()))
