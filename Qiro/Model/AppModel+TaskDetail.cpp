@@ -1,5 +1,4 @@
-// The application model's side of the task detail: what the pane shows, the
-// tasks whose words are being edited, the composer's per-task text, the
+// The application model's side of the task detail: the tasks whose words are being edited, the composer's per-task text, the
 // primary action of an empty composer, the ownership rules, the suggested
 // subtasks, the brief's templates and the seams the task chat fills for the
 // record (waiting change, Undo entries, reading set).
@@ -22,26 +21,6 @@
 #include <QThread>
 
 namespace qiro {
-
-// MARK: Pane content
-
-QString AppModel::paneContentKind() const {
-    if (m_slashPane)
-        return QStringLiteral("slash");
-    if (m_briefs->briefOpen())
-        return QStringLiteral("brief");
-    if (m_openTask)
-        return QStringLiteral("task");
-    return {};
-}
-
-QString AppModel::paneContentID() const {
-    if (m_slashPane)
-        return slashPaneName();
-    if (m_briefs->briefOpen())
-        return idText(m_briefs->briefOpen());
-    return idText(m_openTask);
-}
 
 // MARK: Editing marks and hand-off edits
 

@@ -365,7 +365,7 @@ public:
     }
     void bumpAgentRevision() { raiseAgentRevision(); }
     // The store's clock may have entered another minute (the page key's
-    // minute): `clockMinuteChanged` when it has. The shell's minute tick calls it.
+    // minute): `clockMinuteChanged` when it has. The shell's minute tick calls it (AppModel+Projection.cpp).
     void noteClockMinute();
 
     // MARK: Hand-offs (Qiro/Handoff)
@@ -378,10 +378,10 @@ public:
     // Seconds on the continuous clock: the time base of drafts and presses.
     double uptime() const { return m_scheduler->now(); }
     // The start page picked the local model: it becomes the connection, and
-    // the waiting task goes on as with any new connection.
+    // the waiting task goes on as with any new connection (AppModel.cpp).
     void useLocalModel(const QString& modelName);
 
-    // The current page's tasks in display order.
+    // The current page's tasks in display order (this and pageProject: AppModel+PageRules.cpp).
     QList<QUuid> pageTaskOrder() const;
     // The project whose tasks the page lists: a project page's project, the
     // Inbox on the Inbox page, none elsewhere.
@@ -397,7 +397,7 @@ public:
     // Whether the task has a hand-off draft (its subtasks stay closed in lists).
     bool hasHandoffDraft(const QUuid& taskID) const;
 
-    // MARK: Task detail, composer and pane content (AppModel+TaskDetail.cpp)
+    // MARK: Task detail and composer (AppModel+TaskDetail.cpp, Qiro/TaskChat); pane content (AppModel+Panes.cpp)
 
     // What the side pane shows, by precedence: the slash pane, else the open
     // brief, else the open task. Kind "slash", "brief", "task" or "" with the
@@ -497,7 +497,7 @@ public:
     // The card's subtasks the page shows, in child order (none while collapsed or handed off).
     Q_INVOKABLE QStringList boardCardSubtasks(const QString& taskID);
 
-    // MARK: Side pane, check and sheet clearance
+    // MARK: Side pane, check, sheet clearance and the list keys' selection (AppModel+Panes.cpp)
 
     const std::optional<QUuid>& checkTask() const { return m_checkTask; }
     void setCheckTask(const std::optional<QUuid>& taskID);
@@ -547,7 +547,7 @@ public:
 
     // Clicks and drops on rows, the list keys' moves, the task menu and links.
     TaskActions* taskActions() const { return m_taskActions; }
-    // Records the task as recent and shows it in the side pane.
+    // Records the task as recent and shows it in the side pane (these two: AppModel+Panes.cpp).
     void openTaskInPane(const QUuid& taskID);
     Q_INVOKABLE void openTaskInPane(const QString& taskID);
     // Clears the open task and the open brief.
@@ -600,7 +600,7 @@ public:
     // `firstDayOfWeek` when that is set.
     const CivilCalendar& calendar() const;
 
-    // Hand-off state the pages read (empty until the hand-off surfaces answer).
+    // Hand-off state the pages read (empty until the hand-off surfaces answer; AppModel+PageRules.cpp).
     QList<TaskItem> needsYouTasks() const;
     QSet<QUuid> agentTaskIDs() const;
     // The tasks whose hand-off came back to the owner.
@@ -635,7 +635,7 @@ public:
     // MARK: Page settings (AppModel+PageSettings.cpp)
 
     // Writes the view preferences after every change of a persisted value:
-    // one job per call, each after the one before. Nothing without a file.
+    // one job per call, each after the one before. Nothing without a file (AppModel+ViewPreferences.cpp).
     void scheduleViewPreferencesSave();
     // Sets the layout of `page` (the current page when none); a layout the
     // page does not offer changes nothing.
@@ -831,7 +831,7 @@ public:
     // The transcript changed: save the view preferences (they carry it).
     void saveViewPreferences() { scheduleViewPreferencesSave(); }
 
-    // Records a task chat's change as Kiv's comment on the task; its id.
+    // Records a task chat's change as Kiv's comment on the task; its id (Qiro/TaskChat/AppModel+TaskChatRecord.cpp).
     QUuid recordTaskChatChange(const QString& text, const QUuid& taskID, const std::optional<TalkEffect>& effect,
                                bool ownerWords, const QList<QUuid>& listed, bool fromTools);
 

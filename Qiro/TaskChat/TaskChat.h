@@ -5,10 +5,10 @@
 // account, and the readings rows and the detail show (whose it is, what a run
 // is doing and spent, whether it has a record).
 //
-// The model's own members of the conversation (sendTaskChat, openTaskInPane,
-// closePane, moveSelection, rowState, isPlainlyYours,
+// The model's own members of the conversation (sendTaskChat, isPlainlyYours,
 // hasNeverHandedOff, workingLine, recordTaskChatChange, undoTaskChatChange,
-// answerTaskToolPending) are defined with these in Qiro/TaskChat/.
+// answerTaskToolPending) are defined with these in Qiro/TaskChat/; opening a
+// task in the side pane and a row's face are the model's own (Qiro/Model).
 //
 // Main thread only.
 
