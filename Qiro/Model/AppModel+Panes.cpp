@@ -110,6 +110,30 @@ std::optional<QUuid> AppModel::moveSelection(int step) {
     return target;
 }
 
+// MARK: Briefs in the pane
+
+void AppModel::openBrief(const QString& projectID, const QString& templateName) {
+    const std::optional<QUuid> id = idFromText(projectID);
+    if (!id)
+        return;
+    // The project's page with its brief in the pane, landing on the template.
+    setOpenTask(std::nullopt);
+    setDestination(Destination::project(*id));
+    m_briefs->setBriefOpen(id);
+    m_briefs->setBriefTemplate(templateName.isEmpty() ? std::nullopt : std::optional<QString>(templateName));
+}
+
+void AppModel::openBriefs() {
+    if (m_destination.kind() == Destination::Kind::project && m_store.project(m_destination.id())) {
+        openBrief(idText(m_destination.id()));
+        return;
+    }
+    setOpenTask(std::nullopt);
+    setDestination(Destination::fixed(Destination::Kind::inbox));
+    m_briefs->setBriefOpen(Project::inboxID());
+    m_briefs->setBriefTemplate(std::nullopt);
+}
+
 // MARK: Open task and brief
 
 void AppModel::setOpenTask(const std::optional<QUuid>& taskID) {

@@ -25,7 +25,7 @@ protected:
     }
 };
 
-QAccessibleInterface* factory(const QString& className, QObject* object) {
+QAccessibleInterface* roadmapFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("qiro::SimpleTimelineGrid"))
         if (auto* grid = qobject_cast<SimpleTimelineGrid*>(object))
             return new TimelineAccessible(grid);
@@ -36,7 +36,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 
 void installRoadmapAccessibility() {
     static const bool installed = [] {
-        QAccessible::installFactory(factory);
+        QAccessible::installFactory(roadmapFactory);
         return true;
     }();
     Q_UNUSED(installed);

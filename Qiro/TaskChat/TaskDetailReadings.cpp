@@ -1,15 +1,15 @@
 // The readings of a task's conversation that rows and the detail show:
 // whether a task is plainly the owner's, whether anything was ever handed
 // off, what a run is doing and spent, and whether the task has a record.
-// They keep no state: they read the model's observed values.
+// They keep no state: the detail's read its hooks, the others the model.
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSession.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include "Qiro/Rows/HandoffState.h"
-#include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskConversation.h"
 #include "QiroCore/Store/Store.h"
@@ -19,42 +19,40 @@ namespace qiro {
 
 // MARK: Whose task it is
 
-bool taskIsYours(const AppModel& model, const TaskItem& task) {
-    const HandoffState& handoffs = model.handoffState();
-    if (task.isCompleted() || model.completion()->pendingCompletions().contains(task.id()))
+bool TaskDetail::isYours(const TaskItem& task) const {
+    if (task.isCompleted() || m_features.completion.pendingCompletions().contains(task.id()))
         return false;
-    if (handoffs.sampleRows().contains(task.id()))
+    if (m_hooks.isSampleRow && m_hooks.isSampleRow(task.id()))
         return false;
-    if (const std::optional<HandoffDraft> draft = handoffs.draft(task.id()); draft && draft->isOpen())
+    if (const std::optional<HandoffDraft> draft = draftOf(task.id()); draft && draft->isOpen())
         return false;
     if (task.status() == TaskStatus::working)
         return false;
-    return !model.rowState(task).has_value();
+    return !(m_hooks.rowFace && m_hooks.rowFace(task).has_value());
 }
 
-bool AppModel::isPlainlyYours(const QString& taskID) const {
+bool TaskDetail::isPlainlyYours(const QString& taskID) const {
     const std::optional<QUuid> id = idFromText(taskID);
     const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
-    return task && taskIsYours(*this, *task);
+    return task && isYours(*task);
 }
 
-bool neverHandedOff(const AppModel& model) {
-    if (model.hasHandedTaskToKiv() || (model.onboarding()->startProgress() && model.onboarding()->startProgress()->hasGiven()) ||
-        !model.handoffState().drafts().isEmpty())
+bool TaskDetail::neverHandedOff() const {
+    if (m_hooks.handedOffBefore && m_hooks.handedOffBefore())
         return false;
-    for (const TaskItem& task : model.store().snapshot().tasks)
+    for (const TaskItem& task : m_store.snapshot().tasks)
         if (task.directRun() || (task.result() && task.result()->handoff) || task.status() == TaskStatus::working)
             return false;
     return true;
 }
 
-bool AppModel::hasNeverHandedOff() const {
-    return neverHandedOff(*this);
+bool TaskDetail::hasNeverHandedOff() const {
+    return neverHandedOff();
 }
 
 // MARK: What a run is doing and spent
 
-QString workingStatusLine(const AppModel& model, const TaskItem& task, Instant now) {
+QString TaskDetail::workingStatusLine(const TaskItem& task, Instant now) const {
     QStringList parts;
     const SharedOptional<DirectRun>& run = task.directRun();
     if (run && run->mode == DirectRun::Mode::openRouter && run->state == DirectRun::State::working) {
@@ -62,21 +60,21 @@ QString workingStatusLine(const AppModel& model, const TaskItem& task, Instant n
         if (const std::int64_t searches = run->searches.value_or(0); searches >= 1)
             parts << plural::counted(searches, u"search", u"searches");
     } else {
-        parts << model.handoffs()->lookedLine(task.id()).value_or(QStringLiteral("Working"));
+        parts << (m_hooks.lookedLine ? m_hooks.lookedLine(task.id()) : std::nullopt).value_or(QStringLiteral("Working"));
     }
     if (run && run->startedAt)
         parts << elapsedText(*run->startedAt, now);
     return parts.join(QStringLiteral(" · "));
 }
 
-QString AppModel::workingLine(const QString& taskID) const {
+QString TaskDetail::workingLine(const QString& taskID) const {
     // Shown while Kiv works on the task and is not paused.
     const std::optional<QUuid> id = idFromText(taskID);
-    const std::optional<HandoffDraft> draft = id ? m_handoffState->draft(*id) : std::nullopt;
+    const std::optional<HandoffDraft> draft = id ? draftOf(*id) : std::nullopt;
     const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
     if (!task || !draft || draft->isPaused || !std::holds_alternative<AgentHandoff::Working>(draft->flow.state()))
         return {};
-    return workingStatusLine(*this, *task, m_store.now());
+    return workingStatusLine(*task, m_store.now());
 }
 
 std::optional<QString> spendDetailLine(const AppModel& model, const TaskItem& task) {
