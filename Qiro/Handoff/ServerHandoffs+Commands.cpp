@@ -6,6 +6,7 @@
 
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/HandoffRuns.h"
@@ -170,7 +171,7 @@ void ServerHandoffs::sendHandoffEdit(bool toServer, const std::optional<QUuid>& 
             stopServerHandoff(taskID);
             continue;
         }
-        if (m_model.agentEditingTasks().contains(taskID) && exempt != taskID)
+        if (m_model.taskDetail()->agentEditingTasks().contains(taskID) && exempt != taskID)
             continue;
         const QString words = handoffWords(*task);
         if (m_agentWords.value(taskID) == words)

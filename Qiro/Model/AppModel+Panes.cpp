@@ -1,5 +1,7 @@
 // The side pane: it shows the open task, or a project's brief, or a pane the
-// capture palette opened. Opening a task closes the brief and the reverse;
+// capture palette opened (its content kind and id say which). Opening a task
+// makes it the task chat's task too; the list keys move the selection and an
+// open pane follows it. Opening a task closes the brief and the reverse;
 // either ends the assistant's check of a task. Showing or hiding the pane
 // holds the main window still for a moment. The page keeps free the room the
 // assistant sheet takes, once the sheet's height has been still for 0.28 s.
@@ -15,6 +17,9 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 
 #include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/Talk/TalkSession.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 
@@ -30,6 +35,104 @@ constexpr double kSheetHeightSlack = 1.0;
 const QString kSettingsWord = QStringLiteral("/settings");
 
 }  // namespace
+
+// MARK: Pane content
+
+QString AppModel::paneContentKind() const {
+    if (m_slashPane)
+        return QStringLiteral("slash");
+    if (m_briefs->briefOpen())
+        return QStringLiteral("brief");
+    if (m_openTask)
+        return QStringLiteral("task");
+    return {};
+}
+
+QString AppModel::paneContentID() const {
+    if (m_slashPane)
+        return slashPaneName();
+    if (m_briefs->briefOpen())
+        return idText(m_briefs->briefOpen());
+    return idText(m_openTask);
+}
+
+// MARK: Opening a task and moving the selection
+
+void AppModel::openTaskInPane(const QUuid& taskID) {
+    const std::optional<TaskItem> task = m_store.task(taskID);
+    if (!task)
+        return;
+    // With the assistant sheet open over the page, the task is shown on the
+    // page first and the command bar takes its focus back afterwards.
+    const bool revealed = m_capture->palettePresented() && m_talk->expanded();
+    if (revealed)
+        m_talkSession->revealTalkTask(*task);
+    noteRecentTask(taskID);
+    TaskChatSession::of(*this).setConversationTask(taskID);
+    setOpenTask(taskID);
+    if (revealed && m_capture->palette())
+        m_capture->palette()->requestFocus();
+}
+
+void AppModel::openTaskInPane(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        openTaskInPane(*id);
+}
+
+void AppModel::closePane() {
+    if (m_openTask)
+        setOpenTask(std::nullopt);
+    if (m_briefs->briefOpen())
+        m_briefs->setBriefOpen(std::nullopt);
+    openSettingsFromPalette();
+}
+
+std::optional<QUuid> AppModel::moveSelection(int step) {
+    const QList<QUuid> order = pageTaskOrder();
+    if (order.isEmpty())
+        return std::nullopt;
+    const std::optional<QUuid> current = m_selection->selectedTask() ? m_selection->selectedTask() : m_openTask;
+    const qsizetype from = current ? order.indexOf(*current) : -1;
+    const qsizetype to = from < 0 ? (step < 0 ? order.size() - 1 : 0)
+                                  : std::clamp<qsizetype>(from + qsizetype(step), 0, order.size() - 1);
+    const QUuid target = order.at(to);
+    if (!m_selection->selectedTasks().isEmpty())
+        m_selection->setSelectedTasks({});
+    if (m_selection->selectedTask() != target || (m_openTask && *m_openTask != target)) {
+        m_selection->setSelectionAnchor(target);
+        m_selection->setSelectedTask(target);
+        // The open pane follows the selection; a closed pane stays closed.
+        if (m_openTask && m_store.task(target)) {
+            TaskChatSession::of(*this).setConversationTask(target);
+            setOpenTask(target);
+        }
+    }
+    return target;
+}
+
+// MARK: Briefs in the pane
+
+void AppModel::openBrief(const QString& projectID, const QString& templateName) {
+    const std::optional<QUuid> id = idFromText(projectID);
+    if (!id)
+        return;
+    // The project's page with its brief in the pane, landing on the template.
+    setOpenTask(std::nullopt);
+    setDestination(Destination::project(*id));
+    m_briefs->setBriefOpen(id);
+    m_briefs->setBriefTemplate(templateName.isEmpty() ? std::nullopt : std::optional<QString>(templateName));
+}
+
+void AppModel::openBriefs() {
+    if (m_destination.kind() == Destination::Kind::project && m_store.project(m_destination.id())) {
+        openBrief(idText(m_destination.id()));
+        return;
+    }
+    setOpenTask(std::nullopt);
+    setDestination(Destination::fixed(Destination::Kind::inbox));
+    m_briefs->setBriefOpen(Project::inboxID());
+    m_briefs->setBriefTemplate(std::nullopt);
+}
 
 // MARK: Open task and brief
 

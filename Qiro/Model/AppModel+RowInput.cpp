@@ -174,4 +174,56 @@ TaskRowInput AppModel::rowInputFor(const QString& taskID, bool showProject, cons
                     boardCard, false);
 }
 
+// MARK: The face a task shows
+
+std::optional<RobotFace> AppModel::rowState(const TaskItem& task) const {
+    if (const std::optional<HandoffDraft> draft = m_handoffState->draft(task.id())) {
+        if (const AgentHandoff::Outcome* outcome = draft->flow.outcome()) {
+            if (outcome->as<AgentHandoff::Outcome::Yours>())
+                return std::nullopt;
+            if (outcome->as<AgentHandoff::Outcome::Done>())
+                return RobotFace::done;
+            return RobotFace::look;
+        }
+        if (std::holds_alternative<AgentHandoff::TakenBack>(draft->flow.state()))
+            return std::nullopt;
+        if (draft->isPaused || m_handoffState->asleep().contains(task.id()))
+            return RobotFace::waiting;
+        const SharedOptional<DirectRun>& run = task.directRun();
+        if (run && run->mode == DirectRun::Mode::openRouter && run->state == DirectRun::State::working)
+            return RobotFace::look;
+        return RobotFace::working;
+    }
+    const SharedOptional<TaskResult>& result = task.result();
+    if (result && result->handoffStopped.value_or(false))
+        return std::nullopt;
+    if (task.unread().value_or(false))
+        return std::nullopt;
+    if (result && result->handoff)
+        return std::nullopt;
+    if (taskNeedsYou(task) || result)
+        return RobotFace::look;
+    if (task.status() == TaskStatus::working)
+        return RobotFace::working;
+    const auto row = m_handoffState->sampleRows().constFind(task.id());
+    if (row == m_handoffState->sampleRows().cend())
+        return std::nullopt;
+    using K = SampleRowState::Kind;
+    switch (row->kind) {
+    case K::queued:
+    case K::working:
+        return RobotFace::working;
+    case K::done:
+        return RobotFace::done;
+    case K::waiting:
+        return RobotFace::waiting;
+    case K::ready:
+    case K::needsYou:
+    case K::prep:
+    case K::stuck:
+        return RobotFace::look;
+    }
+    return std::nullopt;
+}
+
 }  // namespace qiro

@@ -37,6 +37,8 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/TaskChat/TaskChatSession.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Platform/LinkOpener.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Platform/TaskClipboard.h"
@@ -378,6 +380,35 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.calendar = [this]() -> const CivilCalendar& { return calendar(); };
     m_talkSession = new TalkSession(m_store, *m_talk, *m_capture, m_talkServices, *m_runs, *m_handoffInputs,
                                     *m_completion, *m_selection, *m_requests, std::move(talk), this);
+    // The task detail, with the roads of its task chat that run over the whole model.
+    TaskDetail::Hooks detail;
+    detail.runTools = [this](TalkIntent intent, const QString& words, const QUuid& taskID) {
+        runTaskChatTools(*this, std::move(intent), words, taskID);
+    };
+    detail.startExchange = [this](const QString& text, const QUuid& taskID, bool steering) {
+        startTaskChatExchange(*this, text, taskID, steering);
+    };
+    detail.passToHandoff = [this](const QString& words, const QUuid& taskID) { passWordsToHandoff(*this, words, taskID); };
+    detail.tools = [this] { return talkDispatcher(*this); };
+    detail.taskToolPending = [this](const QUuid& taskID) { return m_talkSession->taskToolPending(taskID); };
+    detail.saveViews = [this] { saveViewPreferences(); };
+    detail.rowFace = [this](const TaskItem& task) { return rowState(task); };
+    detail.handoffDraft = [this](const QUuid& taskID) { return m_handoffState->draft(taskID); };
+    detail.storeHandoffDraft = [this](const QUuid& taskID, const HandoffDraft& draft) {
+        m_handoffState->setDraft(taskID, draft);
+    };
+    detail.isSampleRow = [this](const QUuid& taskID) { return m_handoffState->sampleRows().contains(taskID); };
+    detail.handedOffBefore = [this] {
+        return m_hasHandedTaskToKiv || (m_onboarding->startProgress() && m_onboarding->startProgress()->hasGiven()) ||
+               !m_handoffState->drafts().isEmpty();
+    };
+    detail.proposesLearnedLine = [this](const QUuid& taskID) {
+        return m_handoffsFeature->learnedLineComment(taskID).has_value();
+    };
+    detail.performFollowUp = [this](const QUuid& taskID) { m_handoffsFeature->performHandoffFollowUp(taskID); };
+    detail.lookedLine = [this](const QUuid& taskID) { return m_handoffsFeature->lookedLine(taskID); };
+    m_taskDetail = new TaskDetail(m_store, {*m_runs, *m_completion, *m_undoToasts, *m_talk, TaskChatSession::of(*this)},
+                                  std::move(detail), this);
     SettingsPage::Route route;
     route.hasRouterKey = [this] { return m_routerConnection->hasRouterKey(); };
     route.hasLocalModel = [this] { return m_localModelName.has_value(); };

@@ -19,10 +19,10 @@
 // toast, completion, the selection, editing fields in words, deletion and
 // the bulk bar, the landing marks and the requests between views, hand-offs,
 // the task actions of rows, list keys and the task menu, the board's drags
-// and section headers)
-// are made here from the store and the few inputs each needs, and reach QML
-// as constant properties; the page, panes and task chat still live in this
-// class and its AppModel+ files.
+// and section headers, the task detail and its task chat, the search) are
+// made here from the store and the few inputs each needs, and reach QML as
+// constant properties; the page and panes still live in this class and its
+// AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
@@ -124,6 +124,7 @@ class Handoffs;
 class TalkSession;
 class TaskActions;
 class Boards;
+class TaskDetail;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -148,6 +149,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/TaskActions/TaskActions.h")
     Q_MOC_INCLUDE("Qiro/Search/Search.h")
     Q_MOC_INCLUDE("Qiro/Boards/Boards.h")
+    Q_MOC_INCLUDE("Qiro/TaskDetail/TaskDetail.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -197,6 +199,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool paneShown READ paneShown NOTIFY paneShownChanged)
     Q_PROPERTY(QString paneContentKind READ paneContentKind NOTIFY paneContentChanged)
     Q_PROPERTY(QString paneContentID READ paneContentID NOTIFY paneContentChanged)
+    // The task detail and its task chat (Qiro/TaskDetail)
+    Q_PROPERTY(qiro::TaskDetail* taskDetail READ taskDetail CONSTANT)
     // "settings", "commands", or "" when no slash pane is open
     Q_PROPERTY(QString slashPane READ slashPaneName WRITE setSlashPaneName NOTIFY slashPaneChanged)
     Q_PROPERTY(bool sidebarPeek READ sidebarPeek WRITE setSidebarPeek NOTIFY sidebarPeekChanged)
@@ -359,7 +363,7 @@ public:
     }
     void bumpAgentRevision() { raiseAgentRevision(); }
     // The store's clock may have entered another minute (the page key's
-    // minute): `clockMinuteChanged` when it has. The shell's minute tick calls it.
+    // minute): `clockMinuteChanged` when it has. The shell's minute tick calls it (AppModel+Projection.cpp).
     void noteClockMinute();
 
     // MARK: Hand-offs (Qiro/Handoff)
@@ -372,10 +376,10 @@ public:
     // Seconds on the continuous clock: the time base of drafts and presses.
     double uptime() const { return m_scheduler->now(); }
     // The start page picked the local model: it becomes the connection, and
-    // the waiting task goes on as with any new connection.
+    // the waiting task goes on as with any new connection (AppModel.cpp).
     void useLocalModel(const QString& modelName);
 
-    // The current page's tasks in display order.
+    // The current page's tasks in display order (this and pageProject: AppModel+PageRules.cpp).
     QList<QUuid> pageTaskOrder() const;
     // The project whose tasks the page lists: a project page's project, the
     // Inbox on the Inbox page, none elsewhere.
@@ -388,70 +392,21 @@ public:
     // Whether the task has a hand-off draft (its subtasks stay closed in lists).
     bool hasHandoffDraft(const QUuid& taskID) const;
 
-    // MARK: Task detail, composer and pane content (AppModel+TaskDetail.cpp)
+    // MARK: Pane content (AppModel+Panes.cpp)
 
     // What the side pane shows, by precedence: the slash pane, else the open
     // brief, else the open task. Kind "slash", "brief", "task" or "" with the
     // slash pane's name or the id as `paneContentID`.
     QString paneContentKind() const;
     QString paneContentID() const;
-    // Tasks whose words the owner is editing in the detail; hand-off edits
-    // leave them alone until the edit ends.
-    const QSet<QUuid>& agentEditingTasks() const { return m_agentEditingTasks; }
-    void setAgentEditing(const QUuid& taskID, bool editing);
-    bool isAgentEditing(const QString& taskID) const;
-    // Sends changed titles and descriptions of handed-off tasks to their
-    // running hand-off ("/v1/edit"). Nothing is sent while no hand-off server
-    // is connected; `handoffEditsSent` counts the passes for the later sender.
-    void sendHandoffEdit(const std::optional<QUuid>& taskID);
-    Q_INVOKABLE void sendHandoffEditFor(const QString& taskID) { sendHandoffEdit(idFromText(taskID)); }
-    int handoffEditPasses() const { return m_handoffEditPasses; }
-    // The composer's unsent text per task, in memory only; not observed.
-    Q_INVOKABLE QString composerWords(const QString& taskID) const;
-    Q_INVOKABLE void setComposerWords(const QString& taskID, const QString& text);
-    // The owner's message to the task's own chat, kept as the owner's comment
-    // (the conversation answers it once the task chat is connected).
-    Q_INVOKABLE void sendTaskChat(const QString& text, const QString& taskID);
-    // Return in an empty composer: the task's main follow-up (keeps a proposed
-    // learned line, answers Kiv's question with its suggested option, adds the
-    // subtasks a suggestion proposes or completes a task Kiv finished).
-    Q_INVOKABLE void takePrimaryAction(const QString& taskID);
-    // The ownership line's rules.
-    Q_INVOKABLE bool isPlainlyYours(const QString& taskID) const;
-    Q_INVOKABLE bool hasNeverHandedOff() const;
-    // The working words while Kiv works on the task and is not paused ("" otherwise).
-    Q_INVOKABLE QString workingLine(const QString& taskID) const;
-    // The task's hand-off finished on a question (the composer invites an answer).
-    Q_INVOKABLE bool handoffAwaitsQuestion(const QString& taskID) const;
-    // {name, color} of a project; "Inbox" and slate for a missing one.
-    Q_INVOKABLE QVariantMap projectSummary(const QString& projectID) const;
-    // The subtask titles a finished hand-off suggests (empty: no suggestion).
-    Q_INVOKABLE QStringList suggestedSubtasks(const QString& taskID) const;
-    Q_INVOKABLE void acceptSuggestedSubtasks(const QString& taskID);
-    Q_INVOKABLE void declineSuggestedSubtasks(const QString& taskID);
-    // The titles of the templates of the task's project brief while the task
-    // recurs; empty otherwise.
-    QStringList briefTemplates(const QUuid& taskID) const;
     // Shows the project's brief, at a template when one is named.
-    Q_INVOKABLE void openBrief(const QString& projectID, const QString& templateName = {});
-    // The task chat's waiting change names the comment under which it waits;
-    // the task chat fills these, the record reads them.
-    std::optional<QUuid> recordCommentID(const QUuid& taskID) const;
-    void setRecordCommentID(const QUuid& taskID, const std::optional<QUuid>& commentID);
-    struct TaskChatUndo {
-        std::function<bool()> canUndo;
-        std::function<void()> undo;
-    };
-    void setTaskChatUndo(const QUuid& commentID, std::optional<TaskChatUndo> entry);
-    Q_INVOKABLE bool hasTaskChatUndo(const QString& commentID) const;
-    Q_INVOKABLE bool canUndoTaskChatChange(const QString& commentID) const;
-    bool hasTaskChatUndo(const QUuid& commentID) const { return m_taskChatUndo.contains(commentID); }
-    bool canUndoTaskChatChange(const QUuid& commentID) const;
-    Q_INVOKABLE void undoTaskChatChange(const QString& commentID);
-    Q_INVOKABLE void answerTaskToolPending(const QString& word, const QString& taskID);
-    // Task chat ids reading or answering (the record's "Kiv is reading…").
-    Q_INVOKABLE bool isTaskChatReading(const QString& taskID) const;
-    void setTaskChatReading(const QUuid& taskID, bool reading);
+    void openBrief(const QString& projectID, const QString& templateName = {});
+
+    // MARK: Task detail and its task chat (Qiro/TaskDetail, Qiro/TaskChat)
+
+    // The editing marks, the composer, the ownership line, the suggested
+    // subtasks and the task chat's record seams and answers.
+    TaskDetail* taskDetail() const { return m_taskDetail; }
 
     // MARK: Boards and section headers (Qiro/Boards)
 
@@ -460,7 +415,7 @@ public:
     // The page's project as text for QML ("" on pages without one).
     Q_INVOKABLE QString pageProjectID() const { return idText(pageProject()); }
 
-    // MARK: Side pane, check and sheet clearance
+    // MARK: Side pane, check, sheet clearance and the list keys' selection (AppModel+Panes.cpp)
 
     const std::optional<QUuid>& checkTask() const { return m_checkTask; }
     void setCheckTask(const std::optional<QUuid>& taskID);
@@ -510,7 +465,7 @@ public:
 
     // Clicks and drops on rows, the list keys' moves, the task menu and links.
     TaskActions* taskActions() const { return m_taskActions; }
-    // Records the task as recent and shows it in the side pane.
+    // Records the task as recent and shows it in the side pane (these two: AppModel+Panes.cpp).
     void openTaskInPane(const QUuid& taskID);
     Q_INVOKABLE void openTaskInPane(const QString& taskID);
     // Clears the open task and the open brief.
@@ -563,7 +518,7 @@ public:
     // `firstDayOfWeek` when that is set.
     const CivilCalendar& calendar() const;
 
-    // Hand-off state the pages read (empty until the hand-off surfaces answer).
+    // Hand-off state the pages read (empty until the hand-off surfaces answer; AppModel+PageRules.cpp).
     QList<TaskItem> needsYouTasks() const;
     QSet<QUuid> agentTaskIDs() const;
     // The tasks whose hand-off came back to the owner.
@@ -598,7 +553,7 @@ public:
     // MARK: Page settings (AppModel+PageSettings.cpp)
 
     // Writes the view preferences after every change of a persisted value:
-    // one job per call, each after the one before. Nothing without a file.
+    // one job per call, each after the one before. Nothing without a file (AppModel+ViewPreferences.cpp).
     void scheduleViewPreferencesSave();
     // Sets the layout of `page` (the current page when none); a layout the
     // page does not offer changes nothing.
@@ -764,7 +719,7 @@ public:
     // MARK: Account menu and activity log (Qiro/Account)
     AccountMenu* accountMenu() const { return m_accountMenu; }
     ActivityLog* activity() const { return m_activity; }
-    // What the account menu's Briefs entry opens (+TaskDetail): the project
+    // What the account menu's Briefs entry opens (AppModel+Panes.cpp): the project
     // page's brief, else the Inbox page with the Inbox's brief.
     void openBriefs();
     // MARK: Settings page (Qiro/Settings)
@@ -784,18 +739,10 @@ public:
     // The transcript changed: save the view preferences (they carry it).
     void saveViewPreferences() { scheduleViewPreferencesSave(); }
 
-    // Records a task chat's change as Kiv's comment on the task; its id.
-    QUuid recordTaskChatChange(const QString& text, const QUuid& taskID, const std::optional<TalkEffect>& effect,
-                               bool ownerWords, const QList<QUuid>& listed, bool fromTools);
-
 
 Q_SIGNALS:
-    // The task detail's observed state: pane content, editing marks, the
-    // record's task chat seams.
+    // What the side pane shows.
     void paneContentChanged();
-    void agentEditingTasksChanged();
-    void taskChatChanged();
-    void taskToolAnswered(const QString& word, const QUuid& taskID);
     void destinationChanged();
     void pageWhoChanged();
     void pageMarkChanged();
@@ -954,12 +901,7 @@ private:
     std::shared_ptr<TaskClipboard> m_clipboard;
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;
-    QSet<QUuid> m_agentEditingTasks;
-    QHash<QUuid, QString> m_composerWords;
-    int m_handoffEditPasses = 0;
-    QHash<QUuid, QUuid> m_recordCommentIDs;
-    QHash<QUuid, TaskChatUndo> m_taskChatUndo;
-    QSet<QUuid> m_taskChatReading;
+    TaskDetail* m_taskDetail = nullptr;  // a child of the model
     quint64 m_rowRevision = 0;
     void bumpRowRevision();
     void followRowInputs();

@@ -2,6 +2,7 @@
 // dispatcher reported folded into one, with one merged Undo.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "QiroCore/Assistant/EqualNames.h"
@@ -123,7 +124,7 @@ void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& too
         }
         if (!titles.isEmpty())
             text += QLatin1Char('\n') + titles.join(QLatin1Char('\n'));
-        const QUuid comment = owner.recordTaskChatChange(text, *taskID, message.effect, false, message.tasks, true);
+        const QUuid comment = owner.taskDetail()->recordTaskChatChange(text, *taskID, message.effect, false, message.tasks, true);
         if (std::optional<TalkPending> pending = owner.talkSession()->taskToolPending(taskID)) {
             pending->recordCommentID = comment;
             owner.talkSession()->setTaskToolPending(std::move(pending), taskID);

@@ -5,10 +5,9 @@
 // account, and the readings rows and the detail show (whose it is, what a run
 // is doing and spent, whether it has a record).
 //
-// The model's own members of the conversation (sendTaskChat, openTaskInPane,
-// closePane, moveSelection, rowState, isPlainlyYours,
-// hasNeverHandedOff, workingLine, recordTaskChatChange, undoTaskChatChange,
-// answerTaskToolPending) are defined with these in Qiro/TaskChat/.
+// The task detail's members of the conversation (sendTaskChat, the ownership
+// line, recordTaskChatChange, the task chat's Undo, answerTaskToolPending;
+// Qiro/TaskDetail/TaskDetail.h) are defined with these in Qiro/TaskChat/.
 //
 // Main thread only.
 
@@ -29,12 +28,6 @@ class TaskItem;
 
 // MARK: Readings
 
-// The task is still plainly the owner's: open, not held, not with Kiv, no face.
-bool taskIsYours(const AppModel& model, const TaskItem& task);
-// No task was ever handed to Kiv (nor given at the start, nor run).
-bool neverHandedOff(const AppModel& model);
-// "Looking it up · 3 searches · 1:05", "Working · 12:40", the looked line.
-QString workingStatusLine(const AppModel& model, const TaskItem& task, Instant now);
 // "3 searches · $0.12 of this task's $0.50" once an own-key run has stopped.
 std::optional<QString> spendDetailLine(const AppModel& model, const TaskItem& task);
 // The task has something to show under "Record" besides its comments.
@@ -44,9 +37,6 @@ QString recordTimeText(const AppModel& model, Instant at);
 
 // MARK: Roads and the exchange
 
-// The normal road: stored, then a waiting change, an undo request, the local
-// grammar, a quick answer, else the model when the words need it.
-void runTaskChatMessage(AppModel& model, const QString& text, const QUuid& taskID);
 // Picks the route and starts the task's one exchange (a newer one cancels it).
 void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& taskID, bool steering);
 // Hands the owner's words (already stored as their comment) to the task's open
@@ -59,10 +49,6 @@ void landTaskChatReply(AppModel& model, const TalkIntent& intent, const QString&
 // MARK: Tools, answers, Undo, references
 
 void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, const QUuid& taskID);
-void markTaskToolWordsHandled(AppModel& model, const QString& words, const QUuid& taskID);
-void undoLastTaskChatChange(AppModel& model, const QUuid& taskID);
-void recordTaskToolReference(AppModel& model, const QList<QUuid>& ids, const QUuid& commentID, const QUuid& taskID,
-                             bool appWide);
 QList<QUuid> referencedTaskIDs(const AppModel& model, const QUuid& taskID);
 
 // MARK: Description proposals (the card under the reply that made one)

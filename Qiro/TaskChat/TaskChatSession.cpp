@@ -10,7 +10,7 @@ const QString kName = QStringLiteral("taskChatSession");
 
 }  // namespace
 
-TaskChatSession::TaskChatSession(AppModel& model) : QObject(&model) {
+TaskChatSession::TaskChatSession(QObject* parent) : QObject(parent) {
     setObjectName(kName);
 }
 
@@ -18,7 +18,7 @@ TaskChatSession& TaskChatSession::of(const AppModel& model) {
     auto& owner = const_cast<AppModel&>(model);
     if (auto* session = owner.findChild<TaskChatSession*>(kName, Qt::FindDirectChildrenOnly))
         return *session;
-    return *new TaskChatSession(owner);
+    return *new TaskChatSession(&owner);
 }
 
 void TaskChatSession::setConversationTask(const std::optional<QUuid>& taskID) {

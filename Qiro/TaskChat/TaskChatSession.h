@@ -25,7 +25,7 @@ class TaskChatSession : public QObject {
     Q_OBJECT
 
 public:
-    explicit TaskChatSession(AppModel& model);
+    explicit TaskChatSession(QObject* parent);
 
     // The model's session, made on first use.
     static TaskChatSession& of(const AppModel& model);

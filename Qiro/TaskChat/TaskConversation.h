@@ -2,8 +2,8 @@
 // The task conversation's pure readings of one task: a record entry's time,
 // which result's receipt belongs under an entry, the text an entry shows above
 // its draft, a source's site name and a result's body with its ready detail
-// (the spend lines a direct run shows are QiroCore's SpendLines). AppModel's conversation operations
-// (AppModel+TaskConversation.cpp) call these with the model's state.
+// (the spend lines a direct run shows are QiroCore's SpendLines). The task
+// detail's readings (TaskDetailReadings.cpp) call these with its state.
 //
 // Plain functions of their arguments; any thread.
 

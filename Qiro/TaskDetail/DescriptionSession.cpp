@@ -1,6 +1,7 @@
 #include "Qiro/TaskDetail/DescriptionSession.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/TaskDetail/TextMerge.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -157,14 +158,14 @@ void DescriptionSession::setFocused(bool focused) {
     if (focused) {
         finishEdit();
         m_editStart = storedDescription();
-        m_appModel->setAgentEditing(*m_taskID, true);
+        m_appModel->taskDetail()->setAgentEditing(*m_taskID, true);
         return;
     }
     // Written before the hand-off forwarding reads the store.
     flush();
     finishEdit();
-    m_appModel->setAgentEditing(*m_taskID, false);
-    m_appModel->sendHandoffEdit(std::nullopt);
+    m_appModel->taskDetail()->setAgentEditing(*m_taskID, false);
+    m_appModel->taskDetail()->sendHandoffEdit(std::nullopt);
 }
 
 }  // namespace qiro

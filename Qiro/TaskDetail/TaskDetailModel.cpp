@@ -7,6 +7,7 @@
 #include "Qiro/TaskChat/TaskConversation.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RichText.h"
 #include "Qiro/Rows/RowDueLabel.h"
@@ -49,7 +50,7 @@ void TaskDetailModel::setAppModel(AppModel* model) {
                 << connect(model->completion(), &Completion::pendingCompletionsChanged, this,
                            &TaskDetailModel::scheduleRefresh)
                 << connect(&model->handoffState(), &HandoffState::changed, this, &TaskDetailModel::scheduleRefresh)
-                << connect(model, &AppModel::taskChatChanged, this, &TaskDetailModel::scheduleRefresh)
+                << connect(model->taskDetail(), &TaskDetail::taskChatChanged, this, &TaskDetailModel::scheduleRefresh)
                 // A waiting change names the comment that asks for it.
                 << connect(model->talk(), &TalkState::archiveChanged, this, &TaskDetailModel::scheduleRefresh);
     }
@@ -174,7 +175,7 @@ void TaskDetailModel::refresh() {
                           : QStringLiteral("Subtasks  %1/%2").arg(completed).arg(children.size());
 
     // The record.
-    const std::optional<QUuid> confirmUnder = m_appModel->recordCommentID(*m_taskID);
+    const std::optional<QUuid> confirmUnder = m_appModel->taskDetail()->recordCommentID(*m_taskID);
     m_hasRecord = taskHasRecord(*m_appModel, *task);
     std::optional<qsizetype> latestAnswer;
     const std::optional<QMap<QUuid, InstructionEdit>>& proposals = m_appModel->talkArchive().taskChatProposals;
@@ -211,15 +212,15 @@ void TaskDetailModel::refresh() {
         entry.hasAnswer = receipt.has_value();
         if (receipt)
             latestAnswer = comments.size();
-        entry.hasUndo = m_appModel->hasTaskChatUndo(comment.id);
-        entry.canUndo = m_appModel->canUndoTaskChatChange(comment.id);
+        entry.hasUndo = m_appModel->taskDetail()->hasTaskChatUndo(comment.id);
+        entry.canUndo = m_appModel->taskDetail()->canUndoTaskChatChange(comment.id);
         comments << std::move(entry);
     }
     if (latestAnswer)
         comments[*latestAnswer].latestAnswer = true;
-    m_templates = m_appModel->briefTemplates(*m_taskID);
-    m_suggestions = m_appModel->suggestedSubtasks(idString(*m_taskID));
-    m_reading = m_appModel->isTaskChatReading(idString(*m_taskID));
+    m_templates = m_appModel->taskDetail()->briefTemplates(*m_taskID);
+    m_suggestions = m_appModel->taskDetail()->suggestedSubtasks(*m_taskID);
+    m_reading = m_appModel->taskDetail()->isTaskChatReading(*m_taskID);
     publish();
 }
 

@@ -1,6 +1,7 @@
 #include "Qiro/TaskDetail/TaskTitleSession.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
@@ -119,7 +120,7 @@ void TaskTitleSession::begin() {
     }
     if (!m_marked) {
         m_marked = true;
-        m_appModel->setAgentEditing(*m_taskID, true);
+        m_appModel->taskDetail()->setAgentEditing(*m_taskID, true);
     }
 }
 
@@ -204,9 +205,9 @@ void TaskTitleSession::endEditing() {
         return;
     if (m_marked) {
         m_marked = false;
-        m_appModel->setAgentEditing(*m_taskID, false);
+        m_appModel->taskDetail()->setAgentEditing(*m_taskID, false);
     }
-    m_appModel->sendHandoffEdit(std::nullopt);
+    m_appModel->taskDetail()->sendHandoffEdit(std::nullopt);
 }
 
 void TaskTitleSession::followStore() {

@@ -14,7 +14,7 @@ Item {
     // Follows a rename or a new colour while the pane is open.
     readonly property var project: {
         AppModel.rowRevision
-        return AppModel.projectSummary(projectID)
+        return AppModel.taskDetail.projectSummary(projectID)
     }
 
     PaneTopLine {

@@ -188,12 +188,12 @@ Row {
                         KivButton {
                             objectName: "recordConfirmButton"
                             text: "Confirm"
-                            onClicked: AppModel.answerTaskToolPending("confirm", entry.taskID)
+                            onClicked: AppModel.taskDetail.answerTaskToolPending("confirm", entry.taskID)
                         }
                         KivButton {
                             objectName: "recordCancelButton"
                             text: "Cancel"
-                            onClicked: AppModel.answerTaskToolPending("cancel", entry.taskID)
+                            onClicked: AppModel.taskDetail.answerTaskToolPending("cancel", entry.taskID)
                         }
                     }
                 }
@@ -219,7 +219,7 @@ Row {
                         enabled: entry.entry.canUndo
                         text: "Undo"
                         Accessible.name: "Undo Kiv's change"
-                        onClicked: AppModel.undoTaskChatChange(entry.entry.id)
+                        onClicked: AppModel.taskDetail.undoTaskChatChange(entry.entry.id)
                     }
                 }
                 Loader {

@@ -68,12 +68,12 @@ Column {
                 objectName: "acceptSuggestions"
                 kind: "recommended"
                 title: "Add " + Counted.text(block.count, "subtask", "subtasks")
-                onTriggered: AppModel.acceptSuggestedSubtasks(block.taskID)
+                onTriggered: AppModel.taskDetail.acceptSuggestedSubtasks(block.taskID)
             }
             AnswerChip {
                 objectName: "declineSuggestions"
                 title: "Not yet"
-                onTriggered: AppModel.declineSuggestedSubtasks(block.taskID)
+                onTriggered: AppModel.taskDetail.declineSuggestedSubtasks(block.taskID)
             }
         }
     }

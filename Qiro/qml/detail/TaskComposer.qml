@@ -8,7 +8,7 @@ import Qiro
 // spaces; Shift+Enter is a line break; Esc closes the pane; Tab moves on and
 // Shift+Tab back (were it to move on too, backward travel could never pass
 // the box).
-// The typed text is kept per task (AppModel.composerWords) in memory.
+// The typed text is kept per task (AppModel.taskDetail.composerWords) in memory.
 // A pane focus request puts the cursor here, unless the owner is typing the
 // task's name or description.
 Item {
@@ -22,14 +22,14 @@ Item {
     readonly property real fieldHeight: Math.min(Math.max(Math.ceil(edit.contentHeight), minHeight), maxHeight)
     readonly property string placeholder: {
         AppModel.rowRevision
-        return AppModel.handoffAwaitsQuestion(taskID) ? "Or answer in your own words" : "Message Kiv about this task"
+        return AppModel.taskDetail.handoffAwaitsQuestion(taskID) ? "Or answer in your own words" : "Message Kiv about this task"
     }
     readonly property alias edit: edit
 
     implicitHeight: Math.max(DetailStyle.composerRowMin, DetailStyle.composerTop + fieldHeight + DetailStyle.composerFieldBottom)
 
     function loadWords() {
-        edit.text = AppModel.composerWords(taskID)
+        edit.text = AppModel.taskDetail.composerWords(taskID)
         edit.cursorPosition = edit.length
     }
     onTaskIDChanged: loadWords()
@@ -38,10 +38,10 @@ Item {
     function send() {
         const trimmed = edit.text.trim()
         if (trimmed === "") {
-            AppModel.takePrimaryAction(composer.taskID)
+            AppModel.taskDetail.takePrimaryAction(composer.taskID)
             return
         }
-        AppModel.sendTaskChat(trimmed, composer.taskID)
+        AppModel.taskDetail.sendTaskChat(trimmed, composer.taskID)
         edit.text = ""
     }
 
@@ -120,7 +120,7 @@ Item {
             font.pixelSize: DetailStyle.bodyFontSize * composer.scale
             Accessible.role: Accessible.EditableText
             Accessible.name: composer.placeholder
-            onTextChanged: AppModel.setComposerWords(composer.taskID, text)
+            onTextChanged: AppModel.taskDetail.setComposerWords(composer.taskID, text)
             onCursorRectangleChanged: {
                 if (cursorRectangle.y + cursorRectangle.height > scroller.contentY + scroller.height)
                     scroller.contentY = cursorRectangle.y + cursorRectangle.height - scroller.height

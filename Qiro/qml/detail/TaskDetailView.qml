@@ -94,7 +94,7 @@ FocusScope {
         if (fieldLine && fieldLine.model)
             fieldLine.model.finish()
         detailModel.saveDraft()
-        AppModel.sendHandoffEditFor("")
+        AppModel.taskDetail.sendHandoffEditFor("")
     }
     Connections {
         target: AppModel.selection
@@ -183,7 +183,7 @@ FocusScope {
                 active: {
                     // Follows the hand-off starting and ending while the task stays open.
                     AppModel.rowRevision
-                    return detail.kivReadsLine !== null && AppModel.workingLine(detail.taskID) !== ""
+                    return detail.kivReadsLine !== null && AppModel.taskDetail.workingLine(detail.taskID) !== ""
                 }
                 sourceComponent: detail.kivReadsLine
                 onLoaded: item.taskID = Qt.binding(() => detail.taskID)

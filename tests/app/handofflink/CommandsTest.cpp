@@ -5,6 +5,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "QiroCore/Foundation/Text.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 namespace qiro::test {
 namespace {
@@ -98,16 +99,16 @@ TEST_F(CommandsTest, EditPassSendsChangedWordsOnce) {
     const QUuid id = handedOff();
     const QUuid project = rig.addProject(QStringLiteral("Home"));
     rig.store->update(id, [&](TaskItem& t) { t.setProjectID(project); });
-    model.sendHandoffEdit(std::nullopt);
+    model.taskDetail()->sendHandoffEdit(std::nullopt);
     EXPECT_EQ(env.paths().size(), 1);  // the project is not part of the words
 
-    model.setAgentEditing(id, true);
+    model.taskDetail()->setAgentEditing(id, true);
     rig.store->update(id, [](TaskItem& t) { t.setContent(QStringLiteral("Book the train")); });
-    model.sendHandoffEdit(std::nullopt);
+    model.taskDetail()->sendHandoffEdit(std::nullopt);
     EXPECT_EQ(env.paths().size(), 1);  // held back while being edited
-    model.setAgentEditing(id, false);
-    model.sendHandoffEdit(std::nullopt);
-    model.sendHandoffEdit(std::nullopt);
+    model.taskDetail()->setAgentEditing(id, false);
+    model.taskDetail()->sendHandoffEdit(std::nullopt);
+    model.taskDetail()->sendHandoffEdit(std::nullopt);
     const QList<AgentCommand> out = env.outbox();
     ASSERT_EQ(out.size(), 2);
     EXPECT_EQ(out[1].path, AgentCommand::editPath);
@@ -118,11 +119,11 @@ TEST_F(CommandsTest, EditPassSendsChangedWordsOnce) {
     // With a key nothing is sent; a deleted task is stopped.
     env.direct->routeState.hasRouterKey = true;
     rig.store->update(id, [](TaskItem& t) { t.setContent(QStringLiteral("Changed")); });
-    model.sendHandoffEdit(std::nullopt);
+    model.taskDetail()->sendHandoffEdit(std::nullopt);
     EXPECT_EQ(env.outbox().size(), 2);
     env.direct->routeState.hasRouterKey = false;
     rig.store->deleteTasks(id);
-    model.sendHandoffEdit(std::nullopt);
+    model.taskDetail()->sendHandoffEdit(std::nullopt);
     EXPECT_FALSE(server.agentRuns().contains(id));
     EXPECT_EQ(env.paths(), QStringList{AgentCommand::stopPath});
 }

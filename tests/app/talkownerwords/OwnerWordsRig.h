@@ -21,6 +21,7 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 #include "support/FakeHttpServer.h"
 #include "support/TaskRunner.h"
 
@@ -273,7 +274,7 @@ inline void runTalk(World& w, const QString& words) {
 }
 
 inline void runTaskChat(World& w, const QString& words) {
-    w.model().sendTaskChat(words, w.subject.toString(QUuid::WithoutBraces));
+    w.model().taskDetail()->sendTaskChat(words, w.subject.toString(QUuid::WithoutBraces));
     ASSERT_TRUE(spinUntil([&] { return !TaskChatSession::of(w.model()).hasJob(w.subject); }, 15000))
         << "the exchange did not end";
 }

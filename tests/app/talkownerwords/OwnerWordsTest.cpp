@@ -11,6 +11,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include <gtest/gtest.h>
 
@@ -337,7 +338,7 @@ TEST(OwnerWords, TheOwnersConfirmInTheRecordAppliesARunsWaitingChange) {
     EXPECT_TRUE(w.rig->task(w.subject).unread()) << "the run's end asks for the owner's eye";
     w.model().openTaskInPane(w.subject);
     EXPECT_FALSE(w.rig->task(w.subject).unread());
-    w.model().answerTaskToolPending(QStringLiteral("confirm"), w.subject.toString(QUuid::WithoutBraces));
+    w.model().taskDetail()->answerTaskToolPending(QStringLiteral("confirm"), w.subject.toString(QUuid::WithoutBraces));
     EXPECT_FALSE(w.model().talkSession()->taskToolPending(w.subject));
     EXPECT_TRUE(w.rig->task(w.subject).isCompleted()) << lastWords(w, Surface::handoff).toStdString();
     EXPECT_EQ(w.rig->task(w.subject).content(), QStringLiteral("Passport renewed"));

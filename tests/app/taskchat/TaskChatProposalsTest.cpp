@@ -14,6 +14,7 @@
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/TaskAnswerNotes.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,8 @@ TEST_F(TaskChatProposals, AcceptingAppliesOnceWithItsUndo) {
     EXPECT_EQ(store.comments(task).size(), replies) << "the second time does nothing";
 
     const QString id = last().id.toString(QUuid::WithoutBraces);
-    ASSERT_TRUE(model.canUndoTaskChatChange(id));
-    model.undoTaskChatChange(id);
+    ASSERT_TRUE(model.taskDetail()->canUndoTaskChatChange(QUuid::fromString(id)));
+    model.taskDetail()->undoTaskChatChange(id);
     EXPECT_EQ(description(), QStringLiteral("For the gutter"));
     EXPECT_EQ(last().body, QStringLiteral("Undone."));
 }
@@ -152,7 +153,7 @@ TEST_F(TaskChatProposals, AcceptingAfterTheOwnerEditedChangesNothing) {
     acceptTaskChatProposal(model, reply);
     EXPECT_EQ(description(), QStringLiteral("For the gutter."));
     EXPECT_EQ(last().body, QStringLiteral("The description changed, so I didn't change it."));
-    EXPECT_FALSE(model.hasTaskChatUndo(last().id.toString(QUuid::WithoutBraces)));
+    EXPECT_FALSE(model.taskDetail()->hasTaskChatUndo(last().id));
     EXPECT_FALSE(proposals().contains(reply));
 }
 
@@ -200,7 +201,7 @@ TEST_F(TaskChatProposals, AYesInWordsAppliesTheAnswerNotesAndTheCardGoes) {
     ASSERT_TRUE(proposals().contains(reply));
     const QString notes = proposals().value(reply).new_;
     EXPECT_TRUE(notes.contains(QStringLiteral("rents ladders"))) << notes.toStdString();
-    model.sendTaskChat(QStringLiteral("yes"), task.toString(QUuid::WithoutBraces));
+    model.taskDetail()->sendTaskChat(QStringLiteral("yes"), task.toString(QUuid::WithoutBraces));
     EXPECT_EQ(description(), notes);
     EXPECT_TRUE(rig.task(task).kivNoteBlock()) << "written as the answer's notes";
     EXPECT_FALSE(proposals().contains(reply)) << "answered in words: no card left to answer";

@@ -10,6 +10,7 @@
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 #include "support/FakeHttpServer.h"
 #include "support/TaskRunner.h"
 
@@ -119,7 +120,7 @@ protected:
             out << c.body;
         return out;
     }
-    void send(const QString& words) { model().sendTaskChat(words, task.toString(QUuid::WithoutBraces)); }
+    void send(const QString& words) { model().taskDetail()->sendTaskChat(words, task.toString(QUuid::WithoutBraces)); }
     void finish() {
         ASSERT_TRUE(spinUntil([&] { return !TaskChatSession::of(model()).hasJob(task); }, 10000)) << "the exchange did not end";
     }
@@ -181,11 +182,11 @@ TEST_F(TaskChatRoads, TheChatsOwnUndoControlAndAWaitingChange) {
     EXPECT_EQ(reply.body, QStringLiteral("Marked done."));
     EXPECT_TRUE(rig->task(task).isCompleted());
     const QString id = reply.id.toString(QUuid::WithoutBraces);
-    ASSERT_TRUE(model().canUndoTaskChatChange(id));
-    model().undoTaskChatChange(id);
+    ASSERT_TRUE(model().taskDetail()->canUndoTaskChatChange(QUuid::fromString(id)));
+    model().taskDetail()->undoTaskChatChange(id);
     EXPECT_FALSE(rig->task(task).isCompleted());
     EXPECT_EQ(last().body, QStringLiteral("Undone."));
-    EXPECT_FALSE(model().hasTaskChatUndo(id));
+    EXPECT_FALSE(model().taskDetail()->hasTaskChatUndo(QUuid::fromString(id)));
 }
 
 TEST_F(TaskChatRoads, NoticesWhenNotReachable) {
@@ -206,9 +207,9 @@ TEST_F(TaskChatRoads, AnOwnKeyExchangeLandsTheReplyCutTo600) {
     const QString longReply = QString(700, u'a');
     server.script(kChat, FakeHttpReply::json(200, routerReply(chatIntent(longReply), R"({"cost":0.001})")));
     send(QStringLiteral("what's the plan?"));
-    EXPECT_TRUE(model().isTaskChatReading(task.toString(QUuid::WithoutBraces))) << "Kiv is reading";
+    EXPECT_TRUE(model().taskDetail()->isTaskChatReading(task)) << "Kiv is reading";
     finish();
-    EXPECT_FALSE(model().isTaskChatReading(task.toString(QUuid::WithoutBraces)));
+    EXPECT_FALSE(model().taskDetail()->isTaskChatReading(task));
     EXPECT_EQ(last().body, QString(600, u'a'));
     EXPECT_FALSE(last().system.value_or(false));
     ASSERT_EQ(server.requestCount(kChat), 1);
@@ -279,7 +280,7 @@ TEST_F(TaskChatRoads, ANewerMessageCancelsTheRunningExchange) {
     const QStringList all = bodies();
     EXPECT_TRUE(all.contains(QStringLiteral("Second answer")));
     EXPECT_FALSE(all.contains(QStringLiteral("First answer"))) << "a cancelled exchange posts nothing";
-    EXPECT_FALSE(model().isTaskChatReading(task.toString(QUuid::WithoutBraces)));
+    EXPECT_FALSE(model().taskDetail()->isTaskChatReading(task));
 }
 
 TEST_F(TaskChatRoads, LandingByKind) {

@@ -12,6 +12,7 @@
 #include "Qiro/TaskChat/TaskToolReferences.h"
 #include "QiroCore/Assistant/TalkOperation.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include <QCryptographicHash>
 
@@ -226,14 +227,14 @@ TEST(TaskToolReferences, ValidOnlyWhileTheirReplyIsTheLatest) {
     const QUuid other = rig.addTask(QStringLiteral("Elsewhere"));
     const QList<QUuid> subtasks{rig.addTask(QStringLiteral("Call Anna"), task), rig.addTask(QStringLiteral("Book"), task),
                                 rig.addTask(QStringLiteral("Pack"), task)};
-    model.recordTaskChatChange(QStringLiteral("Three left."), task, std::nullopt, false, subtasks, false);
+    model.taskDetail()->recordTaskChatChange(QStringLiteral("Three left."), task, std::nullopt, false, subtasks, false);
     EXPECT_EQ(referencedTaskIDs(model, task), subtasks);
     const TaskToolReference stored = model.talk()->archive().taskToolReferences->value(task);
     EXPECT_FALSE(stored.toJson().contains("appWide")) << "written only when true";
 
     // Notices after the reply leave it the latest (each comment a second later).
     rig.advance(1);
-    model.recordTaskChatChange(QStringLiteral("You're offline. Your words are saved here."), task, std::nullopt, true, {},
+    model.taskDetail()->recordTaskChatChange(QStringLiteral("You're offline. Your words are saved here."), task, std::nullopt, true, {},
                                false);
     rig.advance(1);
     rig.store->addComment(QStringLiteral("I've used this task's $0.50 limit."), task, std::nullopt,
@@ -246,7 +247,7 @@ TEST(TaskToolReferences, ValidOnlyWhileTheirReplyIsTheLatest) {
 
     // An app-wide reference keeps it.
     rig.advance(1);
-    model.recordTaskChatChange(QStringLiteral("Found these."), task, std::nullopt, false, subtasks, true);
+    model.taskDetail()->recordTaskChatChange(QStringLiteral("Found these."), task, std::nullopt, false, subtasks, true);
     EXPECT_EQ(referencedTaskIDs(model, task), subtasks);
 
     // Any newer reply makes it stale; a reply that lists nothing removes it.
@@ -254,7 +255,7 @@ TEST(TaskToolReferences, ValidOnlyWhileTheirReplyIsTheLatest) {
     rig.store->addComment(QStringLiteral("Something else."), task, std::nullopt, Comment::Author::agent);
     EXPECT_TRUE(referencedTaskIDs(model, task).isEmpty());
     rig.advance(1);
-    model.recordTaskChatChange(QStringLiteral("Nothing listed."), task, std::nullopt, false, {}, false);
+    model.taskDetail()->recordTaskChatChange(QStringLiteral("Nothing listed."), task, std::nullopt, false, {}, false);
     EXPECT_FALSE(model.talk()->archive().taskToolReferences) << "no key once the last reference is gone";
 }
 

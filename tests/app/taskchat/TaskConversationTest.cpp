@@ -17,6 +17,7 @@
 #include "Qiro/TaskChat/TaskConversation.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include <QSignalSpy>
 
@@ -198,12 +199,12 @@ TEST_F(TaskConversationTest, RowStateTable) {
         // A face, a sample row or a working status means the task is not plainly the owner's.
         const bool yours = !c.expected && !c.sample && task.status() != TaskStatus::working &&
                            !(c.draft && c.draft->isOpen());
-        EXPECT_EQ(taskIsYours(model, task), yours) << c.name;
+        EXPECT_EQ(model.taskDetail()->isYours(task), yours) << c.name;
     }
 }
 
 TEST_F(TaskConversationTest, ShownResultAndNeverHandedOff) {
-    EXPECT_TRUE(neverHandedOff(model));
+    EXPECT_TRUE(model.taskDetail()->neverHandedOff());
     EXPECT_FALSE(model.handoffs()->shownResult(ids.at(0)));
 
     const QUuid stopped = rig.addTask(QStringLiteral("Stopped"), [](TaskItem& t) {
@@ -212,19 +213,19 @@ TEST_F(TaskConversationTest, ShownResultAndNeverHandedOff) {
         t.setResult(r);
     });
     EXPECT_EQ(model.handoffs()->shownResult(stopped), AgentHandoff(AgentHandoff::TakenBack{}));
-    EXPECT_FALSE(neverHandedOff(model)) << "a result with a hand-off outcome";
+    EXPECT_FALSE(model.taskDetail()->neverHandedOff()) << "a result with a hand-off outcome";
     store.deleteTasks(stopped);
-    EXPECT_TRUE(neverHandedOff(model));
+    EXPECT_TRUE(model.taskDetail()->neverHandedOff());
 
     handoffs.setDraft(ids.at(1), draftWith(AgentHandoff()));
     EXPECT_EQ(model.handoffs()->shownResult(ids.at(1)), AgentHandoff());
-    EXPECT_FALSE(neverHandedOff(model));
+    EXPECT_FALSE(model.taskDetail()->neverHandedOff());
     handoffs.setDraft(ids.at(1), std::nullopt);
 
     StartProgress progress;
     progress.gave = true;
     model.onboarding()->setStartProgress(progress);
-    EXPECT_FALSE(neverHandedOff(model)) << "a task given at the start";
+    EXPECT_FALSE(model.taskDetail()->neverHandedOff()) << "a task given at the start";
 }
 
 // MARK: Lines
@@ -334,7 +335,7 @@ TEST_F(TaskConversationTest, WorkingStatusLines) {
                 r.startedAt = Instant{now.secondsSince2001 - c.startedAgo};
             t.setDirectRun(r);
         });
-        EXPECT_EQ(workingStatusLine(model, rig.task(id), now), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(model.taskDetail()->workingStatusLine(rig.task(id), now), QString::fromUtf8(c.expected)) << c.name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "Qiro/TaskDetail/TextMerge.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(DescriptionSessionTest, FocusWithoutAChangeRegistersNothing) {
     session.setFocused(true);
     session.setFocused(false);
     EXPECT_EQ(rig.undoName(), QString());
-    EXPECT_FALSE(rig.model->isAgentEditing(task.toString(QUuid::WithoutBraces)));
+    EXPECT_FALSE(rig.model->taskDetail()->isAgentEditing(task));
 }
 
 TEST_F(DescriptionSessionTest, AnOutsideChangeOfAnotherStretchIsKeptBesideTheTyping) {
@@ -124,15 +125,21 @@ TEST_F(DescriptionSessionTest, WithoutTypingTheFieldTakesTheStoredText) {
 
 TEST_F(DescriptionSessionTest, FocusLossFlushesBeforeTheHandoffEditReadsTheStore) {
     session.setFocused(true);
-    EXPECT_TRUE(rig.model->isAgentEditing(task.toString(QUuid::WithoutBraces)));
+    EXPECT_TRUE(rig.model->taskDetail()->isAgentEditing(task));
     typeInto(QStringLiteral(" Now."));
-    const int passes = rig.model->handoffEditPasses();
-    QString seen;
-    QObject::connect(rig.model.get(), &AppModel::agentEditingTasksChanged, [&] { seen = stored(); });
+    const int passes = rig.model->taskDetail()->handoffEditPasses();
+    // The text is in the store while the task is still marked as edited, so
+    // before the mark goes and the hand-off edit reads the store.
+    const QString typed = QStringLiteral("Book the train. Pack light. Now.");
+    QString seen = stored();
+    QObject::connect(rig.store.get(), &Store::snapshotChanged, [&] {
+        if (rig.model->taskDetail()->isAgentEditing(task))
+            seen = stored();
+    });
     session.setFocused(false);
-    EXPECT_EQ(seen, QStringLiteral("Book the train. Pack light. Now."));
-    EXPECT_EQ(rig.model->handoffEditPasses(), passes + 1);
-    EXPECT_FALSE(rig.model->isAgentEditing(task.toString(QUuid::WithoutBraces)));
+    EXPECT_EQ(seen, typed);
+    EXPECT_EQ(rig.model->taskDetail()->handoffEditPasses(), passes + 1);
+    EXPECT_FALSE(rig.model->taskDetail()->isAgentEditing(task));
 }
 
 TEST_F(DescriptionSessionTest, ADeletedTaskLosesNothingElseAndWritesNothing) {

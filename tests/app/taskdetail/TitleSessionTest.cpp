@@ -7,6 +7,7 @@
 
 #include "Qiro/TaskDetail/TaskTitleSession.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
 TEST_P(TitleSessionTest, AddedWordsBecomeFieldsAndTheOldTitleStays) {
     EXPECT_EQ(session.literal(), (QList<TextRange>{TextRange{0, 26}}));
     session.focusChanged(true);
-    EXPECT_TRUE(rig.model->isAgentEditing(task.toString(QUuid::WithoutBraces)));
+    EXPECT_TRUE(rig.model->taskDetail()->isAgentEditing(task));
     session.edit(QStringLiteral("Call about the 3pm meeting tomorrow"));
     session.commit();
     const TaskItem edited = rig.task(task);
@@ -41,7 +42,7 @@ TEST_P(TitleSessionTest, AddedWordsBecomeFieldsAndTheOldTitleStays) {
     ASSERT_TRUE(edited.due().has_value());
     EXPECT_FALSE(edited.due()->hasTime);
     EXPECT_EQ(rig.undoName(), QStringLiteral("Edit title"));
-    EXPECT_FALSE(rig.model->isAgentEditing(task.toString(QUuid::WithoutBraces)));
+    EXPECT_FALSE(rig.model->taskDetail()->isAgentEditing(task));
     EXPECT_EQ(session.text(), QStringLiteral("Call about the 3pm meeting")) << "reset to the stored title";
     rig.model->undoToasts()->undo();
     EXPECT_FALSE(rig.task(task).due().has_value());

@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Talk/TalkTools.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include <QWheelEvent>
 
@@ -56,7 +58,7 @@ TEST_F(ComposerAndRecordTest, TheComposerKeepsTextPerTaskAndSendsTrimmedText) {
     EXPECT_EQ(comments(a)[0].body, QStringLiteral("hello\nthere"));
     EXPECT_EQ(comments(a)[0].author, Comment::Author::user);
     EXPECT_EQ(field()->property("text").toString(), QString());
-    EXPECT_EQ(rig.model->composerWords(id(a)), QString());
+    EXPECT_EQ(rig.model->taskDetail()->composerWords(id(a)), QString());
 
     type(QStringLiteral("   "));
     key(Qt::Key_Return);
@@ -121,7 +123,7 @@ TEST_F(ComposerAndRecordTest, ConfirmShowsOnlyUnderTheNamedCommentAndUndoFollows
     openTask(a);
     EXPECT_NE(find(QStringLiteral("recordHeading")), nullptr);
     EXPECT_EQ(find(QStringLiteral("recordConfirm")), nullptr) << "no waiting change";
-    rig.model->setRecordCommentID(a, second);
+    rig.model->taskDetail()->setRecordCommentID(a, second);
     settle();
     QQuickItem* confirm = find(QStringLiteral("recordConfirm"));
     ASSERT_NE(confirm, nullptr);
@@ -131,21 +133,19 @@ TEST_F(ComposerAndRecordTest, ConfirmShowsOnlyUnderTheNamedCommentAndUndoFollows
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->objectName(), QStringLiteral("recordEntry_") + id(second));
 
-    QString answered;
-    QObject::connect(rig.model.get(), &AppModel::taskToolAnswered,
-                     [&](const QString& word, const QUuid&) { answered = word; });
+    // The owner's confirm reaches the task's tools, which find nothing waiting.
     click(find(QStringLiteral("recordConfirmButton")));
-    EXPECT_EQ(answered, QStringLiteral("confirm"));
+    EXPECT_EQ(comments(a).last().body, QString::fromUtf16(TalkTools::kNothingToConfirm));
 
     bool undoable = false;
     int undone = 0;
-    rig.model->setTaskChatUndo(first, AppModel::TaskChatUndo{[&] { return undoable; }, [&] { ++undone; }});
+    rig.model->taskDetail()->setTaskChatUndo(first, TaskDetail::TaskChatUndo{[&] { return undoable; }, [&] { ++undone; }});
     settle();
     QQuickItem* undo = find(QStringLiteral("recordUndo"));
     ASSERT_NE(undo, nullptr);
     EXPECT_FALSE(undo->isEnabled()) << "disabled while its effect cannot be undone";
     undoable = true;
-    rig.model->setTaskChatUndo(first, AppModel::TaskChatUndo{[&] { return undoable; }, [&] { ++undone; }});
+    rig.model->taskDetail()->setTaskChatUndo(first, TaskDetail::TaskChatUndo{[&] { return undoable; }, [&] { ++undone; }});
     settle();
     click(find(QStringLiteral("recordUndo")));
     EXPECT_EQ(undone, 1);

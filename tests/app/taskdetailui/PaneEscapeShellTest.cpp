@@ -11,6 +11,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include <QTest>
 
@@ -88,7 +89,7 @@ TEST_P(PaneEscapeShellTest, ClosesThePaneKeepsTheWordsAndGivesTheRowTheKeyboard)
     const QString expectedDescription = field.keptAsDescription ? QString::fromLatin1(field.words) : QString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return store->task(task)->description() == expectedDescription; }, kPaneWait))
         << "the description is \"" << store->task(task)->description().toStdString() << '"';
-    EXPECT_EQ(model->composerWords(idText(task)),
+    EXPECT_EQ(model->taskDetail()->composerWords(idText(task)),
               field.keptAsComposerWords ? QString::fromLatin1(field.words) : QString());
 }
 

@@ -3,6 +3,7 @@
 // the tool references; the task's own spend account on its direct run.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
@@ -22,18 +23,18 @@ namespace qiro {
 // MARK: Answers
 
 // `system` marks a notice; `appWide` references that are not the task's subtasks.
-QUuid AppModel::recordTaskChatChange(const QString& text, const QUuid& taskID, const std::optional<TalkEffect>& effect,
-                                     bool system, const QList<QUuid>& listed, bool appWide) {
+QUuid TaskDetail::recordTaskChatChange(const QString& text, const QUuid& taskID, const std::optional<TalkEffect>& effect,
+                                       bool system, const QList<QUuid>& listed, bool appWide) {
     Q_ASSERT(QThread::currentThread() == thread());
     const QUuid id = QUuid::createUuid();
     m_store.addComment(text, taskID, id, Comment::Author::agent, std::nullopt, std::nullopt, std::nullopt,
                        system ? std::optional<bool>(true) : std::nullopt);
     if (effect) {
-        TaskChatSession::of(*this).setEffect(id, effect);
-        QPointer<AppModel> self(this);
+        m_features.chat.setEffect(id, effect);
+        QPointer<TaskDetail> self(this);
         TaskChatUndo entry;
         entry.canUndo = [self, effect = *effect] {
-            TalkTools* tools = self ? talkDispatcher(*self) : nullptr;
+            TalkTools* tools = self && self->m_hooks.tools ? self->m_hooks.tools() : nullptr;
             return tools && tools->canRestoreEffect(effect);
         };
         entry.undo = [] {};  // undoTaskChatChange restores the kept effect
@@ -42,27 +43,26 @@ QUuid AppModel::recordTaskChatChange(const QString& text, const QUuid& taskID, c
     m_store.save();
     // A notice is not a reply: the reference of the reply before it stays.
     if (!system)
-        recordTaskToolReference(*this, listed, id, taskID, appWide);
+        recordReference(listed, id, taskID, appWide);
     return id;
 }
 
 // MARK: Undo
 
-void undoLastTaskChatChange(AppModel& model, const QUuid& taskID) {
-    const QList<Comment> comments = model.store().comments(taskID);
+void TaskDetail::undoLastTaskChatChange(const QUuid& taskID) {
+    const QList<Comment> comments = m_store.comments(taskID);
     for (auto it = comments.crbegin(); it != comments.crend(); ++it) {
-        const QString id = it->id.toString(QUuid::WithoutBraces);
-        if (model.canUndoTaskChatChange(id)) {
-            model.undoTaskChatChange(id);
+        if (canUndoTaskChatChange(it->id)) {
+            undoTaskChatChange(it->id.toString(QUuid::WithoutBraces));
             return;
         }
     }
-    model.recordTaskChatChange(QStringLiteral("There's nothing here to undo."), taskID, std::nullopt, false, {}, false);
+    recordTaskChatChange(QStringLiteral("There's nothing here to undo."), taskID, std::nullopt, false, {}, false);
 }
 
-void AppModel::undoTaskChatChange(const QString& commentID) {
+void TaskDetail::undoTaskChatChange(const QString& commentID) {
     const std::optional<QUuid> id = idFromText(commentID);
-    if (!id || !canUndoTaskChatChange(commentID))
+    if (!id || !canUndoTaskChatChange(*id))
         return;
     std::optional<QUuid> taskID;
     for (const Comment& comment : m_store.snapshot().comments)
@@ -70,14 +70,14 @@ void AppModel::undoTaskChatChange(const QString& commentID) {
             taskID = comment.taskID;
     if (!taskID)
         return;
-    TaskChatSession& session = TaskChatSession::of(*this);
+    TaskChatSession& session = m_features.chat;
     if (const std::optional<TalkEffect> effect = session.effect(*id)) {
-        TalkTools* tools = talkDispatcher(*this);
+        TalkTools* tools = m_hooks.tools ? m_hooks.tools() : nullptr;
         if (!tools || tools->restoreEffect(*effect) == TalkToolUndo::Restore::refused)
             return;  // refused: the entry stays and nothing is posted
         // The application's Redo repeats the change.
-        m_talk->redoEffect = effect->reversed();
-        m_talk->redoTask = *taskID;
+        m_features.talk.redoEffect = effect->reversed();
+        m_features.talk.redoTask = *taskID;
         session.setEffect(*id, std::nullopt);
     } else if (const auto it = m_taskChatUndo.constFind(*id); it != m_taskChatUndo.cend() && it->undo) {
         it->undo();
@@ -88,9 +88,8 @@ void AppModel::undoTaskChatChange(const QString& commentID) {
 
 // MARK: References
 
-void recordTaskToolReference(AppModel& model, const QList<QUuid>& ids, const QUuid& commentID, const QUuid& taskID,
-                             bool appWide) {
-    TalkState& talk = *model.talk();
+void TaskDetail::recordReference(const QList<QUuid>& ids, const QUuid& commentID, const QUuid& taskID, bool appWide) {
+    TalkState& talk = m_features.talk;
     const bool had = talk.archive().taskToolReferences && talk.archive().taskToolReferences->contains(taskID);
     if (ids.isEmpty() && !had)
         return;
@@ -102,7 +101,8 @@ void recordTaskToolReference(AppModel& model, const QList<QUuid>& ids, const QUu
             map.insert(taskID, TaskToolReference{commentID, ids, appWide});
         archive.taskToolReferences = map.isEmpty() ? std::nullopt : std::optional(map);
     });
-    model.saveViewPreferences();
+    if (m_hooks.saveViews)
+        m_hooks.saveViews();
 }
 
 std::optional<Comment> latestAssistantReply(const QList<Comment>& comments) {

@@ -5,6 +5,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSession.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -38,31 +39,31 @@ bool startsWith(Action action, const char* prefix) {
 
 }  // namespace
 
-void markTaskToolWordsHandled(AppModel& model, const QString& words, const QUuid& taskID) {
+void TaskDetail::markWordsHandled(const QString& words, const QUuid& taskID) {
     const QString trimmed = words.trimmed();
-    const QList<Comment> comments = model.store().comments(taskID);
+    const QList<Comment> comments = m_store.comments(taskID);
     for (auto it = comments.crbegin(); it != comments.crend(); ++it) {
         if (it->author == Comment::Author::user && it->body == trimmed) {
-            TaskChatSession::of(model).markHandled(it->id);
+            m_features.chat.markHandled(it->id);
             return;
         }
     }
 }
 
-void AppModel::answerTaskToolPending(const QString& words, const QString& taskID) {
+void TaskDetail::answerTaskToolPending(const QString& words, const QString& taskID) {
     const std::optional<QUuid> id = idFromText(taskID);
     if (!id)
         return;
     const Action action = TalkPermissions::wordsAskFor(Action::confirm, words) ? Action::confirm : Action::cancel;
     if (!TalkPermissions::wordsAskFor(action, words))
         return;
-    Q_EMIT taskToolAnswered(action == Action::confirm ? QStringLiteral("confirm") : QStringLiteral("cancel"), *id);
     TalkIntent intent;
     intent.kind = TalkIntent::Kind::tools;
     TalkOperation operation;
     operation.action = action;
     intent.operations = {operation};
-    runTaskChatTools(*this, std::move(intent), words, *id);
+    if (m_hooks.runTools)
+        m_hooks.runTools(std::move(intent), words, *id);
 }
 
 void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, const QUuid& taskID) {
@@ -70,15 +71,15 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
     Store& store = model.store();
     const auto post = [&](const QString& text, const std::optional<TalkEffect>& effect = std::nullopt,
                           const QList<QUuid>& ids = {}, bool appWide = false) {
-        return model.recordTaskChatChange(text, taskID, effect, false, ids, appWide);
+        return model.taskDetail()->recordTaskChatChange(text, taskID, effect, false, ids, appWide);
     };
     // 1. These words are dealt with.
-    markTaskToolWordsHandled(model, words, taskID);
+    model.taskDetail()->markWordsHandled(words, taskID);
     // 2. Undo alone, only on the owner's own words.
     if (intent.operations.size() == 1 && intent.operations.front().action == Action::undo) {
         if (TalkPermissions::wordsAskFor(Action::undo, words)) {
             model.talkSession()->setTaskToolPending(std::nullopt, taskID);
-            undoLastTaskChatChange(model, taskID);
+            model.taskDetail()->undoLastTaskChatChange(taskID);
         } else {
             post(QStringLiteral("Please ask explicitly for Undo."));
         }

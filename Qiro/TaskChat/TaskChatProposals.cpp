@@ -6,6 +6,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSession.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/Talk/TalkState.h"
@@ -61,7 +62,7 @@ void acceptTaskChatProposal(AppModel& model, const QUuid& commentID) {
     if (!task)
         return;
     if (task->description() != proposal->old) {
-        model.recordTaskChatChange(QStringLiteral("The description changed, so I didn't change it."), conversation,
+        model.taskDetail()->recordTaskChatChange(QStringLiteral("The description changed, so I didn't change it."), conversation,
                                    std::nullopt, false, {}, false);
         return;
     }
@@ -76,7 +77,7 @@ void acceptTaskChatProposal(AppModel& model, const QUuid& commentID) {
     effect.viewsAfter = views;
     effect.zoneBefore = zone;
     effect.zoneAfter = zone;
-    model.recordTaskChatChange(proposal->new_.isEmpty() ? QStringLiteral("Cleared the description.")
+    model.taskDetail()->recordTaskChatChange(proposal->new_.isEmpty() ? QStringLiteral("Cleared the description.")
                                                         : QStringLiteral("Updated the description."),
                                conversation, effect, false, {}, false);
 }
@@ -87,7 +88,7 @@ void declineTaskChatProposal(AppModel& model, const QUuid& commentID) {
         return;
     const QUuid conversation = conversationTask(model, commentID, *proposal);
     dropWaitingChange(model, commentID, conversation);
-    model.recordTaskChatChange(QStringLiteral("Not changed."), conversation, std::nullopt, false, {}, false);
+    model.taskDetail()->recordTaskChatChange(QStringLiteral("Not changed."), conversation, std::nullopt, false, {}, false);
 }
 
 void forgetTaskChatProposal(AppModel& model, const QUuid& commentID) {
@@ -108,7 +109,7 @@ void answerTaskChatProposal(AppModel& model, const QUuid& commentID, bool yes) {
     const std::optional<TalkPending> pending = model.talkSession()->taskToolPending(conversation);
     forgetTaskChatProposal(model, commentID);
     if (pending && pending->recordCommentID == commentID)
-        model.answerTaskToolPending(yes ? QStringLiteral("confirm") : QStringLiteral("cancel"),
+        model.taskDetail()->answerTaskToolPending(yes ? QStringLiteral("confirm") : QStringLiteral("cancel"),
                                     conversation.toString(QUuid::WithoutBraces));
 }
 

@@ -7,6 +7,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSession.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Rows/HandoffState.h"
@@ -72,7 +73,7 @@ struct Exchange {
 // newer exchange took its place.
 void finishJob(AppModel& owner, const QUuid& taskID, quint64 serial) {
     if (TaskChatSession::of(owner).finishJob(taskID, serial))
-        owner.setTaskChatReading(taskID, false);
+        owner.taskDetail()->setTaskChatReading(taskID, false);
 }
 
 QCoro::Task<> runTaskChatExchange(Exchange x) {
@@ -117,7 +118,7 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
             co_return;
         finishJob(*owner, x.taskID, x.serial);
         if (!answer) {
-            markTaskToolWordsHandled(*owner, x.text, x.taskID);
+            owner->taskDetail()->markWordsHandled(x.text, x.taskID);
             co_return;
         }
         if (x.steering && answer->kind == TalkIntent::Kind::chat && answer->reply.trimmed().isEmpty()) {
@@ -126,7 +127,7 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
             Q_EMIT TaskChatSession::of(*owner).wordsForHandoff(x.text, x.taskID);
             co_return;
         }
-        markTaskToolWordsHandled(*owner, x.text, x.taskID);
+        owner->taskDetail()->markWordsHandled(x.text, x.taskID);
         landTaskChatReply(*owner, *answer, x.text, x.taskID);
         co_return;
     } catch (...) {
@@ -148,25 +149,25 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
             notice = kNoCredit;
     } catch (...) {
     }
-    markTaskToolWordsHandled(*owner, x.text, x.taskID);
+    owner->taskDetail()->markWordsHandled(x.text, x.taskID);
     finishJob(*owner, x.taskID, x.serial);
     if (owner->store().task(x.taskID))
-        owner->recordTaskChatChange(notice, x.taskID, std::nullopt, true, {}, false);
+        owner->taskDetail()->recordTaskChatChange(notice, x.taskID, std::nullopt, true, {}, false);
 }
 
 }  // namespace
 
-// MARK: Roads
+// MARK: The roads of the detail
 
-void AppModel::sendTaskChat(const QString& text, const QString& taskID) {
+void TaskDetail::sendTaskChat(const QString& text, const QString& taskID) {
     Q_ASSERT(QThread::currentThread() == thread());
     const std::optional<QUuid> id = idFromText(taskID);
     const QString message = text.trimmed();
     if (!id || message.isEmpty())
         return;
-    const std::optional<HandoffDraft> draft = m_handoffState->draft(*id);
+    const std::optional<HandoffDraft> draft = draftOf(*id);
     if (!draft || !draft->isOpen()) {
-        runTaskChatMessage(*this, message, *id);
+        runMessage(message, *id);
         return;
     }
     // The steering road: the task's hand-off is open; no quick answers here.
@@ -176,7 +177,7 @@ void AppModel::sendTaskChat(const QString& text, const QString& taskID) {
         m_store.addComment(message, *id, std::nullopt, Comment::Author::user);
         m_store.save();
     };
-    if (m_talkSession->taskToolPending(*id) && confirmsOrCancels(message)) {
+    if (waitingChange(*id) && confirmsOrCancels(message)) {
         addComment();
         answerTaskToolPending(message, taskID);
         return;
@@ -187,32 +188,68 @@ void AppModel::sendTaskChat(const QString& text, const QString& taskID) {
         });
         if (edits) {
             addComment();
-            runTaskChatTools(*this, std::move(*intent), message, *id);
+            if (m_hooks.runTools)
+                m_hooks.runTools(std::move(*intent), message, *id);
             return;
         }
     }
     if (TaskChatReplies::isUndoRequest(message)) {
         const QList<Comment> comments = m_store.comments(*id);
         const bool undoable = std::any_of(comments.cbegin(), comments.cend(), [&](const Comment& c) {
-            return canUndoTaskChatChange(c.id.toString(QUuid::WithoutBraces));
+            return canUndoTaskChatChange(c.id);
         });
         if (undoable) {
             addComment();
-            markTaskToolWordsHandled(*this, message, *id);
-            undoLastTaskChatChange(*this, *id);
+            markWordsHandled(message, *id);
+            undoLastTaskChatChange(*id);
             return;
         }
     }
     if (TaskChatReplies::needsModel(message)) {
         addComment();
-        startTaskChatExchange(*this, message, *id, true);
+        if (m_hooks.startExchange)
+            m_hooks.startExchange(message, *id, true);
         return;
     }
     // A note for the running hand-off: kept as the owner's comment.
     addComment();
-    passWordsToHandoff(*this, message, *id);
-    Q_EMIT TaskChatSession::of(*this).wordsForHandoff(message, *id);
+    if (m_hooks.passToHandoff)
+        m_hooks.passToHandoff(message, *id);
+    Q_EMIT m_features.chat.wordsForHandoff(message, *id);
 }
+
+void TaskDetail::runMessage(const QString& text, const QUuid& taskID) {
+    Store& store = m_store;
+    if (!store.task(taskID))
+        return;
+    const QString id = taskID.toString(QUuid::WithoutBraces);
+    store.addComment(text, taskID, std::nullopt, Comment::Author::user);
+    store.save();
+    if (waitingChange(taskID) && confirmsOrCancels(text)) {
+        answerTaskToolPending(text, id);
+        return;
+    }
+    if (TaskChatReplies::isUndoRequest(text)) {
+        markWordsHandled(text, taskID);
+        undoLastTaskChatChange(taskID);
+        return;
+    }
+    if (std::optional<TalkIntent> intent = TaskChatGrammar::localIntent(text, store)) {
+        if (m_hooks.runTools)
+            m_hooks.runTools(std::move(*intent), text, taskID);
+        return;
+    }
+    if (const std::optional<QString> answer = TaskChatReplies::quickAnswer(text, taskID, store)) {
+        markWordsHandled(text, taskID);
+        recordTaskChatChange(*answer, taskID, std::nullopt, false, taskToolReferencesFor(*answer, taskID, store), false);
+        return;
+    }
+    if (TaskChatReplies::needsModel(text) && m_hooks.startExchange)
+        m_hooks.startExchange(text, taskID, false);
+    // Otherwise the message stays a plain comment.
+}
+
+// MARK: The owner's words to a running hand-off
 
 void passWordsToHandoff(AppModel& model, const QString& words, const QUuid& taskID) {
     Store& store = model.store();
@@ -239,42 +276,11 @@ void passWordsToHandoff(AppModel& model, const QString& words, const QUuid& task
     model.handoffs()->routeOwnerWords(words, taskID);
 }
 
-void runTaskChatMessage(AppModel& model, const QString& text, const QUuid& taskID) {
-    Store& store = model.store();
-    if (!store.task(taskID))
-        return;
-    const QString id = taskID.toString(QUuid::WithoutBraces);
-    store.addComment(text, taskID, std::nullopt, Comment::Author::user);
-    store.save();
-    if (model.talkSession()->taskToolPending(taskID) && confirmsOrCancels(text)) {
-        model.answerTaskToolPending(text, id);
-        return;
-    }
-    if (TaskChatReplies::isUndoRequest(text)) {
-        markTaskToolWordsHandled(model, text, taskID);
-        undoLastTaskChatChange(model, taskID);
-        return;
-    }
-    if (std::optional<TalkIntent> intent = TaskChatGrammar::localIntent(text, store)) {
-        runTaskChatTools(model, std::move(*intent), text, taskID);
-        return;
-    }
-    if (const std::optional<QString> answer = TaskChatReplies::quickAnswer(text, taskID, store)) {
-        markTaskToolWordsHandled(model, text, taskID);
-        model.recordTaskChatChange(*answer, taskID, std::nullopt, false, taskToolReferencesFor(*answer, taskID, store),
-                                   false);
-        return;
-    }
-    if (TaskChatReplies::needsModel(text))
-        startTaskChatExchange(model, text, taskID, false);
-    // Otherwise the message stays a plain comment.
-}
-
 // MARK: Starting the exchange
 
 void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& taskID, bool steering) {
     const auto notice = [&](const QString& words) {
-        model.recordTaskChatChange(words, taskID, std::nullopt, true, {}, false);
+        model.taskDetail()->recordTaskChatChange(words, taskID, std::nullopt, true, {}, false);
     };
     const TalkServices& services = model.talkServices();
     // C1. The route: the owner's key, the local model, the hand-off server.
@@ -322,7 +328,7 @@ void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& ta
     // C7. One exchange per task: the older one ends without a trace.
     x.cancel = CancelToken();
     x.serial = TaskChatSession::of(model).startJob(taskID, x.cancel);
-    model.setTaskChatReading(taskID, true);
+    model.taskDetail()->setTaskChatReading(taskID, true);
     // C8. The job.
     runTaskChatExchange(std::move(x));
 }
@@ -340,7 +346,7 @@ void landTaskChatReply(AppModel& model, const TalkIntent& intent, const QString&
             return op.action == Action::confirm || op.action == Action::cancel;
         });
         if (answers)
-            model.answerTaskToolPending(text, taskID.toString(QUuid::WithoutBraces));
+            model.taskDetail()->answerTaskToolPending(text, taskID.toString(QUuid::WithoutBraces));
         else
             runTaskChatTools(model, intent, text, taskID);
         return;
@@ -358,7 +364,7 @@ void landTaskChatReply(AppModel& model, const TalkIntent& intent, const QString&
         if (reply.isEmpty())
             return;
         const QString cut = text::graphemePrefix(reply, kReplyCharacters);
-        model.recordTaskChatChange(cut, taskID, std::nullopt, false, taskToolReferencesFor(cut, taskID, store), false);
+        model.taskDetail()->recordTaskChatChange(cut, taskID, std::nullopt, false, taskToolReferencesFor(cut, taskID, store), false);
         return;
     }
     case TalkIntent::Kind::action: {
@@ -383,8 +389,8 @@ void landTaskChatReply(AppModel& model, const TalkIntent& intent, const QString&
         return;
     }
     case TalkIntent::Kind::create:
-        model.recordTaskChatChange(QStringLiteral("That sounds like a new task. Add it from Talk."), taskID, std::nullopt,
-                             false, {}, false);
+        model.taskDetail()->recordTaskChatChange(QStringLiteral("That sounds like a new task. Add it from Talk."), taskID,
+                                             std::nullopt, false, {}, false);
         return;
     case TalkIntent::Kind::tools:
         return;

@@ -1,0 +1,123 @@
+// The readings of a task's conversation that rows and the detail show:
+// whether a task is plainly the owner's, whether anything was ever handed
+// off, what a run is doing and spent, and whether the task has a record.
+// They keep no state: the detail's read its hooks, the others the model.
+
+#include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkSession.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
+
+#include "Qiro/Rows/HandoffState.h"
+#include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/TaskChat/TaskConversation.h"
+#include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Plural.h"
+
+namespace qiro {
+
+// MARK: Whose task it is
+
+bool TaskDetail::isYours(const TaskItem& task) const {
+    if (task.isCompleted() || m_features.completion.pendingCompletions().contains(task.id()))
+        return false;
+    if (m_hooks.isSampleRow && m_hooks.isSampleRow(task.id()))
+        return false;
+    if (const std::optional<HandoffDraft> draft = draftOf(task.id()); draft && draft->isOpen())
+        return false;
+    if (task.status() == TaskStatus::working)
+        return false;
+    return !(m_hooks.rowFace && m_hooks.rowFace(task).has_value());
+}
+
+bool TaskDetail::isPlainlyYours(const QString& taskID) const {
+    const std::optional<QUuid> id = idFromText(taskID);
+    const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
+    return task && isYours(*task);
+}
+
+bool TaskDetail::neverHandedOff() const {
+    if (m_hooks.handedOffBefore && m_hooks.handedOffBefore())
+        return false;
+    for (const TaskItem& task : m_store.snapshot().tasks)
+        if (task.directRun() || (task.result() && task.result()->handoff) || task.status() == TaskStatus::working)
+            return false;
+    return true;
+}
+
+bool TaskDetail::hasNeverHandedOff() const {
+    return neverHandedOff();
+}
+
+// MARK: What a run is doing and spent
+
+QString TaskDetail::workingStatusLine(const TaskItem& task, Instant now) const {
+    QStringList parts;
+    const SharedOptional<DirectRun>& run = task.directRun();
+    if (run && run->mode == DirectRun::Mode::openRouter && run->state == DirectRun::State::working) {
+        parts << QStringLiteral("Looking it up");
+        if (const std::int64_t searches = run->searches.value_or(0); searches >= 1)
+            parts << plural::counted(searches, u"search", u"searches");
+    } else {
+        parts << (m_hooks.lookedLine ? m_hooks.lookedLine(task.id()) : std::nullopt).value_or(QStringLiteral("Working"));
+    }
+    if (run && run->startedAt)
+        parts << elapsedText(*run->startedAt, now);
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString TaskDetail::workingLine(const QString& taskID) const {
+    // Shown while Kiv works on the task and is not paused.
+    const std::optional<QUuid> id = idFromText(taskID);
+    const std::optional<HandoffDraft> draft = id ? draftOf(*id) : std::nullopt;
+    const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
+    if (!task || !draft || draft->isPaused || !std::holds_alternative<AgentHandoff::Working>(draft->flow.state()))
+        return {};
+    return workingStatusLine(*task, m_store.now());
+}
+
+std::optional<QString> spendDetailLine(const AppModel& model, const TaskItem& task) {
+    const SharedOptional<DirectRun>& run = task.directRun();
+    if (!run || run->mode != DirectRun::Mode::openRouter || !run->spentMicros)
+        return std::nullopt;
+    using S = DirectRun::State;
+    if (run->state == S::working || run->state == S::paused)
+        return std::nullopt;
+    if (const std::optional<HandoffDraft> draft = model.handoffState().draft(task.id());
+        draft && std::holds_alternative<AgentHandoff::Working>(draft->flow.state()))
+        return std::nullopt;
+    QString line;
+    if (run->searches)
+        line = plural::counted(*run->searches, u"search", u"searches") + QStringLiteral(" · ");
+    if (run->heldMicros && *run->heldMicros > 0)
+        line += spendAmountText(*run->spentMicros) + QStringLiteral(" spent · ") + spendAmountText(*run->heldMicros) +
+                QStringLiteral(" set aside in case the last try is billed");
+    else
+        line += spendAmountText(*run->spentMicros) + QStringLiteral(" of this task's ") +
+                dollarText(run->limitMicros.value_or(DirectRun::kDefaultLimitMicros));
+    return line;
+}
+
+// MARK: The record
+
+bool taskHasRecord(const AppModel& model, const TaskItem& task) {
+    if (task.result() || task.question())
+        return true;
+    if (model.handoffState().sampleRows().contains(task.id()) || task.isCompleted() ||
+        model.completion()->pendingCompletions().contains(task.id()))
+        return true;
+    // What the conversation offers: an answer, a ready draft, a looked line.
+    if (const std::optional<HandoffDraft> draft = model.handoffState().draft(task.id());
+        draft && (draft->isPaused || draft->awaitsOwner()))
+        return true;
+    if (model.handoffs()->lookedLine(task.id()))
+        return true;
+    return task.directRun() && task.directRun()->state == DirectRun::State::stopped;
+}
+
+QString recordTimeText(const AppModel& model, Instant at) {
+    return recordTimeText(at, model.store().now(), model.store().calendar());
+}
+
+}  // namespace qiro

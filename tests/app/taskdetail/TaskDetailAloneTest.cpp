@@ -1,0 +1,240 @@
+// The task detail on its own: a store in memory, the real completion, undo,
+// conversation state and task chat session, and hooks that stand in for the
+// hand-off state and the roads over the whole model, without the application
+// model.
+
+#include "app/support/ModelRig.h"
+#include "app/support/StoreAlone.h"
+
+#include "Qiro/Completion/Completion.h"
+#include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Saving/SaveRetry.h"
+#include "Qiro/Talk/TalkState.h"
+#include "Qiro/TaskChat/TaskChatSession.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
+#include "Qiro/Undo/UndoToasts.h"
+#include "QiroCore/Store/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace qiro {
+namespace {
+
+// Hand-off runs that count the edit passes sent to them.
+class EditRuns final : public HandoffRuns {
+public:
+    QList<std::optional<QUuid>> edits;
+    void sendHandoffEdits(const std::optional<QUuid>& exempt) override { edits << exempt; }
+};
+
+QString text(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+class TaskDetailAlone : public ::testing::Test, public test::StoreAlone {
+public:
+    TaskDetailAlone() : StoreAlone(QStringLiteral("/taskdetail/alone.json")) {}
+    ~TaskDetailAlone() {
+        detail.reset();
+        chat.reset();
+        completion.reset();
+        undo.reset();
+        saving.reset();
+        talk.reset();
+    }
+
+    // What the hooks answer.
+    std::map<QUuid, HandoffDraft> drafts;
+    QSet<QUuid> samples;
+    QSet<QUuid> learnedLines;
+    QHash<QUuid, RobotFace> faces;
+    // What the hooks were asked.
+    QList<QUuid> followUps;
+
+    EditRuns runs;
+    test::FakeHandoffs handoffs;
+    std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
+    std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
+    std::unique_ptr<UndoToasts> undo =
+        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
+    std::unique_ptr<Completion> completion = std::make_unique<Completion>(
+        *store, scheduler, *undo, handoffs, test::completionHooksWithoutHandoffs(), nullptr);
+    std::unique_ptr<TaskChatSession> chat = std::make_unique<TaskChatSession>(nullptr);
+    std::unique_ptr<TaskDetail> detail = make();
+
+    QStringList childTitles(const QUuid& id) const {
+        QStringList titles;
+        for (const TaskItem& child : store->children(id))
+            titles << child.content();
+        return titles;
+    }
+
+private:
+    std::unique_ptr<TaskDetail> make() {
+        TaskDetail::Hooks hooks;
+        hooks.handoffDraft = [this](const QUuid& id) -> std::optional<HandoffDraft> {
+            const auto it = drafts.find(id);
+            return it == drafts.end() ? std::nullopt : std::optional(it->second);
+        };
+        hooks.storeHandoffDraft = [this](const QUuid& id, const HandoffDraft& draft) {
+            drafts.insert_or_assign(id, draft);
+        };
+        hooks.isSampleRow = [this](const QUuid& id) { return samples.contains(id); };
+        hooks.rowFace = [this](const TaskItem& task) {
+            return faces.contains(task.id()) ? std::optional(faces.value(task.id())) : std::nullopt;
+        };
+        hooks.proposesLearnedLine = [this](const QUuid& id) { return learnedLines.contains(id); };
+        hooks.performFollowUp = [this](const QUuid& id) { followUps << id; };
+        return std::make_unique<TaskDetail>(*store, TaskDetail::Features{runs, *completion, *undo, *talk, *chat},
+                                            std::move(hooks), nullptr);
+    }
+};
+
+// A working draft, as a hand-off starts one.
+HandoffDraft working() {
+    return HandoffDraft(QStringLiteral("before"), QStringLiteral("after"), 0);
+}
+
+HandoffDraft finishedWith(const AgentHandoff::Outcome& outcome) {
+    HandoffDraft draft = working();
+    draft.flow = AgentHandoff(AgentHandoff::Finished{outcome});
+    return draft;
+}
+
+// The composer keeps each task's unsent words apart; empty words and text
+// that is no id keep nothing.
+TEST_F(TaskDetailAlone, TheComposerKeepsEachTasksWordsApart) {
+    const QUuid a = addTask(QStringLiteral("Call the plumber"));
+    const QUuid b = addTask(QStringLiteral("Pack for the trip"));
+    struct Write {
+        QString task;
+        QString words;
+    };
+    const Write writes[] = {
+        {text(a), QStringLiteral("ask about Friday")},
+        {text(b), QStringLiteral("socks")},
+        {QStringLiteral("not an id"), QStringLiteral("lost")},
+        {text(b), QStringLiteral("socks and a towel")},
+        {text(a), QString()},
+    };
+    for (const Write& w : writes)
+        detail->setComposerWords(w.task, w.words);
+    EXPECT_EQ(detail->composerWords(text(a)), QString()) << "emptied";
+    EXPECT_EQ(detail->composerWords(text(b)), QStringLiteral("socks and a towel")) << "the last words win";
+    EXPECT_EQ(detail->composerWords(QStringLiteral("not an id")), QString());
+    EXPECT_EQ(detail->composerWords(b.toString(QUuid::WithoutBraces)), QStringLiteral("socks and a towel"))
+        << "lower-case id text reads the same task";
+}
+
+// Return in an empty composer: a suggestion kept in the result after its
+// draft went adds its subtasks; otherwise the task's follow-up runs, except on
+// a finished task or text that is no id.
+TEST_F(TaskDetailAlone, ThePrimaryActionAddsKeptSuggestionsElseRunsTheFollowUp) {
+    struct Case {
+        const char* name;
+        bool suggestion;    // the result keeps a suggestion of two subtasks
+        bool draft;         // a hand-off draft still exists
+        bool learnedLine;   // a learned line waits for the owner
+        bool completed;
+        bool followUp;      // expected: the follow-up ran
+        int subtasks;       // expected: subtasks added
+    };
+    const Case cases[] = {
+        {"plain task", false, false, false, false, true, 0},
+        {"kept suggestion", true, false, false, false, false, 2},
+        {"suggestion with its draft", true, true, false, false, true, 0},
+        {"suggestion under a learned line", true, false, true, false, true, 0},
+        {"completed", true, false, false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        followUps.clear();
+        const QUuid id = addTask(QString::fromUtf8(c.name));
+        if (c.suggestion)
+            store->update(id, [](TaskItem& t) {
+                TaskResult result;
+                result.handoff = AgentHandoff::Outcome::suggest({QStringLiteral("Measure"), QStringLiteral("Order")});
+                t.setResult(result);
+            });
+        if (c.draft)
+            drafts.insert_or_assign(id, working());
+        if (c.learnedLine)
+            learnedLines.insert(id);
+        if (c.completed)
+            store->complete(id);
+        detail->takePrimaryAction(text(id));
+        EXPECT_EQ(followUps, c.followUp ? QList<QUuid>{id} : QList<QUuid>{}) << c.name;
+        EXPECT_EQ(childTitles(id).size(), c.subtasks) << c.name;
+    }
+    followUps.clear();
+    detail->takePrimaryAction(QStringLiteral("not an id"));
+    EXPECT_TRUE(followUps.isEmpty());
+}
+
+// The ownership line's rule, read through the hand-off hooks.
+TEST_F(TaskDetailAlone, ATaskIsPlainlyYoursOnlyWithoutKivAnywhereNearIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const QUuid&)> make;
+        bool yours;
+    };
+    const Case cases[] = {
+        {"open", [](const QUuid&) {}, true},
+        {"completed", [this](const QUuid& id) { store->complete(id); }, false},
+        {"a sample row", [this](const QUuid& id) { samples.insert(id); }, false},
+        {"an open draft", [this](const QUuid& id) { drafts.insert_or_assign(id, working()); }, false},
+        {"a finished draft that is yours",
+         [this](const QUuid& id) { drafts.insert_or_assign(id, finishedWith(AgentHandoff::Outcome::yours(QStringLiteral("x")))); },
+         true},
+        {"working", [this](const QUuid& id) { store->update(id, [](TaskItem& t) { t.setStatus(TaskStatus::working); }); },
+         false},
+        {"a face on its row", [this](const QUuid& id) { faces.insert(id, RobotFace::look); }, false},
+    };
+    for (const Case& c : cases) {
+        const QUuid id = addTask(QString::fromUtf8(c.name));
+        c.make(id);
+        EXPECT_EQ(detail->isPlainlyYours(text(id)), c.yours) << c.name;
+    }
+    EXPECT_FALSE(detail->isPlainlyYours(QStringLiteral("not an id")));
+}
+
+// Each hand-off edit pass reaches the runs with the task it leaves alone.
+TEST_F(TaskDetailAlone, HandoffEditsAreCountedAndSent) {
+    const QUuid a = addTask(QStringLiteral("Write the letter"));
+    detail->sendHandoffEdit(a);
+    detail->sendHandoffEditFor(QString());
+    EXPECT_EQ(detail->handoffEditPasses(), 2);
+    EXPECT_EQ(runs.edits, (QList<std::optional<QUuid>>{a, std::nullopt}));
+}
+
+// An answer's Undo entry: disabled while it cannot undo; undoing runs it once,
+// posts "Undone." on the task and drops the entry.
+TEST_F(TaskDetailAlone, AnAnswersUndoRunsOnceAndSaysSo) {
+    const QUuid a = addTask(QStringLiteral("Book the table"));
+    int changes = 0;
+    QObject::connect(detail.get(), &TaskDetail::taskChatChanged, [&] { ++changes; });
+    const QUuid reply = detail->recordTaskChatChange(QStringLiteral("Moved it to Friday."), a, std::nullopt, false, {},
+                                                     false);
+    bool undoable = false;
+    int undone = 0;
+    detail->setTaskChatUndo(reply, TaskDetail::TaskChatUndo{[&] { return undoable; }, [&] { ++undone; }});
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(detail->hasTaskChatUndo(reply));
+    EXPECT_FALSE(detail->canUndoTaskChatChange(reply));
+    detail->undoTaskChatChange(text(reply));
+    EXPECT_EQ(undone, 0) << "refused while it cannot undo";
+    undoable = true;
+    detail->undoTaskChatChange(text(reply));
+    detail->undoTaskChatChange(text(reply));
+    EXPECT_EQ(undone, 1);
+    EXPECT_FALSE(detail->hasTaskChatUndo(reply));
+    const QList<Comment> comments = store->comments(a);
+    ASSERT_EQ(comments.size(), 2);
+    EXPECT_EQ(comments.last().body, QStringLiteral("Undone."));
+    EXPECT_EQ(comments.last().author, Comment::Author::agent);
+}
+
+}  // namespace
+}  // namespace qiro
