@@ -1,4 +1,5 @@
 #include "Qiro/FieldLine/FieldRestModel.h"
+#include "Qiro/Model/ProjectColorName.h"
 
 #include "Qiro/FieldLine/FieldTexts.h"
 #include "Qiro/Model/AppModel.h"
@@ -106,8 +107,7 @@ QString FieldRestModel::durationText() const {
 QString FieldRestModel::projectColor() const {
     if (!m_values.project || !m_values.project->color)
         return {};
-    return QString::fromLatin1(rawValue(*m_values.project->color).data(),
-                               qsizetype(rawValue(*m_values.project->color).size()));
+    return projectColorName(*m_values.project->color);
 }
 
 }  // namespace qiro

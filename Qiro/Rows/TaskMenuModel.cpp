@@ -1,4 +1,5 @@
 #include "Qiro/Rows/TaskMenuModel.h"
+#include "Qiro/Model/ProjectColorName.h"
 
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Model/IdText.h"
@@ -133,7 +134,7 @@ QList<TaskMoveChoice> taskMoveChoices(const Store& store, const QUuid& taskID) {
         project.name = row.project.name;
         project.projectID = row.project.id;
         project.level = int(row.indentLevel());
-        project.color = QString::fromLatin1(rawValue(row.project.color));
+        project.color = projectColorName(row.project.color);
         project.current = task->projectID() == row.project.id && !task->sectionID();
         choices.append(project);
         for (const ProjectSection& section : store.sections(row.project.id, false)) {

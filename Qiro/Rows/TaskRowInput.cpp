@@ -1,4 +1,5 @@
 #include "Qiro/Rows/TaskRowInput.h"
+#include "Qiro/Model/ProjectColorName.h"
 
 #include "QiroCore/Foundation/Text.h"
 
@@ -42,7 +43,7 @@ QString TaskRowInput::landingText() const {
 }
 
 QString TaskRowInput::projectColorName() const {
-    return projectColor ? QString::fromLatin1(rawValue(*projectColor)) : QString();
+    return projectColor ? qiro::projectColorName(*projectColor) : QString();
 }
 
 QString TaskRowInput::contentText() const {

@@ -1,4 +1,5 @@
 #include "Qiro/Sidebar/SidebarModel.h"
+#include "Qiro/Model/ProjectColorName.h"
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
@@ -18,7 +19,7 @@ SidebarProjectEntry projectEntry(const Store& store, const Project& project, con
     SidebarProjectEntry entry;
     entry.projectID = idText(project.id);
     entry.name = project.name;
-    entry.colorName = QString::fromLatin1(rawValue(project.color).data(), qsizetype(rawValue(project.color).size()));
+    entry.colorName = projectColorName(project.color);
     entry.count = store.projectTaskCount(project.id);
     entry.countText = entry.count >= 1 ? QLocale().toString(entry.count) : QString();
     entry.depth = row ? int(row->indentLevel()) : 0;

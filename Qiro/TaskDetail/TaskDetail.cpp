@@ -4,6 +4,7 @@
 // for the record (waiting change, Undo entries, reading set).
 
 #include "Qiro/TaskDetail/TaskDetail.h"
+#include "Qiro/Model/ProjectColorName.h"
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
@@ -105,7 +106,7 @@ QVariantMap TaskDetail::projectSummary(const QString& projectID) const {
     const std::optional<Project> project = id ? m_store.project(*id) : std::nullopt;
     const ProjectColor color = project ? project->color : ProjectColor::slate;
     return {{QStringLiteral("name"), project ? project->name : QStringLiteral("Inbox")},
-            {QStringLiteral("color"), QString::fromLatin1(rawValue(color).data(), qsizetype(rawValue(color).size()))}};
+            {QStringLiteral("color"), projectColorName(color)}};
 }
 
 // MARK: Suggested subtasks

@@ -1,4 +1,5 @@
 #include "Qiro/TaskDetail/TaskDetailModel.h"
+#include "Qiro/Model/ProjectColorName.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/TaskDetail/RecordEntryList.h"
 
@@ -135,7 +136,7 @@ void TaskDetailModel::refresh() {
     const std::optional<Project> project = store.project(task->projectID());
     m_projectName = project ? project->name : QStringLiteral("Inbox");
     const ProjectColor color = project ? project->color : ProjectColor::slate;
-    m_projectColor = QString::fromLatin1(rawValue(color).data(), qsizetype(rawValue(color).size()));
+    m_projectColor = projectColorName(color);
     if (task->sectionID()) {
         for (const ProjectSection& section : store.snapshot().sections) {
             if (section.id == *task->sectionID()) {
