@@ -37,7 +37,7 @@ bool TaskDetail::isPlainlyYours(const QString& taskID) const {
     return task && isYours(*task);
 }
 
-bool TaskDetail::neverHandedOff() const {
+bool TaskDetail::hasNeverHandedOff() const {
     if (m_hooks.handedOffBefore && m_hooks.handedOffBefore())
         return false;
     for (const TaskItem& task : m_store.snapshot().tasks)
@@ -46,9 +46,6 @@ bool TaskDetail::neverHandedOff() const {
     return true;
 }
 
-bool TaskDetail::hasNeverHandedOff() const {
-    return neverHandedOff();
-}
 
 // MARK: What a run is doing and spent
 

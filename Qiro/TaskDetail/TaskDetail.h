@@ -129,13 +129,12 @@ public:
     // MARK: The ownership line
 
     Q_INVOKABLE bool isPlainlyYours(const QString& taskID) const;
+    // No task was ever handed to Kiv (nor given at the start, nor run).
     Q_INVOKABLE bool hasNeverHandedOff() const;
     // The working words while Kiv works on the task and is not paused ("" otherwise).
     Q_INVOKABLE QString workingLine(const QString& taskID) const;
     // The task is still plainly the owner's: open, not held, not with Kiv, no face.
     bool isYours(const TaskItem& task) const;
-    // No task was ever handed to Kiv (nor given at the start, nor run).
-    bool neverHandedOff() const;
     // "Looking it up · 3 searches · 1:05", "Working · 12:40", the looked line.
     QString workingStatusLine(const TaskItem& task, Instant now) const;
 

@@ -204,7 +204,7 @@ TEST_F(TaskConversationTest, RowStateTable) {
 }
 
 TEST_F(TaskConversationTest, ShownResultAndNeverHandedOff) {
-    EXPECT_TRUE(model.taskDetail()->neverHandedOff());
+    EXPECT_TRUE(model.taskDetail()->hasNeverHandedOff());
     EXPECT_FALSE(model.handoffs()->shownResult(ids.at(0)));
 
     const QUuid stopped = rig.addTask(QStringLiteral("Stopped"), [](TaskItem& t) {
@@ -213,19 +213,19 @@ TEST_F(TaskConversationTest, ShownResultAndNeverHandedOff) {
         t.setResult(r);
     });
     EXPECT_EQ(model.handoffs()->shownResult(stopped), AgentHandoff(AgentHandoff::TakenBack{}));
-    EXPECT_FALSE(model.taskDetail()->neverHandedOff()) << "a result with a hand-off outcome";
+    EXPECT_FALSE(model.taskDetail()->hasNeverHandedOff()) << "a result with a hand-off outcome";
     store.deleteTasks(stopped);
-    EXPECT_TRUE(model.taskDetail()->neverHandedOff());
+    EXPECT_TRUE(model.taskDetail()->hasNeverHandedOff());
 
     handoffs.setDraft(ids.at(1), draftWith(AgentHandoff()));
     EXPECT_EQ(model.handoffs()->shownResult(ids.at(1)), AgentHandoff());
-    EXPECT_FALSE(model.taskDetail()->neverHandedOff());
+    EXPECT_FALSE(model.taskDetail()->hasNeverHandedOff());
     handoffs.setDraft(ids.at(1), std::nullopt);
 
     StartProgress progress;
     progress.gave = true;
     model.onboarding()->setStartProgress(progress);
-    EXPECT_FALSE(model.taskDetail()->neverHandedOff()) << "a task given at the start";
+    EXPECT_FALSE(model.taskDetail()->hasNeverHandedOff()) << "a task given at the start";
 }
 
 // MARK: Lines
