@@ -94,7 +94,15 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_runs(std::move(services.runs)),
       m_clipboard(services.clipboard ? std::move(services.clipboard) : std::make_shared<SystemTaskClipboard>()),
       m_linkOpener(services.linkOpener ? std::move(services.linkOpener) : std::make_shared<SystemLinkOpener>()),
-      m_handoffState(std::make_shared<HandoffState>(*this)) {
+      m_handoffState(std::make_shared<HandoffState>(
+          m_store, *m_scheduler,
+          HandoffState::Hooks{[this] { raiseAgentRevision(); },
+                              [this]() -> const QSet<QUuid>& { return m_completion->pendingCompletions(); },
+                              [this](const QUuid& taskID, bool forever) {
+                                  m_completion->setCompletionHolds(taskID,
+                                                                   m_completion->holdCompletion(taskID, forever));
+                              },
+                              [this](const QUuid& taskID) { m_completion->releaseHolds(taskID); }})) {
     // The display settings first: the display calendar reads them.
     m_display = new DisplaySettings(this);
     // Saves that fail: retried on their own, "Save again", and said in the
@@ -393,11 +401,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     detail.taskToolPending = [this](const QUuid& taskID) { return m_talkSession->taskToolPending(taskID); };
     detail.saveViews = [this] { saveViewPreferences(); };
     detail.rowFace = [this](const TaskItem& task) { return rowState(task); };
-    detail.handoffDraft = [this](const QUuid& taskID) { return m_handoffState->draft(taskID); };
-    detail.storeHandoffDraft = [this](const QUuid& taskID, const HandoffDraft& draft) {
-        m_handoffState->setDraft(taskID, draft);
-    };
-    detail.isSampleRow = [this](const QUuid& taskID) { return m_handoffState->sampleRows().contains(taskID); };
     detail.handedOffBefore = [this] {
         return m_hasHandedTaskToKiv || (m_onboarding->startProgress() && m_onboarding->startProgress()->hasGiven()) ||
                !m_handoffState->drafts().isEmpty();
@@ -407,7 +410,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     detail.performFollowUp = [this](const QUuid& taskID) { m_handoffsFeature->performHandoffFollowUp(taskID); };
     detail.lookedLine = [this](const QUuid& taskID) { return m_handoffsFeature->lookedLine(taskID); };
-    m_taskDetail = new TaskDetail(m_store, {*m_runs, *m_completion, *m_undoToasts, *m_talk, TaskChatSession::of(*this)},
+    m_taskDetail = new TaskDetail(m_store, {*m_runs, *m_completion, *m_undoToasts, *m_talk, TaskChatSession::of(*this),
+                                             *m_handoffState},
                                   std::move(detail), this);
     SettingsPage::Route route;
     route.hasRouterKey = [this] { return m_routerConnection->hasRouterKey(); };

@@ -1,13 +1,14 @@
 #include "Qiro/Rows/HandoffState.h"
 
-#include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Platform/DelayScheduler.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QPointer>
 
 namespace qiro {
 
-HandoffState::HandoffState(AppModel& model) : m_model(model) {}
+HandoffState::HandoffState(Store& store, DelayScheduler& scheduler, Hooks hooks)
+    : m_store(store), m_scheduler(scheduler), m_hooks(std::move(hooks)) {}
 
 std::optional<HandoffDraft> HandoffState::draft(const QUuid& taskID) const {
     const auto it = m_drafts.constFind(taskID);
@@ -17,7 +18,7 @@ std::optional<HandoffDraft> HandoffState::draft(const QUuid& taskID) const {
 void HandoffState::noteChange(bool raise) {
     ++m_changes;
     if (raise)
-        m_model.raiseAgentRevision();
+        m_hooks.raiseAgentRevision();
     Q_EMIT changed();
 }
 
@@ -68,7 +69,7 @@ std::optional<double> HandoffState::lookedAt(const QUuid& taskID) const {
 }
 
 HandoffFacts HandoffState::facts() const {
-    return {&m_drafts, &m_sampleRows, &m_asleep, &m_model.completion()->pendingCompletions()};
+    return {&m_drafts, &m_sampleRows, &m_asleep, &m_hooks.pendingCompletions()};
 }
 
 void HandoffState::scheduleDirectRunStage(HandoffDraft::WorkStage stage, const QUuid& taskID) {
@@ -78,14 +79,14 @@ void HandoffState::scheduleDirectRunStage(HandoffDraft::WorkStage stage, const Q
         return;
     it->requestedWorkStage = stage;
     noteChange(false);
-    const double delay = std::max(0.0, it->workStageChangedAt + minimumStageSeconds - m_model.scheduler().now());
+    const double delay = std::max(0.0, it->workStageChangedAt + minimumStageSeconds - m_scheduler.now());
     const QUuid token = it->token;
     if (delay <= 0) {
         applyStage(stage, taskID, token);
         return;
     }
     QPointer<HandoffState> self(this);
-    m_model.scheduler().schedule(delay, this, [self, stage, taskID, token] {
+    m_scheduler.schedule(delay, this, [self, stage, taskID, token] {
         if (self)
             self->applyStage(stage, taskID, token);
     });
@@ -98,7 +99,7 @@ void HandoffState::applyStage(HandoffDraft::WorkStage stage, const QUuid& taskID
         it->workStage == stage)
         return;
     it->workStage = stage;
-    it->workStageChangedAt = m_model.scheduler().now();
+    it->workStageChangedAt = m_scheduler.now();
     noteChange(false);
 }
 
@@ -110,7 +111,7 @@ void HandoffState::answerWithChoice(const QUuid& taskID, const QString& choice) 
         noteChange();
         return;
     }
-    Store& store = m_model.store();
+    Store& store = m_store;
     const std::optional<TaskItem> task = store.task(taskID);
     if (!task || !task->question() || task->question()->answer || !task->question()->options.contains(choice))
         return;
@@ -123,7 +124,7 @@ void HandoffState::answerWithChoice(const QUuid& taskID, const QString& choice) 
 }
 
 QList<TaskItem> HandoffState::needsYouTasks(const Store& store) const {
-    WaitingKey key{store.revision(), m_changes, m_model.completion()->pendingCompletions()};
+    WaitingKey key{store.revision(), m_changes, m_hooks.pendingCompletions()};
     if (m_waitingCache && m_waitingCache->first == key)
         return m_waitingCache->second;
     ++m_misses;
@@ -198,11 +199,11 @@ bool HandoffState::removeDoneSampleRow(const QUuid& taskID) {
 }
 
 void HandoffState::holdForCompletion(const QUuid& taskID, bool forever) {
-    m_model.completion()->setCompletionHolds(taskID, m_model.completion()->holdCompletion(taskID, forever));
+    m_hooks.holdForCompletion(taskID, forever);
 }
 
 void HandoffState::releaseHolds(const QUuid& taskID) {
-    m_model.completion()->releaseHolds(taskID);
+    m_hooks.releaseHolds(taskID);
 }
 
 }  // namespace qiro

@@ -12,7 +12,9 @@
 // completion reads (CompletionHandoffs: a draft's flow, removing finished-done
 // drafts and done sample rows, and the model's completion holds).
 //
-// Main thread only. Pacing jobs hold the model weakly.
+// Main thread only. Pacing jobs hold the state weakly. The application model
+// makes one before completion exists, so completion's pending set and holds
+// are reached through hooks.
 
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/HandoffInputs.h"
@@ -29,13 +31,24 @@
 
 namespace qiro {
 
-class AppModel;
+class DelayScheduler;
+class Store;
 
 class HandoffState final : public QObject, public HandoffInputs, public CompletionHandoffs {
     Q_OBJECT
 
 public:
-    explicit HandoffState(AppModel& model);
+    // What the state reaches elsewhere; each must be set.
+    struct Hooks {
+        // A draft, sample row or asleep task came or went.
+        std::function<void()> raiseAgentRevision;
+        // The tasks whose completion is pending (they leave the needs-you list).
+        std::function<const QSet<QUuid>&()> pendingCompletions;
+        std::function<void(const QUuid& taskID, bool forever)> holdForCompletion;
+        std::function<void(const QUuid& taskID)> releaseHolds;
+    };
+
+    HandoffState(Store& store, DelayScheduler& scheduler, Hooks hooks);
 
     const QHash<QUuid, HandoffDraft>& drafts() const { return m_drafts; }
     const QHash<QUuid, SampleRowState>& sampleRows() const { return m_sampleRows; }
@@ -93,7 +106,9 @@ private:
     void noteChange(bool raise = true);
     void applyStage(HandoffDraft::WorkStage stage, const QUuid& taskID, const QUuid& token);
 
-    AppModel& m_model;
+    Store& m_store;
+    DelayScheduler& m_scheduler;
+    Hooks m_hooks;
     QHash<QUuid, HandoffDraft> m_drafts;
     QHash<QUuid, SampleRowState> m_sampleRows;
     QSet<QUuid> m_asleep;

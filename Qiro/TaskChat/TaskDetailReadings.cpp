@@ -22,7 +22,7 @@ namespace qiro {
 bool TaskDetail::isYours(const TaskItem& task) const {
     if (task.isCompleted() || m_features.completion.pendingCompletions().contains(task.id()))
         return false;
-    if (m_hooks.isSampleRow && m_hooks.isSampleRow(task.id()))
+    if (m_features.handoffs.sampleRows().contains(task.id()))
         return false;
     if (const std::optional<HandoffDraft> draft = draftOf(task.id()); draft && draft->isOpen())
         return false;

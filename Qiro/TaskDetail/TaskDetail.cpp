@@ -12,6 +12,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/BriefDocument.h"
+#include "Qiro/Rows/HandoffState.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
@@ -22,7 +23,7 @@ TaskDetail::TaskDetail(Store& store, Features features, Hooks hooks, QObject* pa
 // MARK: Reads through the hooks
 
 std::optional<HandoffDraft> TaskDetail::draftOf(const QUuid& taskID) const {
-    return m_hooks.handoffDraft ? m_hooks.handoffDraft(taskID) : std::nullopt;
+    return m_features.handoffs.draft(taskID);
 }
 
 std::optional<TalkPending> TaskDetail::waitingChange(const QUuid& taskID) const {
@@ -31,9 +32,9 @@ std::optional<TalkPending> TaskDetail::waitingChange(const QUuid& taskID) const 
 
 // The suggestion is answered: the draft goes back to no flow, the result goes.
 void TaskDetail::clearDraftFlow(const QUuid& taskID) {
-    if (std::optional<HandoffDraft> draft = draftOf(taskID); draft && m_hooks.storeHandoffDraft) {
+    if (std::optional<HandoffDraft> draft = draftOf(taskID)) {
         draft->flow = AgentHandoff();
-        m_hooks.storeHandoffDraft(taskID, *draft);
+        m_features.handoffs.setDraft(taskID, std::move(draft));
     }
     m_store.update(taskID, [](TaskItem& task) { task.setResult(std::nullopt); });
 }

@@ -12,10 +12,10 @@
 // as `AppModel.taskDetail`; in C++ by the pane's models and edit sessions
 // (Qiro/TaskDetail), the task chat's roads, tools and proposals
 // (Qiro/TaskChat), the agent loop's answers on a task and the hand-off edits
-// (Qiro/Handoff). What needs the whole application model or the hand-off
-// state (the conversation's tools, the agent loop, direct runs, drafts, the
-// row face, the view preferences) comes through `Hooks`, set by the
-// application model.
+// (Qiro/Handoff). It reads the drafts and sample rows from the hand-off
+// state; what needs the whole application model (the conversation's tools,
+// the agent loop, direct runs, the row face, the view preferences) comes
+// through `Hooks`, set by the application model.
 //
 // Ids read as upper-case UUID text in QML, "" for none. Main thread only. The
 // application model makes one and keeps it for the life of the process; the
@@ -45,6 +45,7 @@ namespace qiro {
 
 class Completion;
 class HandoffRuns;
+class HandoffState;
 class Store;
 class TalkState;
 class TalkTools;
@@ -72,10 +73,6 @@ public:
         std::function<void()> saveViews;
         // The face the task's row shows (none: plainly the owner's).
         std::function<std::optional<RobotFace>(const TaskItem& task)> rowFace;
-        // The hand-off state: the task's draft, storing it (a new token), a sample row.
-        std::function<std::optional<HandoffDraft>(const QUuid& taskID)> handoffDraft;
-        std::function<void(const QUuid& taskID, const HandoffDraft& draft)> storeHandoffDraft;
-        std::function<bool(const QUuid& taskID)> isSampleRow;
         // A task was handed to Kiv before, given at the start, or has a draft.
         std::function<bool()> handedOffBefore;
         // Hand-offs: a proposed learned line waits on the task; the task's
@@ -91,6 +88,8 @@ public:
         UndoToasts& undo;
         TalkState& talk;
         TaskChatSession& chat;
+        // The drafts and sample rows: whose a task is, answering a suggestion.
+        HandoffState& handoffs;
     };
 
     TaskDetail(Store& store, Features features, Hooks hooks, QObject* parent);

@@ -1,13 +1,13 @@
 // The task detail on its own: a store in memory, the real completion, undo,
-// conversation state and task chat session, and hooks that stand in for the
-// hand-off state and the roads over the whole model, without the application
-// model.
+// conversation state, task chat session and hand-off state, and hooks that
+// stand in for the roads over the whole model, without the application model.
 
 #include "app/support/ModelRig.h"
 #include "app/support/StoreAlone.h"
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 
 namespace qiro {
@@ -47,8 +46,6 @@ public:
     }
 
     // What the hooks answer.
-    std::map<QUuid, HandoffDraft> drafts;
-    QSet<QUuid> samples;
     QSet<QUuid> learnedLines;
     QHash<QUuid, RobotFace> faces;
     // What the hooks were asked.
@@ -63,6 +60,12 @@ public:
     std::unique_ptr<Completion> completion = std::make_unique<Completion>(
         *store, scheduler, *undo, handoffs, test::completionHooksWithoutHandoffs(), nullptr);
     std::unique_ptr<TaskChatSession> chat = std::make_unique<TaskChatSession>(nullptr);
+    HandoffState handoffState{*store, scheduler,
+                              HandoffState::Hooks{[] {},
+                                                  [this]() -> const QSet<QUuid>& {
+                                                      return completion->pendingCompletions();
+                                                  },
+                                                  [](const QUuid&, bool) {}, [](const QUuid&) {}}};
     std::unique_ptr<TaskDetail> detail = make();
 
     QStringList childTitles(const QUuid& id) const {
@@ -75,20 +78,12 @@ public:
 private:
     std::unique_ptr<TaskDetail> make() {
         TaskDetail::Hooks hooks;
-        hooks.handoffDraft = [this](const QUuid& id) -> std::optional<HandoffDraft> {
-            const auto it = drafts.find(id);
-            return it == drafts.end() ? std::nullopt : std::optional(it->second);
-        };
-        hooks.storeHandoffDraft = [this](const QUuid& id, const HandoffDraft& draft) {
-            drafts.insert_or_assign(id, draft);
-        };
-        hooks.isSampleRow = [this](const QUuid& id) { return samples.contains(id); };
         hooks.rowFace = [this](const TaskItem& task) {
             return faces.contains(task.id()) ? std::optional(faces.value(task.id())) : std::nullopt;
         };
         hooks.proposesLearnedLine = [this](const QUuid& id) { return learnedLines.contains(id); };
         hooks.performFollowUp = [this](const QUuid& id) { followUps << id; };
-        return std::make_unique<TaskDetail>(*store, TaskDetail::Features{runs, *completion, *undo, *talk, *chat},
+        return std::make_unique<TaskDetail>(*store, TaskDetail::Features{runs, *completion, *undo, *talk, *chat, handoffState},
                                             std::move(hooks), nullptr);
     }
 };
@@ -159,7 +154,7 @@ TEST_F(TaskDetailAlone, ThePrimaryActionAddsKeptSuggestionsElseRunsTheFollowUp) 
                 t.setResult(result);
             });
         if (c.draft)
-            drafts.insert_or_assign(id, working());
+            handoffState.setDraft(id, working());
         if (c.learnedLine)
             learnedLines.insert(id);
         if (c.completed)
@@ -173,7 +168,7 @@ TEST_F(TaskDetailAlone, ThePrimaryActionAddsKeptSuggestionsElseRunsTheFollowUp) 
     EXPECT_TRUE(followUps.isEmpty());
 }
 
-// The ownership line's rule, read through the hand-off hooks.
+// The ownership line's rule, read from the hand-off state and the row face.
 TEST_F(TaskDetailAlone, ATaskIsPlainlyYoursOnlyWithoutKivAnywhereNearIt) {
     struct Case {
         const char* name;
@@ -183,10 +178,10 @@ TEST_F(TaskDetailAlone, ATaskIsPlainlyYoursOnlyWithoutKivAnywhereNearIt) {
     const Case cases[] = {
         {"open", [](const QUuid&) {}, true},
         {"completed", [this](const QUuid& id) { store->complete(id); }, false},
-        {"a sample row", [this](const QUuid& id) { samples.insert(id); }, false},
-        {"an open draft", [this](const QUuid& id) { drafts.insert_or_assign(id, working()); }, false},
+        {"a sample row", [this](const QUuid& id) { handoffState.setSampleRow(id, SampleRowState{}); }, false},
+        {"an open draft", [this](const QUuid& id) { handoffState.setDraft(id, working()); }, false},
         {"a finished draft that is yours",
-         [this](const QUuid& id) { drafts.insert_or_assign(id, finishedWith(AgentHandoff::Outcome::yours(QStringLiteral("x")))); },
+         [this](const QUuid& id) { handoffState.setDraft(id, finishedWith(AgentHandoff::Outcome::yours(QStringLiteral("x")))); },
          true},
         {"working", [this](const QUuid& id) { store->update(id, [](TaskItem& t) { t.setStatus(TaskStatus::working); }); },
          false},
