@@ -85,12 +85,8 @@ void BoardColumnModel::resolveSection() {
         m_section = ProjectSection::noSectionPlaceholder(m_projectID);
         return;
     }
-    for (const ProjectSection& s : m_model->store().snapshot().sections) {
-        if (s.id == m_sectionID) {
-            m_section = s;
-            return;
-        }
-    }
+    if (std::optional<ProjectSection> s = m_model->store().section(m_sectionID))
+        m_section = std::move(*s);
 }
 
 void BoardColumnModel::refresh() {

@@ -15,18 +15,6 @@
 
 namespace qiro {
 
-namespace {
-
-std::optional<ProjectSection> sectionWithID(const Store& store, const QUuid& id) {
-    const QList<ProjectSection>& sections = store.snapshot().sections;
-    const auto it = std::find_if(sections.cbegin(), sections.cend(), [&](const ProjectSection& s) { return s.id == id; });
-    if (it == sections.cend())
-        return std::nullopt;
-    return *it;
-}
-
-}  // namespace
-
 Boards::Boards(Store& store, UndoToasts& undo, Selection& selection, Hooks hooks, QObject* parent)
     : QObject(parent), m_store(store), m_undo(undo), m_selection(selection), m_hooks(std::move(hooks)) {}
 
@@ -88,7 +76,7 @@ void Boards::setDraggedSection(const std::optional<QUuid>& sectionID) { m_dragge
 
 bool Boards::canMoveSection(const QString& sectionID, int delta) const {
     const std::optional<QUuid> id = idFromText(sectionID);
-    const std::optional<ProjectSection> section = id ? sectionWithID(m_store, *id) : std::nullopt;
+    const std::optional<ProjectSection> section = id ? m_store.section(*id) : std::nullopt;
     if (!section)
         return false;
     return SectionRules::canMove(*section, m_store.sections(section->projectID, false), delta);
@@ -96,7 +84,7 @@ bool Boards::canMoveSection(const QString& sectionID, int delta) const {
 
 void Boards::moveSectionBy(const QString& sectionID, int delta) {
     const std::optional<QUuid> id = idFromText(sectionID);
-    const std::optional<ProjectSection> section = id ? sectionWithID(m_store, *id) : std::nullopt;
+    const std::optional<ProjectSection> section = id ? m_store.section(*id) : std::nullopt;
     if (!section || !canMoveSection(sectionID, delta))
         return;
     if (const std::optional<qsizetype> index =
@@ -109,7 +97,7 @@ void Boards::beginSectionDrag(const QString& sectionID) {
     if (!id)
         return;
     // The placeholder is never stored: its id is its project's.
-    const std::optional<ProjectSection> section = sectionWithID(m_store, *id);
+    const std::optional<ProjectSection> section = m_store.section(*id);
     setDraggedSection(section ? SectionRules::dragged(*section) : std::nullopt);
 }
 
@@ -117,7 +105,7 @@ bool Boards::acceptsSectionDrop(const QString& targetID) const {
     const std::optional<QUuid> id = idFromText(targetID);
     if (!id)
         return false;
-    std::optional<ProjectSection> target = sectionWithID(m_store, *id);
+    std::optional<ProjectSection> target = m_store.section(*id);
     if (!target) {
         if (!m_store.project(*id))
             return false;
@@ -130,7 +118,7 @@ bool Boards::dropSectionOnto(const QString& targetID) {
     if (!acceptsSectionDrop(targetID) || !m_draggedSection)
         return false;
     const QUuid target = *idFromText(targetID);
-    const std::optional<ProjectSection> section = sectionWithID(m_store, target);
+    const std::optional<ProjectSection> section = m_store.section(target);
     if (!section)
         return false;
     const std::optional<qsizetype> index = SectionRules::movedIndex(target, m_store.sections(section->projectID, false), 0);
@@ -153,13 +141,13 @@ void Boards::deleteSection(const QString& sectionID, bool withTasks) {
 
 void Boards::toggleSectionCollapsed(const QString& sectionID) {
     const std::optional<QUuid> id = idFromText(sectionID);
-    const std::optional<ProjectSection> section = id ? sectionWithID(m_store, *id) : std::nullopt;
+    const std::optional<ProjectSection> section = id ? m_store.section(*id) : std::nullopt;
     if (section)
         m_store.setSectionCollapsed(section->id, !section->isCollapsed());
 }
 
 void Boards::deleteSection(const QUuid& sectionID, bool withTasks) {
-    const std::optional<ProjectSection> section = sectionWithID(m_store, sectionID);
+    const std::optional<ProjectSection> section = m_store.section(sectionID);
     if (!section)
         return;
     const QString toast = QStringLiteral("Deleted ") + quoted(section->name) + QStringLiteral(" section");

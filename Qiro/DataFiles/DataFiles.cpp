@@ -301,13 +301,7 @@ void DataFiles::confirmDeleteProject(const QString& projectID) {
 void DataFiles::confirmArchiveSection(const QUuid& sectionID) {
     if (!m_store || !m_model || sectionID.isNull())
         return;
-    std::optional<ProjectSection> section;
-    for (const ProjectSection& candidate : m_store->snapshot().sections) {
-        if (candidate.id == sectionID) {
-            section = candidate;
-            break;
-        }
-    }
+    const std::optional<ProjectSection> section = m_store->section(sectionID);
     if (!section)
         return;
     Store& store = *m_store;

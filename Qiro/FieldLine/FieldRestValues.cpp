@@ -10,11 +10,8 @@ bool FieldRestValues::showsNothing() const {
 }
 
 std::optional<QString> FieldRestValues::sectionName(const QUuid& sectionID, const Store& store) {
-    for (const ProjectSection& section : store.snapshot().sections) {
-        if (section.id == sectionID)
-            return section.name;
-    }
-    return std::nullopt;
+    const std::optional<ProjectSection> section = store.section(sectionID);
+    return section ? std::optional(section->name) : std::nullopt;
 }
 
 std::optional<Project> FieldRestValues::projectNamed(const QString& name, const Store& store) {

@@ -24,13 +24,6 @@ bool startsWith(Action action, std::string_view prefix) {
     return rawValue(action).substr(0, prefix.size()) == prefix;
 }
 
-std::optional<ProjectSection> sectionWithID(const Store& store, const QUuid& id) {
-    for (const ProjectSection& section : store.snapshot().sections)
-        if (section.id == id)
-            return section;
-    return std::nullopt;
-}
-
 qsizetype positionFrom(std::int64_t number) {
     return std::max<std::int64_t>(number - 1, 0);
 }
@@ -247,7 +240,7 @@ void TalkEntityTools::sectionAction(const TalkOperation& operation, QList<TalkEn
     default:
         talkToolFailure(u"Choose a section action.");
     }
-    const auto after = sectionWithID(store(), id);
+    const auto after = store().section(id);
     rows << TalkEntityRow{id, QStringLiteral("Section"), after ? after->name : section.name,
                           AppCommandRegistry::title(action)};
 }

@@ -67,11 +67,8 @@ Json taskChatTaskFields(const TaskItem& task, const Store& store, const QList<QU
     out["project"] = toJson(project ? project->name : QStringLiteral("Inbox"));
     QString section;
     if (task.sectionID())
-        for (const ProjectSection& s : store.snapshot().sections)
-            if (s.id == *task.sectionID()) {
-                section = s.name;
-                break;
-            }
+        if (const std::optional<ProjectSection> s = store.section(*task.sectionID()))
+            section = s->name;
     out["section"] = toJson(section);
     QString due;
     if (task.due()) {

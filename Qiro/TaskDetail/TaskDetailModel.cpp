@@ -138,12 +138,8 @@ void TaskDetailModel::refresh() {
     const ProjectColor color = project ? project->color : ProjectColor::slate;
     m_projectColor = projectColorName(color);
     if (task->sectionID()) {
-        for (const ProjectSection& section : store.snapshot().sections) {
-            if (section.id == *task->sectionID()) {
-                m_sectionName = section.name;
-                break;
-            }
-        }
+        if (const std::optional<ProjectSection> section = store.section(*task->sectionID()))
+            m_sectionName = section->name;
     }
     if (task->parentID())
         if (const std::optional<TaskItem> parent = store.task(*task->parentID())) {

@@ -340,9 +340,8 @@ QString placeText(const TaskItem& task, const Store& store) {
 }
 
 std::optional<QString> sectionName(const QUuid& sectionID, const Store& store) {
-    for (const ProjectSection& s : store.snapshot().sections)
-        if (s.id == sectionID) return s.name;
-    return std::nullopt;
+    const std::optional<ProjectSection> section = store.section(sectionID);
+    return section ? std::optional(section->name) : std::nullopt;
 }
 
 }  // namespace qiro::TalkMatch

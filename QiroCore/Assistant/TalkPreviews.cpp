@@ -221,10 +221,8 @@ bool taskTreeHasOpenHandoff(const QUuid& taskID, const Store& store, const TalkH
 }
 
 bool sectionUnchanged(const ProjectSection& section, const Store& store) {
-    for (const ProjectSection& s : store.snapshot().sections)
-        if (s.id == section.id)
-            return s == section;
-    return false;
+    const std::optional<ProjectSection> stored = store.section(section.id);
+    return stored && *stored == section;
 }
 
 bool taskHasLabel(const TaskItem& task, const QString& name) {

@@ -139,9 +139,8 @@ QString taskSentence(const Context& c) {
         return "Moved " + TASKS + " to " + c.DEST + ".";
     case A::taskSection:
         if (c.theTask && c.theTask->sectionID())
-            for (const ProjectSection& s : store.snapshot().sections)
-                if (s.id == *c.theTask->sectionID())
-                    return "Moved " + TASKS + " to " + s.name + ".";
+            if (const std::optional<ProjectSection> s = store.section(*c.theTask->sectionID()))
+                return "Moved " + TASKS + " to " + s->name + ".";
         if (op.destination.isEmpty())
             return "Took " + TASKS + " out of its section.";
         return "Moved " + TASKS + " to " + c.DEST + ".";

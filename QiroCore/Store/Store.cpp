@@ -115,6 +115,14 @@ std::optional<Project> Store::project(const QUuid& id) const {
     return std::nullopt;
 }
 
+std::optional<ProjectSection> Store::section(const QUuid& id) const {
+    for (const ProjectSection& s : m_snapshot.sections) {
+        if (s.id == id)
+            return s;
+    }
+    return std::nullopt;
+}
+
 const Project& Store::inbox() const {
     for (const Project& p : m_snapshot.projects) {
         if (p.isInbox)

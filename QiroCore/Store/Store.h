@@ -164,6 +164,7 @@ public:
 
     std::optional<TaskItem> task(const QUuid& id) const;
     std::optional<Project> project(const QUuid& id) const;
+    std::optional<ProjectSection> section(const QUuid& id) const;
     // The Inbox (the store always holds exactly one).
     const Project& inbox() const;
 

@@ -51,6 +51,17 @@ TEST_F(SectionsTest, ArchivedSectionsOnlyWhenAsked) {
     EXPECT_TRUE(names(store->sections(home.id, true)).contains(QStringLiteral("Gone")));
 }
 
+// A section is found by id whatever its project or state; an unknown id or a
+// project's id finds none.
+TEST_F(SectionsTest, ASectionIsFoundByItsID) {
+    ASSERT_TRUE(store->section(desk.id));
+    EXPECT_EQ(store->section(desk.id)->name, QStringLiteral("Desk"));
+    ASSERT_TRUE(store->section(gone.id));
+    EXPECT_TRUE(store->section(gone.id)->archived.value_or(false));
+    EXPECT_FALSE(store->section(QUuid::createUuid()));
+    EXPECT_FALSE(store->section(home.id));
+}
+
 TEST_F(SectionsTest, PlaceholderComesFirst) {
     const QList<ProjectSection> all = store->sectionsIncludingNone(home.id, false);
     ASSERT_EQ(all.size(), 5);
