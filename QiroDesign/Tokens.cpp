@@ -330,10 +330,6 @@ QColor Tokens::forPriority(int priority, bool dark) const {
     return forPriority(priorityOrLowest(priority), dark);
 }
 
-QColor Tokens::roadmapTint(int priority, bool dark) const {
-    return roadmapTint(priorityOrLowest(priority), dark);
-}
-
 QColor Tokens::forProject(const QString& color) const {
     return forProject(projectColorFromRaw(color.toStdString()).value_or(ProjectColor::slate));
 }

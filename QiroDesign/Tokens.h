@@ -314,7 +314,6 @@ public:
     Q_INVOKABLE QColor constant(const QString& name, bool dark) const;
     // `priority` 1 to 4 (p1 to p4); anything else reads as p4.
     Q_INVOKABLE QColor forPriority(int priority, bool dark) const;
-    Q_INVOKABLE QColor roadmapTint(int priority, bool dark) const;
     // `color` a project colour's stored name ("sage"); slate for anything else.
     Q_INVOKABLE QColor forProject(const QString& color) const;
     // A colour at another opacity (the kit's tints: 0.10 hover, 0.14 selected, 0.22 pressed).

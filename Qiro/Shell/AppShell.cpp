@@ -376,7 +376,6 @@ void AppShell::buildMenus() {
     ShellState& state = *m_shellState;
     state.setCommandHandler([this](ShellState::Command command) { runCommand(command); });
     state.setOffered([this](ShellState::Command command) { return offersCommand(command); });
-    state.setPreferenceHandler([this](const QString& key, const QVariant& value) { setPreference(key, value); });
     state.setEditStateSource([this] { return editState(); });
     connect(m_model->undoToasts()->undoManager(), &UndoManager::stacksChanged, &state, &ShellState::refreshEditState);
 }
@@ -451,21 +450,6 @@ ShellState::EditState AppShell::editState() const {
         state.canRedo = manager->canRedo();
     }
     return state;
-}
-
-void AppShell::setPreference(const QString& key, const QVariant& value) {
-    SettingsPage& settings = *m_model->settings();
-    if (key == QLatin1String("appearance")) {
-        settings.display().setAppearancePreference(value.toString());
-    } else if (key == QLatin1String("textSize")) {
-        settings.display().setTextSizePreference(std::clamp(value.toInt(), 0, 3));
-    } else if (key == QLatin1String("openAtLogin")) {
-        // The model, then the stored choice, then the login item; a refusal
-        // puts both back to what is in place.
-        settings.changeOpenAtLogin(value.toBool());
-    } else {
-        qCWarning(lcLaunch) << "Ignored an unknown setting" << key;
-    }
 }
 
 int AppShell::ask(const QString& title, const QString& detail, const QStringList& buttons) {

@@ -239,7 +239,6 @@ private:
     void loadWindow();
     void noteFirstFrame();
     void makeEngine();
-    void setPreference(const QString& key, const QVariant& value);
     ShellState::EditState editState() const;
 
     // After-first-frame steps.

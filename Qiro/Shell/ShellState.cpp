@@ -73,11 +73,6 @@ QVariantList ShellState::keyboardShortcuts() const {
     return shortcutGroupsVariant(keyboardShortcutGroups({m_quickAddKey, offers(CommandBar), offers(Search)}));
 }
 
-void ShellState::setPreference(const QString& key, const QVariant& value) {
-    if (m_preference)
-        m_preference(key, value);
-}
-
 void ShellState::setEditStateSource(std::function<EditState()> source) {
     m_editSource = std::move(source);
     refreshEditState();

@@ -102,12 +102,6 @@ public:
     // The registered global Quick Add key ("Alt+Space"); empty when none.
     void setQuickAddKey(const QString& key) { m_quickAddKey = key; }
 
-    // A display setting from the settings window: "appearance" ("System",
-    // "Light", "Dark"), "textSize" (0 to 3), "openAtLogin" (Boolean).
-    Q_INVOKABLE void setPreference(const QString& key, const QVariant& value);
-    void setPreferenceHandler(std::function<void(const QString&, const QVariant&)> handler) {
-        m_preference = std::move(handler);
-    }
 
     QString undoTitle() const { return m_edit.undoTitle; }
     QString redoTitle() const { return m_edit.redoTitle; }
@@ -133,7 +127,6 @@ private:
     std::function<void(Command)> m_handler;
     std::function<bool(Command)> m_offered;
     std::function<EditState()> m_editSource;
-    std::function<void(const QString&, const QVariant&)> m_preference;
     EditState m_edit;
     QString m_quickAddKey;
 };

@@ -8,8 +8,4 @@ QString Counted::text(qint64 count, const QString& one, const QString& other) co
     return plural::counted(count, one, other);
 }
 
-QString Counted::form(qint64 count, const QString& one, const QString& other) const {
-    return plural::form(count, one, other);
-}
-
 }  // namespace qiro

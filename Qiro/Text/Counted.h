@@ -18,8 +18,6 @@ public:
     using QObject::QObject;
     // The count, a space and the form the count takes.
     Q_INVOKABLE QString text(qint64 count, const QString& one, const QString& other) const;
-    // The form alone.
-    Q_INVOKABLE QString form(qint64 count, const QString& one, const QString& other) const;
 };
 
 }  // namespace qiro

@@ -14,6 +14,7 @@
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/ShellState.h"
 #include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/Settings/SettingsPage.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
@@ -328,13 +329,14 @@ TEST_F(MainMenuTest, DisplaySettingsReachTheTokensAndTheLoginItem) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
     Tokens* tokens = shell->tokens();
 
-    ShellState& state = *shell->shellState();
-    state.setPreference(QStringLiteral("appearance"), QStringLiteral("Dark"));
+    // What the window's choosers call.
+    DisplaySettings& display = shell->model()->settings()->display();
+    display.setAppearancePreference(QStringLiteral("Dark"));
     EXPECT_EQ(shell->model()->display().appearance(), AppAppearance::dark);
     EXPECT_TRUE(tokens->dark());
-    state.setPreference(QStringLiteral("appearance"), QStringLiteral("Light"));
+    display.setAppearancePreference(QStringLiteral("Light"));
     EXPECT_FALSE(tokens->dark());
-    state.setPreference(QStringLiteral("textSize"), 9);
+    display.setTextSizePreference(9);
     EXPECT_EQ(shell->model()->display().textSizeStep(), 3);
 
     // The toggle in the window: the model, the stored choice, the login item (not

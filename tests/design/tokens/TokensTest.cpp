@@ -212,7 +212,6 @@ TEST(TokensSelectors, PriorityCardAndRoadmapTables) {
         EXPECT_EQ(Tokens::roadmapTint(r.p, false).rgb(), QColor::fromRgb(r.roadmapLight).rgb());
         // The QML forms take the raw value and the appearance.
         EXPECT_EQ(t.forPriority(rawValue(r.p), true), Tokens::forPriority(r.p, true));
-        EXPECT_EQ(t.roadmapTint(rawValue(r.p), false), Tokens::roadmapTint(r.p, false));
     }
     // Card p3 is the list p3; card p4 is the muted outline.
     EXPECT_EQ(Tokens::forCardPriority(Priority::p3, true), Tokens::forPriority(Priority::p3, true));
