@@ -121,7 +121,7 @@ public:
     Q_INVOKABLE bool canDrop(int row);
     Q_INVOKABLE bool drop(int row);
     // Rebuilds now if anything changed since the last rebuild.
-    Q_INVOKABLE void refreshNow();
+    void refreshNow();
     // Makes the rows `next`, as the difference from the rows now.
     void apply(QList<PageRow> next);
 

@@ -101,7 +101,7 @@ public:
     // The card's button: 0 the OpenRouter card, 1 the ChatGPT card.
     Q_INVOKABLE void performRouterAction(int card);
     Q_INVOKABLE void checkRouterConnection();
-    Q_INVOKABLE void cancelRouterSignIn();
+    void cancelRouterSignIn();
     // The arrow keys between the two cards (steps of 1 and -1).
     Q_INVOKABLE void moveSettingsSelection(int step);
     // A click on a card: choosing the other card drops a pending sign-out question.

@@ -180,8 +180,8 @@ public:
     void toggleEditingKind();
     QList<MenuItem> keyboardCursorActions();
     // The menu's titles and enabled flags for QML; `chooseMenuItem` runs one.
-    Q_INVOKABLE QVariantList menuEntriesAt(double x, double y);
-    Q_INVOKABLE QVariantList inputMenuEntries();
+    QVariantList menuEntriesAt(double x, double y);
+    QVariantList inputMenuEntries();
     Q_INVOKABLE void chooseMenuItem(int index);
     // The inline input's own menu, shown by the host at a point.
     Q_INVOKABLE void requestInputMenu(double x, double y);
@@ -216,7 +216,7 @@ public:
     bool dropped(const QString& text, QPointF point);
     void setLanding(const std::optional<DaySpan>& landing);
     // The grid's own task-block drag ended (dropped anywhere or cancelled).
-    Q_INVOKABLE void dragSessionEnded();
+    void dragSessionEnded();
 
     // MARK: Naming and conversion (DayGridView+Naming.cpp)
     void beginEditing(const DayBlock& block, bool asTask);

@@ -66,7 +66,7 @@ public:
     Q_INVOKABLE void goToToday();
     Q_INVOKABLE void pickDay(const QDateTime& date);
     Q_INVOKABLE void noteWidth(double width);
-    Q_INVOKABLE void tickMinute();
+    void tickMinute();
     // The canvas: hands the grid the model, the day, the blocks and the events.
     Q_INVOKABLE void updateGrid(qiro::DayGridView* grid);
     // The To place list's drop.

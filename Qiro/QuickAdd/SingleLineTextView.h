@@ -112,7 +112,7 @@ public:
     // The visible area is now `height` high: the inset follows it.
     Q_INVOKABLE void tile(qreal height);
     // Works the inset out again (after a change of area, font or wrapping).
-    Q_INVOKABLE void updateTextInset();
+    void updateTextInset();
     // The height a wrapping view's text needs: its laid-out height raised to
     // a whole point, plus 6.
     qreal measuredHeight() const;
@@ -134,9 +134,9 @@ public:
     // selection, cut to the room `maximumLength` leaves.
     Q_INVOKABLE void paste(bool selection = false);
     // Backspace: unchips the token at the caret or equal to the selection.
-    Q_INVOKABLE bool unchipAtSelection();
+    bool unchipAtSelection();
     // Left (-1) or Right (+1) from token to token; false when it did not move.
-    Q_INVOKABLE bool stepToken(int step);
+    bool stepToken(int step);
 
     // Colours and pills for the parse's tokens of `text`. `highlight`: the
     // token shown as active. `fieldColor`: text of kinds other than dates and

@@ -72,7 +72,7 @@ public:
     // Content x of a day.
     double xForDay(const QDateTime& day) const;
     // A bar's rect in content coordinates (null when it has none).
-    Q_INVOKABLE QRectF barRect(const QString& taskID) const;
+    QRectF barRect(const QString& taskID) const;
     // What assistive technology reads of each bar on screen: its task's title
     // and days ("Write report, May 4 to May 8", "Write report, May 4"), and
     // where it is in the item's own coordinates (RoadmapAccessible).
@@ -82,7 +82,7 @@ public:
         friend bool operator==(const BarAccessible&, const BarAccessible&) = default;
     };
     QList<BarAccessible> barAccessibles() const;
-    Q_INVOKABLE QPointF scrollPosition() const;
+    QPointF scrollPosition() const;
 
     // What a paint of the slice at `visible` (content coordinates) shows,
     // from the store and the model; lays out the bars and links the mouse

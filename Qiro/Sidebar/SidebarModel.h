@@ -58,7 +58,7 @@ public:
     // "" below 1, else the digits.
     static QString countText(int count);
     // "1 needs you", "0 need you", "3 need you".
-    Q_INVOKABLE static QString needsYouValue(int count);
+    static QString needsYouValue(int count);
 
 Q_SIGNALS:
     void modelChanged();

@@ -102,7 +102,7 @@ public:
     Q_INVOKABLE void cancelCalendar();
     Q_INVOKABLE void useCalendarDate();
     // The rows' header: the caret word's field title ("Remind me" for reminders).
-    Q_INVOKABLE QString suggestionsTitle() const;
+    QString suggestionsTitle() const;
 
     QDateTime calendarDate() const;
     void setCalendarDate(const QDateTime& date);

@@ -30,6 +30,7 @@
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
@@ -520,7 +521,9 @@ TEST_F(RowShellTest, ARowPushedFromUnderAStillPointerByUndoLosesItsHoverAndTip) 
     // Undo brings Alpha back above: Charlie moves down from under the pointer.
     model->undoToasts()->undoManager()->undo();
     QQuickItem* page = findVisibleItem(window->contentItem(), QStringLiteral("listPage"));
-    QMetaObject::invokeMethod(page->property("listModel").value<QObject*>(), "refreshNow");
+    auto* listModel = qobject_cast<TaskListModel*>(page->property("listModel").value<QObject*>());
+    ASSERT_NE(listModel, nullptr);
+    listModel->refreshNow();
     QMetaObject::invokeMethod(page->property("listView").value<QObject*>(), "forceLayout");
     ASSERT_GT(line->mapToScene(QPointF()).y(), before + 10) << "Charlie moved down";
     EXPECT_FALSE(line->property("hovering").toBool()) << "the moved row keeps no hover";
