@@ -50,7 +50,6 @@ void BoardGeometry::startAutoscroll(double y) {
         return;
     m_y = y;
     m_timer.start();
-    Q_EMIT autoscrollingChanged();
 }
 
 void BoardGeometry::stopAutoscroll() {
@@ -61,7 +60,6 @@ void BoardGeometry::stopAutoscroll() {
 
 void BoardGeometry::end() {
     m_timer.stop();
-    Q_EMIT autoscrollingChanged();
 }
 
 bool BoardGeometry::autoscrollPass() {

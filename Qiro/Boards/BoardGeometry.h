@@ -23,7 +23,6 @@ class BoardGeometry : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Each board column owns its geometry.")
     Q_PROPERTY(QQuickItem* flickable READ flickable WRITE setFlickable NOTIFY flickableChanged)
-    Q_PROPERTY(bool autoscrolling READ autoscrolling NOTIFY autoscrollingChanged)
 
 public:
     explicit BoardGeometry(QObject* parent = nullptr);
@@ -48,7 +47,6 @@ public:
 
 Q_SIGNALS:
     void flickableChanged();
-    void autoscrollingChanged();
     // After a scroll step: the pointer's new y in content coordinates.
     void scrolled(double y);
 

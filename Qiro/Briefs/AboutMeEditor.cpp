@@ -42,7 +42,7 @@ void AboutMeEditor::setText(const QString& text) {
     }
     m_text = kept;
     Q_EMIT textChanged();
-    setDirty(true);
+    m_dirty = true;
     m_waiting.cancel();
     if (!m_briefs)
         return;
@@ -74,7 +74,7 @@ void AboutMeEditor::saveNow() {
     m_saving = true;
     m_briefs->store().setAboutMe(m_text);
     m_saving = false;
-    setDirty(false);
+    m_dirty = false;
 }
 
 void AboutMeEditor::reload() {
@@ -85,13 +85,6 @@ void AboutMeEditor::reload() {
         return;
     m_text = stored;
     Q_EMIT textChanged();
-}
-
-void AboutMeEditor::setDirty(bool dirty) {
-    if (m_dirty == dirty)
-        return;
-    m_dirty = dirty;
-    Q_EMIT dirtyChanged();
 }
 
 }  // namespace qiro

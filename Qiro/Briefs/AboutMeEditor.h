@@ -25,7 +25,6 @@ class AboutMeEditor : public QObject {
     Q_PROPERTY(qiro::Briefs* briefs READ briefs WRITE setBriefs NOTIFY briefsChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString counterText READ counterText NOTIFY textChanged)
-    Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
 
 public:
     static constexpr int kLimit = 500;
@@ -40,7 +39,6 @@ public:
     // The owner's edit: kept to its first 500 characters; saved 0.4 s later.
     void setText(const QString& text);
     QString counterText() const;
-    bool dirty() const { return m_dirty; }
 
     // The view shows: the text is read again from the store (unless unsaved).
     Q_INVOKABLE void shown();
@@ -51,11 +49,9 @@ public:
 Q_SIGNALS:
     void briefsChanged();
     void textChanged();
-    void dirtyChanged();
 
 private:
     void reload();
-    void setDirty(bool dirty);
 
     QPointer<Briefs> m_briefs;
     QString m_text;

@@ -46,7 +46,6 @@ FieldLineEditor::FieldLineEditor(const QUuid& taskID, const QString& base, Store
     m_text = text.value_or(m_base);
     m_parsed = m_text == m_base ? m_baseParse : m_read(m_text, {});
     m_selection = TextRange{m_text.size(), m_text.size()};
-    m_edited = isEdited();
 }
 
 QString FieldLineEditor::taskIDText() const {
@@ -67,11 +66,6 @@ void FieldLineEditor::clearAfterTextWrite() {
     setPickedKind(std::nullopt);
     setHighlighted(std::nullopt);
     setNote(std::nullopt);
-    const bool edited = isEdited();
-    if (edited != m_edited) {
-        m_edited = edited;
-        Q_EMIT editedChanged();
-    }
 }
 
 void FieldLineEditor::setText(const QString& text) {
@@ -90,11 +84,6 @@ void FieldLineEditor::setLiteral(const QList<TextRange>& literal) {
     m_literal = literal;
     reparse();
     Q_EMIT literalChanged();
-    const bool edited = isEdited();
-    if (edited != m_edited) {
-        m_edited = edited;
-        Q_EMIT editedChanged();
-    }
 }
 
 void FieldLineEditor::setTextAndLiteral(const QString& text, const QList<TextRange>& literal) {
@@ -109,15 +98,8 @@ void FieldLineEditor::setTextAndLiteral(const QString& text, const QList<TextRan
         Q_EMIT textChanged();
     if (literalChanges)
         Q_EMIT literalChanged();
-    if (textChanges) {
+    if (textChanges)
         clearAfterTextWrite();
-    } else {
-        const bool edited = isEdited();
-        if (edited != m_edited) {
-            m_edited = edited;
-            Q_EMIT editedChanged();
-        }
-    }
 }
 
 void FieldLineEditor::setSelection(const TextRange& selection) {

@@ -47,7 +47,6 @@ class FieldLineEditor : public QObject {
     Q_PROPERTY(bool hasNote READ hasNote NOTIFY noteChanged)
     Q_PROPERTY(QString calendar READ calendarName NOTIFY calendarChanged)  // "" while closed
     Q_PROPERTY(bool taskInput READ taskInput WRITE setTaskInput NOTIFY taskInputChanged)
-    Q_PROPERTY(bool isEdited READ isEdited NOTIFY editedChanged)
     Q_PROPERTY(bool isAllFields READ isAllFields NOTIFY parsedChanged)
     Q_PROPERTY(int literalCount READ literalCount NOTIFY literalChanged)
 
@@ -153,7 +152,6 @@ Q_SIGNALS:
     void selectRequestChanged();
     void calendarChanged();
     void taskInputChanged();
-    void editedChanged();
 
 private:
     QString taskIDText() const;
@@ -188,7 +186,6 @@ private:
     std::optional<SelectRequest> m_selectRequest;
     std::optional<Kind> m_calendar;
     bool m_taskInput = false;
-    bool m_edited = false;
 };
 
 }  // namespace qiro

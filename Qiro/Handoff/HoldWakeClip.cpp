@@ -131,10 +131,7 @@ void HoldWakeClip::setMode(Mode mode) {
 }
 
 void HoldWakeClip::setTakingBack(bool takingBack) {
-    if (m_takingBack == takingBack)
-        return;
     m_takingBack = takingBack;
-    Q_EMIT takingBackChanged();
 }
 
 void HoldWakeClip::setResumingDrain(bool resuming) {

@@ -26,7 +26,7 @@ class HoldWakeClip : public QObject {
     QML_UNCREATABLE("A clip belongs to its press driver.")
     Q_PROPERTY(QString mode READ modeName NOTIFY modeChanged)
     Q_PROPERTY(bool animating READ isAnimating NOTIFY modeChanged)
-    Q_PROPERTY(bool takingBack READ takingBack NOTIFY takingBackChanged)
+    Q_PROPERTY(bool takingBack READ takingBack)
     Q_PROPERTY(bool reduced READ reduced WRITE setReduced NOTIFY reducedChanged)
 
 public:
@@ -71,7 +71,6 @@ public:
 
 Q_SIGNALS:
     void modeChanged();
-    void takingBackChanged();
     void reducedChanged();
 
 private:

@@ -11,7 +11,6 @@
 #include "QiroCore/ModelClients/OpenRouterClient.h"
 
 #include <QCoreApplication>
-#include <QMetaEnum>
 
 namespace qiro {
 
@@ -77,14 +76,9 @@ const QUrl& RouterSettings::chatGPTClientPage() {
     return page;
 }
 
-QString RouterSettings::signInStateName() const {
-    return QString::fromLatin1(QMetaEnum::fromType<SignInState>().valueToKey(static_cast<int>(m_signInState)));
-}
-
 void RouterSettings::setSignInState(SignInState state) {
     if (m_signInState == state) return;
     m_signInState = state;
-    Q_EMIT signInStateChanged();
     refreshCard();
 }
 

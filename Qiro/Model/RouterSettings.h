@@ -31,8 +31,6 @@ class RouterSettings final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application model")
 
-    // One of the names of SignInState ("idle", "opening", ...).
-    Q_PROPERTY(QString signInState READ signInStateName NOTIFY signInStateChanged)
     Q_PROPERTY(bool routerOnline READ routerOnline NOTIFY routerOnlineChanged)
     Q_PROPERTY(bool routerSignOutConfirmation READ routerSignOutConfirmation WRITE setRouterSignOutConfirmation NOTIFY
                    routerSignOutConfirmationChanged)
@@ -75,7 +73,6 @@ public:
     ~RouterSettings() override;
 
     SignInState signInState() const { return m_signInState; }
-    QString signInStateName() const;
     bool routerOnline() const { return m_routerOnline; }
     bool routerSignOutConfirmation() const { return m_signOutConfirmation; }
     void setRouterSignOutConfirmation(bool confirming);
@@ -114,7 +111,6 @@ public:
     static const QUrl& chatGPTClientPage();
 
 Q_SIGNALS:
-    void signInStateChanged();
     void routerOnlineChanged();
     void routerSignOutConfirmationChanged();
     void routerCheckingChanged();

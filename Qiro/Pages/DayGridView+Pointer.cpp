@@ -239,10 +239,8 @@ void DayGridView::followPointer(QPointF scenePoint) {
         stopAutoscroll();
         return;
     }
-    if (!m_autoscroll.isActive()) {
+    if (!m_autoscroll.isActive())
         m_autoscroll.start();
-        Q_EMIT autoscrollingChanged();
-    }
 }
 
 double DayGridView::autoscrollSpeed() const {
@@ -289,7 +287,6 @@ void DayGridView::stopAutoscroll() {
     if (!m_autoscroll.isActive())
         return;
     m_autoscroll.stop();
-    Q_EMIT autoscrollingChanged();
 }
 
 // A refused move or resize says why instead of snapping back silently.

@@ -52,7 +52,6 @@ void DayGridView::setDark(bool dark) {
 void DayGridView::update(AppModel* model, Instant day, QList<DayBlock> blocks, QList<DayEvent> events) {
     m_model = model;
     m_day = day;
-    const bool countChanged = blocks.size() != m_blocks.size();
     m_blocks = std::move(blocks);
     m_events = std::move(events);
     syncCheckboxes();
@@ -60,8 +59,6 @@ void DayGridView::update(AppModel* model, Instant day, QList<DayBlock> blocks, Q
     layoutEditor();
     updateLip(false);
     repaint();
-    if (countChanged)
-        Q_EMIT blocksChanged();
 }
 
 bool DayGridView::hasKeyFocus() const {

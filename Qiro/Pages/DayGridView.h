@@ -51,23 +51,21 @@ class DayGridView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
-    Q_PROPERTY(QQmlComponent* checkboxComponent MEMBER m_checkboxComponent NOTIFY componentsChanged)
-    Q_PROPERTY(QUrl checkboxSource MEMBER m_checkboxSource NOTIFY componentsChanged)
+    Q_PROPERTY(QQmlComponent* checkboxComponent MEMBER m_checkboxComponent)
+    Q_PROPERTY(QUrl checkboxSource MEMBER m_checkboxSource)
     // Given to every checkbox at its making, beside its task and block ids.
-    Q_PROPERTY(QVariantMap checkboxProperties MEMBER m_checkboxProperties NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent* editorComponent MEMBER m_editorComponent NOTIFY componentsChanged)
-    Q_PROPERTY(QUrl editorSource MEMBER m_editorSource NOTIFY componentsChanged)
-    Q_PROPERTY(QQuickItem* lip MEMBER m_lip NOTIFY componentsChanged)
-    Q_PROPERTY(QQuickItem* dragProxy MEMBER m_dragProxy NOTIFY componentsChanged)
-    Q_PROPERTY(QQuickItem* scroller MEMBER m_scroller NOTIFY componentsChanged)
-    Q_PROPERTY(bool autoscrolling READ autoscrolling NOTIFY autoscrollingChanged)
+    Q_PROPERTY(QVariantMap checkboxProperties MEMBER m_checkboxProperties)
+    Q_PROPERTY(QQmlComponent* editorComponent MEMBER m_editorComponent)
+    Q_PROPERTY(QUrl editorSource MEMBER m_editorSource)
+    Q_PROPERTY(QQuickItem* lip MEMBER m_lip)
+    Q_PROPERTY(QQuickItem* dragProxy MEMBER m_dragProxy)
+    Q_PROPERTY(QQuickItem* scroller MEMBER m_scroller)
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
     // A drag over the grid shows where it would land.
     Q_PROPERTY(bool landingShown READ landingShown NOTIFY landingShownChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
     Q_PROPERTY(int keyboardMinute READ keyboardMinute NOTIFY keyboardChanged)
     Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY keyboardChanged)
-    Q_PROPERTY(int blockCount READ blockCount NOTIFY blocksChanged)
 
 public:
     enum class Gesture { resize, move, draw };
@@ -226,19 +224,16 @@ public:
 
 Q_SIGNALS:
     void darkChanged();
-    void componentsChanged();
     void draggingChanged();
     void landingShownChanged();
     void editingChanged();
     void keyboardChanged();
-    void blocksChanged();
     // The proxy should drop where it is (the press ended a task-block drag).
     void dropRequested();
     // The host shows the context menu of these entries at a point.
     void menuRequested(double x, double y, QVariantList entries);
     // The host scrolls the rect into view (the keyboard cursor moved).
     void revealRequested(double x, double y, double width, double height);
-    void autoscrollingChanged();
 
 protected:
     void hoverMoveEvent(QHoverEvent* event) override;

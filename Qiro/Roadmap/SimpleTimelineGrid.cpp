@@ -560,10 +560,8 @@ void SimpleTimelineGrid::dragPointerAt(QPointF pointer) {
         stopAutoscroll();
         return;
     }
-    if (!m_autoscroll.isActive()) {
+    if (!m_autoscroll.isActive())
         m_autoscroll.start();
-        Q_EMIT autoscrollingChanged();
-    }
 }
 
 double SimpleTimelineGrid::autoscrollSpeed() const {
@@ -596,7 +594,6 @@ void SimpleTimelineGrid::stopAutoscroll() {
     if (!m_autoscroll.isActive())
         return;
     m_autoscroll.stop();
-    Q_EMIT autoscrollingChanged();
 }
 
 void SimpleTimelineGrid::mouseReleaseEvent(QMouseEvent* event) {

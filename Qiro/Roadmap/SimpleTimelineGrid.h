@@ -40,7 +40,6 @@ class SimpleTimelineGrid : public QQuickPaintedItem {
     Q_PROPERTY(bool dragging READ dragging NOTIFY dragChanged)
     Q_PROPERTY(bool showsUndo READ showsUndo NOTIFY traceChanged)
     Q_PROPERTY(int bandCount READ bandCount NOTIFY frameSizeChanged)
-    Q_PROPERTY(bool autoscrolling READ autoscrolling NOTIFY autoscrollingChanged)
 
 public:
     explicit SimpleTimelineGrid(QQuickItem* parent = nullptr);
@@ -118,7 +117,6 @@ Q_SIGNALS:
     void frameSizeChanged();
     void dragChanged();
     void traceChanged();
-    void autoscrollingChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

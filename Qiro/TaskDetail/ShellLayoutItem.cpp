@@ -22,18 +22,12 @@ void ShellLayoutItem::setSidebarAway(bool away) {
     polish();
 }
 
-qreal ShellLayoutItem::paneWidth() const {
-    return ShellLayout::paneWidth(width());
-}
-
 bool ShellLayoutItem::narrow() const {
     return ShellLayout::narrow(width());
 }
 
 void ShellLayoutItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     ChildLayoutItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.width() != oldGeometry.width())
-        Q_EMIT paneWidthChanged();
     if (ShellLayout::narrow(newGeometry.width()) != ShellLayout::narrow(oldGeometry.width()))
         Q_EMIT narrowChanged();
 }

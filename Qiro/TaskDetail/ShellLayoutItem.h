@@ -15,7 +15,6 @@ class ShellLayoutItem : public ChildLayoutItem {
     QML_NAMED_ELEMENT(ShellLayout)
     Q_PROPERTY(bool paneOpen READ paneOpen WRITE setPaneOpen NOTIFY paneOpenChanged)
     Q_PROPERTY(bool sidebarAway READ sidebarAway WRITE setSidebarAway NOTIFY sidebarAwayChanged)
-    Q_PROPERTY(qreal paneWidth READ paneWidth NOTIFY paneWidthChanged)
     // The window is too narrow for sidebar, page and pane side by side.
     Q_PROPERTY(bool narrow READ narrow NOTIFY narrowChanged)
 
@@ -25,13 +24,11 @@ public:
     void setPaneOpen(bool open);
     bool sidebarAway() const { return m_sidebarAway; }
     void setSidebarAway(bool away);
-    qreal paneWidth() const;
     bool narrow() const;
 
 Q_SIGNALS:
     void paneOpenChanged();
     void sidebarAwayChanged();
-    void paneWidthChanged();
     void narrowChanged();
 
 protected:

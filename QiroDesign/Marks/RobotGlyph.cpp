@@ -262,7 +262,6 @@ RobotGlyph::RobotGlyph(QQuickItem* parent) : MarkItem(parent) {
     m_wiggle.setEasingCurve(QEasingCurve::Linear);
     connect(&m_wiggle, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_look.finishPhase = value.toDouble();
-        Q_EMIT finishPhaseChanged();
         repaint();
     });
 }

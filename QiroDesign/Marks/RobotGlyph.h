@@ -75,7 +75,7 @@ private:
     Q_PROPERTY(QColor dotGround READ dotGround WRITE setDotGround NOTIFY lookChanged)
     Q_PROPERTY(bool forceReduceMotion READ forceReduceMotion WRITE setForceReduceMotion NOTIFY lookChanged)
     // Counts finish wiggles; runs up by one over 0.36 s on each wiggle.
-    Q_PROPERTY(double finishPhase READ finishPhase NOTIFY finishPhaseChanged)
+    Q_PROPERTY(double finishPhase READ finishPhase)
 
 public:
     explicit RobotGlyph(QQuickItem* parent = nullptr);
@@ -104,7 +104,6 @@ public:
 
 Q_SIGNALS:
     void lookChanged();
-    void finishPhaseChanged();
 
 protected:
     qreal overhang() const override;
