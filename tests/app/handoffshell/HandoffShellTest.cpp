@@ -19,6 +19,7 @@
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Page/Page.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -323,8 +324,8 @@ TEST_F(HandoffShell, BoardCardsTakeTheCardsNeedsYouRuleAndTheSpendLine) {
         t.setDirectRun(run);
     });
 
-    model().setDestination(Destination::project(project));
-    model().setPageLayout(ProjectLayout::board);
+    model().page()->setDestination(Destination::project(project));
+    model().page()->setPageLayout(ProjectLayout::board);
     const auto card = [&](const QUuid& id) {
         return waitForItem(QStringLiteral("boardCard_") + id.toString(QUuid::WithoutBraces).toUpper());
     };

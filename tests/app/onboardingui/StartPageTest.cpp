@@ -12,6 +12,7 @@
 
 #include "Qiro/Platform/PageOpener.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/Page/Page.h"
 
 namespace qiro::test {
 namespace {
@@ -191,12 +192,12 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
     page.click(find("startProjectField"));
     page.type(QStringLiteral("Errands"));
     page.key(Qt::Key_Return);
-    EXPECT_EQ(s.model().destination().kind(), Destination::Kind::start) << "Return went to the field";
+    EXPECT_EQ(s.model().page()->destination().kind(), Destination::Kind::start) << "Return went to the field";
     EXPECT_EQ(text("startMadeProject"), QStringLiteral("Added Errands. It's in the sidebar."));
     page.shootBoth(QStringLiteral("start-3-done-project"));
 
     page.click(find("startGoToInbox"));
-    EXPECT_EQ(s.model().destination().kind(), Destination::Kind::inbox);
+    EXPECT_EQ(s.model().page()->destination().kind(), Destination::Kind::inbox);
     EXPECT_EQ(s.store().aboutMe(), QStringLiteral("I garden. Mornings are best."));
     EXPECT_TRUE(s.model().onboarding()->startProgress()->isFinished());
     EXPECT_FALSE(s.model().onboarding()->startKeyMonitorInstalled());

@@ -16,6 +16,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Page/Page.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -426,7 +427,7 @@ TEST_F(TaskRowTest, DroppingARowOnAnotherMovesItAndShowsTheDropLine) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"));
     const QUuid c = rig.addTask(QStringLiteral("c"));
-    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
     model.noteFirstFrame();
     rig.advance(0.2);
     ASSERT_NO_FATAL_FAILURE(open({a, b, c}));

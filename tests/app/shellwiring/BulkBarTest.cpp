@@ -8,6 +8,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/Page/Page.h"
 
 namespace qiro {
 namespace {
@@ -22,7 +23,7 @@ protected:
         for (const QUuid& id : before)
             store->deleteTasks(id);
         model->closePane();
-        model->setDestination(Destination::fixed(Destination::Kind::inbox));
+        model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
         QList<QUuid> ids;
         for (const char* title : {"Call the bank", "Post the letter", "Buy stamps"})
             ids << add(QString::fromLatin1(title));

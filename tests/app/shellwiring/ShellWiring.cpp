@@ -1,4 +1,5 @@
 #include "ShellWiring.h"
+#include "Qiro/Page/Page.h"
 
 namespace qiro::test {
 
@@ -18,7 +19,7 @@ void ShellWiring::startAt(QSize size) {
     model = shell->model();
     store = shell->store();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->isInteractive(); }, 5000));
-    model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
 }
 
 QUuid ShellWiring::add(const QString& title, std::optional<QUuid> parent) {
