@@ -15,8 +15,8 @@
 #include "ShellBenchmark.h"
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/LaunchOptions.h"

@@ -2,8 +2,8 @@
 
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 
 namespace qiro {
 

@@ -2,8 +2,8 @@
 
 #include "Qiro/FiltersPanel/FiltersPanelOptions.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/Model/ModelChangeWatch.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
 
 namespace qiro {
@@ -104,7 +104,8 @@ QVariantList FiltersPanelModel::options(const QString& choiceTitle, const QStrin
     const std::optional<FiltersPanelChoice> choice = filtersPanelChoiceNamed(choiceTitle);
     if (!m_model || !choice)
         return {};
-    const QList<FiltersPanelOption> all = filtersPanelOptions(*choice, m_model->page()->effectiveViewOptions(), sourcesOf(*m_model));
+    const QList<FiltersPanelOption> all =
+        filtersPanelOptions(*choice, m_model->page()->effectiveViewOptions(), sourcesOf(*m_model));
     QVariantList list;
     for (const FiltersPanelOption& option : visibleFiltersPanelOptions(all, search))
         list.append(QVariantMap{{QStringLiteral("id"), option.id},

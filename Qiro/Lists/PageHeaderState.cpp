@@ -75,7 +75,8 @@ void PageHeaderState::refresh() {
     m_title = model.page()->pageTitle();
     m_countText = model.currentProjection()->countText();
     m_ownerValue = ownerWordFor(options.who);
-    m_ownerWord = options.who != PageViewOptions::Who::all && model.page()->pageShowsOwnerFilter() ? m_ownerValue : QString();
+    m_ownerWord =
+        options.who != PageViewOptions::Who::all && model.page()->pageShowsOwnerFilter() ? m_ownerValue : QString();
     m_filterCount = options.activeFilterCount();
     m_showsPlanToggle = model.page()->pageLayout() == ProjectLayout::calendar && model.page()->planHidden();
     m_hasActiveFilters = options.hasActiveFilters();

@@ -6,8 +6,8 @@
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
 

@@ -125,7 +125,8 @@ void AppModel::openBrief(const QString& projectID, const QString& templateName) 
 }
 
 void AppModel::openBriefs() {
-    if (m_pageFeature->destination().kind() == Destination::Kind::project && m_store.project(m_pageFeature->destination().id())) {
+    if (m_pageFeature->destination().kind() == Destination::Kind::project &&
+        m_store.project(m_pageFeature->destination().id())) {
         openBrief(idText(m_pageFeature->destination().id()));
         return;
     }

@@ -317,8 +317,10 @@ BoardColumnTasks AppModel::boardColumn(const ProjectSection& section) {
 
     const QList<ProjectSection> sections =
         m_store.sectionsIncludingNone(section.projectID, m_pageFeature->effectiveViewOptions().completed);
-    const bool ownPage = (m_pageFeature->destination().kind() == Kind::project && m_pageFeature->destination().id() == section.projectID) ||
-                         (m_pageFeature->destination().kind() == Kind::inbox && section.projectID == m_store.inbox().id);
+    const bool ownPage =
+        (m_pageFeature->destination().kind() == Kind::project &&
+         m_pageFeature->destination().id() == section.projectID) ||
+        (m_pageFeature->destination().kind() == Kind::inbox && section.projectID == m_store.inbox().id);
     const QList<TaskItem>& tasks = ownPage ? projection->source() : m_store.snapshot().tasks;
     // The whole board at once: later columns of this projection are lookups.
     const QHash<QUuid, QList<TaskItem>> columns = BoardRules::sectionColumns(sections, tasks);

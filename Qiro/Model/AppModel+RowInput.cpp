@@ -5,10 +5,10 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/Model/CompletionHandoffs.h"
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Page/Page.h"
 
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowDueLabel.h"
@@ -173,8 +173,8 @@ TaskRowInput AppModel::rowInputFor(const QString& taskID, bool showProject, cons
     const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
     if (!task)
         return {};
-    const RowOrderKey key =
-        m_pageFeature->destination().kind() == Destination::Kind::today ? RowOrderKey::dayOrder : RowOrderKey::childOrder;
+    const RowOrderKey key = m_pageFeature->destination().kind() == Destination::Kind::today ? RowOrderKey::dayOrder
+                                                                                            : RowOrderKey::childOrder;
     return rowInput(*task, title.isEmpty() ? std::nullopt : std::optional(title), showProject, key, calendarRail,
                     boardCard, false);
 }

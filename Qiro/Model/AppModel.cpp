@@ -3,8 +3,8 @@
 // groups lives beside it, in the AppModel+ files (+Panes, +PageRules, ...).
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
@@ -471,7 +471,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
             [&](QList<SavedFilter>& filters) { filters.insert(std::min(index, filters.size()), filter); });
         if (pageOptions) {
             const QString key = pageStorageKey(Destination::savedFilter(filter.id));
-            m_pageFeature->modifyViewOptions([&](QHash<QString, PageViewOptions>& options) { options.insert(key, *pageOptions); });
+            m_pageFeature->modifyViewOptions(
+                [&](QHash<QString, PageViewOptions>& options) { options.insert(key, *pageOptions); });
         }
         scheduleViewPreferencesSave();
     };

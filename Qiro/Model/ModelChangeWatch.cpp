@@ -1,10 +1,10 @@
 #include "Qiro/Model/ModelChangeWatch.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Page/Page.h"
 
 namespace qiro {
 

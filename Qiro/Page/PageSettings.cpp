@@ -6,7 +6,6 @@
 #include "Qiro/Page/Page.h"
 
 #include "Qiro/Pages/PageProjection.h"
-
 #include "Qiro/Pages/PageStorage.h"
 #include "QiroCore/Rules/EmptyPageMessage.h"
 #include "QiroCore/Rules/PageSelection.h"

@@ -6,7 +6,6 @@
 #include "Qiro/Page/Page.h"
 
 #include "Qiro/Model/IdText.h"
-
 #include "Qiro/Pages/PageStorage.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Store/Store.h"
@@ -91,7 +90,8 @@ QHash<QUuid, int> Page::savedFilterAttentionCounts() const {
             filterIDs.markedIDs = asleep;
             break;
         }
-        const qsizetype shown = PageViewRules::tasks(needsYou, filter.options, filterIDs, now, m_hooks.calendar(), false).size();
+        const qsizetype shown =
+            PageViewRules::tasks(needsYou, filter.options, filterIDs, now, m_hooks.calendar(), false).size();
         if (shown > 0)
             counts.insert(filter.id, static_cast<int>(shown));
     }

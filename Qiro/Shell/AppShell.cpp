@@ -409,7 +409,9 @@ void AppShell::runCommand(ShellState::Command command) {
     case ShellState::GoToToday: model.page()->setDestination(Destination::fixed(Destination::Kind::today)); break;
     case ShellState::GoToUpcoming: model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming)); break;
     case ShellState::GoToLabels: model.page()->setDestination(Destination::fixed(Destination::Kind::labels)); break;
-    case ShellState::GoToCompleted: model.page()->setDestination(Destination::fixed(Destination::Kind::completed)); break;
+    case ShellState::GoToCompleted:
+        model.page()->setDestination(Destination::fixed(Destination::Kind::completed));
+        break;
     }
 }
 

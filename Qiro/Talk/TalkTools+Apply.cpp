@@ -3,8 +3,8 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkDayPlacement.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"

@@ -12,6 +12,7 @@
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/FileChooser.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -21,7 +22,6 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Controls/KivModal.h"
 #include "QiroDesign/Design.h"
-#include "Qiro/Page/Page.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 
 #include "Qiro/FiltersPanel/FiltersPanelModel.h"
 #include "Qiro/FiltersPanel/FiltersPanelOptions.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/Text.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Page/Page.h"
 
 #include <QCoreApplication>
 

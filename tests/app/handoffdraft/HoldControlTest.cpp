@@ -12,9 +12,9 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/PressTrackingView.h"
+#include "Qiro/Page/Page.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Page/Page.h"
 
 #include <QDir>
 #include <QQmlComponent>

@@ -15,11 +15,11 @@
 #include "ShellRig.h"
 #include "Qiro/Handoff/Handoffs.h"
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Assistant/TalkChoice.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Page/Page.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

@@ -7,9 +7,9 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Page/Page.h"
 
 #include <gmock/gmock.h>
 

@@ -7,9 +7,9 @@
 
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"

@@ -7,8 +7,8 @@
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QAbstractItemModelTester>

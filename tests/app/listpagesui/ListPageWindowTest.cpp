@@ -8,11 +8,11 @@
 #include "Qiro/Lists/FilterAnchor.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Page/Page.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>

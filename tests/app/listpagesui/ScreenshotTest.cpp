@@ -5,8 +5,8 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
 
-#include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QLocale>
 

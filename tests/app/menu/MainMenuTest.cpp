@@ -226,7 +226,8 @@ TEST_F(MainMenuTest, CommandsOfMissingPartsDoNothingFromTheirKeys) {
     EXPECT_TRUE(shell->model()->capture()->palettePresented()) << "Ctrl+K opens the command bar";
     QTest::keyClick(shell->mainWindow(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(shell->shellState()->offers(ShellState::Search));
-    EXPECT_EQ(shell->model()->page()->destination(), Destination::fixed(Destination::Kind::search)) << "Ctrl+F searches";
+    EXPECT_EQ(shell->model()->page()->destination(), Destination::fixed(Destination::Kind::search))
+        << "Ctrl+F searches";
     EXPECT_TRUE(shell->shellState()->offers(ShellState::Settings));
 }
 

@@ -8,8 +8,8 @@
 #include "support/ManualTimers.h"
 #include "support/TaskRunner.h"
 
-#include "Qiro/Platform/PageOpener.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Platform/PageOpener.h"
 
 #include <QDir>
 #include <QFile>

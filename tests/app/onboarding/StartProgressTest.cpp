@@ -3,8 +3,8 @@
 
 #include "app/onboarding/StartRig.h"
 
-#include "support/LogCapture.h"
 #include "Qiro/Page/Page.h"
+#include "support/LogCapture.h"
 
 namespace qiro::test {
 namespace {

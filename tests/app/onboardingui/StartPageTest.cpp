@@ -10,9 +10,9 @@
 #include "support/FakeHttpServer.h"
 #include "support/ManualTimers.h"
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/PageOpener.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/Page/Page.h"
 
 namespace qiro::test {
 namespace {

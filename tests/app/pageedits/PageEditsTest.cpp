@@ -6,10 +6,10 @@
 
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
-#include "Qiro/Page/Page.h"
 
 #include <gmock/gmock.h>
 

@@ -2,9 +2,9 @@
 // what is notified and which saves are requested.
 
 #include "Qiro/FiltersPanel/FiltersPanelModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "app/pagerules/PagesFixture.h"
-#include "Qiro/Page/Page.h"
 
 #include <QSignalSpy>
 
@@ -189,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                        return o == expected;
                    }},
         ChangeCase{"updateWithAnEdit",
-                   [](AppModel& m) { m.page()->updatePageOptions([](PageViewOptions& o) { o.sort = PageViewOptions::Sort::added; }); },
+                   [](AppModel& m) {
+                       m.page()->updatePageOptions([](PageViewOptions& o) { o.sort = PageViewOptions::Sort::added; });
+                   },
                    [](const PageViewOptions& o) { return o.sort == PageViewOptions::Sort::added; }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,9 +1,9 @@
 // The page view rules (layout, effective options, title) and the page view
 // state (storage keys, layout choices, stored options, marks).
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Page/Page.h"
 
 #include <gmock/gmock.h>
 

@@ -86,7 +86,8 @@ TEST_F(PageSettings, SavingARoadmapProjectPageMakesAListFilterOfThatProject) {
 
 TEST_F(PageSettings, SavingPagesMakesThemIndependentOfThePage) {
     model().page()->setDestination(Destination::fixed(Kind::today));
-    EXPECT_EQ(model().page()->saveFilterFromPage(QStringLiteral("Now"))->options.date, PageViewOptions::DateFilter::today);
+    EXPECT_EQ(model().page()->saveFilterFromPage(QStringLiteral("Now"))->options.date,
+              PageViewOptions::DateFilter::today);
 
     model().page()->setDestination(Destination::labelPage(QStringLiteral("home")));
     model().page()->setPageLabels({QStringLiteral("work"), QStringLiteral("home")});

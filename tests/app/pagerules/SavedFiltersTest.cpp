@@ -1,9 +1,9 @@
 // The owner's saved filters: add, rename, favourite, delete, and the counts
 // of tasks needing the owner beside each filter.
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "app/pagerules/PagesFixture.h"
-#include "Qiro/Page/Page.h"
 
 #include <QSignalSpy>
 

@@ -8,8 +8,8 @@
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
-#include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Undo/UndoToasts.h"
 
 #include <gmock/gmock.h>
 

@@ -4,9 +4,9 @@
 // the command bar) and back, never through the list's rows one by one.
 
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "app/pagesshell/PagesShell.h"
-#include "Qiro/Page/Page.h"
 
 #include <QStringList>
 

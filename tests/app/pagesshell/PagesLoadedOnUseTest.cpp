@@ -9,8 +9,8 @@
 #include "Qiro/Model/IdText.h"
 #include "app/pagesshell/PagesShell.h"
 
-#include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Sidebar/Sidebar.h"
 
 namespace qiro {
 namespace {

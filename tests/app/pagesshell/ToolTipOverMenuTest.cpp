@@ -7,8 +7,8 @@
 
 #include "app/pagesshell/PagesShell.h"
 
-#include "QiroCore/Model/Project.h"
 #include "Qiro/Page/Page.h"
+#include "QiroCore/Model/Project.h"
 
 #include <gmock/gmock.h>
 
@@ -188,8 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "projectRow_Garden, orchard and the long hedge by the road", "projectNameButton",
                    "Garden, orchard and the long hedge by the road", Qt::RightButton, projectMenuOpen},
-        OpenerCase{"UpcomingDateButton", [](AppModel& model, Store&) { model.page()->showPage(QStringLiteral("upcoming")); },
-                   nullptr, "goToDate", "Go to any future date", Qt::LeftButton, ownerOpen},
+        OpenerCase{"UpcomingDateButton",
+                   [](AppModel& model, Store&) { model.page()->showPage(QStringLiteral("upcoming")); }, nullptr,
+                   "goToDate", "Go to any future date", Qt::LeftButton, ownerOpen},
         OpenerCase{"DayPlanTitleMenu",
                    [](AppModel& model, Store&) {
                        model.page()->showPage(QStringLiteral("today"));

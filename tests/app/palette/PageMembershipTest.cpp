@@ -4,8 +4,8 @@
 
 #include "app/support/ModelRig.h"
 
-#include "QiroCore/Foundation/Text.h"
 #include "Qiro/Page/Page.h"
+#include "QiroCore/Foundation/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Foundation/Text.h"
-#include "Qiro/Page/Page.h"
 
 #include <QSignalSpy>
 

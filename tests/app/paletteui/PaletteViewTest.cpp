@@ -7,12 +7,12 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Page/Page.h"
 
 #include <QDir>
 #include <QQmlComponent>

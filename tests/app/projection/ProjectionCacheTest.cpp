@@ -109,9 +109,11 @@ TEST_P(ProjectionKeyChange, BuildsANewProjection) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ProjectionKeyChange,
     ::testing::Values(
-        KeyChange{"storeRevision",
-                  [](ModelRig& r, const QUuid& t) { r.store->update(t, [](TaskItem& x) { x.setContent("Renamed"); }); }},
-        KeyChange{"options", [](ModelRig& r, const QUuid&) { r.model->page()->setPageSort(PageViewOptions::Sort::name); }},
+        KeyChange{
+            "storeRevision",
+            [](ModelRig& r, const QUuid& t) { r.store->update(t, [](TaskItem& x) { x.setContent("Renamed"); }); }},
+        KeyChange{"options",
+                  [](ModelRig& r, const QUuid&) { r.model->page()->setPageSort(PageViewOptions::Sort::name); }},
         KeyChange{"pendingCompletion", [](ModelRig& r, const QUuid& t) { r.model->completion()->completeTask(t); }},
         KeyChange{"retained", [](ModelRig& r, const QUuid& t) { r.model->page()->setPageRetained({t}); }},
         KeyChange{"handOffCounter", [](ModelRig& r, const QUuid&) { r.model->raiseAgentRevision(); }},

@@ -1,8 +1,8 @@
 // Day plans and board columns read from the current projection and cached in it.
 
 #include "ProjectionTestSupport.h"
-#include "app/support/ModelRig.h"
 #include "Qiro/Page/Page.h"
+#include "app/support/ModelRig.h"
 
 #include <gmock/gmock.h>
 

@@ -3,8 +3,8 @@
 // list and the page's rules as a person states them.
 
 #include "ProjectionTestSupport.h"
-#include "app/support/ModelRig.h"
 #include "Qiro/Page/Page.h"
+#include "app/support/ModelRig.h"
 
 
 #include <gmock/gmock.h>
@@ -136,7 +136,8 @@ class PageRowsByHand {
 public:
     PageRowsByHand(const ModelRig& rig, const Destination& page, const QSet<QUuid>& retained)
         : m_store(*rig.store), m_calendar(rig.model->calendar()), m_inputs(*rig.inputs), m_page(page),
-          m_retained(retained), m_options(rig.model->page()->effectiveViewOptions()), m_sorts(rig.model->page()->pageAllowsSorting()),
+          m_retained(retained), m_options(rig.model->page()->effectiveViewOptions()),
+          m_sorts(rig.model->page()->pageAllowsSorting()),
           m_upcomingShowsAll(rig.model->page()->upcomingLayout() == ProjectLayout::roadmap
                              || rig.model->page()->upcomingLayout() == ProjectLayout::calendar),
           m_today(day(m_store.now())) {

@@ -17,8 +17,8 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 

@@ -8,6 +8,7 @@
 #include "app/support/PageWindow.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
@@ -15,7 +16,6 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Page/Page.h"
 
 #include <QAccessible>
 #include <QLocale>

@@ -3,13 +3,13 @@
 // the menu.
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Rows/TaskMenuModel.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Page/Page.h"
 
 #include <gtest/gtest.h>
 

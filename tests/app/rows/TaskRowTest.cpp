@@ -10,13 +10,13 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Page/Page.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -9,12 +9,12 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandBarLookup.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/Search/SearchPage.h"
 #include "Qiro/Search/SearchResultsModel.h"
 #include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/Text.h"
-#include "Qiro/Page/Page.h"
 
 #include <QSignalSpy>
 

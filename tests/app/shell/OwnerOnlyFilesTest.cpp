@@ -8,8 +8,8 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Platform/LoginItem.h"
 #include "QiroCore/Assistant/TalkInstructions.h"

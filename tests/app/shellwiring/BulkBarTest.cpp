@@ -6,9 +6,9 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
-#include "Qiro/Page/Page.h"
 
 namespace qiro {
 namespace {

@@ -1,5 +1,5 @@
-#include "ShellWiring.h"
 #include "Qiro/Page/Page.h"
+#include "ShellWiring.h"
 
 namespace qiro::test {
 

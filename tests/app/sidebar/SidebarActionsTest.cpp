@@ -5,6 +5,7 @@
 
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
@@ -12,7 +13,6 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "app/support/FakePlatform.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Page/Page.h"
 
 #include <QFile>
 #include <QSignalSpy>

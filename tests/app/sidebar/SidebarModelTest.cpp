@@ -2,10 +2,10 @@
 // collapsing, the archived tree, the filters with their needs-you counts,
 // and updates that touch only the rows that changed.
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Sidebar/SidebarModel.h"
 #include "app/support/ModelRig.h"
-#include "Qiro/Page/Page.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

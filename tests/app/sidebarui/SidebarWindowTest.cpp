@@ -6,9 +6,9 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -298,7 +298,8 @@ TEST_F(SidebarWindowTest, TheFiltersPanelChangesThePageAtOnceAndEscapeClosesIt) 
     EXPECT_EVENTUALLY_EQ(model->page()->effectiveViewOptions().date, PageViewOptions::DateFilter::all);
     click(item(QStringLiteral("priority_1")));
     click(item(QStringLiteral("priority_3")));
-    EXPECT_EVENTUALLY_EQ(model->page()->effectiveViewOptions().priorities, (std::set<Priority>{Priority::p1, Priority::p3}));
+    EXPECT_EVENTUALLY_EQ(model->page()->effectiveViewOptions().priorities,
+                         (std::set<Priority>{Priority::p1, Priority::p3}));
 
     // Group by: pick Priority and land back on the main page.
     click(item(QStringLiteral("chooserValue_Group by")));

@@ -6,11 +6,11 @@
 #include "app/support/doubles/LeastTalkToolCalls.h"
 #include "app/talkloop/TalkRig.h"
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkTurnSpend.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
-#include "Qiro/Page/Page.h"
 
 namespace qiro::test {
 namespace {

@@ -11,6 +11,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkSheetActions.h"
@@ -19,7 +20,6 @@
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Page/Page.h"
 
 #include <QDir>
 #include <QPointer>

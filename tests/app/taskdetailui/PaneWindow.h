@@ -9,10 +9,10 @@
 
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
-#include "Qiro/Page/Page.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -3,13 +3,13 @@
 // mended faults (a save before the restore, bad values, unreadable files,
 // silent failures, owner-only files).
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Pages/ViewPreferencesFiles.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "app/support/ModelRig.h"
 #include "support/PlainFileAccess.h"
-#include "Qiro/Page/Page.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,7 +154,8 @@ TEST_F(ViewPreferencesFiles, TheOlderBareFormRestoresPageOptionsAndIsRewritten) 
     start();
     firstFrame();
     EXPECT_EQ(model().page()->viewOptions().size(), 1);
-    EXPECT_EQ(model().page()->viewOptions().value(QStringLiteral("inbox")).grouping, PageViewOptions::Grouping::priority);
+    EXPECT_EQ(model().page()->viewOptions().value(QStringLiteral("inbox")).grouping,
+              PageViewOptions::Grouping::priority);
     const std::optional<DecodedViewPreferences> d = decodeViewPreferences(readFile());
     ASSERT_TRUE(d);
     EXPECT_EQ(d->form, DecodedViewPreferences::Form::current);
@@ -315,7 +316,8 @@ TEST_F(ViewPreferencesFiles, AFailedWriteIsLoggedAndTheNextChangeWritesAgain) {
     EXPECT_EQ(files->failures(), 2) << "the main file and the transcript";
     ASSERT_FALSE(log.taken().isEmpty());
     EXPECT_TRUE(log.taken().first().contains(QStringLiteral("Couldn't save the view preferences")));
-    EXPECT_EQ(model().page()->viewOptions().value(QStringLiteral("inbox")).layout, ProjectLayout::board) << "kept in the model";
+    EXPECT_EQ(model().page()->viewOptions().value(QStringLiteral("inbox")).layout, ProjectLayout::board)
+        << "kept in the model";
     files->setFailing(false);
     model().page()->togglePlanHidden();
     drain();
