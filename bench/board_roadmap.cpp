@@ -27,6 +27,7 @@
 #include "Qiro/Boards/CollectionBoardModel.h"
 #include "Qiro/Boards/ProjectBoardModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -117,8 +118,8 @@ struct Fixture {
 
 void BM_BoardAfterOneChange(benchmark::State& state) {
     Fixture& f = Fixture::shared();
-    f.model->setDestination(Destination::project(f.boardProject));
-    f.model->setPageLayout(ProjectLayout::board);
+    f.model->page()->setDestination(Destination::project(f.boardProject));
+    f.model->page()->setPageLayout(ProjectLayout::board);
     ProjectBoardModel board;
     board.setProjectID(text(f.boardProject));
     board.setModel(f.model.get());
@@ -143,8 +144,8 @@ BENCHMARK(BM_BoardAfterOneChange)->Unit(benchmark::kMillisecond);
 
 void BM_DragUpdate(benchmark::State& state) {
     Fixture& f = Fixture::shared();
-    f.model->setDestination(Destination::project(f.boardProject));
-    f.model->setPageLayout(ProjectLayout::board);
+    f.model->page()->setDestination(Destination::project(f.boardProject));
+    f.model->page()->setPageLayout(ProjectLayout::board);
     const QList<ProjectSection> all = f.store->sections(f.boardProject, false);
     const ProjectSection section = all.first();
     const QList<TaskItem> shown = f.model->boardColumn(section).shown();
@@ -178,8 +179,8 @@ BENCHMARK(BM_AutoscrollPass)->Unit(benchmark::kMicrosecond);
 
 void BM_CollectionGroups(benchmark::State& state) {
     Fixture& f = Fixture::shared();
-    f.model->setDestination(Destination::fixed(Destination::Kind::upcoming));
-    f.model->setPageLayout(ProjectLayout::board);
+    f.model->page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
+    f.model->page()->setPageLayout(ProjectLayout::board);
     qsizetype groups = 0;
     for (auto _ : state) {
         groups = CollectionBoardModel::groups(*f.model).size();
@@ -198,8 +199,8 @@ struct Timeline {
     std::unique_ptr<QQuickItem> flickable;
     SimpleTimelineGrid grid;
     Timeline() {
-        f.model->setDestination(Destination::fixed(Destination::Kind::upcoming));
-        f.model->setPageLayout(ProjectLayout::roadmap);
+        f.model->page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
+        f.model->page()->setPageLayout(ProjectLayout::roadmap);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nFlickable { width: 1600; height: 760 }", QUrl());
         flickable.reset(qobject_cast<QQuickItem*>(component.create()));
@@ -257,8 +258,8 @@ struct ScrolledWindow {
             return true;
         }();
         Q_UNUSED(software);
-        f.model->setDestination(Destination::fixed(Destination::Kind::upcoming));
-        f.model->setPageLayout(ProjectLayout::roadmap);
+        f.model->page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
+        f.model->page()->setPageLayout(ProjectLayout::roadmap);
         QQmlComponent component(&engine);
         component.setData(R"(
             import QtQuick

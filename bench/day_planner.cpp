@@ -22,6 +22,7 @@
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Platform/IcsCalendarSource.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -172,7 +173,7 @@ BENCHMARK(BM_GridUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_TodayUndated(benchmark::State& state) {
     Fixture& f = Fixture::shared();
-    f.model->setDestination(Destination::fixed(Destination::Kind::today));
+    f.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
     for (auto _ : state)
         benchmark::DoNotOptimize(DayPlanner::of(*f.model).undatedToPlace(f.today));
 }

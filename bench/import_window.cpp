@@ -26,6 +26,7 @@
 #include "Qiro/Account/AccountMenuItem.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/LaunchOptions.h"
@@ -92,7 +93,8 @@ void importInWindow(benchmark::State& state, const std::function<QString(const Q
         shell.store()->quickAdd(QStringLiteral("A task of the store's own"));
         // The page shown: the Inbox (the copies land in projects of their
         // own), or Today, which then lists every dated copy that is due.
-        shell.model()->setDestination(Destination::fixed(onToday ? Destination::Kind::today : Destination::Kind::inbox));
+        shell.model()->page()->setDestination(
+            Destination::fixed(onToday ? Destination::Kind::today : Destination::Kind::inbox));
         // "Import Copies" in the real question.
         auto* modal = shell.engine()->singletonInstance<KivModal*>(qmlTypeId("QiroDesign", 1, 0, "KivModal"));
         QObject::connect(modal, &KivModal::shown, modal, [](QWindow* panel) {

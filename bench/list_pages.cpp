@@ -21,6 +21,7 @@
 #include "Qiro/Lists/TaskList.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
@@ -66,7 +67,7 @@ struct Fixture {
         services.scheduler = scheduler;
         services.readSetting = [](const QString&) { return QVariant(); };
         model = std::make_unique<AppModel>(*store, std::nullopt, services);
-        model->setDestination(Destination::fixed(Destination::Kind::inbox));
+        model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     }
 
     static Fixture& shared() {

@@ -9,6 +9,7 @@
 
 #include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
@@ -57,7 +58,7 @@ void BM_ScrollTenThousandRows(benchmark::State& state) {
     services.scheduler = std::make_shared<ManualScheduler>();
     services.readSetting = [](const QString&) { return QVariant(); };
     AppModel model(store, std::nullopt, services);
-    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
 
     QQmlEngine engine;
     installDesign(engine);

@@ -16,6 +16,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/LaunchOptions.h"
@@ -66,7 +67,7 @@ void BM_LongTitleShownAndOpened(benchmark::State& state) {
         shell.start();
         if (shell.mainWindow())
             shell.mainWindow()->resize(1200, 800);
-        shell.model()->setDestination(Destination::fixed(Destination::Kind::today));
+        shell.model()->page()->setDestination(Destination::fixed(Destination::Kind::today));
         const TaskItem task(QUuid::createUuid(), title, QString(), Priority::p4, Project::inboxID(), std::nullopt, {},
                             std::nullopt, shell.store()->now(), 1, 0);
         if (!shell.store()->insertTask(task)) {
@@ -79,7 +80,7 @@ void BM_LongTitleShownAndOpened(benchmark::State& state) {
         bench::MainThreadHold watch;
         state.ResumeTiming();
 
-        shell.model()->setDestination(Destination::fixed(Destination::Kind::inbox));
+        shell.model()->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
         settle();
         shell.model()->openTaskInPane(task.id());
         settle();

@@ -7,6 +7,7 @@
 #include "app/support/doubles/ManualScheduler.h"
 #include "GuiBenchmarkMain.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/StartFlow/StartDetector.h"
@@ -68,7 +69,7 @@ void BM_KeyThroughTheFilter(benchmark::State& state) {
     Fixture f(0);
     QWindow window;
     f.model->setMainWindow(&window);
-    f.model->setDestination(Destination::fixed(Destination::Kind::start));
+    f.model->page()->setDestination(Destination::fixed(Destination::Kind::start));
     f.model->onboarding()->flow()->setStep(StartFlow::Step::doors);
     f.model->onboarding()->installStartKeyMonitor();
     int i = 0;
@@ -83,7 +84,7 @@ BENCHMARK(BM_KeyThroughTheFilter)->Unit(benchmark::kMicrosecond);
 
 void BM_StartRowAndStones(benchmark::State& state) {
     static Fixture f(10'000);
-    f.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    f.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     for (auto _ : state) {
         benchmark::DoNotOptimize(f.model->onboarding()->showsStartInSidebar());
         benchmark::DoNotOptimize(f.model->onboarding()->startSolidStones());
@@ -93,7 +94,7 @@ BENCHMARK(BM_StartRowAndStones)->Unit(benchmark::kMicrosecond);
 
 void BM_StartPageFirstFrame(benchmark::State& state) {
     Fixture f(0);
-    f.model->setDestination(Destination::fixed(Destination::Kind::start));
+    f.model->page()->setDestination(Destination::fixed(Destination::Kind::start));
     for (auto _ : state) {
         // The engine is made inside the timing (a cold start of the page) but
         // torn down outside it: its teardown comes after the frame.
@@ -128,7 +129,7 @@ BENCHMARK(BM_StartPageFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)
 // and the window already exist; from making the page to its first frame.
 void BM_StartPageFirstFrameInWindow(benchmark::State& state) {
     Fixture f(0);
-    f.model->setDestination(Destination::fixed(Destination::Kind::start));
+    f.model->page()->setDestination(Destination::fixed(Destination::Kind::start));
     QQmlEngine engine;
     installDesign(engine);
     AppModel::attach(engine, *f.model);

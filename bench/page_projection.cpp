@@ -25,6 +25,7 @@
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -100,7 +101,7 @@ struct Fixture {
 
 void buildPage(benchmark::State& state, const Destination& page) {
     Fixture& f = Fixture::shared();
-    f.model->setDestination(page);
+    f.model->page()->setDestination(page);
     qsizetype shown = 0;
     for (auto _ : state) {
         f.model->raiseAgentRevision();
@@ -127,7 +128,7 @@ BENCHMARK(BM_BuildProject400)->Unit(benchmark::kMillisecond);
 
 void BM_ReuseUnchangedKey(benchmark::State& state) {
     Fixture& f = Fixture::shared();
-    f.model->setDestination(Destination::project(f.bigProject));
+    f.model->page()->setDestination(Destination::project(f.bigProject));
     const PageProjection* first = f.model->currentProjection().get();
     for (auto _ : state)
         benchmark::DoNotOptimize(f.model->currentProjection());
@@ -138,7 +139,7 @@ BENCHMARK(BM_ReuseUnchangedKey)->Unit(benchmark::kNanosecond);
 
 void BM_RebuildAfterUpdate(benchmark::State& state) {
     Fixture& f = Fixture::shared();
-    f.model->setDestination(Destination::fixed(Destination::Kind::upcoming));
+    f.model->page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
     int n = 0;
     for (auto _ : state) {
         const QUuid id = f.tasks.at(n++ % f.tasks.size());
@@ -151,15 +152,15 @@ BENCHMARK(BM_RebuildAfterUpdate)->Unit(benchmark::kMillisecond);
 template <typename Read>
 void firstRead(benchmark::State& state, const Destination& page, Read&& read) {
     Fixture& f = Fixture::shared();
-    f.model->setDestination(page);
-    f.model->setPageCompleted(true);
+    f.model->page()->setDestination(page);
+    f.model->page()->setPageCompleted(true);
     for (auto _ : state) {
         state.PauseTiming();
         const std::shared_ptr<PageProjection> p = f.fresh();
         state.ResumeTiming();
         read(*p);
     }
-    f.model->setPageCompleted(false);
+    f.model->page()->setPageCompleted(false);
 }
 
 void BM_CountText(benchmark::State& state) {
@@ -206,8 +207,8 @@ void BM_ViewPreferencesSnapshot(benchmark::State& state) {
         o.labels = {QStringLiteral("label %1").arg(i)};
         options.insert(QStringLiteral("project.%1").arg(i), o);
     }
-    f.model->setSavedFilters(filters);
-    f.model->setViewOptions(options);
+    f.model->page()->setSavedFilters(filters);
+    f.model->page()->setViewOptions(options);
     for (auto _ : state)
         benchmark::DoNotOptimize(f.model->viewPreferencesSnapshot());
     // For the report: the size of what the views queue then writes.

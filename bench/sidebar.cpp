@@ -13,6 +13,7 @@
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Sidebar/ProjectDropPlan.h"
 #include "Qiro/Sidebar/SidebarModel.h"
@@ -79,7 +80,7 @@ struct Fixture {
         for (int f = 0; f < 50; ++f) {
             PageViewOptions options;
             options.priorities = {Priority(1 + f % 4)};
-            (void)model->addSavedFilter(QStringLiteral("Filter %1").arg(f), options);
+            (void)model->page()->addSavedFilter(QStringLiteral("Filter %1").arg(f), options);
         }
         sidebar = std::make_unique<SidebarModel>();
         sidebar->setModel(model.get());

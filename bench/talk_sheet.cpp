@@ -16,6 +16,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
@@ -75,7 +76,7 @@ struct Fixture {
         services.scheduler = std::make_shared<ManualScheduler>();
         services.readSetting = [](const QString&) { return QVariant(); };
         model = std::make_unique<AppModel>(*store, std::nullopt, services);
-        model->setDestination(Destination::fixed(Destination::Kind::inbox));
+        model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
         model->capture()->makeCapturePalette();
         if (!transcript)
             return;

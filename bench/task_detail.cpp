@@ -12,6 +12,7 @@
 
 #include "app/support/doubles/ManualScheduler.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"
@@ -139,7 +140,7 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
     // The Inbox page beside the pane, as in the application's window: its rows
     // draw text in the fonts the pane uses before any task opens. The pane
     // keeps its place, so an opening costs the pane's own work.
-    bench.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    bench.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQuick

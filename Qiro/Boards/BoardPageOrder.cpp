@@ -3,6 +3,7 @@
 #include "Qiro/Boards/CollectionBoardModel.h"
 #include "Qiro/Boards/ProjectBoardModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
 #include <QSet>
 
@@ -17,7 +18,7 @@ QList<QUuid> taskOrder(AppModel& model) {
             order.append(id);
         }
     };
-    if (const std::optional<QUuid> project = model.pageProject()) {
+    if (const std::optional<QUuid> project = model.page()->pageProject()) {
         const QSet<QUuid>& shown = model.currentProjection()->matches();
         for (const ProjectSection& section : ProjectBoardModel::columnSections(model, *project)) {
             // Held by name: the range-for would keep only the list, not the column that owns it.

@@ -3,6 +3,7 @@
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 
 namespace qiro {
 
@@ -12,9 +13,9 @@ CollectionBoardModel::CollectionBoardModel(QObject* parent) : IdListModel(parent
 
 QList<TaskGroup> CollectionBoardModel::groups(AppModel& model) {
     using Grouping = PageViewOptions::Grouping;
-    Grouping grouping = model.effectiveViewOptions().grouping;
+    Grouping grouping = model.page()->effectiveViewOptions().grouping;
     if (grouping == Grouping::none) {
-        const Destination::Kind kind = model.destination().kind();
+        const Destination::Kind kind = model.page()->destination().kind();
         grouping = kind == Destination::Kind::today || kind == Destination::Kind::upcoming ? Grouping::date
                                                                                           : Grouping::project;
     }

@@ -3,6 +3,7 @@
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 
 namespace qiro {
 
@@ -11,7 +12,7 @@ ProjectBoardModel::ProjectBoardModel(QObject* parent) : IdListModel(parent) {
 }
 
 QList<ProjectSection> ProjectBoardModel::columnSections(AppModel& model, const QUuid& projectID) {
-    const bool showCompleted = model.effectiveViewOptions().completed;
+    const bool showCompleted = model.page()->effectiveViewOptions().completed;
     QList<ProjectSection> sections = model.store().sectionsIncludingNone(projectID, showCompleted);
     if (sections.size() >= 2 && model.boardColumn(sections.constFirst()).shown().isEmpty())
         sections.removeFirst();

@@ -1,6 +1,7 @@
 #include "Qiro/CommandPalette/CaptureChips.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
@@ -17,6 +18,7 @@ void CaptureChips::setAppModel(AppModel* model) {
         return;
     if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
+        disconnect(m_model->page(), nullptr, this, nullptr);
         disconnect(m_model->capture(), nullptr, this, nullptr);
         disconnect(&m_model->store(), nullptr, this, nullptr);
     }
@@ -26,7 +28,7 @@ void CaptureChips::setAppModel(AppModel* model) {
     m_values->setAppModel(model);
     if (model) {
         connect(model->capture(), &CapturePalette::paletteChanged, this, &CaptureChips::watchPalette);
-        connect(model, &AppModel::destinationChanged, this, &CaptureChips::recompute);
+        connect(model->page(), &Page::destinationChanged, this, &CaptureChips::recompute);
         connect(&model->store(), &Store::snapshotChanged, this, &CaptureChips::recompute);
     }
     watchPalette();

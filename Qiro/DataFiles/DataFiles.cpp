@@ -2,6 +2,7 @@
 
 #include "Qiro/DataFiles/ImportJob.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Platform/FileChooser.h"
 #include "Qiro/Selection/Selection.h"
@@ -346,9 +347,9 @@ void DataFiles::confirmDeleteProject(const QUuid& projectID) {
     m_model->undoToasts()->undoableEdit(QStringLiteral("Delete project"), QStringLiteral("Deleted ") + quoted(name),
                                         [&] { store.deleteProject(projectID); });
     m_model->selection()->dropMissingSelection();
-    const Destination& shown = m_model->destination();
+    const Destination& shown = m_model->page()->destination();
     if (shown.kind() == Destination::Kind::project && !store.project(shown.id()))
-        m_model->setDestination(Destination::fixed(Destination::Kind::inbox));
+        m_model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
 }
 
 // MARK: Project export

@@ -3,6 +3,7 @@
 #include "Qiro/FiltersPanel/FiltersPanelOptions.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/ModelChangeWatch.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
 
 namespace qiro {
@@ -54,13 +55,13 @@ void FiltersPanelModel::refresh() {
         return;
     AppModel& model = *m_model;
     const Store& store = model.store();
-    const PageViewOptions o = model.effectiveViewOptions();
+    const PageViewOptions o = model.page()->effectiveViewOptions();
     const std::shared_ptr<PageProjection> projection = model.currentProjection();
     QVariantList priorities;
     for (Priority p : o.priorities)
         priorities.append(int(p));
     QVariantList layouts;
-    for (ProjectLayout layout : layoutChoices(model.destination()))
+    for (ProjectLayout layout : layoutChoices(model.page()->destination()))
         layouts.append(QLatin1String(kLayout[std::size_t(layout)]));
     const ProjectLookup lookup = [&store](const QUuid& id) { return store.project(id); };
 
@@ -69,17 +70,17 @@ void FiltersPanelModel::refresh() {
         {QStringLiteral("mark"), QLatin1String(kMark[std::size_t(o.mark)])},
         {QStringLiteral("date"), QLatin1String(kDate[std::size_t(o.date)])},
         {QStringLiteral("priorities"), priorities},
-        {QStringLiteral("showsWho"), model.pageShowsOwnerFilter()},
-        {QStringLiteral("allowsDate"), model.pageAllowsDateFilter()},
-        {QStringLiteral("allowsProject"), model.pageAllowsProjectFilter()},
+        {QStringLiteral("showsWho"), model.page()->pageShowsOwnerFilter()},
+        {QStringLiteral("allowsDate"), model.page()->pageAllowsDateFilter()},
+        {QStringLiteral("allowsProject"), model.page()->pageAllowsProjectFilter()},
         {QStringLiteral("agentCount"), projection->agentCount()},
         {QStringLiteral("needsYouCount"), projection->needsYouCount()},
         {QStringLiteral("waitingCount"), projection->waitingCount()},
-        {QStringLiteral("isKivWork"), model.isKivWorkPage()},
+        {QStringLiteral("isKivWork"), model.page()->isKivWorkPage()},
         {QStringLiteral("layoutChoices"), layouts},
-        {QStringLiteral("layout"), QLatin1String(kLayout[std::size_t(model.pageLayout())])},
-        {QStringLiteral("allowsGrouping"), model.pageAllowsGrouping()},
-        {QStringLiteral("allowsSorting"), model.pageAllowsSorting()},
+        {QStringLiteral("layout"), QLatin1String(kLayout[std::size_t(model.page()->pageLayout())])},
+        {QStringLiteral("allowsGrouping"), model.page()->pageAllowsGrouping()},
+        {QStringLiteral("allowsSorting"), model.page()->pageAllowsSorting()},
         {QStringLiteral("grouping"), rawName(rawValue(o.grouping))},
         {QStringLiteral("groupingActive"), o.grouping != PageViewOptions::Grouping::none},
         {QStringLiteral("sort"), rawName(rawValue(o.sort))},
@@ -90,7 +91,7 @@ void FiltersPanelModel::refresh() {
         {QStringLiteral("projectActive"), !o.projects.empty()},
         {QStringLiteral("labelValue"), labelFilterValueText(o.labels)},
         {QStringLiteral("labelActive"), !o.labels.empty()},
-        {QStringLiteral("savedFilterPage"), model.savedFilterForDestination().has_value()},
+        {QStringLiteral("savedFilterPage"), model.page()->savedFilterForDestination().has_value()},
         {QStringLiteral("hasActiveFilters"), o.hasActiveFilters()},
     };
     if (facts != m_facts) {
@@ -103,7 +104,8 @@ QVariantList FiltersPanelModel::options(const QString& choiceTitle, const QStrin
     const std::optional<FiltersPanelChoice> choice = filtersPanelChoiceNamed(choiceTitle);
     if (!m_model || !choice)
         return {};
-    const QList<FiltersPanelOption> all = filtersPanelOptions(*choice, m_model->effectiveViewOptions(), sourcesOf(*m_model));
+    const QList<FiltersPanelOption> all =
+        filtersPanelOptions(*choice, m_model->page()->effectiveViewOptions(), sourcesOf(*m_model));
     QVariantList list;
     for (const FiltersPanelOption& option : visibleFiltersPanelOptions(all, search))
         list.append(QVariantMap{{QStringLiteral("id"), option.id},
@@ -116,74 +118,74 @@ int FiltersPanelModel::optionCount(const QString& choiceTitle) const {
     const std::optional<FiltersPanelChoice> choice = filtersPanelChoiceNamed(choiceTitle);
     if (!m_model || !choice)
         return 0;
-    return int(filtersPanelOptions(*choice, m_model->effectiveViewOptions(), sourcesOf(*m_model)).size());
+    return int(filtersPanelOptions(*choice, m_model->page()->effectiveViewOptions(), sourcesOf(*m_model)).size());
 }
 
 bool FiltersPanelModel::pick(const QString& choiceTitle, const QString& id) {
     const std::optional<FiltersPanelChoice> choice = filtersPanelChoiceNamed(choiceTitle);
     if (!m_model || !choice)
         return false;
-    PageViewOptions check = m_model->storedViewOptions();
+    PageViewOptions check = m_model->page()->storedViewOptions();
     if (applyFiltersPanelPick(*choice, id, check))
-        m_model->updatePageOptions([&](PageViewOptions& o) { applyFiltersPanelPick(*choice, id, o); });
+        m_model->page()->updatePageOptions([&](PageViewOptions& o) { applyFiltersPanelPick(*choice, id, o); });
     return *choice == FiltersPanelChoice::group || *choice == FiltersPanelChoice::sort;
 }
 
 void FiltersPanelModel::clearChoice(const QString& choiceTitle) {
     if (const std::optional<FiltersPanelChoice> choice = filtersPanelChoiceNamed(choiceTitle); m_model && choice)
-        m_model->clearPageChoice(*choice);
+        m_model->page()->clearPageChoice(*choice);
 }
 
 void FiltersPanelModel::setWho(const QString& who) {
     if (const auto value = caseNamed<PageViewOptions::Who>(who, kWho); m_model && value)
-        m_model->setPageWhoFilter(*value);
+        m_model->page()->setPageWhoFilter(*value);
 }
 
 void FiltersPanelModel::toggleMark(const QString& mark) {
     if (const auto value = caseNamed<PageViewOptions::Mark>(mark, kMark); m_model && value)
-        m_model->togglePageMarkFilter(*value);
+        m_model->page()->togglePageMarkFilter(*value);
 }
 
 void FiltersPanelModel::toggleDate(const QString& date) {
     if (const auto value = caseNamed<PageViewOptions::DateFilter>(date, kDate); m_model && value)
-        m_model->togglePageDateFilter(*value);
+        m_model->page()->togglePageDateFilter(*value);
 }
 
 void FiltersPanelModel::togglePriority(int number) {
     if (m_model && number >= 1 && number <= 4)
-        m_model->togglePagePriority(static_cast<Priority>(number));
+        m_model->page()->togglePagePriority(static_cast<Priority>(number));
 }
 
 void FiltersPanelModel::setLayout(const QString& layout) {
     if (const auto value = caseNamed<ProjectLayout>(layout, kLayout); m_model && value)
-        m_model->setPageLayout(*value);
+        m_model->page()->setPageLayout(*value);
 }
 
 void FiltersPanelModel::toggleDescending() {
     if (m_model)
-        m_model->togglePageDescending();
+        m_model->page()->togglePageDescending();
 }
 
 void FiltersPanelModel::setCompleted(bool completed) {
     if (m_model)
-        m_model->setPageCompleted(completed);
+        m_model->page()->setPageCompleted(completed);
 }
 
 bool FiltersPanelModel::saveAsFilter(const QString& name) {
-    if (!m_model || !m_model->saveFilterFromPage(name))
+    if (!m_model || !m_model->page()->saveFilterFromPage(name))
         return false;
-    m_model->setFiltersPresented(false);
+    m_model->page()->setFiltersPresented(false);
     return true;
 }
 
 void FiltersPanelModel::resetAll() {
     if (m_model)
-        m_model->resetPageFilters();
+        m_model->page()->resetPageFilters();
 }
 
 void FiltersPanelModel::close() {
     if (m_model)
-        m_model->setFiltersPresented(false);
+        m_model->page()->setFiltersPresented(false);
 }
 
 }  // namespace qiro

@@ -1,6 +1,6 @@
 #include "Qiro/Lists/FilterAnchor.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
 #include <QQuickWindow>
 #include <QTimer>
@@ -12,13 +12,13 @@ FilterAnchor::FilterAnchor(QQuickItem* parent) : QQuickItem(parent) {
     connect(this, &QQuickItem::parentChanged, this, &FilterAnchor::watchAncestors);
 }
 
-AppModel* FilterAnchor::model() const { return m_model; }
+Page* FilterAnchor::page() const { return m_page; }
 
-void FilterAnchor::setModel(AppModel* model) {
-    if (m_model == model)
+void FilterAnchor::setPage(Page* page) {
+    if (m_page == page)
         return;
-    m_model = model;
-    Q_EMIT modelChanged();
+    m_page = page;
+    Q_EMIT pageChanged();
     scheduleReport();
 }
 
@@ -61,9 +61,9 @@ void FilterAnchor::report() {
         return;
     const QRectF rect = mapRectToItem(w->contentItem(), QRectF(0, 0, width(), height()));
     ++m_reportCount;
-    // The model notifies only when the rectangle changed.
-    if (m_model)
-        m_model->setFiltersAnchor(rect);
+    // The page notifies only when the rectangle changed.
+    if (m_page)
+        m_page->setFiltersAnchor(rect);
     Q_EMIT reported();
 }
 

@@ -2,7 +2,7 @@
 // Reports where the page controls sit in the window, so the shell can place
 // the filters panel against them: the item's rectangle in the coordinates of
 // the window's content item (top-left origin), written to
-// AppModel.filtersAnchor when it changed. Any move or resize of the item or
+// AppModel.page.filtersAnchor when it changed. Any move or resize of the item or
 // of an item it sits in (a scroll, a window resize) schedules a report; a
 // burst of them gives one report per event-loop turn. An item without a
 // window or without area reports nothing. It takes no mouse events.
@@ -15,27 +15,28 @@
 
 namespace qiro {
 
-class AppModel;
+class Page;
 
 class FilterAnchor : public QQuickItem {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/Page/Page.h")
     QML_ELEMENT
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    // The page whose filtersAnchor it writes.
+    Q_PROPERTY(qiro::Page* page READ page WRITE setPage NOTIFY pageChanged)
     // How many reports ran (each may or may not have changed the anchor).
     Q_PROPERTY(int reportCount READ reportCount NOTIFY reported)
 
 public:
     explicit FilterAnchor(QQuickItem* parent = nullptr);
 
-    AppModel* model() const;
-    void setModel(AppModel* model);
+    Page* page() const;
+    void setPage(Page* page);
     int reportCount() const { return m_reportCount; }
 
     void scheduleReport();
 
 Q_SIGNALS:
-    void modelChanged();
+    void pageChanged();
     void reported();
 
 protected:
@@ -46,7 +47,7 @@ private:
     void report();
     void watchAncestors();
 
-    QPointer<AppModel> m_model;
+    QPointer<Page> m_page;
     bool m_reportScheduled = false;
     int m_reportCount = 0;
     QList<QMetaObject::Connection> m_watches;

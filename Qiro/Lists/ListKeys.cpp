@@ -8,6 +8,7 @@
 #include "Qiro/Lists/ListTabStops.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/FieldLine/FieldEdits.h"
@@ -187,10 +188,10 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     const bool window = model && m_window && !QGuiApplication::modalWindow();
 
     // 1. An open filters panel takes Escape; every other key passes.
-    if (window && model->filtersPresented()) {
+    if (window && model->page()->filtersPresented()) {
         if (key == Qt::Key_Escape && flags == Qt::NoModifier) {
             if (perform)
-                model->setFiltersPresented(false);
+                model->page()->setFiltersPresented(false);
             return true;
         }
         return false;

@@ -5,6 +5,7 @@
 #include "Qiro/Roadmap/RoadmapScope.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/ToPlaceListModel.h"
 
 namespace qiro {
@@ -15,7 +16,7 @@ bool ListPageTasks::shows(const QUuid& taskID) const {
 
 QList<QUuid> ListPageTasks::taskOrder() const {
     // A board or a roadmap orders the page by its columns or its bands.
-    switch (m_model.pageLayout()) {
+    switch (m_model.page()->pageLayout()) {
     case ProjectLayout::board:
         return BoardPageOrder::taskOrder(m_model);
     case ProjectLayout::roadmap:

@@ -3,6 +3,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Lists/PageRows.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QTimer>
@@ -35,11 +36,11 @@ void PageHeaderState::setModel(AppModel* model) {
     m_connections.clear();
     m_model = model;
     if (model) {
-        for (auto signal : {&AppModel::destinationChanged, &AppModel::viewOptionsChanged,
-                            &AppModel::savedFiltersChanged, &AppModel::pageRetainedChanged,
-                            &AppModel::pageWhoChanged, &AppModel::pageMarkChanged,
-                            &AppModel::planHiddenChanged, &AppModel::agentRevisionChanged,
-                            &AppModel::clockMinuteChanged})
+        for (auto signal : {&Page::destinationChanged, &Page::viewOptionsChanged, &Page::savedFiltersChanged,
+                            &Page::pageRetainedChanged, &Page::pageWhoChanged, &Page::pageMarkChanged,
+                            &Page::planHiddenChanged})
+            m_connections.append(connect(model->page(), signal, this, &PageHeaderState::schedule));
+        for (auto signal : {&AppModel::agentRevisionChanged, &AppModel::clockMinuteChanged})
             m_connections.append(connect(model, signal, this, &PageHeaderState::schedule));
         m_connections.append(connect(model->completion(), &Completion::pendingCompletionsChanged, this,
                                      &PageHeaderState::schedule));
@@ -63,22 +64,23 @@ void PageHeaderState::refresh() {
     if (!m_model)
         return;
     AppModel& model = *m_model;
-    const PageViewOptions options = model.effectiveViewOptions();
+    const PageViewOptions options = model.page()->effectiveViewOptions();
     m_listPage = PageRows::pageName(PageRows::pageFor(model));
-    switch (model.pageLayout()) {
+    switch (model.page()->pageLayout()) {
     case ProjectLayout::list: m_layout = QStringLiteral("list"); break;
     case ProjectLayout::board: m_layout = QStringLiteral("board"); break;
     case ProjectLayout::calendar: m_layout = QStringLiteral("calendar"); break;
     case ProjectLayout::roadmap: m_layout = QStringLiteral("roadmap"); break;
     }
-    m_title = model.pageTitle();
+    m_title = model.page()->pageTitle();
     m_countText = model.currentProjection()->countText();
     m_ownerValue = ownerWordFor(options.who);
-    m_ownerWord = options.who != PageViewOptions::Who::all && model.pageShowsOwnerFilter() ? m_ownerValue : QString();
+    m_ownerWord =
+        options.who != PageViewOptions::Who::all && model.page()->pageShowsOwnerFilter() ? m_ownerValue : QString();
     m_filterCount = options.activeFilterCount();
-    m_showsPlanToggle = model.pageLayout() == ProjectLayout::calendar && model.planHidden();
+    m_showsPlanToggle = model.page()->pageLayout() == ProjectLayout::calendar && model.page()->planHidden();
     m_hasActiveFilters = options.hasActiveFilters();
-    const std::optional<AppModel::PageEmptyText> empty = model.pageEmptyText();
+    const std::optional<Page::PageEmptyText> empty = model.page()->pageEmptyText();
     m_emptyShown = empty.has_value();
     m_emptyTitle = empty ? empty->title : QString();
     m_emptyDetail = empty ? empty->message : QString();
@@ -88,7 +90,7 @@ void PageHeaderState::refresh() {
 
 void PageHeaderState::toggleFilters() {
     if (m_model)
-        m_model->setFiltersPresented(!m_model->filtersPresented());
+        m_model->page()->setFiltersPresented(!m_model->page()->filtersPresented());
 }
 
 }  // namespace qiro

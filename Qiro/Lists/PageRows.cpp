@@ -2,6 +2,7 @@
 
 #include "Qiro/Lists/TaskList.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/BoardColumnTasks.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Rules/PageViewRules.h"
@@ -46,12 +47,12 @@ PageRow gapRow(double height, const QUuid& id, double slot, const QString& group
 
 void buildCollection(AppModel& model, QList<PageRow>& rows) {
     const std::shared_ptr<PageProjection> projection = model.currentProjection();
-    const PageViewOptions options = model.effectiveViewOptions();
+    const PageViewOptions options = model.page()->effectiveViewOptions();
     if (options.grouping == PageViewOptions::Grouping::none) {
         QList<TaskItem> tasks = projection->visible();
         // The Inbox lists its tasks in stored order; its manual order is the
         // child order that reordering writes (as in a project's sections).
-        if (model.destination().kind() == Kind::inbox && options.sort == PageViewOptions::Sort::manual)
+        if (model.page()->destination().kind() == Kind::inbox && options.sort == PageViewOptions::Sort::manual)
             std::stable_sort(tasks.begin(), tasks.end(),
                              [](const TaskItem& a, const TaskItem& b) { return a.childOrder() < b.childOrder(); });
         appendEntries(rows, TaskList::entries(model, tasks, projection->matches(), projection->display()),
@@ -86,7 +87,7 @@ void buildCollection(AppModel& model, QList<PageRow>& rows) {
 
     PageRow add;
     add.kind = PageRow::Kind::inlineAdd;
-    const Destination& destination = model.destination();
+    const Destination& destination = model.page()->destination();
     if (destination.kind() == Kind::project)
         add.addProject = destination.id();
     if (destination.kind() == Kind::today) {
@@ -107,7 +108,7 @@ void buildLabel(AppModel& model, const QString& label, QList<PageRow>& rows) {
 void buildUpcoming(AppModel& model, const std::optional<Instant>& selectedDay, QList<PageRow>& rows) {
     const UpcomingWindow window = PageRows::upcomingWindow(model, selectedDay);
     const std::shared_ptr<PageProjection> projection = model.currentProjection();
-    const bool filtered = model.effectiveViewOptions().hasActiveFilters();
+    const bool filtered = model.page()->effectiveViewOptions().hasActiveFilters();
     const QMap<Instant, QList<TaskItem>>& completedByDay = projection->completedByDay();
     const QMap<Instant, QSet<QUuid>>& matchesByDay = projection->matchesByDay();
     const CivilCalendar& calendar = model.store().calendar();
@@ -139,7 +140,7 @@ void buildUpcoming(AppModel& model, const std::optional<Instant>& selectedDay, Q
 }
 
 void buildProject(AppModel& model, const QUuid& projectID, QList<PageRow>& rows) {
-    const PageViewOptions options = model.effectiveViewOptions();
+    const PageViewOptions options = model.page()->effectiveViewOptions();
     const std::shared_ptr<PageProjection> projection = model.currentProjection();
     const QList<ProjectSection> sections = model.store().sectionsIncludingNone(projectID, options.completed);
     const bool filtered = options.hasActiveFilters();
@@ -210,9 +211,9 @@ void buildProject(AppModel& model, const QUuid& projectID, QList<PageRow>& rows)
 }  // namespace
 
 ListPage PageRows::pageFor(AppModel& model) {
-    if (model.isGroupedList())
+    if (model.page()->isGroupedList())
         return ListPage::collection;
-    switch (model.destination().kind()) {
+    switch (model.page()->destination().kind()) {
     case Kind::upcoming:
         return ListPage::upcoming;
     case Kind::project:
@@ -252,8 +253,8 @@ ListPage PageRows::pageNamed(const QString& name) {
 PageRowsInput PageRows::inputFor(AppModel& model) {
     PageRowsInput input;
     input.page = pageFor(model);
-    input.label = model.destination().label();
-    input.projectID = model.destination().id();
+    input.label = model.page()->destination().label();
+    input.projectID = model.page()->destination().id();
     return input;
 }
 

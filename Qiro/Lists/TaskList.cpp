@@ -1,6 +1,7 @@
 #include "Qiro/Lists/TaskList.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Rules/PageViewRules.h"
 #include "QiroCore/Store/Store.h"
 
@@ -57,8 +58,8 @@ QList<TaskListEntry> TaskList::entries(AppModel& model, const QList<TaskItem>& t
     const Store& store = model.store();
     const StoreIndex& index = store.index();
     const QList<TaskItem>& stored = store.snapshot().tasks;
-    const PageViewOptions order = model.listOrderOptions();
-    const bool sorted = model.pageAllowsSorting();
+    const PageViewOptions order = model.page()->listOrderOptions();
+    const bool sorted = model.page()->pageAllowsSorting();
 
     EntriesCache& cache = entriesCache();
     if (cache.store == &store && cache.storedTasks == stored.constData() && cache.revision == store.revision() &&
@@ -71,7 +72,7 @@ QList<TaskListEntry> TaskList::entries(AppModel& model, const QList<TaskItem>& t
     QList<std::pair<QUuid, bool>> drafts;
 
     // Only the top level follows the page sort; children keep child order.
-    const QList<TaskItem> roots = PageViewRules::tasks(model.rootTasks(tasks), order, PageViewRules::TaskIDs{},
+    const QList<TaskItem> roots = PageViewRules::tasks(model.page()->rootTasks(tasks), order, PageViewRules::TaskIDs{},
                                                        store.now(), model.calendar(), sorted);
 
     // Each root's outline is walked with an explicit stack (any depth, no

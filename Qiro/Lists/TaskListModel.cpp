@@ -7,6 +7,7 @@
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
 
@@ -354,14 +355,17 @@ void TaskListModel::attach() {
     const auto watch = [&](auto signal) {
         m_connections.append(connect(model, signal, this, &TaskListModel::scheduleRefresh));
     };
-    watch(&AppModel::destinationChanged);
-    watch(&AppModel::viewOptionsChanged);
-    watch(&AppModel::savedFiltersChanged);
+    const auto watchPage = [&](auto signal) {
+        m_connections.append(connect(model->page(), signal, this, &TaskListModel::scheduleRefresh));
+    };
+    watchPage(&Page::destinationChanged);
+    watchPage(&Page::viewOptionsChanged);
+    watchPage(&Page::savedFiltersChanged);
     m_connections.append(connect(model->completion(), &Completion::pendingCompletionsChanged, this,
                                  &TaskListModel::scheduleRefresh));
-    watch(&AppModel::pageRetainedChanged);
-    watch(&AppModel::pageWhoChanged);
-    watch(&AppModel::pageMarkChanged);
+    watchPage(&Page::pageRetainedChanged);
+    watchPage(&Page::pageWhoChanged);
+    watchPage(&Page::pageMarkChanged);
     m_connections.append(connect(&model->display(), &DisplaySettings::firstDayOfWeekChanged, this,
                                  &TaskListModel::scheduleRefresh));
     // The rest of the page key: hand-off changes and the clock's minute.

@@ -1,6 +1,7 @@
 // What the list pages change: the inline add, drops onto sections.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -17,7 +18,7 @@ AppModel::InlineAddResult AppModel::addTaskInline(const QString& text, const std
         const std::optional<TaskItem> task = m_store.quickAdd(text, projectID, std::nullopt, defaultDue, {}, false);
         if (!task)
             return task;
-        retainAddedTask(*task);
+        m_pageFeature->retainAddedTask(*task);
         if (sectionID)
             m_store.moveTaskToSection(task->id(), *sectionID, std::numeric_limits<qsizetype>::max());
         return m_store.task(task->id());

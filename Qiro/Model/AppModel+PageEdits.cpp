@@ -5,6 +5,7 @@
 // or the selection so the window stays consistent.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -57,9 +58,9 @@ void AppModel::deleteLabel(const QString& name) {
     const Snapshot before = m_store.snapshot();
     m_store.deleteLabel(name);
     m_undoToasts->registerUndo(QStringLiteral("Delete label"), before, QStringLiteral("Deleted @") + name);
-    if (m_destination.kind() == Destination::Kind::label &&
-        m_destination.label().compare(name, Qt::CaseInsensitive) == 0)
-        setDestination(Destination::fixed(Destination::Kind::labels));
+    if (m_pageFeature->destination().kind() == Destination::Kind::label &&
+        m_pageFeature->destination().label().compare(name, Qt::CaseInsensitive) == 0)
+        m_pageFeature->setDestination(Destination::fixed(Destination::Kind::labels));
 }
 
 void AppModel::addLabel(const QString& name) {
@@ -72,13 +73,13 @@ bool AppModel::renameLabel(const QString& oldName, const QString& newName) {
     const Snapshot before = m_store.snapshot();
     const bool changed = m_store.editLabel(oldName, newName);
     m_undoToasts->registerUndo(QStringLiteral("Rename label"), before, std::nullopt);
-    if (changed && m_destination.kind() == Destination::Kind::label &&
-        m_destination.label().compare(oldName, Qt::CaseInsensitive) == 0) {
+    if (changed && m_pageFeature->destination().kind() == Destination::Kind::label &&
+        m_pageFeature->destination().label().compare(oldName, Qt::CaseInsensitive) == 0) {
         const QStringList labels = m_store.labels();
         const auto stored = std::find_if(labels.cbegin(), labels.cend(), [&](const QString& label) {
             return label.compare(newName, Qt::CaseInsensitive) == 0;
         });
-        setDestination(Destination::labelPage(stored != labels.cend() ? *stored : newName));
+        m_pageFeature->setDestination(Destination::labelPage(stored != labels.cend() ? *stored : newName));
     }
     return changed;
 }

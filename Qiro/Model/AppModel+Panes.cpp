@@ -9,6 +9,7 @@
 // typed before it wait in the conversation's `settingsDraft`.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
 #include "Qiro/Selection/Selection.h"
 
@@ -118,18 +119,19 @@ void AppModel::openBrief(const QString& projectID, const QString& templateName) 
         return;
     // The project's page with its brief in the pane, landing on the template.
     setOpenTask(std::nullopt);
-    setDestination(Destination::project(*id));
+    m_pageFeature->setDestination(Destination::project(*id));
     m_briefs->setBriefOpen(id);
     m_briefs->setBriefTemplate(templateName.isEmpty() ? std::nullopt : std::optional<QString>(templateName));
 }
 
 void AppModel::openBriefs() {
-    if (m_destination.kind() == Destination::Kind::project && m_store.project(m_destination.id())) {
-        openBrief(idText(m_destination.id()));
+    if (m_pageFeature->destination().kind() == Destination::Kind::project &&
+        m_store.project(m_pageFeature->destination().id())) {
+        openBrief(idText(m_pageFeature->destination().id()));
         return;
     }
     setOpenTask(std::nullopt);
-    setDestination(Destination::fixed(Destination::Kind::inbox));
+    m_pageFeature->setDestination(Destination::fixed(Destination::Kind::inbox));
     m_briefs->setBriefOpen(Project::inboxID());
     m_briefs->setBriefTemplate(std::nullopt);
 }
@@ -157,7 +159,7 @@ void AppModel::openTaskObserver(const std::optional<QUuid>& old) {
     openSettingsFromPalette();
     m_selection->setSelectedTask(task);
     if (const std::optional<TaskItem> stored = m_store.task(task); stored && stored->unread().value_or(false)) {
-        m_page->updatePageMark(task);
+        m_pageTasks->updatePageMark(task);
         m_store.update(task, [](TaskItem& t) { t.setUnread(std::nullopt); });
     }
     updatePane();

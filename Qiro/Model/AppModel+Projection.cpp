@@ -5,6 +5,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
 #include "Qiro/Model/HandoffInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -80,16 +81,16 @@ void AppModel::noteClockMinute() {
 }
 
 PageKey AppModel::currentPageKey(Instant now) const {
-    const PageRules rules = pageRules();
+    const Page::Rules rules = m_pageFeature->rules();
     PageKey key;
     key.revision = m_store.revision();
-    key.destination = m_destination;
+    key.destination = m_pageFeature->destination();
     key.options = rules.effective;
     key.sorts = rules.allowsSorting;
     key.pending = m_completion->pendingCompletions();
-    key.retained = m_pageRetained;
+    key.retained = m_pageFeature->pageRetained();
     key.agents = m_agentRevision;
-    const ProjectLayout upcoming = upcomingLayout();
+    const ProjectLayout upcoming = m_pageFeature->upcomingLayout();
     key.roadmap = upcoming == ProjectLayout::roadmap || upcoming == ProjectLayout::calendar;
     key.minute = PageKey::minuteOf(now);
     return key;
@@ -233,17 +234,17 @@ std::shared_ptr<PageProjection> AppModel::buildProjection(const PageKey& key, In
 // MARK: Any list through the page's rules
 
 QList<TaskItem> AppModel::shownTasks(const QList<TaskItem>& tasks) {
-    const PageRules rules = pageRules();
+    const Page::Rules rules = m_pageFeature->rules();
     const PageViewOptions& options = rules.effective;
     PageViewRules::TaskIDs ids;
-    ids.markedIDs = markTaskIDs(options.mark);
+    ids.markedIDs = m_pageFeature->markTaskIDs(options.mark);
     // Unlike the projection, the needs-you ids count only where the page shows Kiv's work.
     if (options.who == PageViewOptions::Who::work)
         ids.needsYouIDs = idsOf(needsYouTasks());
     ids.agentIDs = agentTaskIDs();
     ids.pending = m_completion->pendingCompletions();
     ids.ownerIDs = ownerTaskIDs();
-    ids.retained = m_pageRetained;
+    ids.retained = m_pageFeature->pageRetained();
     return PageViewRules::tasks(tasks, options, ids, m_store.now(), calendar(), rules.allowsSorting);
 }
 
@@ -275,7 +276,7 @@ TodayPlan AppModel::todayPlan(Instant day) {
 }
 
 TodayPlan AppModel::dayPlan(Instant day) {
-    if (m_destination.kind() == Kind::today)
+    if (m_pageFeature->destination().kind() == Kind::today)
         return todayPlan(day);
     const std::shared_ptr<PageProjection> projection = currentProjection();
     const CivilCalendar& cal = calendar();
@@ -315,9 +316,11 @@ BoardColumnTasks AppModel::boardColumn(const ProjectSection& section) {
         return *it;
 
     const QList<ProjectSection> sections =
-        m_store.sectionsIncludingNone(section.projectID, effectiveViewOptions().completed);
-    const bool ownPage = (m_destination.kind() == Kind::project && m_destination.id() == section.projectID) ||
-                         (m_destination.kind() == Kind::inbox && section.projectID == m_store.inbox().id);
+        m_store.sectionsIncludingNone(section.projectID, m_pageFeature->effectiveViewOptions().completed);
+    const bool ownPage =
+        (m_pageFeature->destination().kind() == Kind::project &&
+         m_pageFeature->destination().id() == section.projectID) ||
+        (m_pageFeature->destination().kind() == Kind::inbox && section.projectID == m_store.inbox().id);
     const QList<TaskItem>& tasks = ownPage ? projection->source() : m_store.snapshot().tasks;
     // The whole board at once: later columns of this projection are lookups.
     const QHash<QUuid, QList<TaskItem>> columns = BoardRules::sectionColumns(sections, tasks);
@@ -331,13 +334,13 @@ BoardColumnTasks AppModel::boardColumn(const ProjectSection& section) {
 bool AppModel::currentPageShows(const TaskItem& task) {
     // The projection's own scope, read for one task, with the options'
     // filters aside: a filtered page keeps such a task through retention.
-    if (m_destination.kind() == Kind::savedFilter) {
+    if (m_pageFeature->destination().kind() == Kind::savedFilter) {
         const QList<TaskItem> alone{task};
         return !shownTasks(alone).isEmpty();
     }
     const Instant now = m_store.now();
     const PageKey key = currentPageKey(now);
-    const PageScope scope = pageScopeOf(m_destination, key.roadmap, now, idsOf(needsYouTasks()));
+    const PageScope scope = pageScopeOf(m_pageFeature->destination(), key.roadmap, now, idsOf(needsYouTasks()));
     if (scope.empty)
         return false;
     if (scope.project) {

@@ -1,10 +1,14 @@
-// What a task row draws (TaskRowInput), its face and the row-facing reads of
-// the hand-off state. Rows and the list models read these; they change nothing.
+// What a task row draws (TaskRowInput), its face, the row-facing reads of
+// the hand-off state and the page's task order. Rows, the list models and the
+// page read these; they change nothing.
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CompletionHandoffs.h"
+#include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Page/Page.h"
 
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowDueLabel.h"
@@ -41,9 +45,10 @@ void AppModel::followRowInputs() {
     // overdue, midnight makes "Tomorrow" today; every view reading the rows'
     // inputs (rows, cards, boards, the day page, the panels) follows it.
     connect(m_completion, &Completion::pendingCompletionsChanged, this, bump);
-    for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::isInteractiveChanged, &AppModel::destinationChanged,
-                        &AppModel::viewOptionsChanged, &AppModel::savedFiltersChanged, &AppModel::openTaskChanged})
+    for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::isInteractiveChanged, &AppModel::openTaskChanged})
         connect(this, signal, this, bump);
+    for (auto signal : {&Page::destinationChanged, &Page::viewOptionsChanged, &Page::savedFiltersChanged})
+        connect(m_pageFeature, signal, this, bump);
     for (auto signal : {&Selection::selectedTasksChanged, &Selection::editingTaskChanged})
         connect(m_selection, signal, this, bump);
     for (auto signal : {&ViewRequests::landedTaskChanged, &ViewRequests::landingIDChanged})
@@ -168,8 +173,8 @@ TaskRowInput AppModel::rowInputFor(const QString& taskID, bool showProject, cons
     const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
     if (!task)
         return {};
-    const RowOrderKey key =
-        m_destination.kind() == Destination::Kind::today ? RowOrderKey::dayOrder : RowOrderKey::childOrder;
+    const RowOrderKey key = m_pageFeature->destination().kind() == Destination::Kind::today ? RowOrderKey::dayOrder
+                                                                                            : RowOrderKey::childOrder;
     return rowInput(*task, title.isEmpty() ? std::nullopt : std::optional(title), showProject, key, calendarRail,
                     boardCard, false);
 }
@@ -224,6 +229,28 @@ std::optional<RobotFace> AppModel::rowState(const TaskItem& task) const {
         return RobotFace::look;
     }
     return std::nullopt;
+}
+
+// MARK: The page's list and the hand-off sets
+
+QList<QUuid> AppModel::pageTaskOrder() const {
+    return m_pageTasks->taskOrder();
+}
+
+QList<TaskItem> AppModel::needsYouTasks() const {
+    return m_handoffInputs->needsYouTasks(m_store);
+}
+
+QSet<QUuid> AppModel::agentTaskIDs() const {
+    return m_handoffInputs->agentTaskIDs();
+}
+
+QSet<QUuid> AppModel::ownerTaskIDs() const {
+    return m_handoffInputs->ownerTaskIDs();
+}
+
+QSet<QUuid> AppModel::asleepTaskIDs() const {
+    return m_handoffInputs->asleepTaskIDs();
 }
 
 }  // namespace qiro

@@ -3,6 +3,7 @@
 // and the quit-time finish. The jobs themselves are ViewPreferenceJobs.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewPreferences.h"
@@ -50,9 +51,9 @@ bool AppModel::viewPreferencesIdle() const {
 ViewPreferences AppModel::viewPreferencesSnapshot() const {
     Q_ASSERT(QThread::currentThread() == thread());
     ViewPreferences record;
-    record.options = m_viewOptions;
-    record.filters = m_savedFilters;
-    if (m_planHidden)
+    record.options = m_pageFeature->viewOptions();
+    record.filters = m_pageFeature->savedFilters();
+    if (m_pageFeature->planHidden())
         record.planHidden = true;
     if (m_display->appearance() != AppAppearance::system)
         record.appearance = m_display->appearance();
@@ -153,21 +154,21 @@ void AppModel::applyRestoredPreferences(const ViewPreferences& record) {
         setRecentTaskIDs(merged.mid(0, kRecentTaskLimit));
     }
     // 4. Page options: live entries win.
-    QHash<QString, PageViewOptions> options = m_viewOptions;
+    QHash<QString, PageViewOptions> options = m_pageFeature->viewOptions();
     for (auto it = record.options.cbegin(); it != record.options.cend(); ++it) {
         if (!options.contains(it.key()))
             options.insert(it.key(), it.value());
     }
-    setViewOptions(options);
+    m_pageFeature->setViewOptions(options);
     // 5. Saved filters: the file's that the live list lacks, after the live ones.
-    QList<SavedFilter> filters = m_savedFilters;
+    QList<SavedFilter> filters = m_pageFeature->savedFilters();
     for (const SavedFilter& filter : record.filters) {
         const bool live = std::any_of(filters.cbegin(), filters.cend(),
                                       [&](const SavedFilter& f) { return f.id == filter.id; });
         if (!live)
             filters.append(filter);
     }
-    setSavedFilters(filters);
+    m_pageFeature->setSavedFilters(filters);
 }
 
 }  // namespace qiro

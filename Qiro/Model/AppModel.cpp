@@ -4,6 +4,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
@@ -79,6 +80,7 @@ QHash<QQmlEngine*, QPointer<AppModel>>& attachedModels() {
 }
 
 constexpr double kInteractiveDelay = 0.1;
+constexpr qsizetype kRecentTasksKept = 8;
 
 }  // namespace
 
@@ -89,7 +91,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_store(store),
       m_scheduler(services.scheduler ? std::move(services.scheduler) : DelayScheduler::createDefault()),
       m_handoffs(std::move(services.handoffs)),
-      m_page(services.page ? std::move(services.page) : std::make_shared<ListPageTasks>(*this)),
+      m_pageTasks(services.page ? std::move(services.page) : std::make_shared<ListPageTasks>(*this)),
       m_handoffInputs(std::move(services.handoffInputs)),
       m_runs(std::move(services.runs)),
       m_clipboard(services.clipboard ? std::move(services.clipboard) : std::make_shared<SystemTaskClipboard>()),
@@ -105,6 +107,26 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                               [this](const QUuid& taskID) { m_completion->releaseHolds(taskID); }})) {
     // The display settings first: the display calendar reads them.
     m_display = new DisplaySettings(this);
+    // The page: which one is shown, its options and saved filters; what it
+    // reads of the projection, hand-offs and selection is made further down.
+    Page::Hooks page;
+    page.projection = [this] { return currentProjection(); };
+    page.pageShows = [this](const TaskItem& task) { return currentPageShows(task); };
+    page.needsYouTasks = [this] { return needsYouTasks(); };
+    page.agentTaskIDs = [this] { return agentTaskIDs(); };
+    page.ownerTaskIDs = [this] { return ownerTaskIDs(); };
+    page.asleepTaskIDs = [this] { return asleepTaskIDs(); };
+    page.pendingCompletions = [this] { return m_completion->pendingCompletions(); };
+    page.calendar = [this]() -> const CivilCalendar& { return calendar(); };
+    page.saveViewPreferences = [this] { scheduleViewPreferencesSave(); };
+    page.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
+    page.leaveStartFlow = [this] { m_onboarding->leaveStartFlow(); };
+    page.openStartFlow = [this] { m_onboarding->openStartFlow(); };
+    page.clearMultiSelection = [this] {
+        m_selection->setSelectedTasks({});
+        m_selection->setSelectionAnchor(std::nullopt);
+    };
+    m_pageFeature = new Page(m_store, std::move(page), this);
     // Saves that fail: retried on their own, "Save again", and said in the
     // toast of every change made meanwhile. Undo next: every feature below may
     // register a change or show a toast.
@@ -135,15 +157,15 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // Completion, with the page, the selection and the hand-offs it reaches.
     // Keeps a task listed on the page whatever its filters say, or lets it go.
     const auto retainOnPage = [this](const QUuid& taskID, bool retain) {
-        QSet<QUuid> retained = m_pageRetained;
+        QSet<QUuid> retained = m_pageFeature->pageRetained();
         if (retain)
             retained.insert(taskID);
         else
             retained.remove(taskID);
-        setPageRetained(std::move(retained));
+        m_pageFeature->setPageRetained(std::move(retained));
     };
     Completion::Hooks completion;
-    completion.pageShows = [this](const QUuid& taskID) { return m_page->shows(taskID); };
+    completion.pageShows = [this](const QUuid& taskID) { return m_pageTasks->shows(taskID); };
     completion.retainOnPage = retainOnPage;
     completion.raiseAgentRevision = [this] { raiseAgentRevision(); };
     completion.selectedTask = [this] { return m_selection->selectedTask(); };
@@ -201,11 +223,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         connect(this, signal, this, &AppModel::paneContentChanged);
     connect(m_briefs, &Briefs::briefOpenChanged, this, &AppModel::paneContentChanged);
     CapturePalette::Hooks capture;
-    capture.page = [this] { return m_destination; };
+    capture.page = [this] { return m_pageFeature->destination(); };
     capture.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
     capture.uncoverPage = [this] {
         setCheckTask(std::nullopt);
-        setFiltersPresented(false);
+        m_pageFeature->setFiltersPresented(false);
     };
     capture.setSlashPane = [this](std::optional<SlashPane> pane) { setSlashPane(pane); };
     capture.showSettingsPane = [this] { showSettingsPane(); };
@@ -215,7 +237,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     capture.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
         m_undoToasts->registerUndo(name, before, toast);
     };
-    capture.retainAddedTask = [this](const TaskItem& task) { retainAddedTask(task); };
+    capture.retainAddedTask = [this](const TaskItem& task) { m_pageFeature->retainAddedTask(task); };
     capture.deselectAfterAdd = [this] {
         if (!m_openTask)
             m_selection->setSelectedTask(std::nullopt);
@@ -226,7 +248,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     capture.showLandingProject = [this](const QUuid& projectID) { m_requests->showLandingProject(projectID); };
     capture.onTaskAdded = [this](const TaskItem& task) { m_onboarding->startTaskAdded(task); };
     m_capture = new CapturePalette(m_store, *m_talk, std::move(capture), this);
-    connect(this, &AppModel::destinationChanged, m_capture, &CapturePalette::pageChanged);
+    connect(m_pageFeature, &Page::destinationChanged, m_capture, &CapturePalette::pageChanged);
     // 1. Initial values (above and in the declarations); "openAtLogin" is true
     //    unless a Boolean says otherwise.
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))
@@ -257,7 +279,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     std::optional<StartProgress> startProgress;  // set once the onboarding is made
     if (m_viewPreferencesFile) {
         const LaunchPreferences prefs = loadLaunchPreferences(*m_viewPreferencesFile);
-        setPlanHidden(prefs.planHidden);
+        m_pageFeature->setPlanHidden(prefs.planHidden);
         m_display->setAppearance(prefs.appearance);
         m_display->setTextSizeStep(prefs.textSizeStep);
         m_display->setFirstDayOfWeek(prefs.firstDayOfWeek);
@@ -277,7 +299,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection);
     // Handing off, with the page, the open task, the start flow and direct runs it reaches.
     Handoffs::Hooks handoffHooks;
-    handoffHooks.onStartPage = [this] { return m_destination.kind() == Destination::Kind::start; };
+    handoffHooks.onStartPage = [this] { return m_pageFeature->destination().kind() == Destination::Kind::start; };
     handoffHooks.localModelName = [this] { return m_localModelName; };
     handoffHooks.noteHandedOff = [this] {
         if (m_hasHandedTaskToKiv)
@@ -303,11 +325,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     connect(m_handoffsFeature, &Handoffs::pendingConnectionTaskChanged, this, [this] { bumpRowRevision(); });
     // The task actions, with the page, the side pane, the page's edits and hand-offs they reach.
     TaskActions::Hooks taskActions;
-    taskActions.page = [this] { return m_destination; };
-    taskActions.showPage = [this](const Destination& page) { setDestination(page); };
+    taskActions.page = [this] { return m_pageFeature->destination(); };
+    taskActions.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
     taskActions.pageTaskOrder = [this] { return pageTaskOrder(); };
-    taskActions.pageOptions = [this] { return effectiveViewOptions(); };
-    taskActions.onSavedFilter = [this] { return savedFilterForDestination().has_value(); };
+    taskActions.pageOptions = [this] { return m_pageFeature->effectiveViewOptions(); };
+    taskActions.onSavedFilter = [this] { return m_pageFeature->savedFilterForDestination().has_value(); };
     taskActions.openTask = [this] { return m_openTask; };
     taskActions.setOpenTask = [this](const QUuid& taskID) { setOpenTask(taskID); };
     taskActions.openInPane = [this](const QUuid& taskID) { openTaskInPane(taskID); };
@@ -328,9 +350,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_linkOpener, std::move(taskActions), this);
     // The start page's operations, with what they reach of the window.
     Onboarding::Hooks start;
-    start.onStartPage = [this] { return m_destination.kind() == Destination::Kind::start; };
-    start.showStartPage = [this] { setDestination(Destination::fixed(Destination::Kind::start)); };
-    start.showInbox = [this] { setDestination(Destination::fixed(Destination::Kind::inbox)); };
+    start.onStartPage = [this] { return m_pageFeature->destination().kind() == Destination::Kind::start; };
+    start.showStartPage = [this] { m_pageFeature->setDestination(Destination::fixed(Destination::Kind::start)); };
+    start.showInbox = [this] { m_pageFeature->setDestination(Destination::fixed(Destination::Kind::inbox)); };
     start.hasHandoffConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
     start.completionPending = [this](const QUuid& taskID) { return m_completion->isPendingCompletion(taskID); };
     start.cancelPendingConnection = [this] { m_handoffsFeature->cancelPendingConnection(); };
@@ -339,7 +361,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     start.mainWindow = [this] { return m_mainWindow.data(); };
     start.surfaceOver = [this] { return m_openTask || m_briefs->briefOpen() || m_capture->palettePresented() || m_checkTask; };
     start.keysElsewhere = [this] {
-        return m_filtersPresented || m_capture->capturePanelPresented() || m_completion->pressedTask() ||
+        return m_pageFeature->filtersPresented() || m_capture->capturePanelPresented() || m_completion->pressedTask() ||
                m_accountMenu->accountMenuPresented();
     };
     m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_viewPreferencesFile.has_value(),
@@ -356,8 +378,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.localModelName = [this] { return m_localModelName; };
     talk.sendsHandoffsToServer = [this] { return m_handoffsFeature->sendsHandoffsToServer(); };
     talk.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
-    talk.savedFilters = [this] { return m_savedFilters; };
-    talk.allSavedFilters = [this] { return allSavedFilters(); };
+    talk.savedFilters = [this] { return m_pageFeature->savedFilters(); };
+    talk.allSavedFilters = [this] { return m_pageFeature->allSavedFilters(); };
     talk.openTask = [this] { return m_openTask; };
     talk.taskChatReferences = [this](const QUuid& taskID) { return referencedTaskIDs(*this, taskID); };
     talk.savePreferences = [this] { saveViewPreferences(); };
@@ -370,19 +392,19 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.runActionIntent = [this](const TalkIntent& intent, const QString& words) {
         talkTools().runActionIntent(*this, intent, words);
     };
-    talk.page = [this] { return m_destination; };
-    talk.showPage = [this](const Destination& page) { setDestination(page); };
+    talk.page = [this] { return m_pageFeature->destination(); };
+    talk.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
     talk.pageTaskOrder = [this] { return pageTaskOrder(); };
-    talk.pageLayout = [this] { return pageLayout(); };
-    talk.setPageLayout = [this](ProjectLayout layout) { setPageLayout(layout); };
+    talk.pageLayout = [this] { return m_pageFeature->pageLayout(); };
+    talk.setPageLayout = [this](ProjectLayout layout) { m_pageFeature->setPageLayout(layout); };
     talk.showEverythingOnPage = [this] {
-        updatePageOptions([](PageViewOptions& o) {
+        m_pageFeature->updatePageOptions([](PageViewOptions& o) {
             o.completed = true;
             o.who = PageViewOptions::Who::all;
             o.mark = PageViewOptions::Mark::any;
         });
-        setPageWho(PageViewOptions::Who::all);
-        setPageMark(PageViewOptions::Mark::any);
+        m_pageFeature->setPageWho(PageViewOptions::Who::all);
+        m_pageFeature->setPageMark(PageViewOptions::Mark::any);
     };
     talk.retainOnPage = [retainOnPage](const QUuid& taskID) { retainOnPage(taskID, true); };
     talk.calendar = [this]() -> const CivilCalendar& { return calendar(); };
@@ -418,7 +440,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     route.hasLocalModel = [this] { return m_localModelName.has_value(); };
     m_settingsPage = new SettingsPage(m_store, *m_display, m_viewPreferencesFile, std::move(route), this);
     Search::Hooks searchHooks;
-    searchHooks.showPage = [this](const Destination& page) { setDestination(page); };
+    searchHooks.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
     searchHooks.openTask = [this](const std::optional<QUuid>& taskID) { setOpenTask(taskID); };
     searchHooks.noteRecentTask = [this](const QUuid& taskID) { noteRecentTask(taskID); };
     m_search = new Search(m_store, *m_capture, *m_selection, std::move(services.searchExecutor), std::move(searchHooks),
@@ -432,32 +454,33 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         connect(m_routerConnection, signal, m_handoffsFeature, &Handoffs::noteConnectionRouteChanged);
     // The sidebar's operations, with the page and the saved filters they reach; its edits are Undo steps.
     Sidebar::Hooks sidebar;
-    sidebar.page = [this] { return m_destination; };
-    sidebar.showPage = [this](const Destination& page) { setDestination(page); };
+    sidebar.page = [this] { return m_pageFeature->destination(); };
+    sidebar.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
     sidebar.draggedTask = [this] { return m_boards->draggedBoardTask(); };
     sidebar.moveTaskToProject = [this](const QUuid& taskID, const QUuid& projectID) {
         m_taskActions->moveTaskToProject(taskID, projectID, std::nullopt);
     };
-    sidebar.savedFilters = [this] { return m_savedFilters; };
+    sidebar.savedFilters = [this] { return m_pageFeature->savedFilters(); };
     sidebar.addSavedFilter = [this](const QString& name) {
-        return addSavedFilter(name, PageViewOptions{}).has_value();
+        return m_pageFeature->addSavedFilter(name, PageViewOptions{}).has_value();
     };
-    sidebar.deleteSavedFilter = [this](const QUuid& filterID) { deleteSavedFilter(filterID); };
+    sidebar.deleteSavedFilter = [this](const QUuid& filterID) { m_pageFeature->deleteSavedFilter(filterID); };
     sidebar.pageOptions = [this](const Destination& page) -> std::optional<PageViewOptions> {
-        const auto found = m_viewOptions.constFind(pageStorageKey(page));
-        return found == m_viewOptions.cend() ? std::nullopt : std::optional(*found);
+        const auto found = m_pageFeature->viewOptions().constFind(pageStorageKey(page));
+        return found == m_pageFeature->viewOptions().cend() ? std::nullopt : std::optional(*found);
     };
     sidebar.restoreSavedFilter = [this](const SavedFilter& filter, qsizetype index,
                                         const std::optional<PageViewOptions>& pageOptions) {
-        modifySavedFilters(
+        m_pageFeature->modifySavedFilters(
             [&](QList<SavedFilter>& filters) { filters.insert(std::min(index, filters.size()), filter); });
         if (pageOptions) {
             const QString key = pageStorageKey(Destination::savedFilter(filter.id));
-            modifyViewOptions([&](QHash<QString, PageViewOptions>& options) { options.insert(key, *pageOptions); });
+            m_pageFeature->modifyViewOptions(
+                [&](QHash<QString, PageViewOptions>& options) { options.insert(key, *pageOptions); });
         }
         scheduleViewPreferencesSave();
     };
-    sidebar.presentFilters = [this] { setFiltersPresented(true); };
+    sidebar.presentFilters = [this] { m_pageFeature->setFiltersPresented(true); };
     sidebar.needsYouTasks = [this] { return needsYouTasks(); };
     m_sidebar = new Sidebar(m_store, *m_undoToasts, std::move(sidebar), this);
     // The activity log and the account menu, with what they open elsewhere.
@@ -474,8 +497,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     menu.endSidebarPeek = [this] { setSidebarPeek(false); };
     menu.closeFilters = [this] {
-        if (m_filtersPresented)
-            setFiltersPresented(false);
+        if (m_pageFeature->filtersPresented())
+            m_pageFeature->setFiltersPresented(false);
     };
     menu.mainWindow = [this] { return m_mainWindow.data(); };
     menu.localModelName = [this] { return m_localModelName; };
@@ -579,133 +602,7 @@ void AppModel::attach(QQmlEngine& engine, AppModel& model) {
     QObject::connect(&model.display(), &DisplaySettings::firstDayOfWeekChanged, calendar, follow);
 }
 
-// MARK: Page fields
-
-void AppModel::setDestination(const Destination& destination) {
-    const bool leavesStart = m_destination.kind() == Destination::Kind::start;
-    const bool changed = assign(m_destination, destination, &AppModel::destinationChanged);
-    // Every assignment, also one that keeps the page, runs the start page's hooks.
-    if (leavesStart)
-        m_onboarding->leaveStartFlow();
-    if (destination.kind() == Destination::Kind::start)
-        m_onboarding->openStartFlow();
-    if (!changed)
-        return;
-    // A new page starts without a mark and keeps no rows of the last one.
-    setPageMark(PageViewOptions::Mark::any);
-    if (!m_pageRetained.isEmpty())
-        setPageRetained({});
-    // The multi-selection belongs to the page it was made on: kept, a key
-    // would act on tasks the new page does not show.
-    m_selection->setSelectedTasks({});
-    m_selection->setSelectionAnchor(std::nullopt);
-}
-
-void AppModel::showPage(const QString& kindName) {
-    if (const std::optional<Destination> d = Destination::fixedNamed(kindName))
-        setDestination(*d);
-    else
-        qCWarning(lcModel) << "no page named" << kindName;
-}
-
-void AppModel::showProject(const QString& projectID) {
-    if (const std::optional<QUuid> id = idFromText(projectID))
-        setDestination(Destination::project(*id));
-}
-
-void AppModel::showLabel(const QString& name) {
-    setDestination(Destination::labelPage(name));
-}
-
-void AppModel::showSavedFilter(const QString& filterID) {
-    if (const std::optional<QUuid> id = idFromText(filterID))
-        setDestination(Destination::savedFilter(*id));
-}
-
-void AppModel::setPageWho(PageViewOptions::Who who) {
-    assign(m_pageWho, who, &AppModel::pageWhoChanged);
-}
-
-void AppModel::setPageMark(PageViewOptions::Mark mark) {
-    assign(m_pageMark, mark, &AppModel::pageMarkChanged);
-}
-
-namespace {
-
-// The case names QML uses (the stored raw values are the page header's words).
-constexpr std::array<std::pair<PageViewOptions::Who, const char*>, 4> kWhoNames{{
-    {PageViewOptions::Who::all, "all"},
-    {PageViewOptions::Who::mine, "mine"},
-    {PageViewOptions::Who::kiv, "kiv"},
-    {PageViewOptions::Who::work, "work"},
-}};
-constexpr std::array<std::pair<PageViewOptions::Mark, const char*>, 3> kMarkNames{{
-    {PageViewOptions::Mark::any, "any"},
-    {PageViewOptions::Mark::needsYou, "needsYou"},
-    {PageViewOptions::Mark::waiting, "waiting"},
-}};
-
-template <typename Enum, std::size_t N>
-QString nameOf(const std::array<std::pair<Enum, const char*>, N>& names, Enum value) {
-    for (const auto& [v, text] : names) {
-        if (v == value)
-            return QLatin1String(text);
-    }
-    return {};
-}
-
-template <typename Enum, std::size_t N>
-std::optional<Enum> valueNamed(const std::array<std::pair<Enum, const char*>, N>& names, const QString& name) {
-    for (const auto& [v, text] : names) {
-        if (name == QLatin1String(text))
-            return v;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-QString AppModel::pageWhoName() const {
-    return nameOf(kWhoNames, m_pageWho);
-}
-
-void AppModel::setPageWhoName(const QString& name) {
-    if (const std::optional<PageViewOptions::Who> who = valueNamed(kWhoNames, name))
-        setPageWho(*who);
-}
-
-QString AppModel::pageMarkName() const {
-    return nameOf(kMarkNames, m_pageMark);
-}
-
-void AppModel::setPageMarkName(const QString& name) {
-    if (const std::optional<PageViewOptions::Mark> mark = valueNamed(kMarkNames, name))
-        setPageMark(*mark);
-}
-
-void AppModel::setFiltersPresented(bool presented) {
-    assign(m_filtersPresented, presented, &AppModel::filtersPresentedChanged);
-}
-
-void AppModel::setFiltersAnchor(const QRectF& anchor) {
-    assign(m_filtersAnchor, anchor, &AppModel::filtersAnchorChanged);
-}
-
-void AppModel::setPageRetained(const QSet<QUuid>& ids) {
-    assign(m_pageRetained, ids, &AppModel::pageRetainedChanged);
-}
-
-void AppModel::setSavedFilters(const QList<SavedFilter>& filters) {
-    assign(m_savedFilters, filters, &AppModel::savedFiltersChanged);
-}
-
-void AppModel::setViewOptions(const QHash<QString, PageViewOptions>& options) {
-    assign(m_viewOptions, options, &AppModel::viewOptionsChanged);
-}
-
-void AppModel::setPlanHidden(bool hidden) {
-    assign(m_planHidden, hidden, &AppModel::planHiddenChanged);
-}
+// MARK: Fields
 
 void AppModel::setHasHandedTaskToKiv(bool handed) {
     assign(m_hasHandedTaskToKiv, handed, &AppModel::hasHandedTaskToKivChanged);
@@ -715,10 +612,22 @@ void AppModel::setLocalModelName(const std::optional<QString>& name) {
     assign(m_localModelName, name, &AppModel::localModelNameChanged);
 }
 
-// MARK: Display settings
+// MARK: Recent tasks
 
 void AppModel::setRecentTaskIDs(const QList<QUuid>& ids) {
     m_recentTaskIDs = ids;
+}
+
+void AppModel::noteRecentTask(const QUuid& taskID) {
+    m_recentTaskIDs.removeAll(taskID);
+    m_recentTaskIDs.prepend(taskID);
+    setRecentTaskIDs(m_recentTaskIDs.mid(0, kRecentTasksKept));
+    scheduleViewPreferencesSave();
+}
+
+void AppModel::noteRecentTask(const QString& taskID) {
+    if (const std::optional<QUuid> id = idFromText(taskID))
+        noteRecentTask(*id);
 }
 
 // MARK: Entry points and start-up

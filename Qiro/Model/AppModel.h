@@ -19,9 +19,10 @@
 // toast, completion, the selection, editing fields in words, deletion and
 // the bulk bar, the landing marks and the requests between views, hand-offs,
 // the task actions of rows, list keys and the task menu, the board's drags
-// and section headers, the task detail and its task chat, the search) are
-// made here from the store and the few inputs each needs, and reach QML as
-// constant properties; the page and panes still live in this class and its
+// and section headers, the task detail and its task chat, the search, the
+// page with its filters, options and saved filters) are made here from the
+// store and the few inputs each needs, and reach QML as constant properties;
+// the panes, the page's projection and edits still live in this class and its
 // AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
@@ -125,6 +126,7 @@ class TalkSession;
 class TaskActions;
 class Boards;
 class TaskDetail;
+class Page;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -150,20 +152,15 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Search/Search.h")
     Q_MOC_INCLUDE("Qiro/Boards/Boards.h")
     Q_MOC_INCLUDE("Qiro/TaskDetail/TaskDetail.h")
+    Q_MOC_INCLUDE("Qiro/Page/Page.h")
 
     // MARK: Page
-    Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
+    // Which page is shown, its filters, options and saved filters (Qiro/Page)
+    Q_PROPERTY(qiro::Page* page READ page CONSTANT)
     // The Search page's query, its field's focus and results (Qiro/Search)
     Q_PROPERTY(qiro::Search* search READ search CONSTANT)
-    // "all", "mine", "kiv", "work"
-    Q_PROPERTY(QString pageWho READ pageWhoName WRITE setPageWhoName NOTIFY pageWhoChanged)
-    // "any", "needsYou", "waiting"
-    Q_PROPERTY(QString pageMark READ pageMarkName WRITE setPageMarkName NOTIFY pageMarkChanged)
-    Q_PROPERTY(bool filtersPresented READ filtersPresented WRITE setFiltersPresented NOTIFY filtersPresentedChanged)
     // MARK: Briefs: the one in the side pane, asking about it, learned lines (Qiro/Briefs)
     Q_PROPERTY(qiro::Briefs* briefs READ briefs CONSTANT)
-    Q_PROPERTY(QRectF filtersAnchor READ filtersAnchor WRITE setFiltersAnchor NOTIFY filtersAnchorChanged)
-    Q_PROPERTY(bool planHidden READ planHidden WRITE setPlanHidden NOTIFY planHiddenChanged)
     Q_PROPERTY(bool hasHandedTaskToKiv READ hasHandedTaskToKiv WRITE setHasHandedTaskToKiv NOTIFY
                    hasHandedTaskToKivChanged)
     Q_PROPERTY(QString localModelName READ localModelNameText NOTIFY localModelNameChanged)
@@ -283,20 +280,12 @@ public:
     RecoveryOffer* recoveryOffer() const { return m_recoveryOffer; }
     DelayScheduler& scheduler() const { return *m_scheduler; }
 
-    // MARK: Page fields
+    // MARK: Page (Qiro/Page)
 
-    const Destination& destination() const { return m_destination; }
-    void setDestination(const Destination& destination);
-    Q_INVOKABLE void showPage(const QString& kindName);  // a page without payload ("inbox", ...)
-    Q_INVOKABLE void showProject(const QString& projectID);
-    Q_INVOKABLE void showLabel(const QString& name);
-    Q_INVOKABLE void showSavedFilter(const QString& filterID);
-    PageViewOptions::Who pageWho() const { return m_pageWho; }
-    void setPageWho(PageViewOptions::Who who);
-    PageViewOptions::Mark pageMark() const { return m_pageMark; }
-    void setPageMark(PageViewOptions::Mark mark);
-    bool filtersPresented() const { return m_filtersPresented; }
-    void setFiltersPresented(bool presented);
+    // Which page is shown, its who and mark, the filters panel, the options
+    // and saved filters, the plan's visibility and the page rules.
+    Page* page() const { return m_pageFeature; }
+
     // The main window (set by the shell); none until it exists.
     QWindow* mainWindow() const { return m_mainWindow; }
     void setMainWindow(QWindow* window) { m_mainWindow = window; }
@@ -310,16 +299,6 @@ public:
     // The open brief, asking Kiv about it, and learned lines.
     Briefs* briefs() const { return m_briefs; }
 
-    QRectF filtersAnchor() const { return m_filtersAnchor; }
-    void setFiltersAnchor(const QRectF& anchor);
-    const QSet<QUuid>& pageRetained() const { return m_pageRetained; }
-    void setPageRetained(const QSet<QUuid>& ids);
-    const QList<SavedFilter>& savedFilters() const { return m_savedFilters; }
-    void setSavedFilters(const QList<SavedFilter>& filters);
-    const QHash<QString, PageViewOptions>& viewOptions() const { return m_viewOptions; }
-    void setViewOptions(const QHash<QString, PageViewOptions>& options);
-    bool planHidden() const { return m_planHidden; }
-    void setPlanHidden(bool hidden);
     const std::optional<QString>& viewPreferencesFile() const { return m_viewPreferencesFile; }
     bool hasHandedTaskToKiv() const { return m_hasHandedTaskToKiv; }
     void setHasHandedTaskToKiv(bool handed);
@@ -379,16 +358,13 @@ public:
     // the waiting task goes on as with any new connection (AppModel.cpp).
     void useLocalModel(const QString& modelName);
 
-    // The current page's tasks in display order (this and pageProject: AppModel+PageRules.cpp).
-    QList<QUuid> pageTaskOrder() const;
-    // The project whose tasks the page lists: a project page's project, the
-    // Inbox on the Inbox page, none elsewhere.
-    std::optional<QUuid> pageProject() const;
-
     // MARK: The page's list and hand-off drafts (AppModel+RowInput.cpp)
 
+    // The current page's tasks in display order.
+    QList<QUuid> pageTaskOrder() const;
+
     // The page's list (what pageTaskOrder reads); the list pages register theirs.
-    CurrentPageTasks* currentPageTasks() const { return m_page.get(); }
+    CurrentPageTasks* currentPageTasks() const { return m_pageTasks.get(); }
     // Whether the task has a hand-off draft (its subtasks stay closed in lists).
     bool hasHandoffDraft(const QUuid& taskID) const;
 
@@ -412,8 +388,6 @@ public:
 
     // The card drag and its landing marks, the section headers, the cards' lines.
     Boards* boards() const { return m_boards; }
-    // The page's project as text for QML ("" on pages without one).
-    Q_INVOKABLE QString pageProjectID() const { return idText(pageProject()); }
 
     // MARK: Side pane, check, sheet clearance and the list keys' selection (AppModel+Panes.cpp)
 
@@ -518,7 +492,7 @@ public:
     // `firstDayOfWeek` when that is set.
     const CivilCalendar& calendar() const;
 
-    // Hand-off state the pages read (empty until the hand-off surfaces answer; AppModel+PageRules.cpp).
+    // Hand-off state the pages read (empty until the hand-off surfaces answer; AppModel+RowInput.cpp).
     QList<TaskItem> needsYouTasks() const;
     QSet<QUuid> agentTaskIDs() const;
     // The tasks whose hand-off came back to the owner.
@@ -526,81 +500,14 @@ public:
     // The tasks the Waiting mark and the tally treat as waiting for the assistant.
     QSet<QUuid> asleepTaskIDs() const;
 
-    // MARK: Page view rules (AppModel+PageRules.cpp)
-
-    // The current page's options as stored, before the page rules apply.
-    PageViewOptions storedViewOptions() const;
-    // The options that take effect: fields the page does not honour are neutral.
-    PageViewOptions effectiveViewOptions() const;
-    ProjectLayout pageLayout() const;
-    // The layout stored for the Upcoming page, whatever page is shown.
-    ProjectLayout upcomingLayout() const;
-    bool pageAllowsGrouping() const;
-    bool pageAllowsSorting() const;
-    bool pageAllowsDateFilter() const;
-    bool pageAllowsProjectFilter() const;
-    bool isKivWorkPage() const;
-    bool isGroupedList() const;
-    Q_INVOKABLE QString pageTitle() const;
-    std::optional<SavedFilter> savedFilterForDestination() const;
-    // The built-in filter of Kiv's work, then the owner's.
-    QList<SavedFilter> allSavedFilters() const;
-    // Whether the filters panel shows "Who" and the header its owner word.
-    bool pageShowsOwnerFilter();
-    // The tasks a mark selects: none for any.
-    QSet<QUuid> markTaskIDs(PageViewOptions::Mark mark) const;
-
-    // MARK: Page settings (AppModel+PageSettings.cpp)
+    // MARK: View preferences saving and recent tasks
 
     // Writes the view preferences after every change of a persisted value:
     // one job per call, each after the one before. Nothing without a file (AppModel+ViewPreferences.cpp).
     void scheduleViewPreferencesSave();
-    // Sets the layout of `page` (the current page when none); a layout the
-    // page does not offer changes nothing.
-    void setPageLayout(ProjectLayout layout, const std::optional<Destination>& page = std::nullopt);
-    // Saves the current page as a new saved filter and shows it; none for a blank name.
-    std::optional<SavedFilter> saveFilterFromPage(const QString& name);
-    // Keeps a just-added task on a filtered page it belongs on.
-    void retainAddedTask(const TaskItem& task);
-    // Keeps a shown task on screen after a change to it.
-    void retainShownTask(const QUuid& taskID);
-    Q_INVOKABLE void togglePlanHidden();
-    // Moves the task to the front of the recent tasks (at most 8).
+    // Moves the task to the front of the recent tasks (at most 8; AppModel.cpp).
     void noteRecentTask(const QUuid& taskID);
-    // The distinct top-level ancestors of the tasks, in the order first reached.
-    QList<TaskItem> rootTasks(const QList<TaskItem>& tasks) const;
-    // Options that order a list as the page sorts, without dropping a task.
-    PageViewOptions listOrderOptions() const;
-    struct PageEmptyText {
-        QString title;
-        QString message;
-        bool filtered = false;
-        friend bool operator==(const PageEmptyText&, const PageEmptyText&) = default;
-    };
-    // What an empty page says; none when it shows rows or says nothing.
-    std::optional<PageEmptyText> pageEmptyText();
-
-    // MARK: Page option setters (AppModel+PageOptions.cpp)
-    // Each changes a copy of the stored options and writes it back through
-    // writePageOptions, which decides where the page keeps its options.
-
-    void setPageGrouping(PageViewOptions::Grouping grouping);
-    void setPageSort(PageViewOptions::Sort sort);
-    Q_INVOKABLE void setPageDescending(bool descending);
-    Q_INVOKABLE void togglePageDescending();
-    Q_INVOKABLE void setPageCompleted(bool completed);
-    void setPageDateFilter(PageViewOptions::DateFilter date);
-    void togglePageDateFilter(PageViewOptions::DateFilter date);
-    void setPagePriorities(const QList<Priority>& priorities);
-    void togglePagePriority(Priority priority);
-    void setPageLabels(const QStringList& labels);
-    void setPageProjects(const QList<QUuid>& projects);
-    void clearPageChoice(FiltersPanelChoice choice);
-    void setPageWhoFilter(PageViewOptions::Who who);
-    void setPageMarkFilter(PageViewOptions::Mark mark);
-    void togglePageMarkFilter(PageViewOptions::Mark mark);
-    Q_INVOKABLE void resetPageFilters();
-    void updatePageOptions(const std::function<void(PageViewOptions&)>& edit);
+    Q_INVOKABLE void noteRecentTask(const QString& taskID);
 
     // MARK: Page edits (AppModel+PageEdits.cpp)
     // Each is one named Undo step (none when the store did not change).
@@ -635,18 +542,6 @@ public:
     // and the Today row's count.
     Sidebar* sidebar() const { return m_sidebar; }
 
-    // MARK: Saved filters (AppModel+SavedFilters.cpp)
-
-    // Appends a filter under the trimmed name and shows it; none for a blank name.
-    std::optional<SavedFilter> addSavedFilter(const QString& name, const PageViewOptions& options);
-    void renameSavedFilter(const QUuid& filterID, const QString& name);
-    void toggleSavedFilterFavorite(const QUuid& filterID);
-    // The built-in filter cannot be deleted; an unknown id still drops its
-    // stored page options and leaves its page.
-    void deleteSavedFilter(const QUuid& filterID);
-    // Per filter, how many of the tasks that need the owner it shows (only positive counts).
-    QHash<QUuid, int> savedFilterAttentionCounts();
-
     // MARK: List pages (AppModel+ListPages.cpp)
 
     enum class InlineAddResult { added, nothing, fieldsOnly };
@@ -669,13 +564,6 @@ public:
         return renameLabel(oldName, newName);
     }
     Q_INVOKABLE void deleteLabelFromPage(const QString& name) { deleteLabel(name); }
-
-    // MARK: QML faces of the page settings (AppModel+PageFaces.cpp)
-    // Ids as upper-case UUID text; unknown text changes nothing.
-
-    Q_INVOKABLE void noteRecentTask(const QString& taskID);
-    Q_INVOKABLE void renameSavedFilter(const QString& filterID, const QString& name);
-    Q_INVOKABLE void toggleSavedFilterFavorite(const QString& filterID);
 
     // MARK: View preferences (AppModel+ViewPreferences.cpp)
 
@@ -743,15 +631,6 @@ public:
 Q_SIGNALS:
     // What the side pane shows.
     void paneContentChanged();
-    void destinationChanged();
-    void pageWhoChanged();
-    void pageMarkChanged();
-    void filtersPresentedChanged();
-    void filtersAnchorChanged();
-    void pageRetainedChanged();
-    void savedFiltersChanged();
-    void viewOptionsChanged();
-    void planHiddenChanged();
     void hasHandedTaskToKivChanged();
     void localModelNameChanged();
     void checkTaskChanged();
@@ -775,10 +654,6 @@ private:
     bool assign(T& field, T value, void (AppModel::*changed)());
 
     // QML faces of the fields.
-    QString pageWhoName() const;
-    void setPageWhoName(const QString& name);
-    QString pageMarkName() const;
-    void setPageMarkName(const QString& name);
     QString localModelNameText() const { return m_localModelName.value_or(QString()); }
     QString checkTaskText() const { return idText(m_checkTask); }
     void setCheckTaskText(const QString& text) { setCheckTask(idFromText(text)); }
@@ -802,17 +677,6 @@ private:
     void scheduleClearance(double height);
     void openSettingsFromPalette();
 
-    // Page rules (AppModel+PageRules.cpp): every rule of the current page, worked out once.
-    struct PageRules {
-        PageViewOptions stored;
-        ProjectLayout layout = ProjectLayout::list;
-        bool allowsGrouping = false;
-        bool allowsSorting = false;
-        PageViewOptions effective;
-    };
-    PageRules pageRules() const;
-    bool allowsGroupingIn(ProjectLayout layout) const;
-
     // Projection (AppModel+Projection.cpp)
     // What part of the store a page covers before its options.
     struct PageScope {
@@ -826,27 +690,12 @@ private:
     // Forgets every kept projection (the calendar changed).
     void dropProjections();
 
-    // Page options (AppModel+PageOptions.cpp)
-    void writePageOptions(PageViewOptions options);
-    // In-place changes: always one notification.
-    void modifyViewOptions(const std::function<void(QHash<QString, PageViewOptions>&)>& edit);
-    void modifySavedFilters(const std::function<void(QList<SavedFilter>&)>& edit);
-
     // MARK: Fields, in declaration order
 
     Store& m_store;
-    Destination m_destination;
-    PageViewOptions::Who m_pageWho = PageViewOptions::Who::all;
-    PageViewOptions::Mark m_pageMark = PageViewOptions::Mark::any;
-    bool m_filtersPresented = false;
     QPointer<QWindow> m_mainWindow;
     qint64 m_stillness = 0;
     Briefs* m_briefs = nullptr;  // a child of the model
-    QRectF m_filtersAnchor;
-    QSet<QUuid> m_pageRetained;
-    QList<SavedFilter> m_savedFilters;
-    QHash<QString, PageViewOptions> m_viewOptions;
-    bool m_planHidden = false;
     std::optional<QString> m_viewPreferencesFile;
     bool m_hasHandedTaskToKiv = false;
     std::optional<QString> m_localModelName;
@@ -892,7 +741,7 @@ private:
     // Services and plumbing.
     std::shared_ptr<DelayScheduler> m_scheduler;
     std::shared_ptr<CompletionHandoffs> m_handoffs;
-    std::shared_ptr<CurrentPageTasks> m_page;
+    std::shared_ptr<CurrentPageTasks> m_pageTasks;
     std::shared_ptr<HandoffInputs> m_handoffInputs;
     std::shared_ptr<HandoffRuns> m_runs;
 
@@ -918,6 +767,7 @@ private:
     // Capture palette and search (children of the model).
     CapturePalette* m_capture = nullptr;
     Search* m_search = nullptr;  // a child
+    Page* m_pageFeature = nullptr;  // a child of the model
 };
 
 // MARK: Template members

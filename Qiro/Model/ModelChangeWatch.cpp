@@ -1,6 +1,7 @@
 #include "Qiro/Model/ModelChangeWatch.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Store/Store.h"
@@ -9,10 +10,10 @@ namespace qiro {
 
 QList<QMetaObject::Connection> watchModelChanges(AppModel& model, QObject* owner, const std::function<void()>& again) {
     QList<QMetaObject::Connection> connections;
-    for (auto signal : {&AppModel::destinationChanged, &AppModel::viewOptionsChanged, &AppModel::savedFiltersChanged,
-                        &AppModel::pageRetainedChanged,
-                        &AppModel::pageWhoChanged, &AppModel::pageMarkChanged, &AppModel::rowRevisionChanged})
-        connections.append(QObject::connect(&model, signal, owner, again));
+    for (auto signal : {&Page::destinationChanged, &Page::viewOptionsChanged, &Page::savedFiltersChanged,
+                        &Page::pageRetainedChanged, &Page::pageWhoChanged, &Page::pageMarkChanged})
+        connections.append(QObject::connect(model.page(), signal, owner, again));
+    connections.append(QObject::connect(&model, &AppModel::rowRevisionChanged, owner, again));
     connections.append(
         QObject::connect(model.completion(), &Completion::pendingCompletionsChanged, owner, again));
     connections.append(QObject::connect(model.onboarding(), &Onboarding::startProgressChanged, owner, again));

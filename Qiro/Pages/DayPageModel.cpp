@@ -2,6 +2,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Model/IdText.h"
@@ -40,11 +41,11 @@ void DayPageModel::setModel(AppModel* model) {
         // The keys walk the page in this list's order.
         if (auto* page = dynamic_cast<ListPageTasks*>(model->currentPageTasks()))
             page->setToPlace(&m_toPlace);
-        m_destination = model->destination();
-        m_connections << connect(model, &AppModel::destinationChanged, this, [this] {
+        m_destination = model->page()->destination();
+        m_connections << connect(model->page(), &Page::destinationChanged, this, [this] {
             // Every page starts on its own default day.
-            if (m_model && m_destination != m_model->destination()) {
-                m_destination = m_model->destination();
+            if (m_model && m_destination != m_model->page()->destination()) {
+                m_destination = m_model->page()->destination();
                 m_selectedDay.reset();
                 Q_EMIT modelChanged();
                 shownDayMaybeChanged();
@@ -94,7 +95,7 @@ Instant DayPageModel::day() const {
     const Store& store = m_model->store();
     const CivilCalendar& cal = store.calendar();
     const Instant today = cal.startOfDay(store.now());
-    return m_model->destination().kind() == Kind::upcoming ? cal.addingDays(today, 1) : today;
+    return m_model->page()->destination().kind() == Kind::upcoming ? cal.addingDays(today, 1) : today;
 }
 
 QString DayPageModel::dateText() const {
@@ -106,7 +107,7 @@ QString DayPageModel::dateText() const {
 QString DayPageModel::kindName() const {
     if (!m_model)
         return {};
-    switch (m_model->destination().kind()) {
+    switch (m_model->page()->destination().kind()) {
     case Kind::today: return QStringLiteral("today");
     case Kind::upcoming: return QStringLiteral("upcoming");
     case Kind::project: return QStringLiteral("project");
@@ -115,7 +116,7 @@ QString DayPageModel::kindName() const {
 }
 
 bool DayPageModel::isTodayPage() const {
-    return m_model && m_model->destination().kind() == Kind::today;
+    return m_model && m_model->page()->destination().kind() == Kind::today;
 }
 
 QString DayPageModel::calendarLine() const {
@@ -209,7 +210,7 @@ bool DayPageModel::dropOnList(const QString& text) {
 
 void DayPageModel::togglePlanHidden() {
     if (m_model)
-        m_model->togglePlanHidden();
+        m_model->page()->togglePlanHidden();
 }
 
 }  // namespace qiro

@@ -5,6 +5,7 @@
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayBlockReply.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Platform/IcsCalendarSource.h"
 #include "Qiro/Saving/WindowNotices.h"
@@ -105,7 +106,7 @@ bool DayPlanner::returnBlockToPlan(const QString& dropText, Instant day) {
 QList<TaskItem> DayPlanner::undatedToPlace(Instant day) {
     Store& store = m_model.store();
     const CivilCalendar& cal = store.calendar();
-    if (m_model.destination().kind() == Kind::today) {
+    if (m_model.page()->destination().kind() == Kind::today) {
         QSet<QUuid> active;
         for (const Project& project : store.activeProjects())
             active.insert(project.id);
@@ -120,7 +121,7 @@ QList<TaskItem> DayPlanner::undatedToPlace(Instant day) {
                 continue;
             kept.append(task);
         }
-        PageViewOptions options = m_model.effectiveViewOptions();
+        PageViewOptions options = m_model.page()->effectiveViewOptions();
         options.date = PageViewOptions::DateFilter::all;
         return PageViewRules::tasks(kept, options, PageViewRules::TaskIDs{}, store.now(), m_model.calendar(), true);
     }
@@ -193,11 +194,11 @@ bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
     const Snapshot before = store.snapshot();
     const auto views = [this] {
         TalkViewState state;
-        state.filters = m_model.savedFilters();
-        for (auto it = m_model.viewOptions().cbegin(); it != m_model.viewOptions().cend(); ++it)
+        state.filters = m_model.page()->savedFilters();
+        for (auto it = m_model.page()->viewOptions().cbegin(); it != m_model.page()->viewOptions().cend(); ++it)
             state.options.insert(it.key(), it.value());
-        state.who = m_model.pageWho();
-        state.mark = m_model.pageMark();
+        state.who = m_model.page()->pageWho();
+        state.mark = m_model.page()->pageMark();
         return state;
     };
     const TalkViewState viewsBefore = views();

@@ -1,5 +1,5 @@
 #pragma once
-// The choosers of the filters panel; `AppModel::clearPageChoice` empties the
+// The choosers of the filters panel; `Page::clearPageChoice` empties the
 // label or project choice (group and sort have nothing to clear).
 
 namespace qiro {

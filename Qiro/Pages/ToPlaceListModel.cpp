@@ -2,6 +2,7 @@
 
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Model/IdText.h"
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Rules/PageGrouping.h"
@@ -24,7 +25,7 @@ void ToPlaceListModel::rebuild(AppModel& model, const TodayPlan& plan, Instant d
             rows.append(Row{Row::Kind::task, task.content(), {}, idText(task.id()), false});
         rows.append(Row{Row::Kind::sectionEnd, {}, {}, {}, false});
     };
-    const PageViewOptions options = model.effectiveViewOptions();
+    const PageViewOptions options = model.page()->effectiveViewOptions();
     if (options.grouping == PageViewOptions::Grouping::none) {
         if (!first.isEmpty())
             section(QStringLiteral("OVERDUE"), first, true);

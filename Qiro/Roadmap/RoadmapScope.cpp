@@ -1,6 +1,7 @@
 #include "Qiro/Roadmap/RoadmapScope.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Rules/RoadmapLayout.h"
 
 #include <QSet>
@@ -15,7 +16,7 @@ QList<Project> projects(AppModel& model, const QList<TaskItem>& tasks, const std
     QSet<QUuid> withTasks;
     for (const TaskItem& task : tasks)
         withTasks.insert(task.projectID());
-    const bool filtered = model.effectiveViewOptions().hasActiveFilters();
+    const bool filtered = model.page()->effectiveViewOptions().hasActiveFilters();
     QList<Project> out;
     for (const Project& project : model.store().activeProjects()) {
         if (projectID && project.id != *projectID)
@@ -29,7 +30,7 @@ QList<Project> projects(AppModel& model, const QList<TaskItem>& tasks, const std
 
 QList<QUuid> taskOrder(AppModel& model) {
     const QList<TaskItem> shown = tasks(model);
-    const Destination& page = model.destination();
+    const Destination& page = model.page()->destination();
     const std::optional<QUuid> project =
         page.kind() == Destination::Kind::project ? std::optional<QUuid>(page.id()) : std::nullopt;
     const QList<Project> bands = projects(model, shown, project);

@@ -6,6 +6,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Roadmap/RoadmapAccessible.h"
 #include "Qiro/Roadmap/RoadmapScope.h"
 #include "Qiro/Selection/Selection.h"
@@ -63,6 +64,7 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
         return;
     if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
+        disconnect(m_model->page(), nullptr, this, nullptr);
         disconnect(&m_model->store(), nullptr, this, nullptr);
         disconnect(m_model->undoToasts()->undoManager(), nullptr, this, nullptr);
         disconnect(m_model->requests(), nullptr, this, nullptr);
@@ -72,7 +74,7 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
     if (model) {
         const auto later = [this] { reloadLater(); };
         connect(&model->store(), &Store::snapshotChanged, this, later);
-        connect(model, &AppModel::viewOptionsChanged, this, later);
+        connect(model->page(), &Page::viewOptionsChanged, this, later);
         connect(model->completion(), &Completion::pendingCompletionsChanged, this, later);
         // The page's tasks and the today line follow the clock.
         connect(model, &AppModel::clockMinuteChanged, this, later);
@@ -413,7 +415,7 @@ void SimpleTimelineGrid::press(QPointF p, int clickCount) {
         for (const auto& [projectID, rect] : std::as_const(m_links)) {
             if (rect.contains(p)) {
                 m_model->store().updateProject(projectID, [](Project& project) { project.layout = ProjectLayout::list; });
-                m_model->setDestination(Destination::project(projectID));
+                m_model->page()->setDestination(Destination::project(projectID));
                 break;
             }
         }

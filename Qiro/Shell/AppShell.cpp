@@ -10,6 +10,7 @@
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Model/LaunchPreferences.h"
@@ -403,11 +404,13 @@ void AppShell::runCommand(ShellState::Command command) {
     case ShellState::CheckForUpdates:
         ask(QStringLiteral("Check for Updates"), AppUpdates::shared().checkForUpdates(), {QStringLiteral("Close")});
         break;
-    case ShellState::GoToInbox: model.setDestination(Destination::fixed(Destination::Kind::inbox)); break;
-    case ShellState::GoToToday: model.setDestination(Destination::fixed(Destination::Kind::today)); break;
-    case ShellState::GoToUpcoming: model.setDestination(Destination::fixed(Destination::Kind::upcoming)); break;
-    case ShellState::GoToLabels: model.setDestination(Destination::fixed(Destination::Kind::labels)); break;
-    case ShellState::GoToCompleted: model.setDestination(Destination::fixed(Destination::Kind::completed)); break;
+    case ShellState::GoToInbox: model.page()->setDestination(Destination::fixed(Destination::Kind::inbox)); break;
+    case ShellState::GoToToday: model.page()->setDestination(Destination::fixed(Destination::Kind::today)); break;
+    case ShellState::GoToUpcoming: model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming)); break;
+    case ShellState::GoToLabels: model.page()->setDestination(Destination::fixed(Destination::Kind::labels)); break;
+    case ShellState::GoToCompleted:
+        model.page()->setDestination(Destination::fixed(Destination::Kind::completed));
+        break;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "Qiro/Model/ProjectColorName.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
@@ -69,11 +70,11 @@ void SidebarModel::refresh() {
             favorites.append(projectEntry(store, project, nullptr));
 
     // Counted once for both filter lists.
-    const QHash<QUuid, int> needsYou = model.savedFilterAttentionCounts();
+    const QHash<QUuid, int> needsYou = model.page()->savedFilterAttentionCounts();
     const QUuid kivWork = SavedFilter::kivWork().id;
     QList<SidebarFilterEntry> filters;
     QList<SidebarFilterEntry> favoriteFilters;
-    for (const SavedFilter& filter : model.allSavedFilters()) {
+    for (const SavedFilter& filter : model.page()->allSavedFilters()) {
         SidebarFilterEntry entry;
         entry.filterID = idText(filter.id);
         entry.name = filter.name;

@@ -2,6 +2,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkState.h"
 
@@ -18,7 +19,7 @@ TalkToolContext talkToolContext(const AppModel& model, const TalkHandoffRoute& h
     context.agentTaskIDs = model.agentTaskIDs();
     for (auto it = context.handoffDrafts.cbegin(); it != context.handoffDrafts.cend(); ++it)
         context.agentTaskIDs.insert(it.key());
-    context.savedFilters = model.savedFilters();
+    context.savedFilters = model.page()->savedFilters();
     // The words "yes", "no" and "cancel" read against the change that waits.
     if (const std::optional<TalkPending>& pending = model.talk()->archive().pending())
         context.pendingConfirmation = pending->confirmation;

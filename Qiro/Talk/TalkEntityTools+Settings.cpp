@@ -2,6 +2,7 @@
 // actions of the entity tools.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Search/Search.h"
@@ -81,8 +82,8 @@ void TalkEntityTools::labelAction(const TalkOperation& operation, QList<TalkEnti
             talkToolFailure(u"Choose a nonempty, different label name.");
         const QString joined = splitWords(operation.value).join(u'_');
         const QString renamed = TalkPageTargets::existingLabel(store().labels(), joined).value_or(joined);
-        if (m_model.destination() == Destination::labelPage(label))
-            m_model.setDestination(Destination::labelPage(renamed));
+        if (m_model.page()->destination() == Destination::labelPage(label))
+            m_model.page()->setDestination(Destination::labelPage(renamed));
         rows << TalkEntityRow::fresh(QStringLiteral("Label"), operation.value,
                                      AppCommandRegistry::title(operation.action));
         return;
@@ -90,8 +91,8 @@ void TalkEntityTools::labelAction(const TalkOperation& operation, QList<TalkEnti
     default: {
         const QString label = labelNamed(operation, store());
         store().deleteLabel(label);
-        if (m_model.destination() == Destination::labelPage(label))
-            m_model.setDestination(Destination::fixed(Destination::Kind::labels));
+        if (m_model.page()->destination() == Destination::labelPage(label))
+            m_model.page()->setDestination(Destination::fixed(Destination::Kind::labels));
         rows << TalkEntityRow::fresh(QStringLiteral("Label"), label, AppCommandRegistry::title(operation.action));
         return;
     }
@@ -104,15 +105,15 @@ void TalkEntityTools::createFilter(const TalkOperation& operation, QList<TalkEnt
     if (operation.value.trimmed().isEmpty())
         talkToolFailure(u"What should the filter be called?");
     const auto options = TalkPageTargets::filterOptions(operation, store());
-    const auto filter = options ? m_model.addSavedFilter(operation.value, *options)
-                                : m_model.saveFilterFromPage(operation.value);
+    const auto filter = options ? m_model.page()->addSavedFilter(operation.value, *options)
+                                : m_model.page()->saveFilterFromPage(operation.value);
     if (!filter)
         talkToolFailure(u"What should the filter be called?");
     rows << TalkEntityRow{filter->id, QStringLiteral("Filter"), filter->name, QStringLiteral("Created")};
 }
 
 void TalkEntityTools::filterAction(const TalkOperation& operation, QList<TalkEntityRow>& rows) {
-    const QList<SavedFilter> named = TalkPageTargets::savedFiltersNamed(operation, m_model.allSavedFilters());
+    const QList<SavedFilter> named = TalkPageTargets::savedFiltersNamed(operation, m_model.page()->allSavedFilters());
     if (named.size() != 1 || named.first().id == SavedFilter::kivWork().id)
         talkToolFailure(u"Choose an editable saved filter.");
     const SavedFilter filter = named.first();
@@ -121,15 +122,15 @@ void TalkEntityTools::filterAction(const TalkOperation& operation, QList<TalkEnt
     case Action::filterRename:
         if (operation.value.isEmpty())
             talkToolFailure(u"What should the filter be called?");
-        m_model.renameSavedFilter(filter.id, operation.value);
+        m_model.page()->renameSavedFilter(filter.id, operation.value);
         title = operation.value;
         break;
     case Action::filterDelete:
-        m_model.deleteSavedFilter(filter.id);
+        m_model.page()->deleteSavedFilter(filter.id);
         break;
     case Action::filterFavorite:
         if (TalkResolution::resolveOnOff(operation.value) != filter.isFavorite)
-            m_model.toggleSavedFilterFavorite(filter.id);
+            m_model.page()->toggleSavedFilterFavorite(filter.id);
         break;
     default: {
         const PageViewOptions wanted = TalkPageTargets::filterOptions(operation, store()).value_or(PageViewOptions{});
@@ -143,14 +144,14 @@ void TalkEntityTools::filterAction(const TalkOperation& operation, QList<TalkEnt
             options.labels = wanted.labels;
         if (!operation.due.isEmpty())
             options.date = wanted.date;
-        QList<SavedFilter> filters = m_model.savedFilters();
+        QList<SavedFilter> filters = m_model.page()->savedFilters();
         const auto it = std::find_if(filters.begin(), filters.end(),
                                      [&](const SavedFilter& f) { return f.id == filter.id; });
         if (it == filters.end())
             talkToolFailure(u"Choose an editable saved filter.");
         it->options = options;
         // The file is written when the dispatcher records the step.
-        m_model.setSavedFilters(filters);
+        m_model.page()->setSavedFilters(filters);
         break;
     }
     }
@@ -167,34 +168,34 @@ void TalkEntityTools::viewAction(const TalkOperation& operation, const TalkToolC
     case Action::open_page:
         return openPage(operation, context, touchedTasks);
     case Action::viewSort: {
-        if (!m_model.pageAllowsSorting())
+        if (!m_model.page()->pageAllowsSorting())
             talkToolFailure(kSortHere);
         const auto sort = TalkPageTargets::sortNamed(operation.value.toLower());
         if (!sort)
             talkToolFailure(u"Choose manual, date, priority, name or added.");
-        m_model.setPageSort(*sort);
+        m_model.page()->setPageSort(*sort);
         return;
     }
     case Action::viewGroup: {
-        if (!m_model.pageAllowsGrouping())
+        if (!m_model.page()->pageAllowsGrouping())
             talkToolFailure(u"Open a task list before grouping it.");
         const auto grouping = TalkPageTargets::groupingNamed(operation);
         if (!grouping)
             talkToolFailure(u"Choose a grouping: none, date, priority, project, label or who.");
-        m_model.setPageGrouping(*grouping);
+        m_model.page()->setPageGrouping(*grouping);
         return;
     }
     case Action::viewCompleted:
-        m_model.setPageCompleted(TalkResolution::resolveOnOff(operation.value));
+        m_model.page()->setPageCompleted(TalkResolution::resolveOnOff(operation.value));
         return;
     case Action::viewDescending: {
-        if (!m_model.pageAllowsSorting())
+        if (!m_model.page()->pageAllowsSorting())
             talkToolFailure(kSortHere);
-        m_model.setPageDescending(TalkResolution::resolveOnOff(operation.value));
+        m_model.page()->setPageDescending(TalkResolution::resolveOnOff(operation.value));
         return;
     }
     case Action::viewReset:
-        m_model.resetPageFilters();
+        m_model.page()->resetPageFilters();
         return;
     case Action::viewFilter:
         TalkViewTools::runViewTool(m_model, operation);
@@ -210,10 +211,10 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
     const Target target = TalkPageTargets::openPage(operation, context);
     switch (target.kind) {
     case Target::Kind::page:
-        m_model.setDestination(destinationOf(target.page));
+        m_model.page()->setDestination(destinationOf(target.page));
         return;
     case Target::Kind::search:
-        m_model.setDestination(Destination::fixed(Destination::Kind::search));
+        m_model.page()->setDestination(Destination::fixed(Destination::Kind::search));
         m_model.search()->setQuery(target.query);
         return;
     case Target::Kind::start:
@@ -243,7 +244,7 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
 
 void TalkEntityTools::setLayout(const TalkOperation& operation, const TalkToolContext& context) {
     const Destination page =
-        destinationOf(TalkPageTargets::layoutPage(operation, talkPageOf(m_model.destination()), context));
+        destinationOf(TalkPageTargets::layoutPage(operation, talkPageOf(m_model.page()->destination()), context));
     const QList<ProjectLayout> choices = layoutChoices(page);
     if (choices.isEmpty())
         talkToolFailure(u"Open Inbox, Today, Upcoming, a project, label or filter before changing its layout.");
@@ -253,7 +254,7 @@ void TalkEntityTools::setLayout(const TalkOperation& operation, const TalkToolCo
     if (!choices.contains(*layout))
         talkToolFailure(QStringLiteral("Choose ") + TalkPageTargets::layoutWords(choices).join(QStringLiteral(", ")) +
                         QStringLiteral(" for this page."));
-    m_model.setPageLayout(*layout, page);
+    m_model.page()->setPageLayout(*layout, page);
 }
 
 // MARK: Settings

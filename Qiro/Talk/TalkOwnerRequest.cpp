@@ -1,6 +1,7 @@
 #include "Qiro/Talk/TalkOwnerRequest.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkState.h"
 
 namespace qiro {
@@ -28,7 +29,7 @@ std::optional<QString> previousOwnerWords(const TalkArchive& archive, const QStr
 OwnerRequest readOwnerRequest(const AppModel& model, const QString& words, const std::optional<QUuid>& taskID,
                               const TalkToolContext& context) {
     OwnerRequestContext reading(model.store());
-    for (const SavedFilter& filter : model.allSavedFilters())
+    for (const SavedFilter& filter : model.page()->allSavedFilters())
         reading.filterNames.append(filter.name);
     if (taskID) {
         reading.pointing.ownTask = taskID;

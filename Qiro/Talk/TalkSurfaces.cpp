@@ -2,6 +2,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
@@ -9,17 +10,17 @@
 namespace qiro::TalkSurfaces {
 
 void openBrief(AppModel& model, const QUuid& projectID) {
-    model.setDestination(Destination::project(projectID));
+    model.page()->setDestination(Destination::project(projectID));
     model.briefs()->setBriefOpen(projectID);
 }
 
 void openPageBrief(AppModel& model) {
-    const Destination& page = model.destination();
+    const Destination& page = model.page()->destination();
     if (page.kind() == Destination::Kind::project && model.store().project(page.id())) {
         model.briefs()->setBriefOpen(page.id());
         return;
     }
-    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     model.briefs()->setBriefOpen(Project::inboxID());
 }
 
@@ -30,7 +31,7 @@ void openSettingsSection(AppModel& model, SettingsSection section) {
 
 void openStartFlow(AppModel& model) {
     // The progress stays: the owner's finished onboarding is not undone by a visit.
-    model.setDestination(Destination::fixed(Destination::Kind::start));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::start));
     model.onboarding()->openStartFlow();
 }
 

@@ -5,6 +5,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkLocalActions.h"
@@ -17,11 +18,11 @@ namespace qiro::TalkToolUndo {
 
 TalkViewState currentViewState(const AppModel& model) {
     TalkViewState state;
-    state.filters = model.savedFilters();
-    for (auto it = model.viewOptions().cbegin(); it != model.viewOptions().cend(); ++it)
+    state.filters = model.page()->savedFilters();
+    for (auto it = model.page()->viewOptions().cbegin(); it != model.page()->viewOptions().cend(); ++it)
         state.options.insert(it.key(), it.value());
-    state.who = model.pageWho();
-    state.mark = model.pageMark();
+    state.who = model.page()->pageWho();
+    state.mark = model.page()->pageMark();
     return state;
 }
 
@@ -62,13 +63,13 @@ bool canRestore(const TalkEffect& effect, const TalkUndoContext& context) {
 namespace {
 
 void setViews(AppModel& model, const TalkViewState& views) {
-    model.setSavedFilters(views.filters);
+    model.page()->setSavedFilters(views.filters);
     QHash<QString, PageViewOptions> options;
     for (auto it = views.options.cbegin(); it != views.options.cend(); ++it)
         options.insert(it.key(), it.value());
-    model.setViewOptions(options);
-    model.setPageWho(views.who);
-    model.setPageMark(views.mark);
+    model.page()->setViewOptions(options);
+    model.page()->setPageWho(views.who);
+    model.page()->setPageMark(views.mark);
 }
 
 void setDisplay(const TalkUndoContext& context, const TalkDisplayState& display) {

@@ -4,6 +4,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkDayPlacement.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
@@ -152,7 +153,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
         bool isPage = isPageWord(operation.target) || !operation.project.isEmpty();
         for (const Project& project : store.activeProjects())
             isPage = isPage || sameNameIgnoringCase(project.name, operation.target);
-        for (const SavedFilter& filter : m_model.allSavedFilters())
+        for (const SavedFilter& filter : m_model.page()->allSavedFilters())
             isPage = isPage || sameNameIgnoringCase(filter.name, operation.target);
         isPage = isPage || store.labels().contains(operation.target);
         if (!isPage) {

@@ -2,6 +2,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Store/Store.h"
 
@@ -33,16 +34,18 @@ void CommandBarOverlayModel::setAppModel(AppModel* model) {
         return;
     if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
+        disconnect(m_model->page(), nullptr, this, nullptr);
         disconnect(m_model->capture(), nullptr, this, nullptr);
         disconnect(&m_model->store(), nullptr, this, nullptr);
     }
     m_model = model;
     if (m_model) {
         const auto changed = [this] { Q_EMIT stateChanged(); };
-        for (auto signal : {&AppModel::isInteractiveChanged, &AppModel::checkTaskChanged,
-                            &AppModel::destinationChanged, &AppModel::planHiddenChanged, &AppModel::paneShownChanged,
-                            &AppModel::viewOptionsChanged, &AppModel::openTaskChanged})
+        for (auto signal : {&AppModel::isInteractiveChanged, &AppModel::checkTaskChanged, &AppModel::paneShownChanged,
+                            &AppModel::openTaskChanged})
             connect(m_model, signal, this, changed);
+        for (auto signal : {&Page::destinationChanged, &Page::planHiddenChanged, &Page::viewOptionsChanged})
+            connect(m_model->page(), signal, this, changed);
         for (auto signal : {&CapturePalette::palettePresentedChanged, &CapturePalette::capturePanelPresentedChanged})
             connect(m_model->capture(), signal, this, changed);
         // A project's layout is stored with the project: a switch to its
@@ -80,13 +83,13 @@ bool CommandBarOverlayModel::checkOpen() const {
 }
 
 bool CommandBarOverlayModel::besidePlan() const {
-    if (!m_model || m_model->planHidden() || m_model->paneShown())
+    if (!m_model || m_model->page()->planHidden() || m_model->paneShown())
         return false;
     // Every page's day plan (its calendar layout) has the To place list at
     // the trailing edge, as Today's list has its day plan.
-    if (m_model->pageLayout() == ProjectLayout::calendar)
+    if (m_model->page()->pageLayout() == ProjectLayout::calendar)
         return true;
-    return m_model->destination().kind() == Destination::Kind::today && !m_model->isGroupedList();
+    return m_model->page()->destination().kind() == Destination::Kind::today && !m_model->page()->isGroupedList();
 }
 
 }  // namespace qiro

@@ -151,7 +151,7 @@ ApplicationWindow {
         objectName: "filtersPanelSlot"
         anchors.fill: parent
         // A fresh panel each time it is presented.
-        active: AppModel.filtersPresented
+        active: AppModel.page.filtersPresented
         source: "filters/FiltersPanel.qml"
     }
     Loader {

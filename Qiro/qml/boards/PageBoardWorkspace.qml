@@ -12,7 +12,7 @@ FocusScope {
     property string title: pageState.title
     // The page's project (a project page's, the Inbox's on the Inbox), else "".
     property string projectID: ""
-    readonly property bool inbox: AppModel.destination.kind === "inbox"
+    readonly property bool inbox: AppModel.page.destination.kind === "inbox"
 
     objectName: "pageBoardWorkspace"
 

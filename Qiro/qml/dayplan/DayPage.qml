@@ -14,7 +14,7 @@ FocusScope {
     // Drawn as a still image: no scrolling (the column from its top, at its
     // full height, clipped), a still grid and a list without a drop target.
     property bool isSnapshot: false
-    readonly property bool planShown: !AppModel.planHidden && !AppModel.paneShown
+    readonly property bool planShown: !AppModel.page.planHidden && !AppModel.paneShown
     property bool planBuilt: planShown
     readonly property real planInset: planShown ? dayModel.planWidth : 0
     // The inset as drawn: only the plan's own toggle animates; a window
@@ -70,9 +70,9 @@ FocusScope {
                 pageState: page.pageState
                 title: {
                     // A rename keeps the destination: the revision follows it.
-                    AppModel.destination
+                    AppModel.page.destination
                     AppModel.rowRevision
-                    return AppModel.pageTitle()
+                    return AppModel.page.pageTitle()
                 }
                 date: dayModel.dateText
             }
@@ -112,7 +112,7 @@ FocusScope {
                 active: dayModel.kind === "project"
                 visible: active
                 Component.onCompleted: setSource("../boards/BriefLine.qml", {
-                    projectID: Qt.binding(() => dayModel.kind === "project" ? AppModel.destination.id : "")
+                    projectID: Qt.binding(() => dayModel.kind === "project" ? AppModel.page.destination.id : "")
                 })
             }
 

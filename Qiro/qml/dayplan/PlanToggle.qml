@@ -13,10 +13,10 @@ T.AbstractButton {
     implicitWidth: DayPlanStyle.toggleSize
     implicitHeight: DayPlanStyle.toggleSize
     focusPolicy: Qt.TabFocus
-    readonly property string label: AppModel.planHidden ? "Show To place" : "Hide To place"
+    readonly property string label: AppModel.page.planHidden ? "Show To place" : "Hide To place"
     Accessible.name: label
     Accessible.role: Accessible.Button
-    onClicked: AppModel.togglePlanHidden()
+    onClicked: AppModel.page.togglePlanHidden()
 
     ToolTip.text: toggle.label
     ToolTip.visible: toggle.hovered
@@ -24,7 +24,7 @@ T.AbstractButton {
 
     background: Rectangle {
         radius: DayPlanStyle.toggleRadius
-        color: AppModel.planHidden ? "transparent" : Tokens.surface
+        color: AppModel.page.planHidden ? "transparent" : Tokens.surface
         border.width: toggle.visualFocus ? Tokens.hairlineWidth : 0
         border.color: Tokens.focusRing
     }

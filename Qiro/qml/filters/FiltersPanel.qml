@@ -5,7 +5,7 @@ import QiroDesign
 import Qiro
 
 // The page filters panel, floating over the page beside its Filters button
-// while AppModel.filtersPresented. It keeps no copy of the options: every
+// while AppModel.page.filtersPresented. It keeps no copy of the options: every
 // control reads `facts` (the current page's effective options, counts and
 // rules) and every press is one page operation, so the page behind changes at
 // once. Escape or a click outside closes it; each showing starts afresh on the
@@ -49,12 +49,12 @@ Item {
         width: NavigationStyle.panelWidth
         height: body.implicitHeight
         x: {
-            const anchor = AppModel.filtersAnchor
+            const anchor = AppModel.page.filtersAnchor
             const right = anchor.width > 0 ? anchor.x + anchor.width : panelRoot.width - Tokens.pageInset
             return Math.max(Tokens.pageInset, Math.min(right - width, panelRoot.width - width - Tokens.pageInset))
         }
         y: {
-            const anchor = AppModel.filtersAnchor
+            const anchor = AppModel.page.filtersAnchor
             const top = anchor.height > 0 ? anchor.y + anchor.height + NavigationStyle.valueSpacing : Tokens.toolbarHeight
             return Math.max(Tokens.pageInset / 2, Math.min(top, panelRoot.height - height - Tokens.pageInset / 2))
         }

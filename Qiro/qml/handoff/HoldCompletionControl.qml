@@ -163,7 +163,7 @@ FocusScope {
     }
 
     function spaceIgnored() {
-        return AppModel.capture.palettePresented === true || AppModel.filtersPresented
+        return AppModel.capture.palettePresented === true || AppModel.page.filtersPresented
                 || AppModel.handoffs.pendingConnectionTask !== "" || AppModel.openTask !== ""
     }
 

@@ -86,7 +86,7 @@ FocusScope {
                     implicitHeight: openRow.implicitHeight
                     focusPolicy: Qt.TabFocus
                     Accessible.name: labelRow.name
-                    onClicked: AppModel.showLabel(labelRow.name)
+                    onClicked: AppModel.page.showLabel(labelRow.name)
 
                     Row {
                         id: openRow

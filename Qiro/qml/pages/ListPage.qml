@@ -59,7 +59,7 @@ FocusScope {
     }
 
     Connections {
-        target: AppModel
+        target: AppModel.page
         function onDestinationChanged() {
             page.openAdd = ""
             page.openDivider = ""
@@ -259,7 +259,7 @@ FocusScope {
                         width: parent.width - x
                         taskID: cell.taskID
                         // Rows on their own project's page (Inbox included) need no project name.
-                        showProject: AppModel.destination.kind !== "project" && AppModel.destination.kind !== "inbox"
+                        showProject: AppModel.page.destination.kind !== "project" && AppModel.page.destination.kind !== "inbox"
                         peers: function() { return rows.peersOf(cell.index) }
                         listView: list
                         rowIndex: cell.index

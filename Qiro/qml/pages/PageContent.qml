@@ -37,9 +37,9 @@ FocusScope {
         focus: true
 
         readonly property string page: {
-            if (AppModel.destination.kind === "start")
+            if (AppModel.page.destination.kind === "start")
                 return "start"
-            if (AppModel.destination.kind === "search")
+            if (AppModel.page.destination.kind === "search")
                 return "search"
             if (headerState.listPage !== "labels" && headerState.listPage !== "completed") {
                 if (headerState.layout === "board")
@@ -79,8 +79,8 @@ FocusScope {
             body.setSource(Qt.resolvedUrl("../boards/PageBoardWorkspace.qml"), {
                 pageState: headerState,
                 projectID: Qt.binding(() => {
-                    AppModel.destination
-                    return AppModel.pageProjectID()
+                    AppModel.page.destination
+                    return AppModel.page.pageProjectID()
                 }),
                 focus: true
             })
@@ -88,7 +88,7 @@ FocusScope {
         case "roadmap":
             body.setSource(Qt.resolvedUrl("../boards/RoadmapWorkspace.qml"), {
                 pageState: headerState,
-                projectID: Qt.binding(() => AppModel.destination.kind === "project" ? AppModel.destination.id : ""),
+                projectID: Qt.binding(() => AppModel.page.destination.kind === "project" ? AppModel.page.destination.id : ""),
                 focus: true
             })
             break
@@ -105,8 +105,8 @@ FocusScope {
             body.setSource(Qt.resolvedUrl("ListPage.qml"), {
                 pageState: headerState,
                 kind: Qt.binding(() => headerState.listPage),
-                label: Qt.binding(() => AppModel.destination.label),
-                projectID: Qt.binding(() => AppModel.destination.kind === "project" ? AppModel.destination.id : ""),
+                label: Qt.binding(() => AppModel.page.destination.label),
+                projectID: Qt.binding(() => AppModel.page.destination.kind === "project" ? AppModel.page.destination.id : ""),
                 focus: true
             })
         }

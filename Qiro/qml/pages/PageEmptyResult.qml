@@ -51,7 +51,7 @@ Item {
             implicitHeight: showAllText.implicitHeight
             focusPolicy: Qt.TabFocus
             Accessible.name: showAllText.text
-            onClicked: AppModel.resetPageFilters()
+            onClicked: AppModel.page.resetPageFilters()
 
             Text {
                 id: showAllText

@@ -114,7 +114,7 @@ Item {
             background: Rectangle {
                 objectName: "filtersButtonBackground"
                 radius: ListStyle.filtersRadius
-                color: AppModel.filtersPresented ? Tokens.surface : "transparent"
+                color: AppModel.page.filtersPresented ? Tokens.surface : "transparent"
                 border.width: filters.visualFocus ? Tokens.hairlineWidth : 0
                 border.color: Tokens.focusRing
             }
@@ -172,7 +172,7 @@ Item {
         height: controls.height
         sourceComponent: FilterAnchor {
             objectName: "filtersAnchor"
-            model: AppModel
+            page: AppModel.page
         }
     }
 }

@@ -45,7 +45,7 @@ Item {
     readonly property bool selected: input.marked || (!input.selecting && (input.current || rowFocused))
     // The row's keys rest while the capture palette, the filters panel or a
     // connection prompt is up, or a task is open in the side pane.
-    readonly property bool keysBlocked: AppModel.openTask !== "" || AppModel.filtersPresented
+    readonly property bool keysBlocked: AppModel.openTask !== "" || AppModel.page.filtersPresented
                                         || AppModel.capture.palettePresented || AppModel.handoffs.pendingConnectionTask !== ""
     // The row's ownership action and the menu take back only from an open
     // hand-off; the box's hold (with its tip and its named action) takes back
@@ -664,7 +664,7 @@ Item {
             onTargeted: (targeted) => row.dropTargeted = targeted
             onAppeared: (inWindow) => { if (!inWindow) row.endPress() }
             onBecameCurrent: {
-                if (!row.input.editing && AppModel.openTask === "" && !AppModel.filtersPresented
+                if (!row.input.editing && AppModel.openTask === "" && !AppModel.page.filtersPresented
                         && !AppModel.capture.palettePresented)
                     surface.focusRow()
             }

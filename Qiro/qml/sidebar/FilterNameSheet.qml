@@ -42,7 +42,7 @@ KivDialogSheet {
                 if (sheet.sidebar.addingFilter)
                     AppModel.sidebar.addSavedFilterFromSidebar(sheet.sidebar.rename)
                 else if (sheet.sidebar.renamingFilter !== "")
-                    AppModel.renameSavedFilter(sheet.sidebar.renamingFilter, sheet.sidebar.rename)
+                    AppModel.page.renameSavedFilter(sheet.sidebar.renamingFilter, sheet.sidebar.rename)
             }
         }
     ]

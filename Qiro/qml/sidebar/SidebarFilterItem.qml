@@ -21,9 +21,9 @@ SidebarRow {
     symbol: "line.3.horizontal.decrease"
     count: countText
     attention: true
-    selected: AppModel.destination.kind === "savedFilter" && AppModel.destination.id === filterID
+    selected: AppModel.page.destination.kind === "savedFilter" && AppModel.page.destination.id === filterID
     Accessible.description: needsYouValue
-    onClicked: AppModel.showSavedFilter(filterID)
+    onClicked: AppModel.page.showSavedFilter(filterID)
 
     MouseArea {
         anchors.fill: parent

@@ -19,7 +19,7 @@ Item {
     required property bool hasChildren
     required property bool collapsed
 
-    readonly property bool selected: AppModel.destination.kind === "project" && AppModel.destination.id === projectID
+    readonly property bool selected: AppModel.page.destination.kind === "project" && AppModel.page.destination.id === projectID
     property string dragToken
     // The menu (a SidebarMenu) once opened; kept.
     property Item menu: null
@@ -48,7 +48,7 @@ Item {
         hasChildren: item.hasChildren
         collapsed: item.collapsed
         onToggled: AppModel.sidebar.toggleProjectCollapsed(item.projectID)
-        onActivated: AppModel.showProject(item.projectID)
+        onActivated: AppModel.page.showProject(item.projectID)
     }
 
     ProjectDropMark {

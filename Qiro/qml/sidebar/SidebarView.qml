@@ -34,7 +34,7 @@ Rectangle {
     }
 
     function destinationSelected(kind) {
-        return AppModel.destination.kind === kind
+        return AppModel.page.destination.kind === kind
     }
 
     function addNewProject() {
@@ -90,7 +90,7 @@ Rectangle {
     }
     function runFilterItem(key, filterID, name) {
         switch (key) {
-        case "favorite": AppModel.toggleSavedFilterFavorite(filterID); break
+        case "favorite": AppModel.page.toggleSavedFilterFavorite(filterID); break
         case "rename":
             rename = name
             renamingFilter = filterID
@@ -158,7 +158,7 @@ Rectangle {
                             title: "Start"
                             symbol: ""
                             selected: root.destinationSelected("start")
-                            onClicked: AppModel.showPage("start")
+                            onClicked: AppModel.page.showPage("start")
                         }
                     }
                     SidebarRow {
@@ -166,7 +166,7 @@ Rectangle {
                         title: "Search"
                         symbol: "magnifyingglass"
                         selected: root.destinationSelected("search")
-                        onClicked: AppModel.showPage("search")
+                        onClicked: AppModel.page.showPage("search")
                     }
                     Item {
                         width: parent.width
@@ -184,7 +184,7 @@ Rectangle {
                             symbol: "tray"
                             count: facts.inboxCount
                             selected: root.destinationSelected("inbox")
-                            onClicked: AppModel.showPage("inbox")
+                            onClicked: AppModel.page.showPage("inbox")
                         }
                     }
                     SidebarRow {
@@ -194,14 +194,14 @@ Rectangle {
                         symbol: "calendar"
                         count: facts.todayCount
                         selected: root.destinationSelected("today")
-                        onClicked: AppModel.showPage("today")
+                        onClicked: AppModel.page.showPage("today")
                     }
                     SidebarRow {
                         width: parent.width
                         title: "Upcoming"
                         symbol: "calendar.day.timeline.left"
                         selected: root.destinationSelected("upcoming")
-                        onClicked: AppModel.showPage("upcoming")
+                        onClicked: AppModel.page.showPage("upcoming")
                     }
                 }
             }

@@ -306,7 +306,7 @@ Column {
                 sourceComponent: TalkTextButton {
                     objectName: "talkOpenProject-" + entity.modelData.id
                     text: "Open"
-                    onClicked: AppModel.showProject(entity.modelData.id)
+                    onClicked: AppModel.page.showProject(entity.modelData.id)
                 }
             }
         }

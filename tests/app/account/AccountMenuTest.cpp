@@ -10,6 +10,7 @@
 #include "Qiro/Account/AccountTexts.h"
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Page/Page.h"
 
 #include <QCoreApplication>
 #include <clocale>
@@ -134,10 +135,10 @@ TEST_F(AccountMenuModelTest, OpeningPeeksTheSidebarOnlyWhenItStartsThePeek) {
     const QUuid task = rig.addTask(QStringLiteral("Open"));
     model.openTaskInPane(task);
     ASSERT_TRUE(model.paneShown());
-    model.setFiltersPresented(true);
+    model.page()->setFiltersPresented(true);
     menu.toggleAccountMenu();
     EXPECT_TRUE(model.sidebarPeek());
-    EXPECT_FALSE(model.filtersPresented());
+    EXPECT_FALSE(model.page()->filtersPresented());
     EXPECT_EQ(menu.accountMenuHighlight(), std::nullopt);
     menu.toggleAccountMenu();
     EXPECT_FALSE(menu.accountMenuPresented());
@@ -184,17 +185,17 @@ TEST_F(AccountMenuModelTest, ChoosingClosesFirstAndActsOnALaterTurn) {
 TEST_F(AccountMenuModelTest, BriefsOpenThePageProjectElseTheInbox) {
     const QUuid project = rig.addProject(QStringLiteral("Home"));
     const QUuid task = rig.addTask(QStringLiteral("Call"), std::nullopt, project);
-    model.setDestination(Destination::project(project));
+    model.page()->setDestination(Destination::project(project));
     model.openTaskInPane(task);
     model.openBriefs();
     EXPECT_EQ(model.briefs()->briefOpen(), project);
     EXPECT_EQ(model.openTask(), std::nullopt);
-    EXPECT_EQ(model.destination(), Destination::project(project));
+    EXPECT_EQ(model.page()->destination(), Destination::project(project));
 
     model.closePane();
-    model.setDestination(Destination::fixed(Destination::Kind::today));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::today));
     model.openBriefs();
-    EXPECT_EQ(model.destination(), Destination::fixed(Destination::Kind::inbox));
+    EXPECT_EQ(model.page()->destination(), Destination::fixed(Destination::Kind::inbox));
     EXPECT_EQ(model.briefs()->briefOpen(), Project::inboxID());
     EXPECT_EQ(model.briefs()->briefTemplate(), std::nullopt);
 }

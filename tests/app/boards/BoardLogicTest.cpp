@@ -17,6 +17,7 @@
 #include "Qiro/Boards/ProjectBoardModel.h"
 #include "Qiro/Boards/SectionRules.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -158,8 +159,8 @@ protected:
         return out;
     }
     void openBoard() {
-        model.setDestination(Destination::project(project));
-        model.setPageLayout(ProjectLayout::board);
+        model.page()->setDestination(Destination::project(project));
+        model.page()->setPageLayout(ProjectLayout::board);
     }
 };
 
@@ -175,7 +176,7 @@ TEST_F(BoardTest, ColumnSections) {
     task(QStringLiteral("in A"), a);
     store.setSectionArchived(b, true);
     EXPECT_THAT(columnNames(), testing::ElementsAre("A"));
-    model.setPageCompleted(true);
+    model.page()->setPageCompleted(true);
     EXPECT_THAT(columnNames(), testing::ElementsAre("A", "B")) << "archived columns while completed tasks show";
 }
 
@@ -228,7 +229,7 @@ TEST_F(BoardTest, DropsLandInTheFullOrderWithOneUndo) {
     store.update(after, [](TaskItem& x) { x.setPriority(Priority::p4); });
     for (const QUuid& id : {a, b, moving})
         store.update(id, [](TaskItem& x) { x.setPriority(Priority::p1); });
-    model.setPagePriorities({Priority::p1});
+    model.page()->setPagePriorities({Priority::p1});
     ASSERT_THAT(titles(s), testing::ElementsAre("A", "B"));
     const ProjectSection column = sectionNamed(s);
     const auto fullOrder = [&] {
@@ -355,10 +356,10 @@ TEST_F(BoardTest, CollectionBoardGroups) {
             out << g.title;
         return out;
     };
-    model.setDestination(Destination::fixed(Destination::Kind::today));
-    model.setPageLayout(ProjectLayout::board);
+    model.page()->setDestination(Destination::fixed(Destination::Kind::today));
+    model.page()->setPageLayout(ProjectLayout::board);
     EXPECT_THAT(titlesOf(), testing::Contains(QStringLiteral("Today"))) << "Today groups by date";
-    model.setPageGrouping(PageViewOptions::Grouping::priority);
+    model.page()->setPageGrouping(PageViewOptions::Grouping::priority);
     EXPECT_THAT(titlesOf(), testing::ElementsAre("Priority 4"));
     CollectionBoardModel board;
     board.setModel(&model);

@@ -18,6 +18,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Page/Page.h"
 
 #include <QAccessible>
 #include <QMimeData>
@@ -68,8 +69,8 @@ protected:
         return id;
     }
     void show(int width = 1200, int height = 900) {
-        model.setDestination(Destination::project(project));
-        model.setPageLayout(ProjectLayout::board);
+        model.page()->setDestination(Destination::project(project));
+        model.page()->setPageLayout(ProjectLayout::board);
         page.open(model, width, height, [this](QQmlEngine& engine) {
             dialogs = std::make_unique<DialogDriver>(engine);
             files = std::make_unique<DataFiles>(
@@ -289,7 +290,7 @@ TEST_F(BoardWindowTest, ArchiveAsksFirstAndRestoreDoesNot) {
     EXPECT_EQ(rig.undoName(), QStringLiteral("Archive section"));
     EXPECT_EQ(column(a), nullptr) << "archived columns show only with completed tasks";
 
-    model.setPageCompleted(true);
+    model.page()->setPageCompleted(true);
     settle();
     ASSERT_NE(column(a), nullptr);
     ASSERT_NO_FATAL_FAILURE(openMenuOf(a));
@@ -347,8 +348,8 @@ TEST_F(BoardWindowTest, RefusedDropsLoseNoCard) {
     const QUuid a = task(QStringLiteral("A"), s);
     const QUuid gone = task(QStringLiteral("Gone"), s);
     store.setSectionArchived(old, true);
-    model.setDestination(Destination::project(project));
-    model.setPageCompleted(true);
+    model.page()->setDestination(Destination::project(project));
+    model.page()->setPageCompleted(true);
     ASSERT_NO_FATAL_FAILURE(show());
     ASSERT_NE(column(old), nullptr);
     const int steps = model.undoToasts()->undoManager()->undoCount();
@@ -456,9 +457,9 @@ TEST_F(BoardWindowTest, CollectionBoardShowsGroupsAndReveals) {
         last = rig.addTask(QStringLiteral("Home %1").arg(i), std::nullopt, home);
     for (int i = 0; i < 3; ++i)
         rig.addTask(QStringLiteral("Work %1").arg(i), std::nullopt, project);
-    const QUuid saved = model.addSavedFilter(QStringLiteral("Everything"), PageViewOptions())->id;
-    model.setDestination(Destination::savedFilter(saved));
-    model.setPageLayout(ProjectLayout::board);
+    const QUuid saved = model.page()->addSavedFilter(QStringLiteral("Everything"), PageViewOptions())->id;
+    model.page()->setDestination(Destination::savedFilter(saved));
+    model.page()->setPageLayout(ProjectLayout::board);
     page.open(model, 1000, 800);
     settle();
     ASSERT_NE(page.find("collectionBoard"), nullptr);

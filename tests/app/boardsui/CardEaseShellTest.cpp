@@ -11,6 +11,7 @@
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
@@ -65,8 +66,8 @@ protected:
         store = shell->store();
         home = store->addProject(QStringLiteral("Home"), ProjectColor::blue).id;
         task = store->addTask(QStringLiteral("Paint the fence"), home, std::nullopt, Priority::p4, {}).id();
-        model->setDestination(Destination::project(home));
-        model->setPageLayout(ProjectLayout::board);
+        model->page()->setDestination(Destination::project(home));
+        model->page()->setPageLayout(ProjectLayout::board);
         ASSERT_TRUE(QTest::qWaitFor([&] { return chrome() != nullptr; }, kCardPatience));
     }
     QQuickItem* card() {

@@ -12,6 +12,7 @@
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 #include "Qiro/Roadmap/TimelinePicture.h"
@@ -51,7 +52,7 @@ protected:
         for (const QString& chip : chips)
             ASSERT_NO_FATAL_FAILURE(click(chip));
         QTest::keyClick(window, Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->filtersPresented(); }, kClockPatience));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->page()->filtersPresented(); }, kClockPatience));
     }
     TaskItem dueAt(const QString& title, double hoursFromMidnight, const std::optional<QUuid>& project = {}) {
         return store->addTask(title, project.value_or(store->inbox().id),
@@ -135,9 +136,9 @@ TEST_F(ClockFollowShellTest, TheFiltersPanelCountsFollowTheClock) {
     model->handoffs()->storeHandoffDraft(paint.id(), asking);
     PageViewOptions late;
     late.date = PageViewOptions::DateFilter::overdue;
-    const std::optional<SavedFilter> filter = model->addSavedFilter(QStringLiteral("Late"), late);
+    const std::optional<SavedFilter> filter = model->page()->addSavedFilter(QStringLiteral("Late"), late);
     ASSERT_TRUE(filter);
-    model->showSavedFilter(idText(filter->id));
+    model->page()->showSavedFilter(idText(filter->id));
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("filtersButton")));
     QQuickItem* panel = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (panel = shown(QStringLiteral("filtersMainPage"))) != nullptr; },
@@ -149,7 +150,7 @@ TEST_F(ClockFollowShellTest, TheFiltersPanelCountsFollowTheClock) {
     EXPECT_EVENTUALLY_EQ(needsYou(), 0);
     clockTo(9.75);
     EXPECT_EVENTUALLY_EQ(needsYou(), 1);
-    ASSERT_TRUE(model->filtersPresented()) << "the panel stayed open";
+    ASSERT_TRUE(model->page()->filtersPresented()) << "the panel stayed open";
 }
 
 // A project's roadmap filtered to Overdue gains the bar of a task whose time

@@ -6,6 +6,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -60,7 +61,7 @@ TEST_F(CompletionTest, TwoClicksWithinTheHoldLeaveTheStoreAndTheJournalAlone) {
 TEST_F(CompletionTest, TheHoldCommitsOnceAfterFiveSeconds) {
     rig.page->order = {a};
     completion.completeTask(a);
-    EXPECT_TRUE(model.pageRetained().contains(a)) << "the row stays on the page until the commit";
+    EXPECT_TRUE(model.page()->pageRetained().contains(a)) << "the row stays on the page until the commit";
     EXPECT_EQ(completion.pendingCompletionDates().value(a), rig.clock) << "the date of the click";
     rig.advance(4.9);
     EXPECT_FALSE(completed(a));
@@ -68,7 +69,7 @@ TEST_F(CompletionTest, TheHoldCommitsOnceAfterFiveSeconds) {
     EXPECT_TRUE(completed(a));
     EXPECT_EQ(records(), 1);
     EXPECT_FALSE(pending(a));
-    EXPECT_FALSE(model.pageRetained().contains(a));
+    EXPECT_FALSE(model.page()->pageRetained().contains(a));
     EXPECT_THAT(journaled(), IsEmpty());
     rig.advance(10);
     EXPECT_EQ(records(), 1);
@@ -76,7 +77,7 @@ TEST_F(CompletionTest, TheHoldCommitsOnceAfterFiveSeconds) {
 
 TEST_F(CompletionTest, ATaskNotOnThePageIsNotRetained) {
     completion.completeTask(a);
-    EXPECT_FALSE(model.pageRetained().contains(a));
+    EXPECT_FALSE(model.page()->pageRetained().contains(a));
 }
 
 TEST_F(CompletionTest, UndoWithinTheHoldTakesItBackAndRedoStartsANewHold) {

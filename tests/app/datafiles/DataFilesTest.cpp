@@ -12,6 +12,7 @@
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/FileChooser.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -450,18 +451,18 @@ TEST_F(ConfirmationTest, DeletingAProjectNamesItsSubProjectsAndLeavesItsPageForT
     EXPECT_TRUE(rig.store->project(top));
 
     // Deleting a project elsewhere keeps the page.
-    rig.model->setDestination(Destination::project(below[0]));
+    rig.model->page()->setDestination(Destination::project(below[0]));
     dialogs.answers = {1};
     files->confirmDeleteProject(other);
     EXPECT_FALSE(rig.store->project(other));
-    EXPECT_EQ(rig.model->destination(), Destination::project(below[0]));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::project(below[0]));
 
     // Deleting the project above the shown page shows the Inbox.
     dialogs.answers = {1};
     files->confirmDeleteProject(top);
     EXPECT_FALSE(rig.store->project(top));
     EXPECT_FALSE(rig.store->project(lone));
-    EXPECT_EQ(rig.model->destination(), Destination::fixed(Destination::Kind::inbox));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::inbox));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Delete project"));
     ASSERT_TRUE(rig.model->undoToasts()->undoToast());
     EXPECT_EQ(rig.model->undoToasts()->undoToast()->text, QStringLiteral("Deleted \u201CHome\u201D"));

@@ -15,6 +15,7 @@
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/AccountMenuItem.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/IdText.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
              2'000},
         Road{"PastedIntoTheAddLine",
              [](LongTitleShell& t, const QString& title) {
-                 t.shell->model()->setDestination(Destination::fixed(Destination::Kind::inbox));
+                 t.shell->model()->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
                  QQuickItem* add = t.waitFor(QStringLiteral("inlineAddButton"));
                  ASSERT_NE(add, nullptr);
                  t.click(add);
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                  // Its copy lives in a project of its own: shown there.
                  const std::optional<TaskItem> added = t.newest();
                  ASSERT_TRUE(added);
-                 t.shell->model()->setDestination(Destination::project(added->projectID()));
+                 t.shell->model()->page()->setDestination(Destination::project(added->projectID()));
              },
              kMegabyte}),
     [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });

@@ -9,6 +9,7 @@
 #include "Qiro/Model/UndoToast.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Page/Page.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST_F(ToPlace, OverdueAndDueInDueMode) {
         due(QStringLiteral("Late %1").arg(i), -1 - i);
     due(QStringLiteral("Now A"), 0);
     due(QStringLiteral("Now B"), 0);
-    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
     const QStringList shown = rows();
     EXPECT_EQ(shown.first(), QStringLiteral("OVERDUE"));
     EXPECT_EQ(shown.count(QStringLiteral("DUE TODAY")), 1);
@@ -58,14 +59,14 @@ TEST_F(ToPlace, OverdueAndDueInDueMode) {
 }
 
 TEST_F(ToPlace, NothingToPlace) {
-    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(page.toPlace()->empty());
     EXPECT_EQ(page.toPlace()->left(), 0);
 }
 
 TEST_F(ToPlace, UndatedOnTodayLeavesOutSubtasksDoneDatedArchivedAndPlacedToday) {
-    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
     const QUuid free = rig.addTask(QStringLiteral("Free"));
     rig.addTask(QStringLiteral("Child"), free);
     rig.addTask(QStringLiteral("Done"), [](TaskItem& t) { t.setCompletedAt(Instant{1}); });
@@ -91,7 +92,7 @@ TEST_F(ToPlace, UndatedOnTodayLeavesOutSubtasksDoneDatedArchivedAndPlacedToday) 
 }
 
 TEST_F(ToPlace, TheFooterCountsTaskBlocksAndTheCalendarGroupShowsOnToday) {
-    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
     const QUuid a = rig.addTask(QStringLiteral("A"));
     const QUuid b = rig.addTask(QStringLiteral("B"));
     rig.store->placeBlock(DayBlock(QUuid::createUuid(), today, {540, 570}, DayBlock::Kind::task(a)));
@@ -102,7 +103,7 @@ TEST_F(ToPlace, TheFooterCountsTaskBlocksAndTheCalendarGroupShowsOnToday) {
 }
 
 TEST_F(ToPlace, ABlockDroppedOnTheListLeavesTheDayWithUndo) {
-    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
     const QUuid task = rig.addTask(QStringLiteral("Write"), [&](TaskItem& t) { t.setDue(Due(today, false, {}, false)); });
     const DayBlock block(QUuid::createUuid(), today, {540, 600}, DayBlock::Kind::task(task));
     ASSERT_TRUE(rig.store->placeBlock(block));
@@ -124,7 +125,7 @@ TEST_F(ToPlace, ABlockDroppedOnTheListLeavesTheDayWithUndo) {
 }
 
 TEST_F(ToPlace, DaysMoveAndTheWidthRuleStoresOnlyCrossings) {
-    rig.model->setDestination(Destination::fixed(Destination::Kind::upcoming));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
     const CivilCalendar& cal = rig.store->calendar();
     EXPECT_EQ(page.day(), cal.addingDays(today, 1)) << "Upcoming opens on tomorrow";
     page.shift(-1);
@@ -132,7 +133,7 @@ TEST_F(ToPlace, DaysMoveAndTheWidthRuleStoresOnlyCrossings) {
     page.shift(1);
     page.goToToday();
     EXPECT_EQ(page.day(), today);
-    rig.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     EXPECT_EQ(page.day(), today) << "another page starts on its own day";
     EXPECT_EQ(page.planWidth(), 381);
     page.noteWidth(732);

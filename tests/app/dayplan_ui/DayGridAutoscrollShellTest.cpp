@@ -11,6 +11,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/DayGridGeometry.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "QiroCore/Store/Store.h"
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] {
             grid = qobject_cast<DayGridView*>(shown(QStringLiteral("dayGrid")));
             scroller = shown(QStringLiteral("dayPageScroll"));
-            return grid && scroller && !model->filtersPresented();
+            return grid && scroller && !model->page()->filtersPresented();
         }, kPatience));
         ASSERT_GT(scroller->property("contentHeight").toDouble(), scroller->height() + 200)
             << "the day does not fit: the page scrolls";

@@ -15,6 +15,7 @@
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Page/Page.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,8 @@ protected:
         rig.clock = today.adding(10.5 * 3600);  // 10:30
     }
     void show(const Destination& destination = Destination::fixed(Destination::Kind::today), int width = 1200) {
-        rig.model->setDestination(destination);
-        rig.model->setPageLayout(ProjectLayout::calendar);
+        rig.model->page()->setDestination(destination);
+        rig.model->page()->setPageLayout(ProjectLayout::calendar);
         CalendarIntegration& calendar = *DayPlanner::of(*rig.model).calendar();
         calendar.setSourceFactory([day = today] {
             return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{
@@ -168,14 +169,14 @@ TEST_F(DayPageWindow, NavigationOnOtherPagesAndThePlanToggle) {
             toggle = each;
     ASSERT_NE(toggle, nullptr);
     page.click(toggle);
-    EXPECT_TRUE(rig.model->planHidden());
+    EXPECT_TRUE(rig.model->page()->planHidden());
     ASSERT_EVENTUALLY_EQ(page.find(QStringLiteral("toPlaceLoader"))->x(), page.window->width());
     EXPECT_FALSE(page.find(QStringLiteral("toPlaceLoader"))->isEnabled());
     page.shootBoth(QStringLiteral("day-plan-hidden"));
     QList<QQuickItem*> toggles = page.findAll(QStringLiteral("planToggle"));
     ASSERT_FALSE(toggles.isEmpty());
     page.click(toggles.first());
-    EXPECT_FALSE(rig.model->planHidden());
+    EXPECT_FALSE(rig.model->page()->planHidden());
 }
 
 // A project shown as its day plan follows a rename in its header at once.

@@ -10,6 +10,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/DayGridGeometry.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Pages/DayPlanner.h"
@@ -56,7 +57,7 @@ protected:
         QTest::keyClick(window, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] {
             grid = qobject_cast<DayGridView*>(shown(QStringLiteral("dayGrid")));
-            return grid && !model->filtersPresented();
+            return grid && !model->page()->filtersPresented();
         }, kDayPlanPatience));
         QTest::qWait(50);
     }
@@ -240,7 +241,7 @@ TEST_F(DayPlanShellTest, AnEventSharingABlocksTimeShowsBesideIt) {
 TEST_F(DayPlanShellTest, TheTalkBarKeepsOffTheToPlaceList) {
     const Project garden = store->addProject(QStringLiteral("Garden"), ProjectColor::sage);
     ASSERT_NO_FATAL_FAILURE(openDayPlan(QStringLiteral("projectRow_Garden")));
-    ASSERT_EQ(model->destination(), Destination::project(garden.id));
+    ASSERT_EQ(model->page()->destination(), Destination::project(garden.id));
     QQuickItem* bar = nullptr;
     QQuickItem* plan = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -268,7 +269,7 @@ TEST_F(DayPlanShellTest, TheTalkBarKeepsOffTheToPlaceList) {
     }
 
     // With the list hidden the bar has the whole width again.
-    model->togglePlanHidden();
+    model->page()->togglePlanHidden();
     EXPECT_EVENTUALLY_TRUE(bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).right() > planRect.left());
 }
 

@@ -4,6 +4,7 @@
 
 #include "Qiro/FiltersPanel/FiltersPanelModel.h"
 #include "Qiro/FiltersPanel/FiltersPanelOptions.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/Text.h"
 #include "app/support/ModelRig.h"
 
@@ -118,7 +119,7 @@ protected:
 TEST_F(FiltersPanelModelTest, RowsThatDoNotApplyAreLeftOut) {
     const QUuid project = rig.addProject(QStringLiteral("Home"));
     panel.setModel(&model());
-    const SavedFilter filter = *model().addSavedFilter(QStringLiteral("Mine"), {});
+    const SavedFilter filter = *model().page()->addSavedFilter(QStringLiteral("Mine"), {});
     struct Case {
         const char* name;
         Destination page;
@@ -134,13 +135,13 @@ TEST_F(FiltersPanelModelTest, RowsThatDoNotApplyAreLeftOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model().setDestination(c.page);
+        model().page()->setDestination(c.page);
         EXPECT_EQ(fact("allowsDate").toBool(), c.date);
         EXPECT_EQ(fact("allowsProject").toBool(), c.projectRow);
         EXPECT_EQ(!fact("layoutChoices").toList().isEmpty(), c.layout);
         EXPECT_EQ(!fact("isKivWork").toBool(), c.completed);
     }
-    model().setDestination(Destination::project(project));
+    model().page()->setDestination(Destination::project(project));
     EXPECT_TRUE(fact("allowsSorting").toBool());
     panel.setLayout(QStringLiteral("board"));
     EXPECT_FALSE(fact("allowsSorting").toBool());
@@ -149,13 +150,13 @@ TEST_F(FiltersPanelModelTest, RowsThatDoNotApplyAreLeftOut) {
 
 TEST_F(FiltersPanelModelTest, MineIsSharedAndDropsTheWaitingMark) {
     panel.setModel(&model());
-    model().setDestination(Destination::fixed(Kind::today));
+    model().page()->setDestination(Destination::fixed(Kind::today));
     EXPECT_FALSE(fact("showsWho").toBool());
     panel.toggleMark(QStringLiteral("waiting"));
     EXPECT_EQ(fact("mark"), QStringLiteral("waiting"));
     panel.setWho(QStringLiteral("mine"));
     EXPECT_EQ(fact("mark"), QStringLiteral("any"));
-    model().setDestination(Destination::fixed(Kind::inbox));
+    model().page()->setDestination(Destination::fixed(Kind::inbox));
     EXPECT_EQ(fact("who"), QStringLiteral("mine"));
     EXPECT_TRUE(fact("showsWho").toBool());
     EXPECT_TRUE(fact("hasActiveFilters").toBool());
@@ -167,8 +168,8 @@ TEST_F(FiltersPanelModelTest, MineIsSharedAndDropsTheWaitingMark) {
 TEST_F(FiltersPanelModelTest, PicksWriteThePageAndSavingClosesOnTheNewFilter) {
     rig.store->createLabel(QStringLiteral("home"));
     panel.setModel(&model());
-    model().setDestination(Destination::fixed(Kind::today));
-    model().setFiltersPresented(true);
+    model().page()->setDestination(Destination::fixed(Kind::today));
+    model().page()->setFiltersPresented(true);
 
     EXPECT_TRUE(panel.pick(QStringLiteral("Group by"), QStringLiteral("Priority")));
     EXPECT_EQ(fact("grouping"), QStringLiteral("Priority"));
@@ -178,14 +179,14 @@ TEST_F(FiltersPanelModelTest, PicksWriteThePageAndSavingClosesOnTheNewFilter) {
     EXPECT_EQ(fact("labelValue"), QStringLiteral("All"));
 
     EXPECT_FALSE(panel.saveAsFilter(QStringLiteral("   ")));
-    EXPECT_TRUE(model().filtersPresented());
+    EXPECT_TRUE(model().page()->filtersPresented());
     EXPECT_TRUE(panel.saveAsFilter(QStringLiteral("  Soon \n")));
-    EXPECT_FALSE(model().filtersPresented());
-    ASSERT_EQ(model().savedFilters().size(), 1);
-    const SavedFilter saved = model().savedFilters().first();
+    EXPECT_FALSE(model().page()->filtersPresented());
+    ASSERT_EQ(model().page()->savedFilters().size(), 1);
+    const SavedFilter saved = model().page()->savedFilters().first();
     EXPECT_EQ(saved.name, QStringLiteral("Soon"));
     EXPECT_EQ(saved.options.date, PageViewOptions::DateFilter::today);  // Today's scope travels
-    EXPECT_EQ(model().destination(), Destination::savedFilter(saved.id));
+    EXPECT_EQ(model().page()->destination(), Destination::savedFilter(saved.id));
     EXPECT_TRUE(fact("savedFilterPage").toBool());
 }
 

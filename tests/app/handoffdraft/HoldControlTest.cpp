@@ -12,6 +12,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/PressTrackingView.h"
+#include "Qiro/Page/Page.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 
@@ -211,7 +212,7 @@ TEST_F(HoldControlTest, SpaceHoldsThroughAutoRepeatWithoutSelecting) {
 
 TEST_F(HoldControlTest, SpaceIsLeftAloneWhileSomethingElseHasTheOwner) {
     const std::function<void(bool)> setups[] = {
-        [&](bool on) { model.setFiltersPresented(on); },
+        [&](bool on) { model.page()->setFiltersPresented(on); },
         [&](bool on) { model.setOpenTask(on ? std::optional(task) : std::nullopt); },
         [&](bool on) { model.handoffs()->setPendingConnectionTask(on ? std::optional(task) : std::nullopt); },
     };
@@ -224,7 +225,7 @@ TEST_F(HoldControlTest, SpaceIsLeftAloneWhileSomethingElseHasTheOwner) {
         setup(false);
     }
     // Return still completes.
-    model.setFiltersPresented(true);
+    model.page()->setFiltersPresented(true);
     key(QEvent::KeyPress, Qt::Key_Return);
     EXPECT_TRUE(pending());
 }

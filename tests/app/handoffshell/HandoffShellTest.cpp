@@ -15,6 +15,7 @@
 #include "ShellRig.h"
 #include "Qiro/Handoff/Handoffs.h"
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Assistant/TalkChoice.h"
@@ -323,8 +324,8 @@ TEST_F(HandoffShell, BoardCardsTakeTheCardsNeedsYouRuleAndTheSpendLine) {
         t.setDirectRun(run);
     });
 
-    model().setDestination(Destination::project(project));
-    model().setPageLayout(ProjectLayout::board);
+    model().page()->setDestination(Destination::project(project));
+    model().page()->setPageLayout(ProjectLayout::board);
     const auto card = [&](const QUuid& id) {
         return waitForItem(QStringLiteral("boardCard_") + id.toString(QUuid::WithoutBraces).toUpper());
     };

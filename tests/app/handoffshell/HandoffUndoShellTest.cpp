@@ -19,6 +19,7 @@
 #include "QiroCore/Model/SpendLines.h"
 #include "QiroCore/Store/Store.h"
 #include "support/FakeHttpServer.h"
+#include "Qiro/Page/Page.h"
 
 #include <nlohmann/json.hpp>
 
@@ -124,7 +125,7 @@ TEST_F(HandoffUndoShell, ARunStoppedAtItsLimitSaysWhatWasSpentAndWhatIsSetAside)
     EXPECT_EQ(model().statusWords(*stored).value_or(QString()),
               QStringLiteral("Back with you · Close to this task's $0.50 limit: under $0.01 spent, $0.49 set aside in "
                              "case earlier tries are billed"));
-    model().setDestination(Destination::fixed(Destination::Kind::inbox));
+    model().page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     model().openTaskInPane(id);
     QQuickItem* keepGoing = waitForItem(QStringLiteral("conversationKeepGoing"));
     ASSERT_NE(keepGoing, nullptr);

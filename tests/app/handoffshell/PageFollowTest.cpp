@@ -7,6 +7,7 @@
 
 #include "app/support/FakePlatform.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Page/Page.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ protected:
     }
     // The Inbox's list.
     QQuickItem* inboxList() {
-        model().setDestination(Destination::fixed(Destination::Kind::inbox));
+        model().page()->setDestination(Destination::fixed(Destination::Kind::inbox));
         return waitForItem(QStringLiteral("pageList"));
     }
     // The list shows a row of the task.
@@ -45,7 +46,7 @@ TEST_F(PageFollow, AHandoffChangeThatLeavesTheStoreAloneReachesTheListAndItsCoun
     const QUuid other = addTask(QStringLiteral("Water the plants"));
     ASSERT_NE(inboxList(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shows(id) && shows(other); }, kPatience));
-    model().setPageWhoFilter(PageViewOptions::Who::kiv);
+    model().page()->setPageWhoFilter(PageViewOptions::Who::kiv);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shows(id) && !shows(other); }, kPatience)) << "nothing is with Kiv yet";
     const QString before = countLine();
 
@@ -64,7 +65,7 @@ TEST_F(PageFollow, TheNextMinuteReachesTheListAndItsCount) {
         t.setDue(Due(startTime().adding(5 * 60), true, QStringLiteral("today 9:05"), false));
     });
     ASSERT_NE(inboxList(), nullptr);
-    model().setPageDateFilter(PageViewOptions::DateFilter::overdue);
+    model().page()->setPageDateFilter(PageViewOptions::DateFilter::overdue);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shows(id); }, kPatience)) << "not overdue at 09:00";
     const QString before = countLine();
 

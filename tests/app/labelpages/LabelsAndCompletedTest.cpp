@@ -7,6 +7,7 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -26,7 +27,7 @@ protected:
     PageWindow page;
 
     void show(const Destination& destination) {
-        model.setDestination(destination);
+        model.page()->setDestination(destination);
         page.open(model);
     }
     QQuickItem* labelRow(const QString& name) {
@@ -79,7 +80,7 @@ TEST_F(LabelsAndCompletedTest, CountsAndOpeningFromTheSpacer) {
     const QPointF spacer = open->mapToScene(QPointF(open->width() * 0.7, open->height() / 2));
     QTest::mouseClick(page.window.get(), Qt::LeftButton, Qt::NoModifier, spacer.toPoint());
     page.settle();
-    EXPECT_EQ(model.destination(), Destination::labelPage("phone"));
+    EXPECT_EQ(model.page()->destination(), Destination::labelPage("phone"));
     EXPECT_EQ(page.find("pageHeaderTitle")->property("text").toString(), QStringLiteral("@phone"));
     EXPECT_EQ(page.findAll("taskRow").size(), 1);
     page.shootBoth("label-page");
@@ -106,9 +107,9 @@ TEST_F(LabelsAndCompletedTest, RenamingRefusesABlankNameAndTheOpenPageFollows) {
     EXPECT_EQ(store.labels(), QStringList({"phone"})) << "Escape renames nothing";
 
     // From the label's own page: the page follows the stored name.
-    model.setDestination(Destination::labelPage("phone"));
+    model.page()->setDestination(Destination::labelPage("phone"));
     model.renameLabelFromPage("phone", "Calls");
-    EXPECT_EQ(model.destination(), Destination::labelPage("Calls"));
+    EXPECT_EQ(model.page()->destination(), Destination::labelPage("Calls"));
 }
 
 TEST_F(LabelsAndCompletedTest, DeletingTheShownLabelGoesToLabels) {
@@ -117,12 +118,12 @@ TEST_F(LabelsAndCompletedTest, DeletingTheShownLabelGoesToLabels) {
     show(Destination::fixed(Destination::Kind::labels));
     openMenuItem("home", "deleteLabel");
     EXPECT_EQ(store.labels(), QStringList({"phone"}));
-    EXPECT_EQ(model.destination(), Destination::fixed(Destination::Kind::labels));
+    EXPECT_EQ(model.page()->destination(), Destination::fixed(Destination::Kind::labels));
     EXPECT_EQ(model.undoToasts()->undoToast()->text, QStringLiteral("Deleted @home"));
 
-    model.setDestination(Destination::labelPage("phone"));
+    model.page()->setDestination(Destination::labelPage("phone"));
     model.deleteLabelFromPage("phone");
-    EXPECT_EQ(model.destination(), Destination::fixed(Destination::Kind::labels));
+    EXPECT_EQ(model.page()->destination(), Destination::fixed(Destination::Kind::labels));
 }
 
 TEST_F(LabelsAndCompletedTest, ALabelWithoutOpenTasksShowsItsEmptyState) {

@@ -5,6 +5,7 @@
 
 #include "app/support/ShellFixture.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
 #include <QTest>
 
@@ -100,7 +101,7 @@ TEST_F(FirstFrameItemsTest, FilesOfWhatTheFirstFrameDoesNotShowLoadAtFirstUse) {
 
     // An overlay loads when it is first presented.
     EXPECT_FALSE(files.contains(QStringLiteral("filters/FiltersPanel.qml")));
-    shell->model()->setFiltersPresented(true);
+    shell->model()->page()->setFiltersPresented(true);
     EXPECT_EVENTUALLY_TRUE(files.contains(QStringLiteral("filters/FiltersPanel.qml")));
     EXPECT_EVENTUALLY_TRUE(findItem(*shell->mainWindow(), QStringLiteral("filtersPanelOverlay")) != nullptr);
 }

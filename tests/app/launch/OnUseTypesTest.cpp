@@ -9,6 +9,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "QiroCore/Store/Store.h"
 
@@ -31,7 +32,7 @@ TEST_F(OnUseTypesTest, TheTalkSheetTheRowMenuAndTheDayInputAreLoadedWhenFirstOpe
     const LoadedQmlFiles& loaded = shell->loadedQmlFiles();
     AppModel& model = *shell->model();
     QQuickWindow& window = *shell->mainWindow();
-    model.setPlanHidden(false);
+    model.page()->setPlanHidden(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(window, QStringLiteral("commandBarClosed")) != nullptr; }));
     ASSERT_TRUE(loaded.contains(QStringLiteral("dayplan/DayCanvas.qml"))) << "the watch sees the first frame's files";
     ASSERT_TRUE(loaded.contains(QStringLiteral("rows/TaskRow.qml")));

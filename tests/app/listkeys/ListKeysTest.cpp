@@ -15,6 +15,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Page/Page.h"
 
 #include <QClipboard>
 #include <QQmlEngine>
@@ -63,7 +64,7 @@ struct Scene {
     Scene() {
         for (const char* title : {"One", "Two", "Three", "Four"})
             ids << rig.addTask(QString::fromLatin1(title));
-        model.setDestination(Destination::fixed(Destination::Kind::inbox));
+        model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
         page.open(model);
     }
     ~Scene() {
@@ -80,7 +81,7 @@ struct Scene {
         return nullptr;
     }
     void apply(const State& s) {
-        model.setFiltersPresented(false);
+        model.page()->setFiltersPresented(false);
         model.setOpenTask(std::nullopt);
         model.selection()->setSelectedTask(std::nullopt);
         if (s.pane)
@@ -102,7 +103,7 @@ struct Scene {
         }
         if (s.popup)
             openPopup();
-        model.setFiltersPresented(s.filters);
+        model.page()->setFiltersPresented(s.filters);
         page.settle();
     }
     void openPopup() {
@@ -222,7 +223,7 @@ TEST_F(ListKeysTest, TheKeyMap) {
         {"Ctrl+Alt+Down passes", {{}, 0, std::nullopt}, Qt::Key_Down, M::ControlModifier | M::AltModifier, false,
          [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->pageTaskOrder().first(), ids.at(0)); }},
         {"the filters panel takes Escape", {{}, 1, std::nullopt, std::nullopt, true}, Qt::Key_Escape, {}, true,
-         [](ModelRig& r, const QList<QUuid>&) { EXPECT_FALSE(r.model->filtersPresented()); }},
+         [](ModelRig& r, const QList<QUuid>&) { EXPECT_FALSE(r.model->page()->filtersPresented()); }},
         {"with the filters panel open a digit passes", {{}, 1, std::nullopt, std::nullopt, true}, Qt::Key_2, {}, false,
          nothing},
         {"a focused text field gets the digit", {{}, 1, std::nullopt, std::nullopt, false, true}, Qt::Key_2, {}, false,

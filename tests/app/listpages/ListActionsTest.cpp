@@ -9,6 +9,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         for (const char* title : {"One", "Two", "Three", "Four"})
             ids << rig.addTask(QString::fromLatin1(title));
-        model.setDestination(Destination::fixed(Destination::Kind::inbox));
+        model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
         ASSERT_EQ(model.pageTaskOrder(), ids);
     }
     QStringList inboxTitles() {
@@ -92,7 +93,7 @@ TEST_F(ListActionsTest, ExtendingTheSelectionGrowsAndShrinksFromTheAnchor) {
 }
 
 TEST_F(ListActionsTest, AnEmptyPageMovesNothing) {
-    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
     EXPECT_FALSE(model.moveSelection(1));
     EXPECT_FALSE(model.taskActions()->extendSelection(1));
 }
@@ -118,7 +119,7 @@ TEST_F(ListActionsTest, CopyingALinkPutsTheTaskLinkOnTheClipboard) {
 TEST_F(ListActionsTest, AChangeOfPageEndsTheMultiSelection) {
     model.selection()->setSelectedTasks({ids.at(0), ids.at(1)});
     model.selection()->setSelectionAnchor(ids.at(0));
-    model.setDestination(Destination::fixed(Destination::Kind::today));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::today));
     EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
     EXPECT_FALSE(model.selection()->selectionAnchor());
 }
@@ -128,7 +129,7 @@ TEST_F(ListActionsTest, TheInlineAddUsesThePlacesDefaults) {
     const QUuid s = store.addSection(p, "Garden")->id;
     const QUuid existing = rig.addTask("Rake", std::nullopt, p);
     store.update(existing, [&](TaskItem& t) { t.setSectionID(s); });
-    model.setDestination(Destination::project(p));
+    model.page()->setDestination(Destination::project(p));
 
     EXPECT_EQ(model.addTaskInline("Plant bulbs", p, s, std::nullopt), AppModel::InlineAddResult::added);
     const QList<TaskItem> column = model.boardColumn(*store.sections(p, false).begin()).all();
@@ -158,7 +159,7 @@ TEST_F(ListActionsTest, ALineOfFieldsOnlyAddsNothingAndSaysSo) {
 }
 
 TEST_F(ListActionsTest, ATaskAddedOnAFilteredPageStaysShown) {
-    model.togglePagePriority(Priority::p1);
+    model.page()->togglePagePriority(Priority::p1);
     ASSERT_TRUE(model.pageTaskOrder().isEmpty());
     model.addTaskInline("Low priority errand", std::nullopt, std::nullopt, std::nullopt);
     ASSERT_EQ(model.pageTaskOrder().size(), 1);
@@ -175,7 +176,7 @@ TEST_F(ListActionsTest, DropsOntoSections) {
     const QUuid top = rig.addTask("Top", std::nullopt, p);
     const QUuid sub = rig.addTask("Sub", top);
     const QUuid foreign = rig.addTask("Foreign", std::nullopt, other);
-    model.setDestination(Destination::project(p));
+    model.page()->setDestination(Destination::project(p));
 
     struct Case {
         const char* name;

@@ -8,6 +8,7 @@
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QAbstractItemModelTester>
@@ -40,7 +41,7 @@ TEST_F(ListModelTest, RandomStoreChangesArriveAsDifferencesNeverAsAReset) {
     QList<QUuid> ids;
     for (int i = 0; i < 30; ++i)
         ids << rig.addTask(QStringLiteral("Task %1").arg(i), i % 4 == 3 ? std::optional(ids.at(i - 1)) : std::nullopt);
-    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     TaskListModel list;
     list.setModel(&model);
     list.setPageName(QStringLiteral("collection"));
@@ -66,7 +67,7 @@ TEST_F(ListModelTest, RandomStoreChangesArriveAsDifferencesNeverAsAReset) {
             ids << rig.addTask(QStringLiteral("New %1").arg(step));
             break;
         case 4:
-            model.setPageSort(random.bounded(2) ? PageViewOptions::Sort::name : PageViewOptions::Sort::manual);
+            model.page()->setPageSort(random.bounded(2) ? PageViewOptions::Sort::name : PageViewOptions::Sort::manual);
             break;
         }
         list.refreshNow();
@@ -84,7 +85,7 @@ TEST_F(ListModelTest, RandomStoreChangesArriveAsDifferencesNeverAsAReset) {
 TEST_F(ListModelTest, OneTitleEditIsOneChangedRow) {
     const QUuid a = rig.addTask("A");
     rig.addTask("B");
-    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     TaskListModel list;
     list.setModel(&model);
     list.refreshNow();
@@ -98,7 +99,7 @@ TEST_F(ListModelTest, OneTitleEditIsOneChangedRow) {
 }
 
 TEST_F(ListModelTest, ChangesAreCoalescedToOneRebuildPerTurn) {
-    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     TaskListModel list;
     list.setModel(&model);
     list.refreshNow();
@@ -112,7 +113,7 @@ TEST_F(ListModelTest, ChangesAreCoalescedToOneRebuildPerTurn) {
 }
 
 TEST_F(ListModelTest, TheUpcomingWindowMovesByFortnightsAndNeverBeforeTomorrow) {
-    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
     TaskListModel list;
     list.setModel(&model);
     list.setPageName(QStringLiteral("upcoming"));
@@ -142,7 +143,7 @@ TEST_F(ListModelTest, TheActiveListGivesThePageOrderAndAStaleOneDoesNot) {
     const QUuid late = rig.addTask("Late", std::nullopt, p);
     store.update(late, [&](TaskItem& t) { t.setSectionID(s); });
     const QUuid early = rig.addTask("Early", std::nullopt, p);
-    model.setDestination(Destination::project(p));
+    model.page()->setDestination(Destination::project(p));
     TaskListModel list;
     list.setModel(&model);
     list.setPageName(QStringLiteral("project"));
@@ -154,7 +155,7 @@ TEST_F(ListModelTest, TheActiveListGivesThePageOrderAndAStaleOneDoesNot) {
     // The section list's order: no section first, then "Later".
     EXPECT_EQ(model.pageTaskOrder(), QList<QUuid>({early, late}));
     // On another page the list no longer answers; the order is worked out afresh.
-    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     EXPECT_TRUE(model.pageTaskOrder().isEmpty());
     list.setActive(false);
     EXPECT_EQ(page->list(), nullptr);
@@ -205,7 +206,7 @@ TEST_F(ListModelTest, ARowsDropPeersAreTheRowsOfItsListWithTheSameParent) {
         {"Today, the listed subtask", Destination::fixed(Destination::Kind::today), "collection", second, {second}},
     };
     for (const Case& c : cases) {
-        model.setDestination(c.destination);
+        model.page()->setDestination(c.destination);
         TaskListModel list;
         list.setModel(&model);
         list.setPageName(QString::fromLatin1(c.page));

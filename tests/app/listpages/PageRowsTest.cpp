@@ -7,6 +7,7 @@
 
 #include "Qiro/Lists/PageRows.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Store/Store.h"
 
 #include <gmock/gmock.h>
@@ -43,11 +44,11 @@ protected:
         });
     }
     QList<PageRow> upcoming(std::optional<Instant> selected = std::nullopt) {
-        model.setDestination(Destination::fixed(Destination::Kind::upcoming));
+        model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
         return PageRows::build(model, PageRowsInput{ListPage::upcoming, selected, {}, {}});
     }
     QList<PageRow> project(const QUuid& id) {
-        model.setDestination(Destination::project(id));
+        model.page()->setDestination(Destination::project(id));
         return PageRows::build(model, PageRows::inputFor(model));
     }
 };
@@ -100,8 +101,8 @@ TEST_F(PageRowsTest, WithAFilterADayWithNothingShownDisappears) {
     dated("Low", 2);
     dated("High", 3);
     store.update(rowsOf(upcoming(), Kind::task).last().id, [](TaskItem& t) { t.setPriority(Priority::p1); });
-    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
-    model.togglePagePriority(Priority::p1);
+    model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
+    model.page()->togglePagePriority(Priority::p1);
     const QList<PageRow> headers = rowsOf(upcoming(), Kind::dayHeader);
     ASSERT_EQ(headers.size(), 1);
     EXPECT_EQ(headers.first().slot, day(3).secondsSince2001);
@@ -147,7 +148,7 @@ TEST_F(PageRowsTest, DividersCountTheUnarchivedSectionsAboveThem) {
     // Archived "A" shows while completed tasks show; the store inserts among
     // the unarchived sections, so the dividers count only those.
     store.setSectionArchived(a, true);
-    model.setPageCompleted(true);
+    model.page()->setPageCompleted(true);
     positions.clear();
     QList<bool> adds;
     for (const PageRow& r : project(p)) {
@@ -166,8 +167,8 @@ TEST_F(PageRowsTest, ASectionTypedBelowAnArchivedOneLandsThere) {
     const QUuid a = store.addSection(p, "A")->id;
     store.addSection(p, "B");
     store.setSectionArchived(a, true);
-    model.setDestination(Destination::project(p));
-    model.setPageCompleted(true);
+    model.page()->setDestination(Destination::project(p));
+    model.page()->setPageCompleted(true);
     // The divider between archived "A" and "B".
     const QList<PageRow> dividers = rowsOf(PageRows::build(model, PageRows::inputFor(model)), Kind::divider);
     ASSERT_EQ(dividers.size(), 3);
@@ -195,7 +196,7 @@ TEST_F(PageRowsTest, CollapsedAndFilteredSections) {
     EXPECT_EQ(model.pageTaskOrder(), QList<QUuid>({inB}));
 
     store.setSectionCollapsed(a, false);
-    model.togglePagePriority(Priority::p1);
+    model.page()->togglePagePriority(Priority::p1);
     rows = project(p);
     QStringList headers;
     for (const PageRow& r : rowsOf(rows, Kind::sectionHeader))
@@ -209,16 +210,16 @@ TEST_F(PageRowsTest, GroupedByWhoCountsInAccentOnlyForNeedsYou) {
     rig.addTask("Mine");
     const QUuid asking = rig.addTask("Asking", [](TaskItem& t) { t.setStatus(TaskStatus::needsApproval); });
     rig.inputs->needsYou.append(asking);
-    model.setDestination(Destination::fixed(Destination::Kind::inbox));
-    model.setPageGrouping(PageViewOptions::Grouping::who);
-    ASSERT_TRUE(model.isGroupedList());
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.page()->setPageGrouping(PageViewOptions::Grouping::who);
+    ASSERT_TRUE(model.page()->isGroupedList());
     QStringList headers;
     for (const PageRow& r : rowsOf(PageRows::build(model, PageRows::inputFor(model)), Kind::groupHeader))
         headers << r.title + "=" + r.detail + (r.accent ? "!" : "");
     EXPECT_THAT(headers, ::testing::Contains(QStringLiteral("Yours=1")));
     EXPECT_THAT(headers, ::testing::Contains(QStringLiteral("Needs you=1!")));
 
-    model.setPageGrouping(PageViewOptions::Grouping::priority);
+    model.page()->setPageGrouping(PageViewOptions::Grouping::priority);
     for (const PageRow& r : rowsOf(PageRows::build(model, PageRows::inputFor(model)), Kind::groupHeader))
         EXPECT_TRUE(r.detail.isEmpty()) << "only grouping by who counts";
 }
@@ -226,7 +227,7 @@ TEST_F(PageRowsTest, GroupedByWhoCountsInAccentOnlyForNeedsYou) {
 TEST_F(PageRowsTest, TheCollectionAddLineDefaultsByPage) {
     const QUuid p = rig.addProject("Home");
     const auto add = [&](const Destination& d) {
-        model.setDestination(d);
+        model.page()->setDestination(d);
         return rowsOf(PageRows::build(model, PageRowsInput{ListPage::collection, {}, {}, {}}), Kind::inlineAdd).first();
     };
     const PageRow today = add(Destination::fixed(Destination::Kind::today));

@@ -8,6 +8,7 @@
 #include "Qiro/Lists/LabelListModel.h"
 #include "Qiro/Lists/PageHeaderState.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Rules/SavedFilter.h"
 #include "QiroCore/Store/Store.h"
 
@@ -49,9 +50,9 @@ TEST_F(PageStateTest, ThePageSwitch) {
         {Destination::fixed(Destination::Kind::completed), std::nullopt, "completed"},
     };
     for (const Case& c : cases) {
-        model.setDestination(c.destination);
+        model.page()->setDestination(c.destination);
         if (c.grouping)
-            model.setPageGrouping(*c.grouping);
+            model.page()->setPageGrouping(*c.grouping);
         state.refresh();
         EXPECT_EQ(state.listPage(), QString::fromLatin1(c.page)) << c.destination.kindName().toStdString();
     }
@@ -60,21 +61,21 @@ TEST_F(PageStateTest, ThePageSwitch) {
 TEST_F(PageStateTest, OwnerWordAndFilterCount) {
     PageHeaderState state;
     state.setModel(&model);
-    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     state.refresh();
     EXPECT_EQ(state.ownerWord(), QString());
     EXPECT_EQ(state.ownerValue(), QString());
     EXPECT_EQ(state.filterCount(), 0);
 
-    model.setPageWhoFilter(PageViewOptions::Who::mine);
-    model.togglePagePriority(Priority::p1);
-    model.togglePagePriority(Priority::p2);
+    model.page()->setPageWhoFilter(PageViewOptions::Who::mine);
+    model.page()->togglePagePriority(Priority::p1);
+    model.page()->togglePagePriority(Priority::p2);
     state.refresh();
     EXPECT_EQ(state.ownerWord(), QStringLiteral("Mine"));
     EXPECT_GE(state.filterCount(), 1);
-    EXPECT_EQ(state.filterCount(), model.effectiveViewOptions().activeFilterCount());
+    EXPECT_EQ(state.filterCount(), model.page()->effectiveViewOptions().activeFilterCount());
 
-    model.setDestination(Destination::savedFilter(SavedFilter::kivWork().id));
+    model.page()->setDestination(Destination::savedFilter(SavedFilter::kivWork().id));
     state.refresh();
     EXPECT_EQ(state.ownerWord(), QString()) << "Kiv's work page names no owner";
     EXPECT_EQ(state.ownerValue(), QStringLiteral("Kiv's work"));
@@ -84,30 +85,30 @@ TEST_F(PageStateTest, TheEmptyResultOffersShowAllOnlyForFilters) {
     PageHeaderState state;
     state.setModel(&model);
     rig.addTask("Errand");
-    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     state.refresh();
     EXPECT_FALSE(state.emptyShown());
     EXPECT_EQ(state.countText(), QStringLiteral("1 task"));
 
-    model.togglePagePriority(Priority::p1);
+    model.page()->togglePagePriority(Priority::p1);
     state.refresh();
     EXPECT_TRUE(state.emptyShown());
     EXPECT_TRUE(state.emptyShowsAll());
     EXPECT_FALSE(state.emptyTitle().isEmpty());
 
-    model.setPageLayout(ProjectLayout::board);
-    model.resetPageFilters();
+    model.page()->setPageLayout(ProjectLayout::board);
+    model.page()->resetPageFilters();
     state.refresh();
     EXPECT_FALSE(state.emptyShown());
-    EXPECT_EQ(model.effectiveViewOptions().layout, ProjectLayout::board) << "Show all tasks keeps the layout";
+    EXPECT_EQ(model.page()->effectiveViewOptions().layout, ProjectLayout::board) << "Show all tasks keeps the layout";
 }
 
 TEST_F(PageStateTest, HeaderFollowsChangesOncePerTurn) {
     PageHeaderState state;
     state.setModel(&model);
     QSignalSpy changed(&state, &PageHeaderState::changed);
-    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
-    model.setPageCompleted(true);
+    model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
+    model.page()->setPageCompleted(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > 0; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(changed.count(), 1);

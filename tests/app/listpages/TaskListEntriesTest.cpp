@@ -6,6 +6,7 @@
 
 #include "Qiro/Lists/TaskList.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Store/Store.h"
 
 #include <gmock/gmock.h>
@@ -28,7 +29,7 @@ protected:
     Store& store = *rig.store;
     AppModel& model = *rig.model;
 
-    void SetUp() override { model.setDestination(Destination::fixed(Destination::Kind::inbox)); }
+    void SetUp() override { model.page()->setDestination(Destination::fixed(Destination::Kind::inbox)); }
 
     QList<TaskItem> tasks(std::initializer_list<QUuid> ids) {
         QList<TaskItem> out;
@@ -137,13 +138,13 @@ TEST_F(TaskListEntriesTest, AnOutlineAskedAgainFollowsEveryChangeItDependsOn) {
     store.update(child, [](TaskItem& t) { t.setContent(QStringLiteral("Renamed")); });
     EXPECT_EQ(ask(rig, {b, a, child, second}), QStringList({"Bravo", "  Renamed", "  Second child", "Alpha"}));
     // So does the page's sort.
-    model.setPageSort(PageViewOptions::Sort::name);
-    ASSERT_TRUE(model.pageAllowsSorting());
+    model.page()->setPageSort(PageViewOptions::Sort::name);
+    ASSERT_TRUE(model.page()->pageAllowsSorting());
     EXPECT_EQ(ask(rig, {b, a, child, second}), QStringList({"Alpha", "Bravo", "  Renamed", "  Second child"}));
 
     // Another store of the same shape gives its own outline.
     ModelRig other{test::listPageOptions()};
-    other.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    other.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     const QUuid ob = other.addTask("Other B");
     const QUuid oa = other.addTask("Other A");
     const QUuid oc = other.addTask("Other child", ob);
@@ -155,8 +156,8 @@ TEST_F(TaskListEntriesTest, OnlyTheTopLevelFollowsThePageSort) {
     const QUuid a = rig.addTask("Alpha");
     const QUuid z2 = rig.addTask("Zebra child", z);
     const QUuid z1 = rig.addTask("Apple child", z);
-    model.setPageSort(PageViewOptions::Sort::name);
-    ASSERT_TRUE(model.pageAllowsSorting());
+    model.page()->setPageSort(PageViewOptions::Sort::name);
+    ASSERT_TRUE(model.page()->pageAllowsSorting());
     const QSet<QUuid> all{z, a, z1, z2};
     EXPECT_EQ(outline(TaskList::entries(model, tasks({z, a}), all, all)),
               QStringList({"Alpha", "Zulu", "  Zebra child", "  Apple child"}));

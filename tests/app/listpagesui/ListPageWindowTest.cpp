@@ -8,6 +8,7 @@
 #include "Qiro/Lists/FilterAnchor.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -36,7 +37,7 @@ protected:
     PageWindow page;
 
     void show(const Destination& destination, int width = 900) {
-        model.setDestination(destination);
+        model.page()->setDestination(destination);
         page.open(model, width);
     }
     std::optional<TaskItem> taskTitled(const QString& title) const {
@@ -132,7 +133,7 @@ TEST_F(ListPageWindowTest, ALineOfFieldsOnlyKeepsItsTextAndSaysWhy) {
 
 TEST_F(ListPageWindowTest, AnAddedTaskStaysOnAFilteredPage) {
     show(Destination::fixed(Destination::Kind::inbox));
-    model.togglePagePriority(Priority::p1);
+    model.page()->togglePagePriority(Priority::p1);
     page.settle();
     openAdd();
     page.type("Errand without priority");
@@ -196,7 +197,7 @@ TEST_F(ListPageWindowTest, EveryPageOpensAtItsHeader) {
         ASSERT_NE(list, nullptr);
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         page.settle();
-        model.setDestination(destination);
+        model.page()->setDestination(destination);
         page.settle();
         page.settle();
         list = pageList();
@@ -208,7 +209,7 @@ TEST_F(ListPageWindowTest, EveryPageOpensAtItsHeader) {
     }
 
     // Once the owner scrolls, rows coming and going leave the list where it is.
-    model.setDestination(Destination::project(home));
+    model.page()->setDestination(Destination::project(home));
     page.settle();
     QQuickItem* list = pageList();
     const QPointF inside = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
@@ -386,9 +387,9 @@ TEST_F(ListPageWindowTest, TheFilterAnchorReportsOncePerTurnAndOnlyChanges) {
     ASSERT_NE(anchor, nullptr);
     QQuickItem* controls = page.find("pageControls");
     const QRectF expected = controls->mapRectToItem(page.root(), QRectF(0, 0, controls->width(), controls->height()));
-    EXPECT_EQ(model.filtersAnchor(), expected);
+    EXPECT_EQ(model.page()->filtersAnchor(), expected);
 
-    QSignalSpy anchors(&model, &AppModel::filtersAnchorChanged);
+    QSignalSpy anchors(model.page(), &Page::filtersAnchorChanged);
     const int reports = anchor->reportCount();
     for (int i = 1; i <= 10; ++i)
         page.window->setWidth(page.window->width() + 1);  // ten moves in one turn
@@ -396,27 +397,27 @@ TEST_F(ListPageWindowTest, TheFilterAnchorReportsOncePerTurnAndOnlyChanges) {
     page.settle();
     EXPECT_EQ(anchor->reportCount(), reports + 1);
     EXPECT_EQ(anchors.count(), 1);
-    EXPECT_EQ(model.filtersAnchor().x(), expected.x() + 10);
+    EXPECT_EQ(model.page()->filtersAnchor().x(), expected.x() + 10);
 
     anchor->scheduleReport();
     page.settle();
     EXPECT_EQ(anchors.count(), 1) << "an unchanged rectangle is not written again";
 
     page.click(page.find("filtersButton"));
-    EXPECT_TRUE(model.filtersPresented());
+    EXPECT_TRUE(model.page()->filtersPresented());
 }
 
 TEST_F(ListPageWindowTest, ShowAllTasksClearsTheFilters) {
     rig.addTask("Errand");
     show(Destination::fixed(Destination::Kind::inbox));
-    model.togglePagePriority(Priority::p1);
+    model.page()->togglePagePriority(Priority::p1);
     page.settle();
     QQuickItem* showAll = page.find("showAllTasks");
     ASSERT_NE(showAll, nullptr);
     ASSERT_TRUE(showAll->isVisible());
     EXPECT_EQ(page.find("filtersCount")->property("text").toString(), QStringLiteral("1"));
     page.click(showAll);
-    EXPECT_FALSE(model.effectiveViewOptions().hasActiveFilters());
+    EXPECT_FALSE(model.page()->effectiveViewOptions().hasActiveFilters());
     EXPECT_EQ(page.findAll("taskRow").size(), 1);
     EXPECT_FALSE(page.find("pageEmptyResult")->isVisible());
 }
@@ -426,7 +427,7 @@ TEST_F(ListPageWindowTest, ContextLinesAndIndentedSubtasks) {
     const QUuid child = rig.addTask("Pack bags", parent);
     store.update(child, [](TaskItem& t) { t.setPriority(Priority::p1); });
     show(Destination::fixed(Destination::Kind::inbox));
-    model.togglePagePriority(Priority::p1);
+    model.page()->togglePagePriority(Priority::p1);
     page.settle();
     const QList<QQuickItem*> context = page.findAll("contextLine");
     ASSERT_EQ(context.size(), 1);

@@ -5,6 +5,7 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
 
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QLocale>
@@ -53,42 +54,42 @@ TEST(ListPageShots, EveryPageFilled) {
     store.complete(rig.addTask("Call the insurance"));
 
     PageWindow page;
-    model.setDestination(Destination::project(home));
+    model.page()->setDestination(Destination::project(home));
     page.open(model, 1000, 760);
     EXPECT_EQ(page.findAll("listSectionHeader").size(), 3);
     EXPECT_EQ(page.findAll("taskRow").size(), 7);
     page.shootBoth("project");
 
-    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
     page.settle();
     EXPECT_GE(page.findAll("daySectionHeader").size(), 5);
     page.shootBoth("upcoming");
 
-    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     page.settle();
     page.shootBoth("inbox-empty");
     EXPECT_TRUE(page.find("pageEmptyResult")->isVisible());
 
-    model.setDestination(Destination::project(home));
-    model.setPageGrouping(PageViewOptions::Grouping::priority);
+    model.page()->setDestination(Destination::project(home));
+    model.page()->setPageGrouping(PageViewOptions::Grouping::priority);
     page.settle();
     EXPECT_EQ(page.findAll("groupSectionHeader").size(), 4);
     page.shootBoth("grouped");
 
-    model.setDestination(Destination::fixed(Destination::Kind::labels));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::labels));
     page.settle();
     EXPECT_EQ(page.findAll("labelRow").size(), 2);
     page.shootBoth("labels-filled");
 
-    model.setDestination(Destination::fixed(Destination::Kind::completed));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::completed));
     page.settle();
     EXPECT_EQ(page.findAll("completionRow").size(), 2);
     page.shootBoth("completed-filled");
 
     // A narrow window: the header's controls drop under the title.
-    model.setDestination(Destination::project(home));
-    model.setPageGrouping(PageViewOptions::Grouping::none);
-    model.togglePagePriority(Priority::p1);
+    model.page()->setDestination(Destination::project(home));
+    model.page()->setPageGrouping(PageViewOptions::Grouping::none);
+    model.page()->togglePagePriority(Priority::p1);
     page.open(model, 420, 500);
     page.shootBoth("project-narrow-filtered");
 }
@@ -111,7 +112,7 @@ TEST(ListPageShots, TenThousandTasks) {
                                        Instant{790'000'000}, i, i));
     }
     ModelRig rig{test::listPageOptions(document)};
-    rig.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     PageWindow page;
     page.open(*rig.model, 1000, 760);
     QQuickItem* list = page.find("pageList");

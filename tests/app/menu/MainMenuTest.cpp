@@ -9,6 +9,7 @@
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Platform/AppUpdates.h"
 #include "Qiro/Shell/AppShell.h"
@@ -200,19 +201,19 @@ TEST_F(MainMenuTest, GoToReachesEveryFixedPageByMenuAndKey) {
     AppModel& model = *shell->model();
     for (const auto& [key, item, kind] : pages) {
         SCOPED_TRACE(item);
-        model.setDestination(Destination::fixed(Kind::search));
+        model.page()->setDestination(Destination::fixed(Kind::search));
         QTest::keyClick(&window, key, Qt::ControlModifier);
-        EXPECT_EQ(model.destination(), Destination::fixed(kind));
+        EXPECT_EQ(model.page()->destination(), Destination::fixed(kind));
 
-        model.setDestination(Destination::fixed(Kind::search));
+        model.page()->setDestination(Destination::fixed(Kind::search));
         openMenu(window);
         openGroup(window, "menu.goTo");
         click(window, menuItem(window, item));
-        EXPECT_EVENTUALLY_EQ(model.destination(), Destination::fixed(kind));
+        EXPECT_EVENTUALLY_EQ(model.page()->destination(), Destination::fixed(kind));
         EXPECT_FALSE(findItem(window, QStringLiteral("mainMenu"))->property("open").toBool());
     }
     // The pages themselves, not only the model's field.
-    model.setDestination(Destination::fixed(Kind::inbox));
+    model.page()->setDestination(Destination::fixed(Kind::inbox));
     QTest::keyClick(&window, Qt::Key_5, Qt::ControlModifier);
     EXPECT_NE(test::findVisibleItem(window.contentItem(), QStringLiteral("completedPage")), nullptr);
     QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier);
@@ -226,7 +227,8 @@ TEST_F(MainMenuTest, CommandsOfMissingPartsDoNothingFromTheirKeys) {
     EXPECT_TRUE(shell->model()->capture()->palettePresented()) << "Ctrl+K opens the command bar";
     QTest::keyClick(shell->mainWindow(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(shell->shellState()->offers(ShellState::Search));
-    EXPECT_EQ(shell->model()->destination(), Destination::fixed(Destination::Kind::search)) << "Ctrl+F searches";
+    EXPECT_EQ(shell->model()->page()->destination(), Destination::fixed(Destination::Kind::search))
+        << "Ctrl+F searches";
     EXPECT_TRUE(shell->shellState()->offers(ShellState::Settings));
 }
 

@@ -8,6 +8,7 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Page/Page.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -54,7 +55,7 @@ TEST_P(ConstructionTest, ReadsTheLaunchValuesAndDecidesTheHandOffFlag) {
     ModelRig rig(options);
 
     const AppModel& m = *rig.model;
-    EXPECT_EQ(m.planHidden(), c.expected.planHidden);
+    EXPECT_EQ(m.page()->planHidden(), c.expected.planHidden);
     EXPECT_EQ(m.display().appearance(), c.expected.appearance);
     EXPECT_EQ(m.display().textSizeStep(), c.expected.textSizeStep);
     EXPECT_EQ(m.display().firstDayOfWeek(), c.expected.firstDayOfWeek);
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OpenAtLoginTest,
 TEST(AppModel, ANewModelShowsTodayWithNothingSelectedOrOpen) {
     ModelRig rig;
     const AppModel& m = *rig.model;
-    EXPECT_EQ(m.destination(), Destination::fixed(Destination::Kind::today));
+    EXPECT_EQ(m.page()->destination(), Destination::fixed(Destination::Kind::today));
     EXPECT_FALSE(m.selection()->selectedTask());
     EXPECT_TRUE(m.selection()->selectedTasks().isEmpty());
     EXPECT_FALSE(m.openTask());
@@ -167,14 +168,14 @@ TEST(AppModel, ANewModelShowsTodayWithNothingSelectedOrOpen) {
 TEST(AppModel, ThePageProjectIsTheProjectOrTheInbox) {
     ModelRig rig;
     AppModel& model = *rig.model;
-    EXPECT_FALSE(model.pageProject()) << "Today lists no one project";
-    model.showPage(QStringLiteral("inbox"));
-    EXPECT_EQ(model.pageProject(), rig.store->inbox().id);
+    EXPECT_FALSE(model.page()->pageProject()) << "Today lists no one project";
+    model.page()->showPage(QStringLiteral("inbox"));
+    EXPECT_EQ(model.page()->pageProject(), rig.store->inbox().id);
     const QUuid home = rig.addProject(QStringLiteral("Home"));
-    model.showProject(uuidString(home));
-    EXPECT_EQ(model.pageProject(), home);
-    model.showLabel(QStringLiteral("errand"));
-    EXPECT_FALSE(model.pageProject());
+    model.page()->showProject(uuidString(home));
+    EXPECT_EQ(model.page()->pageProject(), home);
+    model.page()->showLabel(QStringLiteral("errand"));
+    EXPECT_FALSE(model.page()->pageProject());
 }
 
 // MARK: Setter rule
@@ -199,6 +200,10 @@ QObject* searchOf(AppModel& model) {
     return model.search();
 }
 
+QObject* pageOf(AppModel& model) {
+    return model.page();
+}
+
 class SetterRuleTest : public ::testing::TestWithParam<SetterCase> {};
 
 TEST_P(SetterRuleTest, OneNotificationPerRealChangeAndNoneForTheSameValue) {
@@ -220,12 +225,12 @@ TEST_P(SetterRuleTest, OneNotificationPerRealChangeAndNoneForTheSameValue) {
 const QString kId = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 
 INSTANTIATE_TEST_SUITE_P(Table, SetterRuleTest,
-                         ::testing::Values(SetterCase{"flag", "planHidden", true},
+                         ::testing::Values(SetterCase{"flag", "planHidden", true, pageOf},
                                            SetterCase{"text", "query", QStringLiteral("milk"), searchOf},
-                                           SetterCase{"enumText", "pageWho", QStringLiteral("kiv")},
+                                           SetterCase{"enumText", "pageWho", QStringLiteral("kiv"), pageOf},
                                            SetterCase{"appearance", "appearance", QStringLiteral("Dark"), displayOf},
                                            SetterCase{"number", "textSizeStep", 2, displayOf},
-                                           SetterCase{"rectangle", "filtersAnchor", QRectF(1, 2, 3, 4)},
+                                           SetterCase{"rectangle", "filtersAnchor", QRectF(1, 2, 3, 4), pageOf},
                                            SetterCase{"optionalId", "selectedTask", kId, selectionOf},
                                            SetterCase{"openTask", "openTask", kId},
                                            SetterCase{"slashPane", "slashPane", QStringLiteral("settings")}),
@@ -246,15 +251,15 @@ TEST(AppModel, InPlaceCollectionChangesNotifyOnce) {
 
 TEST(AppModel, QmlReadsTheModelAttachedToItsEngine) {
     ModelRig rig;
-    rig.model->setPlanHidden(true);
+    rig.model->page()->setPlanHidden(true);
     QQmlEngine engine;
     AppModel::attach(engine, *rig.model);
     QQmlComponent component(&engine);
     component.setData(R"(import QtQml
 import Qiro
 QtObject {
-    property bool hidden: AppModel.planHidden
-    property string page: AppModel.destination.kind
+    property bool hidden: AppModel.page.planHidden
+    property string page: AppModel.page.destination.kind
     property bool toast: AppModel.undoToasts.undoToast.shown
 })",
                       QUrl());
@@ -263,7 +268,7 @@ QtObject {
     EXPECT_TRUE(object->property("hidden").toBool());
     EXPECT_EQ(object->property("page").toString(), QStringLiteral("today"));
     EXPECT_FALSE(object->property("toast").toBool());
-    rig.model->setPlanHidden(false);
+    rig.model->page()->setPlanHidden(false);
     EXPECT_FALSE(object->property("hidden").toBool()) << "bindings follow the model";
     rig.model->undoToasts()->showUndoToast(QStringLiteral("x"), true);
     EXPECT_TRUE(object->property("toast").toBool());

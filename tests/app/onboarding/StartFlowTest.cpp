@@ -5,6 +5,7 @@
 
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Page/Page.h"
 
 #include <QKeyEvent>
 
@@ -58,7 +59,7 @@ TEST(StartFlowSteps, TheFirstTaskMovesOnAndASecondKeepsTheFirst) {
 TEST(StartFlowSteps, ATaskAddedOnAnotherPageChangesNothing) {
     StartRig s;
     s.launch();
-    s.model().setDestination(Destination::fixed(Kind::inbox));
+    s.model().page()->setDestination(Destination::fixed(Kind::inbox));
     const TaskItem task = s.rig->task(s.rig->addTask(QStringLiteral("t")));
     s.model().onboarding()->startTaskAdded(task);
     EXPECT_EQ(s.model().onboarding()->startPickedTask(), std::nullopt);
@@ -87,7 +88,7 @@ TEST(StartFlowSteps, AHandOffGoesToGiveThenDoneUnlessThePageIsLeft) {
     s.connectLocal();
     s.model().onboarding()->addStartTask(QStringLiteral("Call Dad"));
     s.model().handoffs()->handOffTask(s.model().onboarding()->startTask()->id(), false, false, nullptr);
-    s.model().setDestination(Destination::fixed(Kind::inbox));
+    s.model().page()->setDestination(Destination::fixed(Kind::inbox));
     s.rig->advance(2);
     EXPECT_EQ(s.flow().step(), Step::give);
     EXPECT_TRUE(s.model().onboarding()->startProgress()->isFinished()) << "all three stones were solid";
@@ -117,7 +118,7 @@ TEST(StartFlowSteps, ReselectingTheStartPageStopsJobsClearsTheLineAndResetsTheSt
     s.flow().setStep(Step::doors);
     s.model().onboarding()->chooseStartDoor(StartDoor::claude);
     EXPECT_EQ(s.flow().doorLine(), QStringLiteral("Kiv can't use Claude yet."));
-    s.model().setDestination(Destination::fixed(Kind::start));
+    s.model().page()->setDestination(Destination::fixed(Kind::start));
     EXPECT_EQ(s.flow().doorLine(), std::nullopt);
     EXPECT_EQ(s.flow().step(), Step::task);
 }
@@ -185,10 +186,10 @@ TEST(StartDoors, EscapeByStep) {
         s.flow().setStep(c.step);
         s.model().onboarding()->escapeStartStep();
         if (c.stepAfter) {
-            EXPECT_EQ(s.model().destination().kind(), Kind::start) << c.name;
+            EXPECT_EQ(s.model().page()->destination().kind(), Kind::start) << c.name;
             EXPECT_EQ(s.flow().step(), *c.stepAfter) << c.name;
         } else {
-            EXPECT_EQ(s.model().destination().kind(), Kind::inbox) << c.name;
+            EXPECT_EQ(s.model().page()->destination().kind(), Kind::inbox) << c.name;
         }
     }
 }
@@ -267,9 +268,9 @@ TEST(StartKeys, TheGatesLeaveKeysToTheWindow) {
         const char* name;
         std::function<void(StartRig&)> close;
     } gates[] = {
-        {"another page", [](StartRig& s) { s.model().setDestination(Destination::fixed(Kind::inbox)); }},
+        {"another page", [](StartRig& s) { s.model().page()->setDestination(Destination::fixed(Kind::inbox)); }},
         {"open task", [](StartRig& s) { s.model().setOpenTask(s.rig->addTask(QStringLiteral("t"))); }},
-        {"filters", [](StartRig& s) { s.model().setFiltersPresented(true); }},
+        {"filters", [](StartRig& s) { s.model().page()->setFiltersPresented(true); }},
         {"pressed box", [](StartRig& s) { s.model().completion()->beginPress(s.rig->addTask(QStringLiteral("t"))); }},
         {"account menu", [](StartRig& s) { s.model().accountMenu()->setAccountMenuPresented(true); }},
     };

@@ -8,6 +8,7 @@
 #include "support/ManualTimers.h"
 #include "support/TaskRunner.h"
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/PageOpener.h"
 
 #include <QDir>
@@ -132,7 +133,7 @@ TEST_F(StartLocal, TheRecheckRunsOnceAndIsThrottledAndLandsAfterLeaving) {
     s.model().onboarding()->refreshLocal();
     s.model().onboarding()->refreshLocal();  // one is running
     EXPECT_EQ(s.detector->held(), 1);
-    s.model().setDestination(Destination::fixed(Destination::Kind::inbox));
+    s.model().page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     s.detector->answer(LocalState::noModels());
     s.turn();
     EXPECT_EQ(s.flow().local(), LocalState::noModels());

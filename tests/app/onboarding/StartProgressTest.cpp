@@ -3,6 +3,7 @@
 
 #include "app/onboarding/StartRig.h"
 
+#include "Qiro/Page/Page.h"
 #include "support/LogCapture.h"
 
 namespace qiro::test {
@@ -97,9 +98,9 @@ TEST(StartAtLaunch, OnlyABrandNewUserGetsTheStartPage) {
     for (const LaunchCase& c : cases) {
         StartRig s;
         c.prepare(s);
-        s.model().setDestination(Destination::fixed(Kind::inbox));
+        s.model().page()->setDestination(Destination::fixed(Kind::inbox));
         s.model().onboarding()->checkStartAtLaunch(c.fileExists);
-        EXPECT_EQ(s.model().destination().kind() == Kind::start, c.opens) << c.name;
+        EXPECT_EQ(s.model().page()->destination().kind() == Kind::start, c.opens) << c.name;
         EXPECT_EQ(s.model().onboarding()->startProgress().has_value(), c.opens) << c.name;
         if (c.opens) {
             EXPECT_EQ(*s.model().onboarding()->startProgress(), StartProgress{}) << c.name;
@@ -115,16 +116,16 @@ TEST(StartAtLaunch, AStoredCommentKeepsTheOwnerOffTheStartPage) {
                                  Comment::Author::user, Instant{1})};
     StartRig s(true, document);
     ASSERT_FALSE(s.store().snapshot().comments.isEmpty());
-    s.model().setDestination(Destination::fixed(Kind::inbox));
+    s.model().page()->setDestination(Destination::fixed(Kind::inbox));
     s.model().onboarding()->checkStartAtLaunch(false);
-    EXPECT_EQ(s.model().destination().kind(), Kind::inbox);
+    EXPECT_EQ(s.model().page()->destination().kind(), Kind::inbox);
 }
 
 TEST(StartAtLaunch, NoViewsFileAtAllNeverOpensIt) {
     StartRig s(false);
-    s.model().setDestination(Destination::fixed(Kind::inbox));
+    s.model().page()->setDestination(Destination::fixed(Kind::inbox));
     s.model().onboarding()->checkStartAtLaunch(false);
-    EXPECT_EQ(s.model().destination().kind(), Kind::inbox);
+    EXPECT_EQ(s.model().page()->destination().kind(), Kind::inbox);
 }
 
 // MARK: Queries
@@ -144,7 +145,7 @@ TEST(StartQueries, ConnectionNameFollowsTheRoute) {
 
 TEST(StartQueries, TheSidebarListsStartUntilAllThreeStonesAreSolid) {
     StartRig s;
-    s.model().setDestination(Destination::fixed(Kind::inbox));
+    s.model().page()->setDestination(Destination::fixed(Kind::inbox));
     EXPECT_FALSE(s.model().onboarding()->showsStartInSidebar()) << "no progress";
     s.model().onboarding()->setStartProgress(StartProgress{});
     EXPECT_TRUE(s.model().onboarding()->showsStartInSidebar());
@@ -152,7 +153,7 @@ TEST(StartQueries, TheSidebarListsStartUntilAllThreeStonesAreSolid) {
     s.connectLocal();
     s.model().onboarding()->setStartProgress(StartProgress{{}, true, {}});
     EXPECT_FALSE(s.model().onboarding()->showsStartInSidebar()) << "all three solid";
-    s.model().setDestination(Destination::fixed(Kind::start));
+    s.model().page()->setDestination(Destination::fixed(Kind::start));
     EXPECT_TRUE(s.model().onboarding()->showsStartInSidebar()) << "the start page itself";
 }
 
@@ -167,7 +168,7 @@ TEST(StartQueries, TheStartPageHasFocusOnlyWithNothingOverIt) {
     s.model().setCheckTask(t);
     EXPECT_FALSE(s.model().onboarding()->startPageHasFocus());
     s.model().setCheckTask(std::nullopt);
-    s.model().setDestination(Destination::fixed(Kind::inbox));
+    s.model().page()->setDestination(Destination::fixed(Kind::inbox));
     EXPECT_FALSE(s.model().onboarding()->startPageHasFocus());
 }
 
@@ -176,13 +177,13 @@ TEST(StartQueries, LeavingWithAllStonesSolidFinishesAndOtherwiseNot) {
     s.launch();
     s.rig->addTask(QStringLiteral("t"));
     s.model().onboarding()->setStartProgress(StartProgress{{}, true, {}});
-    s.model().setDestination(Destination::fixed(Kind::inbox));
+    s.model().page()->setDestination(Destination::fixed(Kind::inbox));
     EXPECT_FALSE(s.model().onboarding()->startProgress()->isFinished()) << "no connection";
     EXPECT_TRUE(s.model().onboarding()->showsStartInSidebar());
 
-    s.model().setDestination(Destination::fixed(Kind::start));
+    s.model().page()->setDestination(Destination::fixed(Kind::start));
     s.connectLocal();
-    s.model().setDestination(Destination::fixed(Kind::inbox));
+    s.model().page()->setDestination(Destination::fixed(Kind::inbox));
     EXPECT_TRUE(s.model().onboarding()->startProgress()->isFinished());
     EXPECT_FALSE(s.model().onboarding()->showsStartInSidebar());
 }

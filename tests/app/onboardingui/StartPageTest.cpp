@@ -10,6 +10,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/ManualTimers.h"
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Platform/PageOpener.h"
 #include "Qiro/Selection/Selection.h"
 
@@ -191,12 +192,12 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
     page.click(find("startProjectField"));
     page.type(QStringLiteral("Errands"));
     page.key(Qt::Key_Return);
-    EXPECT_EQ(s.model().destination().kind(), Destination::Kind::start) << "Return went to the field";
+    EXPECT_EQ(s.model().page()->destination().kind(), Destination::Kind::start) << "Return went to the field";
     EXPECT_EQ(text("startMadeProject"), QStringLiteral("Added Errands. It's in the sidebar."));
     page.shootBoth(QStringLiteral("start-3-done-project"));
 
     page.click(find("startGoToInbox"));
-    EXPECT_EQ(s.model().destination().kind(), Destination::Kind::inbox);
+    EXPECT_EQ(s.model().page()->destination().kind(), Destination::Kind::inbox);
     EXPECT_EQ(s.store().aboutMe(), QStringLiteral("I garden. Mornings are best."));
     EXPECT_TRUE(s.model().onboarding()->startProgress()->isFinished());
     EXPECT_FALSE(s.model().onboarding()->startKeyMonitorInstalled());

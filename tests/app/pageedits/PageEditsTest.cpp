@@ -6,6 +6,7 @@
 
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -198,27 +199,27 @@ TEST_F(PageEdits, EditsThatChangeNothingLeaveNoStepAndNoToast) {
 TEST_F(PageEdits, DeletingTheShownLabelInAnyCaseMovesToTheLabelsPage) {
     rig.store->createLabel(QStringLiteral("Home"));
     rig.store->createLabel(QStringLiteral("work"));
-    rig.model->setDestination(Destination::labelPage(QStringLiteral("home")));
+    rig.model->page()->setDestination(Destination::labelPage(QStringLiteral("home")));
     rig.model->deleteLabel(QStringLiteral("work"));
-    EXPECT_EQ(rig.model->destination(), Destination::labelPage(QStringLiteral("home")));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::labelPage(QStringLiteral("home")));
     rig.model->deleteLabel(QStringLiteral("HOME"));
-    EXPECT_EQ(rig.model->destination(), Destination::fixed(Kind::labels));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Kind::labels));
 }
 
 TEST_F(PageEdits, RenamingTheShownLabelFollowsItToItsStoredName) {
     rig.store->createLabel(QStringLiteral("home"));
     rig.store->createLabel(QStringLiteral("House"));
     rig.store->createLabel(QStringLiteral("work"));
-    rig.model->setDestination(Destination::labelPage(QStringLiteral("Home")));
+    rig.model->page()->setDestination(Destination::labelPage(QStringLiteral("Home")));
     EXPECT_TRUE(rig.model->renameLabel(QStringLiteral("home"), QStringLiteral("house")));
-    EXPECT_EQ(rig.model->destination(), Destination::labelPage(QStringLiteral("House"))) << "the stored label";
+    EXPECT_EQ(rig.model->page()->destination(), Destination::labelPage(QStringLiteral("House"))) << "the stored label";
 
-    rig.model->setDestination(Destination::labelPage(QStringLiteral("work")));
+    rig.model->page()->setDestination(Destination::labelPage(QStringLiteral("work")));
     EXPECT_TRUE(rig.model->renameLabel(QStringLiteral("work"), QStringLiteral("Job")));
-    EXPECT_EQ(rig.model->destination(), Destination::labelPage(QStringLiteral("Job")));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::labelPage(QStringLiteral("Job")));
 
     EXPECT_FALSE(rig.model->renameLabel(QStringLiteral("nothing"), QStringLiteral("else")));
-    EXPECT_EQ(rig.model->destination(), Destination::labelPage(QStringLiteral("Job"))) << "a refused rename";
+    EXPECT_EQ(rig.model->page()->destination(), Destination::labelPage(QStringLiteral("Job"))) << "a refused rename";
 }
 
 TEST_F(PageEdits, UndoOfTwoTitleEditsReturnsTheTitleTheEditBeganWith) {

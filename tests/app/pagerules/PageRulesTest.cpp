@@ -1,6 +1,7 @@
 // The page view rules (layout, effective options, title) and the page view
 // state (storage keys, layout choices, stored options, marks).
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "app/support/ModelRig.h"
 
@@ -105,20 +106,20 @@ TEST_P(PageRuleTable, LayoutTitleAndEffectiveOptions) {
     const RuleCase& c = GetParam();
     ModelRig rig;
     const Destination page = c.page(rig);
-    rig.model->setDestination(page);
+    rig.model->page()->setDestination(page);
     if (!(c.stored == PageViewOptions()))
-        rig.model->setViewOptions({{pageStorageKey(page), c.stored}});
+        rig.model->page()->setViewOptions({{pageStorageKey(page), c.stored}});
     const AppModel& m = *rig.model;
-    EXPECT_EQ(m.pageLayout(), c.layout);
-    EXPECT_EQ(m.pageTitle(), QString::fromUtf8(c.title));
-    const PageViewOptions e = m.effectiveViewOptions();
+    EXPECT_EQ(m.page()->pageLayout(), c.layout);
+    EXPECT_EQ(m.page()->pageTitle(), QString::fromUtf8(c.title));
+    const PageViewOptions e = m.page()->effectiveViewOptions();
     EXPECT_EQ(e.grouping, c.grouping);
     EXPECT_EQ(e.sort, c.sort);
     EXPECT_EQ(e.descending, c.stored.descending && c.sort != S::manual);
     EXPECT_EQ(e.date, c.date);
     EXPECT_EQ(!e.projects.empty(), c.keepsProjects);
     EXPECT_EQ(e.completed, c.completed);
-    EXPECT_EQ(m.isGroupedList(), c.layout == ProjectLayout::list && c.grouping != G::none);
+    EXPECT_EQ(m.page()->isGroupedList(), c.layout == ProjectLayout::list && c.grouping != G::none);
 }
 
 using L = ProjectLayout;
@@ -189,29 +190,29 @@ TEST(PageRules, TheOwnersSavedFilterPageTakesTheFiltersOptionsWhole) {
     filter.name = QStringLiteral("Errands");
     filter.options = everything(L::calendar);
     filter.options.who = PageViewOptions::Who::mine;
-    rig.model->setSavedFilters({filter});
-    rig.model->setDestination(Destination::savedFilter(filter.id));
-    rig.model->setPageWho(PageViewOptions::Who::kiv);
-    EXPECT_EQ(rig.model->storedViewOptions(), filter.options) << "pageWho has no say on a saved filter";
-    EXPECT_EQ(rig.model->pageLayout(), L::calendar);
-    EXPECT_EQ(rig.model->pageTitle(), QStringLiteral("Errands"));
-    EXPECT_EQ(rig.model->savedFilterForDestination(), filter);
-    EXPECT_TRUE(rig.model->pageAllowsSorting());
-    EXPECT_EQ(rig.model->allSavedFilters(), (QList<SavedFilter>{SavedFilter::kivWork(), filter}));
+    rig.model->page()->setSavedFilters({filter});
+    rig.model->page()->setDestination(Destination::savedFilter(filter.id));
+    rig.model->page()->setPageWho(PageViewOptions::Who::kiv);
+    EXPECT_EQ(rig.model->page()->storedViewOptions(), filter.options) << "pageWho has no say on a saved filter";
+    EXPECT_EQ(rig.model->page()->pageLayout(), L::calendar);
+    EXPECT_EQ(rig.model->page()->pageTitle(), QStringLiteral("Errands"));
+    EXPECT_EQ(rig.model->page()->savedFilterForDestination(), filter);
+    EXPECT_TRUE(rig.model->page()->pageAllowsSorting());
+    EXPECT_EQ(rig.model->page()->allSavedFilters(), (QList<SavedFilter>{SavedFilter::kivWork(), filter}));
 }
 
 TEST(PageRules, OrdinaryPagesTakeWhoAndMarkFromThePageNotFromStorage) {
     ModelRig rig;
-    rig.model->setDestination(Destination::fixed(Kind::inbox));
-    rig.model->setViewOptions({{QStringLiteral("inbox"), stored([](auto& o) {
+    rig.model->page()->setDestination(Destination::fixed(Kind::inbox));
+    rig.model->page()->setViewOptions({{QStringLiteral("inbox"), stored([](auto& o) {
                                     o.who = PageViewOptions::Who::mine;
                                     o.mark = PageViewOptions::Mark::needsYou;
                                 })}});
-    PageViewOptions o = rig.model->storedViewOptions();
+    PageViewOptions o = rig.model->page()->storedViewOptions();
     EXPECT_EQ(o.who, PageViewOptions::Who::all);
     EXPECT_EQ(o.mark, PageViewOptions::Mark::any);
-    rig.model->setPageWho(PageViewOptions::Who::kiv);
-    EXPECT_EQ(rig.model->effectiveViewOptions().who, PageViewOptions::Who::kiv);
+    rig.model->page()->setPageWho(PageViewOptions::Who::kiv);
+    EXPECT_EQ(rig.model->page()->effectiveViewOptions().who, PageViewOptions::Who::kiv);
 }
 
 TEST(PageRules, MarksSelectTheirHandOffSets) {
@@ -220,34 +221,34 @@ TEST(PageRules, MarksSelectTheirHandOffSets) {
     const QUuid b = rig.addTask(QStringLiteral("b"));
     rig.inputs->needsYou = {a};
     rig.inputs->asleep = {b};
-    EXPECT_TRUE(rig.model->markTaskIDs(PageViewOptions::Mark::any).isEmpty());
-    EXPECT_EQ(rig.model->markTaskIDs(PageViewOptions::Mark::needsYou), QSet<QUuid>{a});
-    EXPECT_EQ(rig.model->markTaskIDs(PageViewOptions::Mark::waiting), QSet<QUuid>{b});
+    EXPECT_TRUE(rig.model->page()->markTaskIDs(PageViewOptions::Mark::any).isEmpty());
+    EXPECT_EQ(rig.model->page()->markTaskIDs(PageViewOptions::Mark::needsYou), QSet<QUuid>{a});
+    EXPECT_EQ(rig.model->page()->markTaskIDs(PageViewOptions::Mark::waiting), QSet<QUuid>{b});
 }
 
 TEST(PageRules, TheOwnerFilterShowsWhereKivWorksOrAWhoOrMarkIsChosen) {
     ModelRig rig;
     const QUuid a = rig.addTask(QStringLiteral("a"));
-    rig.model->setDestination(Destination::fixed(Kind::inbox));
-    EXPECT_FALSE(rig.model->pageShowsOwnerFilter());
-    rig.model->setPageWho(PageViewOptions::Who::mine);
-    EXPECT_TRUE(rig.model->pageShowsOwnerFilter());
-    rig.model->setPageWho(PageViewOptions::Who::all);
+    rig.model->page()->setDestination(Destination::fixed(Kind::inbox));
+    EXPECT_FALSE(rig.model->page()->pageShowsOwnerFilter());
+    rig.model->page()->setPageWho(PageViewOptions::Who::mine);
+    EXPECT_TRUE(rig.model->page()->pageShowsOwnerFilter());
+    rig.model->page()->setPageWho(PageViewOptions::Who::all);
     rig.inputs->agents = {a};
     rig.model->raiseAgentRevision();
-    EXPECT_TRUE(rig.model->pageShowsOwnerFilter());
-    rig.model->setDestination(Destination::savedFilter(SavedFilter::kivWork().id));
-    EXPECT_FALSE(rig.model->pageShowsOwnerFilter()) << "never on Kiv's page";
+    EXPECT_TRUE(rig.model->page()->pageShowsOwnerFilter());
+    rig.model->page()->setDestination(Destination::savedFilter(SavedFilter::kivWork().id));
+    EXPECT_FALSE(rig.model->page()->pageShowsOwnerFilter()) << "never on Kiv's page";
 }
 
 TEST(PageRules, ANewPageStartsWithoutAMarkOrRetainedRows) {
     ModelRig rig;
     const QUuid a = rig.addTask(QStringLiteral("a"));
-    rig.model->setPageMark(PageViewOptions::Mark::waiting);
-    rig.model->setPageRetained({a});
-    rig.model->setDestination(Destination::fixed(Kind::inbox));
-    EXPECT_EQ(rig.model->pageMark(), PageViewOptions::Mark::any);
-    EXPECT_TRUE(rig.model->pageRetained().isEmpty());
+    rig.model->page()->setPageMark(PageViewOptions::Mark::waiting);
+    rig.model->page()->setPageRetained({a});
+    rig.model->page()->setDestination(Destination::fixed(Kind::inbox));
+    EXPECT_EQ(rig.model->page()->pageMark(), PageViewOptions::Mark::any);
+    EXPECT_TRUE(rig.model->page()->pageRetained().isEmpty());
 }
 
 }  // namespace

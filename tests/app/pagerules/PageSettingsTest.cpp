@@ -9,6 +9,7 @@
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 #include "app/pagerules/PagesFixture.h"
+#include "Qiro/Page/Page.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -25,9 +26,9 @@ class PageSettings : public test::PagesFixture {};
 // MARK: Layout
 
 TEST_F(PageSettings, TwoLayoutChangesWriteTwiceInOrderAndTheFileEndsWithTheSecond) {
-    model().setDestination(Destination::fixed(Kind::inbox));
-    model().setPageLayout(L::board);
-    model().setPageLayout(L::calendar);
+    model().page()->setDestination(Destination::fixed(Kind::inbox));
+    model().page()->setPageLayout(L::board);
+    model().page()->setPageLayout(L::calendar);
     EXPECT_EQ(saves(), 2);
     const QByteArray last = files->lastWrite(viewsFile);
     EXPECT_TRUE(last.contains(R"("inbox":{"grouping":"None","layout":"calendar")")) << last.constData();
@@ -38,32 +39,32 @@ TEST_F(PageSettings, WhereALayoutLands) {
     const QUuid gone = QUuid::createUuid();
     const Destination kiv = Destination::savedFilter(SavedFilter::kivWork().id);
 
-    model().setDestination(Destination::fixed(Kind::today));
-    model().setPageLayout(L::roadmap);
-    model().setPageLayout(L::roadmap, Destination::labelPage(QStringLiteral("home")));
-    EXPECT_TRUE(model().viewOptions().isEmpty()) << "a layout the page does not offer changes nothing";
+    model().page()->setDestination(Destination::fixed(Kind::today));
+    model().page()->setPageLayout(L::roadmap);
+    model().page()->setPageLayout(L::roadmap, Destination::labelPage(QStringLiteral("home")));
+    EXPECT_TRUE(model().page()->viewOptions().isEmpty()) << "a layout the page does not offer changes nothing";
     EXPECT_EQ(saves(), 0);
 
-    model().setPageLayout(L::roadmap, Destination::project(project));
+    model().page()->setPageLayout(L::roadmap, Destination::project(project));
     EXPECT_EQ(rig->store->project(project)->layout, L::roadmap);
-    EXPECT_TRUE(model().viewOptions().isEmpty());
+    EXPECT_TRUE(model().page()->viewOptions().isEmpty());
     EXPECT_EQ(saves(), 0) << "a project keeps its layout in the store";
 
-    QSignalSpy options(&model(), &AppModel::viewOptionsChanged);
-    model().setPageLayout(L::board, kiv);
-    model().setPageLayout(L::board, kiv);
-    EXPECT_EQ(model().viewOptions().value(pageStorageKey(kiv)).layout, L::board);
+    QSignalSpy options(model().page(), &Page::viewOptionsChanged);
+    model().page()->setPageLayout(L::board, kiv);
+    model().page()->setPageLayout(L::board, kiv);
+    EXPECT_EQ(model().page()->viewOptions().value(pageStorageKey(kiv)).layout, L::board);
     EXPECT_EQ(options.count(), 2) << "the same layout again still notifies";
     EXPECT_EQ(SavedFilter::kivWork().options.layout, L::list);
-    model().setPageLayout(L::calendar, Destination::savedFilter(gone));
-    EXPECT_EQ(model().viewOptions().value(QStringLiteral("filter.") + uuidString(gone)).layout, L::calendar);
+    model().page()->setPageLayout(L::calendar, Destination::savedFilter(gone));
+    EXPECT_EQ(model().page()->viewOptions().value(QStringLiteral("filter.") + uuidString(gone)).layout, L::calendar);
     EXPECT_EQ(saves(), 3);
 
     SavedFilter filter;
     filter.id = QUuid::createUuid();
-    model().setSavedFilters({filter});
-    model().setPageLayout(L::calendar, Destination::savedFilter(filter.id));
-    EXPECT_EQ(model().savedFilters().first().options.layout, L::calendar);
+    model().page()->setSavedFilters({filter});
+    model().page()->setPageLayout(L::calendar, Destination::savedFilter(filter.id));
+    EXPECT_EQ(model().page()->savedFilters().first().options.layout, L::calendar);
     EXPECT_EQ(saves(), 4);
 }
 
@@ -71,33 +72,34 @@ TEST_F(PageSettings, WhereALayoutLands) {
 
 TEST_F(PageSettings, SavingARoadmapProjectPageMakesAListFilterOfThatProject) {
     const QUuid project = rig->addProject(QStringLiteral("Garden"));
-    model().setDestination(Destination::project(project));
-    model().setPageLayout(L::roadmap);
-    model().setPageProjects({QUuid::createUuid()});
-    const std::optional<SavedFilter> filter = model().saveFilterFromPage(QStringLiteral("  Garden work \n"));
+    model().page()->setDestination(Destination::project(project));
+    model().page()->setPageLayout(L::roadmap);
+    model().page()->setPageProjects({QUuid::createUuid()});
+    const std::optional<SavedFilter> filter = model().page()->saveFilterFromPage(QStringLiteral("  Garden work \n"));
     ASSERT_TRUE(filter);
     EXPECT_EQ(filter->name, QStringLiteral("Garden work"));
     EXPECT_EQ(filter->options.layout, L::list);
     EXPECT_EQ(filter->options.projects, std::set<QUuid>{project});
-    EXPECT_EQ(model().destination(), Destination::savedFilter(filter->id));
-    EXPECT_EQ(model().savedFilters(), QList<SavedFilter>{*filter});
+    EXPECT_EQ(model().page()->destination(), Destination::savedFilter(filter->id));
+    EXPECT_EQ(model().page()->savedFilters(), QList<SavedFilter>{*filter});
 }
 
 TEST_F(PageSettings, SavingPagesMakesThemIndependentOfThePage) {
-    model().setDestination(Destination::fixed(Kind::today));
-    EXPECT_EQ(model().saveFilterFromPage(QStringLiteral("Now"))->options.date, PageViewOptions::DateFilter::today);
+    model().page()->setDestination(Destination::fixed(Kind::today));
+    EXPECT_EQ(model().page()->saveFilterFromPage(QStringLiteral("Now"))->options.date,
+              PageViewOptions::DateFilter::today);
 
-    model().setDestination(Destination::labelPage(QStringLiteral("home")));
-    model().setPageLabels({QStringLiteral("work"), QStringLiteral("home")});
-    EXPECT_EQ(model().saveFilterFromPage(QStringLiteral("Home"))->options.labels, std::set<QString>{"home"});
+    model().page()->setDestination(Destination::labelPage(QStringLiteral("home")));
+    model().page()->setPageLabels({QStringLiteral("work"), QStringLiteral("home")});
+    EXPECT_EQ(model().page()->saveFilterFromPage(QStringLiteral("Home"))->options.labels, std::set<QString>{"home"});
 
-    model().setDestination(Destination::fixed(Kind::inbox));
-    EXPECT_EQ(model().saveFilterFromPage(QStringLiteral("In"))->options.projects,
+    model().page()->setDestination(Destination::fixed(Kind::inbox));
+    EXPECT_EQ(model().page()->saveFilterFromPage(QStringLiteral("In"))->options.projects,
               std::set<QUuid>{rig->store->inbox().id});
 
-    const qsizetype count = model().savedFilters().size();
-    EXPECT_FALSE(model().saveFilterFromPage(QStringLiteral(" \n ")));
-    EXPECT_EQ(model().savedFilters().size(), count);
+    const qsizetype count = model().page()->savedFilters().size();
+    EXPECT_FALSE(model().page()->saveFilterFromPage(QStringLiteral(" \n ")));
+    EXPECT_EQ(model().page()->savedFilters().size(), count);
 }
 
 // MARK: Retained rows
@@ -105,46 +107,46 @@ TEST_F(PageSettings, SavingPagesMakesThemIndependentOfThePage) {
 TEST_F(PageSettings, AnAddedTaskIsRetainedOnlyOnAFilteredPageItBelongsOn) {
     const QUuid project = rig->addProject(QStringLiteral("Garden"));
     const QUuid task = rig->addTask(QStringLiteral("new"));
-    model().setDestination(Destination::fixed(Kind::inbox));
-    model().retainAddedTask(rig->task(task));
-    EXPECT_TRUE(model().pageRetained().isEmpty()) << "an unfiltered page shows it anyway";
+    model().page()->setDestination(Destination::fixed(Kind::inbox));
+    model().page()->retainAddedTask(rig->task(task));
+    EXPECT_TRUE(model().page()->pageRetained().isEmpty()) << "an unfiltered page shows it anyway";
 
-    model().setPageDescending(true);  // not a filter
-    model().setPagePriorities({Priority::p4});
-    QSignalSpy retained(&model(), &AppModel::pageRetainedChanged);
-    model().retainAddedTask(rig->task(task));
-    EXPECT_EQ(model().pageRetained(), QSet<QUuid>{task}) << "even though it matches the filters";
-    model().retainAddedTask(rig->task(task));
+    model().page()->setPageDescending(true);  // not a filter
+    model().page()->setPagePriorities({Priority::p4});
+    QSignalSpy retained(model().page(), &Page::pageRetainedChanged);
+    model().page()->retainAddedTask(rig->task(task));
+    EXPECT_EQ(model().page()->pageRetained(), QSet<QUuid>{task}) << "even though it matches the filters";
+    model().page()->retainAddedTask(rig->task(task));
     EXPECT_EQ(retained.count(), 2) << "an in-place change always notifies";
 
-    model().setDestination(Destination::project(project));
-    model().setPagePriorities({Priority::p1});
-    model().retainAddedTask(rig->task(task));
-    EXPECT_TRUE(model().pageRetained().isEmpty()) << "the task belongs on another page";
+    model().page()->setDestination(Destination::project(project));
+    model().page()->setPagePriorities({Priority::p1});
+    model().page()->retainAddedTask(rig->task(task));
+    EXPECT_TRUE(model().page()->pageRetained().isEmpty()) << "the task belongs on another page";
 }
 
 TEST_F(PageSettings, AShownTaskIsRetainedOnFilteredPagesAndKivsPage) {
     const QUuid task = rig->addTask(QStringLiteral("shown"));
-    model().setDestination(Destination::fixed(Kind::inbox));
-    model().retainShownTask(task);
-    EXPECT_TRUE(model().pageRetained().isEmpty());
-    model().setPagePriorities({Priority::p4});
-    model().retainShownTask(task);
-    EXPECT_EQ(model().pageRetained(), QSet<QUuid>{task});
-    model().setPagePriorities({Priority::p1});
-    model().setPageRetained({});
-    model().retainShownTask(task);
-    EXPECT_TRUE(model().pageRetained().isEmpty()) << "not shown, not kept";
+    model().page()->setDestination(Destination::fixed(Kind::inbox));
+    model().page()->retainShownTask(task);
+    EXPECT_TRUE(model().page()->pageRetained().isEmpty());
+    model().page()->setPagePriorities({Priority::p4});
+    model().page()->retainShownTask(task);
+    EXPECT_EQ(model().page()->pageRetained(), QSet<QUuid>{task});
+    model().page()->setPagePriorities({Priority::p1});
+    model().page()->setPageRetained({});
+    model().page()->retainShownTask(task);
+    EXPECT_TRUE(model().page()->pageRetained().isEmpty()) << "not shown, not kept";
 }
 
 // MARK: Plan, display, recent tasks
 
 TEST_F(PageSettings, TogglingThePlanTwiceRestoresItAndWritesTwice) {
     const qint64 stillness = model().stillness();
-    model().togglePlanHidden();
-    EXPECT_TRUE(model().planHidden());
-    model().togglePlanHidden();
-    EXPECT_FALSE(model().planHidden());
+    model().page()->togglePlanHidden();
+    EXPECT_TRUE(model().page()->planHidden());
+    model().page()->togglePlanHidden();
+    EXPECT_FALSE(model().page()->planHidden());
     EXPECT_EQ(saves(), 2);
     EXPECT_GT(model().stillness(), stillness) << "the window is held still";
 }
@@ -230,8 +232,8 @@ TEST_F(PageSettings, RootTasksWalkUpOnceAndStopAtGapsAndCycles) {
             out << t.id();
         return out;
     };
-    EXPECT_EQ(ids(model().rootTasks({rig->task(a), rig->task(b)})), QList<QUuid>{parent});
-    EXPECT_EQ(ids(model().rootTasks({orphanTask})), QList<QUuid>{orphan}) << "a parent that is gone";
+    EXPECT_EQ(ids(model().page()->rootTasks({rig->task(a), rig->task(b)})), QList<QUuid>{parent});
+    EXPECT_EQ(ids(model().page()->rootTasks({orphanTask})), QList<QUuid>{orphan}) << "a parent that is gone";
 
     // A cycle written straight into the store: x -> y -> x.
     const QUuid x = rig->addTask(QStringLiteral("x"));
@@ -242,19 +244,19 @@ TEST_F(PageSettings, RootTasksWalkUpOnceAndStopAtGapsAndCycles) {
             t.setParentID(y);
     }
     rig->store->setSnapshot(looped);
-    EXPECT_EQ(ids(model().rootTasks({rig->task(x)})), QList<QUuid>{y}) << "stops before the repeated id";
+    EXPECT_EQ(ids(model().page()->rootTasks({rig->task(x)})), QList<QUuid>{y}) << "stops before the repeated id";
 }
 
 TEST_F(PageSettings, ListOrderOptionsSortLikeThePageAndKeepEveryTask) {
-    model().setDestination(Destination::fixed(Kind::inbox));
-    model().setPageSort(PageViewOptions::Sort::priority);
-    model().setPageDescending(true);
-    model().setPagePriorities({Priority::p1});
+    model().page()->setDestination(Destination::fixed(Kind::inbox));
+    model().page()->setPageSort(PageViewOptions::Sort::priority);
+    model().page()->setPageDescending(true);
+    model().page()->setPagePriorities({Priority::p1});
     PageViewOptions expected;
     expected.completed = true;
     expected.sort = PageViewOptions::Sort::priority;
     expected.descending = true;
-    EXPECT_EQ(model().listOrderOptions(), expected);
+    EXPECT_EQ(model().page()->listOrderOptions(), expected);
 }
 
 struct EmptyCase {
@@ -269,7 +271,7 @@ class PageEmptyTexts : public test::PagesFixture, public ::testing::WithParamInt
 TEST_P(PageEmptyTexts, Table) {
     const EmptyCase& c = GetParam();
     c.arrange(*rig);
-    const std::optional<AppModel::PageEmptyText> text = model().pageEmptyText();
+    const std::optional<Page::PageEmptyText> text = model().page()->pageEmptyText();
     if (c.fixed) {
         ASSERT_TRUE(text);
         EXPECT_EQ(text->title, PageViewRules::emptyText(*c.fixed).title);
@@ -279,14 +281,14 @@ TEST_P(PageEmptyTexts, Table) {
         EXPECT_EQ(text->title, PageViewRules::filteredEmptyText(model().currentProjection()->build().options,
                                                                model().currentProjection()->tally())
                                    .title);
-        EXPECT_EQ(text->filtered, model().effectiveViewOptions().hasActiveFilters());
+        EXPECT_EQ(text->filtered, model().page()->effectiveViewOptions().hasActiveFilters());
     } else {
         EXPECT_FALSE(text);
     }
 }
 
 void show(test::ModelRig& r, const Destination& d) {
-    r.model->setDestination(d);
+    r.model->page()->setDestination(d);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,13 +303,13 @@ INSTANTIATE_TEST_SUITE_P(
         EmptyCase{"upcomingBoard",
                   [](auto& r) {
                       show(r, Destination::fixed(Kind::upcoming));
-                      r.model->setPageLayout(L::board);
+                      r.model->page()->setPageLayout(L::board);
                   },
                   std::nullopt, false},
         EmptyCase{"projectBoard",
                   [](auto& r) {
                       show(r, Destination::project(r.addProject(QStringLiteral("P"))));
-                      r.model->setPageLayout(L::board);
+                      r.model->page()->setPageLayout(L::board);
                   },
                   std::nullopt, false},
         EmptyCase{"missingProject", [](auto& r) { show(r, Destination::project(QUuid::createUuid())); },
@@ -316,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& r) {
                       r.addTask(QStringLiteral("hidden"));
                       show(r, Destination::fixed(Kind::inbox));
-                      r.model->setPagePriorities({Priority::p1});
+                      r.model->page()->setPagePriorities({Priority::p1});
                   },
                   std::nullopt, true},
         EmptyCase{"unfilteredKivPage",
@@ -339,7 +341,7 @@ namespace {
 
 TEST_F(PageSettings, QmlReachesThePageSettingsThroughTheModel) {
     const QUuid task = rig->addTask(QStringLiteral("a"));
-    model().setDestination(Destination::fixed(Kind::inbox));
+    model().page()->setDestination(Destination::fixed(Kind::inbox));
     QQmlEngine engine;
     AppModel::attach(engine, model());
     QQmlComponent component(&engine);
@@ -349,13 +351,13 @@ QtObject {
     // The layout is chosen where the window chooses it: the Filters panel.
     property FiltersPanelModel panel: FiltersPanelModel { model: AppModel }
     function run(id) {
-        AppModel.togglePlanHidden()
+        AppModel.page.togglePlanHidden()
         AppModel.settings.display.setTextSizePreference(7)
         AppModel.settings.display.setAppearancePreference("Dark")
         panel.setLayout("board")
-        AppModel.setPageCompleted(true)
+        AppModel.page.setPageCompleted(true)
         AppModel.noteRecentTask(id)
-        return AppModel.pageTitle()
+        return AppModel.page.pageTitle()
     }
 })",
                       QUrl());
@@ -365,11 +367,11 @@ QtObject {
     ASSERT_TRUE(QMetaObject::invokeMethod(object.get(), "run", Q_RETURN_ARG(QVariant, title),
                                           Q_ARG(QVariant, idText(task))));
     EXPECT_EQ(title.toString(), QStringLiteral("Inbox"));
-    EXPECT_TRUE(model().planHidden());
+    EXPECT_TRUE(model().page()->planHidden());
     EXPECT_EQ(model().display().textSizeStep(), 3);
     EXPECT_EQ(model().display().appearance(), AppAppearance::dark);
-    EXPECT_EQ(model().pageLayout(), L::board);
-    EXPECT_TRUE(model().storedViewOptions().completed);
+    EXPECT_EQ(model().page()->pageLayout(), L::board);
+    EXPECT_TRUE(model().page()->storedViewOptions().completed);
     EXPECT_EQ(model().recentTaskIDs(), QList<QUuid>{task});
     EXPECT_EQ(saves(), 6);
 }

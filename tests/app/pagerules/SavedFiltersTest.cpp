@@ -1,6 +1,7 @@
 // The owner's saved filters: add, rename, favourite, delete, and the counts
 // of tasks needing the owner beside each filter.
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "app/pagerules/PagesFixture.h"
 
@@ -16,81 +17,81 @@ class SavedFilters : public test::PagesFixture {};
 TEST_F(SavedFilters, AddingTrimsTheNameAndOpensTheFilter) {
     PageViewOptions options;
     options.priorities = {Priority::p1};
-    const std::optional<SavedFilter> added = model().addSavedFilter(QStringLiteral("  Errands\n"), options);
+    const std::optional<SavedFilter> added = model().page()->addSavedFilter(QStringLiteral("  Errands\n"), options);
     ASSERT_TRUE(added);
     EXPECT_EQ(added->name, QStringLiteral("Errands"));
     EXPECT_EQ(added->options, options);
     EXPECT_FALSE(added->isFavorite);
-    EXPECT_EQ(model().destination(), Destination::savedFilter(added->id));
-    const std::optional<SavedFilter> twin = model().addSavedFilter(QStringLiteral("Errands"), {});
+    EXPECT_EQ(model().page()->destination(), Destination::savedFilter(added->id));
+    const std::optional<SavedFilter> twin = model().page()->addSavedFilter(QStringLiteral("Errands"), {});
     ASSERT_TRUE(twin);
     EXPECT_NE(twin->id, added->id) << "names need not be unique";
-    EXPECT_EQ(model().savedFilters().size(), 2);
+    EXPECT_EQ(model().page()->savedFilters().size(), 2);
     EXPECT_EQ(saves(), 2);
 }
 
 TEST_F(SavedFilters, ABlankNameAddsNothingAndSavesNothing) {
-    EXPECT_FALSE(model().addSavedFilter(QStringLiteral("   "), {}));
-    EXPECT_TRUE(model().savedFilters().isEmpty());
-    EXPECT_EQ(model().destination(), Destination::fixed(Kind::today));
+    EXPECT_FALSE(model().page()->addSavedFilter(QStringLiteral("   "), {}));
+    EXPECT_TRUE(model().page()->savedFilters().isEmpty());
+    EXPECT_EQ(model().page()->destination(), Destination::fixed(Kind::today));
     EXPECT_EQ(saves(), 0);
 }
 
 TEST_F(SavedFilters, RenamingAndFavouritesChangeOnlyTheOwnersFilters) {
-    const SavedFilter filter = *model().addSavedFilter(QStringLiteral("Errands"), {});
+    const SavedFilter filter = *model().page()->addSavedFilter(QStringLiteral("Errands"), {});
     const int added = saves();
-    model().renameSavedFilter(SavedFilter::kivWork().id, QStringLiteral("Mine now"));
-    model().renameSavedFilter(QUuid::createUuid(), QStringLiteral("Nobody"));
-    model().renameSavedFilter(filter.id, QStringLiteral(" \n"));
-    model().toggleSavedFilterFavorite(QUuid::createUuid());
+    model().page()->renameSavedFilter(SavedFilter::kivWork().id, QStringLiteral("Mine now"));
+    model().page()->renameSavedFilter(QUuid::createUuid(), QStringLiteral("Nobody"));
+    model().page()->renameSavedFilter(filter.id, QStringLiteral(" \n"));
+    model().page()->toggleSavedFilterFavorite(QUuid::createUuid());
     EXPECT_EQ(saves(), added);
-    EXPECT_EQ(model().allSavedFilters().first().name, QStringLiteral("Kiv"));
+    EXPECT_EQ(model().page()->allSavedFilters().first().name, QStringLiteral("Kiv"));
 
-    model().renameSavedFilter(filter.id, QStringLiteral(" Shopping "));
-    EXPECT_EQ(model().savedFilters().first().name, QStringLiteral("Shopping"));
-    model().renameSavedFilter(filter.id, QStringLiteral("Shopping"));
+    model().page()->renameSavedFilter(filter.id, QStringLiteral(" Shopping "));
+    EXPECT_EQ(model().page()->savedFilters().first().name, QStringLiteral("Shopping"));
+    model().page()->renameSavedFilter(filter.id, QStringLiteral("Shopping"));
     EXPECT_EQ(saves(), added + 2) << "the same name is still written";
 
-    model().toggleSavedFilterFavorite(filter.id);
-    EXPECT_TRUE(model().savedFilters().first().isFavorite);
-    model().toggleSavedFilterFavorite(filter.id);
-    EXPECT_FALSE(model().savedFilters().first().isFavorite);
+    model().page()->toggleSavedFilterFavorite(filter.id);
+    EXPECT_TRUE(model().page()->savedFilters().first().isFavorite);
+    model().page()->toggleSavedFilterFavorite(filter.id);
+    EXPECT_FALSE(model().page()->savedFilters().first().isFavorite);
     EXPECT_EQ(saves(), added + 4);
 }
 
 TEST_F(SavedFilters, DeletingTheShownFilterLeavesItsPageAndItsStoredOptions) {
-    const SavedFilter keep = *model().addSavedFilter(QStringLiteral("Keep"), {});
-    const SavedFilter doomed = *model().addSavedFilter(QStringLiteral("Doomed"), {});
+    const SavedFilter keep = *model().page()->addSavedFilter(QStringLiteral("Keep"), {});
+    const SavedFilter doomed = *model().page()->addSavedFilter(QStringLiteral("Doomed"), {});
     const QString key = pageStorageKey(Destination::savedFilter(doomed.id));
-    model().setViewOptions({{key, PageViewOptions()}, {QStringLiteral("inbox"), PageViewOptions()}});
+    model().page()->setViewOptions({{key, PageViewOptions()}, {QStringLiteral("inbox"), PageViewOptions()}});
     const int before = saves();
-    model().deleteSavedFilter(doomed.id);
-    EXPECT_EQ(model().savedFilters(), QList<SavedFilter>{keep});
-    EXPECT_FALSE(model().viewOptions().contains(key));
-    EXPECT_TRUE(model().viewOptions().contains(QStringLiteral("inbox")));
-    EXPECT_EQ(model().destination(), Destination::fixed(Kind::inbox));
+    model().page()->deleteSavedFilter(doomed.id);
+    EXPECT_EQ(model().page()->savedFilters(), QList<SavedFilter>{keep});
+    EXPECT_FALSE(model().page()->viewOptions().contains(key));
+    EXPECT_TRUE(model().page()->viewOptions().contains(QStringLiteral("inbox")));
+    EXPECT_EQ(model().page()->destination(), Destination::fixed(Kind::inbox));
     EXPECT_EQ(saves(), before + 1);
 
-    model().setDestination(Destination::savedFilter(keep.id));
-    model().deleteSavedFilter(QUuid::createUuid());
-    EXPECT_EQ(model().destination(), Destination::savedFilter(keep.id)) << "another page stays";
+    model().page()->setDestination(Destination::savedFilter(keep.id));
+    model().page()->deleteSavedFilter(QUuid::createUuid());
+    EXPECT_EQ(model().page()->destination(), Destination::savedFilter(keep.id)) << "another page stays";
     EXPECT_EQ(saves(), before + 2) << "an unknown id still saves";
 }
 
 TEST_F(SavedFilters, TheBuiltInFilterCannotBeDeleted) {
     const Destination kiv = Destination::savedFilter(SavedFilter::kivWork().id);
-    model().setDestination(kiv);
-    model().setViewOptions({{pageStorageKey(kiv), PageViewOptions()}});
-    QSignalSpy filters(&model(), &AppModel::savedFiltersChanged);
-    model().deleteSavedFilter(SavedFilter::kivWork().id);
-    EXPECT_EQ(model().destination(), kiv);
-    EXPECT_TRUE(model().viewOptions().contains(pageStorageKey(kiv)));
+    model().page()->setDestination(kiv);
+    model().page()->setViewOptions({{pageStorageKey(kiv), PageViewOptions()}});
+    QSignalSpy filters(model().page(), &Page::savedFiltersChanged);
+    model().page()->deleteSavedFilter(SavedFilter::kivWork().id);
+    EXPECT_EQ(model().page()->destination(), kiv);
+    EXPECT_TRUE(model().page()->viewOptions().contains(pageStorageKey(kiv)));
     EXPECT_EQ(filters.count(), 0);
     EXPECT_EQ(saves(), 0);
 }
 
 TEST_F(SavedFilters, AttentionCountsTheTasksNeedingTheOwnerEachFilterShows) {
-    EXPECT_TRUE(model().savedFilterAttentionCounts().isEmpty()) << "nobody needs the owner";
+    EXPECT_TRUE(model().page()->savedFilterAttentionCounts().isEmpty()) << "nobody needs the owner";
     const QUuid urgent = rig->addTask(QStringLiteral("urgent"), [](TaskItem& t) { t.setPriority(Priority::p1); });
     const QUuid urgentToo = rig->addTask(QStringLiteral("urgent too"), [](TaskItem& t) { t.setPriority(Priority::p1); });
     const QUuid later = rig->addTask(QStringLiteral("later"));
@@ -99,15 +100,15 @@ TEST_F(SavedFilters, AttentionCountsTheTasksNeedingTheOwnerEachFilterShows) {
 
     PageViewOptions p1;
     p1.priorities = {Priority::p1};
-    const SavedFilter two = *model().addSavedFilter(QStringLiteral("P1"), p1);
+    const SavedFilter two = *model().page()->addSavedFilter(QStringLiteral("P1"), p1);
     PageViewOptions p2;
     p2.priorities = {Priority::p2};
-    model().addSavedFilter(QStringLiteral("P2"), p2);
+    model().page()->addSavedFilter(QStringLiteral("P2"), p2);
     PageViewOptions waiting;
     waiting.mark = PageViewOptions::Mark::waiting;
-    model().addSavedFilter(QStringLiteral("Waiting"), waiting);
+    model().page()->addSavedFilter(QStringLiteral("Waiting"), waiting);
 
-    const QHash<QUuid, int> counts = model().savedFilterAttentionCounts();
+    const QHash<QUuid, int> counts = model().page()->savedFilterAttentionCounts();
     EXPECT_EQ(counts.value(two.id), 2);
     // Kiv's filter shows Kiv's work and what needs the owner.
     EXPECT_EQ(counts.value(SavedFilter::kivWork().id), 3);

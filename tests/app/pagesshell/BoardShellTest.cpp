@@ -8,6 +8,7 @@
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <gmock/gmock.h>
@@ -36,7 +37,7 @@ TEST_F(BoardShellTest, CardsShowTheirSubtasksAndDetailAndTheSectionMenuMovesSect
 
     ASSERT_NE(waitFor(QStringLiteral("projectRow_Garden")), nullptr);
     go(QStringLiteral("projectRow_Garden"));
-    model->setPageLayout(ProjectLayout::board);
+    model->page()->setPageLayout(ProjectLayout::board);
     ASSERT_NE(waitFor(QStringLiteral("projectBoard")), nullptr);
     ASSERT_NE(waitFor(QStringLiteral("boardCard_") + idText(plant)), nullptr);
     EXPECT_NE(waitFor(QStringLiteral("boardCard_") + idText(dig)), nullptr) << "the subtask shows under its card";

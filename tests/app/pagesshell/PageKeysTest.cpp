@@ -4,6 +4,7 @@
 // the command bar) and back, never through the list's rows one by one.
 
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "app/pagesshell/PagesShell.h"
 
@@ -138,9 +139,9 @@ TEST_F(PageKeysTest, TheArrowsEnterTheListAfterAPanelCloses) {
     ASSERT_NE(row(inbox.first()), nullptr);
     QQuickItem* filters = waitFor(QStringLiteral("filtersButton"));
     click(filters);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->filtersPresented(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->page()->filtersPresented(); }, 3000));
     click(filters);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->filtersPresented(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->page()->filtersPresented(); }, 3000));
     key(Qt::Key_Down);
     EXPECT_EQ(model->selection()->selectedTask(), inbox.first()) << "after the Filters button: " << region().toStdString();
     key(Qt::Key_Down);
@@ -148,9 +149,9 @@ TEST_F(PageKeysTest, TheArrowsEnterTheListAfterAPanelCloses) {
 
     // The panel closed with Escape, then a task's menu closed with Escape.
     click(filters);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->filtersPresented(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->page()->filtersPresented(); }, 3000));
     key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->filtersPresented(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->page()->filtersPresented(); }, 3000));
     key(Qt::Key_Down);
     EXPECT_EQ(model->selection()->selectedTask(), inbox.at(2)) << "after Escape in the panel: " << region().toStdString();
     clickAt(onScreen(row(inbox.at(3))).center().toPoint(), Qt::RightButton);

@@ -9,6 +9,7 @@
 #include "Qiro/Model/IdText.h"
 #include "app/pagesshell/PagesShell.h"
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Sidebar/Sidebar.h"
 
 namespace qiro {
@@ -60,18 +61,18 @@ TEST_F(PagesLoadedOnUseTest, EachPageLoadsWhenItFirstShows) {
         {"a project's board",
          [&] {
              go(QStringLiteral("projectRow_Garden"));
-             model->setPageLayout(ProjectLayout::board);
+             model->page()->setPageLayout(ProjectLayout::board);
          },
          "projectBoard", "boards/ProjectBoard.qml", "boards/CollectionBoard.qml"},
-        {"a project's roadmap", [&] { model->setPageLayout(ProjectLayout::roadmap); }, "roadmapWorkspace",
+        {"a project's roadmap", [&] { model->page()->setPageLayout(ProjectLayout::roadmap); }, "roadmapWorkspace",
          "boards/RoadmapWorkspace.qml", "start/StartPage.qml"},
         {"Upcoming's board",
          [&] {
              key(Qt::Key_3, Qt::ControlModifier);
-             model->setPageLayout(ProjectLayout::board);
+             model->page()->setPageLayout(ProjectLayout::board);
          },
          "collectionBoard", "boards/CollectionBoard.qml", "start/StartPage.qml"},
-        {"start", [&] { model->showPage(QStringLiteral("start")); }, "startPage", "start/StartPage.qml",
+        {"start", [&] { model->page()->showPage(QStringLiteral("start")); }, "startPage", "start/StartPage.qml",
          "pages/LabelEmptyState.qml"},
     };
     for (const Case& c : cases) {
@@ -82,7 +83,7 @@ TEST_F(PagesLoadedOnUseTest, EachPageLoadsWhenItFirstShows) {
         EXPECT_TRUE(loaded(QString::fromLatin1(c.file)));
         EXPECT_FALSE(loaded(QString::fromLatin1(c.notYet)));
     }
-    EXPECT_EQ(model->destination(), Destination::fixed(Destination::Kind::start));
+    EXPECT_EQ(model->page()->destination(), Destination::fixed(Destination::Kind::start));
 
     // Back to the project's roadmap: the page it shows follows the destination.
     go(QStringLiteral("projectRow_Garden"));

@@ -7,6 +7,7 @@
 
 #include "app/pagesshell/PagesShell.h"
 
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Model/Project.h"
 
 #include <gmock/gmock.h>
@@ -187,12 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "projectRow_Garden, orchard and the long hedge by the road", "projectNameButton",
                    "Garden, orchard and the long hedge by the road", Qt::RightButton, projectMenuOpen},
-        OpenerCase{"UpcomingDateButton", [](AppModel& model, Store&) { model.showPage(QStringLiteral("upcoming")); },
-                   nullptr, "goToDate", "Go to any future date", Qt::LeftButton, ownerOpen},
+        OpenerCase{"UpcomingDateButton",
+                   [](AppModel& model, Store&) { model.page()->showPage(QStringLiteral("upcoming")); }, nullptr,
+                   "goToDate", "Go to any future date", Qt::LeftButton, ownerOpen},
         OpenerCase{"DayPlanTitleMenu",
                    [](AppModel& model, Store&) {
-                       model.showPage(QStringLiteral("today"));
-                       model.setPageLayout(ProjectLayout::calendar);
+                       model.page()->showPage(QStringLiteral("today"));
+                       model.page()->setPageLayout(ProjectLayout::calendar);
                    },
                    nullptr, "toPlaceTitle", "Show due or undated tasks", Qt::LeftButton, ownerOpen}),
     caseName);

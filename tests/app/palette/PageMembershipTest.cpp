@@ -4,6 +4,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/Text.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ protected:
         rig.addTask(QStringLiteral("home subtask"), sub);
         PageViewOptions options;
         options.priorities = {Priority::p4};
-        filter = rig.model->addSavedFilter(QStringLiteral("Plain ones"), options)->id;
+        filter = rig.model->page()->addSavedFilter(QStringLiteral("Plain ones"), options)->id;
     }
 
     ModelRig rig;
@@ -71,9 +72,9 @@ TEST_F(PageMembershipTest, AgreesWithTheProjectionOnEveryListPage) {
     };
     for (const Page& page : pages) {
         SCOPED_TRACE(page.name);
-        rig.model->setDestination(page.destination);
+        rig.model->page()->setDestination(page.destination);
         if (page.roadmap)
-            rig.model->setPageLayout(ProjectLayout::roadmap);
+            rig.model->page()->setPageLayout(ProjectLayout::roadmap);
         const QSet<QUuid>& listed = rig.model->currentProjection()->matches();
         int shown = 0;
         for (const TaskItem& task : rig.store->snapshot().tasks) {
@@ -88,14 +89,14 @@ TEST_F(PageMembershipTest, AgreesWithTheProjectionOnEveryListPage) {
 
 TEST_F(PageMembershipTest, PagesWithoutATaskListShowNoTask) {
     for (const Kind kind : {Kind::labels, Kind::completed, Kind::search, Kind::start}) {
-        rig.model->setDestination(Destination::fixed(kind));
+        rig.model->page()->setDestination(Destination::fixed(kind));
         for (const TaskItem& task : rig.store->snapshot().tasks)
             EXPECT_FALSE(rig.model->currentPageShows(task)) << task.content().toStdString();
     }
 }
 
 TEST_F(PageMembershipTest, UpcomingListsDatedTasksAndTheRoadmapEveryOpenTask) {
-    rig.model->setDestination(Destination::fixed(Kind::upcoming));
+    rig.model->page()->setDestination(Destination::fixed(Kind::upcoming));
     const auto named = [this](const QString& title) {
         for (const TaskItem& t : rig.store->snapshot().tasks) {
             if (t.content() == title)
@@ -107,7 +108,7 @@ TEST_F(PageMembershipTest, UpcomingListsDatedTasksAndTheRoadmapEveryOpenTask) {
     EXPECT_TRUE(rig.model->currentPageShows(named(QStringLiteral("due tomorrow"))));
     EXPECT_TRUE(rig.model->currentPageShows(named(QStringLiteral("due in 15 days")))) << "as the list shows it";
     EXPECT_FALSE(rig.model->currentPageShows(named(QStringLiteral("inbox undated"))));
-    rig.model->setPageLayout(ProjectLayout::roadmap);
+    rig.model->page()->setPageLayout(ProjectLayout::roadmap);
     EXPECT_TRUE(rig.model->currentPageShows(named(QStringLiteral("inbox undated"))));
     EXPECT_FALSE(rig.model->currentPageShows(named(QStringLiteral("completed"))));
 }

@@ -6,6 +6,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -254,7 +255,7 @@ TEST_F(PaletteModelTest, TheQuickAddTakesThePagesDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rig.model->setDestination(c.page);
+        rig.model->page()->setDestination(c.page);
         const std::optional<TaskItem> task = capture(QString::fromUtf8(c.line));
         ASSERT_TRUE(task);
         EXPECT_EQ(dayWords(task->due()), QString::fromUtf8(c.due));
@@ -316,7 +317,7 @@ TEST_F(PaletteModelTest, ARefusedStoreAddKeepsTheTextWithItsNote) {
 
 TEST_F(PaletteModelTest, UndoAddTaskRemovesExactlyTheNewTask) {
     const QUuid kept = rig.addTask(QStringLiteral("Kept"));
-    rig.model->setDestination(Destination::fixed(Kind::inbox));
+    rig.model->page()->setDestination(Destination::fixed(Kind::inbox));
     const qint64 focus = palette->focusRequest();
     const std::optional<TaskItem> task = capture(QStringLiteral("Buy milk"));
     ASSERT_TRUE(task);
@@ -330,7 +331,7 @@ TEST_F(PaletteModelTest, UndoAddTaskRemovesExactlyTheNewTask) {
 TEST_F(PaletteModelTest, TheNewRowOrItsProjectLands) {
     const QUuid work = rig.addProject(QStringLiteral("Work"));
     const QUuid home = rig.addProject(QStringLiteral("Home"));
-    rig.model->setDestination(Destination::project(work));
+    rig.model->page()->setDestination(Destination::project(work));
     std::optional<TaskItem> task = capture(QStringLiteral("Draft plan"));
     ASSERT_TRUE(task);
     EXPECT_EQ(rig.model->requests()->landedTask(), task->id());
@@ -350,12 +351,12 @@ TEST_F(PaletteModelTest, TheNewRowOrItsProjectLands) {
 }
 
 TEST_F(PaletteModelTest, AFilteredPageKeepsTheAddedTask) {
-    rig.model->setDestination(Destination::fixed(Kind::inbox));
-    rig.model->togglePagePriority(Priority::p1);
-    ASSERT_TRUE(rig.model->effectiveViewOptions().hasActiveFilters());
+    rig.model->page()->setDestination(Destination::fixed(Kind::inbox));
+    rig.model->page()->togglePagePriority(Priority::p1);
+    ASSERT_TRUE(rig.model->page()->effectiveViewOptions().hasActiveFilters());
     const std::optional<TaskItem> task = capture(QStringLiteral("Plain task"));
     ASSERT_TRUE(task);
-    EXPECT_TRUE(rig.model->pageRetained().contains(task->id()));
+    EXPECT_TRUE(rig.model->page()->pageRetained().contains(task->id()));
     EXPECT_TRUE(rig.model->currentProjection()->visible().size() == 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
@@ -139,7 +140,7 @@ Window {
 // MARK: Capture card
 
 TEST_F(PaletteViewTest, TheHotKeyShowsTheCardAndEnterAdds) {
-    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
     QQuickItem* overlay = find(QStringLiteral("captureOverlay"));
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->isEnabled());
@@ -270,7 +271,7 @@ TEST_F(SearchViewTest, TypingSearchesAndReturnOpensTheFirstHit) {
 
     key(Qt::Key_Return);
     EXPECT_EQ(rig.model->openTask(), milk);
-    EXPECT_EQ(rig.model->destination(), Destination::fixed(Destination::Kind::search));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::search));
 
     // A change of the data refreshes the list without typing.
     rig.addTask(QStringLiteral("Milk the goat"));
@@ -284,7 +285,7 @@ TEST_F(SearchViewTest, TypingSearchesAndReturnOpensTheFirstHit) {
     type(QStringLiteral("workshop"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("searchResult")) != nullptr; }, kPatience));
     key(Qt::Key_Return);
-    EXPECT_EQ(rig.model->destination(), Destination::project(workshop));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::project(workshop));
 }
 
 TEST_F(SearchViewTest, TheQueryOutlivesThePage) {
@@ -292,7 +293,7 @@ TEST_F(SearchViewTest, TheQueryOutlivesThePage) {
     rig.model->search()->focus();
     settle();
     type(QStringLiteral("milk"));
-    rig.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     settle();
     EXPECT_EQ(find(QStringLiteral("searchPage")), nullptr);
     rig.model->search()->focus();
@@ -331,7 +332,7 @@ TEST_F(CrowdedPaletteTest, ScreensOverTenThousandTasks) {
         [&] { return find(QStringLiteral("searchEmptyState"))->property("title") == u"No results"_qs; }, kPatience));
     shootBoth(QStringLiteral("search-none"));
 
-    rig.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     settle();
     rig.model->capture()->presentCapturePanel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return inputFocused(); }, kPatience));

@@ -6,6 +6,7 @@
 #include "app/support/ModelRig.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/Page/Page.h"
 
 #include <gmock/gmock.h>
 
@@ -23,7 +24,7 @@ protected:
     }
 
     std::shared_ptr<PageProjection> show(const Destination& page) {
-        rig.model->setDestination(page);
+        rig.model->page()->setDestination(page);
         return rig.model->currentProjection();
     }
 
@@ -81,8 +82,8 @@ TEST_F(ProjectionCache, TheSeventhPageEvictsTheOldestAndNoPageIsKeptTwice) {
     EXPECT_EQ(recentPages(), pages.mid(1)) << "six kept, the first page gone";
 
     // A second projection of one page (its options changed) replaces the first.
-    rig.model->setDestination(kToday);
-    rig.model->setPageCompleted(true);
+    rig.model->page()->setDestination(kToday);
+    rig.model->page()->setPageCompleted(true);
     rig.model->currentProjection();
     EXPECT_EQ(recentPages().count(kToday), 1);
     EXPECT_EQ(recentPages().size(), 6);
@@ -108,15 +109,17 @@ TEST_P(ProjectionKeyChange, BuildsANewProjection) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ProjectionKeyChange,
     ::testing::Values(
-        KeyChange{"storeRevision",
-                  [](ModelRig& r, const QUuid& t) { r.store->update(t, [](TaskItem& x) { x.setContent("Renamed"); }); }},
-        KeyChange{"options", [](ModelRig& r, const QUuid&) { r.model->setPageSort(PageViewOptions::Sort::name); }},
+        KeyChange{
+            "storeRevision",
+            [](ModelRig& r, const QUuid& t) { r.store->update(t, [](TaskItem& x) { x.setContent("Renamed"); }); }},
+        KeyChange{"options",
+                  [](ModelRig& r, const QUuid&) { r.model->page()->setPageSort(PageViewOptions::Sort::name); }},
         KeyChange{"pendingCompletion", [](ModelRig& r, const QUuid& t) { r.model->completion()->completeTask(t); }},
-        KeyChange{"retained", [](ModelRig& r, const QUuid& t) { r.model->setPageRetained({t}); }},
+        KeyChange{"retained", [](ModelRig& r, const QUuid& t) { r.model->page()->setPageRetained({t}); }},
         KeyChange{"handOffCounter", [](ModelRig& r, const QUuid&) { r.model->raiseAgentRevision(); }},
         KeyChange{"upcomingLayout",
                   [](ModelRig& r, const QUuid&) {
-                      r.model->setPageLayout(ProjectLayout::roadmap, Destination::fixed(Kind::upcoming));
+                      r.model->page()->setPageLayout(ProjectLayout::roadmap, Destination::fixed(Kind::upcoming));
                   }},
         KeyChange{"firstWeekday",
                   [](ModelRig& r, const QUuid&) { r.model->display().setDisplayPreferences({}, {}, 2); }, false}),

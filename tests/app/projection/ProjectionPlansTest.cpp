@@ -1,6 +1,7 @@
 // Day plans and board columns read from the current projection and cached in it.
 
 #include "ProjectionTestSupport.h"
+#include "Qiro/Page/Page.h"
 #include "app/support/ModelRig.h"
 
 #include <gmock/gmock.h>
@@ -62,8 +63,8 @@ TEST_F(DayPlans, TheTodayPlanListsBlocksWaitingOverdueAndDueTasks) {
     place(hidden, today, 720);
     placeGhost(today);
     rig.inputs->needsYou = {needsMe, placedNeedsMe};
-    rig.model->setDestination(Destination::fixed(Kind::today));
-    rig.model->setPagePriorities({Priority::p4});  // the page no longer shows `hidden`
+    rig.model->page()->setDestination(Destination::fixed(Kind::today));
+    rig.model->page()->setPagePriorities({Priority::p4});  // the page no longer shows `hidden`
 
     const TodayPlan plan = rig.model->todayPlan(today);
     EXPECT_EQ(blockTasks(plan), (QList<QUuid>{placed, QUuid(), placedNeedsMe})) << "ghosts stay, hidden tasks go";
@@ -81,7 +82,7 @@ TEST_F(DayPlans, EachDayAskedOfTheTodayPageGetsItsOwnPlan) {
     place(a, today, 540);
     place(b, tomorrow, 540);
     rig.inputs->needsYou = {b};  // on the Today page although due tomorrow
-    rig.model->setDestination(Destination::fixed(Kind::today));
+    rig.model->page()->setDestination(Destination::fixed(Kind::today));
     const auto projection = rig.model->currentProjection();
     EXPECT_EQ(blockTasks(rig.model->todayPlan(today)), QList<QUuid>{a});
     EXPECT_EQ(blockTasks(rig.model->todayPlan(tomorrow.adding(3600))), QList<QUuid>{b});
@@ -102,7 +103,7 @@ TEST_F(DayPlans, AnotherPagesPlanWorksFromItsOwnVisibleTasks) {
     place(placed, today, 540);
     place(otherBlock, today, 660);
     rig.inputs->needsYou = {needsMe, notHere};
-    rig.model->setDestination(Destination::fixed(Kind::inbox));
+    rig.model->page()->setDestination(Destination::fixed(Kind::inbox));
 
     const TodayPlan plan = rig.model->dayPlan(today.adding(7200));
     EXPECT_EQ(blockTasks(plan), QList<QUuid>{placed});
@@ -122,8 +123,8 @@ protected:
         project = rig.addProject(QStringLiteral("Garden"));
         beds = *rig.store->addSection(project, QStringLiteral("Beds"));
         paths = *rig.store->addSection(project, QStringLiteral("Paths"));
-        rig.model->setDestination(Destination::project(project));
-        rig.model->setPageLayout(ProjectLayout::board);
+        rig.model->page()->setDestination(Destination::project(project));
+        rig.model->page()->setPageLayout(ProjectLayout::board);
     }
 
     QUuid card(const QString& title, const ProjectSection& section, Priority priority = Priority::p4) {
@@ -145,7 +146,7 @@ TEST_F(BoardColumns, TheFirstColumnFillsTheBoardAndShownTasksAreNumberedInOrder)
     card(QStringLiteral("b"), beds);
     const QUuid c = card(QStringLiteral("c"), beds, Priority::p1);
     const QUuid d = card(QStringLiteral("d"), paths);
-    rig.model->setPagePriorities({Priority::p1});
+    rig.model->page()->setPagePriorities({Priority::p1});
 
     const BoardColumnTasks column = rig.model->boardColumn(beds);
     EXPECT_EQ(column.all().size(), 3);

@@ -3,6 +3,7 @@
 // list and the page's rules as a person states them.
 
 #include "ProjectionTestSupport.h"
+#include "Qiro/Page/Page.h"
 #include "app/support/ModelRig.h"
 
 
@@ -135,9 +136,10 @@ class PageRowsByHand {
 public:
     PageRowsByHand(const ModelRig& rig, const Destination& page, const QSet<QUuid>& retained)
         : m_store(*rig.store), m_calendar(rig.model->calendar()), m_inputs(*rig.inputs), m_page(page),
-          m_retained(retained), m_options(rig.model->effectiveViewOptions()), m_sorts(rig.model->pageAllowsSorting()),
-          m_upcomingShowsAll(rig.model->upcomingLayout() == ProjectLayout::roadmap
-                             || rig.model->upcomingLayout() == ProjectLayout::calendar),
+          m_retained(retained), m_options(rig.model->page()->effectiveViewOptions()),
+          m_sorts(rig.model->page()->pageAllowsSorting()),
+          m_upcomingShowsAll(rig.model->page()->upcomingLayout() == ProjectLayout::roadmap
+                             || rig.model->page()->upcomingLayout() == ProjectLayout::calendar),
           m_today(day(m_store.now())) {
         for (const Project& p : m_store.archivedProjects())
             m_archived.insert(p.id);
@@ -313,7 +315,7 @@ TEST(ProjectionProperty, VisibleIsThePageRulesOverTheScope) {
         filter.id = QUuid::createUuid();
         filter.name = QStringLiteral("Mine");
         filter.options = randomOptions(rng, random);
-        rig.model->setSavedFilters({filter});
+        rig.model->page()->setSavedFilters({filter});
 
         const QList<Destination> pages{
             Destination::fixed(Kind::inbox),
@@ -334,19 +336,19 @@ TEST(ProjectionProperty, VisibleIsThePageRulesOverTheScope) {
             rig.inputs->owners = randomIDs(rng, tasks, 0.1);
             rig.inputs->asleep = randomIDs(rng, tasks, 0.1);
             rig.model->raiseAgentRevision();  // the hand-off state changed
-            rig.model->setDestination(page);
+            rig.model->page()->setDestination(page);
             const QSet<QUuid> retained = randomIDs(rng, tasks, 0.05);
-            rig.model->setPageRetained(retained);
+            rig.model->page()->setPageRetained(retained);
             const PageViewOptions stored = round % 3 == 0 ? plainOptions(rng) : randomOptions(rng, random);
-            rig.model->updatePageOptions([&](PageViewOptions& o) { o = stored; });
+            rig.model->page()->updatePageOptions([&](PageViewOptions& o) { o = stored; });
             if (chance(rng, 0.5))
-                rig.model->setPageLayout(stored.layout);
+                rig.model->page()->setPageLayout(stored.layout);
 
             const auto projection = rig.model->currentProjection();
             EXPECT_EQ(idsOf(projection->visible()), PageRowsByHand(rig, page, retained).rows())
                 << "seed " << seed << " page " << page.kindName().toStdString() << " round " << round % 3;
-            EXPECT_EQ(projection->key().options, rig.model->effectiveViewOptions());
-            EXPECT_EQ(projection->key().sorts, rig.model->pageAllowsSorting());
+            EXPECT_EQ(projection->key().options, rig.model->page()->effectiveViewOptions());
+            EXPECT_EQ(projection->key().sorts, rig.model->page()->pageAllowsSorting());
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Page/Page.h"
 
 #include <gmock/gmock.h>
 
@@ -46,9 +47,9 @@ TEST(ProjectionCountWords, Table) {
 
 class ProjectionRows : public ::testing::Test {
 protected:
-    void SetUp() override { rig.model->setDestination(kInbox); }
+    void SetUp() override { rig.model->page()->setDestination(kInbox); }
     std::shared_ptr<PageProjection> inbox() {
-        EXPECT_EQ(rig.model->destination(), kInbox);
+        EXPECT_EQ(rig.model->page()->destination(), kInbox);
         return rig.model->currentProjection();
     }
     QUuid dueTask(const QString& title, double secondsSince2001, bool completed = false) {
@@ -70,17 +71,17 @@ TEST_F(ProjectionRows, TheCountLineFollowsFiltersCompletedAndPendingTasks) {
     rig.addTask(QStringLiteral("done"), [](TaskItem& t) { t.setCompletedAt(Instant{1}); });
     EXPECT_EQ(inbox()->countText(), QStringLiteral("3 tasks"));
 
-    rig.model->setPagePriorities({Priority::p1});  // hides every task
+    rig.model->page()->setPagePriorities({Priority::p1});  // hides every task
     EXPECT_EQ(inbox()->countText(), QStringLiteral("0 of 3 tasks"));
 
-    rig.model->setPageCompleted(true);
+    rig.model->page()->setPageCompleted(true);
     EXPECT_EQ(inbox()->countText(), QStringLiteral("0 of 4 tasks")) << "with Completed on, every task counts";
 
-    rig.model->resetPageFilters();
+    rig.model->page()->resetPageFilters();
     rig.model->completion()->completeTask(a);
     EXPECT_EQ(inbox()->countText(), QStringLiteral("2 tasks")) << "a pending task leaves the total";
-    rig.model->setPagePriorities({Priority::p1});
-    rig.model->setPageRetained({a});
+    rig.model->page()->setPagePriorities({Priority::p1});
+    rig.model->page()->setPageRetained({a});
     EXPECT_EQ(inbox()->countText(), QStringLiteral("1 of 3 tasks")) << "unless it is retained, which also shows it";
 }
 
@@ -96,7 +97,7 @@ TEST_F(ProjectionRows, AVisibleGrandchildBringsItsAncestorsIntoTheDisplaySet) {
     const QUuid grandchild = rig.addTask(QStringLiteral("grandchild"), child);
     const QUuid other = rig.addTask(QStringLiteral("other"));
     rig.store->update(grandchild, [](TaskItem& t) { t.setPriority(Priority::p1); });
-    rig.model->setPagePriorities({Priority::p1});
+    rig.model->page()->setPagePriorities({Priority::p1});
     const auto p = inbox();
     EXPECT_EQ(p->matches(), QSet<QUuid>{grandchild});
     EXPECT_EQ(p->display(), (QSet<QUuid>{grandchild, child, parent}));
@@ -125,7 +126,7 @@ TEST_F(ProjectionRows, HolderAndTallySplitThePageBetweenOwnerAndAssistant) {
     rig.inputs->agents = {working, waiting, needsKiv, doneByKiv};
     rig.inputs->asleep = {waiting};
     rig.inputs->needsYou = {needsKiv, needsOwner};
-    rig.model->setPageCompleted(true);
+    rig.model->page()->setPageCompleted(true);
     const auto p = inbox();
 
     EXPECT_EQ(p->holder(rig.task(mine)), Holder::yours);
@@ -167,10 +168,10 @@ TEST_F(ProjectionRows, OnASavedFilterOfKivsWorkTheScopeIgnoresItsCriteria) {
     SavedFilter plain = work;
     plain.id = QUuid::createUuid();
     plain.options.who = PageViewOptions::Who::all;
-    rig.model->setSavedFilters({work, plain});
-    rig.model->setDestination(Destination::savedFilter(work.id));
+    rig.model->page()->setSavedFilters({work, plain});
+    rig.model->page()->setDestination(Destination::savedFilter(work.id));
     EXPECT_EQ(rig.model->currentProjection()->scope().size(), 1);
-    rig.model->setDestination(Destination::savedFilter(plain.id));
+    rig.model->page()->setDestination(Destination::savedFilter(plain.id));
     EXPECT_EQ(rig.model->currentProjection()->scope().size(), 0) << "an ordinary filter keeps its priorities";
 }
 
@@ -185,7 +186,7 @@ TEST_F(ProjectionRows, CompletedAndVisibleTasksByTheirDueDay) {
     const QUuid doneToday = dueTask(QStringLiteral("done"), today + 3600, true);
     rig.addTask(QStringLiteral("undated"));
     rig.addTask(QStringLiteral("undated done"), [](TaskItem& t) { t.setCompletedAt(Instant{9}); });
-    rig.model->setPageCompleted(true);
+    rig.model->page()->setPageCompleted(true);
     const auto p = inbox();
 
     const QMap<Instant, QSet<QUuid>> expected{{Instant{today}, {morning, evening, doneToday}},
@@ -213,9 +214,9 @@ TEST_F(ProjectionRows, DuesJustBeforeAndAfter2001TakeTheirOwnDays) {
 TEST_F(ProjectionRows, PagesThatListTheirOwnRowsHaveOnlyRetainedTasks) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     for (Kind kind : {Kind::labels, Kind::completed, Kind::search, Kind::start}) {
-        rig.model->setDestination(Destination::fixed(kind));
+        rig.model->page()->setDestination(Destination::fixed(kind));
         EXPECT_TRUE(rig.model->currentProjection()->source().isEmpty());
-        rig.model->setPageRetained({a});
+        rig.model->page()->setPageRetained({a});
         EXPECT_EQ(rig.model->currentProjection()->visible().size(), 1) << "a retained task passes the rules";
     }
 }
@@ -231,15 +232,15 @@ TEST_F(ProjectionRows, TasksOfArchivedProjectsAppearOnlyOnTheirProjectsPage) {
     SavedFilter everything;
     everything.id = QUuid::createUuid();
     everything.name = QStringLiteral("All");
-    rig.model->setSavedFilters({everything});
+    rig.model->page()->setSavedFilters({everything});
     for (const Destination& page : {Destination::fixed(Kind::today), Destination::fixed(Kind::upcoming),
                                     Destination::labelPage(QStringLiteral("home")),
                                     Destination::savedFilter(everything.id)}) {
-        rig.model->setDestination(page);
-        rig.model->setPageRetained({task});
+        rig.model->page()->setDestination(page);
+        rig.model->page()->setPageRetained({task});
         EXPECT_FALSE(rig.model->currentProjection()->matches().contains(task)) << page.kindName().toStdString();
     }
-    rig.model->setDestination(Destination::project(project));
+    rig.model->page()->setDestination(Destination::project(project));
     EXPECT_TRUE(rig.model->currentProjection()->matches().contains(task));
 }
 

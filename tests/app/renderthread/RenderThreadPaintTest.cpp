@@ -18,6 +18,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
@@ -105,8 +106,8 @@ void openToday(AppShell& shell) {
     ASSERT_TRUE(store.quickAdd(QStringLiteral("Meeting today 3pm for 1h")));
     ASSERT_TRUE(store.quickAdd(QStringLiteral("Write the report today 10am for 2h p1")));
     ASSERT_TRUE(store.quickAdd(QStringLiteral("Call the bank today")));
-    shell.model()->setDestination(Destination::fixed(Destination::Kind::today));
-    shell.model()->setPageLayout(ProjectLayout::calendar);
+    shell.model()->page()->setDestination(Destination::fixed(Destination::Kind::today));
+    shell.model()->page()->setPageLayout(ProjectLayout::calendar);
 }
 
 void openRoadmap(AppShell& shell) {
@@ -116,7 +117,7 @@ void openRoadmap(AppShell& shell) {
     ASSERT_TRUE(store.quickAdd(QStringLiteral("Ship the beta next friday"), work.id));
     ASSERT_TRUE(store.quickAdd(QStringLiteral("Write the notes"), work.id));
     store.updateProject(work.id, [](Project& project) { project.layout = ProjectLayout::roadmap; });
-    shell.model()->setDestination(Destination::project(work.id));
+    shell.model()->page()->setDestination(Destination::project(work.id));
 }
 
 void openInbox(AppShell& shell) {
@@ -126,7 +127,7 @@ void openInbox(AppShell& shell) {
     const std::optional<TaskItem> done = store.quickAdd(QStringLiteral("Book the dentist"));
     ASSERT_TRUE(done);
     store.complete(done->id());
-    shell.model()->setDestination(Destination::fixed(Destination::Kind::inbox));
+    shell.model()->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
 }
 
 // A task with subtasks open in the pane, and a kit surface over it.
@@ -136,7 +137,7 @@ void openTaskPaneAndMenu(AppShell& shell) {
     ASSERT_TRUE(parent);
     ASSERT_TRUE(store.quickAdd(QStringLiteral("Book the train"), std::nullopt, parent->id()));
     ASSERT_TRUE(store.quickAdd(QStringLiteral("Pack the bags"), std::nullopt, parent->id()));
-    shell.model()->setDestination(Destination::fixed(Destination::Kind::inbox));
+    shell.model()->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     shell.model()->openTaskInPane(parent->id());
     // The ground of the kit's popovers and sheets, bound to the tokens as they bind it.
     QQmlComponent ground(shell.engine());

@@ -8,6 +8,7 @@
 #include "app/support/PageWindow.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
@@ -54,8 +55,8 @@ protected:
         });
     }
     void show(const Destination& destination, int width = 1300) {
-        model.setDestination(destination);
-        model.setPageLayout(ProjectLayout::roadmap);
+        model.page()->setDestination(destination);
+        model.page()->setPageLayout(ProjectLayout::roadmap);
         page.open(model, width, 900);
         router = std::make_unique<UndoKeyRouter>(*page.window, *model.undoToasts()->undoManager());
         settle();
@@ -261,7 +262,7 @@ TEST_F(RoadmapWindowTest, TheUndatedLinkOpensTheProjectAsAList) {
     const QRectF link = grid()->links().first().second;
     QTest::mouseClick(page.window.get(), Qt::LeftButton, Qt::NoModifier, at(link.topLeft() + QPointF(10, 8)));
     settle();
-    EXPECT_EQ(model.destination(), Destination::project(project));
+    EXPECT_EQ(model.page()->destination(), Destination::project(project));
     EXPECT_EQ(store.project(project)->layout, ProjectLayout::list);
 }
 
@@ -296,7 +297,7 @@ TEST_F(RoadmapWindowTest, AFilteredPageShowsOnlyProjectsWithMatches) {
         store.update(id, [](TaskItem& t) { t.setPriority(Priority::p1); });
     ASSERT_NO_FATAL_FAILURE(show(Destination::fixed(Destination::Kind::upcoming)));
     EXPECT_EQ(grid()->bandCount(), 3);
-    model.setPagePriorities({Priority::p1});
+    model.page()->setPagePriorities({Priority::p1});
     settle();
     ASSERT_EQ(grid()->groups().size(), 2);
     EXPECT_EQ(grid()->groups()[0].project.id, project);
@@ -312,8 +313,8 @@ TEST_F(RoadmapWindowTest, APageOpenedAndSwitchedInOneTurnAnchorsOnItsRoadmap) {
     ASSERT_NO_FATAL_FAILURE(show(Destination::project(project)));
     const QUuid other = rig.addProject(QStringLiteral("Archive work"));
     const QUuid old = dated(QStringLiteral("Long ago"), -60, -59, other);
-    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
-    model.setPageLayout(ProjectLayout::roadmap);
+    model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
+    model.page()->setPageLayout(ProjectLayout::roadmap);
     settle();
     ASSERT_NE(grid(), nullptr);
     EXPECT_TRUE(grid()->projectID().isEmpty());

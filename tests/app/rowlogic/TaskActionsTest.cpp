@@ -3,6 +3,7 @@
 // the menu.
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Rows/TaskMenuModel.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/TaskActions/TaskActions.h"
@@ -66,7 +67,7 @@ TEST_F(TaskActionsOfModel, TaskLinks) {
         EXPECT_EQ(model.openTask().has_value(), c.opens) << c.name;
     }
     // Opening shows the task's project and reveals it.
-    EXPECT_EQ(model.destination(), Destination::project(store.inbox().id));
+    EXPECT_EQ(model.page()->destination(), Destination::project(store.inbox().id));
     ASSERT_TRUE(model.requests()->taskReveal());
 }
 
@@ -137,7 +138,7 @@ TEST_F(TaskActionsOfModel, ReorderingAmongSiblings) {
     const QUuid b = rig.addTask(QStringLiteral("b"), std::nullopt, project);
     const QUuid c = rig.addTask(QStringLiteral("c"), std::nullopt, project);
     const QUuid sub = rig.addTask(QStringLiteral("sub"), a);
-    model.setDestination(Destination::project(project));
+    model.page()->setDestination(Destination::project(project));
     rig.page->order = {a, sub, b, c};
     EXPECT_FALSE(actions.reorderTask(a, -1)) << "first upward";
     EXPECT_FALSE(actions.reorderTask(c, 1)) << "last downward";
@@ -149,14 +150,14 @@ TEST_F(TaskActionsOfModel, ReorderingAmongSiblings) {
     ASSERT_TRUE(actions.reorderTask(c, -2));
     EXPECT_EQ(childOrderOf({a, b, c}), (QList<QUuid>{c, b, a}));
     // A filtered, sorted or grouped page refuses.
-    model.updatePageOptions([](PageViewOptions& o) { o.sort = PageViewOptions::Sort::name; });
+    model.page()->updatePageOptions([](PageViewOptions& o) { o.sort = PageViewOptions::Sort::name; });
     EXPECT_FALSE(actions.reorderTask(a, -1));
 }
 
 TEST_F(TaskActionsOfModel, ReorderingOnTodayMovesDayOrderOnly) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"));
-    model.setDestination(Destination::fixed(Destination::Kind::today));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::today));
     rig.page->order = {a, b};
     const double childA = rig.task(a).childOrder();
     const double childB = rig.task(b).childOrder();
@@ -252,7 +253,7 @@ TEST_F(TaskActionsOfModel, RowDropsMoveIntoTheRowSectionOrToItsPlace) {
     });
     const QUuid other = rig.addTask(QStringLiteral("other"), std::nullopt, project);
     const QUuid sub = rig.addTask(QStringLiteral("sub of other"), other);
-    model.setDestination(Destination::project(project));
+    model.page()->setDestination(Destination::project(project));
     // Nothing dropped, no peers, or the row not among them: refused.
     EXPECT_FALSE(actions.dropOnRow(row, {}, {row}));
     EXPECT_FALSE(actions.dropOnRow(row, {other}, {}));
@@ -272,7 +273,7 @@ TEST_F(TaskActionsOfModel, RowDropsElsewhereReorderUnderTheOrderKey) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"));
     const QUuid c = rig.addTask(QStringLiteral("c"));
-    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
     ASSERT_TRUE(actions.dropOnRow(a, {b, c}, {a, b, c}));
     EXPECT_EQ(childOrderOf({a, b, c}), (QList<QUuid>{b, c, a}));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move tasks"));

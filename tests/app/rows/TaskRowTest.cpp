@@ -10,6 +10,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
@@ -426,7 +427,7 @@ TEST_F(TaskRowTest, DroppingARowOnAnotherMovesItAndShowsTheDropLine) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"));
     const QUuid c = rig.addTask(QStringLiteral("c"));
-    model.setDestination(Destination::fixed(Destination::Kind::upcoming));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
     model.noteFirstFrame();
     rig.advance(0.2);
     ASSERT_NO_FATAL_FAILURE(open({a, b, c}));

@@ -8,6 +8,7 @@
 #include "support/FullDisk.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -135,7 +136,7 @@ TEST_F(FullDiskWindow, AnInlineAddSaysItIsNotSavedYet) {
     };
     const Case cases[] = {{"saves failing already", true, "Buy milk"},
                           {"its own save is the first to fail", false, "Call Dad"}};
-    shell->model()->setDestination(Destination::fixed(Destination::Kind::inbox));
+    shell->model()->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         disk->setFree(kDiskRoom);
@@ -164,7 +165,7 @@ TEST_F(FullDiskWindow, AnInlineAddSaysItIsNotSavedYet) {
 
 // While saves work, the inline add keeps to itself: no toast.
 TEST_F(FullDiskWindow, AnInlineAddThatSavesShowsNoToast) {
-    shell->model()->setDestination(Destination::fixed(Destination::Kind::inbox));
+    shell->model()->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     addInline(QStringLiteral("Water plants"));
     settle();
     ASSERT_TRUE(titles().contains(QStringLiteral("Water plants")));

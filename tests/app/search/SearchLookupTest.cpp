@@ -9,6 +9,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandBarLookup.h"
 #include "Qiro/CommandPaletteModel/SearchLibrary.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/Search/SearchPage.h"
 #include "Qiro/Search/SearchResultsModel.h"
@@ -285,24 +286,24 @@ TEST_F(SearchPageTest, ResultRowsReadTheirTexts) {
 TEST_F(SearchPageTest, ReturnOpensTheFirstHit) {
     const QUuid work = rig.addProject(QStringLiteral("Workshop"));
     const QUuid task = rig.addTask(QStringLiteral("Oil the hinges"));
-    rig.model->setDestination(Destination::fixed(Destination::Kind::search));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::search));
     open();
     rig.model->search()->setQuery(QStringLiteral("workshop"));
     page->openFirst();
-    EXPECT_EQ(rig.model->destination(), Destination::project(work));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::project(work));
 
-    rig.model->setDestination(Destination::fixed(Destination::Kind::search));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::search));
     rig.model->search()->setQuery(QStringLiteral("inbox"));
     page->openFirst();
-    EXPECT_EQ(rig.model->destination(), Destination::fixed(Destination::Kind::inbox));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::inbox));
 
-    rig.model->setDestination(Destination::fixed(Destination::Kind::search));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::search));
     rig.model->search()->setQuery(QStringLiteral("hinges"));
     page->openFirst();
     EXPECT_EQ(rig.model->openTask(), task);
     EXPECT_EQ(rig.model->selection()->selectedTask(), task);
     EXPECT_EQ(rig.model->recentTaskIDs().value(0), task);
-    EXPECT_EQ(rig.model->destination(), Destination::fixed(Destination::Kind::search)) << "the page stays";
+    EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::search)) << "the page stays";
 
     // Nothing matches, or the item left the store: nothing happens.
     rig.model->setOpenTask(std::nullopt);
@@ -346,7 +347,7 @@ TEST_F(SearchPageTest, TheMenusSearchCommandClosesThePaletteAndFocusesTheField) 
     m.search()->focus();
     EXPECT_FALSE(m.capture()->capturePanelPresented());
     EXPECT_FALSE(m.openTask());
-    EXPECT_EQ(m.destination(), Destination::fixed(Destination::Kind::search));
+    EXPECT_EQ(m.page()->destination(), Destination::fixed(Destination::Kind::search));
     EXPECT_EQ(m.search()->focusRequest(), request + 1);
     m.search()->focus();
     EXPECT_EQ(m.search()->focusRequest(), request + 2) << "also when the page already shows";

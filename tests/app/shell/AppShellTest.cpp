@@ -6,6 +6,7 @@
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Shell/AppShell.h"
@@ -70,7 +71,7 @@ TEST_F(AppShellTest, OpensTheMainWindowTitledQiro) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_TRUE(window->isVisible());
     // The page the model opens with.
-    const QString expected = shell->model()->pageTitle();
+    const QString expected = shell->model()->page()->pageTitle();
     EXPECT_TRUE(QTest::qWaitFor([&] { return pageTitle(*window) == expected; })) << pageTitle(*window).toStdString();
 }
 
@@ -102,7 +103,7 @@ TEST_F(AppShellTest, KivsSettingsAndActivityToolsReachTheWindowsOwnFlows) {
 
 TEST_F(AppShellTest, AFirstLaunchOnAnEmptyStoreOpensTheStartPage) {
     auto shell = startShell();
-    EXPECT_EQ(shell->model()->destination().kind(), Destination::Kind::start);
+    EXPECT_EQ(shell->model()->page()->destination().kind(), Destination::Kind::start);
     ASSERT_TRUE(shell->model()->onboarding()->startProgress().has_value());
 }
 
@@ -131,7 +132,7 @@ TEST_F(AppShellTest, TheStartPageTakesTheFirstTaskInTheWindow) {
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown("startGiveRow") != nullptr; }));
     EXPECT_EQ(onboarding.flow()->step(), StartFlow::Step::give);
-    EXPECT_EQ(shell->model()->destination().kind(), Destination::Kind::start);
+    EXPECT_EQ(shell->model()->page()->destination().kind(), Destination::Kind::start);
 }
 
 TEST_F(AppShellTest, SidebarListsTheFixedDestinationsInOrder) {

@@ -9,6 +9,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CalendarIntegration.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Platform/LoginItem.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
@@ -83,7 +84,7 @@ TEST_F(OwnerOnlyFiles, EverythingTheShellWritesIsOwnerOnlyUnderAnOpenUmask) {
     // The store, a backup, the view preferences and the voice file.
     ASSERT_TRUE(store.quickAdd(QStringLiteral("Pay rent")));
     store.backupNow();
-    model.setPlanHidden(!model.planHidden());
+    model.page()->setPlanHidden(!model.page()->planHidden());
     (void)TalkInstructions::readVoicePreferences(TalkInstructions::voiceFileFor(storeFolder + QStringLiteral("/store.views.json")));
     // The calendar, attached as on the owner's own store: its preference file
     // and the settings file holding the folder.

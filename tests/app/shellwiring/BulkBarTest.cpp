@@ -6,6 +6,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -22,7 +23,7 @@ protected:
         for (const QUuid& id : before)
             store->deleteTasks(id);
         model->closePane();
-        model->setDestination(Destination::fixed(Destination::Kind::inbox));
+        model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
         QList<QUuid> ids;
         for (const char* title : {"Call the bank", "Post the letter", "Buy stamps"})
             ids << add(QString::fromLatin1(title));

@@ -42,7 +42,7 @@ const Wanted kWanted[] = {
     {"qiro::ActivityLog", "activityScopeChanged()", "Activity in a menu"},
     {"qiro::AccountMenu", "shortcutsPresentedChanged()", "Keyboard Shortcuts"},
     {"qiro::AccountMenu", "accountMenuPresentedChanged()", "the account button"},
-    {"qiro::AppModel", "filtersPresentedChanged()", "the Filters button"},
+    {"qiro::Page", "filtersPresentedChanged()", "the Filters button"},
     {"qiro::ShellState", "quitRequested()", "Quit"},
     {"qiro::ShellState", "quitNoticeDismissed()", "the quit notice's Close"},
     {"qiro::RowResponses", "modifiedClick(int)", "a click on a task row"},

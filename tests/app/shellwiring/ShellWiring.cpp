@@ -1,3 +1,4 @@
+#include "Qiro/Page/Page.h"
 #include "ShellWiring.h"
 
 namespace qiro::test {
@@ -18,7 +19,7 @@ void ShellWiring::startAt(QSize size) {
     model = shell->model();
     store = shell->store();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->isInteractive(); }, 5000));
-    model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
 }
 
 QUuid ShellWiring::add(const QString& title, std::optional<QUuid> parent) {

@@ -5,6 +5,7 @@
 
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
@@ -85,52 +86,52 @@ TEST_F(SidebarActionsTest, ProjectMenuOffersItsItemsByKindOfProject) {
 }
 
 TEST_F(SidebarActionsTest, FilterMenuOffersOnlyEditForKivsFilter) {
-    const SavedFilter mine = *model().addSavedFilter(QStringLiteral("Work"), {});
+    const SavedFilter mine = *model().page()->addSavedFilter(QStringLiteral("Work"), {});
     EXPECT_EQ(titles(sidebar().filterMenu(idText(SavedFilter::kivWork().id))), QStringList{"Edit filter"});
     EXPECT_EQ(titles(sidebar().filterMenu(idText(mine.id))),
               (QStringList{"Add to Favorites", "Rename", "Edit filter", "Delete Filter"}));
-    model().toggleSavedFilterFavorite(mine.id);
+    model().page()->toggleSavedFilterFavorite(mine.id);
     EXPECT_EQ(titles(sidebar().filterMenu(idText(mine.id))).first(), QStringLiteral("Remove from Favorites"));
 }
 
 TEST_F(SidebarActionsTest, DeleteFilterIsOneUndoStepThatPutsItBackInPlace) {
-    const SavedFilter first = *model().addSavedFilter(QStringLiteral("First"), {});
+    const SavedFilter first = *model().page()->addSavedFilter(QStringLiteral("First"), {});
     PageViewOptions narrow;
     narrow.date = PageViewOptions::DateFilter::today;
-    SavedFilter second = *model().addSavedFilter(QStringLiteral("Second"), narrow);
-    model().toggleSavedFilterFavorite(second.id);
-    second = model().savedFilters().at(1);
-    (void)model().addSavedFilter(QStringLiteral("Third"), {});
+    SavedFilter second = *model().page()->addSavedFilter(QStringLiteral("Second"), narrow);
+    model().page()->toggleSavedFilterFavorite(second.id);
+    second = model().page()->savedFilters().at(1);
+    (void)model().page()->addSavedFilter(QStringLiteral("Third"), {});
     // The filter's page keeps options of its own (its Kiv-work-style entry).
     const QString key = pageStorageKey(Destination::savedFilter(second.id));
     PageViewOptions pageOptions;
     pageOptions.completed = true;
-    QHash<QString, PageViewOptions> stored = model().viewOptions();
+    QHash<QString, PageViewOptions> stored = model().page()->viewOptions();
     stored.insert(key, pageOptions);
-    model().setViewOptions(stored);
-    model().setDestination(Destination::savedFilter(second.id));
+    model().page()->setViewOptions(stored);
+    model().page()->setDestination(Destination::savedFilter(second.id));
 
     sidebar().deleteSavedFilterUndoably(idText(second.id));
-    ASSERT_EQ(model().savedFilters().size(), 2);
-    EXPECT_EQ(model().destination(), Destination::fixed(Kind::inbox));
-    EXPECT_FALSE(model().viewOptions().contains(key));
+    ASSERT_EQ(model().page()->savedFilters().size(), 2);
+    EXPECT_EQ(model().page()->destination(), Destination::fixed(Kind::inbox));
+    EXPECT_FALSE(model().page()->viewOptions().contains(key));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Delete filter"));
     ASSERT_TRUE(model().undoToasts()->undoToast().has_value());
     EXPECT_EQ(model().undoToasts()->undoToast()->text, QStringLiteral("Deleted \u201CSecond\u201D"));
 
     model().undoToasts()->undo();
-    ASSERT_EQ(model().savedFilters().size(), 3);
-    EXPECT_EQ(model().savedFilters().at(0).id, first.id);
-    EXPECT_EQ(model().savedFilters().at(1), second);  // same id, name, options, favourite flag
-    EXPECT_EQ(model().viewOptions().value(key), pageOptions);
+    ASSERT_EQ(model().page()->savedFilters().size(), 3);
+    EXPECT_EQ(model().page()->savedFilters().at(0).id, first.id);
+    EXPECT_EQ(model().page()->savedFilters().at(1), second);  // same id, name, options, favourite flag
+    EXPECT_EQ(model().page()->viewOptions().value(key), pageOptions);
 
     model().undoToasts()->redo();
-    EXPECT_EQ(model().savedFilters().size(), 2);
+    EXPECT_EQ(model().page()->savedFilters().size(), 2);
     model().undoToasts()->undo();
-    EXPECT_EQ(model().savedFilters().at(1), second);
+    EXPECT_EQ(model().page()->savedFilters().at(1), second);
     // Kiv's filter is never deleted.
     sidebar().deleteSavedFilterUndoably(idText(SavedFilter::kivWork().id));
-    EXPECT_EQ(model().savedFilters().size(), 3);
+    EXPECT_EQ(model().page()->savedFilters().size(), 3);
 }
 
 TEST_F(SidebarActionsTest, NameRuleMessages) {
@@ -165,7 +166,7 @@ TEST_F(SidebarActionsTest, NewProjectsCycleTheColoursAndRefusedNamesAddNothing) 
         ASSERT_TRUE(added);
         EXPECT_EQ(added->name, QStringLiteral("P%1").arg(i));
         EXPECT_EQ(added->color, expected[i]) << i;
-        EXPECT_EQ(model().destination(), Destination::project(added->id));
+        EXPECT_EQ(model().page()->destination(), Destination::project(added->id));
     }
     const qsizetype count = store().snapshot().projects.size();
     EXPECT_TRUE(sidebar().addProjectFromSidebar(QStringLiteral(" inbox "), {}).isEmpty());
@@ -183,7 +184,7 @@ TEST_F(SidebarActionsTest, ASubProjectOpensItsCollapsedParentAndUndoRemovesIt) {
     ASSERT_FALSE(sub.isEmpty());
     EXPECT_EQ(store().project(QUuid::fromString(sub))->parentID, home);
     EXPECT_FALSE(store().project(home)->isCollapsed());
-    EXPECT_EQ(sidebar().projectName(model().destination().idText()), QStringLiteral("Garden"));
+    EXPECT_EQ(sidebar().projectName(model().page()->destination().idText()), QStringLiteral("Garden"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Add project"));
     model().undoToasts()->undo();
     EXPECT_FALSE(store().project(QUuid::fromString(sub)));
@@ -194,20 +195,20 @@ TEST_F(SidebarActionsTest, ArchivingTheShownProjectOrItsAncestorShowsTheInbox) {
     const QUuid garden = store().addProject(QStringLiteral("Garden"), ProjectColor::sage, home).id;
     const QUuid other = rig.addProject(QStringLiteral("Other"));
 
-    model().setDestination(Destination::project(garden));
+    model().page()->setDestination(Destination::project(garden));
     sidebar().toggleProjectArchived(idText(other));
-    EXPECT_EQ(model().destination(), Destination::project(garden));
+    EXPECT_EQ(model().page()->destination(), Destination::project(garden));
 
     sidebar().toggleProjectArchived(idText(home));
-    EXPECT_EQ(model().destination(), Destination::fixed(Kind::inbox));
+    EXPECT_EQ(model().page()->destination(), Destination::fixed(Kind::inbox));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Archive project"));
     EXPECT_EQ(model().undoToasts()->undoToast()->text, QStringLiteral("Archived \u201CHome\u201D"));
 
     // Restoring leaves the page alone.
-    model().setDestination(Destination::fixed(Kind::today));
+    model().page()->setDestination(Destination::fixed(Kind::today));
     sidebar().toggleProjectArchived(idText(home));
     EXPECT_FALSE(store().project(home)->isArchived());
-    EXPECT_EQ(model().destination(), Destination::fixed(Kind::today));
+    EXPECT_EQ(model().page()->destination(), Destination::fixed(Kind::today));
 }
 
 TEST_F(SidebarActionsTest, MenuEditsNameTheirStepsAndShowTheirPages) {
@@ -223,7 +224,7 @@ TEST_F(SidebarActionsTest, MenuEditsNameTheirStepsAndShowTheirPages) {
     EXPECT_EQ(store().project(sub)->parentID, a);
 
     sidebar().duplicateProject(idText(a));
-    EXPECT_EQ(sidebar().projectName(model().destination().idText()), QStringLiteral("A (copy)"));
+    EXPECT_EQ(sidebar().projectName(model().page()->destination().idText()), QStringLiteral("A (copy)"));
     EXPECT_EQ(rig.undoName(), QStringLiteral("Duplicate project"));
 
     sidebar().toggleProjectFavorite(idText(a));
@@ -288,7 +289,7 @@ TEST_F(SidebarActionsTest, StartRowFollowsTheStartProgress) {
     model().onboarding()->setStartProgress(StartProgress::fromJson(Json::parse(R"({"finished": "yes"})")));  // a bad value counts as not finished
     EXPECT_TRUE(model().onboarding()->showsStartInSidebar());
     model().onboarding()->setStartProgress(std::nullopt);
-    model().setDestination(Destination::fixed(Kind::start));
+    model().page()->setDestination(Destination::fixed(Kind::start));
     EXPECT_TRUE(model().onboarding()->showsStartInSidebar());
 }
 

@@ -2,6 +2,7 @@
 // collapsing, the archived tree, the filters with their needs-you counts,
 // and updates that touch only the rows that changed.
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Sidebar/SidebarModel.h"
 #include "app/support/ModelRig.h"
@@ -59,10 +60,10 @@ TEST_F(SidebarModelTest, ListsTheTreeCappedAtFourLevelsAndFavouritesApart) {
 TEST_F(SidebarModelTest, FavouritesAreShownOnlyWithAFavourite) {
     sidebar.setModel(rig.model.get());
     EXPECT_FALSE(sidebar.hasFavorites());
-    const SavedFilter filter = *rig.model->addSavedFilter(QStringLiteral("Work"), {});
+    const SavedFilter filter = *rig.model->page()->addSavedFilter(QStringLiteral("Work"), {});
     turn();
     EXPECT_FALSE(sidebar.hasFavorites());
-    rig.model->toggleSavedFilterFavorite(filter.id);
+    rig.model->page()->toggleSavedFilterFavorite(filter.id);
     turn();
     EXPECT_TRUE(sidebar.hasFavorites());
     EXPECT_EQ(column(*sidebar.favoriteFilters(), "name"), QStringList{"Work"});
@@ -82,7 +83,7 @@ TEST_F(SidebarModelTest, CountsShowFromOneAndNeedsYouReadsAsWords) {
     EXPECT_EQ(column(*sidebar.filters(), "countText"), QStringList{QString()});
     rig.inputs->needsYou = {task};
     PageViewOptions all;
-    (void)rig.model->addSavedFilter(QStringLiteral("All"), all);
+    (void)rig.model->page()->addSavedFilter(QStringLiteral("All"), all);
     turn();
     EXPECT_EQ(column(*sidebar.filters(), "countText").last(), QStringLiteral("1"));
     EXPECT_EQ(column(*sidebar.filters(), "needsYouValue").last(), QStringLiteral("1 needs you"));

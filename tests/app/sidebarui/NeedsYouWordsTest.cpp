@@ -6,6 +6,7 @@
 #include "app/support/ShellFixture.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QAccessible>
@@ -59,7 +60,7 @@ TEST_P(NeedsYouWords, SidebarAndBoardSayItInTheCountsNumber) {
                 t.setStatus(TaskStatus::needsApproval);
         });
     }
-    ASSERT_TRUE(model->addSavedFilter(QStringLiteral("Everything"), {}));
+    ASSERT_TRUE(model->page()->addSavedFilter(QStringLiteral("Everything"), {}));
 
     // The saved filter's row: its count, and the words a screen reader says.
     QQuickItem* row = waitFor(QStringLiteral("filterRow_Everything"));
@@ -72,8 +73,8 @@ TEST_P(NeedsYouWords, SidebarAndBoardSayItInTheCountsNumber) {
     // The project as a board: the column's header.
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       waitFor(QStringLiteral("projectRow_Garden"))->mapToScene(QPointF(20, 10)).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->destination() == Destination::project(garden); }));
-    model->setPageLayout(ProjectLayout::board);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->page()->destination() == Destination::project(garden); }));
+    model->page()->setPageLayout(ProjectLayout::board);
     QQuickItem* header = waitFor(QStringLiteral("needsYouText"));
     ASSERT_NE(header, nullptr) << "the board shows no needs-you count";
     EXPECT_EQ(header->property("text").toString(), QString::fromLatin1(c.words));

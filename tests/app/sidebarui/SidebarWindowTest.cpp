@@ -8,6 +8,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -110,8 +111,8 @@ TEST_F(SidebarWindowTest, ListsDestinationsFiltersAndTheProjectTree) {
     EXPECT_NE(waitFor(QStringLiteral("filterRow_") + SavedFilter::kivWork().name), nullptr);
 
     click(waitFor(QStringLiteral("projectRow_Garden")));
-    EXPECT_EVENTUALLY_EQ(model->destination().kind(), Kind::project);
-    EXPECT_EQ(model->sidebar()->projectName(model->destination().idText()), QStringLiteral("Garden"));
+    EXPECT_EVENTUALLY_EQ(model->page()->destination().kind(), Kind::project);
+    EXPECT_EQ(model->sidebar()->projectName(model->page()->destination().idText()), QStringLiteral("Garden"));
     // The chevron collapses without selecting; Garden goes.
     click(test::findVisibleItem(item(QStringLiteral("projectRow_Home")), QStringLiteral("projectDisclosure")));
     EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("projectRow_Garden")) == nullptr);
@@ -211,7 +212,7 @@ TEST_F(SidebarWindowTest, RightClickMenusAndTheInlineEditor) {
     type(QStringLiteral("Garden"));
     key(Qt::Key_Return);
     EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("projectNameField")) == nullptr);
-    EXPECT_EQ(model->sidebar()->projectName(model->destination().idText()), QStringLiteral("Garden"));
+    EXPECT_EQ(model->sidebar()->projectName(model->page()->destination().idText()), QStringLiteral("Garden"));
     EXPECT_NE(waitFor(QStringLiteral("projectRow_Garden")), nullptr);
 
     // Escape closes the editor without adding.
@@ -229,8 +230,8 @@ TEST_F(SidebarWindowTest, RightClickMenusAndTheInlineEditor) {
     EXPECT_EQ(item(QStringLiteral("sidebarMenu_delete")), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasActiveFocus(); }));
     key(Qt::Key_Return);
-    EXPECT_EVENTUALLY_TRUE(model->filtersPresented());
-    EXPECT_EQ(model->destination(), Destination::savedFilter(SavedFilter::kivWork().id));
+    EXPECT_EVENTUALLY_TRUE(model->page()->filtersPresented());
+    EXPECT_EQ(model->page()->destination(), Destination::savedFilter(SavedFilter::kivWork().id));
 }
 
 TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
@@ -287,34 +288,35 @@ TEST_F(SidebarWindowTest, AProjectDragLandsBeforeInsideAndAfterThenUndoes) {
 }
 
 TEST_F(SidebarWindowTest, TheFiltersPanelChangesThePageAtOnceAndEscapeClosesIt) {
-    model->setDestination(Destination::fixed(Kind::inbox));
-    model->setFiltersPresented(true);
+    model->page()->setDestination(Destination::fixed(Kind::inbox));
+    model->page()->setFiltersPresented(true);
     ASSERT_NE(waitFor(QStringLiteral("filtersPanel")), nullptr);
 
     click(waitFor(QStringLiteral("date_overdue")));
-    EXPECT_EVENTUALLY_EQ(model->effectiveViewOptions().date, PageViewOptions::DateFilter::overdue);
+    EXPECT_EVENTUALLY_EQ(model->page()->effectiveViewOptions().date, PageViewOptions::DateFilter::overdue);
     click(item(QStringLiteral("date_overdue")));
-    EXPECT_EVENTUALLY_EQ(model->effectiveViewOptions().date, PageViewOptions::DateFilter::all);
+    EXPECT_EVENTUALLY_EQ(model->page()->effectiveViewOptions().date, PageViewOptions::DateFilter::all);
     click(item(QStringLiteral("priority_1")));
     click(item(QStringLiteral("priority_3")));
-    EXPECT_EVENTUALLY_EQ(model->effectiveViewOptions().priorities, (std::set<Priority>{Priority::p1, Priority::p3}));
+    EXPECT_EVENTUALLY_EQ(model->page()->effectiveViewOptions().priorities,
+                         (std::set<Priority>{Priority::p1, Priority::p3}));
 
     // Group by: pick Priority and land back on the main page.
     click(item(QStringLiteral("chooserValue_Group by")));
     click(waitFor(QStringLiteral("option_Priority")));
     ASSERT_NE(waitFor(QStringLiteral("filtersMainPage")), nullptr);
-    EXPECT_EQ(model->effectiveViewOptions().grouping, PageViewOptions::Grouping::priority);
+    EXPECT_EQ(model->page()->effectiveViewOptions().grouping, PageViewOptions::Grouping::priority);
 
     // Mine on Today shows Mine on the Inbox.
-    model->setFiltersPresented(false);
-    model->setDestination(Destination::fixed(Kind::today));
-    model->setPageMarkFilter(PageViewOptions::Mark::waiting);  // shows the who section
-    model->setFiltersPresented(true);
+    model->page()->setFiltersPresented(false);
+    model->page()->setDestination(Destination::fixed(Kind::today));
+    model->page()->setPageMarkFilter(PageViewOptions::Mark::waiting);  // shows the who section
+    model->page()->setFiltersPresented(true);
     click(waitFor(QStringLiteral("who_mine")));
-    EXPECT_EVENTUALLY_EQ(model->pageWho(), PageViewOptions::Who::mine);
+    EXPECT_EVENTUALLY_EQ(model->page()->pageWho(), PageViewOptions::Who::mine);
     EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("mark_waiting")) == nullptr);
-    EXPECT_EQ(model->pageMark(), PageViewOptions::Mark::any);
-    model->setDestination(Destination::fixed(Kind::inbox));
+    EXPECT_EQ(model->page()->pageMark(), PageViewOptions::Mark::any);
+    model->page()->setDestination(Destination::fixed(Kind::inbox));
     EXPECT_EVENTUALLY_TRUE(item(QStringLiteral("who_mine")) && item(QStringLiteral("who_mine"))->property("selected").toBool());
     // The Inbox has a date row and no project row; the panel has redrawn for it.
     EXPECT_NE(waitFor(QStringLiteral("dateRow")), nullptr);
@@ -326,13 +328,13 @@ TEST_F(SidebarWindowTest, TheFiltersPanelChangesThePageAtOnceAndEscapeClosesIt) 
     ASSERT_NE(waitFor(QStringLiteral("chooserFind")), nullptr);
     shoot(*shell, QStringLiteral("filters-chooser"));
     key(Qt::Key_Escape);
-    EXPECT_EVENTUALLY_TRUE(!model->filtersPresented());
-    model->setFiltersPresented(true);
+    EXPECT_EVENTUALLY_TRUE(!model->page()->filtersPresented());
+    model->page()->setFiltersPresented(true);
     EXPECT_NE(waitFor(QStringLiteral("filtersMainPage")), nullptr);
 
     // A click outside closes it too.
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() / 2, window->height() - 10));
-    EXPECT_EVENTUALLY_TRUE(!model->filtersPresented());
+    EXPECT_EVENTUALLY_TRUE(!model->page()->filtersPresented());
 }
 
 // Many projects, favourites, nested and archived ones, counts: for looking at.
@@ -352,15 +354,15 @@ TEST_F(SidebarWindowTest, CrowdedSidebarPicture) {
             store->setProjectArchived(id, true);
     }
     for (int i = 0; i < 8; ++i)
-        (void)model->addSavedFilter(QStringLiteral("Filter %1").arg(i + 1), {});
-    model->toggleSavedFilterFavorite(model->savedFilters().first().id);
+        (void)model->page()->addSavedFilter(QStringLiteral("Filter %1").arg(i + 1), {});
+    model->page()->toggleSavedFilterFavorite(model->page()->savedFilters().first().id);
     store->quickAdd(QStringLiteral("Something today"), std::nullopt);
     model->requests()->showLandingProject(store->userProjects().at(2).id);
     ASSERT_NE(waitFor(QStringLiteral("sidebarFavorites")), nullptr);
     QQuickItem* archived = waitFor(QStringLiteral("archivedGroup"));
     ASSERT_NE(archived, nullptr);
     archived->setProperty("expanded", true);
-    model->setDestination(Destination::project(store->userProjects().at(3).id));
+    model->page()->setDestination(Destination::project(store->userProjects().at(3).id));
     QTest::qWait(50);
     shoot(*shell, QStringLiteral("sidebar-crowded"));
 
@@ -378,7 +380,7 @@ TEST_F(SidebarWindowTest, CrowdedSidebarPicture) {
 // that project's row washes while the mark lasts, and each landing washes anew.
 TEST_F(SidebarWindowTest, ATaskAddedElsewhereWashesItsProjectRow) {
     const QUuid garden = store->addProject(QStringLiteral("Garden"), kAllProjectColors[2]).id;
-    model->setDestination(Destination::fixed(Kind::inbox));
+    model->page()->setDestination(Destination::fixed(Kind::inbox));
     QQuickItem* row = waitFor(QStringLiteral("projectRow_Garden"));
     ASSERT_NE(row, nullptr);
     const auto wash = [&] { return test::findVisibleItem(row, QStringLiteral("landingWash")); };

@@ -21,6 +21,7 @@
 #include "Qiro/TalkSheet/TalkTranscriptModel.h"
 #include "QiroCore/Assistant/TalkEntityRow.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/Page/Page.h"
 
 #include <gtest/gtest.h>
 
@@ -423,11 +424,11 @@ TEST_F(BarRig, TheOverlayHidesUnderTheCaptureAndKeepsOffThePlan) {
     rig.model->capture()->closeCapturePanel();
     EXPECT_FALSE(overlay.hidden());
 
-    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
     const bool beside = overlay.besidePlan();
-    rig.model->setPlanHidden(true);
+    rig.model->page()->setPlanHidden(true);
     EXPECT_FALSE(overlay.besidePlan()) << "the hidden plan leaves the whole width";
-    rig.model->setPlanHidden(false);
+    rig.model->page()->setPlanHidden(false);
     EXPECT_EQ(overlay.besidePlan(), beside);
 }
 

@@ -6,6 +6,7 @@
 #include "app/support/doubles/LeastTalkToolCalls.h"
 #include "app/talkloop/TalkRig.h"
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkTurnSpend.h"
@@ -389,17 +390,17 @@ TEST(LeastToolCalls, PagesOpenThroughTheEntityToolsOpener) {
         return model.talk()->archive().messages.last().text;
     };
     EXPECT_EQ(open(QStringLiteral("garden")), QStringLiteral("Opened Garden."));
-    EXPECT_EQ(model.destination(), Destination::project(project));
+    EXPECT_EQ(model.page()->destination(), Destination::project(project));
     const QString opened = open(QStringLiteral("kiv"));
-    EXPECT_EQ(opened, QStringLiteral("Opened %1.").arg(model.pageTitle()));
-    EXPECT_EQ(model.destination(), Destination::savedFilter(SavedFilter::kivWork().id));
+    EXPECT_EQ(opened, QStringLiteral("Opened %1.").arg(model.page()->pageTitle()));
+    EXPECT_EQ(model.page()->destination(), Destination::savedFilter(SavedFilter::kivWork().id));
     EXPECT_EQ(open(QStringLiteral("settings")), QStringLiteral("Opened Settings."));
     EXPECT_EQ(model.slashPane(), AppModel::SlashPane::settings);
     EXPECT_EQ(model.talkSession()->commandBarText(), QStringLiteral("/settings")) << "the palette shows the settings pane";
-    const Destination here = model.destination();
+    const Destination here = model.page()->destination();
     const QString unknown = open(QStringLiteral("nowhere at all"));
     EXPECT_FALSE(unknown.startsWith(QStringLiteral("Opened"))) << unknown.toStdString();
-    EXPECT_EQ(model.destination(), here);
+    EXPECT_EQ(model.page()->destination(), here);
 }
 
 }  // namespace

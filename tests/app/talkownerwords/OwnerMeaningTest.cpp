@@ -11,6 +11,7 @@
 
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/SavedFilter.h"
@@ -186,7 +187,7 @@ QList<Row> entityRows() {
              SavedFilter deep;
              deep.id = QUuid::createUuid();
              deep.name = QStringLiteral("Deep work");
-             w.model().setSavedFilters({deep});
+             w.model().page()->setSavedFilters({deep});
          },
          [](World& w) {
              Json section = operation(Action::sectionRename, Scope::named, QStringLiteral("Later"), QStringLiteral("Someday"));

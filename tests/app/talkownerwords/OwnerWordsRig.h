@@ -24,6 +24,7 @@
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "support/FakeHttpServer.h"
 #include "support/TaskRunner.h"
+#include "Qiro/Page/Page.h"
 
 #include <nlohmann/json.hpp>
 
@@ -221,7 +222,7 @@ inline Fingerprint fingerprint(World& w) {
     for (const ProjectSection& s : w.store().snapshot().sections)
         f.sections << s.id.toString() + u'|' + s.name + u'|' + s.projectID.toString();
     f.labels = w.store().labels();
-    for (const SavedFilter& filter : w.model().savedFilters())
+    for (const SavedFilter& filter : w.model().page()->savedFilters())
         f.filters << filter.name;
     AppModel& m = w.model();
     const DisplaySettings& display = m.display();

@@ -12,6 +12,7 @@
 #include "QiroCore/Handoff/AgentError.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OllamaClient.h"
+#include "Qiro/Page/Page.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -428,19 +429,19 @@ TEST(TalkReveal, ATaskOnThePageKeepsThePageAndOthersMoveToTheirs) {
     t.store().update(child, [](TaskItem& task) { task.setIsCollapsed(true); });
     const QUuid listed = t.rig->addTask(QStringLiteral("Listed"));
     t.rig->page->order = {listed};
-    t.model().setDestination(Destination::fixed(Destination::Kind::today));
+    t.model().page()->setDestination(Destination::fixed(Destination::Kind::today));
 
     t.model().talkSession()->revealTalkTask(t.rig->task(listed));
-    EXPECT_EQ(t.model().destination(), Destination::fixed(Destination::Kind::today));
-    EXPECT_TRUE(t.model().pageRetained().isEmpty());
+    EXPECT_EQ(t.model().page()->destination(), Destination::fixed(Destination::Kind::today));
+    EXPECT_TRUE(t.model().page()->pageRetained().isEmpty());
     EXPECT_EQ(t.model().selection()->selectedTask(), listed);
     const QUuid firstRequest = t.model().requests()->taskReveal()->request;
     t.model().talkSession()->revealTalkTask(t.rig->task(listed));
     EXPECT_NE(t.model().requests()->taskReveal()->request, firstRequest) << "two requests differ";
 
     t.model().talkSession()->revealTalkTask(t.rig->task(grandchild));
-    EXPECT_EQ(t.model().destination(), Destination::project(project));
-    EXPECT_TRUE(t.model().pageRetained().contains(grandchild));
+    EXPECT_EQ(t.model().page()->destination(), Destination::project(project));
+    EXPECT_TRUE(t.model().page()->pageRetained().contains(grandchild));
     EXPECT_FALSE(t.rig->task(parent).isCollapsed());
     EXPECT_FALSE(t.rig->task(child).isCollapsed());
     EXPECT_EQ(t.model().selection()->selectedTask(), grandchild);
@@ -450,7 +451,7 @@ TEST(TalkReveal, ATaskOnThePageKeepsThePageAndOthersMoveToTheirs) {
 
     const QUuid inboxTask = t.rig->addTask(QStringLiteral("In the inbox"));
     t.model().talkSession()->revealTalkTask(t.rig->task(inboxTask));
-    EXPECT_EQ(t.model().destination(), Destination::fixed(Destination::Kind::inbox));
+    EXPECT_EQ(t.model().page()->destination(), Destination::fixed(Destination::Kind::inbox));
 }
 
 TEST(TalkTranscript, ItsOwnFileOwnerOnlyAndRestoredByMessage) {

@@ -10,6 +10,7 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Page/Page.h"
 
 namespace qiro::test {
 namespace {
@@ -18,19 +19,19 @@ using Action = AppCommandRegistry::Action;
 
 TEST_F(TalkToolsTest, LabelRenameFollowsThePageAndDeleteLeavesIt) {
     store().createLabel(QStringLiteral("DeepWork"));
-    rig.model->setDestination(Destination::labelPage(QStringLiteral("DeepWork")));
+    rig.model->page()->setDestination(Destination::labelPage(QStringLiteral("DeepWork")));
 
     EXPECT_EQ(runEntity(named(Action::labelRename, QStringLiteral("@deepwork"), QStringLiteral("focus time"))),
               QString());
     EXPECT_TRUE(store().labels().contains(QStringLiteral("focus_time")));
-    EXPECT_EQ(rig.model->destination(), Destination::labelPage(QStringLiteral("focus_time")));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::labelPage(QStringLiteral("focus_time")));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.last().title, QStringLiteral("focus time"));
 
     EXPECT_EQ(runEntity(named(Action::labelDelete, QStringLiteral("nothing"))),
               QStringLiteral("Which existing label do you mean?"));
     EXPECT_EQ(runEntity(named(Action::labelDelete, QStringLiteral("FOCUS_TIME"))), QString());
-    EXPECT_EQ(rig.model->destination(), Destination::fixed(Destination::Kind::labels));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::labels));
     EXPECT_EQ(rows.last().title, QStringLiteral("focus_time"));
     EXPECT_EQ(runEntity(op(Action::labelCreate)), QStringLiteral("What should the label be called?"));
 }
@@ -44,15 +45,15 @@ TEST_F(TalkToolsTest, SavedFiltersEditOnlyTheOwnersOneByName) {
     create.number = 1;
     create.due = QStringLiteral(" This Week. ");
     EXPECT_EQ(runEntity(create), QString());
-    ASSERT_EQ(rig.model->savedFilters().size(), 1);
-    SavedFilter filter = rig.model->savedFilters().first();
+    ASSERT_EQ(rig.model->page()->savedFilters().size(), 1);
+    SavedFilter filter = rig.model->page()->savedFilters().first();
     EXPECT_EQ(filter.options.date, PageViewOptions::DateFilter::week);
     EXPECT_EQ(rows.last().detail, QStringLiteral("Created"));
 
     TalkOperation clear = named(Action::filterEdit, QStringLiteral("urgent"), QStringLiteral("Clear"));
     clear.values = {QStringLiteral("@home")};
     EXPECT_EQ(runEntity(clear), QString());
-    filter = rig.model->savedFilters().first();
+    filter = rig.model->page()->savedFilters().first();
     EXPECT_EQ(filter.options.labels, std::set<QString>{QStringLiteral("Home")});
     EXPECT_EQ(filter.options.priorities.size(), 1u);  // "Clear" is not "clear": the rest stays
 
@@ -60,17 +61,17 @@ TEST_F(TalkToolsTest, SavedFiltersEditOnlyTheOwnersOneByName) {
     clear.values = {};
     clear.due = QStringLiteral("overdue");
     EXPECT_EQ(runEntity(clear), QString());
-    filter = rig.model->savedFilters().first();
+    filter = rig.model->page()->savedFilters().first();
     PageViewOptions expected;
     expected.date = PageViewOptions::DateFilter::overdue;
     EXPECT_EQ(filter.options, expected);
 
     EXPECT_EQ(runEntity(named(Action::filterFavorite, QStringLiteral("Urgent"), QStringLiteral("on"))), QString());
-    EXPECT_TRUE(rig.model->savedFilters().first().isFavorite);
+    EXPECT_TRUE(rig.model->page()->savedFilters().first().isFavorite);
     EXPECT_EQ(runEntity(named(Action::filterFavorite, QStringLiteral("Urgent"), QStringLiteral("on"))), QString());
-    EXPECT_TRUE(rig.model->savedFilters().first().isFavorite);
+    EXPECT_TRUE(rig.model->page()->savedFilters().first().isFavorite);
     EXPECT_EQ(runEntity(named(Action::filterDelete, QStringLiteral("Urgent"))), QString());
-    EXPECT_TRUE(rig.model->savedFilters().isEmpty());
+    EXPECT_TRUE(rig.model->page()->savedFilters().isEmpty());
     EXPECT_EQ(rows.last().title, QStringLiteral("Urgent"));
 }
 
@@ -78,14 +79,14 @@ TEST_F(TalkToolsTest, PagesOpenByNameAndTasksOpenInThePane) {
     const QUuid project = rig.addProject(QStringLiteral("Garden"));
     store().createLabel(QStringLiteral("Calls"));
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("Inbox"))), QString());
-    EXPECT_EQ(rig.model->destination(), Destination::fixed(Destination::Kind::inbox));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::inbox));
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("kiv"))), QString());
-    EXPECT_EQ(rig.model->destination(), Destination::savedFilter(SavedFilter::kivWork().id));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::savedFilter(SavedFilter::kivWork().id));
     EXPECT_EQ(runEntity(named(Action::open_page, QStringLiteral("Search"), QStringLiteral("milk"))), QString());
-    EXPECT_EQ(rig.model->destination(), Destination::fixed(Destination::Kind::search));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::search));
     EXPECT_EQ(rig.model->search()->query(), QStringLiteral("milk"));
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("garden"))), QString());
-    EXPECT_EQ(rig.model->destination(), Destination::project(project));
+    EXPECT_EQ(rig.model->page()->destination(), Destination::project(project));
 
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("settings"))), QString());
     EXPECT_EQ(rig.model->slashPane(), AppModel::SlashPane::settings);
@@ -98,30 +99,30 @@ TEST_F(TalkToolsTest, PagesOpenByNameAndTasksOpenInThePane) {
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("Prune roses"))), QString());
     EXPECT_EQ(rig.model->openTask(), task);
     EXPECT_EQ(touched, QList<QUuid>{task});
-    const Destination here = rig.model->destination();
+    const Destination here = rig.model->page()->destination();
     // A label in other letters is not a label page here, and no task matches.
     EXPECT_NE(runEntity(named(Action::viewOpen, QStringLiteral("calls"))), QString());
-    EXPECT_EQ(rig.model->destination(), here);
+    EXPECT_EQ(rig.model->page()->destination(), here);
 }
 
 TEST_F(TalkToolsTest, ViewOptionsAndLayoutsFollowThePage) {
-    rig.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     EXPECT_EQ(runEntity(op(Action::viewSort, QStringLiteral("Date added"))), QString());
-    EXPECT_EQ(rig.model->storedViewOptions().sort, PageViewOptions::Sort::added);
+    EXPECT_EQ(rig.model->page()->storedViewOptions().sort, PageViewOptions::Sort::added);
     EXPECT_EQ(runEntity(op(Action::viewSort, QStringLiteral("size"))),
               QStringLiteral("Choose manual, date, priority, name or added."));
     EXPECT_EQ(runEntity(op(Action::viewGroup, QStringLiteral("Who"))),
               QStringLiteral("Choose a grouping: none, date, priority, project, label or who."));
     EXPECT_EQ(runEntity(op(Action::viewGroup, QStringLiteral("Priority"))), QString());
-    EXPECT_EQ(rig.model->storedViewOptions().grouping, PageViewOptions::Grouping::priority);
+    EXPECT_EQ(rig.model->page()->storedViewOptions().grouping, PageViewOptions::Grouping::priority);
     EXPECT_EQ(runEntity(op(Action::viewCompleted, QStringLiteral("yes"))), QString());
-    EXPECT_TRUE(rig.model->storedViewOptions().completed);
+    EXPECT_TRUE(rig.model->page()->storedViewOptions().completed);
 
     EXPECT_EQ(runEntity(op(Action::viewLayout, QStringLiteral("roadmap"))),
               QStringLiteral("Choose list, board, calendar for this page."));
     EXPECT_EQ(runEntity(op(Action::viewLayout, QStringLiteral("Board"))), QString());
-    EXPECT_EQ(rig.model->pageLayout(), ProjectLayout::board);
-    rig.model->setDestination(Destination::fixed(Destination::Kind::labels));
+    EXPECT_EQ(rig.model->page()->pageLayout(), ProjectLayout::board);
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::labels));
     EXPECT_EQ(runEntity(op(Action::viewLayout, QStringLiteral("list"))),
               QStringLiteral("Open Inbox, Today, Upcoming, a project, label or filter before changing its layout."));
     EXPECT_EQ(runEntity(named(Action::viewLayout, QStringLiteral("nowhere"), QStringLiteral("list"))),
@@ -129,21 +130,21 @@ TEST_F(TalkToolsTest, ViewOptionsAndLayoutsFollowThePage) {
 }
 
 TEST_F(TalkToolsTest, ViewFilterSetsOneFilterAfterCheckingEveryWord) {
-    rig.model->setDestination(Destination::fixed(Destination::Kind::today));
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
     TalkOperation priorities = named(Action::viewFilter, QStringLiteral("priority"));
     priorities.values = {QStringLiteral("p1"), QStringLiteral("P2")};
     EXPECT_EQ(failureOf([&] { TalkViewTools::runViewTool(*rig.model, priorities); }), QString());
-    EXPECT_EQ(rig.model->storedViewOptions().priorities, (std::set<Priority>{Priority::p1, Priority::p2}));
+    EXPECT_EQ(rig.model->page()->storedViewOptions().priorities, (std::set<Priority>{Priority::p1, Priority::p2}));
 
     priorities.values = {QStringLiteral("p3"), QStringLiteral("p9")};
     EXPECT_EQ(failureOf([&] { TalkViewTools::runViewTool(*rig.model, priorities); }), QStringLiteral("Choose P1–P4."));
-    EXPECT_EQ(rig.model->storedViewOptions().priorities, (std::set<Priority>{Priority::p1, Priority::p2}));
+    EXPECT_EQ(rig.model->page()->storedViewOptions().priorities, (std::set<Priority>{Priority::p1, Priority::p2}));
 
     EXPECT_EQ(runEntity(named(Action::viewFilter, QStringLiteral("mark"), QStringLiteral("Needs you"))), QString());
-    EXPECT_EQ(rig.model->storedViewOptions().mark, PageViewOptions::Mark::needsYou);
-    rig.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+    EXPECT_EQ(rig.model->page()->storedViewOptions().mark, PageViewOptions::Mark::needsYou);
+    rig.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     EXPECT_EQ(runEntity(named(Action::viewFilter, QStringLiteral("date"), QStringLiteral("week"))), QString());
-    EXPECT_EQ(rig.model->storedViewOptions().date, PageViewOptions::DateFilter::week);
+    EXPECT_EQ(rig.model->page()->storedViewOptions().date, PageViewOptions::DateFilter::week);
     EXPECT_EQ(runEntity(named(Action::viewFilter, QStringLiteral("colour"), QStringLiteral("red"))),
               QStringLiteral("Which view filter: date, priorities, projects, labels, who or mark?"));
 }

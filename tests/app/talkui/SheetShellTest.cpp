@@ -17,6 +17,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkEntityRow.h"
@@ -58,7 +59,7 @@ int countNamed(QQuickItem* item, const QString& name) {
 // page area elsewhere, following the page as it changes.
 TEST_F(SheetShellTest, TheFadeFollowsThePlanColumnFromPageToPage) {
     AppModel& model = this->model();
-    model.setPlanHidden(false);
+    model.page()->setPlanHidden(false);
     const auto fadeAndOverlay = [&] {
         return std::pair{findItem(*window, QStringLiteral("commandBarFade")),
                          findItem(*window, QStringLiteral("commandBarOverlay"))};
@@ -68,7 +69,7 @@ TEST_F(SheetShellTest, TheFadeFollowsThePlanColumnFromPageToPage) {
         return overlay && overlay->property("overlayModel").value<QObject*>()->property("besidePlan").toBool();
     };
     for (const bool today : {true, false, true}) {
-        model.setDestination(Destination::fixed(today ? Destination::Kind::today : Destination::Kind::inbox));
+        model.page()->setDestination(Destination::fixed(today ? Destination::Kind::today : Destination::Kind::inbox));
         ASSERT_TRUE(QTest::qWaitFor([&] { return fadeAndOverlay().first && besidePlan() == today; }, kTalkPatience));
         QTest::qWait(20);
         auto [fade, overlay] = fadeAndOverlay();
@@ -82,7 +83,7 @@ TEST_F(SheetShellTest, PagesGainTheOpenSheetsHeightAndLoseItOnClosing) {
     AppModel& model = this->model();
     for (int i = 1; i <= 30; ++i)
         ASSERT_TRUE(shell->store()->quickAdd(QStringLiteral("Task %1").arg(i)));
-    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     QQuickItem* list = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         list = findItem(*window, QStringLiteral("pageList"));

@@ -11,6 +11,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkSheetActions.h"
@@ -760,7 +761,7 @@ TEST_F(PageUnderBarTest, TheLastRowScrollsClearOfTheBar) {
     AppModel& model = *shell->model();
     for (int i = 1; i <= 40; ++i)
         ASSERT_TRUE(shell->store()->quickAdd(QStringLiteral("Task %1").arg(i)));
-    model.setDestination(Destination::fixed(Destination::Kind::inbox));
+    model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* list = findItem(*window, QStringLiteral("pageList"));
         return list && list->property("count").toInt() >= 40 && findItem(*window, QStringLiteral("commandBarClosed"));

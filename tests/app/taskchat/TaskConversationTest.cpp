@@ -9,6 +9,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Selection/Selection.h"
@@ -61,7 +62,7 @@ protected:
     void SetUp() override {
         for (const char* title : {"One", "Two", "Three", "Four"})
             ids << rig.addTask(QString::fromLatin1(title));
-        model.setDestination(Destination::fixed(Destination::Kind::inbox));
+        model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
         ASSERT_EQ(model.pageTaskOrder(), ids);
     }
 };

@@ -9,6 +9,7 @@
 
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
@@ -27,7 +28,7 @@ class PaneWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         text::setCollationLocale(QStringLiteral("en_US"));
-        rig.model->setDestination(Destination::fixed(Destination::Kind::inbox));
+        rig.model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     }
     void TearDown() override {
         host.reset();

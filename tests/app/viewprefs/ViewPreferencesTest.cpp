@@ -3,6 +3,7 @@
 // mended faults (a save before the restore, bad values, unreadable files,
 // silent failures, owner-only files).
 
+#include "Qiro/Page/Page.h"
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Pages/ViewPreferencesFiles.h"
@@ -132,17 +133,17 @@ TEST_F(ViewPreferencesFiles, TheRestoreMergesAndLiveValuesWin) {
 
     PageViewOptions liveInbox;
     liveInbox.sort = PageViewOptions::Sort::priority;
-    model().setViewOptions({{QStringLiteral("inbox"), liveInbox}});
+    model().page()->setViewOptions({{QStringLiteral("inbox"), liveInbox}});
     SavedFilter liveFilter;
     liveFilter.id = QUuid::createUuid();
-    model().setSavedFilters({liveFilter});
+    model().page()->setSavedFilters({liveFilter});
     model().setRecentTaskIDs({n[0], n[1]});
     firstFrame();
 
     EXPECT_EQ(model().recentTaskIDs(), n.mid(0, 8)) << "[A, B] with [B...J] gives [A...H]";
-    EXPECT_EQ(model().viewOptions().value(QStringLiteral("inbox")), liveInbox) << "live options win";
-    EXPECT_EQ(model().viewOptions().value(QStringLiteral("today")), fileToday);
-    EXPECT_EQ(model().savedFilters(), (QList<SavedFilter>{liveFilter, fileFilter}));
+    EXPECT_EQ(model().page()->viewOptions().value(QStringLiteral("inbox")), liveInbox) << "live options win";
+    EXPECT_EQ(model().page()->viewOptions().value(QStringLiteral("today")), fileToday);
+    EXPECT_EQ(model().page()->savedFilters(), (QList<SavedFilter>{liveFilter, fileFilter}));
     // Without a transcript the restore writes the merged state at once.
     EXPECT_EQ(onDisk().recentTasks, n.mid(0, 8));
     EXPECT_EQ(files->writes(file()), 1);
@@ -152,8 +153,9 @@ TEST_F(ViewPreferencesFiles, TheOlderBareFormRestoresPageOptionsAndIsRewritten) 
     writeFile(R"({"inbox":{"grouping":"Priority"}})");
     start();
     firstFrame();
-    EXPECT_EQ(model().viewOptions().size(), 1);
-    EXPECT_EQ(model().viewOptions().value(QStringLiteral("inbox")).grouping, PageViewOptions::Grouping::priority);
+    EXPECT_EQ(model().page()->viewOptions().size(), 1);
+    EXPECT_EQ(model().page()->viewOptions().value(QStringLiteral("inbox")).grouping,
+              PageViewOptions::Grouping::priority);
     const std::optional<DecodedViewPreferences> d = decodeViewPreferences(readFile());
     ASSERT_TRUE(d);
     EXPECT_EQ(d->form, DecodedViewPreferences::Form::current);
@@ -165,7 +167,7 @@ TEST_F(ViewPreferencesFiles, ASaveWritesTheCurrentFormAndLeavesDefaultsOut) {
     firstFrame();
     EXPECT_EQ(readFile(), QByteArray(R"({"options":{},"filters":[]})"));
     model().display().setDisplayPreferences(AppAppearance::dark, 2, 2);
-    model().togglePlanHidden();
+    model().page()->togglePlanHidden();
     model().noteRecentTask(kA);
     drain();
     const ViewPreferences r = onDisk();
@@ -187,7 +189,7 @@ TEST_F(ViewPreferencesFiles, OnboardingProgressIsWrittenBackAsReadAndAnOlderTran
               R"("firstUse":1,"usedAdd":false},"start":{"task":null,"finished":true}})");
     start();
     firstFrame();
-    model().togglePlanHidden();
+    model().page()->togglePlanHidden();
     drain();
     const ViewPreferences r = onDisk();
     EXPECT_EQ(r.start, Json::parse(R"({"finished":true})"));
@@ -203,8 +205,8 @@ TEST_F(ViewPreferencesFiles, WithoutAFileNothingIsReadOrWritten) {
     ModelRig rig;  // a launch measurement run: no file
     rig.model->noteFirstFrame();
     rig.advance(0.1);
-    rig.model->setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
-    rig.model->togglePlanHidden();
+    rig.model->page()->setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
+    rig.model->page()->togglePlanHidden();
     rig.model->finishViewPreferences();
     EXPECT_TRUE(rig.model->viewPreferencesIdle());
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
@@ -216,8 +218,8 @@ TEST_F(ViewPreferencesFiles, EachSaveWritesTheStateOfItsTurnInOrder) {
     start();
     firstFrame();
     const int before = files->writes(file());
-    model().setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
-    model().setPageLayout(ProjectLayout::calendar, Destination::fixed(Kind::inbox));
+    model().page()->setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
+    model().page()->setPageLayout(ProjectLayout::calendar, Destination::fixed(Kind::inbox));
     EXPECT_FALSE(model().viewPreferencesIdle()) << "the jobs run later, never inside the change";
     drain();
     EXPECT_EQ(files->writes(file()) - before, 2);
@@ -226,7 +228,7 @@ TEST_F(ViewPreferencesFiles, EachSaveWritesTheStateOfItsTurnInOrder) {
 
 TEST_F(ViewPreferencesFiles, QuittingFinishesTheWaitingJobsAtOnce) {
     start();
-    model().togglePlanHidden();  // before the restore: restore, then save
+    model().page()->togglePlanHidden();  // before the restore: restore, then save
     model().display().setDisplayPreferences(AppAppearance::light);
     model().finishViewPreferences();
     EXPECT_TRUE(model().viewPreferencesIdle());
@@ -239,7 +241,7 @@ TEST_F(ViewPreferencesFiles, AJobWhoseModelIsGoneWritesNothing) {
     start();
     firstFrame();
     const int before = files->writes(file());
-    model().togglePlanHidden();
+    model().page()->togglePlanHidden();
     rig.reset();  // the model goes before the job's turn
     ViewPreferenceJobs::queue().sync();
     QCoreApplication::processEvents();
@@ -260,14 +262,14 @@ TEST_F(ViewPreferencesFiles, ASaveBeforeTheRestoreKeepsTheFilesFiltersAndOptions
     stored.recentTasks = QList<QUuid>{kA};
     writeFile(stored.encode());
     start();
-    model().setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));  // before the first frame
+    model().page()->setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));  // before the first frame
     drain();
     const ViewPreferences r = onDisk();
     EXPECT_EQ(r.filters, QList<SavedFilter>{filter});
     EXPECT_TRUE(r.options.contains(QStringLiteral("upcoming")));
     EXPECT_EQ(r.options.value(QStringLiteral("inbox")).layout, ProjectLayout::board);
     EXPECT_EQ(r.recentTasks, QList<QUuid>{kA});
-    EXPECT_EQ(model().savedFilters(), QList<SavedFilter>{filter});
+    EXPECT_EQ(model().page()->savedFilters(), QList<SavedFilter>{filter});
 
     const int writes = files->writes(file());
     firstFrame();
@@ -284,7 +286,7 @@ TEST_F(ViewPreferencesFiles, OneBadValueNeitherResetsTheRestNorIsTheFileLost) {
     EXPECT_EQ(model().display().appearance(), AppAppearance::system);
     EXPECT_EQ(model().display().textSizeStep(), 2) << "the launch read keeps the good values";
     firstFrame();
-    EXPECT_EQ(model().viewOptions().keys(), QList<QString>{QStringLiteral("today")});
+    EXPECT_EQ(model().page()->viewOptions().keys(), QList<QString>{QStringLiteral("today")});
     EXPECT_EQ(model().recentTaskIDs(), QList<QUuid>{kA});
     EXPECT_EQ(onDisk().textSize, 2);
     EXPECT_FALSE(log.taken().isEmpty()) << "each dropped value is logged";
@@ -309,14 +311,15 @@ TEST_F(ViewPreferencesFiles, AFailedWriteIsLoggedAndTheNextChangeWritesAgain) {
     firstFrame();
     ViewsLog log;
     files->setFailing(true);
-    model().setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
+    model().page()->setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
     drain();
     EXPECT_EQ(files->failures(), 2) << "the main file and the transcript";
     ASSERT_FALSE(log.taken().isEmpty());
     EXPECT_TRUE(log.taken().first().contains(QStringLiteral("Couldn't save the view preferences")));
-    EXPECT_EQ(model().viewOptions().value(QStringLiteral("inbox")).layout, ProjectLayout::board) << "kept in the model";
+    EXPECT_EQ(model().page()->viewOptions().value(QStringLiteral("inbox")).layout, ProjectLayout::board)
+        << "kept in the model";
     files->setFailing(false);
-    model().togglePlanHidden();
+    model().page()->togglePlanHidden();
     drain();
     const ViewPreferences r = onDisk();
     EXPECT_EQ(r.options.value(QStringLiteral("inbox")).layout, ProjectLayout::board);
@@ -347,7 +350,7 @@ TEST_F(ViewPreferencesFiles, BothFilesAreOwnerOnlyFromTheStart) {
     writeViewPreferences(r, QByteArray(R"({"messages":[]})"), file(), *StoreFileSystem::live());
     start();
     firstFrame();
-    model().togglePlanHidden();
+    model().page()->togglePlanHidden();
     drain();
     ::umask(old);
     for (const QString& path : {file(), transcriptFileFor(file())}) {
@@ -425,12 +428,12 @@ TEST_F(DamagedTranscript, ATranscriptCutShortIsCopiedAsideBeforeAnythingWritesAn
                 ::testing::HasSubstr(QDir::toNativeSeparators(folder.filePath(copies().first())).toStdString()));
 
     // Later saves neither copy again nor say it again; closed, it stays closed.
-    model().togglePlanHidden();
+    model().page()->togglePlanHidden();
     drain();
     EXPECT_EQ(copies().size(), 1);
     EXPECT_EQ(conversationNotices(), 1);
     model().notices()->dismiss(QStringLiteral("unreadableConversation"));
-    model().togglePlanHidden();
+    model().page()->togglePlanHidden();
     drain();
     EXPECT_EQ(conversationNotices(), 0);
 }
@@ -442,7 +445,7 @@ TEST_F(DamagedTranscript, ATranscriptThatCannotBeCopiedAsideIsNeverWrittenOver) 
     files->setFailingCopies(true);
     start();
     firstFrame();
-    model().togglePlanHidden();
+    model().page()->togglePlanHidden();
     drain();
     rig->model->finishViewPreferences();
 

@@ -1,6 +1,7 @@
 #include "app/support/doubles/LeastTalkToolCalls.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkAppServices.h"
@@ -55,7 +56,7 @@ void LeastTalkToolCalls::applyToolCalls(AppModel&, const TalkIntent&, const QStr
 void LeastTalkToolCalls::runActionIntent(AppModel& owner, const TalkIntent& intent, const QString&) {
     if (intent.operations.isEmpty() && !intent.text.isEmpty()) {
         owner.search()->setQuery(intent.text);
-        owner.setDestination(Destination::fixed(Destination::Kind::search));
+        owner.page()->setDestination(Destination::fixed(Destination::Kind::search));
         reply(owner, TalkMessage::reply(QStringLiteral("Searching for \u201C%1\u201D.").arg(intent.text)));
         return;
     }
@@ -67,7 +68,7 @@ void LeastTalkToolCalls::runActionIntent(AppModel& owner, const TalkIntent& inte
                 return;
             }
             const QString opened = owner.slashPane() == AppModel::SlashPane::settings ? QStringLiteral("Settings")
-                                                                                     : owner.pageTitle();
+                                                                                     : owner.page()->pageTitle();
             reply(owner, TalkMessage::reply(QStringLiteral("Opened %1.").arg(opened)));
             return;
         }

@@ -1,12 +1,15 @@
 // The page settings kept beside the data: page layouts, saving a page as a
 // filter, the rows a filtered page keeps after a change, the day plan's
-// visibility, the display preferences, the recent tasks, and three small
-// functions the list pages and the page header share.
+// visibility, and three small functions the list pages and the page header
+// share.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
+#include "Qiro/Pages/PageProjection.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "QiroCore/Rules/EmptyPageMessage.h"
+#include "QiroCore/Rules/PageSelection.h"
+#include "QiroCore/Store/Store.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,7 +20,6 @@ namespace {
 
 using Kind = Destination::Kind;
 
-constexpr qsizetype kRecentTaskLimit = 8;
 // How long toggling the plan holds the window still while the columns move.
 constexpr double kPlanToggleHold = 0.3;
 
@@ -25,19 +27,19 @@ constexpr double kPlanToggleHold = 0.3;
 
 // MARK: In-place changes
 
-void AppModel::modifyViewOptions(const std::function<void(QHash<QString, PageViewOptions>&)>& edit) {
+void Page::modifyViewOptions(const std::function<void(QHash<QString, PageViewOptions>&)>& edit) {
     edit(m_viewOptions);
     Q_EMIT viewOptionsChanged();
 }
 
-void AppModel::modifySavedFilters(const std::function<void(QList<SavedFilter>&)>& edit) {
+void Page::modifySavedFilters(const std::function<void(QList<SavedFilter>&)>& edit) {
     edit(m_savedFilters);
     Q_EMIT savedFiltersChanged();
 }
 
 // MARK: Layout
 
-void AppModel::setPageLayout(ProjectLayout layout, const std::optional<Destination>& page) {
+void Page::setPageLayout(ProjectLayout layout, const std::optional<Destination>& page) {
     const Destination target = page.value_or(m_destination);
     if (!layoutChoices(target).contains(layout))
         return;
@@ -52,7 +54,7 @@ void AppModel::setPageLayout(ProjectLayout layout, const std::optional<Destinati
         if (it != m_savedFilters.cend()) {
             const qsizetype index = it - m_savedFilters.cbegin();
             modifySavedFilters([&](QList<SavedFilter>& filters) { filters[index].options.layout = layout; });
-            scheduleViewPreferencesSave();
+            m_hooks.saveViewPreferences();
             return;
         }
     }
@@ -62,12 +64,12 @@ void AppModel::setPageLayout(ProjectLayout layout, const std::optional<Destinati
         stored.layout = layout;
         options.insert(key, stored);
     });
-    scheduleViewPreferencesSave();
+    m_hooks.saveViewPreferences();
 }
 
 // MARK: Saving a page as a filter
 
-std::optional<SavedFilter> AppModel::saveFilterFromPage(const QString& name) {
+std::optional<SavedFilter> Page::saveFilterFromPage(const QString& name) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
@@ -95,41 +97,34 @@ std::optional<SavedFilter> AppModel::saveFilterFromPage(const QString& name) {
 
 // MARK: Rows a page keeps
 
-void AppModel::retainAddedTask(const TaskItem& task) {
-    if (!currentPageShows(task) || !effectiveViewOptions().hasActiveFilters())
+void Page::retainAddedTask(const TaskItem& task) {
+    if (!m_hooks.pageShows(task) || !effectiveViewOptions().hasActiveFilters())
         return;
     m_pageRetained.insert(task.id());
     Q_EMIT pageRetainedChanged();
 }
 
-void AppModel::retainShownTask(const QUuid& taskID) {
+void Page::retainShownTask(const QUuid& taskID) {
     if (!effectiveViewOptions().hasActiveFilters() && !isKivWorkPage())
         return;
-    if (!currentProjection()->matches().contains(taskID))
+    if (!m_hooks.projection()->matches().contains(taskID))
         return;
     m_pageRetained.insert(taskID);
     Q_EMIT pageRetainedChanged();
 }
 
-// MARK: Plan and recent tasks
+// MARK: Plan
 
-void AppModel::togglePlanHidden() {
-    holdWindowStill(kPlanToggleHold);
+void Page::togglePlanHidden() {
+    m_hooks.holdWindowStill(kPlanToggleHold);
     m_planHidden = !m_planHidden;
     Q_EMIT planHiddenChanged();
-    scheduleViewPreferencesSave();
-}
-
-void AppModel::noteRecentTask(const QUuid& taskID) {
-    m_recentTaskIDs.removeAll(taskID);
-    m_recentTaskIDs.prepend(taskID);
-    setRecentTaskIDs(m_recentTaskIDs.mid(0, kRecentTaskLimit));
-    scheduleViewPreferencesSave();
+    m_hooks.saveViewPreferences();
 }
 
 // MARK: Shared page functions
 
-QList<TaskItem> AppModel::rootTasks(const QList<TaskItem>& tasks) const {
+QList<TaskItem> Page::rootTasks(const QList<TaskItem>& tasks) const {
     QList<TaskItem> roots;
     roots.reserve(tasks.size());
     QSet<QUuid> seen;
@@ -164,7 +159,7 @@ QList<TaskItem> AppModel::rootTasks(const QList<TaskItem>& tasks) const {
     return roots;
 }
 
-PageViewOptions AppModel::listOrderOptions() const {
+PageViewOptions Page::listOrderOptions() const {
     const PageViewOptions effective = effectiveViewOptions();
     PageViewOptions options;
     options.completed = true;
@@ -173,8 +168,8 @@ PageViewOptions AppModel::listOrderOptions() const {
     return options;
 }
 
-std::optional<AppModel::PageEmptyText> AppModel::pageEmptyText() {
-    const std::shared_ptr<PageProjection> projection = currentProjection();
+std::optional<Page::PageEmptyText> Page::pageEmptyText() const {
+    const std::shared_ptr<PageProjection> projection = m_hooks.projection();
     if (!projection->visible().isEmpty())
         return std::nullopt;
     const PageViewOptions effective = effectiveViewOptions();

@@ -1,12 +1,13 @@
-// The page view rules: for the page the model shows, its layout, the options
+// The page view rules: for the page shown, its layout, the options
 // that take effect, its title and saved filter, and the hand-off sets its
-// marks select. Nothing here is cached; every call reads the model anew.
+// marks select. Nothing here is cached; every call reads the page anew.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
-#include "Qiro/Model/CurrentPageTasks.h"
-#include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Model/IdText.h"
+#include "Qiro/Pages/PageProjection.h"
 #include "Qiro/Pages/PageStorage.h"
+#include "QiroCore/Store/Store.h"
 
 namespace qiro {
 
@@ -14,7 +15,7 @@ namespace {
 
 using Kind = Destination::Kind;
 
-bool isListOnlyPage(Kind kind) {
+bool pageListsOnly(Kind kind) {
     return kind == Kind::labels || kind == Kind::completed;
 }
 
@@ -22,7 +23,7 @@ bool isListOnlyPage(Kind kind) {
 
 // MARK: Stored and effective options
 
-PageViewOptions AppModel::storedViewOptions() const {
+PageViewOptions Page::storedViewOptions() const {
     const QString key = pageStorageKey(m_destination);
     if (isKivWorkPage()) {
         PageViewOptions options = m_viewOptions.value(key);
@@ -46,22 +47,22 @@ PageViewOptions AppModel::storedViewOptions() const {
     return options;
 }
 
-bool AppModel::allowsGroupingIn(ProjectLayout layout) const {
+bool Page::allowsGroupingIn(ProjectLayout layout) const {
     switch (layout) {
     case ProjectLayout::list:
     case ProjectLayout::calendar:
-        return !isListOnlyPage(m_destination.kind());
+        return !pageListsOnly(m_destination.kind());
     case ProjectLayout::board:
         // The board of a project or the Inbox has the sections as columns.
-        return !pageProject() && !isListOnlyPage(m_destination.kind());
+        return !pageProject() && !pageListsOnly(m_destination.kind());
     case ProjectLayout::roadmap:
         return false;
     }
     return false;
 }
 
-AppModel::PageRules AppModel::pageRules() const {
-    PageRules rules;
+Page::Rules Page::rules() const {
+    Rules rules;
     rules.stored = storedViewOptions();
     rules.layout = pageLayout();
     rules.allowsGrouping = allowsGroupingIn(rules.layout);
@@ -92,13 +93,13 @@ AppModel::PageRules AppModel::pageRules() const {
     return rules;
 }
 
-PageViewOptions AppModel::effectiveViewOptions() const {
-    return pageRules().effective;
+PageViewOptions Page::effectiveViewOptions() const {
+    return rules().effective;
 }
 
 // MARK: Layout
 
-ProjectLayout AppModel::pageLayout() const {
+ProjectLayout Page::pageLayout() const {
     const Kind kind = m_destination.kind();
     if (kind == Kind::project) {
         const std::optional<Project> project = m_store.project(m_destination.id());
@@ -120,43 +121,43 @@ ProjectLayout AppModel::pageLayout() const {
     return layoutChoices(m_destination).contains(layout) ? layout : ProjectLayout::list;
 }
 
-ProjectLayout AppModel::upcomingLayout() const {
+ProjectLayout Page::upcomingLayout() const {
     const auto it = m_viewOptions.constFind(pageStorageKey(Destination::fixed(Kind::upcoming)));
     return it == m_viewOptions.cend() ? ProjectLayout::list : it->layout;
 }
 
 // MARK: What the page honours
 
-bool AppModel::pageAllowsGrouping() const {
+bool Page::pageAllowsGrouping() const {
     return allowsGroupingIn(pageLayout());
 }
 
-bool AppModel::pageAllowsSorting() const {
-    return pageRules().allowsSorting;
+bool Page::pageAllowsSorting() const {
+    return rules().allowsSorting;
 }
 
-bool AppModel::pageAllowsDateFilter() const {
+bool Page::pageAllowsDateFilter() const {
     const Kind kind = m_destination.kind();
     return kind == Kind::savedFilter || kind == Kind::project || kind == Kind::inbox || kind == Kind::label;
 }
 
-bool AppModel::pageAllowsProjectFilter() const {
+bool Page::pageAllowsProjectFilter() const {
     const Kind kind = m_destination.kind();
     return kind == Kind::savedFilter || kind == Kind::today || kind == Kind::upcoming;
 }
 
-bool AppModel::isKivWorkPage() const {
+bool Page::isKivWorkPage() const {
     return m_destination == Destination::savedFilter(SavedFilter::kivWork().id);
 }
 
-bool AppModel::isGroupedList() const {
-    const PageRules rules = pageRules();
-    return rules.layout == ProjectLayout::list && rules.effective.grouping != PageViewOptions::Grouping::none;
+bool Page::isGroupedList() const {
+    const Rules current = rules();
+    return current.layout == ProjectLayout::list && current.effective.grouping != PageViewOptions::Grouping::none;
 }
 
 // MARK: Title and saved filter
 
-QString AppModel::pageTitle() const {
+QString Page::pageTitle() const {
     switch (m_destination.kind()) {
     case Kind::savedFilter: {
         const std::optional<SavedFilter> filter = savedFilterForDestination();
@@ -183,7 +184,7 @@ QString AppModel::pageTitle() const {
     return QStringLiteral("Tasks");
 }
 
-std::optional<SavedFilter> AppModel::savedFilterForDestination() const {
+std::optional<SavedFilter> Page::savedFilterForDestination() const {
     if (m_destination.kind() != Kind::savedFilter)
         return std::nullopt;
     if (m_destination.id() == SavedFilter::kivWork().id)
@@ -195,57 +196,37 @@ std::optional<SavedFilter> AppModel::savedFilterForDestination() const {
     return std::nullopt;
 }
 
-QList<SavedFilter> AppModel::allSavedFilters() const {
+QList<SavedFilter> Page::allSavedFilters() const {
     return SavedFilter::withKivWork(m_savedFilters);
 }
 
-// MARK: Hand-off sets
+// MARK: Owner filter and marks
 
-bool AppModel::pageShowsOwnerFilter() {
+bool Page::pageShowsOwnerFilter() const {
     if (isKivWorkPage())
         return false;
     const PageViewOptions effective = effectiveViewOptions();
-    return currentProjection()->hasAgents() || effective.who != PageViewOptions::Who::all ||
+    return m_hooks.projection()->hasAgents() || effective.who != PageViewOptions::Who::all ||
            effective.mark != PageViewOptions::Mark::any;
 }
 
-QSet<QUuid> AppModel::markTaskIDs(PageViewOptions::Mark mark) const {
+QSet<QUuid> Page::markTaskIDs(PageViewOptions::Mark mark) const {
     switch (mark) {
     case PageViewOptions::Mark::any:
         return {};
     case PageViewOptions::Mark::needsYou: {
         QSet<QUuid> ids;
-        for (const TaskItem& task : needsYouTasks())
+        for (const TaskItem& task : m_hooks.needsYouTasks())
             ids.insert(task.id());
         return ids;
     }
     case PageViewOptions::Mark::waiting:
-        return asleepTaskIDs();
+        return m_hooks.asleepTaskIDs();
     }
     return {};
 }
 
-QList<TaskItem> AppModel::needsYouTasks() const {
-    return m_handoffInputs->needsYouTasks(m_store);
-}
-
-QSet<QUuid> AppModel::agentTaskIDs() const {
-    return m_handoffInputs->agentTaskIDs();
-}
-
-QSet<QUuid> AppModel::ownerTaskIDs() const {
-    return m_handoffInputs->ownerTaskIDs();
-}
-
-QSet<QUuid> AppModel::asleepTaskIDs() const {
-    return m_handoffInputs->asleepTaskIDs();
-}
-
-QList<QUuid> AppModel::pageTaskOrder() const {
-    return m_page->taskOrder();
-}
-
-std::optional<QUuid> AppModel::pageProject() const {
+std::optional<QUuid> Page::pageProject() const {
     switch (m_destination.kind()) {
     case Destination::Kind::project:
         return m_destination.id();
@@ -254,6 +235,10 @@ std::optional<QUuid> AppModel::pageProject() const {
     default:
         return std::nullopt;
     }
+}
+
+QString Page::pageProjectID() const {
+    return idText(pageProject());
 }
 
 }  // namespace qiro

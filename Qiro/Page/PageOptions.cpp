@@ -8,7 +8,7 @@
 // - every other page: who and mark go to pageWho and pageMark, and the entry
 //   is stored with who all and mark any, only when it differs from the stored one.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
 #include "Qiro/Pages/PageStorage.h"
 
@@ -16,14 +16,14 @@
 
 namespace qiro {
 
-void AppModel::writePageOptions(PageViewOptions options) {
+void Page::writePageOptions(PageViewOptions options) {
     Q_ASSERT(QThread::currentThread() == thread());
     if (m_destination.kind() == Destination::Kind::savedFilter) {
         for (qsizetype i = 0; i < m_savedFilters.size(); ++i) {
             if (m_savedFilters.at(i).id != m_destination.id())
                 continue;
             modifySavedFilters([&](QList<SavedFilter>& filters) { filters[i].options = options; });
-            scheduleViewPreferencesSave();
+            m_hooks.saveViewPreferences();
             return;
         }
     }
@@ -39,60 +39,60 @@ void AppModel::writePageOptions(PageViewOptions options) {
     if (const auto it = m_viewOptions.constFind(key); it != m_viewOptions.cend() && *it == options)
         return;
     modifyViewOptions([&](QHash<QString, PageViewOptions>& stored) { stored.insert(key, options); });
-    scheduleViewPreferencesSave();
+    m_hooks.saveViewPreferences();
 }
 
-void AppModel::updatePageOptions(const std::function<void(PageViewOptions&)>& edit) {
+void Page::updatePageOptions(const std::function<void(PageViewOptions&)>& edit) {
     PageViewOptions options = storedViewOptions();
     edit(options);
     writePageOptions(std::move(options));
 }
 
-void AppModel::setPageGrouping(PageViewOptions::Grouping grouping) {
+void Page::setPageGrouping(PageViewOptions::Grouping grouping) {
     updatePageOptions([&](PageViewOptions& o) { o.grouping = grouping; });
 }
 
-void AppModel::setPageSort(PageViewOptions::Sort sort) {
+void Page::setPageSort(PageViewOptions::Sort sort) {
     updatePageOptions([&](PageViewOptions& o) { o.sort = sort; });
 }
 
-void AppModel::setPageDescending(bool descending) {
+void Page::setPageDescending(bool descending) {
     updatePageOptions([&](PageViewOptions& o) { o.descending = descending; });
 }
 
-void AppModel::togglePageDescending() {
+void Page::togglePageDescending() {
     updatePageOptions([](PageViewOptions& o) { o.descending = !o.descending; });
 }
 
-void AppModel::setPageCompleted(bool completed) {
+void Page::setPageCompleted(bool completed) {
     updatePageOptions([&](PageViewOptions& o) { o.completed = completed; });
 }
 
-void AppModel::setPageDateFilter(PageViewOptions::DateFilter date) {
+void Page::setPageDateFilter(PageViewOptions::DateFilter date) {
     updatePageOptions([&](PageViewOptions& o) { o.date = date; });
 }
 
-void AppModel::togglePageDateFilter(PageViewOptions::DateFilter date) {
+void Page::togglePageDateFilter(PageViewOptions::DateFilter date) {
     updatePageOptions([&](PageViewOptions& o) { o.toggleDate(date); });
 }
 
-void AppModel::setPagePriorities(const QList<Priority>& priorities) {
+void Page::setPagePriorities(const QList<Priority>& priorities) {
     updatePageOptions([&](PageViewOptions& o) { o.priorities = std::set<Priority>(priorities.begin(), priorities.end()); });
 }
 
-void AppModel::togglePagePriority(Priority priority) {
+void Page::togglePagePriority(Priority priority) {
     updatePageOptions([&](PageViewOptions& o) { o.togglePriority(priority); });
 }
 
-void AppModel::setPageLabels(const QStringList& labels) {
+void Page::setPageLabels(const QStringList& labels) {
     updatePageOptions([&](PageViewOptions& o) { o.labels = std::set<QString>(labels.begin(), labels.end()); });
 }
 
-void AppModel::setPageProjects(const QList<QUuid>& projects) {
+void Page::setPageProjects(const QList<QUuid>& projects) {
     updatePageOptions([&](PageViewOptions& o) { o.projects = std::set<QUuid>(projects.begin(), projects.end()); });
 }
 
-void AppModel::clearPageChoice(FiltersPanelChoice choice) {
+void Page::clearPageChoice(FiltersPanelChoice choice) {
     updatePageOptions([&](PageViewOptions& o) {
         switch (choice) {
         case FiltersPanelChoice::label:
@@ -108,19 +108,19 @@ void AppModel::clearPageChoice(FiltersPanelChoice choice) {
     });
 }
 
-void AppModel::setPageWhoFilter(PageViewOptions::Who who) {
+void Page::setPageWhoFilter(PageViewOptions::Who who) {
     updatePageOptions([&](PageViewOptions& o) { o.setWho(who); });
 }
 
-void AppModel::setPageMarkFilter(PageViewOptions::Mark mark) {
+void Page::setPageMarkFilter(PageViewOptions::Mark mark) {
     updatePageOptions([&](PageViewOptions& o) { o.mark = mark; });
 }
 
-void AppModel::togglePageMarkFilter(PageViewOptions::Mark mark) {
+void Page::togglePageMarkFilter(PageViewOptions::Mark mark) {
     updatePageOptions([&](PageViewOptions& o) { o.toggleMark(mark); });
 }
 
-void AppModel::resetPageFilters() {
+void Page::resetPageFilters() {
     updatePageOptions([](PageViewOptions& o) { o.reset(); });
 }
 

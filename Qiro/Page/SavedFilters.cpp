@@ -3,15 +3,16 @@
 // The built-in filter of Kiv's work is listed first but never stored, renamed
 // or deleted.
 
-#include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/Page.h"
 
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "QiroCore/Rules/PageSelection.h"
+#include "QiroCore/Store/Store.h"
 
 namespace qiro {
 
-std::optional<SavedFilter> AppModel::addSavedFilter(const QString& name, const PageViewOptions& options) {
+std::optional<SavedFilter> Page::addSavedFilter(const QString& name, const PageViewOptions& options) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
@@ -21,12 +22,12 @@ std::optional<SavedFilter> AppModel::addSavedFilter(const QString& name, const P
     filter.options = options;
     filter.isFavorite = false;
     modifySavedFilters([&](QList<SavedFilter>& filters) { filters.append(filter); });
-    scheduleViewPreferencesSave();
+    m_hooks.saveViewPreferences();
     setDestination(Destination::savedFilter(filter.id));
     return filter;
 }
 
-void AppModel::renameSavedFilter(const QUuid& filterID, const QString& name) {
+void Page::renameSavedFilter(const QUuid& filterID, const QString& name) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return;
@@ -34,22 +35,22 @@ void AppModel::renameSavedFilter(const QUuid& filterID, const QString& name) {
         if (m_savedFilters.at(i).id != filterID)
             continue;
         modifySavedFilters([&](QList<SavedFilter>& filters) { filters[i].name = trimmed; });
-        scheduleViewPreferencesSave();
+        m_hooks.saveViewPreferences();
         return;
     }
 }
 
-void AppModel::toggleSavedFilterFavorite(const QUuid& filterID) {
+void Page::toggleSavedFilterFavorite(const QUuid& filterID) {
     for (qsizetype i = 0; i < m_savedFilters.size(); ++i) {
         if (m_savedFilters.at(i).id != filterID)
             continue;
         modifySavedFilters([&](QList<SavedFilter>& filters) { filters[i].isFavorite = !filters[i].isFavorite; });
-        scheduleViewPreferencesSave();
+        m_hooks.saveViewPreferences();
         return;
     }
 }
 
-void AppModel::deleteSavedFilter(const QUuid& filterID) {
+void Page::deleteSavedFilter(const QUuid& filterID) {
     if (filterID == SavedFilter::kivWork().id)
         return;
     modifySavedFilters([&](QList<SavedFilter>& filters) {
@@ -61,22 +62,22 @@ void AppModel::deleteSavedFilter(const QUuid& filterID) {
         modifyViewOptions([&](QHash<QString, PageViewOptions>& options) { options.remove(key); });
     if (m_destination == page)
         setDestination(Destination::fixed(Destination::Kind::inbox));
-    scheduleViewPreferencesSave();
+    m_hooks.saveViewPreferences();
 }
 
-QHash<QUuid, int> AppModel::savedFilterAttentionCounts() {
+QHash<QUuid, int> Page::savedFilterAttentionCounts() const {
     QHash<QUuid, int> counts;
-    const QList<TaskItem> needsYou = needsYouTasks();
+    const QList<TaskItem> needsYou = m_hooks.needsYouTasks();
     if (needsYou.isEmpty())
         return counts;
     PageViewRules::TaskIDs ids;
     for (const TaskItem& task : needsYou)
         ids.needsYouIDs.insert(task.id());
-    ids.agentIDs = agentTaskIDs();
-    ids.ownerIDs = ownerTaskIDs();
-    ids.pending = m_completion->pendingCompletions();
+    ids.agentIDs = m_hooks.agentTaskIDs();
+    ids.ownerIDs = m_hooks.ownerTaskIDs();
+    ids.pending = m_hooks.pendingCompletions();
     const Instant now = m_store.now();
-    const QSet<QUuid> asleep = asleepTaskIDs();
+    const QSet<QUuid> asleep = m_hooks.asleepTaskIDs();
     for (const SavedFilter& filter : allSavedFilters()) {
         PageViewRules::TaskIDs filterIDs = ids;
         switch (filter.options.mark) {
@@ -89,11 +90,24 @@ QHash<QUuid, int> AppModel::savedFilterAttentionCounts() {
             filterIDs.markedIDs = asleep;
             break;
         }
-        const qsizetype shown = PageViewRules::tasks(needsYou, filter.options, filterIDs, now, calendar(), false).size();
+        const qsizetype shown =
+            PageViewRules::tasks(needsYou, filter.options, filterIDs, now, m_hooks.calendar(), false).size();
         if (shown > 0)
             counts.insert(filter.id, static_cast<int>(shown));
     }
     return counts;
+}
+
+// MARK: QML faces
+
+void Page::renameSavedFilter(const QString& filterID, const QString& name) {
+    if (const std::optional<QUuid> id = idFromText(filterID))
+        renameSavedFilter(*id, name);
+}
+
+void Page::toggleSavedFilterFavorite(const QString& filterID) {
+    if (const std::optional<QUuid> id = idFromText(filterID))
+        toggleSavedFilterFavorite(*id);
 }
 
 }  // namespace qiro

@@ -1,0 +1,147 @@
+// The page's fields, their setters and QML faces, and the change of page.
+
+#include "Qiro/Page/Page.h"
+
+#include "Qiro/Model/IdText.h"
+#include "Qiro/Model/ModelLogging.h"
+
+#include <array>
+#include <utility>
+
+namespace qiro {
+
+namespace {
+
+// The case names QML uses (the stored raw values are the page header's words).
+constexpr std::array<std::pair<PageViewOptions::Who, const char*>, 4> kPageWhoNames{{
+    {PageViewOptions::Who::all, "all"},
+    {PageViewOptions::Who::mine, "mine"},
+    {PageViewOptions::Who::kiv, "kiv"},
+    {PageViewOptions::Who::work, "work"},
+}};
+constexpr std::array<std::pair<PageViewOptions::Mark, const char*>, 3> kPageMarkNames{{
+    {PageViewOptions::Mark::any, "any"},
+    {PageViewOptions::Mark::needsYou, "needsYou"},
+    {PageViewOptions::Mark::waiting, "waiting"},
+}};
+
+template <typename Enum, std::size_t N>
+QString pageChoiceName(const std::array<std::pair<Enum, const char*>, N>& names, Enum value) {
+    for (const auto& [v, text] : names) {
+        if (v == value)
+            return QLatin1String(text);
+    }
+    return {};
+}
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> pageChoiceNamed(const std::array<std::pair<Enum, const char*>, N>& names, const QString& name) {
+    for (const auto& [v, text] : names) {
+        if (name == QLatin1String(text))
+            return v;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Page::Page(Store& store, Hooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_hooks(std::move(hooks)) {}
+
+// MARK: The page shown
+
+void Page::setDestination(const Destination& destination) {
+    const bool leavesStart = m_destination.kind() == Destination::Kind::start;
+    const bool changed = assign(m_destination, destination, &Page::destinationChanged);
+    // Every assignment, also one that keeps the page, runs the start page's hooks.
+    if (leavesStart)
+        m_hooks.leaveStartFlow();
+    if (destination.kind() == Destination::Kind::start)
+        m_hooks.openStartFlow();
+    if (!changed)
+        return;
+    // A new page starts without a mark and keeps no rows of the last one.
+    setPageMark(PageViewOptions::Mark::any);
+    if (!m_pageRetained.isEmpty())
+        setPageRetained({});
+    // The multi-selection belongs to the page it was made on: kept, a key
+    // would act on tasks the new page does not show.
+    m_hooks.clearMultiSelection();
+}
+
+void Page::showPage(const QString& kindName) {
+    if (const std::optional<Destination> d = Destination::fixedNamed(kindName))
+        setDestination(*d);
+    else
+        qCWarning(lcModel) << "no page named" << kindName;
+}
+
+void Page::showProject(const QString& projectID) {
+    if (const std::optional<QUuid> id = idFromText(projectID))
+        setDestination(Destination::project(*id));
+}
+
+void Page::showLabel(const QString& name) {
+    setDestination(Destination::labelPage(name));
+}
+
+void Page::showSavedFilter(const QString& filterID) {
+    if (const std::optional<QUuid> id = idFromText(filterID))
+        setDestination(Destination::savedFilter(*id));
+}
+
+// MARK: Setters
+
+void Page::setPageWho(PageViewOptions::Who who) {
+    assign(m_pageWho, who, &Page::pageWhoChanged);
+}
+
+void Page::setPageMark(PageViewOptions::Mark mark) {
+    assign(m_pageMark, mark, &Page::pageMarkChanged);
+}
+
+void Page::setFiltersPresented(bool presented) {
+    assign(m_filtersPresented, presented, &Page::filtersPresentedChanged);
+}
+
+void Page::setFiltersAnchor(const QRectF& anchor) {
+    assign(m_filtersAnchor, anchor, &Page::filtersAnchorChanged);
+}
+
+void Page::setPageRetained(const QSet<QUuid>& ids) {
+    assign(m_pageRetained, ids, &Page::pageRetainedChanged);
+}
+
+void Page::setSavedFilters(const QList<SavedFilter>& filters) {
+    assign(m_savedFilters, filters, &Page::savedFiltersChanged);
+}
+
+void Page::setViewOptions(const QHash<QString, PageViewOptions>& options) {
+    assign(m_viewOptions, options, &Page::viewOptionsChanged);
+}
+
+void Page::setPlanHidden(bool hidden) {
+    assign(m_planHidden, hidden, &Page::planHiddenChanged);
+}
+
+// MARK: QML faces
+
+QString Page::pageWhoName() const {
+    return pageChoiceName(kPageWhoNames, m_pageWho);
+}
+
+void Page::setPageWhoName(const QString& name) {
+    if (const std::optional<PageViewOptions::Who> who = pageChoiceNamed(kPageWhoNames, name))
+        setPageWho(*who);
+}
+
+QString Page::pageMarkName() const {
+    return pageChoiceName(kPageMarkNames, m_pageMark);
+}
+
+void Page::setPageMarkName(const QString& name) {
+    if (const std::optional<PageViewOptions::Mark> mark = pageChoiceNamed(kPageMarkNames, name))
+        setPageMark(*mark);
+}
+
+}  // namespace qiro

@@ -1,0 +1,265 @@
+#pragma once
+// The page: which page is shown (the destination), its who and mark choice,
+// the filters panel's presentation and anchor, the rows a filtered page keeps
+// after a change, the options stored per page, the owner's saved filters and
+// whether the day plan is hidden; the page rules read from them (stored and
+// effective options, layout, what the page honours, title) and every setter
+// of page options, layouts and saved filters.
+//
+// Used by the page header, lists, boards, the day page, the filters panel and
+// the sidebar (QML as `AppModel.page`); in C++ by the list and board models,
+// the filters panel model, Talk's page tools, the sidebar, and the
+// application model's projection and view preferences, which read and write
+// the options, saved filters and plan visibility kept here. What it reads of
+// the rest (the current projection, the hand-off sets, pending completions,
+// the display calendar) and what a change sets off elsewhere (saving the view
+// preferences, the start flow, the multi-selection, the window hold) comes
+// through `Hooks`, set by the application model.
+//
+// Main thread only. The application model makes one and keeps it for the life
+// of the process; the store outlives it.
+
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Pages/FiltersPanelChoice.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qiro {
+
+class CivilCalendar;
+class PageProjection;
+class Store;
+class TaskItem;
+
+class Page final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application model")
+
+    Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
+    // "all", "mine", "kiv", "work"
+    Q_PROPERTY(QString pageWho READ pageWhoName WRITE setPageWhoName NOTIFY pageWhoChanged)
+    // "any", "needsYou", "waiting"
+    Q_PROPERTY(QString pageMark READ pageMarkName WRITE setPageMarkName NOTIFY pageMarkChanged)
+    Q_PROPERTY(bool filtersPresented READ filtersPresented WRITE setFiltersPresented NOTIFY filtersPresentedChanged)
+    Q_PROPERTY(QRectF filtersAnchor READ filtersAnchor WRITE setFiltersAnchor NOTIFY filtersAnchorChanged)
+    Q_PROPERTY(bool planHidden READ planHidden WRITE setPlanHidden NOTIFY planHiddenChanged)
+
+public:
+    // What the page reads of the rest and sets off there; each must be set.
+    struct Hooks {
+        // The current page's projection (its matches, agents, visible rows and tally).
+        std::function<std::shared_ptr<PageProjection>()> projection;
+        // Whether the page shown would list the task, its filters aside.
+        std::function<bool(const TaskItem& task)> pageShows;
+        // The hand-off sets the marks and the saved filters' counts read.
+        std::function<QList<TaskItem>()> needsYouTasks;
+        std::function<QSet<QUuid>()> agentTaskIDs;
+        std::function<QSet<QUuid>()> ownerTaskIDs;
+        std::function<QSet<QUuid>()> asleepTaskIDs;
+        std::function<QSet<QUuid>()> pendingCompletions;
+        // The display calendar.
+        std::function<const CivilCalendar&()> calendar;
+        // Writes the view preferences (they carry the options, filters and plan).
+        std::function<void()> saveViewPreferences;
+        // Holds the main window still for `seconds`.
+        std::function<void(double seconds)> holdWindowStill;
+        // The start page's flow: left and opened on every assignment of the page.
+        std::function<void()> leaveStartFlow;
+        std::function<void()> openStartFlow;
+        // Drops the multi-selection and its anchor (they belong to the page left).
+        std::function<void()> clearMultiSelection;
+    };
+
+    Page(Store& store, Hooks hooks, QObject* parent);
+
+    // MARK: Fields
+
+    const Destination& destination() const { return m_destination; }
+    // Every assignment runs the start flow's leave and open; a change also
+    // resets the mark, drops the retained rows and the multi-selection.
+    void setDestination(const Destination& destination);
+    Q_INVOKABLE void showPage(const QString& kindName);  // a page without payload ("inbox", ...)
+    Q_INVOKABLE void showProject(const QString& projectID);
+    Q_INVOKABLE void showLabel(const QString& name);
+    Q_INVOKABLE void showSavedFilter(const QString& filterID);
+    PageViewOptions::Who pageWho() const { return m_pageWho; }
+    void setPageWho(PageViewOptions::Who who);
+    PageViewOptions::Mark pageMark() const { return m_pageMark; }
+    void setPageMark(PageViewOptions::Mark mark);
+    bool filtersPresented() const { return m_filtersPresented; }
+    void setFiltersPresented(bool presented);
+    QRectF filtersAnchor() const { return m_filtersAnchor; }
+    void setFiltersAnchor(const QRectF& anchor);
+    const QSet<QUuid>& pageRetained() const { return m_pageRetained; }
+    void setPageRetained(const QSet<QUuid>& ids);
+    const QList<SavedFilter>& savedFilters() const { return m_savedFilters; }
+    void setSavedFilters(const QList<SavedFilter>& filters);
+    const QHash<QString, PageViewOptions>& viewOptions() const { return m_viewOptions; }
+    void setViewOptions(const QHash<QString, PageViewOptions>& options);
+    bool planHidden() const { return m_planHidden; }
+    void setPlanHidden(bool hidden);
+
+    // QML faces of who and mark; unknown names change nothing.
+    QString pageWhoName() const;
+    void setPageWhoName(const QString& name);
+    QString pageMarkName() const;
+    void setPageMarkName(const QString& name);
+
+    // MARK: Page view rules (PageRules.cpp)
+
+    // Every rule of the current page, worked out once.
+    struct Rules {
+        PageViewOptions stored;
+        ProjectLayout layout = ProjectLayout::list;
+        bool allowsGrouping = false;
+        bool allowsSorting = false;
+        PageViewOptions effective;
+    };
+    Rules rules() const;
+    // The current page's options as stored, before the page rules apply.
+    PageViewOptions storedViewOptions() const;
+    // The options that take effect: fields the page does not honour are neutral.
+    PageViewOptions effectiveViewOptions() const;
+    ProjectLayout pageLayout() const;
+    // The layout stored for the Upcoming page, whatever page is shown.
+    ProjectLayout upcomingLayout() const;
+    bool pageAllowsGrouping() const;
+    bool pageAllowsSorting() const;
+    bool pageAllowsDateFilter() const;
+    bool pageAllowsProjectFilter() const;
+    bool isKivWorkPage() const;
+    bool isGroupedList() const;
+    Q_INVOKABLE QString pageTitle() const;
+    std::optional<SavedFilter> savedFilterForDestination() const;
+    // The built-in filter of Kiv's work, then the owner's.
+    QList<SavedFilter> allSavedFilters() const;
+    // Whether the filters panel shows "Who" and the header its owner word.
+    bool pageShowsOwnerFilter() const;
+    // The tasks a mark selects: none for any.
+    QSet<QUuid> markTaskIDs(PageViewOptions::Mark mark) const;
+    // The project whose tasks the page lists: a project page's project, the
+    // Inbox on the Inbox page, none elsewhere.
+    std::optional<QUuid> pageProject() const;
+    // The page's project as text for QML ("" on pages without one).
+    Q_INVOKABLE QString pageProjectID() const;
+
+    // MARK: Page option setters (PageOptions.cpp)
+    // Each changes a copy of the stored options and writes it back through
+    // writePageOptions, which decides where the page keeps its options.
+
+    void setPageGrouping(PageViewOptions::Grouping grouping);
+    void setPageSort(PageViewOptions::Sort sort);
+    Q_INVOKABLE void setPageDescending(bool descending);
+    Q_INVOKABLE void togglePageDescending();
+    Q_INVOKABLE void setPageCompleted(bool completed);
+    void setPageDateFilter(PageViewOptions::DateFilter date);
+    void togglePageDateFilter(PageViewOptions::DateFilter date);
+    void setPagePriorities(const QList<Priority>& priorities);
+    void togglePagePriority(Priority priority);
+    void setPageLabels(const QStringList& labels);
+    void setPageProjects(const QList<QUuid>& projects);
+    void clearPageChoice(FiltersPanelChoice choice);
+    void setPageWhoFilter(PageViewOptions::Who who);
+    void setPageMarkFilter(PageViewOptions::Mark mark);
+    void togglePageMarkFilter(PageViewOptions::Mark mark);
+    Q_INVOKABLE void resetPageFilters();
+    void updatePageOptions(const std::function<void(PageViewOptions&)>& edit);
+
+    // MARK: Page settings (PageSettings.cpp)
+
+    // Sets the layout of `page` (the current page when none); a layout the
+    // page does not offer changes nothing.
+    void setPageLayout(ProjectLayout layout, const std::optional<Destination>& page = std::nullopt);
+    // Saves the current page as a new saved filter and shows it; none for a blank name.
+    std::optional<SavedFilter> saveFilterFromPage(const QString& name);
+    // Keeps a just-added task on a filtered page it belongs on.
+    void retainAddedTask(const TaskItem& task);
+    // Keeps a shown task on screen after a change to it.
+    void retainShownTask(const QUuid& taskID);
+    Q_INVOKABLE void togglePlanHidden();
+    // The distinct top-level ancestors of the tasks, in the order first reached.
+    QList<TaskItem> rootTasks(const QList<TaskItem>& tasks) const;
+    // Options that order a list as the page sorts, without dropping a task.
+    PageViewOptions listOrderOptions() const;
+    struct PageEmptyText {
+        QString title;
+        QString message;
+        bool filtered = false;
+        friend bool operator==(const PageEmptyText&, const PageEmptyText&) = default;
+    };
+    // What an empty page says; none when it shows rows or says nothing.
+    std::optional<PageEmptyText> pageEmptyText() const;
+    // In-place changes: always one notification.
+    void modifyViewOptions(const std::function<void(QHash<QString, PageViewOptions>&)>& edit);
+    void modifySavedFilters(const std::function<void(QList<SavedFilter>&)>& edit);
+
+    // MARK: Saved filters (SavedFilters.cpp)
+
+    // Appends a filter under the trimmed name and shows it; none for a blank name.
+    std::optional<SavedFilter> addSavedFilter(const QString& name, const PageViewOptions& options);
+    void renameSavedFilter(const QUuid& filterID, const QString& name);
+    void toggleSavedFilterFavorite(const QUuid& filterID);
+    // The built-in filter cannot be deleted; an unknown id still drops its
+    // stored page options and leaves its page.
+    void deleteSavedFilter(const QUuid& filterID);
+    // Per filter, how many of the tasks that need the owner it shows (only positive counts).
+    QHash<QUuid, int> savedFilterAttentionCounts() const;
+    // QML faces: ids as upper-case UUID text; unknown text changes nothing.
+    Q_INVOKABLE void renameSavedFilter(const QString& filterID, const QString& name);
+    Q_INVOKABLE void toggleSavedFilterFavorite(const QString& filterID);
+
+Q_SIGNALS:
+    void destinationChanged();
+    void pageWhoChanged();
+    void pageMarkChanged();
+    void filtersPresentedChanged();
+    void filtersAnchorChanged();
+    void pageRetainedChanged();
+    void savedFiltersChanged();
+    void viewOptionsChanged();
+    void planHiddenChanged();
+
+private:
+    // Stores `value`; notifies through `changed` only when it differs.
+    template <typename T>
+    bool assign(T& field, T value, void (Page::*changed)());
+    bool allowsGroupingIn(ProjectLayout layout) const;
+    void writePageOptions(PageViewOptions options);
+
+    Store& m_store;
+    Hooks m_hooks;
+    Destination m_destination;
+    PageViewOptions::Who m_pageWho = PageViewOptions::Who::all;
+    PageViewOptions::Mark m_pageMark = PageViewOptions::Mark::any;
+    bool m_filtersPresented = false;
+    QRectF m_filtersAnchor;
+    QSet<QUuid> m_pageRetained;
+    QList<SavedFilter> m_savedFilters;
+    QHash<QString, PageViewOptions> m_viewOptions;
+    bool m_planHidden = false;
+};
+
+template <typename T>
+bool Page::assign(T& field, T value, void (Page::*changed)()) {
+    if (field == value)
+        return false;
+    field = std::move(value);
+    Q_EMIT(this->*changed)();
+    return true;
+}
+
+}  // namespace qiro
