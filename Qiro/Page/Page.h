@@ -46,7 +46,8 @@ class TaskItem;
 
 class Page final : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    // Not "Page": that would hide QtQuick.Controls' Page in this module's files.
+    QML_NAMED_ELEMENT(ShownPage)
     QML_UNCREATABLE("Owned by the application model")
 
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
