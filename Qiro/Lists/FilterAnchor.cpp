@@ -64,7 +64,6 @@ void FilterAnchor::report() {
     // The page notifies only when the rectangle changed.
     if (m_page)
         m_page->setFiltersAnchor(rect);
-    Q_EMIT reported();
 }
 
 }  // namespace qiro

@@ -23,21 +23,19 @@ class FilterAnchor : public QQuickItem {
     QML_ELEMENT
     // The page whose filtersAnchor it writes.
     Q_PROPERTY(qiro::Page* page READ page WRITE setPage NOTIFY pageChanged)
-    // How many reports ran (each may or may not have changed the anchor).
-    Q_PROPERTY(int reportCount READ reportCount NOTIFY reported)
 
 public:
     explicit FilterAnchor(QQuickItem* parent = nullptr);
 
     Page* page() const;
     void setPage(Page* page);
+    // How many reports ran (each may or may not have changed the anchor).
     int reportCount() const { return m_reportCount; }
 
     void scheduleReport();
 
 Q_SIGNALS:
     void pageChanged();
-    void reported();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;

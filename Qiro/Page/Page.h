@@ -164,9 +164,9 @@ public:
 
     void setPageGrouping(PageViewOptions::Grouping grouping);
     void setPageSort(PageViewOptions::Sort sort);
-    Q_INVOKABLE void setPageDescending(bool descending);
-    Q_INVOKABLE void togglePageDescending();
-    Q_INVOKABLE void setPageCompleted(bool completed);
+    void setPageDescending(bool descending);
+    void togglePageDescending();
+    void setPageCompleted(bool completed);
     void setPageDateFilter(PageViewOptions::DateFilter date);
     void togglePageDateFilter(PageViewOptions::DateFilter date);
     void setPagePriorities(const QList<Priority>& priorities);
