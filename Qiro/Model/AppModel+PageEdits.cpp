@@ -7,6 +7,7 @@
 #include "Qiro/Model/AppModel.h"
 
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/PageSelection.h"
@@ -97,7 +98,7 @@ void AppModel::openCompletedTask(const CompletionRecord& record) {
         return;
     noteRecentTask(record.taskID);
     m_selection->setSelectedTask(record.taskID);
-    setOpenTask(record.taskID);
+    m_sidePane->setOpenTask(record.taskID);
 }
 
 bool AppModel::scheduleTask(const QUuid& taskID, const QString& dateWords) {

@@ -42,12 +42,13 @@ void AppModel::followRowInputs() {
     // inputs (rows, cards, boards, the day page, the panels) follows it.
     connect(m_completion, &Completion::pendingCompletionsChanged, this, bump);
     for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::isInteractiveChanged, &AppModel::destinationChanged,
-                        &AppModel::viewOptionsChanged, &AppModel::savedFiltersChanged, &AppModel::openTaskChanged})
+                        &AppModel::viewOptionsChanged, &AppModel::savedFiltersChanged})
         connect(this, signal, this, bump);
     for (auto signal : {&Selection::selectedTasksChanged, &Selection::editingTaskChanged})
         connect(m_selection, signal, this, bump);
     for (auto signal : {&ViewRequests::landedTaskChanged, &ViewRequests::landingIDChanged})
         connect(m_requests, signal, this, bump);
+    // The open task is one as well: followed where the side pane is made.
 }
 
 bool AppModel::taskNeedsYou(const TaskItem& task) const {

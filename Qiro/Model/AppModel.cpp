@@ -1,6 +1,6 @@
 // The application model's frame: construction, the QML singleton, the plain
 // setters and the start-up after the first frame. The behaviour of the field
-// groups lives beside it, in the AppModel+ files (+Panes, +PageRules, ...).
+// groups lives beside it, in the AppModel+ files (+PageRules, ...).
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
@@ -20,6 +20,7 @@
 
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Pages/PageStorage.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/TaskActions/TaskActions.h"
@@ -107,8 +108,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     Selection::Hooks selection;
     selection.pageTaskOrder = [this] { return pageTaskOrder(); };
     selection.dropMissingOpenTask = [this] {
-        if (m_openTask && !m_store.task(*m_openTask))
-            setOpenTask(std::nullopt);
+        if (m_sidePane->openTask() && !m_store.task(*m_sidePane->openTask()))
+            m_sidePane->setOpenTask(std::nullopt);
     };
     m_selection = new Selection(m_store, std::move(selection), this);
     m_undoToasts =
@@ -152,8 +153,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, std::move(completion), this);
     // Editing fields in words opens the task in the pane when it is not open.
     FieldEdits::Hooks fieldEdits;
-    fieldEdits.openTask = [this] { return m_openTask; };
-    fieldEdits.openInPane = [this](const QUuid& taskID) { setOpenTask(taskID); };
+    fieldEdits.openTask = [this] { return m_sidePane->openTask(); };
+    fieldEdits.openInPane = [this](const QUuid& taskID) { m_sidePane->setOpenTask(taskID); };
     m_fieldEdits = new FieldEdits(m_store, *m_undoToasts, *m_selection, std::move(fieldEdits), this);
     // Deletion, and the bulk bar over the selection with the edits and moves the model still owns.
     m_deletion = new TaskDeletion(m_store, *m_selection, *m_undoToasts, {}, this);
@@ -182,34 +183,47 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     briefHooks.hasLocalModel = [this] { return m_localModelName.has_value(); };
     briefHooks.hasConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
-    briefHooks.openChanged = [this] { briefOpenObserver(); };
+    briefHooks.openChanged = [this] { m_sidePane->followBriefOpen(); };
     briefHooks.followUpLine = [this](const QUuid& taskID) { return m_handoffsFeature->learnedLineComment(taskID); };
     briefHooks.keepLearnedLine = [this](const Comment& comment, const QUuid& taskID, LearnedLine::Home home) {
         m_handoffsFeature->keepLearnedLine(comment, taskID, home);
     };
     m_briefs = new Briefs(m_store, *m_scheduler, {services.routerChatURL, std::move(services.linkBriefEdit)},
                           std::move(briefHooks), this);
-    for (auto signal : {&AppModel::slashPaneChanged, &AppModel::openTaskChanged})
-        connect(this, signal, this, &AppModel::paneContentChanged);
-    connect(m_briefs, &Briefs::briefOpenChanged, this, &AppModel::paneContentChanged);
+    // The side pane, with the page, the capture palette and the model connection it reaches.
+    SidePane::Hooks pane;
+    pane.pageTaskOrder = [this] { return pageTaskOrder(); };
+    pane.page = [this] { return m_destination; };
+    pane.showPage = [this](const Destination& page) { setDestination(page); };
+    pane.updatePageMark = [this](const QUuid& taskID) { m_page->updatePageMark(taskID); };
+    pane.noteRecentTask = [this](const QUuid& taskID) { noteRecentTask(taskID); };
+    pane.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
+    pane.capture = [this]() -> CapturePalette& { return *m_capture; };
+    pane.revealTask = [this](const TaskItem& task) { m_talkSession->revealTalkTask(task); };
+    pane.clearSignedOut = [this] { m_routerSettings->clearSignedOut(); };
+    pane.endSignOutConfirmation = [this] { m_routerSettings->setRouterSignOutConfirmation(false); };
+    pane.performRouterAction = [this](int index) { m_routerSettings->performRouterAction(index); };
+    m_sidePane = new SidePane(m_store, *m_scheduler, *m_selection, *m_briefs, *m_requests, *m_talk,
+                              TaskChatSession::of(*this), std::move(pane), this);
+    connect(m_sidePane, &SidePane::openTaskChanged, this, [this] { bumpRowRevision(); });
     CapturePalette::Hooks capture;
     capture.page = [this] { return m_destination; };
     capture.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
     capture.uncoverPage = [this] {
-        setCheckTask(std::nullopt);
+        m_sidePane->setCheckTask(std::nullopt);
         setFiltersPresented(false);
     };
-    capture.setSlashPane = [this](std::optional<SlashPane> pane) { setSlashPane(pane); };
-    capture.showSettingsPane = [this] { showSettingsPane(); };
-    capture.leaveSettingsPane = [this] { leaveSettingsPane(); };
-    capture.activateSettingsCard = [this](int index) { activateSettingsCard(index); };
-    capture.lowerSheet = [this] { setSheetHeight(0); };
+    capture.setSlashPane = [this](std::optional<SlashPane> pane) { m_sidePane->setSlashPane(pane); };
+    capture.showSettingsPane = [this] { m_sidePane->showSettingsPane(); };
+    capture.leaveSettingsPane = [this] { m_sidePane->leaveSettingsPane(); };
+    capture.activateSettingsCard = [this](int index) { m_sidePane->activateSettingsCard(index); };
+    capture.lowerSheet = [this] { m_sidePane->setSheetHeight(0); };
     capture.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
         m_undoToasts->registerUndo(name, before, toast);
     };
     capture.retainAddedTask = [this](const TaskItem& task) { retainAddedTask(task); };
     capture.deselectAfterAdd = [this] {
-        if (!m_openTask)
+        if (!m_sidePane->openTask())
             m_selection->setSelectedTask(std::nullopt);
         m_selection->setEditingTask(std::nullopt);
     };
@@ -278,7 +292,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         scheduleViewPreferencesSave();
     };
     handoffHooks.selectIfOpen = [this](const QUuid& taskID) {
-        if (m_openTask == taskID)
+        if (m_sidePane->openTask() == taskID)
             m_selection->setSelectedTask(taskID);
     };
     handoffHooks.startFlowNeedsConnection = [this] { m_onboarding->startFlowNeedsConnection(); };
@@ -300,9 +314,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     taskActions.pageTaskOrder = [this] { return pageTaskOrder(); };
     taskActions.pageOptions = [this] { return effectiveViewOptions(); };
     taskActions.onSavedFilter = [this] { return savedFilterForDestination().has_value(); };
-    taskActions.openTask = [this] { return m_openTask; };
-    taskActions.setOpenTask = [this](const QUuid& taskID) { setOpenTask(taskID); };
-    taskActions.openInPane = [this](const QUuid& taskID) { openTaskInPane(taskID); };
+    taskActions.openTask = [this] { return m_sidePane->openTask(); };
+    taskActions.setOpenTask = [this](const QUuid& taskID) { m_sidePane->setOpenTask(taskID); };
+    taskActions.openInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     taskActions.scheduleTask = [this](const QUuid& taskID, const QString& words) {
         return scheduleTask(taskID, words);
     };
@@ -329,7 +343,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     start.savePreferences = [this] { scheduleViewPreferencesSave(); };
     start.useLocalModel = [this](const QString& modelName) { useLocalModel(modelName); };
     start.mainWindow = [this] { return m_mainWindow.data(); };
-    start.surfaceOver = [this] { return m_openTask || m_briefs->briefOpen() || m_capture->palettePresented() || m_checkTask; };
+    start.surfaceOver = [this] {
+        return m_sidePane->openTask() || m_briefs->briefOpen() || m_capture->palettePresented() ||
+               m_sidePane->checkTask();
+    };
     start.keysElsewhere = [this] {
         return m_filtersPresented || m_capture->capturePanelPresented() || m_completion->pressedTask() ||
                m_accountMenu->accountMenuPresented();
@@ -350,11 +367,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
     talk.savedFilters = [this] { return m_savedFilters; };
     talk.allSavedFilters = [this] { return allSavedFilters(); };
-    talk.openTask = [this] { return m_openTask; };
+    talk.openTask = [this] { return m_sidePane->openTask(); };
     talk.taskChatReferences = [this](const QUuid& taskID) { return referencedTaskIDs(*this, taskID); };
     talk.savePreferences = [this] { saveViewPreferences(); };
-    talk.showSettingsPane = [this] { showSettingsPane(); };
-    talk.openTaskInPane = [this](const QUuid& taskID) { openTaskInPane(taskID); };
+    talk.showSettingsPane = [this] { m_sidePane->showSettingsPane(); };
+    talk.openTaskInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     talk.startTurn = [this](TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
         inputs.owner = this;
         sendTalkRequest(std::move(inputs), std::move(cancel), generation);
@@ -415,7 +432,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_settingsPage = new SettingsPage(m_store, *m_display, m_viewPreferencesFile, std::move(route), this);
     Search::Hooks searchHooks;
     searchHooks.showPage = [this](const Destination& page) { setDestination(page); };
-    searchHooks.openTask = [this](const std::optional<QUuid>& taskID) { setOpenTask(taskID); };
+    searchHooks.openTask = [this](const std::optional<QUuid>& taskID) { m_sidePane->setOpenTask(taskID); };
     searchHooks.noteRecentTask = [this](const QUuid& taskID) { noteRecentTask(taskID); };
     m_search = new Search(m_store, *m_capture, *m_selection, std::move(services.searchExecutor), std::move(searchHooks),
                           this);
@@ -458,17 +475,17 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_sidebar = new Sidebar(m_store, *m_undoToasts, std::move(sidebar), this);
     // The activity log and the account menu, with what they open elsewhere.
     ActivityLog::Hooks activity;
-    activity.openTask = [this](const QUuid& taskID) { openTaskInPane(taskID); };
+    activity.openTask = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     activity.calendar = [this]() -> const CivilCalendar& { return calendar(); };
     m_activity = new ActivityLog(m_store, std::move(activity), this);
     AccountMenu::Hooks menu;
     menu.peekSidebar = [this] {
-        if (!m_paneShown || m_sidebarPeek)
+        if (!m_sidePane->paneShown() || m_sidePane->sidebarPeek())
             return false;
-        setSidebarPeek(true);
+        m_sidePane->setSidebarPeek(true);
         return true;
     };
-    menu.endSidebarPeek = [this] { setSidebarPeek(false); };
+    menu.endSidebarPeek = [this] { m_sidePane->setSidebarPeek(false); };
     menu.closeFilters = [this] {
         if (m_filtersPresented)
             setFiltersPresented(false);
@@ -483,12 +500,12 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity, std::move(menu), this);
     m_accountMenu->setAccountMenuAction(AccountMenuItem::settings,
                                         [this] { m_requests->openSettingsSection(std::nullopt); });
-    m_accountMenu->setAccountMenuAction(AccountMenuItem::connection, [this] { showSettingsPane(); });
+    m_accountMenu->setAccountMenuAction(AccountMenuItem::connection, [this] { m_sidePane->showSettingsPane(); });
     m_accountMenu->setAccountMenuAction(AccountMenuItem::access,
                                         [this] { m_requests->openSettingsSection(SettingsSection::access); });
     m_accountMenu->setAccountMenuAction(AccountMenuItem::aboutMe,
                                         [this] { m_requests->openSettingsSection(SettingsSection::aboutMe); });
-    m_accountMenu->setAccountMenuAction(AccountMenuItem::briefs, [this] { openBriefs(); });
+    m_accountMenu->setAccountMenuAction(AccountMenuItem::briefs, [this] { m_sidePane->openBriefs(); });
     connect(this, &AppModel::localModelNameChanged, m_accountMenu, &AccountMenu::accountPanelChanged);
 
     m_notices = new WindowNotices(this);
@@ -507,7 +524,6 @@ AppModel::~AppModel() {
     // views queue finishes with its own copy of the record.
     delete m_viewPreferenceJob;
     m_viewPreferenceJob = nullptr;
-    m_clearanceJob.cancel();
 }
 
 void AppModel::useLocalModel(const QString& modelName) {
@@ -709,6 +725,23 @@ void AppModel::setHasHandedTaskToKiv(bool handed) {
 
 void AppModel::setLocalModelName(const std::optional<QString>& name) {
     assign(m_localModelName, name, &AppModel::localModelNameChanged);
+}
+
+// MARK: The window's stillness
+
+void AppModel::holdWindowStill(double seconds) {
+    const qint64 generation = ++m_stillness;
+    m_windowHeld = true;
+    if (m_setWindowMovable)
+        m_setWindowMovable(false);
+    QPointer<AppModel> self(this);
+    m_scheduler->schedule(seconds, this, [self, generation] {
+        if (!self || self->m_stillness != generation)
+            return;  // a newer hold runs on
+        self->m_windowHeld = false;
+        if (self->m_setWindowMovable && self->m_mainWindow)
+            self->m_setWindowMovable(true);
+    });
 }
 
 // MARK: Display settings

@@ -19,10 +19,10 @@
 // toast, completion, the selection, editing fields in words, deletion and
 // the bulk bar, the landing marks and the requests between views, hand-offs,
 // the task actions of rows, list keys and the task menu, the board's drags
-// and section headers, the task detail and its task chat, the search) are
-// made here from the store and the few inputs each needs, and reach QML as
-// constant properties; the page and panes still live in this class and its
-// AppModel+ files.
+// and section headers, the task detail and its task chat, the search, the
+// side pane and the check) are made here from the store and the few inputs
+// each needs, and reach QML as constant properties; the page still lives in
+// this class and its AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
@@ -125,6 +125,7 @@ class TalkSession;
 class TaskActions;
 class Boards;
 class TaskDetail;
+class SidePane;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -150,6 +151,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Search/Search.h")
     Q_MOC_INCLUDE("Qiro/Boards/Boards.h")
     Q_MOC_INCLUDE("Qiro/TaskDetail/TaskDetail.h")
+    Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -192,18 +194,10 @@ class AppModel final : public QObject {
     // The board's drags and the section headers (Qiro/Boards)
     Q_PROPERTY(qiro::Boards* boards READ boards CONSTANT)
     // MARK: Check and side pane
-    Q_PROPERTY(QString checkTask READ checkTaskText WRITE setCheckTaskText NOTIFY checkTaskChanged)
-    Q_PROPERTY(bool checkReading READ checkReading NOTIFY checkReadingChanged)
-    Q_PROPERTY(qreal sheetClearance READ sheetClearance NOTIFY sheetClearanceChanged)
-    Q_PROPERTY(QString openTask READ openTaskText WRITE setOpenTaskText NOTIFY openTaskChanged)
-    Q_PROPERTY(bool paneShown READ paneShown NOTIFY paneShownChanged)
-    Q_PROPERTY(QString paneContentKind READ paneContentKind NOTIFY paneContentChanged)
-    Q_PROPERTY(QString paneContentID READ paneContentID NOTIFY paneContentChanged)
+    // The open task, brief or slash pane, the check and the sheet's clearance (Qiro/SidePane)
+    Q_PROPERTY(qiro::SidePane* sidePane READ sidePane CONSTANT)
     // The task detail and its task chat (Qiro/TaskDetail)
     Q_PROPERTY(qiro::TaskDetail* taskDetail READ taskDetail CONSTANT)
-    // "settings", "commands", or "" when no slash pane is open
-    Q_PROPERTY(QString slashPane READ slashPaneName WRITE setSlashPaneName NOTIFY slashPaneChanged)
-    Q_PROPERTY(bool sidebarPeek READ sidebarPeek WRITE setSidebarPeek NOTIFY sidebarPeekChanged)
     Q_PROPERTY(bool isInteractive READ isInteractive NOTIFY isInteractiveChanged)
     // MARK: Sidebar
     Q_PROPERTY(qiro::Sidebar* sidebar READ sidebar CONSTANT)
@@ -392,16 +386,6 @@ public:
     // Whether the task has a hand-off draft (its subtasks stay closed in lists).
     bool hasHandoffDraft(const QUuid& taskID) const;
 
-    // MARK: Pane content (AppModel+Panes.cpp)
-
-    // What the side pane shows, by precedence: the slash pane, else the open
-    // brief, else the open task. Kind "slash", "brief", "task" or "" with the
-    // slash pane's name or the id as `paneContentID`.
-    QString paneContentKind() const;
-    QString paneContentID() const;
-    // Shows the project's brief, at a template when one is named.
-    void openBrief(const QString& projectID, const QString& templateName = {});
-
     // MARK: Task detail and its task chat (Qiro/TaskDetail, Qiro/TaskChat)
 
     // The editing marks, the composer, the ownership line, the suggested
@@ -415,32 +399,11 @@ public:
     // The page's project as text for QML ("" on pages without one).
     Q_INVOKABLE QString pageProjectID() const { return idText(pageProject()); }
 
-    // MARK: Side pane, check, sheet clearance and the list keys' selection (AppModel+Panes.cpp)
+    // MARK: Side pane (Qiro/SidePane)
 
-    const std::optional<QUuid>& checkTask() const { return m_checkTask; }
-    void setCheckTask(const std::optional<QUuid>& taskID);
-    bool checkReading() const { return m_checkReading; }
-    void setCheckReading(bool reading);
-    const QString& checkSaid() const { return m_checkSaid; }
-    void setCheckSaid(const QString& said) { m_checkSaid = said; }
-    // Ends the assistant's check of a task.
-    void resetCheck();
-    double sheetHeight() const { return m_sheetHeight; }
-    // The assistant sheet's measured height; changes of 1 point or less are ignored.
-    Q_INVOKABLE void setSheetHeight(double height);
-    double sheetClearance() const { return m_sheetClearance; }
-    const std::optional<QUuid>& openTask() const { return m_openTask; }
-    void setOpenTask(const std::optional<QUuid>& taskID);
-    bool paneShown() const { return m_paneShown; }
-    const std::optional<SlashPane>& slashPane() const { return m_slashPane; }
-    void setSlashPane(const std::optional<SlashPane>& pane);
-    bool sidebarPeek() const { return m_sidebarPeek; }
-    void setSidebarPeek(bool peek);
-    // Moves the single selection one task down (+1) or up (-1) through the
-    // page order (clamped), from the selected task, else the open one, else
-    // the first (down) or last (up); opens it in the pane when one is open.
-    // The new task, none on an empty page.
-    std::optional<QUuid> moveSelection(int step);
+    // The open task, brief or slash pane, the settings pane in the command
+    // bar, the check, the sheet's clearance and the list keys' selection.
+    SidePane* sidePane() const { return m_sidePane; }
 
     // MARK: Entry points and start-up
 
@@ -465,11 +428,6 @@ public:
 
     // Clicks and drops on rows, the list keys' moves, the task menu and links.
     TaskActions* taskActions() const { return m_taskActions; }
-    // Records the task as recent and shows it in the side pane (these two: AppModel+Panes.cpp).
-    void openTaskInPane(const QUuid& taskID);
-    Q_INVOKABLE void openTaskInPane(const QString& taskID);
-    // Clears the open task and the open brief.
-    Q_INVOKABLE void closePane();
 
     // MARK: The bulk task bar (Qiro/Bulk)
 
@@ -704,24 +662,12 @@ public:
     // The command bar and the capture panel, with their one palette model.
     CapturePalette* capture() const { return m_capture; }
 
-    // MARK: The settings pane in the command bar (AppModel+Panes.cpp)
-    void showSettingsPane();
-    void leaveSettingsPane();
-    void closeSlashPane();
-    // Moves the highlighted settings card of the settings pane by `step`.
-    Q_INVOKABLE void openSettingsPane(int step);
-    // Acts on the settings card at `index` (0 OpenRouter, 1 ChatGPT).
-    void activateSettingsCard(int index);
-
     // MARK: Search page (Qiro/Search)
     Search* search() const { return m_search; }
 
     // MARK: Account menu and activity log (Qiro/Account)
     AccountMenu* accountMenu() const { return m_accountMenu; }
     ActivityLog* activity() const { return m_activity; }
-    // What the account menu's Briefs entry opens (AppModel+Panes.cpp): the project
-    // page's brief, else the Inbox page with the Inbox's brief.
-    void openBriefs();
     // MARK: Settings page (Qiro/Settings)
     SettingsPage* settings() const { return m_settingsPage; }
     // The Inbox's id as QML text (the brief composer's).
@@ -741,8 +687,6 @@ public:
 
 
 Q_SIGNALS:
-    // What the side pane shows.
-    void paneContentChanged();
     void destinationChanged();
     void pageWhoChanged();
     void pageMarkChanged();
@@ -754,13 +698,6 @@ Q_SIGNALS:
     void planHiddenChanged();
     void hasHandedTaskToKivChanged();
     void localModelNameChanged();
-    void checkTaskChanged();
-    void checkReadingChanged();
-    void sheetClearanceChanged();
-    void openTaskChanged();
-    void paneShownChanged();
-    void slashPaneChanged();
-    void sidebarPeekChanged();
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
@@ -780,27 +717,10 @@ private:
     QString pageMarkName() const;
     void setPageMarkName(const QString& name);
     QString localModelNameText() const { return m_localModelName.value_or(QString()); }
-    QString checkTaskText() const { return idText(m_checkTask); }
-    void setCheckTaskText(const QString& text) { setCheckTask(idFromText(text)); }
-    QString openTaskText() const { return idText(m_openTask); }
-    void setOpenTaskText(const QString& text) { setOpenTask(idFromText(text)); }
-    QString slashPaneName() const;
-    void setSlashPaneName(const QString& name);
 
     // Construction (AppModel.cpp)
     void decideHandedTask();
     void becomeInteractive();
-
-
-    // Panes (AppModel+Panes.cpp)
-    void openTaskObserver(const std::optional<QUuid>& old);
-    void briefOpenObserver();
-    void checkTaskObserver();
-    void updatePane();
-    void setPaneShown(bool shown);
-    void setSheetClearance(double clearance);
-    void scheduleClearance(double height);
-    void openSettingsFromPalette();
 
     // Page rules (AppModel+PageRules.cpp): every rule of the current page, worked out once.
     struct PageRules {
@@ -863,16 +783,7 @@ private:
     TaskActions* m_taskActions = nullptr;  // a child of the model
     Boards* m_boards = nullptr;  // a child of the model
     quint64 m_agentRevision = 0;
-    std::optional<QUuid> m_checkTask;
-    bool m_checkReading = false;
-    QString m_checkSaid;
-    double m_sheetHeight = 0;
-    ScheduledJob m_clearanceJob;
-    double m_sheetClearance = 0;
-    std::optional<QUuid> m_openTask;
-    bool m_paneShown = false;
-    std::optional<SlashPane> m_slashPane;
-    bool m_sidebarPeek = false;
+    SidePane* m_sidePane = nullptr;  // a child of the model
     std::function<void()> m_showSettings;
     std::function<void()> m_afterFirstFrame;
     bool m_isInteractive = false;

@@ -1,3 +1,4 @@
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/TaskDetailModel.h"
 #include "Qiro/Model/ProjectColorName.h"
 #include "Qiro/Completion/Completion.h"
@@ -326,7 +327,7 @@ bool TaskDetailModel::openTemplateLink(const QString& url) {
     rest.remove(kTemplateScheme);
     const QString name = QUrl::fromPercentEncoding(rest.toLatin1());
     if (m_appModel)
-        m_appModel->openBrief(m_projectID, name);
+        m_appModel->sidePane()->openBrief(m_projectID, name);
     return true;
 }
 

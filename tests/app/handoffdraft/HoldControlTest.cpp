@@ -12,6 +12,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/PressTrackingView.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 
@@ -212,7 +213,7 @@ TEST_F(HoldControlTest, SpaceHoldsThroughAutoRepeatWithoutSelecting) {
 TEST_F(HoldControlTest, SpaceIsLeftAloneWhileSomethingElseHasTheOwner) {
     const std::function<void(bool)> setups[] = {
         [&](bool on) { model.setFiltersPresented(on); },
-        [&](bool on) { model.setOpenTask(on ? std::optional(task) : std::nullopt); },
+        [&](bool on) { model.sidePane()->setOpenTask(on ? std::optional(task) : std::nullopt); },
         [&](bool on) { model.handoffs()->setPendingConnectionTask(on ? std::optional(task) : std::nullopt); },
     };
     for (const auto& setup : setups) {

@@ -7,6 +7,7 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
 
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -174,7 +175,7 @@ TEST_F(LabelsAndCompletedTest, CompletedEmptyOneAndTheActions) {
     page.key(Qt::Key_Escape);
 
     page.click(part(done, "openCompleted"));
-    EXPECT_EQ(model.openTask(), t);
+    EXPECT_EQ(model.sidePane()->openTask(), t);
     page.click(part(done, "uncompleteButton"));
     EXPECT_FALSE(rig.task(t).isCompleted());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Uncomplete task"));

@@ -10,6 +10,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -63,20 +64,20 @@ TEST_F(ListActionsTest, MovingTheSelection) {
         {"from the open task when none is selected", std::nullopt, 2, -1, 1},
     };
     for (const Case& c : cases) {
-        model.setOpenTask(std::nullopt);
+        model.sidePane()->setOpenTask(std::nullopt);
         model.selection()->setSelectedTask(std::nullopt);
         if (c.open)
-            model.setOpenTask(ids.at(*c.open));
+            model.sidePane()->setOpenTask(ids.at(*c.open));
         model.selection()->setSelectedTask(c.selected ? std::optional(ids.at(*c.selected)) : std::nullopt);
         // A move that stays on the selected task leaves the anchor alone.
         model.selection()->setSelectionAnchor(c.selected ? std::optional(ids.at(*c.selected)) : std::nullopt);
         model.selection()->setSelectedTasks({ids.at(0), ids.at(3)});
-        EXPECT_EQ(model.moveSelection(c.step), ids.at(c.expected)) << c.name;
+        EXPECT_EQ(model.sidePane()->moveSelection(c.step), ids.at(c.expected)) << c.name;
         EXPECT_EQ(model.selection()->selectedTask(), ids.at(c.expected)) << c.name;
         EXPECT_TRUE(model.selection()->selectedTasks().isEmpty()) << c.name;
         EXPECT_EQ(model.selection()->selectionAnchor(), ids.at(c.expected)) << c.name;
         // An open pane follows the selection.
-        EXPECT_EQ(model.openTask(), c.open ? std::optional(ids.at(c.expected)) : std::nullopt) << c.name;
+        EXPECT_EQ(model.sidePane()->openTask(), c.open ? std::optional(ids.at(c.expected)) : std::nullopt) << c.name;
     }
 }
 
@@ -93,7 +94,7 @@ TEST_F(ListActionsTest, ExtendingTheSelectionGrowsAndShrinksFromTheAnchor) {
 
 TEST_F(ListActionsTest, AnEmptyPageMovesNothing) {
     model.setDestination(Destination::fixed(Destination::Kind::upcoming));
-    EXPECT_FALSE(model.moveSelection(1));
+    EXPECT_FALSE(model.sidePane()->moveSelection(1));
     EXPECT_FALSE(model.taskActions()->extendSelection(1));
 }
 

@@ -7,6 +7,7 @@
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -249,13 +250,13 @@ TEST_F(PageEdits, OpeningACompletedTaskOpensItWithoutAStep) {
     rig.model->openCompletedTask(record);
     EXPECT_EQ(rig.model->recentTaskIDs(), QList<QUuid>{a});
     EXPECT_EQ(rig.model->selection()->selectedTask(), a);
-    EXPECT_EQ(rig.model->openTask(), a);
+    EXPECT_EQ(rig.model->sidePane()->openTask(), a);
     EXPECT_FALSE(hasStep());
     CompletionRecord gone = record;
     gone.taskID = QUuid::createUuid();
-    rig.model->setOpenTask(std::nullopt);
+    rig.model->sidePane()->setOpenTask(std::nullopt);
     rig.model->openCompletedTask(gone);
-    EXPECT_FALSE(rig.model->openTask());
+    EXPECT_FALSE(rig.model->sidePane()->openTask());
 }
 
 TEST_F(PageEdits, DeletingASectionWithItsTasksDropsThemFromTheSelection) {

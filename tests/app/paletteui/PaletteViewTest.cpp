@@ -8,6 +8,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Search/Search.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
@@ -269,7 +270,7 @@ TEST_F(SearchViewTest, TypingSearchesAndReturnOpensTheFirstHit) {
         [&] { return find(QStringLiteral("searchCount"))->property("text") == u"1 result"_qs; }, kPatience));
 
     key(Qt::Key_Return);
-    EXPECT_EQ(rig.model->openTask(), milk);
+    EXPECT_EQ(rig.model->sidePane()->openTask(), milk);
     EXPECT_EQ(rig.model->destination(), Destination::fixed(Destination::Kind::search));
 
     // A change of the data refreshes the list without typing.

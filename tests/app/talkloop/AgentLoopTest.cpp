@@ -6,6 +6,7 @@
 #include "app/support/doubles/LeastTalkToolCalls.h"
 #include "app/talkloop/TalkRig.h"
 
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkTurnSpend.h"
@@ -394,7 +395,7 @@ TEST(LeastToolCalls, PagesOpenThroughTheEntityToolsOpener) {
     EXPECT_EQ(opened, QStringLiteral("Opened %1.").arg(model.pageTitle()));
     EXPECT_EQ(model.destination(), Destination::savedFilter(SavedFilter::kivWork().id));
     EXPECT_EQ(open(QStringLiteral("settings")), QStringLiteral("Opened Settings."));
-    EXPECT_EQ(model.slashPane(), AppModel::SlashPane::settings);
+    EXPECT_EQ(model.sidePane()->slashPane(), AppModel::SlashPane::settings);
     EXPECT_EQ(model.talkSession()->commandBarText(), QStringLiteral("/settings")) << "the palette shows the settings pane";
     const Destination here = model.destination();
     const QString unknown = open(QStringLiteral("nowhere at all"));
