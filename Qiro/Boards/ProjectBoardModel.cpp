@@ -3,6 +3,7 @@
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/PageEdits/PageEdits.h"
 
 namespace qiro {
 
@@ -95,7 +96,7 @@ QString ProjectBoardModel::addSection() {
             ++sectionColumns;
     }
     const std::optional<ProjectSection> added =
-        m_model->addSection(m_projectID, QStringLiteral("New section"), sectionColumns);
+        m_model->pageEdits()->addSection(m_projectID, QStringLiteral("New section"), sectionColumns);
     if (!added)
         return {};
     refresh();

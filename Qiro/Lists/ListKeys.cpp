@@ -9,6 +9,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Selection/Selection.h"
@@ -258,7 +259,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         if (!targets.isEmpty()) {
             if (key >= Qt::Key_1 && key <= Qt::Key_4) {
                 if (perform)
-                    model->applyBulkChange(targets, Store::BulkEdit{Store::BulkEdit::SetPriority{
+                    model->pageEdits()->applyBulkChange(targets, Store::BulkEdit{Store::BulkEdit::SetPriority{
                                                         static_cast<Priority>(key - Qt::Key_0)}},
                                            QStringLiteral("Set priority"));
                 return true;

@@ -18,6 +18,7 @@
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 
+#include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -160,10 +161,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_deletion = new TaskDeletion(m_store, *m_selection, *m_undoToasts, {}, this);
     BulkBar::Hooks bulkBar;
     bulkBar.applyBulkChange = [this](const QList<QUuid>& taskIDs, const Store::BulkEdit& edit, const QString& name) {
-        return applyBulkChange(taskIDs, edit, name);
+        return m_pageEdits->applyBulkChange(taskIDs, edit, name);
     };
     bulkBar.moveTasksToProject = [this](const QList<QUuid>& taskIDs, const QUuid& projectID) {
-        moveTasksToProject(taskIDs, projectID);
+        m_pageEdits->moveTasksToProject(taskIDs, projectID);
     };
     bulkBar.moveTasksToSection = [this](const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID) {
         m_taskActions->moveTasksToSection(ids, sectionID, projectID);
@@ -206,6 +207,14 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_sidePane = new SidePane(m_store, *m_scheduler, *m_selection, *m_briefs, *m_requests, *m_talk,
                               TaskChatSession::of(*this), std::move(pane), this);
     connect(m_sidePane, &SidePane::openTaskChanged, this, [this] { bumpRowRevision(); });
+    // The page edits, with the page they move along and the added tasks they keep on it.
+    PageEdits::Hooks pageEdits;
+    pageEdits.page = [this] { return m_destination; };
+    pageEdits.showPage = [this](const Destination& page) { setDestination(page); };
+    pageEdits.noteRecentTask = [this](const QUuid& taskID) { noteRecentTask(taskID); };
+    pageEdits.retainAddedTask = [this](const TaskItem& task) { retainAddedTask(task); };
+    m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_sidePane, std::move(pageEdits),
+                                this);
     CapturePalette::Hooks capture;
     capture.page = [this] { return m_destination; };
     capture.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
@@ -318,11 +327,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     taskActions.setOpenTask = [this](const QUuid& taskID) { m_sidePane->setOpenTask(taskID); };
     taskActions.openInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     taskActions.scheduleTask = [this](const QUuid& taskID, const QString& words) {
-        return scheduleTask(taskID, words);
+        return m_pageEdits->scheduleTask(taskID, words);
     };
-    taskActions.removeDate = [this](const QUuid& taskID) { removeDate(taskID); };
+    taskActions.removeDate = [this](const QUuid& taskID) { m_pageEdits->removeDate(taskID); };
     taskActions.setTaskPriority = [this](const QUuid& taskID, Priority priority) {
-        setTaskPriority(taskID, priority);
+        m_pageEdits->setTaskPriority(taskID, priority);
     };
     taskActions.handoffDraft = [this](const QUuid& taskID) { return m_handoffState->draft(taskID); };
     taskActions.handOff = [this](const QUuid& taskID) {

@@ -20,9 +20,9 @@
 // the bulk bar, the landing marks and the requests between views, hand-offs,
 // the task actions of rows, list keys and the task menu, the board's drags
 // and section headers, the task detail and its task chat, the search, the
-// side pane and the check) are made here from the store and the few inputs
-// each needs, and reach QML as constant properties; the page still lives in
-// this class and its AppModel+ files.
+// side pane and the check, the page edits) are made here from the store and
+// the few inputs each needs, and reach QML as constant properties; the page
+// still lives in this class and its AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
@@ -126,6 +126,7 @@ class TaskActions;
 class Boards;
 class TaskDetail;
 class SidePane;
+class PageEdits;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -152,6 +153,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Boards/Boards.h")
     Q_MOC_INCLUDE("Qiro/TaskDetail/TaskDetail.h")
     Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
+    Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")
 
     // MARK: Page
     Q_PROPERTY(qiro::Destination destination READ destination WRITE setDestination NOTIFY destinationChanged)
@@ -193,6 +195,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(qiro::TaskActions* taskActions READ taskActions CONSTANT)
     // The board's drags and the section headers (Qiro/Boards)
     Q_PROPERTY(qiro::Boards* boards READ boards CONSTANT)
+    // The page edits, each one named Undo step (Qiro/PageEdits)
+    Q_PROPERTY(qiro::PageEdits* pageEdits READ pageEdits CONSTANT)
     // MARK: Check and side pane
     // The open task, brief or slash pane, the check and the sheet's clearance (Qiro/SidePane)
     Q_PROPERTY(qiro::SidePane* sidePane READ sidePane CONSTANT)
@@ -560,33 +564,11 @@ public:
     Q_INVOKABLE void resetPageFilters();
     void updatePageOptions(const std::function<void(PageViewOptions&)>& edit);
 
-    // MARK: Page edits (AppModel+PageEdits.cpp)
-    // Each is one named Undo step (none when the store did not change).
+    // MARK: Page edits (Qiro/PageEdits)
 
-    // "1 task", else the count and " tasks".
-    static QString taskCountText(qsizetype count);
-    std::optional<ProjectSection> addSection(const QUuid& projectID, const QString& name,
-                                             std::optional<qsizetype> position = std::nullopt);
-    void moveTasksToProject(const QList<QUuid>& taskIDs, const QUuid& projectID);
-    // Puts a top-level task into a board column at `index`.
-    bool moveTask(const QUuid& taskID, const QUuid& columnID, qsizetype index);
-    Store::BulkEditOutcome applyBulkChange(const QList<QUuid>& taskIDs, const Store::BulkEdit& edit,
-                                           const QString& name);
-    void deleteLabel(const QString& name);
-    void addLabel(const QString& name);
-    bool renameLabel(const QString& oldName, const QString& newName);
-    void uncompleteTask(const QUuid& taskID);
-    // Opens a completed task in the side pane; no Undo step.
-    void openCompletedTask(const CompletionRecord& record);
-    // "Schedule task": the store reads the words ("today", "tomorrow", ...).
-    bool scheduleTask(const QUuid& taskID, const QString& dateWords);
-    void removeDate(const QUuid& taskID);
-    void setTaskPriority(const QUuid& taskID, Priority priority);
-    // Undo brings back `baseTitle` when given (the title the edit began with).
-    void editTitle(const QUuid& taskID, const QString& text, const QList<TextRange>& literal = {},
-                   const std::optional<QString>& baseTitle = std::nullopt);
-    // Saves the store at once when a subtask was made.
-    std::optional<TaskItem> addSubtask(const QString& title, const QUuid& parentID);
+    // The page-level store changes of the pages, the board, the rows and the
+    // bulk bar, the inline add and the drops onto sections; each one named Undo step.
+    PageEdits* pageEdits() const { return m_pageEdits; }
 
     // MARK: Sidebar (Qiro/Sidebar)
     // The project drag, the project and saved-filter menus, the project edits
@@ -604,29 +586,6 @@ public:
     void deleteSavedFilter(const QUuid& filterID);
     // Per filter, how many of the tasks that need the owner it shows (only positive counts).
     QHash<QUuid, int> savedFilterAttentionCounts();
-
-    // MARK: List pages (AppModel+ListPages.cpp)
-
-    enum class InlineAddResult { added, nothing, fieldsOnly };
-    // The inline add's Return: one "Add task" step through the store's quick
-    // add with the place's defaults; the task stays on a filtered page and goes
-    // to the end of `sectionID`. `fieldsOnly`: the line named only dates,
-    // projects or labels, nothing was added. No toast, unless saves fail
-    // (noteQuietChange: "Added to <project>. Not saved yet.").
-    InlineAddResult addTaskInline(const QString& text, const std::optional<QUuid>& projectID,
-                                  const std::optional<QUuid>& sectionID, const std::optional<Due>& defaultDue);
-    // Whether a task dragged now may be dropped onto the section (the
-    // placeholder "No section" included): an unarchived section, a dragged
-    // task that exists, of the same project, top-level.
-    bool acceptsSectionDrop(const ProjectSection& section) const;
-    // Drops the dragged task at the end of the section as "Move task" and ends
-    // the drag; false, with nothing changed, when the drop is refused.
-    bool dropOnSection(const ProjectSection& section);
-    Q_INVOKABLE void addLabelFromPage(const QString& name) { addLabel(name); }
-    Q_INVOKABLE bool renameLabelFromPage(const QString& oldName, const QString& newName) {
-        return renameLabel(oldName, newName);
-    }
-    Q_INVOKABLE void deleteLabelFromPage(const QString& name) { deleteLabel(name); }
 
     // MARK: QML faces of the page settings (AppModel+PageFaces.cpp)
     // Ids as upper-case UUID text; unknown text changes nothing.
@@ -784,6 +743,7 @@ private:
     Boards* m_boards = nullptr;  // a child of the model
     quint64 m_agentRevision = 0;
     SidePane* m_sidePane = nullptr;  // a child of the model
+    PageEdits* m_pageEdits = nullptr;  // a child of the model
     std::function<void()> m_showSettings;
     std::function<void()> m_afterFirstFrame;
     bool m_isInteractive = false;

@@ -1,3 +1,4 @@
+#include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/TaskDetailModel.h"
 #include "Qiro/Model/ProjectColorName.h"
@@ -267,7 +268,7 @@ void TaskDetailModel::submitNewSubtask() {
     const QString line = m_newSubtask;
     setNewSubtask(QString());
     if (!line.trimmed().isEmpty())
-        m_appModel->addSubtask(line, *m_taskID);
+        m_appModel->pageEdits()->addSubtask(line, *m_taskID);
 }
 
 // MARK: Templates

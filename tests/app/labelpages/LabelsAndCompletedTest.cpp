@@ -7,6 +7,7 @@
 #include "app/support/ModelRig.h"
 #include "app/support/PageWindow.h"
 
+#include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -108,7 +109,7 @@ TEST_F(LabelsAndCompletedTest, RenamingRefusesABlankNameAndTheOpenPageFollows) {
 
     // From the label's own page: the page follows the stored name.
     model.setDestination(Destination::labelPage("phone"));
-    model.renameLabelFromPage("phone", "Calls");
+    model.pageEdits()->renameLabelFromPage("phone", "Calls");
     EXPECT_EQ(model.destination(), Destination::labelPage("Calls"));
 }
 
@@ -122,7 +123,7 @@ TEST_F(LabelsAndCompletedTest, DeletingTheShownLabelGoesToLabels) {
     EXPECT_EQ(model.undoToasts()->undoToast()->text, QStringLiteral("Deleted @home"));
 
     model.setDestination(Destination::labelPage("phone"));
-    model.deleteLabelFromPage("phone");
+    model.pageEdits()->deleteLabelFromPage("phone");
     EXPECT_EQ(model.destination(), Destination::fixed(Destination::Kind::labels));
 }
 

@@ -54,6 +54,20 @@ public:
         return h;
     }
 
+    Briefs::Hooks briefHooks() {
+        Briefs::Hooks h;
+        h.openChanged = [this] {
+            if (briefsTellThePane)
+                pane->followBriefOpen();
+        };
+        return h;
+    }
+    CapturePalette::Hooks captureHooks() {
+        CapturePalette::Hooks h;
+        h.setSlashPane = [this](std::optional<SlashPane> slash) { pane->setSlashPane(slash); };
+        return h;
+    }
+
     // What the hooks stand for.
     QList<QUuid> order;
     Destination page = Destination::fixed(Destination::Kind::inbox);
@@ -64,19 +78,13 @@ public:
 
     std::unique_ptr<Selection> selection =
         std::make_unique<Selection>(*store, Selection::Hooks{[this] { return order; }, [] {}}, nullptr);
-    std::unique_ptr<Briefs> briefs = std::make_unique<Briefs>(
-        *store, scheduler, Briefs::Routes{}, Briefs::Hooks{.openChanged = [this] {
-            if (briefsTellThePane)
-                pane->followBriefOpen();
-        }},
-        nullptr);
+    std::unique_ptr<Briefs> briefs =
+        std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, briefHooks(), nullptr);
     std::unique_ptr<ViewRequests> requests = std::make_unique<ViewRequests>(scheduler, ViewRequests::Hooks{}, nullptr);
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(store->now(), nullptr);
     std::unique_ptr<TaskChatSession> taskChat = std::make_unique<TaskChatSession>(nullptr);
-    std::unique_ptr<CapturePalette> capture = std::make_unique<CapturePalette>(
-        *store, *talk,
-        CapturePalette::Hooks{.setSlashPane = [this](std::optional<SlashPane> slash) { pane->setSlashPane(slash); }},
-        nullptr);
+    std::unique_ptr<CapturePalette> capture =
+        std::make_unique<CapturePalette>(*store, *talk, captureHooks(), nullptr);
     std::unique_ptr<SidePane> pane = std::make_unique<SidePane>(*store, scheduler, *selection, *briefs, *requests,
                                                                 *talk, *taskChat, hooks(), nullptr);
 

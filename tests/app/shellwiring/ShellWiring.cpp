@@ -1,4 +1,6 @@
 #include "ShellWiring.h"
+#include "Qiro/PageEdits/PageEdits.h"
+
 
 namespace qiro::test {
 
@@ -23,7 +25,7 @@ void ShellWiring::startAt(QSize size) {
 
 QUuid ShellWiring::add(const QString& title, std::optional<QUuid> parent) {
     if (parent) {
-        const std::optional<TaskItem> task = model->addSubtask(title, *parent);
+        const std::optional<TaskItem> task = model->pageEdits()->addSubtask(title, *parent);
         return task ? task->id() : QUuid();
     }
     const std::optional<TaskItem> task = store->quickAdd(title);
