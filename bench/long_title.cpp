@@ -20,6 +20,7 @@
 #include "Qiro/Platform/PlatformServices.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/LaunchOptions.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QEventLoop>
@@ -82,13 +83,13 @@ void BM_LongTitleShownAndOpened(benchmark::State& state) {
 
         shell.model()->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
         settle();
-        shell.model()->openTaskInPane(task.id());
+        shell.model()->sidePane()->openTaskInPane(task.id());
         settle();
 
         state.PauseTiming();
         hold = std::max(hold, watch.stop());
         peak = std::max(peak, (statusKiB("VmHWM:") - start) / 1024.0);
-        if (shell.model()->openTask() != task.id())
+        if (shell.model()->sidePane()->openTask() != task.id())
             state.SkipWithError("the task did not open in the pane");
         state.ResumeTiming();
     }

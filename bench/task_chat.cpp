@@ -20,6 +20,7 @@
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatContext.h"
 #include "Qiro/TaskChat/TaskChatGrammar.h"
@@ -107,7 +108,7 @@ void BM_MoveSelection(benchmark::State& state) {
     f.model->selection()->setSelectedTask(f.tasks.at(5'000));
     int step = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(f.model->moveSelection(step));
+        benchmark::DoNotOptimize(f.model->sidePane()->moveSelection(step));
         step = -step;
     }
 }

@@ -15,6 +15,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
@@ -201,7 +202,7 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
         clock.start();
         const double cpuStart = threadCpuMs();
         QIRO_COUNT_START();
-        bench.model->setOpenTask(bench.task);
+        bench.model->sidePane()->setOpenTask(bench.task);
         window->update();
         while (!swapped && clock.elapsed() < 10'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -219,13 +220,13 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
         entries += itemsNamed(window->contentItem(), QLatin1String("recordEntry_"));
         rows += itemsNamed(window->contentItem(), QLatin1String("subtaskRow_"));
         QObject::disconnect(c);
-        bench.model->setOpenTask(std::nullopt);
+        bench.model->sidePane()->setOpenTask(std::nullopt);
         // The pane keeps its last content while closed; another task id
         // makes the next opening build a fresh detail.
-        bench.model->setOpenTask(QUuid::createUuid());
+        bench.model->sidePane()->setOpenTask(QUuid::createUuid());
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        bench.model->setOpenTask(std::nullopt);
+        bench.model->sidePane()->setOpenTask(std::nullopt);
     }
     state.counters["mainCpuMs"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     state.counters["minMs"] = minMs;

@@ -4,6 +4,7 @@
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/PageEdits/PageEdits.h"
 
 namespace qiro {
 
@@ -209,9 +210,10 @@ QString BoardColumnModel::addTask(int, const QString& text) {
     if (!m_model || m_section.id.isNull() || m_section.isArchived())
         return {};
     const std::optional<QUuid> section = m_section.isPlaceholder() ? std::nullopt : std::optional<QUuid>(m_section.id);
-    const AppModel::InlineAddResult result = m_model->addTaskInline(text, m_section.projectID, section, std::nullopt);
+    const PageEdits::InlineAddResult result =
+        m_model->pageEdits()->addTaskInline(text, m_section.projectID, section, std::nullopt);
     refresh();
-    if (result == AppModel::InlineAddResult::fieldsOnly)
+    if (result == PageEdits::InlineAddResult::fieldsOnly)
         return QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself.");
     return {};
 }

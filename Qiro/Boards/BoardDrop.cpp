@@ -2,6 +2,7 @@
 
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/PageEdits/PageEdits.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/InsertionIndex.h"
 
@@ -55,7 +56,7 @@ bool perform(AppModel& model, const ProjectSection& section, const QList<TaskIte
         idsWithout(BoardRules::columnTasks(section.id, sections, store.snapshot().tasks), dragged);
     const std::int64_t index = boards.boardLanding() ? boards.boardLanding()->index : shownIDs.size();
     const std::int64_t position = PageViewRules::insertionIndex(shownIDs, index, fullIDs);
-    if (!model.moveTask(dragged, section.id, static_cast<qsizetype>(position)))
+    if (!model.pageEdits()->moveTask(dragged, section.id, static_cast<qsizetype>(position)))
         return false;
     boards.setBoardLanding(std::nullopt);
     return true;

@@ -4,6 +4,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/PageEdits/PageEdits.h"
 
 namespace qiro {
 
@@ -96,7 +97,7 @@ QString ProjectBoardModel::addSection() {
             ++sectionColumns;
     }
     const std::optional<ProjectSection> added =
-        m_model->addSection(m_projectID, QStringLiteral("New section"), sectionColumns);
+        m_model->pageEdits()->addSection(m_projectID, QStringLiteral("New section"), sectionColumns);
     if (!added)
         return {};
     refresh();

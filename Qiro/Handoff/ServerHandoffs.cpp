@@ -17,6 +17,7 @@
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Model/SpendLines.h"
 #include "QiroCore/Assistant/HandoffText.h"
@@ -297,7 +298,7 @@ void ServerHandoffs::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff:
         store().update(taskID, [&result](TaskItem& t) { t.setResult(result); });
     } else {
         m_model.handoffs()->storeHandoffDraft(taskID, std::nullopt);
-        const bool open = m_model.openTask() == taskID;
+        const bool open = m_model.sidePane()->openTask() == taskID;
         store().update(taskID, [&result, open](TaskItem& t) {
             t.setUnread(open ? std::nullopt : std::optional<bool>(true));
             t.setResult(result);

@@ -3,6 +3,7 @@
 #include "Qiro/Lists/ViewBodyTimer.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/PageEdits/PageEdits.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Foundation/Plural.h"
@@ -104,13 +105,13 @@ void CompletedListModel::refresh() {
 void CompletedListModel::uncomplete(int row) {
     if (!m_model || row < 0 || row >= m_rows.size() || !m_rows.at(row).record)
         return;
-    m_model->uncompleteTask(m_rows.at(row).record->taskID);
+    m_model->pageEdits()->uncompleteTask(m_rows.at(row).record->taskID);
 }
 
 void CompletedListModel::open(int row) {
     if (!m_model || row < 0 || row >= m_rows.size() || !m_rows.at(row).record)
         return;
-    m_model->openCompletedTask(*m_rows.at(row).record);
+    m_model->pageEdits()->openCompletedTask(*m_rows.at(row).record);
 }
 
 }  // namespace qiro

@@ -10,9 +10,11 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -206,7 +208,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         return false;
     // 3. Tab in the task chat's composer, the pane shown: on to the next
     // control, past the rows (Qt's chain would step through every row).
-    if (key == Qt::Key_Tab && flags == Qt::NoModifier && model->paneShown()) {
+    if (key == Qt::Key_Tab && flags == Qt::NoModifier && model->sidePane()->paneShown()) {
         QQuickItem* focused = m_window->activeFocusItem();
         if (focused && focused->property("listKeysComposer").toBool()) {
             QQuickItem* next = nextOutsideRows(focused);
@@ -223,7 +225,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
     // (Tab from a list with the pane shown is the pane's, below).
     const bool tab = key == Qt::Key_Tab && flags == Qt::NoModifier;
     const bool backtab = key == Qt::Key_Backtab && (flags & ~Qt::ShiftModifier) == Qt::NoModifier;
-    if ((tab && !(focus != Focus::other && model->paneShown())) || backtab) {
+    if ((tab && !(focus != Focus::other && model->sidePane()->paneShown())) || backtab) {
         if (QQuickItem* to = ListTabStops::next(m_window->activeFocusItem(), tab)) {
             if (perform)
                 enterStop(to, tab);
@@ -258,7 +260,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
         if (!targets.isEmpty()) {
             if (key >= Qt::Key_1 && key <= Qt::Key_4) {
                 if (perform)
-                    model->applyBulkChange(targets, Store::BulkEdit{Store::BulkEdit::SetPriority{
+                    model->pageEdits()->applyBulkChange(targets, Store::BulkEdit{Store::BulkEdit::SetPriority{
                                                         static_cast<Priority>(key - Qt::Key_0)}},
                                            QStringLiteral("Set priority"));
                 return true;
@@ -273,7 +275,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
                     return false;
                 // Opens the task and its field line at the key's field.
                 if (perform) {
-                    model->openTaskInPane(*focusedID);
+                    model->sidePane()->openTaskInPane(*focusedID);
                     model->fieldEdits()->editFieldsCommand(key == Qt::Key_T   ? QStringLiteral("date")
                                              : key == Qt::Key_V ? QStringLiteral("project")
                                                                 : QStringLiteral("label"));
@@ -292,7 +294,7 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             if (order.isEmpty())
                 return false;
             if (perform) {
-                if (const std::optional<QUuid> id = model->moveSelection(key == Qt::Key_Down ? 1 : -1))
+                if (const std::optional<QUuid> id = model->sidePane()->moveSelection(key == Qt::Key_Down ? 1 : -1))
                     revealRow(*id);
             }
             return true;
@@ -303,11 +305,11 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
             if (focus != Focus::row || !selected || *selected == rowID || !store.task(*selected))
                 return false;
             if (perform)
-                model->openTaskInPane(*selected);
+                model->sidePane()->openTaskInPane(*selected);
             return true;
         }
         case Qt::Key_Tab:
-            if (!model->paneShown())
+            if (!model->sidePane()->paneShown())
                 return false;
             // Into the pane at its first control (the header's project chip
             // for a task), the way Shift+Tab comes back out of it; only a pane
@@ -325,9 +327,9 @@ bool ListKeys::handleKey(QKeyEvent* event, bool perform) {
                     model->selection()->setSelectedTasks({});
                 return true;
             }
-            if (model->paneShown()) {
+            if (model->sidePane()->paneShown()) {
                 if (perform)
-                    model->closePane();
+                    model->sidePane()->closePane();
                 return true;
             }
             return false;

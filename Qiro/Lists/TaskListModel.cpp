@@ -8,6 +8,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
 
@@ -230,9 +231,10 @@ QString TaskListModel::addTask(int row, const QString& text) {
     std::optional<Due> due;
     if (line.addDay)
         due = Due(*line.addDay, false, line.addDayWords, false);
-    const AppModel::InlineAddResult result = m_model->addTaskInline(text, line.addProject, line.addSection, due);
+    const PageEdits::InlineAddResult result =
+        m_model->pageEdits()->addTaskInline(text, line.addProject, line.addSection, due);
     refreshNow();
-    if (result == AppModel::InlineAddResult::fieldsOnly)
+    if (result == PageEdits::InlineAddResult::fieldsOnly)
         return QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself.");
     return {};
 }
@@ -240,7 +242,7 @@ QString TaskListModel::addTask(int row, const QString& text) {
 bool TaskListModel::addSection(int row, const QString& name) {
     if (!m_model || row < 0 || row >= m_rows.size() || m_rows.at(row).kind != PageRow::Kind::divider)
         return false;
-    const bool added = m_model->addSection(m_input.projectID, name, m_rows.at(row).position).has_value();
+    const bool added = m_model->pageEdits()->addSection(m_input.projectID, name, m_rows.at(row).position).has_value();
     refreshNow();
     return added;
 }
@@ -271,12 +273,12 @@ std::optional<ProjectSection> TaskListModel::sectionOfRow(int row) const {
 
 bool TaskListModel::canDrop(int row) {
     const std::optional<ProjectSection> section = sectionOfRow(row);
-    return section && m_model->acceptsSectionDrop(*section);
+    return section && m_model->pageEdits()->acceptsSectionDrop(*section);
 }
 
 bool TaskListModel::drop(int row) {
     const std::optional<ProjectSection> section = sectionOfRow(row);
-    const bool dropped = section && m_model->dropOnSection(*section);
+    const bool dropped = section && m_model->pageEdits()->dropOnSection(*section);
     if (dropped)
         refreshNow();
     return dropped;

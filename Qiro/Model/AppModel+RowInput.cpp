@@ -45,14 +45,15 @@ void AppModel::followRowInputs() {
     // overdue, midnight makes "Tomorrow" today; every view reading the rows'
     // inputs (rows, cards, boards, the day page, the panels) follows it.
     connect(m_completion, &Completion::pendingCompletionsChanged, this, bump);
-    for (auto signal : {&AppModel::clockMinuteChanged, &AppModel::isInteractiveChanged, &AppModel::openTaskChanged})
-        connect(this, signal, this, bump);
+    connect(this, &AppModel::clockMinuteChanged, this, bump);
+    connect(this, &AppModel::isInteractiveChanged, this, bump);
     for (auto signal : {&Page::destinationChanged, &Page::viewOptionsChanged, &Page::savedFiltersChanged})
         connect(m_pageFeature, signal, this, bump);
     for (auto signal : {&Selection::selectedTasksChanged, &Selection::editingTaskChanged})
         connect(m_selection, signal, this, bump);
     for (auto signal : {&ViewRequests::landedTaskChanged, &ViewRequests::landingIDChanged})
         connect(m_requests, signal, this, bump);
+    // The open task is one as well: followed where the side pane is made.
 }
 
 bool AppModel::taskNeedsYou(const TaskItem& task) const {

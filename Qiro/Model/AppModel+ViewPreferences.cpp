@@ -21,7 +21,7 @@ namespace qiro {
 
 namespace {
 
-constexpr qsizetype kRecentTaskLimit = 8;
+constexpr qsizetype kRestoredRecentTaskLimit = 8;
 
 }  // namespace
 
@@ -151,7 +151,7 @@ void AppModel::applyRestoredPreferences(const ViewPreferences& record) {
             if (!merged.contains(id))
                 merged.append(id);
         }
-        setRecentTaskIDs(merged.mid(0, kRecentTaskLimit));
+        setRecentTaskIDs(merged.mid(0, kRestoredRecentTaskLimit));
     }
     // 4. Page options: live entries win.
     QHash<QString, PageViewOptions> options = m_pageFeature->viewOptions();

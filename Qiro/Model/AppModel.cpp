@@ -1,6 +1,6 @@
 // The application model's frame: construction, the QML singleton, the plain
 // setters and the start-up after the first frame. The behaviour of the field
-// groups lives beside it, in the AppModel+ files (+Panes, +PageRules, ...).
+// groups lives beside it, in the AppModel+ files (+PageRules, ...).
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
@@ -19,8 +19,10 @@
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Deletion/TaskDeletion.h"
 
+#include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Pages/PageStorage.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/TaskActions/TaskActions.h"
@@ -137,8 +139,8 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     Selection::Hooks selection;
     selection.pageTaskOrder = [this] { return pageTaskOrder(); };
     selection.dropMissingOpenTask = [this] {
-        if (m_openTask && !m_store.task(*m_openTask))
-            setOpenTask(std::nullopt);
+        if (m_sidePane->openTask() && !m_store.task(*m_sidePane->openTask()))
+            m_sidePane->setOpenTask(std::nullopt);
     };
     m_selection = new Selection(m_store, std::move(selection), this);
     m_undoToasts =
@@ -182,17 +184,17 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_completion = new Completion(m_store, *m_scheduler, *m_undoToasts, *m_handoffs, std::move(completion), this);
     // Editing fields in words opens the task in the pane when it is not open.
     FieldEdits::Hooks fieldEdits;
-    fieldEdits.openTask = [this] { return m_openTask; };
-    fieldEdits.openInPane = [this](const QUuid& taskID) { setOpenTask(taskID); };
+    fieldEdits.openTask = [this] { return m_sidePane->openTask(); };
+    fieldEdits.openInPane = [this](const QUuid& taskID) { m_sidePane->setOpenTask(taskID); };
     m_fieldEdits = new FieldEdits(m_store, *m_undoToasts, *m_selection, std::move(fieldEdits), this);
     // Deletion, and the bulk bar over the selection with the edits and moves the model still owns.
     m_deletion = new TaskDeletion(m_store, *m_selection, *m_undoToasts, {}, this);
     BulkBar::Hooks bulkBar;
     bulkBar.applyBulkChange = [this](const QList<QUuid>& taskIDs, const Store::BulkEdit& edit, const QString& name) {
-        return applyBulkChange(taskIDs, edit, name);
+        return m_pageEdits->applyBulkChange(taskIDs, edit, name);
     };
     bulkBar.moveTasksToProject = [this](const QList<QUuid>& taskIDs, const QUuid& projectID) {
-        moveTasksToProject(taskIDs, projectID);
+        m_pageEdits->moveTasksToProject(taskIDs, projectID);
     };
     bulkBar.moveTasksToSection = [this](const QSet<QUuid>& ids, const QUuid& sectionID, const QUuid& projectID) {
         m_taskActions->moveTasksToSection(ids, sectionID, projectID);
@@ -212,34 +214,55 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     briefHooks.hasLocalModel = [this] { return m_localModelName.has_value(); };
     briefHooks.hasConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
-    briefHooks.openChanged = [this] { briefOpenObserver(); };
+    briefHooks.openChanged = [this] { m_sidePane->followBriefOpen(); };
     briefHooks.followUpLine = [this](const QUuid& taskID) { return m_handoffsFeature->learnedLineComment(taskID); };
     briefHooks.keepLearnedLine = [this](const Comment& comment, const QUuid& taskID, LearnedLine::Home home) {
         m_handoffsFeature->keepLearnedLine(comment, taskID, home);
     };
     m_briefs = new Briefs(m_store, *m_scheduler, {services.routerChatURL, std::move(services.linkBriefEdit)},
                           std::move(briefHooks), this);
-    for (auto signal : {&AppModel::slashPaneChanged, &AppModel::openTaskChanged})
-        connect(this, signal, this, &AppModel::paneContentChanged);
-    connect(m_briefs, &Briefs::briefOpenChanged, this, &AppModel::paneContentChanged);
+    // The side pane, with the page, the capture palette and the model connection it reaches.
+    SidePane::Hooks pane;
+    pane.pageTaskOrder = [this] { return pageTaskOrder(); };
+    pane.page = [this] { return m_pageFeature->destination(); };
+    pane.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
+    pane.updatePageMark = [this](const QUuid& taskID) { m_pageTasks->updatePageMark(taskID); };
+    pane.noteRecentTask = [this](const QUuid& taskID) { noteRecentTask(taskID); };
+    pane.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
+    pane.capture = [this]() -> CapturePalette& { return *m_capture; };
+    pane.revealTask = [this](const TaskItem& task) { m_talkSession->revealTalkTask(task); };
+    pane.clearSignedOut = [this] { m_routerSettings->clearSignedOut(); };
+    pane.endSignOutConfirmation = [this] { m_routerSettings->setRouterSignOutConfirmation(false); };
+    pane.performRouterAction = [this](int index) { m_routerSettings->performRouterAction(index); };
+    m_sidePane = new SidePane(m_store, *m_scheduler, *m_selection, *m_briefs, *m_requests, *m_talk,
+                              TaskChatSession::of(*this), std::move(pane), this);
+    connect(m_sidePane, &SidePane::openTaskChanged, this, [this] { bumpRowRevision(); });
+    // The page edits, with the page they move along and the added tasks they keep on it.
+    PageEdits::Hooks pageEdits;
+    pageEdits.page = [this] { return m_pageFeature->destination(); };
+    pageEdits.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
+    pageEdits.noteRecentTask = [this](const QUuid& taskID) { noteRecentTask(taskID); };
+    pageEdits.retainAddedTask = [this](const TaskItem& task) { m_pageFeature->retainAddedTask(task); };
+    m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_sidePane, std::move(pageEdits),
+                                this);
     CapturePalette::Hooks capture;
     capture.page = [this] { return m_pageFeature->destination(); };
     capture.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
     capture.uncoverPage = [this] {
-        setCheckTask(std::nullopt);
+        m_sidePane->setCheckTask(std::nullopt);
         m_pageFeature->setFiltersPresented(false);
     };
-    capture.setSlashPane = [this](std::optional<SlashPane> pane) { setSlashPane(pane); };
-    capture.showSettingsPane = [this] { showSettingsPane(); };
-    capture.leaveSettingsPane = [this] { leaveSettingsPane(); };
-    capture.activateSettingsCard = [this](int index) { activateSettingsCard(index); };
-    capture.lowerSheet = [this] { setSheetHeight(0); };
+    capture.setSlashPane = [this](std::optional<SlashPane> pane) { m_sidePane->setSlashPane(pane); };
+    capture.showSettingsPane = [this] { m_sidePane->showSettingsPane(); };
+    capture.leaveSettingsPane = [this] { m_sidePane->leaveSettingsPane(); };
+    capture.activateSettingsCard = [this](int index) { m_sidePane->activateSettingsCard(index); };
+    capture.lowerSheet = [this] { m_sidePane->setSheetHeight(0); };
     capture.registerUndo = [this](const QString& name, const Snapshot& before, const QString& toast) {
         m_undoToasts->registerUndo(name, before, toast);
     };
     capture.retainAddedTask = [this](const TaskItem& task) { m_pageFeature->retainAddedTask(task); };
     capture.deselectAfterAdd = [this] {
-        if (!m_openTask)
+        if (!m_sidePane->openTask())
             m_selection->setSelectedTask(std::nullopt);
         m_selection->setEditingTask(std::nullopt);
     };
@@ -308,7 +331,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         scheduleViewPreferencesSave();
     };
     handoffHooks.selectIfOpen = [this](const QUuid& taskID) {
-        if (m_openTask == taskID)
+        if (m_sidePane->openTask() == taskID)
             m_selection->setSelectedTask(taskID);
     };
     handoffHooks.startFlowNeedsConnection = [this] { m_onboarding->startFlowNeedsConnection(); };
@@ -330,15 +353,15 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     taskActions.pageTaskOrder = [this] { return pageTaskOrder(); };
     taskActions.pageOptions = [this] { return m_pageFeature->effectiveViewOptions(); };
     taskActions.onSavedFilter = [this] { return m_pageFeature->savedFilterForDestination().has_value(); };
-    taskActions.openTask = [this] { return m_openTask; };
-    taskActions.setOpenTask = [this](const QUuid& taskID) { setOpenTask(taskID); };
-    taskActions.openInPane = [this](const QUuid& taskID) { openTaskInPane(taskID); };
+    taskActions.openTask = [this] { return m_sidePane->openTask(); };
+    taskActions.setOpenTask = [this](const QUuid& taskID) { m_sidePane->setOpenTask(taskID); };
+    taskActions.openInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     taskActions.scheduleTask = [this](const QUuid& taskID, const QString& words) {
-        return scheduleTask(taskID, words);
+        return m_pageEdits->scheduleTask(taskID, words);
     };
-    taskActions.removeDate = [this](const QUuid& taskID) { removeDate(taskID); };
+    taskActions.removeDate = [this](const QUuid& taskID) { m_pageEdits->removeDate(taskID); };
     taskActions.setTaskPriority = [this](const QUuid& taskID, Priority priority) {
-        setTaskPriority(taskID, priority);
+        m_pageEdits->setTaskPriority(taskID, priority);
     };
     taskActions.handoffDraft = [this](const QUuid& taskID) { return m_handoffState->draft(taskID); };
     taskActions.handOff = [this](const QUuid& taskID) {
@@ -359,7 +382,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     start.savePreferences = [this] { scheduleViewPreferencesSave(); };
     start.useLocalModel = [this](const QString& modelName) { useLocalModel(modelName); };
     start.mainWindow = [this] { return m_mainWindow.data(); };
-    start.surfaceOver = [this] { return m_openTask || m_briefs->briefOpen() || m_capture->palettePresented() || m_checkTask; };
+    start.surfaceOver = [this] {
+        return m_sidePane->openTask() || m_briefs->briefOpen() || m_capture->palettePresented() ||
+               m_sidePane->checkTask();
+    };
     start.keysElsewhere = [this] {
         return m_pageFeature->filtersPresented() || m_capture->capturePanelPresented() || m_completion->pressedTask() ||
                m_accountMenu->accountMenuPresented();
@@ -380,11 +406,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
     talk.savedFilters = [this] { return m_pageFeature->savedFilters(); };
     talk.allSavedFilters = [this] { return m_pageFeature->allSavedFilters(); };
-    talk.openTask = [this] { return m_openTask; };
+    talk.openTask = [this] { return m_sidePane->openTask(); };
     talk.taskChatReferences = [this](const QUuid& taskID) { return referencedTaskIDs(*this, taskID); };
     talk.savePreferences = [this] { saveViewPreferences(); };
-    talk.showSettingsPane = [this] { showSettingsPane(); };
-    talk.openTaskInPane = [this](const QUuid& taskID) { openTaskInPane(taskID); };
+    talk.showSettingsPane = [this] { m_sidePane->showSettingsPane(); };
+    talk.openTaskInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     talk.startTurn = [this](TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
         inputs.owner = this;
         sendTalkRequest(std::move(inputs), std::move(cancel), generation);
@@ -441,7 +467,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_settingsPage = new SettingsPage(m_store, *m_display, m_viewPreferencesFile, std::move(route), this);
     Search::Hooks searchHooks;
     searchHooks.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
-    searchHooks.openTask = [this](const std::optional<QUuid>& taskID) { setOpenTask(taskID); };
+    searchHooks.openTask = [this](const std::optional<QUuid>& taskID) { m_sidePane->setOpenTask(taskID); };
     searchHooks.noteRecentTask = [this](const QUuid& taskID) { noteRecentTask(taskID); };
     m_search = new Search(m_store, *m_capture, *m_selection, std::move(services.searchExecutor), std::move(searchHooks),
                           this);
@@ -485,17 +511,17 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_sidebar = new Sidebar(m_store, *m_undoToasts, std::move(sidebar), this);
     // The activity log and the account menu, with what they open elsewhere.
     ActivityLog::Hooks activity;
-    activity.openTask = [this](const QUuid& taskID) { openTaskInPane(taskID); };
+    activity.openTask = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     activity.calendar = [this]() -> const CivilCalendar& { return calendar(); };
     m_activity = new ActivityLog(m_store, std::move(activity), this);
     AccountMenu::Hooks menu;
     menu.peekSidebar = [this] {
-        if (!m_paneShown || m_sidebarPeek)
+        if (!m_sidePane->paneShown() || m_sidePane->sidebarPeek())
             return false;
-        setSidebarPeek(true);
+        m_sidePane->setSidebarPeek(true);
         return true;
     };
-    menu.endSidebarPeek = [this] { setSidebarPeek(false); };
+    menu.endSidebarPeek = [this] { m_sidePane->setSidebarPeek(false); };
     menu.closeFilters = [this] {
         if (m_pageFeature->filtersPresented())
             m_pageFeature->setFiltersPresented(false);
@@ -510,12 +536,12 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity, std::move(menu), this);
     m_accountMenu->setAccountMenuAction(AccountMenuItem::settings,
                                         [this] { m_requests->openSettingsSection(std::nullopt); });
-    m_accountMenu->setAccountMenuAction(AccountMenuItem::connection, [this] { showSettingsPane(); });
+    m_accountMenu->setAccountMenuAction(AccountMenuItem::connection, [this] { m_sidePane->showSettingsPane(); });
     m_accountMenu->setAccountMenuAction(AccountMenuItem::access,
                                         [this] { m_requests->openSettingsSection(SettingsSection::access); });
     m_accountMenu->setAccountMenuAction(AccountMenuItem::aboutMe,
                                         [this] { m_requests->openSettingsSection(SettingsSection::aboutMe); });
-    m_accountMenu->setAccountMenuAction(AccountMenuItem::briefs, [this] { openBriefs(); });
+    m_accountMenu->setAccountMenuAction(AccountMenuItem::briefs, [this] { m_sidePane->openBriefs(); });
     connect(this, &AppModel::localModelNameChanged, m_accountMenu, &AccountMenu::accountPanelChanged);
 
     m_notices = new WindowNotices(this);
@@ -534,7 +560,6 @@ AppModel::~AppModel() {
     // views queue finishes with its own copy of the record.
     delete m_viewPreferenceJob;
     m_viewPreferenceJob = nullptr;
-    m_clearanceJob.cancel();
 }
 
 void AppModel::useLocalModel(const QString& modelName) {
@@ -612,6 +637,23 @@ void AppModel::setLocalModelName(const std::optional<QString>& name) {
     assign(m_localModelName, name, &AppModel::localModelNameChanged);
 }
 
+// MARK: The window's stillness
+
+void AppModel::holdWindowStill(double seconds) {
+    const qint64 generation = ++m_stillness;
+    m_windowHeld = true;
+    if (m_setWindowMovable)
+        m_setWindowMovable(false);
+    QPointer<AppModel> self(this);
+    m_scheduler->schedule(seconds, this, [self, generation] {
+        if (!self || self->m_stillness != generation)
+            return;  // a newer hold runs on
+        self->m_windowHeld = false;
+        if (self->m_setWindowMovable && self->m_mainWindow)
+            self->m_setWindowMovable(true);
+    });
+}
+
 // MARK: Recent tasks
 
 void AppModel::setRecentTaskIDs(const QList<QUuid>& ids) {
@@ -623,11 +665,6 @@ void AppModel::noteRecentTask(const QUuid& taskID) {
     m_recentTaskIDs.prepend(taskID);
     setRecentTaskIDs(m_recentTaskIDs.mid(0, kRecentTasksKept));
     scheduleViewPreferencesSave();
-}
-
-void AppModel::noteRecentTask(const QString& taskID) {
-    if (const std::optional<QUuid> id = idFromText(taskID))
-        noteRecentTask(*id);
 }
 
 // MARK: Entry points and start-up

@@ -20,9 +20,10 @@
 // the bulk bar, the landing marks and the requests between views, hand-offs,
 // the task actions of rows, list keys and the task menu, the board's drags
 // and section headers, the task detail and its task chat, the search, the
-// page with its filters, options and saved filters) are made here from the
-// store and the few inputs each needs, and reach QML as constant properties;
-// the panes, the page's projection and edits still live in this class and its
+// page with its filters, options and saved filters, the side pane and the
+// check, the page edits) are made here from the store and the few inputs each
+// needs, and reach QML as constant properties; the page's projection, the
+// row inputs and the view preferences still live in this class and its
 // AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
@@ -127,6 +128,8 @@ class TaskActions;
 class Boards;
 class TaskDetail;
 class Page;
+class SidePane;
+class PageEdits;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -153,6 +156,8 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Boards/Boards.h")
     Q_MOC_INCLUDE("Qiro/TaskDetail/TaskDetail.h")
     Q_MOC_INCLUDE("Qiro/Page/Page.h")
+    Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
+    Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")
 
     // MARK: Page
     // Which page is shown, its filters, options and saved filters (Qiro/Page)
@@ -188,19 +193,13 @@ class AppModel final : public QObject {
     Q_PROPERTY(qiro::TaskActions* taskActions READ taskActions CONSTANT)
     // The board's drags and the section headers (Qiro/Boards)
     Q_PROPERTY(qiro::Boards* boards READ boards CONSTANT)
+    // The page edits, each one named Undo step (Qiro/PageEdits)
+    Q_PROPERTY(qiro::PageEdits* pageEdits READ pageEdits CONSTANT)
     // MARK: Check and side pane
-    Q_PROPERTY(QString checkTask READ checkTaskText WRITE setCheckTaskText NOTIFY checkTaskChanged)
-    Q_PROPERTY(bool checkReading READ checkReading NOTIFY checkReadingChanged)
-    Q_PROPERTY(qreal sheetClearance READ sheetClearance NOTIFY sheetClearanceChanged)
-    Q_PROPERTY(QString openTask READ openTaskText WRITE setOpenTaskText NOTIFY openTaskChanged)
-    Q_PROPERTY(bool paneShown READ paneShown NOTIFY paneShownChanged)
-    Q_PROPERTY(QString paneContentKind READ paneContentKind NOTIFY paneContentChanged)
-    Q_PROPERTY(QString paneContentID READ paneContentID NOTIFY paneContentChanged)
+    // The open task, brief or slash pane, the check and the sheet's clearance (Qiro/SidePane)
+    Q_PROPERTY(qiro::SidePane* sidePane READ sidePane CONSTANT)
     // The task detail and its task chat (Qiro/TaskDetail)
     Q_PROPERTY(qiro::TaskDetail* taskDetail READ taskDetail CONSTANT)
-    // "settings", "commands", or "" when no slash pane is open
-    Q_PROPERTY(QString slashPane READ slashPaneName WRITE setSlashPaneName NOTIFY slashPaneChanged)
-    Q_PROPERTY(bool sidebarPeek READ sidebarPeek WRITE setSidebarPeek NOTIFY sidebarPeekChanged)
     Q_PROPERTY(bool isInteractive READ isInteractive NOTIFY isInteractiveChanged)
     // MARK: Sidebar
     Q_PROPERTY(qiro::Sidebar* sidebar READ sidebar CONSTANT)
@@ -368,16 +367,6 @@ public:
     // Whether the task has a hand-off draft (its subtasks stay closed in lists).
     bool hasHandoffDraft(const QUuid& taskID) const;
 
-    // MARK: Pane content (AppModel+Panes.cpp)
-
-    // What the side pane shows, by precedence: the slash pane, else the open
-    // brief, else the open task. Kind "slash", "brief", "task" or "" with the
-    // slash pane's name or the id as `paneContentID`.
-    QString paneContentKind() const;
-    QString paneContentID() const;
-    // Shows the project's brief, at a template when one is named.
-    void openBrief(const QString& projectID, const QString& templateName = {});
-
     // MARK: Task detail and its task chat (Qiro/TaskDetail, Qiro/TaskChat)
 
     // The editing marks, the composer, the ownership line, the suggested
@@ -389,44 +378,23 @@ public:
     // The card drag and its landing marks, the section headers, the cards' lines.
     Boards* boards() const { return m_boards; }
 
-    // MARK: Side pane, check, sheet clearance and the list keys' selection (AppModel+Panes.cpp)
+    // MARK: Side pane (Qiro/SidePane)
 
-    const std::optional<QUuid>& checkTask() const { return m_checkTask; }
-    void setCheckTask(const std::optional<QUuid>& taskID);
-    bool checkReading() const { return m_checkReading; }
-    void setCheckReading(bool reading);
-    const QString& checkSaid() const { return m_checkSaid; }
-    void setCheckSaid(const QString& said) { m_checkSaid = said; }
-    // Ends the assistant's check of a task.
-    void resetCheck();
-    double sheetHeight() const { return m_sheetHeight; }
-    // The assistant sheet's measured height; changes of 1 point or less are ignored.
-    Q_INVOKABLE void setSheetHeight(double height);
-    double sheetClearance() const { return m_sheetClearance; }
-    const std::optional<QUuid>& openTask() const { return m_openTask; }
-    void setOpenTask(const std::optional<QUuid>& taskID);
-    bool paneShown() const { return m_paneShown; }
-    const std::optional<SlashPane>& slashPane() const { return m_slashPane; }
-    void setSlashPane(const std::optional<SlashPane>& pane);
-    bool sidebarPeek() const { return m_sidebarPeek; }
-    void setSidebarPeek(bool peek);
-    // Moves the single selection one task down (+1) or up (-1) through the
-    // page order (clamped), from the selected task, else the open one, else
-    // the first (down) or last (up); opens it in the pane when one is open.
-    // The new task, none on an empty page.
-    std::optional<QUuid> moveSelection(int step);
+    // The open task, brief or slash pane, the settings pane in the command
+    // bar, the check, the sheet's clearance and the list keys' selection.
+    SidePane* sidePane() const { return m_sidePane; }
 
     // MARK: Entry points and start-up
 
     // Opens settings; replaced by the shell.
     void setShowSettings(std::function<void()> show) { m_showSettings = std::move(show); }
-    Q_INVOKABLE void showSettings();
+    void showSettings();
     // The deferred start-up work run once the model is interactive.
     void setAfterFirstFrame(std::function<void()> work);
     bool isInteractive() const { return m_isInteractive; }
     bool firstFrameShown() const { return m_firstFrameShown; }
     // The first frame is on screen: 0.1 seconds later the model becomes interactive.
-    Q_INVOKABLE void noteFirstFrame();
+    void noteFirstFrame();
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool reduce);
 
@@ -439,11 +407,6 @@ public:
 
     // Clicks and drops on rows, the list keys' moves, the task menu and links.
     TaskActions* taskActions() const { return m_taskActions; }
-    // Records the task as recent and shows it in the side pane (these two: AppModel+Panes.cpp).
-    void openTaskInPane(const QUuid& taskID);
-    Q_INVOKABLE void openTaskInPane(const QString& taskID);
-    // Clears the open task and the open brief.
-    Q_INVOKABLE void closePane();
 
     // MARK: The bulk task bar (Qiro/Bulk)
 
@@ -507,63 +470,17 @@ public:
     void scheduleViewPreferencesSave();
     // Moves the task to the front of the recent tasks (at most 8; AppModel.cpp).
     void noteRecentTask(const QUuid& taskID);
-    Q_INVOKABLE void noteRecentTask(const QString& taskID);
 
-    // MARK: Page edits (AppModel+PageEdits.cpp)
-    // Each is one named Undo step (none when the store did not change).
+    // MARK: Page edits (Qiro/PageEdits)
 
-    // "1 task", else the count and " tasks".
-    static QString taskCountText(qsizetype count);
-    std::optional<ProjectSection> addSection(const QUuid& projectID, const QString& name,
-                                             std::optional<qsizetype> position = std::nullopt);
-    void moveTasksToProject(const QList<QUuid>& taskIDs, const QUuid& projectID);
-    // Puts a top-level task into a board column at `index`.
-    bool moveTask(const QUuid& taskID, const QUuid& columnID, qsizetype index);
-    Store::BulkEditOutcome applyBulkChange(const QList<QUuid>& taskIDs, const Store::BulkEdit& edit,
-                                           const QString& name);
-    void deleteLabel(const QString& name);
-    void addLabel(const QString& name);
-    bool renameLabel(const QString& oldName, const QString& newName);
-    void uncompleteTask(const QUuid& taskID);
-    // Opens a completed task in the side pane; no Undo step.
-    void openCompletedTask(const CompletionRecord& record);
-    // "Schedule task": the store reads the words ("today", "tomorrow", ...).
-    bool scheduleTask(const QUuid& taskID, const QString& dateWords);
-    void removeDate(const QUuid& taskID);
-    void setTaskPriority(const QUuid& taskID, Priority priority);
-    // Undo brings back `baseTitle` when given (the title the edit began with).
-    void editTitle(const QUuid& taskID, const QString& text, const QList<TextRange>& literal = {},
-                   const std::optional<QString>& baseTitle = std::nullopt);
-    // Saves the store at once when a subtask was made.
-    std::optional<TaskItem> addSubtask(const QString& title, const QUuid& parentID);
+    // The page-level store changes of the pages, the board, the rows and the
+    // bulk bar, the inline add and the drops onto sections; each one named Undo step.
+    PageEdits* pageEdits() const { return m_pageEdits; }
 
     // MARK: Sidebar (Qiro/Sidebar)
     // The project drag, the project and saved-filter menus, the project edits
     // and the Today row's count.
     Sidebar* sidebar() const { return m_sidebar; }
-
-    // MARK: List pages (AppModel+ListPages.cpp)
-
-    enum class InlineAddResult { added, nothing, fieldsOnly };
-    // The inline add's Return: one "Add task" step through the store's quick
-    // add with the place's defaults; the task stays on a filtered page and goes
-    // to the end of `sectionID`. `fieldsOnly`: the line named only dates,
-    // projects or labels, nothing was added. No toast, unless saves fail
-    // (noteQuietChange: "Added to <project>. Not saved yet.").
-    InlineAddResult addTaskInline(const QString& text, const std::optional<QUuid>& projectID,
-                                  const std::optional<QUuid>& sectionID, const std::optional<Due>& defaultDue);
-    // Whether a task dragged now may be dropped onto the section (the
-    // placeholder "No section" included): an unarchived section, a dragged
-    // task that exists, of the same project, top-level.
-    bool acceptsSectionDrop(const ProjectSection& section) const;
-    // Drops the dragged task at the end of the section as "Move task" and ends
-    // the drag; false, with nothing changed, when the drop is refused.
-    bool dropOnSection(const ProjectSection& section);
-    Q_INVOKABLE void addLabelFromPage(const QString& name) { addLabel(name); }
-    Q_INVOKABLE bool renameLabelFromPage(const QString& oldName, const QString& newName) {
-        return renameLabel(oldName, newName);
-    }
-    Q_INVOKABLE void deleteLabelFromPage(const QString& name) { deleteLabel(name); }
 
     // MARK: View preferences (AppModel+ViewPreferences.cpp)
 
@@ -592,24 +509,12 @@ public:
     // The command bar and the capture panel, with their one palette model.
     CapturePalette* capture() const { return m_capture; }
 
-    // MARK: The settings pane in the command bar (AppModel+Panes.cpp)
-    void showSettingsPane();
-    void leaveSettingsPane();
-    void closeSlashPane();
-    // Moves the highlighted settings card of the settings pane by `step`.
-    Q_INVOKABLE void openSettingsPane(int step);
-    // Acts on the settings card at `index` (0 OpenRouter, 1 ChatGPT).
-    void activateSettingsCard(int index);
-
     // MARK: Search page (Qiro/Search)
     Search* search() const { return m_search; }
 
     // MARK: Account menu and activity log (Qiro/Account)
     AccountMenu* accountMenu() const { return m_accountMenu; }
     ActivityLog* activity() const { return m_activity; }
-    // What the account menu's Briefs entry opens (AppModel+Panes.cpp): the project
-    // page's brief, else the Inbox page with the Inbox's brief.
-    void openBriefs();
     // MARK: Settings page (Qiro/Settings)
     SettingsPage* settings() const { return m_settingsPage; }
     // The Inbox's id as QML text (the brief composer's).
@@ -629,17 +534,8 @@ public:
 
 
 Q_SIGNALS:
-    // What the side pane shows.
-    void paneContentChanged();
     void hasHandedTaskToKivChanged();
     void localModelNameChanged();
-    void checkTaskChanged();
-    void checkReadingChanged();
-    void sheetClearanceChanged();
-    void openTaskChanged();
-    void paneShownChanged();
-    void slashPaneChanged();
-    void sidebarPeekChanged();
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
@@ -655,27 +551,10 @@ private:
 
     // QML faces of the fields.
     QString localModelNameText() const { return m_localModelName.value_or(QString()); }
-    QString checkTaskText() const { return idText(m_checkTask); }
-    void setCheckTaskText(const QString& text) { setCheckTask(idFromText(text)); }
-    QString openTaskText() const { return idText(m_openTask); }
-    void setOpenTaskText(const QString& text) { setOpenTask(idFromText(text)); }
-    QString slashPaneName() const;
-    void setSlashPaneName(const QString& name);
 
     // Construction (AppModel.cpp)
     void decideHandedTask();
     void becomeInteractive();
-
-
-    // Panes (AppModel+Panes.cpp)
-    void openTaskObserver(const std::optional<QUuid>& old);
-    void briefOpenObserver();
-    void checkTaskObserver();
-    void updatePane();
-    void setPaneShown(bool shown);
-    void setSheetClearance(double clearance);
-    void scheduleClearance(double height);
-    void openSettingsFromPalette();
 
     // Projection (AppModel+Projection.cpp)
     // What part of the store a page covers before its options.
@@ -712,16 +591,8 @@ private:
     TaskActions* m_taskActions = nullptr;  // a child of the model
     Boards* m_boards = nullptr;  // a child of the model
     quint64 m_agentRevision = 0;
-    std::optional<QUuid> m_checkTask;
-    bool m_checkReading = false;
-    QString m_checkSaid;
-    double m_sheetHeight = 0;
-    ScheduledJob m_clearanceJob;
-    double m_sheetClearance = 0;
-    std::optional<QUuid> m_openTask;
-    bool m_paneShown = false;
-    std::optional<SlashPane> m_slashPane;
-    bool m_sidebarPeek = false;
+    SidePane* m_sidePane = nullptr;  // a child of the model
+    PageEdits* m_pageEdits = nullptr;  // a child of the model
     std::function<void()> m_showSettings;
     std::function<void()> m_afterFirstFrame;
     bool m_isInteractive = false;

@@ -3,6 +3,7 @@
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/UndoManager.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -98,7 +99,7 @@ bool DayGridView::key(int key, Qt::KeyboardModifiers modifiers) {
         if (b->kind.isGhost())
             beginEditing(*b, false);
         else if (m_model)
-            m_model->openTaskInPane(*b->taskID());
+            m_model->sidePane()->openTaskInPane(*b->taskID());
         return true;
     }
     // 7. Escape abandons a gesture without saving it.
@@ -177,7 +178,7 @@ void DayGridView::runBlockAction(const DayBlock& b, const QString& action) {
         if (b.kind.isGhost())
             beginEditing(b, false);
         else if (m_model)
-            m_model->openTaskInPane(*b.taskID());
+            m_model->sidePane()->openTaskInPane(*b.taskID());
         return;
     }
     convertBlock(b);

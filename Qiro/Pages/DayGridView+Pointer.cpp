@@ -9,6 +9,7 @@
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/DayPlacement.h"
@@ -207,7 +208,7 @@ void DayGridView::release(QPointF p) {
             m_preview.reset();
             beginEditing(gesture.block, false);
         } else if (m_model) {
-            m_model->openTaskInPane(*gesture.block.taskID());
+            m_model->sidePane()->openTaskInPane(*gesture.block.taskID());
         }
         break;
     case Gesture::draw: {

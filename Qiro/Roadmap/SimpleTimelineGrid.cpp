@@ -10,6 +10,7 @@
 #include "Qiro/Roadmap/RoadmapAccessible.h"
 #include "Qiro/Roadmap/RoadmapScope.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Rules/BoardRules.h"
@@ -435,11 +436,11 @@ void SimpleTimelineGrid::press(QPointF p, int clickCount) {
     m_model->selection()->setSelectedTask(hit->task.id());
     if (m_model->rowState(hit->task) &&
         QRectF(hit->rect.left(), hit->rect.top(), G::kMarkArea, G::kBarHeight).contains(p)) {
-        m_model->openTaskInPane(hit->task.id());
+        m_model->sidePane()->openTaskInPane(hit->task.id());
         return;
     }
     if (clickCount == 2) {
-        m_model->setOpenTask(hit->task.id());
+        m_model->sidePane()->setOpenTask(hit->task.id());
         return;
     }
     m_drag = TimelineDrag{hit->task, *span, p, G::edgeAt(hit->rect, p.x()), *span};
@@ -499,7 +500,7 @@ bool SimpleTimelineGrid::key(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!m_model || !selected || !order.contains(*selected))
             return false;
-        m_model->openTaskInPane(*selected);
+        m_model->sidePane()->openTaskInPane(*selected);
         return true;
     }
     if (key != Qt::Key_Up && key != Qt::Key_Down)

@@ -12,6 +12,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/UndoManager.h"
@@ -275,7 +276,7 @@ void AppShell::buildModel() {
     if (!m_hooks.completeIfOpen)
         m_hooks.completeIfOpen = [&model](const QUuid& id) { model.completion()->completeIfOpen(id); };
     if (!m_hooks.openTask)
-        m_hooks.openTask = [&model](const QUuid& id) { model.setOpenTask(id); };
+        m_hooks.openTask = [&model](const QUuid& id) { model.sidePane()->setOpenTask(id); };
     // The global key, "--toggle-palette" and the tray's Quick Add bring the
     // window forward with the capture card; a second press keeps its line.
     if (!m_hooks.toggleCapturePalette)

@@ -113,7 +113,7 @@ public:
         std::function<void()> startAgentPerformanceFixture;  // measurement runs with QIRO_AGENT_PERF_URL
 
         // Commands from outside the window. Defaults show the window.
-        std::function<void(const QUuid&)> openTask;       // AppModel.openTask (task links, notifications)
+        std::function<void(const QUuid&)> openTask;       // SidePane::setOpenTask (task links, notifications)
         std::function<void(const QUuid&)> completeIfOpen; // Completion::completeIfOpen (notifications)
         std::function<void()> toggleCapturePalette;       // the global key, "--toggle-palette"
         std::function<void()> presentCapturePanel;        // the tray's Quick Add

@@ -1,3 +1,4 @@
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkAppContext.h"
 
 #include "Qiro/Completion/Completion.h"
@@ -12,7 +13,7 @@ TalkToolContext talkToolContext(const AppModel& model, const TalkHandoffRoute& h
                                 const std::optional<QList<QUuid>>& lastResultIDs, const QSet<QUuid>& resolvedToolIDs) {
     TalkToolContext context(model.store());
     context.lastResultIDs = lastResultIDs;
-    context.openTask = model.openTask();
+    context.openTask = model.sidePane()->openTask();
     context.pendingCompletions = model.completion()->pendingCompletions();
     context.resolvedToolIDs = resolvedToolIDs;
     context.handoffDrafts = handoffs.drafts();

@@ -6,6 +6,7 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Search/Search.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkSurfaces.h"
@@ -221,7 +222,7 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
         TalkSurfaces::openStartFlow(m_model);
         return;
     case Target::Kind::settingsPane:
-        m_model.showSettingsPane();
+        m_model.sidePane()->showSettingsPane();
         return;
     case Target::Kind::settingsAccess:
         TalkSurfaces::openSettingsSection(m_model, SettingsSection::access);
@@ -236,7 +237,7 @@ void TalkEntityTools::openPage(const TalkOperation& operation, const TalkToolCon
         TalkSurfaces::openBrief(m_model, target.id);
         return;
     case Target::Kind::task:
-        m_model.openTaskInPane(target.id);
+        m_model.sidePane()->openTaskInPane(target.id);
         touchedTasks << target.id;
         return;
     }

@@ -1,3 +1,4 @@
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkLocalActions.h"
 
 #include "Qiro/Completion/Completion.h"
@@ -249,7 +250,7 @@ TalkActionOutcome TalkLocalActions::runAction(const TalkIntent& intent, const QS
     if (intent.action == Kind::open) {
         if (tasks.size() != 1)
             return finish(askWhichTask(intent, *ids));
-        m_model.openTaskInPane(ids->first());
+        m_model.sidePane()->openTaskInPane(ids->first());
         TalkActionReply reply = textReply(TalkActions::kOpened);
         reply.tasks = *ids;
         reply.resultKind = QStringLiteral("action");

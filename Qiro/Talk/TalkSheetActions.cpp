@@ -1,3 +1,4 @@
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 
 #include "Qiro/Model/AppModel.h"
@@ -114,8 +115,8 @@ void TalkSheetActions::moveTalkSelection(AppModel& model, int delta) {
     const bool chip = std::any_of(archive.messages.cbegin(), archive.messages.cend(),
                                   [&](const TalkMessage& message) { return message.chips.contains(*next); });
     talk.setPreview(chip ? next : std::nullopt);
-    if (model.openTask())
-        model.openTaskInPane(*next);
+    if (model.sidePane()->openTask())
+        model.sidePane()->openTaskInPane(*next);
 }
 
 // MARK: Show all

@@ -1,3 +1,4 @@
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSurfaces.h"
 
 #include "Qiro/Briefs/Briefs.h"
@@ -25,7 +26,7 @@ void openPageBrief(AppModel& model) {
 }
 
 void openSettingsSection(AppModel& model, SettingsSection section) {
-    model.showSettingsPane();
+    model.sidePane()->showSettingsPane();
     model.requests()->requestSettingsSection(section);
 }
 

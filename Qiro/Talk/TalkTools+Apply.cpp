@@ -5,6 +5,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkDayPlacement.h"
 #include "Qiro/Talk/TalkEntityTools.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
@@ -333,7 +334,7 @@ TalkTools::Next TalkTools::applyOne(TalkIntent& intent, int index, Step& step) {
                    (action == Action::viewOpen || action == Action::open_page) && step.confirmedIDs &&
                    step.confirmedIDs->size() == 1) {
             // 9. The picked task opens in the side pane.
-            m_model.openTaskInPane(step.confirmedIDs->first());
+            m_model.sidePane()->openTaskInPane(step.confirmedIDs->first());
             step.touched.append(step.confirmedIDs->first());
         } else {
             m_entityTools->runEntityTool(applied, intent, ctx, step.rows, step.touched);

@@ -2,6 +2,7 @@
 // a pick among listed tasks, Undo of a reply; and the conversation's seam.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
@@ -119,7 +120,7 @@ bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& repl
     settlePending(answer.resultLine, std::nullopt);
     const TalkChoice::Run run = TalkChoice::runFor(*pick);
     if (run.opens) {
-        m_model.openTaskInPane(chosen);
+        m_model.sidePane()->openTaskInPane(chosen);
         TalkMessage opened = TalkMessage::reply(QStringLiteral("Opened."));
         opened.tasks = {chosen};
         opened.resultKind = QStringLiteral("action");

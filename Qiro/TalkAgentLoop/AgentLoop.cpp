@@ -1,3 +1,4 @@
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 
 #include "Qiro/Model/AppModel.h"
@@ -199,8 +200,8 @@ QList<QUuid> targetsOf(const Run& run, const TalkOperation& operation, const Tal
     case TalkOperation::Scope::open:
         if (run.taskID)
             return {*run.taskID};
-        if (owner.openTask())
-            return {*owner.openTask()};
+        if (owner.sidePane()->openTask())
+            return {*owner.sidePane()->openTask()};
         return {};
     case TalkOperation::Scope::last:
         return intent.selectedIDs(run.listedIDs.isEmpty() ? std::nullopt

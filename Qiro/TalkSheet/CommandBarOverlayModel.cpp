@@ -1,3 +1,4 @@
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TalkSheet/CommandBarOverlayModel.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -36,16 +37,17 @@ void CommandBarOverlayModel::setAppModel(AppModel* model) {
         disconnect(m_model, nullptr, this, nullptr);
         disconnect(m_model->page(), nullptr, this, nullptr);
         disconnect(m_model->capture(), nullptr, this, nullptr);
+        disconnect(m_model->sidePane(), nullptr, this, nullptr);
         disconnect(&m_model->store(), nullptr, this, nullptr);
     }
     m_model = model;
     if (m_model) {
         const auto changed = [this] { Q_EMIT stateChanged(); };
-        for (auto signal : {&AppModel::isInteractiveChanged, &AppModel::checkTaskChanged, &AppModel::paneShownChanged,
-                            &AppModel::openTaskChanged})
-            connect(m_model, signal, this, changed);
+        connect(m_model, &AppModel::isInteractiveChanged, this, changed);
         for (auto signal : {&Page::destinationChanged, &Page::planHiddenChanged, &Page::viewOptionsChanged})
             connect(m_model->page(), signal, this, changed);
+        for (auto signal : {&SidePane::checkTaskChanged, &SidePane::paneShownChanged, &SidePane::openTaskChanged})
+            connect(m_model->sidePane(), signal, this, changed);
         for (auto signal : {&CapturePalette::palettePresentedChanged, &CapturePalette::capturePanelPresentedChanged})
             connect(m_model->capture(), signal, this, changed);
         // A project's layout is stored with the project: a switch to its
@@ -79,11 +81,11 @@ bool CommandBarOverlayModel::hidden() const {
 }
 
 bool CommandBarOverlayModel::checkOpen() const {
-    return m_model && m_model->checkTask() && !m_model->capture()->palettePresented();
+    return m_model && m_model->sidePane()->checkTask() && !m_model->capture()->palettePresented();
 }
 
 bool CommandBarOverlayModel::besidePlan() const {
-    if (!m_model || m_model->page()->planHidden() || m_model->paneShown())
+    if (!m_model || m_model->page()->planHidden() || m_model->sidePane()->paneShown())
         return false;
     // Every page's day plan (its calendar layout) has the To place list at
     // the trailing edge, as Today's list has its day plan.

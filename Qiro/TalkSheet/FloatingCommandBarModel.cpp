@@ -1,3 +1,4 @@
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TalkSheet/FloatingCommandBarModel.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -202,7 +203,7 @@ void FloatingCommandBarModel::move(int delta) {
     if (!m_model || !p)
         return;
     if (p->isSettingsCommand()) {
-        m_model->openSettingsPane(delta);
+        m_model->sidePane()->openSettingsPane(delta);
     } else if (p->text().startsWith(u'/')) {
         const int n = int(m_model->talkSession()->slashCommands().size());
         if (n > 0)
@@ -224,7 +225,7 @@ void FloatingCommandBarModel::submit() {
         if (p->settingsSelection() < 0)
             p->setSettingsSelection(0);
         else
-            m_model->activateSettingsCard(p->settingsSelection());
+            m_model->sidePane()->activateSettingsCard(p->settingsSelection());
     } else if (words == kCommandsWord) {
         return;
     } else if (words.startsWith(u'/')) {
@@ -259,7 +260,7 @@ void FloatingCommandBarModel::cancel() {
         return;
     TalkState& talk = *m_model->talk();
     if (p->isSettingsCommand()) {
-        m_model->leaveSettingsPane();
+        m_model->sidePane()->leaveSettingsPane();
     } else if (p->text().startsWith(u'/')) {
         p->setText(QString());
     } else if (talk.failure()) {

@@ -1,3 +1,4 @@
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskChat/TaskContext.h"
 
 #include "Qiro/Handoff/Handoffs.h"
@@ -53,9 +54,9 @@ bool taskIsWithKiv(const AppModel& model, const TaskItem& task) {
 void openLayerSource(AppModel& model, const QUuid& taskID, const QString& kind) {
     if (kind == QLatin1String("brief")) {
         if (const auto task = model.store().task(taskID))
-            model.openBrief(task->projectID().toString(QUuid::WithoutBraces));
+            model.sidePane()->openBrief(task->projectID().toString(QUuid::WithoutBraces));
     } else if (kind == QLatin1String("about")) {
-        model.showSettingsPane();
+        model.sidePane()->showSettingsPane();
     }
 }
 

@@ -1,3 +1,5 @@
+#include "Qiro/PageEdits/PageEdits.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/TaskDetailModel.h"
 #include "Qiro/Model/ProjectColorName.h"
 #include "Qiro/Completion/Completion.h"
@@ -262,7 +264,7 @@ void TaskDetailModel::submitNewSubtask() {
     const QString line = m_newSubtask;
     setNewSubtask(QString());
     if (!line.trimmed().isEmpty())
-        m_appModel->addSubtask(line, *m_taskID);
+        m_appModel->pageEdits()->addSubtask(line, *m_taskID);
 }
 
 // MARK: Templates
@@ -322,7 +324,7 @@ bool TaskDetailModel::openTemplateLink(const QString& url) {
     rest.remove(kTemplateScheme);
     const QString name = QUrl::fromPercentEncoding(rest.toLatin1());
     if (m_appModel)
-        m_appModel->openBrief(m_projectID, name);
+        m_appModel->sidePane()->openBrief(m_projectID, name);
     return true;
 }
 

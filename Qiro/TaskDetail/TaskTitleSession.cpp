@@ -1,3 +1,4 @@
+#include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/TaskDetail/TaskTitleSession.h"
 
 #include "Qiro/Model/AppModel.h"
@@ -171,7 +172,7 @@ void TaskTitleSession::commit() {
     const bool untouched = m_text == baseline.content() && stored && stored->content() == baseline.content();
     // The store step applies the exact line; a pending pane write is not needed.
     if (!untouched)
-        m_appModel->editTitle(*m_taskID, m_text, m_literal, baseline.content());
+        m_appModel->pageEdits()->editTitle(*m_taskID, m_text, m_literal, baseline.content());
     const std::optional<TaskItem> now = m_appModel->store().task(*m_taskID);
     const QString title = now ? now->content() : baseline.content();
     m_lastTitle = title;

@@ -122,7 +122,7 @@ Item {
             }
             Item {
                 width: parent.width
-                height: BoardStyle.bottomSpacer + AppModel.sheetClearance
+                height: BoardStyle.bottomSpacer + AppModel.sidePane.sheetClearance
             }
         }
     }

@@ -79,7 +79,7 @@ Item {
                 }
                 footer: Item {
                     width: cardList.width
-                    height: BoardStyle.bottomSpacer + AppModel.sheetClearance
+                    height: BoardStyle.bottomSpacer + AppModel.sidePane.sheetClearance
                 }
             }
         }

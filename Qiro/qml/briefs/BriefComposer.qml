@@ -80,7 +80,7 @@ Item {
                     composer.send()
                     event.accepted = true
                 } else if (event.key === Qt.Key_Escape) {
-                    AppModel.closePane()
+                    AppModel.sidePane.closePane()
                     event.accepted = true
                 }
             }

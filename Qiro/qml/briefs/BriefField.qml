@@ -75,7 +75,7 @@ Flickable {
                 previous.forceActiveFocus(Qt.BacktabFocusReason)
             event.accepted = true
         }
-        Keys.onEscapePressed: AppModel.closePane()
+        Keys.onEscapePressed: AppModel.sidePane.closePane()
         // A paste, or typing at the limit, is cut to what fits before it
         // lands: one step of the field's history.
         Keys.onPressed: function (event) {

@@ -14,7 +14,7 @@ FocusScope {
     // Drawn as a still image: no scrolling (the column from its top, at its
     // full height, clipped), a still grid and a list without a drop target.
     property bool isSnapshot: false
-    readonly property bool planShown: !AppModel.page.planHidden && !AppModel.paneShown
+    readonly property bool planShown: !AppModel.page.planHidden && !AppModel.sidePane.paneShown
     property bool planBuilt: planShown
     readonly property real planInset: planShown ? dayModel.planWidth : 0
     // The inset as drawn: only the plan's own toggle animates; a window

@@ -24,7 +24,7 @@ Item {
         hasDot: true
         dot: Tokens.forProject(brief.project.color)
         title: brief.project.name + " · Brief"
-        onClose: AppModel.closePane()
+        onClose: AppModel.sidePane.closePane()
     }
     Loader {
         id: sheetSlot

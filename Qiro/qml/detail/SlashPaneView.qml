@@ -19,7 +19,7 @@ Item {
             objectName: "slashTopLine"
             width: parent.width
             title: slash.which === "commands" ? "Commands" : "Settings"
-            onClose: AppModel.closePane()
+            onClose: AppModel.sidePane.closePane()
         }
         // The view takes the rest of the pane and scrolls in it.
         Loader {

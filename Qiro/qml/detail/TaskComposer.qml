@@ -136,7 +136,7 @@ Item {
                     composer.send()
                     event.accepted = true
                 } else if (event.key === Qt.Key_Escape) {
-                    AppModel.closePane()
+                    AppModel.sidePane.closePane()
                     event.accepted = true
                 } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
                     const next = edit.nextItemInFocusChain(event.key === Qt.Key_Tab)

@@ -138,7 +138,7 @@ Item {
             kind: KivButton.Bare
             width: line.crumbWidths[2]
             Accessible.name: "Parent task: " + line.model.parentTitle
-            onClicked: AppModel.openTaskInPane(line.model.parentID)
+            onClicked: AppModel.sidePane.openTaskInPane(line.model.parentID)
             contentItem: Text {
                 text: line.model.parentTitle
                 textFormat: Text.PlainText
@@ -196,7 +196,7 @@ Item {
         objectName: "detailClose"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        onClicked: AppModel.closePane()
+        onClicked: AppModel.sidePane.closePane()
     }
 
     // Loaded and made at the first opening, as a row's menu is: most

@@ -64,14 +64,14 @@ FocusScope {
 
     Accessible.role: Accessible.Pane
     Accessible.name: "Task: " + detailModel.title
-    Keys.onEscapePressed: AppModel.closePane()
+    Keys.onEscapePressed: AppModel.sidePane.closePane()
 
     TaskDetailModel {
         id: detailModel
         appModel: AppModel
         taskID: detail.taskID
         // A task gone from the store closes the pane.
-        onChanged: if (!exists && detail.taskID !== "") Qt.callLater(() => { if (!detailModel.exists) AppModel.openTask = "" })
+        onChanged: if (!exists && detail.taskID !== "") Qt.callLater(() => { if (!detailModel.exists) AppModel.sidePane.openTask = "" })
     }
     DescriptionSession {
         id: descriptionSession
@@ -81,7 +81,7 @@ FocusScope {
 
     Component.onCompleted: {
         if (!detailModel.exists && taskID !== "")
-            Qt.callLater(() => { if (!detailModel.exists) AppModel.openTask = "" })
+            Qt.callLater(() => { if (!detailModel.exists) AppModel.sidePane.openTask = "" })
         detailModel.loadFromStore()
         descriptionSession.loadFromStore()
         takeSubtaskEditRequest()
@@ -149,7 +149,7 @@ FocusScope {
                     pane: true
                     // A long title scrolls in a third of the pane at most.
                     maximumHeight: Math.max(3 * lineHeight, detail.height / 3)
-                    onCancelled: AppModel.closePane()
+                    onCancelled: AppModel.sidePane.closePane()
                 }
             }
 

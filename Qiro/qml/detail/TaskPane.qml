@@ -2,8 +2,8 @@ import QtQuick
 import QiroDesign
 import Qiro
 
-// The side pane. What it shows follows AppModel.paneContentKind (slash pane
-// over brief over task); once closed it keeps showing its last content while
+// The side pane. What it shows follows AppModel.sidePane.paneContentKind
+// (slash pane over brief over task); once closed it keeps showing its last content while
 // the shell slides it away. A task shows its detail above its message box;
 // each task id gets a fresh detail that fades in (at once with reduce
 // motion) and the previous one goes at once. The brief and slash panes are
@@ -23,20 +23,21 @@ Rectangle {
     property Component commandsView: null
     property Component barSettingsCards: null
 
+    readonly property SidePane sidePane: AppModel.sidePane
     property string lastKind
     property string lastID
-    readonly property string kind: AppModel.paneContentKind !== "" ? AppModel.paneContentKind : lastKind
-    readonly property string contentID: AppModel.paneContentKind !== "" ? AppModel.paneContentID : lastID
+    readonly property string kind: sidePane.paneContentKind !== "" ? sidePane.paneContentKind : lastKind
+    readonly property string contentID: sidePane.paneContentKind !== "" ? sidePane.paneContentID : lastID
     readonly property Item detail: taskColumn.item ? taskColumn.item.detail : null
     // The app has settled after start: the task column is made even before
     // a task is shown.
     property bool prepared: false
 
     function remember() {
-        if (AppModel.paneContentKind === "")
+        if (pane.sidePane.paneContentKind === "")
             return
-        pane.lastKind = AppModel.paneContentKind
-        pane.lastID = AppModel.paneContentID
+        pane.lastKind = pane.sidePane.paneContentKind
+        pane.lastID = pane.sidePane.paneContentID
     }
 
     color: Tokens.background
@@ -45,7 +46,7 @@ Rectangle {
 
     Component.onCompleted: remember()
     Connections {
-        target: AppModel
+        target: pane.sidePane
         function onPaneContentChanged() { pane.remember() }
     }
 

@@ -148,7 +148,7 @@ Column {
                 }
                 TapHandler {
                     acceptedButtons: Qt.LeftButton
-                    onTapped: AppModel.openTaskInPane(row.modelData.id)
+                    onTapped: AppModel.sidePane.openTaskInPane(row.modelData.id)
                 }
                 TapHandler {
                     acceptedButtons: Qt.RightButton

@@ -5,7 +5,7 @@ import Qiro
 // The line of fields under a task. At rest: the task's chips with a faint
 // "Ctrl+." hint and, when the last save left one, a note in the p1 colour.
 // A click on the chips, or a field edit request for this task
-// (AppModel.editFieldsCommand), turns it into a bordered field of the task's
+// (AppModel.fieldEdits.editFieldsCommand), turns it into a bordered field of the task's
 // field words with the suggestion panel hanging below it; Return saves the
 // line as one "Edit Fields" step, Escape puts the chips back.
 //

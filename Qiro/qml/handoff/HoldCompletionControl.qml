@@ -164,7 +164,7 @@ FocusScope {
 
     function spaceIgnored() {
         return AppModel.capture.palettePresented === true || AppModel.page.filtersPresented
-                || AppModel.handoffs.pendingConnectionTask !== "" || AppModel.openTask !== ""
+                || AppModel.handoffs.pendingConnectionTask !== "" || AppModel.sidePane.openTask !== ""
     }
 
     Keys.onPressed: function (event) {

@@ -26,7 +26,7 @@ FocusScope {
         leftMargin: Tokens.pageInset
         rightMargin: Tokens.pageInset
         // Room for the last row to scroll clear of the command bar and its sheet.
-        bottomMargin: TalkStyle.pageClearance(Tokens.textScale) + AppModel.sheetClearance
+        bottomMargin: TalkStyle.pageClearance(Tokens.textScale) + AppModel.sidePane.sheetClearance
         clip: true
         focus: true
         reuseItems: true

@@ -31,7 +31,7 @@ FocusScope {
         leftMargin: Tokens.pageInset
         rightMargin: Tokens.pageInset
         // Room for the last row to scroll clear of the command bar and its sheet.
-        bottomMargin: TalkStyle.pageClearance(Tokens.textScale) + AppModel.sheetClearance
+        bottomMargin: TalkStyle.pageClearance(Tokens.textScale) + AppModel.sidePane.sheetClearance
         clip: true
         focus: true
         reuseItems: true
@@ -156,7 +156,7 @@ FocusScope {
                                 // After the menu has closed: the row goes away with the label.
                                 onTriggered: {
                                     const name = labelRow.name
-                                    Qt.callLater(() => AppModel.deleteLabelFromPage(name))
+                                    Qt.callLater(() => AppModel.pageEdits.deleteLabelFromPage(name))
                                 }
                             }
                         }
@@ -227,7 +227,7 @@ FocusScope {
     }
 
     function addLabel() {
-        AppModel.addLabelFromPage(page.newLabel)
+        AppModel.pageEdits.addLabelFromPage(page.newLabel)
         page.newLabel = ""
     }
 
@@ -255,7 +255,7 @@ FocusScope {
                 enabled: page.labelDraft.trim().length > 0
                 onClicked: {
                     if (page.renamingLabel.length > 0)
-                        AppModel.renameLabelFromPage(page.renamingLabel, page.labelDraft)
+                        AppModel.pageEdits.renameLabelFromPage(page.renamingLabel, page.labelDraft)
                     page.renamingLabel = ""
                 }
             },

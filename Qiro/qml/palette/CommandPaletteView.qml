@@ -92,7 +92,7 @@ Item {
                 overridesMove: card.paletteModel ? card.paletteModel.isSettingsCommand : false
                 onTextEdited: (text) => { if (card.paletteModel) card.paletteModel.text = text }
                 onLiteralEdited: (literal) => { if (card.paletteModel) card.paletteModel.literal = literal }
-                onMoveOverridden: (step) => AppModel.openSettingsPane(step)
+                onMoveOverridden: (step) => AppModel.sidePane.openSettingsPane(step)
                 onSubmitted: AppModel.capture.addFromPaletteText(AppModel.reduceMotion)
                 onCancelled: {
                     if (AppModel.capture.capturePanelPresented)

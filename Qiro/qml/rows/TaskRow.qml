@@ -45,7 +45,7 @@ Item {
     readonly property bool selected: input.marked || (!input.selecting && (input.current || rowFocused))
     // The row's keys rest while the capture palette, the filters panel or a
     // connection prompt is up, or a task is open in the side pane.
-    readonly property bool keysBlocked: AppModel.openTask !== "" || AppModel.page.filtersPresented
+    readonly property bool keysBlocked: AppModel.sidePane.openTask !== "" || AppModel.page.filtersPresented
                                         || AppModel.capture.palettePresented || AppModel.handoffs.pendingConnectionTask !== ""
     // The row's ownership action and the menu take back only from an open
     // hand-off; the box's hold (with its tip and its named action) takes back
@@ -121,7 +121,7 @@ Item {
             AppModel.taskActions.editTaskTitle(row.taskID)
             break
         case "Open task conversation":
-            AppModel.openTaskInPane(row.taskID)
+            AppModel.sidePane.openTaskInPane(row.taskID)
             break
         case "Show task menu":
             surface.showMenu(40, 20)
@@ -633,7 +633,7 @@ Item {
             onBoxDown: {
                 driver.clip.reduced = Tokens.reduceMotion
                 AppModel.handoffs.beginHoldPress(row.taskID, driver)
-                if (AppModel.openTask === "")
+                if (AppModel.sidePane.openTask === "")
                     AppModel.selection.selectedTask = row.taskID
                 driver.begin(row.boxTakesBack)
             }
@@ -664,7 +664,7 @@ Item {
             onTargeted: (targeted) => row.dropTargeted = targeted
             onAppeared: (inWindow) => { if (!inWindow) row.endPress() }
             onBecameCurrent: {
-                if (!row.input.editing && AppModel.openTask === "" && !AppModel.page.filtersPresented
+                if (!row.input.editing && AppModel.sidePane.openTask === "" && !AppModel.page.filtersPresented
                         && !AppModel.capture.palettePresented)
                     surface.focusRow()
             }
@@ -673,7 +673,7 @@ Item {
             // and any landing.
             onDragStarted: AppModel.boards.draggedBoardTask = row.taskID
             onDragEnded: AppModel.boards.draggedBoardTask = ""
-            onOpen: AppModel.openTaskInPane(row.taskID)
+            onOpen: AppModel.sidePane.openTaskInPane(row.taskID)
             onBoxActivate: AppModel.completion.completeTask(row.taskID)
             onMenuRequested: (x, y) => row.openMenu(x, y)
         }

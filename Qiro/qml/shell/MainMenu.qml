@@ -127,7 +127,7 @@ KivMenu {
                 objectName: "menu.editFields"
                 text: qsTr("Edit Fields")
                 visible: ShellState.offers(ShellState.EditFields)
-                enabled: AppModel.selection.selectedTask.length > 0 || AppModel.openTask.length > 0
+                enabled: AppModel.selection.selectedTask.length > 0 || AppModel.sidePane.openTask.length > 0
                 opensDialog: true
                 onTriggered: ShellState.run(ShellState.EditFields)
             }

@@ -11,7 +11,7 @@ import Qiro
 // In a narrow window an open pane sends the sidebar away: it slides out to
 // the left and the page takes its width. The page column then shows a bar
 // with the sidebar button, which lets the sidebar peek over the page
-// (AppModel.sidebarPeek) until it is hidden again, the page is clicked or
+// (AppModel.sidePane.sidebarPeek) until it is hidden again, the page is clicked or
 // the pane closes.
 Item {
     id: columns
@@ -28,7 +28,7 @@ Item {
     // The page column's slot, where the command bar floats.
     readonly property alias pageArea: pageSlot
     readonly property alias paneItem: paneSlot.item
-    readonly property bool paneOpen: hasPane && AppModel.paneShown
+    readonly property bool paneOpen: hasPane && AppModel.sidePane.paneShown
     readonly property bool hasPane: pane.toString().length > 0
     // The part of the page slot in view, in the columns' coordinates (the
     // command bar floats there): right of a peeking sidebar.
@@ -38,7 +38,7 @@ Item {
     readonly property real pageAreaHeight: pageSlot.height
     readonly property bool sidebarAway: layout.narrow && paneOpen
     // Followed at all times, not only while the sidebar is away.
-    readonly property bool peek: AppModel.sidebarPeek
+    readonly property bool peek: AppModel.sidePane.sidebarPeek
     readonly property bool sidebarPeeking: sidebarAway && peek
     readonly property bool sidebarShown: !sidebarAway || peek
 
@@ -162,7 +162,7 @@ Item {
                 anchors.fill: parent
                 enabled: columns.sidebarPeeking
                 visible: enabled
-                onPressed: AppModel.sidebarPeek = false
+                onPressed: AppModel.sidePane.sidebarPeek = false
             }
         }
 

@@ -10,7 +10,7 @@ T.AbstractButton {
     id: button
 
     property bool showsTitle: false
-    readonly property string helpText: AppModel.sidebarPeek ? "Hide sidebar" : "Show sidebar"
+    readonly property string helpText: AppModel.sidePane.sidebarPeek ? "Hide sidebar" : "Show sidebar"
 
     implicitWidth: Math.max(NavigationStyle.peekMinSize, label.implicitWidth)
     implicitHeight: Math.max(NavigationStyle.peekMinSize, label.implicitHeight)
@@ -20,7 +20,7 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: helpText
 
-    onClicked: AppModel.sidebarPeek = !AppModel.sidebarPeek
+    onClicked: AppModel.sidePane.sidebarPeek = !AppModel.sidePane.sidebarPeek
 
     contentItem: Item {
         Row {

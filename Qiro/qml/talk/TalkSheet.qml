@@ -31,14 +31,14 @@ Item {
     }
     TalkSheetFollower { id: follower }
 
-    onHeightChanged: AppModel.setSheetHeight(height)
+    onHeightChanged: AppModel.sidePane.setSheetHeight(height)
     Component.onCompleted: {
-        AppModel.setSheetHeight(height)
+        AppModel.sidePane.setSheetHeight(height)
         Qt.callLater(list.toBottom)
     }
     // The sheet also goes while the bar stays open (the slash pane takes its
     // place): pages then have nothing to keep clear.
-    Component.onDestruction: AppModel.setSheetHeight(0)
+    Component.onDestruction: AppModel.sidePane.setSheetHeight(0)
 
     Item {
         id: header

@@ -83,8 +83,8 @@ Item {
             height: Math.ceil(Math.max(label.implicitHeight, hasButton ? undoButton.implicitHeight : 0)
                               + 2 * Tokens.toastPaddingV)
             x: Math.round((overlay.width - width) / 2)
-            y: Math.round(overlay.height - Tokens.toastBottomInset - AppModel.sheetClearance - height
-                          + (overlay.reduceMotion ? 0 : away * (Tokens.toastBottomInset + AppModel.sheetClearance
+            y: Math.round(overlay.height - Tokens.toastBottomInset - AppModel.sidePane.sheetClearance - height
+                          + (overlay.reduceMotion ? 0 : away * (Tokens.toastBottomInset + AppModel.sidePane.sheetClearance
                                                                  + height)))
             opacity: 1 - away
 

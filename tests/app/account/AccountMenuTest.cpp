@@ -9,6 +9,7 @@
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/AccountTexts.h"
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Page/Page.h"
 
@@ -133,21 +134,21 @@ TEST_F(AccountMenuModelTest, KeysOfAnotherWindowArePassedOn) {
 TEST_F(AccountMenuModelTest, OpeningPeeksTheSidebarOnlyWhenItStartsThePeek) {
     // The pane shows: opening starts the peek, closing ends it.
     const QUuid task = rig.addTask(QStringLiteral("Open"));
-    model.openTaskInPane(task);
-    ASSERT_TRUE(model.paneShown());
+    model.sidePane()->openTaskInPane(task);
+    ASSERT_TRUE(model.sidePane()->paneShown());
     model.page()->setFiltersPresented(true);
     menu.toggleAccountMenu();
-    EXPECT_TRUE(model.sidebarPeek());
+    EXPECT_TRUE(model.sidePane()->sidebarPeek());
     EXPECT_FALSE(model.page()->filtersPresented());
     EXPECT_EQ(menu.accountMenuHighlight(), std::nullopt);
     menu.toggleAccountMenu();
     EXPECT_FALSE(menu.accountMenuPresented());
-    EXPECT_FALSE(model.sidebarPeek());
+    EXPECT_FALSE(model.sidePane()->sidebarPeek());
     // A peek started some other way is left alone.
-    model.setSidebarPeek(true);
+    model.sidePane()->setSidebarPeek(true);
     menu.toggleAccountMenu();
     menu.closeAccountMenu();
-    EXPECT_TRUE(model.sidebarPeek());
+    EXPECT_TRUE(model.sidePane()->sidebarPeek());
 }
 
 TEST_F(AccountMenuModelTest, ChoosingClosesFirstAndActsOnALaterTurn) {
@@ -186,15 +187,15 @@ TEST_F(AccountMenuModelTest, BriefsOpenThePageProjectElseTheInbox) {
     const QUuid project = rig.addProject(QStringLiteral("Home"));
     const QUuid task = rig.addTask(QStringLiteral("Call"), std::nullopt, project);
     model.page()->setDestination(Destination::project(project));
-    model.openTaskInPane(task);
-    model.openBriefs();
+    model.sidePane()->openTaskInPane(task);
+    model.sidePane()->openBriefs();
     EXPECT_EQ(model.briefs()->briefOpen(), project);
-    EXPECT_EQ(model.openTask(), std::nullopt);
+    EXPECT_EQ(model.sidePane()->openTask(), std::nullopt);
     EXPECT_EQ(model.page()->destination(), Destination::project(project));
 
-    model.closePane();
+    model.sidePane()->closePane();
     model.page()->setDestination(Destination::fixed(Destination::Kind::today));
-    model.openBriefs();
+    model.sidePane()->openBriefs();
     EXPECT_EQ(model.page()->destination(), Destination::fixed(Destination::Kind::inbox));
     EXPECT_EQ(model.briefs()->briefOpen(), Project::inboxID());
     EXPECT_EQ(model.briefs()->briefTemplate(), std::nullopt);

@@ -5,6 +5,7 @@
 
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
+#include "Qiro/SidePane/SidePane.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST(ActivityLinks, ATitleOpensItsTaskAndClosesTheLogUnlessTheTaskIsGone) {
     EXPECT_FALSE(rig.model->activity()->openActivityTask(id(77).toString(QUuid::WithoutBraces)));
     EXPECT_EQ(rig.model->activity()->activityScope(), QStringLiteral("all"));
     EXPECT_TRUE(rig.model->activity()->openActivityTask(kept.toString(QUuid::WithoutBraces)));
-    EXPECT_EQ(rig.model->openTask(), kept);
+    EXPECT_EQ(rig.model->sidePane()->openTask(), kept);
     EXPECT_EQ(rig.model->activity()->activityScope(), QString());
 }
 

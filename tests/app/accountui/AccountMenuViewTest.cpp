@@ -10,6 +10,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Shell/AppShell.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
@@ -111,7 +112,7 @@ TEST_F(AccountMenuViewTest, ReturnOnActivityOpensTheLogAndATitleOpensItsTask) {
     }));
     click(title);
     ASSERT_TRUE(QTest::qWaitFor([&] { return activity->activityScope().isEmpty(); }));
-    EXPECT_EQ(model->openTask(), kept);
+    EXPECT_EQ(model->sidePane()->openTask(), kept);
 }
 
 // The keys the sheet lists, in its order.

@@ -12,6 +12,7 @@
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Settings/SettingsPage.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Store/Store.h"
@@ -219,7 +220,7 @@ TEST_F(SettingsViewTest, TheBriefPaneWithAProposalInPictures) {
     AppModel& model = *shell->model();
     const Project project = shell->store()->addProject(QStringLiteral("Garden"), ProjectColor::sage);
     shell->store()->setBrief(QStringLiteral("## How to work\nWater in the morning.\n- Use the rain barrel\n"), project.id);
-    model.openBrief(idText(project.id));
+    model.sidePane()->openBrief(idText(project.id));
     model.briefs()->takeBriefProposal(BriefEdit{QStringLiteral("You said evenings suit you better."),
                                                 QStringLiteral("Water in the morning."),
                                                 QStringLiteral("Water in the evening."), {}});
@@ -257,7 +258,7 @@ TEST_F(SettingsViewTest, TheBriefPaneWithAProposalInPictures) {
 TEST_F(SettingsViewTest, TheBriefPaneFollowsARenameOfItsProject) {
     AppModel& model = *shell->model();
     const Project project = shell->store()->addProject(QStringLiteral("Garden"), ProjectColor::sage);
-    model.openBrief(idText(project.id));
+    model.sidePane()->openBrief(idText(project.id));
     QQuickWindow* window = shell->mainWindow();
     QQuickItem* topLine = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (topLine = findItem(*window, QStringLiteral("briefTopLine"))) != nullptr; }));

@@ -13,6 +13,7 @@
 #include "Qiro/Platform/LoginItem.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Settings/SettingsPage.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Assistant/TalkInstructions.h"
 #include "QiroCore/Foundation/Awaiting.h"
 #include "QiroCore/Foundation/Text.h"
@@ -130,7 +131,7 @@ protected:
         work = rig->addProject(QStringLiteral("Work"));
         rig->store->setBrief(QStringLiteral("## How to work\nBe brief."), home);
         rig->model->setLocalModelName(QStringLiteral("llama3.2"));  // a connection, no key
-        rig->model->openBrief(idText(home));
+        rig->model->sidePane()->openBrief(idText(home));
     }
     AppModel& model() { return *rig->model; }
     Briefs& briefs() { return *rig->model->briefs(); }
@@ -182,7 +183,7 @@ TEST_F(BriefAskTest, ALaterMessageOrAnotherBriefDropsTheEarlierResult) {
     EXPECT_EQ(briefs().briefEdit()->add, QStringLiteral("second"));
 
     briefs().askAboutBrief(QStringLiteral("Third"), homeText());
-    model().openBrief(idText(work));
+    model().sidePane()->openBrief(idText(work));
     EXPECT_FALSE(briefs().briefReading());
     answer(2, BriefEdit{QStringLiteral("late"), {}, QStringLiteral("third"), {}});
     EXPECT_EQ(briefs().briefEdit(), std::nullopt);
@@ -193,7 +194,7 @@ TEST_F(BriefAskTest, OnlyALocalModelGivesNoResult) {
     ModelRig plain;
     const QUuid project = plain.addProject(QStringLiteral("P"));
     plain.model->setLocalModelName(QStringLiteral("llama3.2"));
-    plain.model->openBrief(idText(project));
+    plain.model->sidePane()->openBrief(idText(project));
     plain.model->briefs()->askAboutBrief(QStringLiteral("Hi"), idText(project));
     test::spinUntil([&] { return !plain.model->briefs()->briefReading(); }, 2000);
     EXPECT_EQ(plain.model->briefs()->briefReply(),

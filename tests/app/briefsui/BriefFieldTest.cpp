@@ -8,6 +8,7 @@
 
 #include "Qiro/Briefs/BriefFieldController.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
@@ -174,7 +175,7 @@ TEST_F(BriefFieldTest, AnEditFromElsewhereIsOneUndoableStepOfTheField) {
 TEST_F(BriefFieldTest, ATemplateGetsTheCursorAtTheEndOfItsHeading) {
     const QString brief = QStringLiteral("Lead\n## Templates\n### Weekly review\nSteps\n");
     rig.store->setBrief(brief, project);
-    rig.model->openBrief(idText(project), QStringLiteral("weekly review"));
+    rig.model->sidePane()->openBrief(idText(project), QStringLiteral("weekly review"));
     open(project);
     const int end = int(brief.indexOf(QStringLiteral("review")) + 6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit()->property("cursorPosition").toInt() == end; }));

@@ -18,6 +18,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Store/Store.h"
 
@@ -121,7 +122,7 @@ TEST_P(AMegabyteTitle, IsShownInABoundedPartWithoutHoldingTheWindow) {
 
     // Opened in the pane: a bounded part, wrapped inside the pane, above the
     // box in which Kiv is messaged.
-    shell->model()->openTaskInPane(task.id());
+    shell->model()->sidePane()->openTaskInPane(task.id());
     QQuickItem* header = waitFor(QStringLiteral("detailTitle"));
     ASSERT_NE(header, nullptr);
     QQuickItem* composer = waitFor(QStringLiteral("composerField"));

@@ -14,6 +14,7 @@
 #include "Qiro/Pages/DayGridGeometry.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -231,7 +232,7 @@ TEST_F(DayPlanShellTest, AnEventSharingABlocksTimeShowsBesideIt) {
         // A press on the event's lane does not pick the block.
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, grid->mapToScene(event.center()).toPoint());
         EXPECT_NE(grid->selected(), std::optional<QUuid>(report.id));
-        EXPECT_FALSE(model->openTask()) << "no task opened";
+        EXPECT_FALSE(model->sidePane()->openTask()) << "no task opened";
         shoot(*shell, QStringLiteral("day-plan-event-beside-block-%1").arg(windowWidth));
     }
 }

@@ -8,6 +8,7 @@
 #include "Qiro/FieldLine/FieldLineModel.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 
@@ -47,27 +48,27 @@ TEST_F(FieldEditCommandTest, TheCommandTargetsTheOpenTaskElseTheSelectedOne) {
     const QUuid other = rig.addTask(QStringLiteral("Renew the passport"));
     line->setShown(false);  // no line answers: the requests stay pending
     rig.model->selection()->setSelectedTask(other);
-    rig.model->setOpenTask(task);
+    rig.model->sidePane()->setOpenTask(task);
     rig.model->fieldEdits()->editFieldsCommand(QStringLiteral("date"));
     ASSERT_TRUE(rig.model->fieldEdits()->fieldEditRequest());
     EXPECT_EQ(rig.model->fieldEdits()->fieldEditRequest()->taskID, task);
 
-    rig.model->setOpenTask(std::nullopt);
+    rig.model->sidePane()->setOpenTask(std::nullopt);
     rig.model->selection()->setSelectedTask(other);  // opening a task had selected it
     rig.model->fieldEdits()->editFieldsCommand();
-    EXPECT_EQ(rig.model->openTask(), other);  // opened in the pane
+    EXPECT_EQ(rig.model->sidePane()->openTask(), other);  // opened in the pane
     EXPECT_EQ(rig.model->fieldEdits()->fieldEditRequest()->taskID, other);
     EXPECT_EQ(rig.model->fieldEdits()->fieldEditRequest()->nonce, 2);  // the first was still pending
 
     rig.model->selection()->setSelectedTask(std::nullopt);
-    rig.model->setOpenTask(std::nullopt);
+    rig.model->sidePane()->setOpenTask(std::nullopt);
     rig.model->fieldEdits()->setFieldEditRequest(std::nullopt);
     rig.model->fieldEdits()->editFieldsCommand();
     EXPECT_EQ(rig.model->fieldEdits()->fieldEditRequest(), std::nullopt);
 }
 
 TEST_F(FieldEditCommandTest, AShownRestingLineOpensForItsRequestAndUsesItUp) {
-    rig.model->setOpenTask(task);
+    rig.model->sidePane()->setOpenTask(task);
     rig.model->fieldEdits()->editFieldsCommand(QStringLiteral("priority"));
     ASSERT_TRUE(line->editing());
     EXPECT_EQ(rig.model->fieldEdits()->fieldEditRequest(), std::nullopt);

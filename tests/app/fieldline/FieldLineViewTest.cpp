@@ -11,6 +11,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/QuickAdd/SingleLineTextView.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
@@ -140,7 +141,7 @@ Window {
         return editor;
     }
     void openByCommand() {
-        rig.model->setOpenTask(task);
+        rig.model->sidePane()->setOpenTask(task);
         rig.model->fieldEdits()->editFieldsCommand();
         ASSERT_TRUE(waitFor([&] { return lineEdit() && lineEdit()->hasActiveFocus(); }));
     }

@@ -13,6 +13,7 @@
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Handoff/PressTrackingView.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 
@@ -213,7 +214,7 @@ TEST_F(HoldControlTest, SpaceHoldsThroughAutoRepeatWithoutSelecting) {
 TEST_F(HoldControlTest, SpaceIsLeftAloneWhileSomethingElseHasTheOwner) {
     const std::function<void(bool)> setups[] = {
         [&](bool on) { model.page()->setFiltersPresented(on); },
-        [&](bool on) { model.setOpenTask(on ? std::optional(task) : std::nullopt); },
+        [&](bool on) { model.sidePane()->setOpenTask(on ? std::optional(task) : std::nullopt); },
         [&](bool on) { model.handoffs()->setPendingConnectionTask(on ? std::optional(task) : std::nullopt); },
     };
     for (const auto& setup : setups) {

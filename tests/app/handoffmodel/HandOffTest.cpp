@@ -8,6 +8,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Assistant/SystemWords.h"
 
 #include <QSignalSpy>
@@ -80,7 +81,7 @@ TEST_F(HandOffTest, HandingOffMakesAWorkingDraftAndStartsTheRun) {
         r.handoffStopped = true;
         t.setResult(r);
     });
-    model.setOpenTask(a);
+    model.sidePane()->setOpenTask(a);
     model.selection()->setSelectedTask(std::nullopt);
     runs->jobs.insert(a);
     model.handoffs()->handOffTask(a, false, false, nullptr);

@@ -16,6 +16,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Page/Page.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "QiroCore/Assistant/TalkChoice.h"
@@ -195,7 +196,7 @@ TEST_F(HandoffShell, AHandoffQuestionIsAnsweredByAChipOrByReturnInTheEmptyMessag
     ASSERT_FALSE(runID.isEmpty());
 
     askFromServer(id, runID, QStringLiteral("Aisle or window?"), {QStringLiteral("Aisle"), QStringLiteral("Window")}, 1);
-    model().openTaskInPane(id);
+    model().sidePane()->openTaskInPane(id);
     QQuickItem* window1 = waitForItem(QStringLiteral("conversationChoice1"));
     ASSERT_NE(window1, nullptr);
     EXPECT_EQ(window1->property("kind").toString(), QStringLiteral("recommended")) << "Kiv's suggestion";
@@ -229,7 +230,7 @@ TEST_F(HandoffShell, AReadyDraftIsDeclinedOrCopiedFromTheConversation) {
     };
     const QUuid declined = addTask(QStringLiteral("Answer Sam"));
     readyDraft(declined);
-    model().openTaskInPane(declined);
+    model().sidePane()->openTaskInPane(declined);
     ASSERT_NE(waitForItem(QStringLiteral("conversationDeclineReady")), nullptr);
     waitAtRest(item(QStringLiteral("conversationDeclineReady")));
     shoot(*shell, QStringLiteral("handoff-conversation-ready"));
@@ -240,7 +241,7 @@ TEST_F(HandoffShell, AReadyDraftIsDeclinedOrCopiedFromTheConversation) {
 
     const QUuid copied = addTask(QStringLiteral("Answer Robin"));
     readyDraft(copied);
-    model().openTaskInPane(copied);
+    model().sidePane()->openTaskInPane(copied);
     click(waitForItem(QStringLiteral("conversationCopyReady")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model().handoffs()->handoffDraft(copied).has_value(); }, kPatience));
     EXPECT_EQ(lastComment(copied).body, QStringLiteral("Copied"));
@@ -256,7 +257,7 @@ TEST_F(HandoffShell, ARunAtItsSpendingLimitGoesOnForFiftyCentsMore) {
         run.atLimit = true;
         t.setDirectRun(run);
     });
-    model().openTaskInPane(id);
+    model().sidePane()->openTaskInPane(id);
     QQuickItem* keepGoing = waitForItem(QStringLiteral("conversationKeepGoing"));
     ASSERT_NE(keepGoing, nullptr);
     EXPECT_EQ(keepGoing->property("title").toString(), QStringLiteral("Keep going · up to $0.50 more"));
@@ -280,7 +281,7 @@ TEST_F(HandoffShell, ATasksOpenQuestionIsAnsweredByChoosingAChip) {
         t.setQuestion(AgentQuestion(QStringLiteral("Which venue?"), {QStringLiteral("Hall"), QStringLiteral("Garden")},
                                     false, std::nullopt));
     });
-    model().openTaskInPane(id);
+    model().sidePane()->openTaskInPane(id);
     ASSERT_NE(waitForItem(QStringLiteral("conversationChoice1")), nullptr);
     EXPECT_EQ(item(QStringLiteral("conversationPrompt"))->property("text").toString(), QStringLiteral("Which venue?"));
     click(item(QStringLiteral("conversationChoice1")));

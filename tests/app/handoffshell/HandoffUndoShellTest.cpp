@@ -7,6 +7,7 @@
 //   what was spent and what is only set aside.
 
 #include "ShellRig.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 
@@ -126,7 +127,7 @@ TEST_F(HandoffUndoShell, ARunStoppedAtItsLimitSaysWhatWasSpentAndWhatIsSetAside)
               QStringLiteral("Back with you · Close to this task's $0.50 limit: under $0.01 spent, $0.49 set aside in "
                              "case earlier tries are billed"));
     model().page()->setDestination(Destination::fixed(Destination::Kind::inbox));
-    model().openTaskInPane(id);
+    model().sidePane()->openTaskInPane(id);
     QQuickItem* keepGoing = waitForItem(QStringLiteral("conversationKeepGoing"));
     ASSERT_NE(keepGoing, nullptr);
     waitAtRest(keepGoing);

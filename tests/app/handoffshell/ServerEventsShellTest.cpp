@@ -10,6 +10,7 @@
 //   signed anew, and answered; the owner is never told to reconnect.
 
 #include "ShellRig.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 
@@ -170,7 +171,7 @@ TEST_F(ServerEventsShell, ManyProgressReportsKeepOneLineThatUpdates) {
                                replyJson(QStringLiteral("plan"), QStringLiteral("Checking Sunday hours"))));
     ASSERT_TRUE(pushUntil([&] { return last() == QStringLiteral("Checking Sunday hours"); })) << last().toStdString();
     EXPECT_EQ(commentBodies(mine).size(), 3);
-    model().openTaskInPane(mine);
+    model().sidePane()->openTaskInPane(mine);
     waitAtRest(waitForItem(QStringLiteral("composerField")));
     QTest::qWait(800);  // the pane's slide comes to rest
     shoot(*shell, QStringLiteral("handoff-progress-line"));

@@ -1,4 +1,5 @@
 #include "ShellRig.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 
@@ -155,7 +156,7 @@ void ShellRig::sendInTalk(const QString& words) {
 }
 
 void ShellRig::sendInTaskChat(const QUuid& taskID, const QString& words) {
-    model().openTaskInPane(taskID);
+    model().sidePane()->openTaskInPane(taskID);
     QQuickItem* field = waitForItem(QStringLiteral("composerField"));
     ASSERT_NE(field, nullptr);
     click(field);

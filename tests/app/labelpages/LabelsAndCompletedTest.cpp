@@ -8,6 +8,8 @@
 #include "app/support/PageWindow.h"
 
 #include "Qiro/Page/Page.h"
+#include "Qiro/PageEdits/PageEdits.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
@@ -108,7 +110,7 @@ TEST_F(LabelsAndCompletedTest, RenamingRefusesABlankNameAndTheOpenPageFollows) {
 
     // From the label's own page: the page follows the stored name.
     model.page()->setDestination(Destination::labelPage("phone"));
-    model.renameLabelFromPage("phone", "Calls");
+    model.pageEdits()->renameLabelFromPage("phone", "Calls");
     EXPECT_EQ(model.page()->destination(), Destination::labelPage("Calls"));
 }
 
@@ -122,7 +124,7 @@ TEST_F(LabelsAndCompletedTest, DeletingTheShownLabelGoesToLabels) {
     EXPECT_EQ(model.undoToasts()->undoToast()->text, QStringLiteral("Deleted @home"));
 
     model.page()->setDestination(Destination::labelPage("phone"));
-    model.deleteLabelFromPage("phone");
+    model.pageEdits()->deleteLabelFromPage("phone");
     EXPECT_EQ(model.page()->destination(), Destination::fixed(Destination::Kind::labels));
 }
 
@@ -175,7 +177,7 @@ TEST_F(LabelsAndCompletedTest, CompletedEmptyOneAndTheActions) {
     page.key(Qt::Key_Escape);
 
     page.click(part(done, "openCompleted"));
-    EXPECT_EQ(model.openTask(), t);
+    EXPECT_EQ(model.sidePane()->openTask(), t);
     page.click(part(done, "uncompleteButton"));
     EXPECT_FALSE(rig.task(t).isCompleted());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Uncomplete task"));

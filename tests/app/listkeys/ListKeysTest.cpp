@@ -13,6 +13,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
@@ -82,10 +83,10 @@ struct Scene {
     }
     void apply(const State& s) {
         model.page()->setFiltersPresented(false);
-        model.setOpenTask(std::nullopt);
+        model.sidePane()->setOpenTask(std::nullopt);
         model.selection()->setSelectedTask(std::nullopt);
         if (s.pane)
-            model.setOpenTask(ids.at(*s.pane));
+            model.sidePane()->setOpenTask(ids.at(*s.pane));
         model.selection()->setSelectedTask(s.selected ? std::optional(ids.at(*s.selected)) : std::nullopt);
         QSet<QUuid> multi;
         for (int i : s.multi)
@@ -122,7 +123,7 @@ struct Scene {
 
 // T, V and L open the task in the pane with its field line asked for at one field.
 void expectFieldEdit(ModelRig& r, const QUuid& id, const char* kind) {
-    EXPECT_EQ(r.model->openTask(), id);
+    EXPECT_EQ(r.model->sidePane()->openTask(), id);
     ASSERT_TRUE(r.model->fieldEdits()->fieldEditRequest().has_value());
     EXPECT_EQ(r.model->fieldEdits()->fieldEditRequest()->taskID, id);
     EXPECT_EQ(r.model->fieldEdits()->fieldEditRequest()->kindName(), QString::fromLatin1(kind));
@@ -190,7 +191,7 @@ TEST_F(ListKeysTest, TheKeyMap) {
          }},
         // The selection moves off the focused row while the pane is open (else the row it lands on takes the keyboard).
         {"Return opens the selected task from another row", {{}, 1, 2, 0}, Qt::Key_Return, {}, true,
-         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->openTask(), ids.at(1)); }},
+         [](ModelRig& r, const QList<QUuid>& ids) { EXPECT_EQ(r.model->sidePane()->openTask(), ids.at(1)); }},
         {"Return on the selected task's own row passes to it", {{}, 2, 2}, Qt::Key_Return, {}, false, nothing},
         {"Tab with the pane shown asks for the pane", {{}, std::nullopt, std::nullopt, 1}, Qt::Key_Tab, {}, true,
          [](ModelRig& r, const QList<QUuid>&) { EXPECT_EQ(r.model->requests()->paneFocusRequest(), 1); }},
@@ -263,8 +264,8 @@ TEST_F(ListKeysTest, TabFromTheComposerMovesPastTheRows) {
     };
     ASSERT_TRUE(isRow(composer->nextItemInFocusChain(true))) << "the plain chain goes to a row";
 
-    model.setOpenTask(ids.at(3));
-    ASSERT_TRUE(model.paneShown());
+    model.sidePane()->setOpenTask(ids.at(3));
+    ASSERT_TRUE(model.sidePane()->paneShown());
     composer->forceActiveFocus();
     page.key(Qt::Key_Tab);
     QQuickItem* focused = page.window->activeFocusItem();
@@ -273,8 +274,8 @@ TEST_F(ListKeysTest, TabFromTheComposerMovesPastTheRows) {
     EXPECT_FALSE(isRow(focused)) << focused->metaObject()->className();
 
     // Without the pane the map leaves Tab to the composer.
-    model.setOpenTask(std::nullopt);
-    ASSERT_FALSE(model.paneShown());
+    model.sidePane()->setOpenTask(std::nullopt);
+    ASSERT_FALSE(model.sidePane()->paneShown());
     composer->forceActiveFocus();
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     EXPECT_FALSE(keys()->handleKey(&tab, false));
@@ -287,9 +288,9 @@ TEST_F(ListKeysTest, EscapeClearsTheSelectionThenClosesThePaneThenPasses) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     page.key(Qt::Key_Escape);
     EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
-    EXPECT_TRUE(model.paneShown());
+    EXPECT_TRUE(model.sidePane()->paneShown());
     page.key(Qt::Key_Escape);
-    EXPECT_FALSE(model.paneShown());
+    EXPECT_FALSE(model.sidePane()->paneShown());
     EXPECT_FALSE(map->handleKey(&escape, false));
 }
 

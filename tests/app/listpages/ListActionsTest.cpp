@@ -10,7 +10,9 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -64,20 +66,20 @@ TEST_F(ListActionsTest, MovingTheSelection) {
         {"from the open task when none is selected", std::nullopt, 2, -1, 1},
     };
     for (const Case& c : cases) {
-        model.setOpenTask(std::nullopt);
+        model.sidePane()->setOpenTask(std::nullopt);
         model.selection()->setSelectedTask(std::nullopt);
         if (c.open)
-            model.setOpenTask(ids.at(*c.open));
+            model.sidePane()->setOpenTask(ids.at(*c.open));
         model.selection()->setSelectedTask(c.selected ? std::optional(ids.at(*c.selected)) : std::nullopt);
         // A move that stays on the selected task leaves the anchor alone.
         model.selection()->setSelectionAnchor(c.selected ? std::optional(ids.at(*c.selected)) : std::nullopt);
         model.selection()->setSelectedTasks({ids.at(0), ids.at(3)});
-        EXPECT_EQ(model.moveSelection(c.step), ids.at(c.expected)) << c.name;
+        EXPECT_EQ(model.sidePane()->moveSelection(c.step), ids.at(c.expected)) << c.name;
         EXPECT_EQ(model.selection()->selectedTask(), ids.at(c.expected)) << c.name;
         EXPECT_TRUE(model.selection()->selectedTasks().isEmpty()) << c.name;
         EXPECT_EQ(model.selection()->selectionAnchor(), ids.at(c.expected)) << c.name;
         // An open pane follows the selection.
-        EXPECT_EQ(model.openTask(), c.open ? std::optional(ids.at(c.expected)) : std::nullopt) << c.name;
+        EXPECT_EQ(model.sidePane()->openTask(), c.open ? std::optional(ids.at(c.expected)) : std::nullopt) << c.name;
     }
 }
 
@@ -94,7 +96,7 @@ TEST_F(ListActionsTest, ExtendingTheSelectionGrowsAndShrinksFromTheAnchor) {
 
 TEST_F(ListActionsTest, AnEmptyPageMovesNothing) {
     model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
-    EXPECT_FALSE(model.moveSelection(1));
+    EXPECT_FALSE(model.sidePane()->moveSelection(1));
     EXPECT_FALSE(model.taskActions()->extendSelection(1));
 }
 
@@ -131,7 +133,7 @@ TEST_F(ListActionsTest, TheInlineAddUsesThePlacesDefaults) {
     store.update(existing, [&](TaskItem& t) { t.setSectionID(s); });
     model.page()->setDestination(Destination::project(p));
 
-    EXPECT_EQ(model.addTaskInline("Plant bulbs", p, s, std::nullopt), AppModel::InlineAddResult::added);
+    EXPECT_EQ(model.pageEdits()->addTaskInline("Plant bulbs", p, s, std::nullopt), PageEdits::InlineAddResult::added);
     const QList<TaskItem> column = model.boardColumn(*store.sections(p, false).begin()).all();
     ASSERT_EQ(column.size(), 2);
     EXPECT_EQ(column.last().content(), QStringLiteral("Plant bulbs")) << "last in its section";
@@ -139,7 +141,7 @@ TEST_F(ListActionsTest, TheInlineAddUsesThePlacesDefaults) {
 
     const CivilCalendar& cal = store.calendar();
     const Instant day = cal.addingDays(cal.startOfDay(store.now()), 3);
-    model.addTaskInline("Call Dad p2", std::nullopt, std::nullopt, Due(day, false, "May 12", false));
+    model.pageEdits()->addTaskInline("Call Dad p2", std::nullopt, std::nullopt, Due(day, false, "May 12", false));
     const TaskItem dated = store.snapshot().tasks.last();
     ASSERT_TRUE(dated.due());
     EXPECT_EQ(cal.startOfDay(dated.due()->date), day);
@@ -152,16 +154,16 @@ TEST_F(ListActionsTest, TheInlineAddUsesThePlacesDefaults) {
 
 TEST_F(ListActionsTest, ALineOfFieldsOnlyAddsNothingAndSaysSo) {
     const qsizetype before = store.snapshot().tasks.size();
-    EXPECT_EQ(model.addTaskInline("tomorrow p1", std::nullopt, std::nullopt, std::nullopt),
-              AppModel::InlineAddResult::fieldsOnly);
-    EXPECT_EQ(model.addTaskInline("   ", std::nullopt, std::nullopt, std::nullopt), AppModel::InlineAddResult::nothing);
+    EXPECT_EQ(model.pageEdits()->addTaskInline("tomorrow p1", std::nullopt, std::nullopt, std::nullopt),
+              PageEdits::InlineAddResult::fieldsOnly);
+    EXPECT_EQ(model.pageEdits()->addTaskInline("   ", std::nullopt, std::nullopt, std::nullopt), PageEdits::InlineAddResult::nothing);
     EXPECT_EQ(store.snapshot().tasks.size(), before);
 }
 
 TEST_F(ListActionsTest, ATaskAddedOnAFilteredPageStaysShown) {
     model.page()->togglePagePriority(Priority::p1);
     ASSERT_TRUE(model.pageTaskOrder().isEmpty());
-    model.addTaskInline("Low priority errand", std::nullopt, std::nullopt, std::nullopt);
+    model.pageEdits()->addTaskInline("Low priority errand", std::nullopt, std::nullopt, std::nullopt);
     ASSERT_EQ(model.pageTaskOrder().size(), 1);
     EXPECT_EQ(rig.task(model.pageTaskOrder().first()).content(), QStringLiteral("Low priority errand"));
 }
@@ -187,13 +189,13 @@ TEST_F(ListActionsTest, DropsOntoSections) {
                           Case{"onto an archived section", top, archivedNow}, Case{"nothing dragged", std::nullopt, open}}) {
         model.boards()->setDraggedBoardTask(c.dragged);
         const Snapshot before = store.snapshot();
-        EXPECT_FALSE(model.acceptsSectionDrop(c.section)) << c.name;
-        EXPECT_FALSE(model.dropOnSection(c.section)) << c.name;
+        EXPECT_FALSE(model.pageEdits()->acceptsSectionDrop(c.section)) << c.name;
+        EXPECT_FALSE(model.pageEdits()->dropOnSection(c.section)) << c.name;
         EXPECT_EQ(store.snapshot().tasks, before.tasks) << c.name;
         EXPECT_EQ(model.boards()->draggedBoardTask(), c.dragged) << c.name << ": the drag goes on";
     }
     model.boards()->setDraggedBoardTask(top);
-    EXPECT_TRUE(model.dropOnSection(open));
+    EXPECT_TRUE(model.pageEdits()->dropOnSection(open));
     EXPECT_EQ(rig.task(top).sectionID(), open.id);
     EXPECT_EQ(rig.task(sub).sectionID(), open.id) << "subtasks follow";
     EXPECT_FALSE(model.boards()->draggedBoardTask());

@@ -8,6 +8,7 @@
 #include "Qiro/Lists/PageRows.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/PageEdits/PageEdits.h"
 #include "QiroCore/Store/Store.h"
 
 #include <gmock/gmock.h>
@@ -172,7 +173,7 @@ TEST_F(PageRowsTest, ASectionTypedBelowAnArchivedOneLandsThere) {
     // The divider between archived "A" and "B".
     const QList<PageRow> dividers = rowsOf(PageRows::build(model, PageRows::inputFor(model)), Kind::divider);
     ASSERT_EQ(dividers.size(), 3);
-    model.addSection(p, "New", dividers.at(1).position);
+    model.pageEdits()->addSection(p, "New", dividers.at(1).position);
     // Above "B", as typed; counting "A" would have put it after "B".
     QStringList names;
     for (const ProjectSection& s : store.sections(p, false))

@@ -9,6 +9,7 @@
 #include "Qiro/Lists/PageHeaderState.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/PageEdits/PageEdits.h"
 #include "QiroCore/Rules/SavedFilter.h"
 #include "QiroCore/Store/Store.h"
 
@@ -191,7 +192,7 @@ TEST_F(PageStateTest, LabelsWithTheirOpenCounts) {
                       labels.data(labels.index(i), LabelListModel::CountRole).toInt());
     EXPECT_EQ(counts.value("phone"), 1);
     EXPECT_EQ(counts.value("errand", -1), 0);
-    model.addLabelFromPage("garden");
+    model.pageEdits()->addLabelFromPage("garden");
     EXPECT_EQ(labels.count(), 3);
 }
 

@@ -6,6 +6,7 @@
 #include "Qiro/Search/Search.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Page/Page.h"
@@ -159,8 +160,8 @@ TEST(AppModel, ANewModelShowsTodayWithNothingSelectedOrOpen) {
     EXPECT_EQ(m.page()->destination(), Destination::fixed(Destination::Kind::today));
     EXPECT_FALSE(m.selection()->selectedTask());
     EXPECT_TRUE(m.selection()->selectedTasks().isEmpty());
-    EXPECT_FALSE(m.openTask());
-    EXPECT_FALSE(m.paneShown());
+    EXPECT_FALSE(m.sidePane()->openTask());
+    EXPECT_FALSE(m.sidePane()->paneShown());
     EXPECT_FALSE(m.undoToasts()->undoManager()->canUndo());
     EXPECT_FALSE(m.requests()->landingID().isNull());
 }
@@ -204,6 +205,10 @@ QObject* pageOf(AppModel& model) {
     return model.page();
 }
 
+QObject* sidePaneOf(AppModel& model) {
+    return model.sidePane();
+}
+
 class SetterRuleTest : public ::testing::TestWithParam<SetterCase> {};
 
 TEST_P(SetterRuleTest, OneNotificationPerRealChangeAndNoneForTheSameValue) {
@@ -232,8 +237,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SetterRuleTest,
                                            SetterCase{"number", "textSizeStep", 2, displayOf},
                                            SetterCase{"rectangle", "filtersAnchor", QRectF(1, 2, 3, 4), pageOf},
                                            SetterCase{"optionalId", "selectedTask", kId, selectionOf},
-                                           SetterCase{"openTask", "openTask", kId},
-                                           SetterCase{"slashPane", "slashPane", QStringLiteral("settings")}),
+                                           SetterCase{"openTask", "openTask", kId, sidePaneOf},
+                                           SetterCase{"slashPane", "slashPane", QStringLiteral("settings"),
+                                                      sidePaneOf}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppModel, InPlaceCollectionChangesNotifyOnce) {

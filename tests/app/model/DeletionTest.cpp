@@ -6,6 +6,7 @@
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <gmock/gmock.h>
@@ -94,15 +95,15 @@ TEST_F(DeletionTest, IdsThatNoLongerExistChangeNothing) {
 
 TEST_F(DeletionTest, TheOpenTaskIsClosedAndUndoDoesNotReopenIt) {
     const QUuid task = rig.addTask(QStringLiteral("open one"));
-    model.setOpenTask(task);
+    model.sidePane()->setOpenTask(task);
     model.selection()->setSelectedTasks({task});
     model.deletion()->deleteTasks(QSet<QUuid>{task});
-    EXPECT_FALSE(model.openTask());
+    EXPECT_FALSE(model.sidePane()->openTask());
     EXPECT_FALSE(model.selection()->selectedTask());
     EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
     model.undoToasts()->undo();
     EXPECT_TRUE(rig.exists(task));
-    EXPECT_FALSE(model.openTask());
+    EXPECT_FALSE(model.sidePane()->openTask());
 }
 
 }  // namespace

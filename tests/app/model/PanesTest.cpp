@@ -4,6 +4,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 
 #include <QSignalSpy>
@@ -30,32 +31,32 @@ TEST_F(PanesTest, OpeningATaskOverABriefSwapsThemWithoutHoldingTheWindow) {
     model.briefs()->setBriefOpen(project);
     model.briefs()->setBriefTemplate(QStringLiteral("template"));
     model.briefs()->setBriefReply(QStringLiteral("reply"));
-    ASSERT_TRUE(model.paneShown());
+    ASSERT_TRUE(model.sidePane()->paneShown());
     const qint64 stillness = model.stillness();
-    model.setCheckTask(task);
-    model.setOpenTask(task);
+    model.sidePane()->setCheckTask(task);
+    model.sidePane()->setOpenTask(task);
     EXPECT_FALSE(model.briefs()->briefOpen());
     EXPECT_FALSE(model.briefs()->briefTemplate()) << "closing the brief clears its template";
     EXPECT_FALSE(model.briefs()->briefReply()) << "and the assistant's work on it";
-    EXPECT_FALSE(model.checkTask());
+    EXPECT_FALSE(model.sidePane()->checkTask());
     EXPECT_EQ(model.selection()->selectedTask(), task);
-    EXPECT_TRUE(model.paneShown());
+    EXPECT_TRUE(model.sidePane()->paneShown());
     EXPECT_EQ(model.stillness(), stillness);
 
     model.briefs()->setBriefOpen(project);  // and back: the brief closes the task
-    EXPECT_FALSE(model.openTask());
-    EXPECT_TRUE(model.paneShown());
+    EXPECT_FALSE(model.sidePane()->openTask());
+    EXPECT_TRUE(model.sidePane()->paneShown());
 }
 
 TEST_F(PanesTest, ClosingTheLastPaneHidesItHoldsTheWindowAndEndsAPeek) {
-    model.setOpenTask(task);
+    model.sidePane()->setOpenTask(task);
     rig.advance(1);
-    model.setSidebarPeek(true);
+    model.sidePane()->setSidebarPeek(true);
     movable.clear();
     const qint64 rowFocus = model.requests()->rowFocusToken();
-    model.setOpenTask(std::nullopt);
-    EXPECT_FALSE(model.paneShown());
-    EXPECT_FALSE(model.sidebarPeek());
+    model.sidePane()->setOpenTask(std::nullopt);
+    EXPECT_FALSE(model.sidePane()->paneShown());
+    EXPECT_FALSE(model.sidePane()->sidebarPeek());
     EXPECT_EQ(model.requests()->rowFocusToken(), rowFocus + 1);
     EXPECT_TRUE(model.windowHeldStill());
     rig.advance(0.29);
@@ -76,48 +77,48 @@ TEST_F(PanesTest, ANewerHoldOutlastsAnOlderOne) {
 }
 
 TEST_F(PanesTest, ASlashPaneCountsForThePane) {
-    model.setSlashPane(AppModel::SlashPane::commands);
-    EXPECT_TRUE(model.paneShown());
-    model.setSlashPane(std::nullopt);
-    EXPECT_FALSE(model.paneShown());
+    model.sidePane()->setSlashPane(AppModel::SlashPane::commands);
+    EXPECT_TRUE(model.sidePane()->paneShown());
+    model.sidePane()->setSlashPane(std::nullopt);
+    EXPECT_FALSE(model.sidePane()->paneShown());
 }
 
 TEST_F(PanesTest, OpeningAnUnreadTaskClearsTheFlagAndUpdatesThePageMark) {
     const QUuid unread = rig.addTask(QStringLiteral("unread"), [](TaskItem& t) { t.setUnread(true); });
-    model.setOpenTask(unread);
+    model.sidePane()->setOpenTask(unread);
     EXPECT_FALSE(rig.task(unread).unread());
     EXPECT_EQ(rig.page->marksUpdated, QList<QUuid>{unread});
-    model.setOpenTask(task);
+    model.sidePane()->setOpenTask(task);
     EXPECT_EQ(rig.page->marksUpdated.size(), 1) << "a read task leaves the marks alone";
 }
 
 TEST_F(PanesTest, ClearingTheCheckResetsItAndSettingItLeavesIt) {
-    model.setCheckTask(task);
-    model.setCheckReading(true);
-    model.setCheckSaid(QStringLiteral("looking"));
-    model.setCheckTask(project);  // another task: the check's state stays
-    EXPECT_TRUE(model.checkReading());
-    model.setCheckTask(std::nullopt);
-    EXPECT_FALSE(model.checkReading());
-    EXPECT_TRUE(model.checkSaid().isEmpty());
+    model.sidePane()->setCheckTask(task);
+    model.sidePane()->setCheckReading(true);
+    model.sidePane()->setCheckSaid(QStringLiteral("looking"));
+    model.sidePane()->setCheckTask(project);  // another task: the check's state stays
+    EXPECT_TRUE(model.sidePane()->checkReading());
+    model.sidePane()->setCheckTask(std::nullopt);
+    EXPECT_FALSE(model.sidePane()->checkReading());
+    EXPECT_TRUE(model.sidePane()->checkSaid().isEmpty());
 }
 
 TEST_F(PanesTest, TheClearanceFollowsTheSheetOnceItHasBeenStill) {
-    QSignalSpy spy(&model, &AppModel::sheetClearanceChanged);
-    model.setSheetHeight(300);
+    QSignalSpy spy(model.sidePane(), &SidePane::sheetClearanceChanged);
+    model.sidePane()->setSheetHeight(300);
     rig.advance(0.1);
-    model.setSheetHeight(300.8);  // within a point: ignored
-    EXPECT_EQ(model.sheetHeight(), 300);
+    model.sidePane()->setSheetHeight(300.8);  // within a point: ignored
+    EXPECT_EQ(model.sidePane()->sheetHeight(), 300);
     rig.advance(0.1);
-    model.setSheetHeight(301.5);
+    model.sidePane()->setSheetHeight(301.5);
     rig.advance(0.27);
     EXPECT_EQ(spy.count(), 0) << "300 never shows: the sheet moved within 0.28 s";
     rig.advance(0.01);
-    EXPECT_EQ(model.sheetClearance(), 301.5);
+    EXPECT_EQ(model.sidePane()->sheetClearance(), 301.5);
     EXPECT_EQ(spy.count(), 1);
-    model.setSheetHeight(-40);
+    model.sidePane()->setSheetHeight(-40);
     rig.advance(0.28);
-    EXPECT_EQ(model.sheetClearance(), 0) << "a negative height clears nothing";
+    EXPECT_EQ(model.sidePane()->sheetClearance(), 0) << "a negative height clears nothing";
 }
 
 }  // namespace

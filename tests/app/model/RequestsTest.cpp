@@ -5,6 +5,7 @@
 
 #include "app/support/ModelRig.h"
 #include "Qiro/Search/Search.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 
 #include <QSignalSpy>
@@ -31,10 +32,10 @@ TEST_F(RequestsTest, CountersNotifyEveryTime) {
     model.search()->raiseFocus();
     model.search()->raiseFocus();
     model.requests()->setPaneFocus();
-    model.setOpenTask(task);
-    model.setOpenTask(std::nullopt);  // closing the open task raises the row focus token
-    model.setOpenTask(task);
-    model.setOpenTask(std::nullopt);
+    model.sidePane()->setOpenTask(task);
+    model.sidePane()->setOpenTask(std::nullopt);  // closing the open task raises the row focus token
+    model.sidePane()->setOpenTask(task);
+    model.sidePane()->setOpenTask(std::nullopt);
     model.requests()->requestSettingsSection(SettingsSection::access);
     model.requests()->requestSettingsSection(SettingsSection::access);
     EXPECT_EQ(search.count(), 2);

@@ -6,6 +6,7 @@
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/SidePane/SidePane.h"
 
 #include <QKeyEvent>
 
@@ -269,7 +270,7 @@ TEST(StartKeys, TheGatesLeaveKeysToTheWindow) {
         std::function<void(StartRig&)> close;
     } gates[] = {
         {"another page", [](StartRig& s) { s.model().page()->setDestination(Destination::fixed(Kind::inbox)); }},
-        {"open task", [](StartRig& s) { s.model().setOpenTask(s.rig->addTask(QStringLiteral("t"))); }},
+        {"open task", [](StartRig& s) { s.model().sidePane()->setOpenTask(s.rig->addTask(QStringLiteral("t"))); }},
         {"filters", [](StartRig& s) { s.model().page()->setFiltersPresented(true); }},
         {"pressed box", [](StartRig& s) { s.model().completion()->beginPress(s.rig->addTask(QStringLiteral("t"))); }},
         {"account menu", [](StartRig& s) { s.model().accountMenu()->setAccountMenuPresented(true); }},

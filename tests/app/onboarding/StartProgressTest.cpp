@@ -5,6 +5,9 @@
 
 #include "Qiro/Page/Page.h"
 #include "support/LogCapture.h"
+#include "Qiro/SidePane/SidePane.h"
+
+
 
 namespace qiro::test {
 namespace {
@@ -162,12 +165,12 @@ TEST(StartQueries, TheStartPageHasFocusOnlyWithNothingOverIt) {
     s.launch();
     EXPECT_TRUE(s.model().onboarding()->startPageHasFocus());
     const QUuid t = s.rig->addTask(QStringLiteral("t"));
-    s.model().setOpenTask(t);
+    s.model().sidePane()->setOpenTask(t);
     EXPECT_FALSE(s.model().onboarding()->startPageHasFocus());
-    s.model().setOpenTask(std::nullopt);
-    s.model().setCheckTask(t);
+    s.model().sidePane()->setOpenTask(std::nullopt);
+    s.model().sidePane()->setCheckTask(t);
     EXPECT_FALSE(s.model().onboarding()->startPageHasFocus());
-    s.model().setCheckTask(std::nullopt);
+    s.model().sidePane()->setCheckTask(std::nullopt);
     s.model().page()->setDestination(Destination::fixed(Kind::inbox));
     EXPECT_FALSE(s.model().onboarding()->startPageHasFocus());
 }

@@ -7,7 +7,9 @@
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -74,24 +76,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "Move section", ""},
         EditCase{"addSection",
                  [](auto& r, auto& p, auto&, auto&, auto&) {
-                     EXPECT_TRUE(r.model->addSection(p, QStringLiteral("New section")));
+                     EXPECT_TRUE(r.model->pageEdits()->addSection(p, QStringLiteral("New section")));
                  },
                  "Add section", ""},
         EditCase{"moveOneTask",
-                 [](auto& r, auto& p, auto&, auto& a, auto&) { r.model->moveTasksToProject({a}, p); }, "Move task",
+                 [](auto& r, auto& p, auto&, auto& a, auto&) { r.model->pageEdits()->moveTasksToProject({a}, p); }, "Move task",
                  "Moved 1 task to Garden"},
         EditCase{"moveTasks",
-                 [](auto& r, auto& p, auto&, auto& a, auto& b) { r.model->moveTasksToProject({a, b, QUuid()}, p); },
+                 [](auto& r, auto& p, auto&, auto& a, auto& b) { r.model->pageEdits()->moveTasksToProject({a, b, QUuid()}, p); },
                  "Move tasks", "Moved 3 tasks to Garden"},
         EditCase{"moveTaskIntoAColumn",
                  [](auto& r, auto& p, auto& s, auto& a, auto&) {
-                     r.model->moveTasksToProject({a}, p);
-                     EXPECT_TRUE(r.model->moveTask(a, s.id, 0));
+                     r.model->pageEdits()->moveTasksToProject({a}, p);
+                     EXPECT_TRUE(r.model->pageEdits()->moveTask(a, s.id, 0));
                  },
                  "Move task", ""},
         EditCase{"bulkChange",
                  [](auto& r, auto&, auto&, auto& a, auto& b) {
-                     const Store::BulkEditOutcome outcome = r.model->applyBulkChange(
+                     const Store::BulkEditOutcome outcome = r.model->pageEdits()->applyBulkChange(
                          {a, b}, Store::BulkEdit{Store::BulkEdit::SetPriority{Priority::p1}}, QStringLiteral("Set priority"));
                      EXPECT_EQ(outcome.changed.size(), 2);
                  },
@@ -99,42 +101,42 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"deleteLabel",
                  [](auto& r, auto&, auto&, auto& a, auto&) {
                      r.store->update(a, [](TaskItem& t) { t.setLabels({QStringLiteral("home")}); });
-                     r.model->deleteLabel(QStringLiteral("home"));
+                     r.model->pageEdits()->deleteLabel(QStringLiteral("home"));
                  },
                  "Delete label", "Deleted @home"},
-        EditCase{"addLabel", [](auto& r, auto&, auto&, auto&, auto&) { r.model->addLabel(QStringLiteral("errand")); },
+        EditCase{"addLabel", [](auto& r, auto&, auto&, auto&, auto&) { r.model->pageEdits()->addLabel(QStringLiteral("errand")); },
                  "Add label", ""},
         EditCase{"renameLabel",
                  [](auto& r, auto&, auto&, auto&, auto&) {
-                     EXPECT_TRUE(r.model->renameLabel(QStringLiteral("home"), QStringLiteral("house")));
+                     EXPECT_TRUE(r.model->pageEdits()->renameLabel(QStringLiteral("home"), QStringLiteral("house")));
                  },
                  "Rename label", ""},
         EditCase{"uncompleteTask",
                  [](auto& r, auto&, auto&, auto& a, auto&) {
                      r.store->complete(a);
-                     r.model->uncompleteTask(a);
+                     r.model->pageEdits()->uncompleteTask(a);
                  },
                  "Uncomplete task", ""},
         EditCase{"scheduleTask",
                  [](auto& r, auto&, auto&, auto& a, auto&) {
-                     EXPECT_TRUE(r.model->scheduleTask(a, QStringLiteral("tomorrow")));
+                     EXPECT_TRUE(r.model->pageEdits()->scheduleTask(a, QStringLiteral("tomorrow")));
                  },
                  "Schedule task", ""},
         EditCase{"removeDate",
                  [](auto& r, auto&, auto&, auto& a, auto&) {
                      r.store->applyDue(a, QStringLiteral("tomorrow"));
-                     r.model->removeDate(a);
+                     r.model->pageEdits()->removeDate(a);
                  },
                  "Remove date", ""},
         EditCase{"setTaskPriority",
-                 [](auto& r, auto&, auto&, auto& a, auto&) { r.model->setTaskPriority(a, Priority::p2); },
+                 [](auto& r, auto&, auto&, auto& a, auto&) { r.model->pageEdits()->setTaskPriority(a, Priority::p2); },
                  "Set priority", ""},
         EditCase{"editTitle",
-                 [](auto& r, auto&, auto&, auto& a, auto&) { r.model->editTitle(a, QStringLiteral("Call Mom")); },
+                 [](auto& r, auto&, auto&, auto& a, auto&) { r.model->pageEdits()->editTitle(a, QStringLiteral("Call Mom")); },
                  "Edit title", ""},
         EditCase{"addSubtask",
                  [](auto& r, auto&, auto&, auto& a, auto&) {
-                     EXPECT_TRUE(r.model->addSubtask(QStringLiteral("Buy stamps"), a));
+                     EXPECT_TRUE(r.model->pageEdits()->addSubtask(QStringLiteral("Buy stamps"), a));
                  },
                  "Add subtask", ""},
         EditCase{"addProject",
@@ -184,11 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PageEdits, EditsThatChangeNothingLeaveNoStepAndNoToast) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     rig.model->boards()->deleteSection(QUuid::createUuid(), true);
-    rig.model->moveTasksToProject({a}, QUuid::createUuid());
-    rig.model->uncompleteTask(a);  // open: nothing to take back
+    rig.model->pageEdits()->moveTasksToProject({a}, QUuid::createUuid());
+    rig.model->pageEdits()->uncompleteTask(a);  // open: nothing to take back
     rig.model->sidebar()->toggleProjectArchived(QUuid::createUuid());
     rig.model->sidebar()->toggleFavorite(QUuid::createUuid());
-    const Store::BulkEditOutcome outcome = rig.model->applyBulkChange(
+    const Store::BulkEditOutcome outcome = rig.model->pageEdits()->applyBulkChange(
         {QUuid::createUuid()}, Store::BulkEdit{Store::BulkEdit::AddLabel{QStringLiteral("x")}}, QStringLiteral("Add label"));
     EXPECT_EQ(outcome.missing.size(), 1) << "the store's outcome is handed back";
     rig.model->boards()->renameSection(QUuid::createUuid(), QStringLiteral("x"));
@@ -200,9 +202,9 @@ TEST_F(PageEdits, DeletingTheShownLabelInAnyCaseMovesToTheLabelsPage) {
     rig.store->createLabel(QStringLiteral("Home"));
     rig.store->createLabel(QStringLiteral("work"));
     rig.model->page()->setDestination(Destination::labelPage(QStringLiteral("home")));
-    rig.model->deleteLabel(QStringLiteral("work"));
+    rig.model->pageEdits()->deleteLabel(QStringLiteral("work"));
     EXPECT_EQ(rig.model->page()->destination(), Destination::labelPage(QStringLiteral("home")));
-    rig.model->deleteLabel(QStringLiteral("HOME"));
+    rig.model->pageEdits()->deleteLabel(QStringLiteral("HOME"));
     EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Kind::labels));
 }
 
@@ -211,14 +213,14 @@ TEST_F(PageEdits, RenamingTheShownLabelFollowsItToItsStoredName) {
     rig.store->createLabel(QStringLiteral("House"));
     rig.store->createLabel(QStringLiteral("work"));
     rig.model->page()->setDestination(Destination::labelPage(QStringLiteral("Home")));
-    EXPECT_TRUE(rig.model->renameLabel(QStringLiteral("home"), QStringLiteral("house")));
+    EXPECT_TRUE(rig.model->pageEdits()->renameLabel(QStringLiteral("home"), QStringLiteral("house")));
     EXPECT_EQ(rig.model->page()->destination(), Destination::labelPage(QStringLiteral("House"))) << "the stored label";
 
     rig.model->page()->setDestination(Destination::labelPage(QStringLiteral("work")));
-    EXPECT_TRUE(rig.model->renameLabel(QStringLiteral("work"), QStringLiteral("Job")));
+    EXPECT_TRUE(rig.model->pageEdits()->renameLabel(QStringLiteral("work"), QStringLiteral("Job")));
     EXPECT_EQ(rig.model->page()->destination(), Destination::labelPage(QStringLiteral("Job")));
 
-    EXPECT_FALSE(rig.model->renameLabel(QStringLiteral("nothing"), QStringLiteral("else")));
+    EXPECT_FALSE(rig.model->pageEdits()->renameLabel(QStringLiteral("nothing"), QStringLiteral("else")));
     EXPECT_EQ(rig.model->page()->destination(), Destination::labelPage(QStringLiteral("Job"))) << "a refused rename";
 }
 
@@ -226,8 +228,8 @@ TEST_F(PageEdits, UndoOfTwoTitleEditsReturnsTheTitleTheEditBeganWith) {
     const QUuid a = rig.addTask(QStringLiteral("Call"));
     // The title editor wrote intermediate titles itself before each edit ends.
     rig.store->update(a, [](TaskItem& t) { t.setContent(QStringLiteral("Call M")); });
-    rig.model->editTitle(a, QStringLiteral("Call Mo"), {}, QStringLiteral("Call"));
-    rig.model->editTitle(a, QStringLiteral("Call Mom"), {}, QStringLiteral("Call"));
+    rig.model->pageEdits()->editTitle(a, QStringLiteral("Call Mo"), {}, QStringLiteral("Call"));
+    rig.model->pageEdits()->editTitle(a, QStringLiteral("Call Mom"), {}, QStringLiteral("Call"));
     EXPECT_EQ(rig.task(a).content(), QStringLiteral("Call Mom"));
     rig.model->undoToasts()->undo();
     EXPECT_EQ(rig.task(a).content(), QStringLiteral("Call"));
@@ -237,9 +239,9 @@ TEST_F(PageEdits, AnAddedSubtaskIsSavedAtOnce) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     rig.settle();
     const int saves = rig.disk->saveCount();
-    ASSERT_TRUE(rig.model->addSubtask(QStringLiteral("Buy stamps"), a));
+    ASSERT_TRUE(rig.model->pageEdits()->addSubtask(QStringLiteral("Buy stamps"), a));
     EXPECT_EQ(rig.disk->saveCount(), saves + 1) << "without waiting for the scheduled save";
-    EXPECT_FALSE(rig.model->addSubtask(QStringLiteral("   "), a));
+    EXPECT_FALSE(rig.model->pageEdits()->addSubtask(QStringLiteral("   "), a));
     EXPECT_EQ(rig.disk->saveCount(), saves + 1);
 }
 
@@ -247,16 +249,16 @@ TEST_F(PageEdits, OpeningACompletedTaskOpensItWithoutAStep) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     rig.store->complete(a);
     const CompletionRecord record = rig.store->completionHistory().first();
-    rig.model->openCompletedTask(record);
+    rig.model->pageEdits()->openCompletedTask(record);
     EXPECT_EQ(rig.model->recentTaskIDs(), QList<QUuid>{a});
     EXPECT_EQ(rig.model->selection()->selectedTask(), a);
-    EXPECT_EQ(rig.model->openTask(), a);
+    EXPECT_EQ(rig.model->sidePane()->openTask(), a);
     EXPECT_FALSE(hasStep());
     CompletionRecord gone = record;
     gone.taskID = QUuid::createUuid();
-    rig.model->setOpenTask(std::nullopt);
-    rig.model->openCompletedTask(gone);
-    EXPECT_FALSE(rig.model->openTask());
+    rig.model->sidePane()->setOpenTask(std::nullopt);
+    rig.model->pageEdits()->openCompletedTask(gone);
+    EXPECT_FALSE(rig.model->sidePane()->openTask());
 }
 
 TEST_F(PageEdits, DeletingASectionWithItsTasksDropsThemFromTheSelection) {

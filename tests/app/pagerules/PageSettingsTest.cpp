@@ -355,8 +355,8 @@ QtObject {
         AppModel.settings.display.setTextSizePreference(7)
         AppModel.settings.display.setAppearancePreference("Dark")
         panel.setLayout("board")
-        AppModel.page.setPageCompleted(true)
-        AppModel.noteRecentTask(id)
+        panel.setCompleted(true)
+        AppModel.sidePane.openTaskInPane(id)
         return AppModel.page.pageTitle()
     }
 })",

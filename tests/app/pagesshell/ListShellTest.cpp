@@ -16,6 +16,7 @@
 
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -186,7 +187,7 @@ TEST_F(ListShellTest, TabWalksIntoThePaneHeaderAndShiftTabWalksTheSamePathBack) 
     go(QStringLiteral("projectRow_Home"));
     ASSERT_NE(row(step), nullptr);
     click(row(step));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->openTask() == step; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sidePane()->openTask() == step; }, 3000));
     QQuickItem* chip = waitFor(QStringLiteral("projectChip"));
     ASSERT_NE(chip, nullptr);
     waitStill(chip);

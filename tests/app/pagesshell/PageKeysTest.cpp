@@ -6,6 +6,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "app/pagesshell/PagesShell.h"
 
 #include <QStringList>
@@ -210,7 +211,7 @@ TEST_F(PageKeysTest, WithThePaneOpenTabGoesFromTheListToThePane) {
     ASSERT_NE(row(inbox.first()), nullptr);
     key(Qt::Key_Down);
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->paneShown(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sidePane()->paneShown(); }, 5000));
     settle();
 
     auto [parts, inListInARow] = walk(Qt::Key_Tab, 120);

@@ -5,6 +5,9 @@
 // whole in a tag.
 
 #include "app/pagesshell/PagesShell.h"
+#include "Qiro/SidePane/SidePane.h"
+
+
 
 #include <QWheelEvent>
 
@@ -125,7 +128,7 @@ TEST_F(PagePlacementTest, ThePanesPathIsCutWithAnEllipsisAndShownWholeInATag) {
         store->quickAdd(QStringLiteral("Bc"), project, parent.id());
     ASSERT_TRUE(child);
     go(QStringLiteral("sidebarInbox"));
-    model->openTaskInPane(child->id());
+    model->sidePane()->openTaskInPane(child->id());
     QQuickItem* crumbs = waitFor(QStringLiteral("detailCrumbs"));
     ASSERT_NE(crumbs, nullptr);
     waitStill(crumbs);

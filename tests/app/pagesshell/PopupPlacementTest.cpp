@@ -4,6 +4,9 @@
 // item, never over the menu; a row's tag never covers the row being read.
 
 #include "app/pagesshell/PagesShell.h"
+#include "Qiro/SidePane/SidePane.h"
+
+
 
 #include <gmock/gmock.h>
 
@@ -82,7 +85,7 @@ TEST_F(PopupPlacementTest, ThePanesMoreMenuShowsEveryItem) {
     go(QStringLiteral("sidebarInbox"));
     ASSERT_NE(row(ids.first()), nullptr);
     click(test::findVisibleItem(row(ids.first()), QStringLiteral("rowTitle")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->paneShown(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sidePane()->paneShown(); }, 5000));
     QQuickItem* more = waitFor(QStringLiteral("moreButton"));
     ASSERT_NE(more, nullptr);
     waitStill(more);

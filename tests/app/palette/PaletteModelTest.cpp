@@ -7,6 +7,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -67,13 +68,13 @@ TEST_F(PaletteModelTest, SlashWordsOpenTheirPaneOnlyInTheCommandBar) {
         SCOPED_TRACE(c.text);
         palette->setText(QString::fromUtf8(c.text));
         EXPECT_EQ(palette->slashPane(), c.pane);
-        EXPECT_EQ(rig.model->slashPane(), c.pane) << "the model's pane follows";
+        EXPECT_EQ(rig.model->sidePane()->slashPane(), c.pane) << "the model's pane follows";
         EXPECT_EQ(palette->isSettingsCommand(), c.pane == SlashPane::settings);
     }
     // Another slash word closes an open pane.
     palette->setText(QStringLiteral("/commands"));
     palette->setText(QStringLiteral("/nothing"));
-    EXPECT_FALSE(rig.model->slashPane());
+    EXPECT_FALSE(rig.model->sidePane()->slashPane());
     // The capture panel never opens one.
     rig.model->capture()->presentCapturePanel();
     palette->setText(QStringLiteral("/settings"));
@@ -146,31 +147,31 @@ TEST_F(PaletteModelTest, TheSettingsPaneKeepsTheBarsWordsAndClosesInTwoSteps) {
     m.capture()->openPalette();
     palette->setText(QStringLiteral("draft words"));
     palette->setSettingsSelection(1);
-    m.showSettingsPane();
+    m.sidePane()->showSettingsPane();
     EXPECT_EQ(palette->text(), QStringLiteral("/settings"));
-    EXPECT_EQ(m.slashPane(), SlashPane::settings);
+    EXPECT_EQ(m.sidePane()->slashPane(), SlashPane::settings);
     EXPECT_EQ(palette->settingsSelection(), -1) << "no card is highlighted as the pane opens";
 
-    m.openSettingsPane(1);
+    m.sidePane()->openSettingsPane(1);
     EXPECT_EQ(palette->settingsSelection(), 0) << "Down lands on the first card";
-    m.openSettingsPane(1);
+    m.sidePane()->openSettingsPane(1);
     EXPECT_EQ(palette->settingsSelection(), 1);
-    m.openSettingsPane(1);
+    m.sidePane()->openSettingsPane(1);
     EXPECT_EQ(palette->settingsSelection(), 0) << "wraps at the end";
-    m.openSettingsPane(-1);
+    m.sidePane()->openSettingsPane(-1);
     EXPECT_EQ(palette->settingsSelection(), 1) << "wraps at the start";
     palette->setText(QStringLiteral("/settings "));
     palette->setText(QString());
     palette->setText(QStringLiteral("/settings"));
     EXPECT_EQ(palette->settingsSelection(), -1) << "typed again, the pane opens with none";
-    m.openSettingsPane(-1);
+    m.sidePane()->openSettingsPane(-1);
     EXPECT_EQ(palette->settingsSelection(), 1) << "Up from none lands on the last card";
 
     // Regression: the words typed before "/settings" come back.
     m.capture()->closePalette();
     EXPECT_EQ(palette->text(), QStringLiteral("draft words"));
     EXPECT_TRUE(m.capture()->palettePresented()) << "the first call only leaves the pane";
-    EXPECT_FALSE(m.slashPane());
+    EXPECT_FALSE(m.sidePane()->slashPane());
     m.capture()->closePalette();
     EXPECT_FALSE(m.capture()->palettePresented());
 
@@ -178,7 +179,7 @@ TEST_F(PaletteModelTest, TheSettingsPaneKeepsTheBarsWordsAndClosesInTwoSteps) {
     m.capture()->openPalette();
     palette->setText(QStringLiteral("hello"));
     const int selection = palette->settingsSelection();
-    m.openSettingsPane(1);
+    m.sidePane()->openSettingsPane(1);
     EXPECT_EQ(palette->settingsSelection(), selection);
 }
 
@@ -186,14 +187,14 @@ TEST_F(PaletteModelTest, ACaptureOverTheSettingsPaneReturnsToIt) {
     AppModel& m = *rig.model;
     m.capture()->openPalette();
     palette->setText(QStringLiteral("ask Kiv"));
-    m.showSettingsPane();
+    m.sidePane()->showSettingsPane();
     m.capture()->presentCapturePanel();
     EXPECT_EQ(palette->text(), QString());
-    EXPECT_EQ(m.slashPane(), SlashPane::settings) << "the capture does not touch the pane";
+    EXPECT_EQ(m.sidePane()->slashPane(), SlashPane::settings) << "the capture does not touch the pane";
     m.capture()->closeCapturePanel();
     EXPECT_EQ(palette->text(), QStringLiteral("/settings"));
-    EXPECT_EQ(m.slashPane(), SlashPane::settings);
-    m.leaveSettingsPane();
+    EXPECT_EQ(m.sidePane()->slashPane(), SlashPane::settings);
+    m.sidePane()->leaveSettingsPane();
     EXPECT_EQ(palette->text(), QStringLiteral("ask Kiv")) << "the draft survived the capture";
 
     // Return on the settings word in the capture: the bar shows the settings pane.
@@ -204,21 +205,21 @@ TEST_F(PaletteModelTest, ACaptureOverTheSettingsPaneReturnsToIt) {
     EXPECT_FALSE(m.capture()->capturePanelPresented());
     EXPECT_TRUE(m.capture()->palettePresented());
     EXPECT_EQ(palette->text(), QStringLiteral("/settings"));
-    EXPECT_EQ(m.slashPane(), SlashPane::settings);
+    EXPECT_EQ(m.sidePane()->slashPane(), SlashPane::settings);
 }
 
 TEST_F(PaletteModelTest, ClosingTheSidePaneEndsTheCommandsPane) {
     AppModel& m = *rig.model;
     m.capture()->openPalette();
     palette->setText(QStringLiteral("/commands"));
-    EXPECT_TRUE(m.paneShown());
-    m.closeSlashPane();
+    EXPECT_TRUE(m.sidePane()->paneShown());
+    m.sidePane()->closeSlashPane();
     EXPECT_EQ(palette->text(), QString());
-    EXPECT_FALSE(m.slashPane());
+    EXPECT_FALSE(m.sidePane()->slashPane());
     // Opening a task ends a slash pane as well.
     palette->setText(QStringLiteral("/commands"));
-    m.setOpenTask(rig.addTask(QStringLiteral("Something")));
-    EXPECT_FALSE(m.slashPane());
+    m.sidePane()->setOpenTask(rig.addTask(QStringLiteral("Something")));
+    EXPECT_FALSE(m.sidePane()->slashPane());
 }
 
 // MARK: Quick add

@@ -9,6 +9,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Search/Search.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
@@ -270,7 +271,7 @@ TEST_F(SearchViewTest, TypingSearchesAndReturnOpensTheFirstHit) {
         [&] { return find(QStringLiteral("searchCount"))->property("text") == u"1 result"_qs; }, kPatience));
 
     key(Qt::Key_Return);
-    EXPECT_EQ(rig.model->openTask(), milk);
+    EXPECT_EQ(rig.model->sidePane()->openTask(), milk);
     EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::search));
 
     // A change of the data refreshes the list without typing.

@@ -12,6 +12,7 @@
 #include "Qiro/FieldLine/FieldChoicesModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Rules/ReminderSchedule.h"
 #include "QiroCore/Store/Store.h"
@@ -124,7 +125,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return (row = findTaskRow(window->contentItem(), idText(id))) != nullptr; },
                                     kPatience));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(test::findItem(row, QStringLiteral("rowTitle"))));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->openTask() == id; }, kPatience));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->sidePane()->openTask() == id; }, kPatience));
         ASSERT_NE(waitFor(QStringLiteral("fieldRestLine")), nullptr);
     }
 

@@ -19,6 +19,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 
@@ -138,7 +139,7 @@ void openTaskPaneAndMenu(AppShell& shell) {
     ASSERT_TRUE(store.quickAdd(QStringLiteral("Book the train"), std::nullopt, parent->id()));
     ASSERT_TRUE(store.quickAdd(QStringLiteral("Pack the bags"), std::nullopt, parent->id()));
     shell.model()->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
-    shell.model()->openTaskInPane(parent->id());
+    shell.model()->sidePane()->openTaskInPane(parent->id());
     // The ground of the kit's popovers and sheets, bound to the tokens as they bind it.
     QQmlComponent ground(shell.engine());
     ground.setData("import QtQuick\nimport QiroDesign\nContinuousRect { width: 240; height: 120; radius: 10;"

@@ -12,6 +12,7 @@
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -284,7 +285,7 @@ TEST_F(RoadmapWindowTest, ArrowKeysWalkTheBarsAndReturnOpens) {
     page.key(Qt::Key_Down);
     EXPECT_EQ(model.selection()->selectedTask(), second);
     page.key(Qt::Key_Return);
-    EXPECT_EQ(model.openTask(), second);
+    EXPECT_EQ(model.sidePane()->openTask(), second);
 }
 
 TEST_F(RoadmapWindowTest, AFilteredPageShowsOnlyProjectsWithMatches) {

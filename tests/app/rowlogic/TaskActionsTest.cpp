@@ -6,6 +6,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Rows/TaskMenuModel.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -62,9 +63,9 @@ TEST_F(TaskActionsOfModel, TaskLinks) {
         {"unknown task", QStringLiteral("kiv://task/") + text(QUuid::createUuid()), false},
     };
     for (const Case& c : cases) {
-        model.setOpenTask(std::nullopt);
+        model.sidePane()->setOpenTask(std::nullopt);
         EXPECT_EQ(actions.openTaskLink(c.link), c.opens) << c.name;
-        EXPECT_EQ(model.openTask().has_value(), c.opens) << c.name;
+        EXPECT_EQ(model.sidePane()->openTask().has_value(), c.opens) << c.name;
     }
     // Opening shows the task's project and reveals it.
     EXPECT_EQ(model.page()->destination(), Destination::project(store.inbox().id));
@@ -298,7 +299,7 @@ TEST_F(TaskActionsOfModel, RowClicks) {
     rig.page->order = {a, b, c};
     actions.rowClicked(text(a), Qt::NoModifier);
     EXPECT_EQ(model.selection()->selectedTask(), a);
-    EXPECT_EQ(model.openTask(), a) << "a plain click opens";
+    EXPECT_EQ(model.sidePane()->openTask(), a) << "a plain click opens";
     actions.rowClicked(text(c), Qt::ShiftModifier);
     EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{a, b, c}));
     actions.rowClicked(text(b), Qt::ControlModifier);
@@ -306,7 +307,7 @@ TEST_F(TaskActionsOfModel, RowClicks) {
     actions.rowClicked(text(b), Qt::NoModifier);
     EXPECT_TRUE(model.selection()->selectedTasks().isEmpty()) << "a plain click ends the multi-selection";
     EXPECT_EQ(model.selection()->selectedTask(), b);
-    EXPECT_EQ(model.openTask(), b) << "and opens the clicked task";
+    EXPECT_EQ(model.sidePane()->openTask(), b) << "and opens the clicked task";
     actions.rowClicked(text(c), Qt::ShiftModifier);
     EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{b, c})) << "the plain click anchored the next range";
 }

@@ -1,6 +1,7 @@
 // The task menu's entries and the move choices for the moment they open.
 
 #include "Qiro/Rows/TaskMenuModel.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "app/support/ModelRig.h"
 
@@ -56,7 +57,7 @@ TEST_F(TaskMenu, ItemsByTaskState) {
     EXPECT_FALSE(indentEnabled(open)) << "the topmost sibling";
     EXPECT_TRUE(indentEnabled(top));
     // The open task has no "Open".
-    model.setOpenTask(open);
+    model.sidePane()->setOpenTask(open);
     EXPECT_NE(labels(taskMenuEntries(actions, open)).first(), QStringLiteral("Open"));
     const TaskMenuEntry last = taskMenuEntries(actions, open).last();
     EXPECT_TRUE(last.destructive && last.opensDialog);

@@ -36,6 +36,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
@@ -300,7 +301,7 @@ TEST_F(RowShellTest, AListRowDraggedOntoASectionHeadingMovesIntoThatSection) {
     EXPECT_EQ(store->task(gate)->sectionID(), garden);
     EXPECT_EQ(model->undoToasts()->undoManager()->undoActionName(), QStringLiteral("Move task"));
     EXPECT_FALSE(model->boards()->draggedBoardTask()) << "the drag's end forgets it";
-    EXPECT_FALSE(model->openTask()) << "a drag is never a click";
+    EXPECT_FALSE(model->sidePane()->openTask()) << "a drag is never a click";
 }
 
 // A row of a project's page dragged onto a project of the sidebar: onto

@@ -14,6 +14,7 @@
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
@@ -258,7 +259,7 @@ TEST_F(TaskRowTest, ClicksSelectOpenToggleAndExtend) {
     ASSERT_NO_FATAL_FAILURE(open({a, b, c}));
     clickRow(a);
     EXPECT_EQ(model.selection()->selectedTask(), a);
-    EXPECT_EQ(model.openTask(), a);
+    EXPECT_EQ(model.sidePane()->openTask(), a);
     EXPECT_TRUE(part(a, "rowSurface")->hasActiveFocus());
     clickRow(c, Qt::ShiftModifier);
     EXPECT_EQ(model.selection()->selectedTasks(), (QSet<QUuid>{a, b, c}));
@@ -285,8 +286,8 @@ TEST_F(TaskRowTest, TabReachesTheRowThenItsBoxAndKeysAct) {
     EXPECT_TRUE(part(b, "rowSurface")->hasActiveFocus());
     // Return opens.
     QTest::keyClick(window.get(), Qt::Key_Return);
-    EXPECT_EQ(model.openTask(), b);
-    model.setOpenTask(std::nullopt);
+    EXPECT_EQ(model.sidePane()->openTask(), b);
+    model.sidePane()->setOpenTask(std::nullopt);
     // Space: press and release quickly completes (pending).
     QTest::keyPress(window.get(), Qt::Key_Space);
     QTest::keyRelease(window.get(), Qt::Key_Space);
@@ -324,7 +325,7 @@ TEST_F(TaskRowTest, ClickingTheBoxCompletesAndPressingOffItCancels) {
     QQuickItem* r = row(a);
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, at(r, {22, 20}));
     EXPECT_TRUE(model.completion()->isPendingCompletion(a));
-    EXPECT_FALSE(model.openTask()) << "a box press never clicks the row";
+    EXPECT_FALSE(model.sidePane()->openTask()) << "a box press never clicks the row";
     model.completion()->completeTask(a);  // take it back
     ASSERT_FALSE(model.completion()->isPendingCompletion(a));
     QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, at(r, {22, 20}));
@@ -456,7 +457,7 @@ TEST_F(TaskRowTest, DroppingARowOnAnotherMovesItAndShowsTheDropLine) {
     EXPECT_FALSE(RowSurface::reorderActive());
     EXPECT_LT(rig.task(c).childOrder(), rig.task(a).childOrder());
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
-    EXPECT_FALSE(model.openTask()) << "a drag is never a click";
+    EXPECT_FALSE(model.sidePane()->openTask()) << "a drag is never a click";
 }
 
 TEST_F(TaskRowTest, TabPassesOverRowsRightOfTheContent) {
@@ -507,8 +508,8 @@ TEST_F(TaskRowTest, NamedAccessibilityActionsOnlyWhileAccessibilityIsInUse) {
     element->actionInterface()->doAction(QStringLiteral("Deselect task"));
     EXPECT_FALSE(model.selection()->isSelected(idText(a)));
     element->actionInterface()->doAction(QStringLiteral("Open task conversation"));
-    EXPECT_EQ(model.openTask(), a);
-    model.setOpenTask(std::nullopt);
+    EXPECT_EQ(model.sidePane()->openTask(), a);
+    model.sidePane()->setOpenTask(std::nullopt);
     element->actionInterface()->doAction(QStringLiteral("Give to Kiv"));
     EXPECT_EQ(model.handoffs()->pendingConnectionTask(), a) << "without a connection the hand-off waits for one";
     model.handoffs()->cancelPendingConnection();

@@ -14,6 +14,7 @@
 #include "Qiro/Search/SearchPage.h"
 #include "Qiro/Search/SearchResultsModel.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Foundation/Text.h"
 
 #include <QSignalSpy>
@@ -300,19 +301,19 @@ TEST_F(SearchPageTest, ReturnOpensTheFirstHit) {
     rig.model->page()->setDestination(Destination::fixed(Destination::Kind::search));
     rig.model->search()->setQuery(QStringLiteral("hinges"));
     page->openFirst();
-    EXPECT_EQ(rig.model->openTask(), task);
+    EXPECT_EQ(rig.model->sidePane()->openTask(), task);
     EXPECT_EQ(rig.model->selection()->selectedTask(), task);
     EXPECT_EQ(rig.model->recentTaskIDs().value(0), task);
     EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::search)) << "the page stays";
 
     // Nothing matches, or the item left the store: nothing happens.
-    rig.model->setOpenTask(std::nullopt);
+    rig.model->sidePane()->setOpenTask(std::nullopt);
     rig.model->search()->setQuery(QStringLiteral("zebra"));
     page->openFirst();
-    EXPECT_FALSE(rig.model->openTask());
+    EXPECT_FALSE(rig.model->sidePane()->openTask());
     rig.model->search()->openResult(QUuid::createUuid(), false);
     rig.model->search()->openResult(QUuid::createUuid(), true);
-    EXPECT_FALSE(rig.model->openTask());
+    EXPECT_FALSE(rig.model->sidePane()->openTask());
 }
 
 TEST_F(SearchPageTest, TypingDropsCompletedTasksAndStoreChangesRefresh) {
@@ -341,12 +342,12 @@ TEST_F(SearchPageTest, TypingDropsCompletedTasksAndStoreChangesRefresh) {
 
 TEST_F(SearchPageTest, TheMenusSearchCommandClosesThePaletteAndFocusesTheField) {
     AppModel& m = *rig.model;
-    m.setOpenTask(rig.addTask(QStringLiteral("Open one")));
+    m.sidePane()->setOpenTask(rig.addTask(QStringLiteral("Open one")));
     m.capture()->presentCapturePanel();
     const qint64 request = m.search()->focusRequest();
     m.search()->focus();
     EXPECT_FALSE(m.capture()->capturePanelPresented());
-    EXPECT_FALSE(m.openTask());
+    EXPECT_FALSE(m.sidePane()->openTask());
     EXPECT_EQ(m.page()->destination(), Destination::fixed(Destination::Kind::search));
     EXPECT_EQ(m.search()->focusRequest(), request + 1);
     m.search()->focus();

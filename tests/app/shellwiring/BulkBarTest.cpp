@@ -8,6 +8,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 namespace qiro {
@@ -22,7 +23,7 @@ protected:
             before << task.id();
         for (const QUuid& id : before)
             store->deleteTasks(id);
-        model->closePane();
+        model->sidePane()->closePane();
         model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
         QList<QUuid> ids;
         for (const char* title : {"Call the bank", "Post the letter", "Buy stamps"})
@@ -190,7 +191,7 @@ TEST_F(BulkBar, APlainClickEndsTheSelectionAndOpensTheTask) {
 
     click(row(ids.at(3)));
     EXPECT_TRUE(model->selection()->selectedTasks().isEmpty());
-    EXPECT_EQ(model->openTask(), std::optional<QUuid>(ids.at(3)));
+    EXPECT_EQ(model->sidePane()->openTask(), std::optional<QUuid>(ids.at(3)));
     EXPECT_EQ(model->selection()->selectedTask(), std::optional<QUuid>(ids.at(3)));
     EXPECT_TRUE(waitGone(QStringLiteral("bulkTaskBar")));
 }

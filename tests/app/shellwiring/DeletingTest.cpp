@@ -8,6 +8,7 @@
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ TEST_F(Deleting, TheOpenTasksMoreMenuDeletesItAndClosesThePane) {
     ASSERT_NO_FATAL_FAILURE(startAt());
     const QUuid task = add(QStringLiteral("Book the dentist"));
     click(row(task));
-    EXPECT_EVENTUALLY_EQ(model->openTask(), std::optional<QUuid>(task));
+    EXPECT_EVENTUALLY_EQ(model->sidePane()->openTask(), std::optional<QUuid>(task));
 
     click(QStringLiteral("moreButton"));
     ASSERT_NO_FATAL_FAILURE(chooseMenuItem(QStringLiteral("menu_delete")));
@@ -77,7 +78,7 @@ TEST_F(Deleting, TheOpenTasksMoreMenuDeletesItAndClosesThePane) {
               QStringLiteral("Delete \u201CBook the dentist\u201D?"));
     click(QStringLiteral("deleteConfirm"));
     EXPECT_FALSE(exists(task));
-    EXPECT_EVENTUALLY_EQ(model->openTask(), std::optional<QUuid>());
+    EXPECT_EVENTUALLY_EQ(model->sidePane()->openTask(), std::optional<QUuid>());
     EXPECT_EQ(model->undoToasts()->undoManager()->undoActionName(), QStringLiteral("Delete task"));
 }
 
@@ -124,7 +125,7 @@ TEST_F(Deleting, TheDeleteKeyAndTheBulkBarAskAboutTheSelection) {
         for (const QUuid& id : before)
             store->deleteTasks(id);
         model->selection()->setSelectedTasks({});
-        model->closePane();
+        model->sidePane()->closePane();
         QList<QUuid> ids;
         for (int i = 0; i < 3; ++i)
             ids << add(QStringLiteral("Task %1").arg(i));

@@ -8,6 +8,7 @@
 #include "ShellWiring.h"
 
 #include "Qiro/Shell/ShellState.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 
 #include <QMetaMethod>
@@ -35,7 +36,7 @@ const Wanted kWanted[] = {
     {"qiro::TaskActions", "deleteConfirmationRequested(QString,QString,QString)", "Delete in a task's menu"},
     {"qiro::TaskDeletion", "bulkDeleteRequestChanged()", "the Delete key or the bulk bar's Delete"},
     {"qiro::Selection", "selectedTasksChanged()", "a multi-selection (the bulk bar)"},
-    {"qiro::AppModel", "sidebarPeekChanged()", "the sidebar button"},
+    {"qiro::SidePane", "sidebarPeekChanged()", "the sidebar button"},
     {"qiro::ViewRequests", "taskRevealChanged()", "an arrow key onto a row not built yet"},
     {"qiro::ViewRequests", "paneFocusRequestChanged()", "Tab into the open task"},
     {"qiro::FieldEdits", "fieldEditRequestChanged()", "T, V or L on a row"},    {"qiro::Selection", "subtaskEditRequestChanged()", "Add subtask in a task's menu"},
@@ -74,7 +75,7 @@ TEST_F(Receivers, EveryActionSignalOfThePartsHasAReceiver) {
     add(QStringLiteral("Pack"), task);
     add(QStringLiteral("Renew the passport"));
     click(row(task));
-    EXPECT_EVENTUALLY_EQ(model->openTask(), std::optional<QUuid>(task));
+    EXPECT_EVENTUALLY_EQ(model->sidePane()->openTask(), std::optional<QUuid>(task));
 
     QSet<QObject*> tree;
     collect(shell.get(), tree);

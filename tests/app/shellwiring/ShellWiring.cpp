@@ -1,5 +1,7 @@
 #include "Qiro/Page/Page.h"
 #include "ShellWiring.h"
+#include "Qiro/PageEdits/PageEdits.h"
+
 
 namespace qiro::test {
 
@@ -24,7 +26,7 @@ void ShellWiring::startAt(QSize size) {
 
 QUuid ShellWiring::add(const QString& title, std::optional<QUuid> parent) {
     if (parent) {
-        const std::optional<TaskItem> task = model->addSubtask(title, *parent);
+        const std::optional<TaskItem> task = model->pageEdits()->addSubtask(title, *parent);
         return task ? task->id() : QUuid();
     }
     const std::optional<TaskItem> task = store->quickAdd(title);

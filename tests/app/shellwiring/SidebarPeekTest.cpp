@@ -3,6 +3,9 @@
 // hides it again; closing the task brings it back. A wide window keeps it.
 
 #include "ShellWiring.h"
+#include "Qiro/SidePane/SidePane.h"
+
+
 
 namespace qiro {
 namespace {
@@ -33,7 +36,7 @@ TEST_F(SidebarPeek, AnOpenTaskSendsTheSidebarAwayInANarrowWindowAndTheButtonBrin
     shoot(*shell, QStringLiteral("sidebar-away"));
 
     click(button);
-    EXPECT_TRUE(model->sidebarPeek());
+    EXPECT_TRUE(model->sidePane()->sidebarPeek());
     EXPECT_EVENTUALLY_TRUE(sidebarOnScreen());
     EXPECT_EQ(pageColumn()->x(), 0) << "it peeks over the page";
     EXPECT_GT(sidebar()->z(), pageColumn()->z());
@@ -42,7 +45,7 @@ TEST_F(SidebarPeek, AnOpenTaskSendsTheSidebarAwayInANarrowWindowAndTheButtonBrin
     EXPECT_EQ(hide->property("helpText").toString(), QStringLiteral("Hide sidebar"));
     shoot(*shell, QStringLiteral("sidebar-peek"));
     click(hide);
-    EXPECT_FALSE(model->sidebarPeek());
+    EXPECT_FALSE(model->sidePane()->sidebarPeek());
     EXPECT_EVENTUALLY_TRUE(!sidebarOnScreen());
 
     // A click on the page puts it away too, and does nothing else.
@@ -50,13 +53,13 @@ TEST_F(SidebarPeek, AnOpenTaskSendsTheSidebarAwayInANarrowWindowAndTheButtonBrin
     EXPECT_EVENTUALLY_TRUE(sidebarOnScreen());
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       QPoint(int(pageColumn()->width() * 0.5), window->height() / 2));
-    EXPECT_FALSE(model->sidebarPeek());
-    EXPECT_EQ(model->openTask(), std::optional<QUuid>(task));
+    EXPECT_FALSE(model->sidePane()->sidebarPeek());
+    EXPECT_EQ(model->sidePane()->openTask(), std::optional<QUuid>(task));
 
     // Peeking when the task closes: back in its column, no button.
     click(button);
-    model->closePane();
-    EXPECT_FALSE(model->sidebarPeek());
+    model->sidePane()->closePane();
+    EXPECT_FALSE(model->sidePane()->sidebarPeek());
     EXPECT_EVENTUALLY_TRUE(sidebarOnScreen());
     EXPECT_EVENTUALLY_EQ(pageColumn()->x(), 249);
     EXPECT_TRUE(waitGone(QStringLiteral("sidebarPeekButton")));
@@ -66,7 +69,7 @@ TEST_F(SidebarPeek, AWideWindowKeepsTheSidebarBesideAnOpenTask) {
     ASSERT_NO_FATAL_FAILURE(startAt(QSize(1280, 800)));
     const QUuid task = add(QStringLiteral("Read the lease"));
     click(row(task));
-    EXPECT_EVENTUALLY_EQ(model->openTask(), std::optional<QUuid>(task));
+    EXPECT_EVENTUALLY_EQ(model->sidePane()->openTask(), std::optional<QUuid>(task));
     ASSERT_NE(pageColumn(), nullptr);
     QTest::qWait(300);
     EXPECT_TRUE(sidebarOnScreen());

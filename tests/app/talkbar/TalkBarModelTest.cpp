@@ -3,6 +3,7 @@
 // Escape's layers), the slash list, the chip walk, the overlay's widths and
 // fade, the pinning rule, the chip hover and the transcript rows.
 
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
@@ -226,7 +227,7 @@ TEST_F(BarRig, ReturnJumpsToTheChipOrOpensTheConnection) {
     ASSERT_EQ(talk().selected(), task);
     const qsizetype before = talk().archive().messages.size();
     bar.submit();
-    EXPECT_EQ(rig.model->openTask(), task) << "the task opens in the pane";
+    EXPECT_EQ(rig.model->sidePane()->openTask(), task) << "the task opens in the pane";
     EXPECT_EQ(talk().archive().messages.size(), before) << "nothing is sent";
 
     talk().setSelected(std::nullopt);
@@ -319,7 +320,7 @@ TEST(FloatingCommandBar, ReturnStartsASignInOnlyOnAHighlightedCard) {
     EXPECT_EQ(palette.settingsSelection(), 0);
 
     // A card index no card has does nothing.
-    rig.model->activateSettingsCard(-1);
+    rig.model->sidePane()->activateSettingsCard(-1);
     EXPECT_EQ(*signIns, 1);
 }
 
@@ -371,17 +372,17 @@ TEST_F(BarRig, TheWalkSkipsDeletedTasksPreviewsOnlyChipsAndTheOpenPaneFollows) {
     TalkSheetActions::moveTalkSelection(*rig.model, 1);
     EXPECT_EQ(talk().selected(), rowOnly);
     EXPECT_FALSE(talk().preview()) << "a row-only task gets no card";
-    EXPECT_TRUE(rig.model->openTask() == std::nullopt) << "no pane open: it stays closed";
+    EXPECT_TRUE(rig.model->sidePane()->openTask() == std::nullopt) << "no pane open: it stays closed";
     TalkSheetActions::moveTalkSelection(*rig.model, 1);
     EXPECT_EQ(talk().selected(), chip) << "the deleted task is skipped";
     EXPECT_EQ(talk().preview(), chip);
 
-    rig.model->openTaskInPane(rowOnly);
+    rig.model->sidePane()->openTaskInPane(rowOnly);
     TalkSheetActions::moveTalkSelection(*rig.model, 1);
     EXPECT_EQ(talk().selected(), rowOnly);
-    EXPECT_EQ(rig.model->openTask(), rowOnly) << "the pane follows the walk";
+    EXPECT_EQ(rig.model->sidePane()->openTask(), rowOnly) << "the pane follows the walk";
     TalkSheetActions::moveTalkSelection(*rig.model, -1);
-    EXPECT_EQ(rig.model->openTask(), chip);
+    EXPECT_EQ(rig.model->sidePane()->openTask(), chip);
 
     removeTasks({rowOnly, chip});
     talk().setSelected(std::nullopt);

@@ -7,6 +7,7 @@
 // apply leaves the tasks, projects, settings and hand-offs exactly as they were.
 
 #include "app/talkownerwords/OwnerWordsRig.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -336,7 +337,7 @@ TEST(OwnerWords, TheOwnersConfirmInTheRecordAppliesARunsWaitingChange) {
     runHandoff(w, QString());
     ASSERT_TRUE(w.model().talkSession()->taskToolPending(w.subject));
     EXPECT_TRUE(w.rig->task(w.subject).unread()) << "the run's end asks for the owner's eye";
-    w.model().openTaskInPane(w.subject);
+    w.model().sidePane()->openTaskInPane(w.subject);
     EXPECT_FALSE(w.rig->task(w.subject).unread());
     w.model().taskDetail()->answerTaskToolPending(QStringLiteral("confirm"), w.subject.toString(QUuid::WithoutBraces));
     EXPECT_FALSE(w.model().talkSession()->taskToolPending(w.subject));

@@ -3,6 +3,7 @@
 
 #include "app/talkloop/TalkRig.h"
 
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Selection/Selection.h"
@@ -370,7 +371,7 @@ TEST(TalkCommands, EditingKeepsThePlaceAndNamesStayUnique) {
     EXPECT_EQ(parseJson(t.steps->calls[0].input.toStdString())["message"], "review my week");
     t.model().talkSession()->setCommandBarText(QStringLiteral("/settings"));
     t.model().talkSession()->sendTalk();
-    EXPECT_EQ(t.model().slashPane(), AppModel::SlashPane::settings);
+    EXPECT_EQ(t.model().sidePane()->slashPane(), AppModel::SlashPane::settings);
 }
 
 TEST(TalkState, ObservedFieldsNotifyOnlyOnChangeButTheArchiveAlways) {

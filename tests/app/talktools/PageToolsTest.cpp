@@ -6,6 +6,7 @@
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Search/Search.h"
 
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkViewTools.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -89,7 +90,7 @@ TEST_F(TalkToolsTest, PagesOpenByNameAndTasksOpenInThePane) {
     EXPECT_EQ(rig.model->page()->destination(), Destination::project(project));
 
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("settings"))), QString());
-    EXPECT_EQ(rig.model->slashPane(), AppModel::SlashPane::settings);
+    EXPECT_EQ(rig.model->sidePane()->slashPane(), AppModel::SlashPane::settings);
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("about me"))), QString());
     EXPECT_EQ(rig.model->requests()->settingsSection(), SettingsSection::aboutMe);
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("brief"))), QString());
@@ -97,7 +98,7 @@ TEST_F(TalkToolsTest, PagesOpenByNameAndTasksOpenInThePane) {
 
     const QUuid task = rig.addTask(QStringLiteral("Prune roses"));
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("Prune roses"))), QString());
-    EXPECT_EQ(rig.model->openTask(), task);
+    EXPECT_EQ(rig.model->sidePane()->openTask(), task);
     EXPECT_EQ(touched, QList<QUuid>{task});
     const Destination here = rig.model->page()->destination();
     // A label in other letters is not a label page here, and no task matches.
@@ -192,7 +193,7 @@ TEST_F(TalkToolsTest, ActivityOpensForAProjectATaskOrEverything) {
     activity.scope = TalkOperation::Scope::open;
     EXPECT_NE(runEntity(activity), QString());
     const QUuid task = rig.addTask(QStringLiteral("Mow lawn"));
-    rig.model->openTaskInPane(task);
+    rig.model->sidePane()->openTaskInPane(task);
     EXPECT_EQ(runEntity(activity), QString());
     EXPECT_EQ(services.activityScope, (TalkActivityScope{TalkActivityScope::Kind::task, task}));
     EXPECT_EQ(touched, QList<QUuid>{task});

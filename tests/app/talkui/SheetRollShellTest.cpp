@@ -14,6 +14,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
@@ -102,8 +103,9 @@ TEST_F(SheetRollShellTest, TheSheetRollsUpOutOfTheBarAndBackDownWhenItCloses) {
         EXPECT_NEAR(s.opacity, std::min(2 * s.progress, 1.0), 0.01);
     }
     EXPECT_GT(between, 0) << "the sheet rolled in frames, it did not appear at once";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(model->sheetClearance() - full) < 1; }, kTalkPatience))
-        << "pages keep the full sheet clear, not the rolled part: " << model->sheetClearance();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(model->sidePane()->sheetClearance() - full) < 1; }, kTalkPatience))
+        << "pages keep the full sheet clear, not the rolled part: " << model->sidePane()->sheetClearance();
     shoot(*shell, QStringLiteral("talk-sheet-up"));
 
     // Escape with nothing selected closes the bar: the sheet rolls down first.
@@ -125,7 +127,7 @@ TEST_F(SheetRollShellTest, TheSheetRollsUpOutOfTheBarAndBackDownWhenItCloses) {
     }
     EXPECT_GT(rolling, 0) << "the sheet rolled away, it did not vanish at once";
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("talkSheet")) == nullptr; }, kTalkPatience));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->sheetClearance() == 0; }, kTalkPatience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->sidePane()->sheetClearance() == 0; }, kTalkPatience));
 }
 
 TEST_F(SheetRollShellTest, WithReduceMotionTheSheetFadesInsteadOfRolling) {

@@ -19,6 +19,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Shell/AppShell.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkEntityRow.h"
 #include "QiroCore/Store/Store.h"
@@ -90,17 +91,18 @@ TEST_F(SheetShellTest, PagesGainTheOpenSheetsHeightAndLoseItOnClosing) {
         return list && list->property("count").toInt() >= 30 && findItem(*window, QStringLiteral("commandBarClosed"));
     }, kTalkPatience));
     const qreal closedMargin = list->property("bottomMargin").toReal();
-    EXPECT_EQ(model.sheetClearance(), 0);
+    EXPECT_EQ(model.sidePane()->sheetClearance(), 0);
 
     model.capture()->openPalette();
     QQuickItem* sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = findItem(*window, QStringLiteral("talkSheet"))) != nullptr; },
                                 kTalkPatience));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() > 0; }, kTalkPatience))
-        << "sheet height " << sheet->height() << ", model's " << model.sheetHeight();
-    EXPECT_NEAR(model.sheetClearance(), sheet->height(), 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sidePane()->sheetClearance() > 0; }, kTalkPatience))
+        << "sheet height " << sheet->height() << ", model's " << model.sidePane()->sheetHeight();
+    EXPECT_NEAR(model.sidePane()->sheetClearance(), sheet->height(), 1.0);
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return qAbs(list->property("bottomMargin").toReal() - (closedMargin + model.sheetClearance())) < 0.5;
+        const qreal clear = closedMargin + model.sidePane()->sheetClearance();
+        return qAbs(list->property("bottomMargin").toReal() - clear) < 0.5;
     }, kTalkPatience)) << "margin " << list->property("bottomMargin").toReal();
     shoot(*shell, QStringLiteral("talkbar-page-sheet-open"));
 
@@ -108,13 +110,13 @@ TEST_F(SheetShellTest, PagesGainTheOpenSheetsHeightAndLoseItOnClosing) {
     model.capture()->palette()->setText(QStringLiteral("/commands"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return findItem(*window, QStringLiteral("talkSheet")) == nullptr; }, kTalkPatience));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() == 0; }, kTalkPatience))
-        << "clearance " << model.sheetClearance() << " with no sheet";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sidePane()->sheetClearance() == 0; }, kTalkPatience))
+        << "clearance " << model.sidePane()->sheetClearance() << " with no sheet";
     model.capture()->palette()->setText(QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() > 0; }, kTalkPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sidePane()->sheetClearance() > 0; }, kTalkPatience));
 
     model.capture()->closePalette();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sheetClearance() == 0; }, kTalkPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.sidePane()->sheetClearance() == 0; }, kTalkPatience));
     EXPECT_EQ(list->property("bottomMargin").toReal(), closedMargin);
 }
 

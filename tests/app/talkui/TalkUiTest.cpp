@@ -13,6 +13,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Shell/AppShell.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
@@ -381,9 +382,9 @@ TEST_F(TalkUiTest, ArrowsWalkTheChipsAndRestingShowsTheCard) {
     key(Qt::Key_Down);
     EXPECT_EQ(talk().selected(), b);
     // With a task open in the pane, the pane follows the walk.
-    model().openTaskInPane(b);
+    model().sidePane()->openTaskInPane(b);
     key(Qt::Key_Down);
-    EXPECT_EQ(model().openTask(), a);
+    EXPECT_EQ(model().sidePane()->openTask(), a);
     key(Qt::Key_Escape);
     EXPECT_FALSE(talk().selected());
     EXPECT_FALSE(shows("talkChipPreview"));
@@ -417,7 +418,7 @@ TEST_F(TalkUiTest, ArrowsWalkTheChipsAndRestingShowsTheCard) {
 
     // A click jumps to the task.
     click(find(chipA));
-    EXPECT_EQ(model().openTask(), a);
+    EXPECT_EQ(model().sidePane()->openTask(), a);
 }
 
 // MARK: Message parts

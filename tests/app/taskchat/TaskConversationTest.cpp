@@ -10,6 +10,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Selection/Selection.h"
@@ -77,44 +78,44 @@ TEST_F(TaskConversationTest, OpeningFollowsTheSheetAndClosingTouchesOnlyWhatIsOp
     model.capture()->openPalette();
     model.talk()->setExpanded(false);
     qint64 before = palette->focusRequest();
-    model.openTaskInPane(ids.at(2));
-    EXPECT_EQ(model.openTask(), ids.at(2));
+    model.sidePane()->openTaskInPane(ids.at(2));
+    EXPECT_EQ(model.sidePane()->openTask(), ids.at(2));
     EXPECT_EQ(TaskChatSession::of(model).conversationTask(), ids.at(2));
     EXPECT_EQ(palette->focusRequest(), before);
 
     // Sheet expanded over the page: revealed (selected) and the bar's focus asked back once.
     model.talk()->setExpanded(true);
     before = palette->focusRequest();
-    model.openTaskInPane(ids.at(1));
-    EXPECT_EQ(model.openTask(), ids.at(1));
+    model.sidePane()->openTaskInPane(ids.at(1));
+    EXPECT_EQ(model.sidePane()->openTask(), ids.at(1));
     EXPECT_EQ(model.selection()->selectedTask(), ids.at(1)) << "revealed on the page";
     EXPECT_EQ(palette->focusRequest(), before + 1) << "exactly one request";
     before = palette->focusRequest();
 
     // A task the store does not hold changes nothing.
-    model.openTaskInPane(QUuid::createUuid());
-    EXPECT_EQ(model.openTask(), ids.at(1));
+    model.sidePane()->openTaskInPane(QUuid::createUuid());
+    EXPECT_EQ(model.sidePane()->openTask(), ids.at(1));
     EXPECT_EQ(palette->focusRequest(), before);
 
-    model.closePane();
-    EXPECT_FALSE(model.openTask());
-    QSignalSpy openSpy(&model, &AppModel::openTaskChanged);
+    model.sidePane()->closePane();
+    EXPECT_FALSE(model.sidePane()->openTask());
+    QSignalSpy openSpy(model.sidePane(), &SidePane::openTaskChanged);
     QSignalSpy briefSpy(model.briefs(), &Briefs::briefOpenChanged);
-    model.closePane();
+    model.sidePane()->closePane();
     EXPECT_EQ(openSpy.count(), 0);
     EXPECT_EQ(briefSpy.count(), 0);
 }
 
 TEST_F(TaskConversationTest, MovingTheSelectionKeepsAClosedPaneClosedAndAnOpenOneFollowing) {
     model.selection()->setSelectedTasks({ids.at(0), ids.at(2)});
-    EXPECT_EQ(model.moveSelection(-1), ids.at(3)) << "nothing selected: up takes the last";
+    EXPECT_EQ(model.sidePane()->moveSelection(-1), ids.at(3)) << "nothing selected: up takes the last";
     EXPECT_TRUE(model.selection()->selectedTasks().isEmpty());
-    EXPECT_FALSE(model.openTask()) << "a closed pane stays closed";
-    EXPECT_EQ(model.moveSelection(5), ids.at(3)) << "past the end stays";
+    EXPECT_FALSE(model.sidePane()->openTask()) << "a closed pane stays closed";
+    EXPECT_EQ(model.sidePane()->moveSelection(5), ids.at(3)) << "past the end stays";
 
-    model.openTaskInPane(ids.at(3));
-    EXPECT_EQ(model.moveSelection(-2), ids.at(1));
-    EXPECT_EQ(model.openTask(), ids.at(1));
+    model.sidePane()->openTaskInPane(ids.at(3));
+    EXPECT_EQ(model.sidePane()->moveSelection(-2), ids.at(1));
+    EXPECT_EQ(model.sidePane()->openTask(), ids.at(1));
     EXPECT_EQ(TaskChatSession::of(model).conversationTask(), ids.at(1));
 }
 
@@ -123,12 +124,12 @@ TEST(TaskConversationPage, ATargetTheStoreNoLongerHoldsIsSelectedButNotOpened) {
     const QUuid a = rig.addTask(QStringLiteral("A"));
     const QUuid b = rig.addTask(QStringLiteral("B"));
     rig.page->order = {a, b};
-    rig.model->openTaskInPane(b);
+    rig.model->sidePane()->openTaskInPane(b);
     rig.model->selection()->setSelectedTask(b);
     rig.store->deleteTasks(a);
-    EXPECT_EQ(rig.model->moveSelection(-1), a);
+    EXPECT_EQ(rig.model->sidePane()->moveSelection(-1), a);
     EXPECT_EQ(rig.model->selection()->selectedTask(), a);
-    EXPECT_EQ(rig.model->openTask(), b) << "the pane stays on what it shows";
+    EXPECT_EQ(rig.model->sidePane()->openTask(), b) << "the pane stays on what it shows";
 }
 
 // MARK: Faces

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
@@ -25,7 +26,7 @@ protected:
     QQuickItem* composer() const { return find(QStringLiteral("taskComposer")); }
     QQuickItem* field() const { return find(QStringLiteral("composerField")); }
     void openTask(const QUuid& task) {
-        rig.model->openTaskInPane(task);
+        rig.model->sidePane()->openTaskInPane(task);
         ASSERT_TRUE(waitFor([&] {
             return detailShown(task) && field();
         }));
@@ -66,7 +67,7 @@ TEST_F(ComposerAndRecordTest, TheComposerKeepsTextPerTaskAndSendsTrimmedText) {
     EXPECT_EQ(field()->property("text").toString(), QStringLiteral("   ")) << "the spaces stay";
     shoot(QStringLiteral("pane-composer"));
     key(Qt::Key_Escape);
-    EXPECT_EQ(rig.model->property("openTask").toString(), QString());
+    EXPECT_EQ(rig.model->sidePane()->property("openTask").toString(), QString());
 }
 
 TEST_F(ComposerAndRecordTest, TheFieldGrowsBetweenItsBoundsAtEachTextScale) {
@@ -292,7 +293,7 @@ TEST_F(ComposerAndRecordTest, TheLowerAreaOpensAndStaysAtItsEndWithOrWithoutComm
         QTest::qWait(50);
         settle();
         EXPECT_NEAR(lower->property("contentY").toDouble(), scrolled, 0.5) << where();
-        rig.model->closePane();
+        rig.model->sidePane()->closePane();
         settle();
     }
 }

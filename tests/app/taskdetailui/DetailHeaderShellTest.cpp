@@ -15,6 +15,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QAccessible>
@@ -59,8 +60,8 @@ protected:
             return (row = findTaskRow(window->contentItem(), idText(child))) != nullptr;
         }, kPatience));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(test::findItem(row, QStringLiteral("rowTitle"))));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->openTask() == child && shown(QStringLiteral("stopKiv")); },
-                                    kPatience));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return model->sidePane()->openTask() == child && shown(QStringLiteral("stopKiv")); }, kPatience));
         QTest::qWait(400);  // the pane's opening
     }
     QQuickItem* focused() const { return window->activeFocusItem(); }
@@ -118,7 +119,7 @@ TEST_F(DetailHeaderShellTest, TheKeysReachTheCrumbMoreCloseAndStopAndSpacePresse
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("menu_activity")) != nullptr; }, kPatience));
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("menu_activity")) == nullptr; }, kPatience));
-    ASSERT_EQ(model->openTask(), child) << "Escape closed the menu, not the pane";
+    ASSERT_EQ(model->sidePane()->openTask(), child) << "Escape closed the menu, not the pane";
 
     // Forward from the title: Stop, and Space takes the task back from Kiv.
     ASSERT_NO_FATAL_FAILURE(focusTitle());
@@ -135,7 +136,7 @@ TEST_F(DetailHeaderShellTest, TheKeysReachTheCrumbMoreCloseAndStopAndSpacePresse
     EXPECT_TRUE(ringShown(focused()));
     shoot(*shell, QStringLiteral("detail-crumb-focused"));
     QTest::keyClick(window, Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->openTask() == parent; }, kPatience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->sidePane()->openTask() == parent; }, kPatience));
 }
 
 TEST_F(DetailHeaderShellTest, AssistiveTechnologyCanPressTheChipCrumbMoreCloseAndStop) {
@@ -165,7 +166,7 @@ TEST_F(DetailHeaderShellTest, AssistiveTechnologyCanPressTheChipCrumbMoreCloseAn
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("projectChip"))->property("open").toBool(); },
                                 kPatience));
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("detailClose"), QStringLiteral("Close")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->openTask(); }, kPatience)) << "Close closes the pane";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->sidePane()->openTask(); }, kPatience)) << "Close closes the pane";
     ASSERT_NO_FATAL_FAILURE(openChild());
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("moreButton"), QStringLiteral("More")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("menu_activity")) != nullptr; }, kPatience));
@@ -176,7 +177,7 @@ TEST_F(DetailHeaderShellTest, AssistiveTechnologyCanPressTheChipCrumbMoreCloseAn
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model->handoffs()->handoffDraft(child)->isOpen(); }, kPatience));
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("parentCrumb"), QStringLiteral("Parent task: Plan the garden")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->openTask() == parent; }, kPatience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->sidePane()->openTask() == parent; }, kPatience));
 }
 
 TEST_F(DetailHeaderShellTest, TheKeyboardPassesTheComposerBothWays) {
@@ -208,7 +209,7 @@ TEST_F(DetailHeaderShellTest, ThePathsNamesShowWholeWhenTheyFit) {
     const QUuid gate = store->addTask(QStringLiteral("Fix the gate"), home, std::nullopt, Priority::p4, {}).id();
     ASSERT_TRUE(store->moveTaskToSection(gate, garden, 0));
     const QUuid hinge = store->quickAdd(QStringLiteral("Oil the hinge"), home, gate)->id();
-    model->openTaskInPane(hinge);
+    model->sidePane()->openTaskInPane(hinge);
     QQuickItem* crumbs = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (crumbs = shown(QStringLiteral("detailCrumbs"))) != nullptr; }, kPatience));
     QTest::qWait(400);  // the pane's opening

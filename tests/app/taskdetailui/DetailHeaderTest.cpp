@@ -13,6 +13,7 @@
 #include "QiroDesign/Controls/KivCalendar.h"
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Settings/DisplaySettings.h"
+#include "Qiro/SidePane/SidePane.h"
 
 #include <QRegularExpression>
 
@@ -27,7 +28,7 @@ using test::findItem;
 class DetailHeaderTest : public PaneWindowTest {
 protected:
     void openTask(const QUuid& task) {
-        rig.model->openTaskInPane(task);
+        rig.model->sidePane()->openTaskInPane(task);
         ASSERT_TRUE(waitFor([&] {
             return detailShown(task) && find(QStringLiteral("detailTitle"));
         }));

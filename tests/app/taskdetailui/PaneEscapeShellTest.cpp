@@ -11,6 +11,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
 #include <QTest>
@@ -71,7 +72,7 @@ TEST_P(PaneEscapeShellTest, ClosesThePaneKeepsTheWordsAndGivesTheRowTheKeyboard)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(test::findItem(row, QStringLiteral("rowTitle"))));
     QQuickItem* input = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return model->openTask() == task && (input = shown(QString::fromLatin1(field.name))) != nullptr;
+        return model->sidePane()->openTask() == task && (input = shown(QString::fromLatin1(field.name))) != nullptr;
     }, kPaneWait));
     QTest::qWait(400);  // the pane's opening
 
@@ -81,7 +82,7 @@ TEST_P(PaneEscapeShellTest, ClosesThePaneKeepsTheWordsAndGivesTheRowTheKeyboard)
         QTest::keyClick(window, *c);
     QTest::keyClick(window, Qt::Key_Escape);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->openTask() == std::nullopt; }, kPaneWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->sidePane()->openTask() == std::nullopt; }, kPaneWait));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         auto* surface = qobject_cast<RowSurface*>(window->activeFocusItem());
         return surface && row->isAncestorOf(surface);

@@ -50,7 +50,7 @@ Window {
     ShellLayout {
         objectName: "layout"
         anchors.fill: parent
-        paneOpen: AppModel.paneShown
+        paneOpen: AppModel.sidePane.paneShown
         Rectangle { color: Tokens.sidebarBg }
         Rectangle { color: Tokens.divider }
         PageContent { objectName: "content"; focus: true }

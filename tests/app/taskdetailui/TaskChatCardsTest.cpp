@@ -9,6 +9,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskContext.h"
 #include "QiroCore/Assistant/TalkOperation.h"
@@ -41,7 +42,7 @@ protected:
         QLocale::setDefault(QLocale::system());
     }
     void openTask() {
-        rig.model->openTaskInPane(task);
+        rig.model->sidePane()->openTaskInPane(task);
         ASSERT_TRUE(waitFor([&] {
             QQuickItem* d = find(QStringLiteral("taskDetail"));
             return d && d->property("taskID").toString() == id(task);

@@ -5,6 +5,9 @@
 #include "app/taskdetailui/PaneWindow.h"
 
 #include "QiroCore/Model/TaskResult.h"
+#include "Qiro/SidePane/SidePane.h"
+
+
 
 #include <QAccessible>
 
@@ -17,7 +20,7 @@ class TaskChatPaneTest : public PaneWindowTest {
 protected:
     QQuickItem* field() const { return find(QStringLiteral("composerField")); }
     void openTask(const QUuid& task) {
-        rig.model->openTaskInPane(task);
+        rig.model->sidePane()->openTaskInPane(task);
         ASSERT_TRUE(waitFor([&] {
             return detailShown(task) && field();
         }));

@@ -6,6 +6,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/SidePane/SidePane.h"
 
 #include <QAccessible>
 
@@ -33,7 +34,7 @@ protected:
         QLocale::setDefault(QLocale::system());
     }
     void openTask() {
-        rig.model->openTaskInPane(task);
+        rig.model->sidePane()->openTaskInPane(task);
         ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("readsLineButton")) != nullptr; }));
         settle();
     }
@@ -74,7 +75,7 @@ TEST_F(TaskContextPaneTest, TheReadsLineOpensIntoTheLayersKivReads) {
 TEST_F(TaskContextPaneTest, TheReadsLineFollowsAHandOffStartingAndEnding) {
     rig.model->handoffState().setDraft(task, std::nullopt);
     open();
-    rig.model->openTaskInPane(task);
+    rig.model->sidePane()->openTaskInPane(task);
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("taskDetail")) != nullptr; }));
     settle();
     EXPECT_EQ(find(QStringLiteral("readsLineButton")), nullptr) << "yours: nothing to read";

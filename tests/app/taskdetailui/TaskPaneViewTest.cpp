@@ -6,6 +6,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/DescriptionSession.h"
 #include "Qiro/TaskDetail/TaskTitleSession.h"
 #include "Qiro/TaskActions/TaskActions.h"
@@ -44,7 +45,8 @@ TEST_F(TaskPaneViewTest, ARowClickOpensTheTaskAndEscClosesThePane) {
 
     focus(description());
     key(Qt::Key_Escape);
-    EXPECT_EQ(rig.model->property("openTask").toString(), QString()) << "Esc in the description closes the pane";
+    EXPECT_EQ(rig.model->sidePane()->property("openTask").toString(), QString())
+        << "Esc in the description closes the pane";
     EXPECT_NE(findAny(QStringLiteral("taskDetail")), nullptr) << "the pane keeps its last content while it leaves";
 }
 
@@ -67,26 +69,26 @@ TEST_F(TaskPaneViewTest, TheTaskColumnIsMadeAheadOnceTheAppSettles) {
     ASSERT_TRUE(waitFor(made));
     settle();
     EXPECT_EQ(rig.store->revision(), revision) << "made ahead without writing";
-    EXPECT_EQ(rig.model->property("openTask").toString(), QString());
+    EXPECT_EQ(rig.model->sidePane()->property("openTask").toString(), QString());
     QQuickItem* composer = findAny(QStringLiteral("taskComposer"));
     ASSERT_NE(composer, nullptr);
     QQuickItem* empty = findAny(QStringLiteral("taskDetail"));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->property("taskID").toString(), QString());
 
-    rig.model->openTaskInPane(task);
+    rig.model->sidePane()->openTaskInPane(task);
     ASSERT_TRUE(waitFor([&] { return detailShown(task); }));
     EXPECT_EQ(findAny(QStringLiteral("taskComposer")), composer) << "the message box made ahead is the one shown";
     EXPECT_EQ(find(QStringLiteral("detailTitle"))->property("session").value<TaskTitleSession*>()->text(),
               QStringLiteral("Water the tomatoes"));
     key(Qt::Key_Escape);
-    EXPECT_EQ(rig.model->property("openTask").toString(), QString());
+    EXPECT_EQ(rig.model->sidePane()->property("openTask").toString(), QString());
 }
 
 TEST_F(TaskPaneViewTest, TypingInTheDescriptionWritesOncePerBurst) {
     const QUuid task = rig.addTask(QStringLiteral("Plan the trip"));
     open();
-    rig.model->openTaskInPane(task);
+    rig.model->sidePane()->openTaskInPane(task);
     ASSERT_TRUE(waitFor([&] { return description() != nullptr; }));
     focus(description());
     const quint64 revision = rig.store->revision();
@@ -140,9 +142,9 @@ TEST_F(TaskPaneViewTest, TheSubtaskLineSurvivesClosingAndReopening) {
     ASSERT_TRUE(waitFor([&] { return (field = find(QStringLiteral("addSubtaskField"))) && field->hasActiveFocus(); }));
     type(QStringLiteral("Buy a washer"));
     key(Qt::Key_Escape);
-    EXPECT_EQ(rig.model->property("openTask").toString(), QString());
+    EXPECT_EQ(rig.model->sidePane()->property("openTask").toString(), QString());
     settle();
-    rig.model->openTaskInPane(task);
+    rig.model->sidePane()->openTaskInPane(task);
     ASSERT_TRUE(waitFor([&] {
         QQuickItem* f = find(QStringLiteral("addSubtaskField"));
         return f && f->property("text").toString() == QStringLiteral("Buy a washer");
@@ -161,7 +163,7 @@ TEST_F(TaskPaneViewTest, TemplateChipsCompleteTheSentenceAndLinksOpenTheBrief) {
         t.setDue(due);
     });
     open();
-    rig.model->openTaskInPane(task);
+    rig.model->sidePane()->openTaskInPane(task);
     ASSERT_TRUE(waitFor([&] { return description() != nullptr; }));
     focus(description());
     type(QStringLiteral("Plan from template"));
@@ -184,7 +186,7 @@ TEST_F(TaskPaneViewTest, TemplateChipsCompleteTheSentenceAndLinksOpenTheBrief) {
 TEST_F(TaskPaneViewTest, TheTitleKeepsItsWordsAndEscRestoresIt) {
     const QUuid task = rig.addTask(QStringLiteral("Call about the 3pm meeting"));
     open();
-    rig.model->openTaskInPane(task);
+    rig.model->sidePane()->openTaskInPane(task);
     QQuickItem* title = nullptr;
     ASSERT_TRUE(waitFor([&] { return (title = find(QStringLiteral("detailTitle"))) != nullptr; }));
     QQuickItem* edit = findItem(title, QStringLiteral("singleLineEdit"));
@@ -206,19 +208,19 @@ TEST_F(TaskPaneViewTest, TheTitleKeepsItsWordsAndEscRestoresIt) {
     EXPECT_EQ(rig.task(task).content(), QStringLiteral("Call about the 3pm meeting now"));
     key(Qt::Key_Escape);
     EXPECT_EQ(rig.task(task).content(), QStringLiteral("Call about the 3pm meeting"));
-    EXPECT_EQ(rig.model->property("openTask").toString(), QString()) << "Esc in the title closes the pane";
+    EXPECT_EQ(rig.model->sidePane()->property("openTask").toString(), QString()) << "Esc in the title closes the pane";
 }
 
 TEST_F(TaskPaneViewTest, TheSlashPaneWinsOverTheTaskUntilItIsCleared) {
     const QUuid task = rig.addTask(QStringLiteral("Water the tomatoes"));
     open();
-    rig.model->openTaskInPane(task);
+    rig.model->sidePane()->openTaskInPane(task);
     ASSERT_TRUE(waitFor([&] { return detail() != nullptr; }));
-    rig.model->setSlashPane(AppModel::SlashPane::commands);
+    rig.model->sidePane()->setSlashPane(AppModel::SlashPane::commands);
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("slashTopLine")) != nullptr; }));
     EXPECT_EQ(detail(), nullptr);
     shoot(QStringLiteral("pane-slash"));
-    rig.model->setSlashPane(std::nullopt);
+    rig.model->sidePane()->setSlashPane(std::nullopt);
     ASSERT_TRUE(waitFor([&] { return detailTask() == id(task); }));
     const QUuid project = rig.addProject(QStringLiteral("Garden"));
     rig.model->briefs()->setBriefOpen(project);
@@ -229,8 +231,8 @@ TEST_F(TaskPaneViewTest, TheSlashPaneWinsOverTheTaskUntilItIsCleared) {
 
 TEST_F(TaskPaneViewTest, AMissingTaskClosesThePane) {
     open();
-    rig.model->setOpenTask(QUuid::createUuid());
-    ASSERT_TRUE(waitFor([&] { return rig.model->property("openTask").toString().isEmpty(); }));
+    rig.model->sidePane()->setOpenTask(QUuid::createUuid());
+    ASSERT_TRUE(waitFor([&] { return rig.model->sidePane()->property("openTask").toString().isEmpty(); }));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Qiro/Platform/AccessibleAlert.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Shell/UndoKeyRouter.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
@@ -77,7 +78,7 @@ Window {
     // Where the assistant sheet would be: the room the model keeps free.
     Rectangle {
         anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
-        height: AppModel.sheetClearance
+        height: AppModel.sidePane.sheetClearance
         color: Tokens.sidebarBg
     }
     UndoToastOverlay { objectName: "overlay"; anchors.fill: parent }
@@ -221,7 +222,7 @@ TEST_F(UndoToastOverlayTest, TheCardRisesAboveTheAssistantSheet) {
     model.undoToasts()->showUndoToast(QStringLiteral("Added \u201CBuy milk\u201D"), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
     const qreal low = card()->y();
-    model.setSheetHeight(220);
+    model.sidePane()->setSheetHeight(220);
     rig.advance(0.28);
     EXPECT_NEAR(low - card()->y(), 220, 0.5);
 }
@@ -304,7 +305,7 @@ TEST_F(UndoToastOverlayTest, Screenshots) {
     for (const bool dark : {false, true}) {
         tokens(*engine)->setDark(dark);
         const QString appearance = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        model.setSheetHeight(0);
+        model.sidePane()->setSheetHeight(0);
         rig.advance(0.28);
         if (rig.exists(task))
             model.deletion()->deleteTasks(QSet<QUuid>{task});
@@ -312,7 +313,7 @@ TEST_F(UndoToastOverlayTest, Screenshots) {
             model.undoToasts()->undo();
         ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kPatience));
         saveShot(QStringLiteral("toast-%1").arg(appearance));
-        model.setSheetHeight(240);
+        model.sidePane()->setSheetHeight(240);
         rig.advance(0.28);
         saveShot(QStringLiteral("toast-%1-sheet").arg(appearance));
         EXPECT_TRUE(card()->isVisible());

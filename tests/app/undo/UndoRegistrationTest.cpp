@@ -7,6 +7,7 @@
 #include "Qiro/Deletion/TaskDeletion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <QSignalSpy>
@@ -73,12 +74,12 @@ TEST_F(UndoRegistrationTest, UndoingTheAdditionOfTheOpenSelectedTaskClearsTheSel
     const QUuid kept = rig.addTask(QStringLiteral("kept"));
     const QUuid added = toasts.undoableEdit(QStringLiteral("Add task"), std::nullopt,
                                             [&] { return rig.addTask(QStringLiteral("new")); });
-    model.setOpenTask(added);
+    model.sidePane()->setOpenTask(added);
     model.selection()->setSelectedTasks({added, kept});
     QSignalSpy selection(model.selection(), &Selection::selectedTasksChanged);
     toasts.undo();
     EXPECT_FALSE(rig.exists(added));
-    EXPECT_FALSE(model.openTask());
+    EXPECT_FALSE(model.sidePane()->openTask());
     EXPECT_FALSE(model.selection()->selectedTask());
     EXPECT_EQ(model.selection()->selectedTasks(), QSet<QUuid>{kept});
     EXPECT_EQ(selection.count(), 1);
@@ -141,7 +142,7 @@ TEST_F(UndoRegistrationTest, AFailedSaveAfterARestoreStillGivesRedoAndCleansTheS
 TEST_F(UndoRegistrationTest, OpeningAnUnreadTaskLeavesItsEarlierStepsUndoable) {
     const QUuid a = rig.addTask(QStringLiteral("report"), [](TaskItem& t) { t.setUnread(true); });
     retitle(a, QStringLiteral("report v2"));
-    model.setOpenTask(a);
+    model.sidePane()->setOpenTask(a);
     ASSERT_FALSE(rig.task(a).unread());
     toasts.undo();
     EXPECT_EQ(rig.task(a).content(), QStringLiteral("report"));

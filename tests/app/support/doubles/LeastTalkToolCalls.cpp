@@ -3,6 +3,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Search/Search.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkAppServices.h"
 #include "Qiro/Talk/TalkEntityTools.h"
@@ -67,8 +68,9 @@ void LeastTalkToolCalls::runActionIntent(AppModel& owner, const TalkIntent& inte
                 reply(owner, TalkMessage::reply(*failure));
                 return;
             }
-            const QString opened = owner.slashPane() == AppModel::SlashPane::settings ? QStringLiteral("Settings")
-                                                                                     : owner.page()->pageTitle();
+            const QString opened = owner.sidePane()->slashPane() == AppModel::SlashPane::settings
+                                       ? QStringLiteral("Settings")
+                                       : owner.page()->pageTitle();
             reply(owner, TalkMessage::reply(QStringLiteral("Opened %1.").arg(opened)));
             return;
         }

@@ -1,0 +1,226 @@
+#pragma once
+// The side pane beside the page: the open task, or a project's brief, or a
+// pane the capture palette opened (the settings pane or the commands), by
+// that precedence; whether the pane shows and the sidebar peeks over it; the
+// assistant's check of a task; the list keys' move of the selection, which an
+// open pane follows; and the room the page keeps free under the assistant's
+// sheet (its clearance, once the sheet's height has been still for 0.28 s).
+// Opening a task closes the brief and the reverse; either ends the check and
+// the palette's slash pane. Showing or hiding the pane holds the main window
+// still for a moment. The settings pane is the command bar showing the
+// settings word; the words typed before it wait in the conversation's
+// `settingsDraft`.
+//
+// Used by the pane, the rows, the boards' and pages' bottom room, the sheet
+// and the shell columns (qml/detail, qml/rows, qml/shell, ... as
+// `AppModel.sidePane`); in C++ by the list keys, the day grid and timeline,
+// the command bar, the assistant's tools and surfaces, the task detail's brief
+// link and the shell's task links. The brief comes from `Briefs`, the selection
+// from `Selection`; what it reads of the page, the capture palette, the
+// conversation and the model connection comes through `Hooks`, set by the
+// application model.
+//
+// Main thread only. The application model makes one and keeps it for the life
+// of the process; the store, the scheduler and the objects it is given outlive
+// it. Jobs hold it weakly.
+
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Model/IdText.h"
+#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Platform/DelayScheduler.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace qiro {
+
+class Briefs;
+class CapturePalette;
+class Selection;
+class Store;
+class TalkState;
+class TaskChatSession;
+class TaskItem;
+class ViewRequests;
+
+class SidePane final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application model")
+
+    Q_PROPERTY(QString checkTask READ checkTaskText WRITE setCheckTaskText NOTIFY checkTaskChanged)
+    Q_PROPERTY(bool checkReading READ checkReading NOTIFY checkReadingChanged)
+    Q_PROPERTY(qreal sheetClearance READ sheetClearance NOTIFY sheetClearanceChanged)
+    Q_PROPERTY(QString openTask READ openTaskText WRITE setOpenTaskText NOTIFY openTaskChanged)
+    Q_PROPERTY(bool paneShown READ paneShown NOTIFY paneShownChanged)
+    Q_PROPERTY(QString paneContentKind READ paneContentKind NOTIFY paneContentChanged)
+    Q_PROPERTY(QString paneContentID READ paneContentID NOTIFY paneContentChanged)
+    // "settings", "commands", or "" when no slash pane is open
+    Q_PROPERTY(QString slashPane READ slashPaneName WRITE setSlashPaneName NOTIFY slashPaneChanged)
+    Q_PROPERTY(bool sidebarPeek READ sidebarPeek WRITE setSidebarPeek NOTIFY sidebarPeekChanged)
+
+public:
+    // What the pane reads and does elsewhere; an unset hook answers none or
+    // does nothing, but `capture` must be set.
+    struct Hooks {
+        // The current page's tasks in display order.
+        std::function<QList<QUuid>()> pageTaskOrder;
+        // The page shown, and showing another.
+        std::function<Destination()> page;
+        std::function<void(const Destination&)> showPage;
+        // The page's list drops the task's unread mark.
+        std::function<void(const QUuid& taskID)> updatePageMark;
+        // Moves the task to the front of the recent tasks.
+        std::function<void(const QUuid& taskID)> noteRecentTask;
+        // Holds the main window still for `seconds`.
+        std::function<void(double seconds)> holdWindowStill;
+        // The command bar and the capture panel.
+        std::function<CapturePalette&()> capture;
+        // Shows the task on the page (the assistant's reveal).
+        std::function<void(const TaskItem& task)> revealTask;
+        // The model connection's settings cards: forgetting a sign-out, ending
+        // its confirmation, acting on a card.
+        std::function<void()> clearSignedOut;
+        std::function<void()> endSignOutConfirmation;
+        std::function<void(int index)> performRouterAction;
+    };
+
+    SidePane(Store& store, DelayScheduler& scheduler, Selection& selection, Briefs& briefs, ViewRequests& requests,
+             TalkState& talk, TaskChatSession& taskChat, Hooks hooks, QObject* parent);
+    ~SidePane() override;
+
+    // MARK: Pane content
+
+    // What the side pane shows, by precedence: the slash pane, else the open
+    // brief, else the open task. Kind "slash", "brief", "task" or "" with the
+    // slash pane's name or the id as `paneContentID`.
+    QString paneContentKind() const;
+    QString paneContentID() const;
+    bool paneShown() const { return m_paneShown; }
+    bool sidebarPeek() const { return m_sidebarPeek; }
+    void setSidebarPeek(bool peek);
+
+    // MARK: The open task and the list keys' selection
+
+    const std::optional<QUuid>& openTask() const { return m_openTask; }
+    void setOpenTask(const std::optional<QUuid>& taskID);
+    // Records the task as recent and shows it in the side pane.
+    void openTaskInPane(const QUuid& taskID);
+    Q_INVOKABLE void openTaskInPane(const QString& taskID);
+    // Clears the open task and the open brief.
+    Q_INVOKABLE void closePane();
+    // Moves the single selection one task down (+1) or up (-1) through the
+    // page order (clamped), from the selected task, else the open one, else
+    // the first (down) or last (up); opens it in the pane when one is open.
+    // The new task, none on an empty page.
+    std::optional<QUuid> moveSelection(int step);
+
+    // MARK: Briefs in the pane
+
+    // Shows the project's brief, at a template when one is named.
+    void openBrief(const QString& projectID, const QString& templateName = {});
+    // What the account menu's Briefs entry opens: the project page's brief,
+    // else the Inbox page with the Inbox's brief.
+    void openBriefs();
+    // The briefs' open brief changed (their hook).
+    void followBriefOpen();
+
+    // MARK: Slash panes and the settings pane in the command bar
+
+    const std::optional<SlashPane>& slashPane() const { return m_slashPane; }
+    void setSlashPane(const std::optional<SlashPane>& pane);
+    void showSettingsPane();
+    void leaveSettingsPane();
+    void closeSlashPane();
+    // Moves the highlighted settings card of the settings pane by `step`.
+    Q_INVOKABLE void openSettingsPane(int step);
+    // Acts on the settings card at `index` (0 OpenRouter, 1 ChatGPT).
+    void activateSettingsCard(int index);
+
+    // MARK: Check
+
+    const std::optional<QUuid>& checkTask() const { return m_checkTask; }
+    void setCheckTask(const std::optional<QUuid>& taskID);
+    bool checkReading() const { return m_checkReading; }
+    void setCheckReading(bool reading);
+    const QString& checkSaid() const { return m_checkSaid; }
+    void setCheckSaid(const QString& said) { m_checkSaid = said; }
+    // Ends the assistant's check of a task.
+    void resetCheck();
+
+    // MARK: Sheet clearance
+
+    double sheetHeight() const { return m_sheetHeight; }
+    // The assistant sheet's measured height; changes of 1 point or less are ignored.
+    Q_INVOKABLE void setSheetHeight(double height);
+    double sheetClearance() const { return m_sheetClearance; }
+
+Q_SIGNALS:
+    void checkTaskChanged();
+    void checkReadingChanged();
+    void sheetClearanceChanged();
+    void openTaskChanged();
+    void paneShownChanged();
+    // What the side pane shows.
+    void paneContentChanged();
+    void slashPaneChanged();
+    void sidebarPeekChanged();
+
+private:
+    template <typename T>
+    bool assign(T& field, T value, void (SidePane::*changed)());
+
+    // QML faces of the fields.
+    QString checkTaskText() const { return idText(m_checkTask); }
+    void setCheckTaskText(const QString& text) { setCheckTask(idFromText(text)); }
+    QString openTaskText() const { return idText(m_openTask); }
+    void setOpenTaskText(const QString& text) { setOpenTask(idFromText(text)); }
+    QString slashPaneName() const;
+    void setSlashPaneName(const QString& name);
+
+    void openTaskObserver(const std::optional<QUuid>& old);
+    void checkTaskObserver();
+    void updatePane();
+    void setPaneShown(bool shown);
+    void setSheetClearance(double clearance);
+    void scheduleClearance(double height);
+    // A task or brief takes the side pane: the palette's slash pane ends.
+    void openSettingsFromPalette();
+
+    Store& m_store;
+    DelayScheduler& m_scheduler;
+    Selection& m_selection;
+    Briefs& m_briefs;
+    ViewRequests& m_requests;
+    TalkState& m_talk;
+    TaskChatSession& m_taskChat;
+    Hooks m_hooks;
+
+    std::optional<QUuid> m_checkTask;
+    bool m_checkReading = false;
+    QString m_checkSaid;
+    double m_sheetHeight = 0;
+    ScheduledJob m_clearanceJob;
+    double m_sheetClearance = 0;
+    std::optional<QUuid> m_openTask;
+    bool m_paneShown = false;
+    std::optional<SlashPane> m_slashPane;
+    bool m_sidebarPeek = false;
+};
+
+template <typename T>
+bool SidePane::assign(T& field, T value, void (SidePane::*changed)()) {
+    if (field == value)
+        return false;
+    field = std::move(value);
+    Q_EMIT(this->*changed)();
+    return true;
+}
+
+}  // namespace qiro
