@@ -35,6 +35,7 @@
 // nothing once it is gone.
 
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Model/ObservedField.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Handoff/CompletionHold.h"
 #include "Qiro/Handoff/HandoffDraft.h"
@@ -645,11 +646,7 @@ private:
 
 template <typename T>
 bool AppModel::assign(T& field, T value, void (AppModel::*changed)()) {
-    if (field == value)
-        return false;
-    field = std::move(value);
-    Q_EMIT(this->*changed)();
-    return true;
+    return assignObserved(*this, field, std::move(value), changed);
 }
 
 }  // namespace qiro

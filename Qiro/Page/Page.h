@@ -20,6 +20,7 @@
 // of the process; the store outlives it.
 
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Model/ObservedField.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
@@ -256,11 +257,7 @@ private:
 
 template <typename T>
 bool Page::assign(T& field, T value, void (Page::*changed)()) {
-    if (field == value)
-        return false;
-    field = std::move(value);
-    Q_EMIT(this->*changed)();
-    return true;
+    return assignObserved(*this, field, std::move(value), changed);
 }
 
 }  // namespace qiro

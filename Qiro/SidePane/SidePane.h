@@ -26,6 +26,7 @@
 
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Model/ObservedField.h"
 #include "Qiro/Model/SidePanes.h"
 #include "Qiro/Platform/DelayScheduler.h"
 
@@ -216,11 +217,7 @@ private:
 
 template <typename T>
 bool SidePane::assign(T& field, T value, void (SidePane::*changed)()) {
-    if (field == value)
-        return false;
-    field = std::move(value);
-    Q_EMIT(this->*changed)();
-    return true;
+    return assignObserved(*this, field, std::move(value), changed);
 }
 
 }  // namespace qiro
