@@ -1,4 +1,5 @@
 #include "Qiro/FieldLine/FieldLineEditor.h"
+#include "Qiro/Model/NameTable.h"
 
 #include "QiroCore/QuickAdd/QuickAddParser.h"
 
@@ -11,7 +12,7 @@ namespace qiro {
 
 namespace {
 
-constexpr std::array<std::pair<QuickAddToken::Kind, const char*>, 8> kKindNames{{
+constexpr NameTable<QuickAddToken::Kind, 8> kKindNames{{
     {QuickAddToken::Kind::project, "project"},
     {QuickAddToken::Kind::label, "label"},
     {QuickAddToken::Kind::priority, "priority"},
@@ -413,19 +414,11 @@ QString FieldLineEditor::fieldTitle(Kind kind) {
 }
 
 QString FieldLineEditor::kindName(Kind kind) {
-    for (const auto& [k, name] : kKindNames) {
-        if (k == kind)
-            return QString::fromLatin1(name);
-    }
-    return {};
+    return nameInTable(kKindNames, kind);
 }
 
 std::optional<FieldLineEditor::Kind> FieldLineEditor::kindNamed(const QString& name) {
-    for (const auto& [k, n] : kKindNames) {
-        if (name == QLatin1String(n))
-            return k;
-    }
-    return std::nullopt;
+    return valueInTable(kKindNames, name);
 }
 
 }  // namespace qiro

@@ -1,4 +1,5 @@
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Model/NameTable.h"
 
 #include "QiroCore/Foundation/Json.h"
 
@@ -9,7 +10,7 @@ namespace qiro {
 
 namespace {
 
-constexpr std::array<std::pair<Destination::Kind, const char*>, 10> kNames{{
+constexpr NameTable<Destination::Kind, 10> kNames{{
     {Destination::Kind::savedFilter, "savedFilter"},
     {Destination::Kind::project, "project"},
     {Destination::Kind::label, "label"},
@@ -25,22 +26,15 @@ constexpr std::array<std::pair<Destination::Kind, const char*>, 10> kNames{{
 }  // namespace
 
 std::optional<Destination> Destination::fixedNamed(const QString& name) {
-    for (const auto& [kind, text] : kNames) {
-        if (name == QLatin1String(text)) {
-            if (kind == Kind::savedFilter || kind == Kind::project || kind == Kind::label)
-                return std::nullopt;
-            return fixed(kind);
-        }
-    }
-    return std::nullopt;
+    // The kinds that need an id or a label have no page of their own.
+    const std::optional<Kind> kind = valueInTable(kNames, name);
+    if (!kind || *kind == Kind::savedFilter || *kind == Kind::project || *kind == Kind::label)
+        return std::nullopt;
+    return fixed(*kind);
 }
 
 QString Destination::kindName() const {
-    for (const auto& [kind, text] : kNames) {
-        if (kind == m_kind)
-            return QLatin1String(text);
-    }
-    return {};
+    return nameInTable(kNames, m_kind);
 }
 
 QString Destination::idText() const {

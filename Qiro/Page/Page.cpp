@@ -4,8 +4,8 @@
 
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/ModelLogging.h"
+#include "Qiro/Model/NameTable.h"
 
-#include <array>
 #include <utility>
 
 namespace qiro {
@@ -13,35 +13,17 @@ namespace qiro {
 namespace {
 
 // The case names QML uses (the stored raw values are the page header's words).
-constexpr std::array<std::pair<PageViewOptions::Who, const char*>, 4> kPageWhoNames{{
+constexpr NameTable<PageViewOptions::Who, 4> kPageWhoNames{{
     {PageViewOptions::Who::all, "all"},
     {PageViewOptions::Who::mine, "mine"},
     {PageViewOptions::Who::kiv, "kiv"},
     {PageViewOptions::Who::work, "work"},
 }};
-constexpr std::array<std::pair<PageViewOptions::Mark, const char*>, 3> kPageMarkNames{{
+constexpr NameTable<PageViewOptions::Mark, 3> kPageMarkNames{{
     {PageViewOptions::Mark::any, "any"},
     {PageViewOptions::Mark::needsYou, "needsYou"},
     {PageViewOptions::Mark::waiting, "waiting"},
 }};
-
-template <typename Enum, std::size_t N>
-QString pageChoiceName(const std::array<std::pair<Enum, const char*>, N>& names, Enum value) {
-    for (const auto& [v, text] : names) {
-        if (v == value)
-            return QLatin1String(text);
-    }
-    return {};
-}
-
-template <typename Enum, std::size_t N>
-std::optional<Enum> pageChoiceNamed(const std::array<std::pair<Enum, const char*>, N>& names, const QString& name) {
-    for (const auto& [v, text] : names) {
-        if (name == QLatin1String(text))
-            return v;
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -127,20 +109,20 @@ void Page::setPlanHidden(bool hidden) {
 // MARK: QML faces
 
 QString Page::pageWhoName() const {
-    return pageChoiceName(kPageWhoNames, m_pageWho);
+    return nameInTable(kPageWhoNames, m_pageWho);
 }
 
 void Page::setPageWhoName(const QString& name) {
-    if (const std::optional<PageViewOptions::Who> who = pageChoiceNamed(kPageWhoNames, name))
+    if (const std::optional<PageViewOptions::Who> who = valueInTable(kPageWhoNames, name))
         setPageWho(*who);
 }
 
 QString Page::pageMarkName() const {
-    return pageChoiceName(kPageMarkNames, m_pageMark);
+    return nameInTable(kPageMarkNames, m_pageMark);
 }
 
 void Page::setPageMarkName(const QString& name) {
-    if (const std::optional<PageViewOptions::Mark> mark = pageChoiceNamed(kPageMarkNames, name))
+    if (const std::optional<PageViewOptions::Mark> mark = valueInTable(kPageMarkNames, name))
         setPageMark(*mark);
 }
 
