@@ -25,6 +25,7 @@
 #include "QtBenchmarkMain.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -210,9 +211,9 @@ void BM_ViewPreferencesSnapshot(benchmark::State& state) {
     f.model->page()->setSavedFilters(filters);
     f.model->page()->setViewOptions(options);
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.model->viewPreferencesSnapshot());
+        benchmark::DoNotOptimize(f.model->preferences()->snapshot());
     // For the report: the size of what the views queue then writes.
-    state.counters["bytes"] = double(f.model->viewPreferencesSnapshot().encode().size());
+    state.counters["bytes"] = double(f.model->preferences()->snapshot().encode().size());
 }
 BENCHMARK(BM_ViewPreferencesSnapshot)->Unit(benchmark::kMicrosecond);
 

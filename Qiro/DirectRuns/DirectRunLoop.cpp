@@ -11,6 +11,7 @@
 #include "Qiro/Handoff/StoppedRun.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -100,7 +101,7 @@ void keepChangesForTalk(AppModel& model, const QUuid& taskID, const QSet<QUuid>&
             messages.append(std::move(line));
         }
     });
-    model.saveViewPreferences();
+    model.preferences()->scheduleSave();
 }
 
 // The reply ends the run: the task tools' changes, or the model's own outcome.

@@ -4,6 +4,7 @@
 #include "Qiro/Handoff/ServerHandoffs.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Talk/TalkServices.h"
@@ -80,7 +81,7 @@ void DirectRuns::startDirectRun(const QUuid& taskID, const std::optional<QString
             nullptr);
         return;
     }
-    if (const std::optional<QString>& local = model.localModelName())
+    if (const std::optional<QString>& local = model.preferences()->localModelName())
         startLocalRun(taskID, *local, ownerWords);
 }
 
@@ -118,7 +119,7 @@ void DirectRuns::launchDirectRun(const QUuid& taskID, DirectRun::Mode mode, cons
         run = *current;
     } else {
         run = DirectRun(QUuid::createUuid(), taskID, mode,
-                        mode == DirectRun::Mode::localModel ? model.localModelName() : std::nullopt);
+                        mode == DirectRun::Mode::localModel ? model.preferences()->localModelName() : std::nullopt);
         if (current) {
             // The task's limit covers all its runs: the counters carry over.
             run.spentMicros = current->spentMicros;

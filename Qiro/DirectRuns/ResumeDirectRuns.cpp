@@ -4,6 +4,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ void resumeDirectRun(AppModel& model, const QUuid& taskID) {
         return;
     const DirectRun run = *task->directRun();
     const HandoffRoute route = model.handoffRuns().route();
-    const bool available = run.mode == DirectRun::Mode::localModel ? model.localModelName() == run.model
+    const bool available = run.mode == DirectRun::Mode::localModel ? model.preferences()->localModelName() == run.model
                                                                     : route.hasRouterKey;
     if (!available) {
         model.handoffs()->setPendingConnectionTask(taskID);

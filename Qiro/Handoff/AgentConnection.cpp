@@ -7,6 +7,7 @@
 #include "Qiro/Handoff/ServerHandoffs.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Platform/AgentSystemEvents.h"
 #include "QiroCore/Foundation/ThreadTask.h"
@@ -133,7 +134,7 @@ ServerHandoffs* AgentConnection::server() const {
 }
 
 bool AgentConnection::usesModelKey() const {
-    return connection().hasRouterKey() || m_model.localModelName().has_value();
+    return connection().hasRouterKey() || m_model.preferences()->localModelName().has_value();
 }
 
 QObject* AgentConnection::workContext() const {

@@ -3,6 +3,7 @@
 #include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/RouterConnection.h"
 
 #include <memory>
@@ -42,7 +43,7 @@ HandoffRoute RouterHandoffRuns::route() const {
     route.cloudHandoffs = m_connection->cloudHandoffs();
     route.openRouterConnected = m_connection->openRouterConnected();
     if (auto* model = qobject_cast<AppModel*>(m_connection->parent()))
-        route.hasLocalModel = model->localModelName().has_value();
+        route.hasLocalModel = model->preferences()->localModelName().has_value();
     return route;
 }
 

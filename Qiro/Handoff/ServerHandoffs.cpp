@@ -12,6 +12,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/AgentJobChain.h"
@@ -356,7 +357,7 @@ void ServerHandoffs::postHandoffTalkLine(const QUuid& taskID, const AgentHandoff
     line.tasks = {taskID};
     line.resultKind = QStringLiteral("outcome");
     talk.modifyArchive([&line](TalkArchive& archive) { archive.messages.append(std::move(line)); });
-    m_model.saveViewPreferences();
+    m_model.preferences()->scheduleSave();
 }
 
 std::optional<TalkIntent> ServerHandoffs::startOnCommand(const QString& text) const {

@@ -51,8 +51,7 @@
 #include "Qiro/Model/HandoffInputs.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/Lists/ListPageTasks.h"
-#include "Qiro/Pages/ViewPreferenceJobs.h"
-#include "Qiro/Pages/ViewPreferences.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -82,7 +81,6 @@ QHash<QQmlEngine*, QPointer<AppModel>>& attachedModels() {
 }
 
 constexpr double kInteractiveDelay = 0.1;
-constexpr qsizetype kRecentTasksKept = 8;
 
 }  // namespace
 
@@ -107,6 +105,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                                                    m_completion->holdCompletion(taskID, forever));
                               },
                               [this](const QUuid& taskID) { m_completion->releaseHolds(taskID); }})) {
+    // Saving what is remembered; a no-op until the preferences are made below.
+    const auto savePreferences = [this] {
+        if (m_preferences)
+            m_preferences->scheduleSave();
+    };
     // The display settings first: the display calendar reads them.
     m_display = new DisplaySettings(this);
     // The page: which one is shown, its options and saved filters; what it
@@ -120,7 +123,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     page.asleepTaskIDs = [this] { return asleepTaskIDs(); };
     page.pendingCompletions = [this] { return m_completion->pendingCompletions(); };
     page.calendar = [this]() -> const CivilCalendar& { return calendar(); };
-    page.saveViewPreferences = [this] { scheduleViewPreferencesSave(); };
+    page.saveViewPreferences = savePreferences;
     page.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
     page.leaveStartFlow = [this] { m_onboarding->leaveStartFlow(); };
     page.openStartFlow = [this] { m_onboarding->openStartFlow(); };
@@ -212,7 +215,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     briefHooks.routerKey = [this] {
         return m_routerConnection ? m_routerConnection->routerKey() : std::optional<QString>();
     };
-    briefHooks.hasLocalModel = [this] { return m_localModelName.has_value(); };
+    briefHooks.hasLocalModel = [this] { return m_preferences->localModelName().has_value(); };
     briefHooks.hasConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
     briefHooks.openChanged = [this] { m_sidePane->followBriefOpen(); };
     briefHooks.followUpLine = [this](const QUuid& taskID) { return m_handoffsFeature->learnedLineComment(taskID); };
@@ -227,7 +230,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     pane.page = [this] { return m_pageFeature->destination(); };
     pane.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
     pane.updatePageMark = [this](const QUuid& taskID) { m_pageTasks->updatePageMark(taskID); };
-    pane.noteRecentTask = [this](const QUuid& taskID) { noteRecentTask(taskID); };
+    pane.noteRecentTask = [this](const QUuid& taskID) { m_preferences->noteRecentTask(taskID); };
     pane.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
     pane.capture = [this]() -> CapturePalette& { return *m_capture; };
     pane.revealTask = [this](const TaskItem& task) { m_talkSession->revealTalkTask(task); };
@@ -241,7 +244,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     PageEdits::Hooks pageEdits;
     pageEdits.page = [this] { return m_pageFeature->destination(); };
     pageEdits.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
-    pageEdits.noteRecentTask = [this](const QUuid& taskID) { noteRecentTask(taskID); };
+    pageEdits.noteRecentTask = [this](const QUuid& taskID) { m_preferences->noteRecentTask(taskID); };
     pageEdits.retainAddedTask = [this](const TaskItem& task) { m_pageFeature->retainAddedTask(task); };
     m_pageEdits = new PageEdits(m_store, *m_undoToasts, *m_selection, *m_boards, *m_sidePane, std::move(pageEdits),
                                 this);
@@ -277,38 +280,34 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     const QVariant stored = services.readSetting ? services.readSetting(QStringLiteral("openAtLogin"))
                                                  : QSettings().value(QStringLiteral("openAtLogin"));
     m_display->setOpenAtLogin(DisplaySettings::openAtLoginFromStored(stored));
-    m_display->setSave([this] { scheduleViewPreferencesSave(); });
+    m_display->setSave(savePreferences);
     // Weeks start elsewhere: "this week" filters and week headings change.
     connect(m_display, &DisplaySettings::firstDayOfWeekChanged, this, [this] {
         m_calendar.reset();
         dropProjections();
     });
 
-    // 2.-4. The file must pass test isolation before it is touched.
-    if (viewPreferencesFile)
-        TestDataIsolation::require(*viewPreferencesFile);
-    m_viewPreferencesFile = std::move(viewPreferencesFile);
-    if (m_viewPreferencesFile) {
-        ViewPreferenceJobs::Model jobs;
-        jobs.snapshot = [this] { return viewPreferencesSnapshot(); };
-        // The transcript goes to its own file beside the main one.
-        jobs.transcript = [this] { return std::optional<QByteArray>(m_talk->archive().encode()); };
-        jobs.merge = [this](ViewPreferences record) { applyRestoredPreferences(record); };
-        m_viewPreferenceJob = new ViewPreferenceJobs(*m_viewPreferencesFile, std::move(services.viewPreferenceFiles),
-                                                     std::move(jobs), this);
-    }
+    // 2.-4. What is remembered between runs, and the launch values of its file.
+    Preferences::Hooks remembered;
+    remembered.startProgress = [this]() -> std::optional<Json> {
+        const std::optional<StartProgress>& progress = m_onboarding->startProgress();
+        return progress ? std::optional<Json>(progress->toJson()) : std::nullopt;
+    };
+    remembered.postNotice = [this](const QString& key, const QString& text) { m_notices->post(key, text); };
+    m_preferences = new Preferences(m_store, *m_pageFeature, *m_display, *m_talk, std::move(viewPreferencesFile),
+                                    std::move(services.viewPreferenceFiles), std::move(remembered), this);
 
     // 5. The launch values, through the setters.
     std::optional<StartProgress> startProgress;  // set once the onboarding is made
-    if (m_viewPreferencesFile) {
-        const LaunchPreferences prefs = loadLaunchPreferences(*m_viewPreferencesFile);
+    if (m_preferences->file()) {
+        const LaunchPreferences prefs = m_preferences->readLaunchValues();
         m_pageFeature->setPlanHidden(prefs.planHidden);
         m_display->setAppearance(prefs.appearance);
         m_display->setTextSizeStep(prefs.textSizeStep);
         m_display->setFirstDayOfWeek(prefs.firstDayOfWeek);
         startProgress = StartProgress::fromJson(prefs.startProgress);
-        setLocalModelName(prefs.localModelName);
-        setHasHandedTaskToKiv(prefs.hasHandedTaskToKiv);
+        m_preferences->setLocalModelName(prefs.localModelName);
+        m_preferences->setHasHandedTaskToKiv(prefs.hasHandedTaskToKiv);
     }
     // A change of the store's time zone moves the display calendar's days.
     connect(&m_store, &Store::dateParserChanged, this, [this] {
@@ -323,12 +322,12 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // Handing off, with the page, the open task, the start flow and direct runs it reaches.
     Handoffs::Hooks handoffHooks;
     handoffHooks.onStartPage = [this] { return m_pageFeature->destination().kind() == Destination::Kind::start; };
-    handoffHooks.localModelName = [this] { return m_localModelName; };
+    handoffHooks.localModelName = [this] { return m_preferences->localModelName(); };
     handoffHooks.noteHandedOff = [this] {
-        if (m_hasHandedTaskToKiv)
+        if (m_preferences->hasHandedTaskToKiv())
             return;
-        setHasHandedTaskToKiv(true);
-        scheduleViewPreferencesSave();
+        m_preferences->setHasHandedTaskToKiv(true);
+        m_preferences->scheduleSave();
     };
     handoffHooks.selectIfOpen = [this](const QUuid& taskID) {
         if (m_sidePane->openTask() == taskID)
@@ -379,7 +378,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     start.hasHandoffConnection = [this] { return m_handoffsFeature->hasHandoffConnection(); };
     start.completionPending = [this](const QUuid& taskID) { return m_completion->isPendingCompletion(taskID); };
     start.cancelPendingConnection = [this] { m_handoffsFeature->cancelPendingConnection(); };
-    start.savePreferences = [this] { scheduleViewPreferencesSave(); };
+    start.savePreferences = savePreferences;
     start.useLocalModel = [this](const QString& modelName) { useLocalModel(modelName); };
     start.mainWindow = [this] { return m_mainWindow.data(); };
     start.surfaceOver = [this] {
@@ -390,7 +389,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         return m_pageFeature->filtersPresented() || m_capture->capturePanelPresented() || m_completion->pressedTask() ||
                m_accountMenu->accountMenuPresented();
     };
-    m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_viewPreferencesFile.has_value(),
+    m_onboarding = new Onboarding(m_store, m_routerConnection, m_scheduler, m_preferences->file().has_value(),
                                   std::move(start), this);
     m_onboarding->setStartProgress(startProgress);
     if (!services.router.runningDirectHandoffs)
@@ -401,14 +400,14 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.connectionKey = [this] { return m_routerConnection->routerKey(); };
     talk.connectionOnline = [this] { return m_routerSettings->routerOnline(); };
     talk.connectionConnected = [this] { return m_routerConnection->openRouterConnected(); };
-    talk.localModelName = [this] { return m_localModelName; };
+    talk.localModelName = [this] { return m_preferences->localModelName(); };
     talk.sendsHandoffsToServer = [this] { return m_handoffsFeature->sendsHandoffsToServer(); };
     talk.handoffDrafts = [this]() -> const QHash<QUuid, HandoffDraft>& { return m_handoffState->drafts(); };
     talk.savedFilters = [this] { return m_pageFeature->savedFilters(); };
     talk.allSavedFilters = [this] { return m_pageFeature->allSavedFilters(); };
     talk.openTask = [this] { return m_sidePane->openTask(); };
     talk.taskChatReferences = [this](const QUuid& taskID) { return referencedTaskIDs(*this, taskID); };
-    talk.savePreferences = [this] { saveViewPreferences(); };
+    talk.savePreferences = savePreferences;
     talk.showSettingsPane = [this] { m_sidePane->showSettingsPane(); };
     talk.openTaskInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
     talk.startTurn = [this](TalkTurnInputs inputs, CancelToken cancel, quint64 generation) {
@@ -447,10 +446,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     detail.passToHandoff = [this](const QString& words, const QUuid& taskID) { passWordsToHandoff(*this, words, taskID); };
     detail.tools = [this] { return talkDispatcher(*this); };
     detail.taskToolPending = [this](const QUuid& taskID) { return m_talkSession->taskToolPending(taskID); };
-    detail.saveViews = [this] { saveViewPreferences(); };
+    detail.saveViews = savePreferences;
     detail.rowFace = [this](const TaskItem& task) { return rowState(task); };
     detail.handedOffBefore = [this] {
-        return m_hasHandedTaskToKiv || (m_onboarding->startProgress() && m_onboarding->startProgress()->hasGiven()) ||
+        return m_preferences->hasHandedTaskToKiv() ||
+               (m_onboarding->startProgress() && m_onboarding->startProgress()->hasGiven()) ||
                !m_handoffState->drafts().isEmpty();
     };
     detail.proposesLearnedLine = [this](const QUuid& taskID) {
@@ -463,12 +463,12 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                   std::move(detail), this);
     SettingsPage::Route route;
     route.hasRouterKey = [this] { return m_routerConnection->hasRouterKey(); };
-    route.hasLocalModel = [this] { return m_localModelName.has_value(); };
-    m_settingsPage = new SettingsPage(m_store, *m_display, m_viewPreferencesFile, std::move(route), this);
+    route.hasLocalModel = [this] { return m_preferences->localModelName().has_value(); };
+    m_settingsPage = new SettingsPage(m_store, *m_display, m_preferences->file(), std::move(route), this);
     Search::Hooks searchHooks;
     searchHooks.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
     searchHooks.openTask = [this](const std::optional<QUuid>& taskID) { m_sidePane->setOpenTask(taskID); };
-    searchHooks.noteRecentTask = [this](const QUuid& taskID) { noteRecentTask(taskID); };
+    searchHooks.noteRecentTask = [this](const QUuid& taskID) { m_preferences->noteRecentTask(taskID); };
     m_search = new Search(m_store, *m_capture, *m_selection, std::move(services.searchExecutor), std::move(searchHooks),
                           this);
     RouterConnection::Handoffs handoffs;
@@ -504,7 +504,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
             m_pageFeature->modifyViewOptions(
                 [&](QHash<QString, PageViewOptions>& options) { options.insert(key, *pageOptions); });
         }
-        scheduleViewPreferencesSave();
+        m_preferences->scheduleSave();
     };
     sidebar.presentFilters = [this] { m_pageFeature->setFiltersPresented(true); };
     sidebar.needsYouTasks = [this] { return needsYouTasks(); };
@@ -527,7 +527,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
             m_pageFeature->setFiltersPresented(false);
     };
     menu.mainWindow = [this] { return m_mainWindow.data(); };
-    menu.localModelName = [this] { return m_localModelName; };
+    menu.localModelName = [this] { return m_preferences->localModelName(); };
     menu.serverRoute = [this] {
         return m_handoffsFeature->sendsHandoffsToServer() && m_talkSession->openRouterConnected();
     };
@@ -542,30 +542,30 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_accountMenu->setAccountMenuAction(AccountMenuItem::aboutMe,
                                         [this] { m_requests->openSettingsSection(SettingsSection::aboutMe); });
     m_accountMenu->setAccountMenuAction(AccountMenuItem::briefs, [this] { m_sidePane->openBriefs(); });
-    connect(this, &AppModel::localModelNameChanged, m_accountMenu, &AccountMenu::accountPanelChanged);
+    connect(m_preferences, &Preferences::localModelNameChanged, m_accountMenu, &AccountMenu::accountPanelChanged);
 
     m_notices = new WindowNotices(this);
     m_recoveryOffer = new RecoveryOffer(m_store, *m_undoToasts, *m_notices, this);
     m_recoveryOffer->look();
 
     connect(m_handoffsFeature, &Handoffs::connectionRouteChanged, this, &AppModel::connectionNameChanged);
-    connect(this, &AppModel::localModelNameChanged, this, &AppModel::connectionNameChanged);
+    connect(m_preferences, &Preferences::localModelNameChanged, this, &AppModel::connectionNameChanged);
 
     // 6. Whether the owner ever handed a task over, when the file does not say so.
-    decideHandedTask();
+    m_preferences->decideHandedTask();
 }
 
 AppModel::~AppModel() {
-    // Jobs not yet run are dropped with the chain; a write already on the
-    // views queue finishes with its own copy of the record.
-    delete m_viewPreferenceJob;
-    m_viewPreferenceJob = nullptr;
+    // The file's jobs read the page, the display settings and the
+    // conversation: they end before those do.
+    delete m_preferences;
+    m_preferences = nullptr;
 }
 
 void AppModel::useLocalModel(const QString& modelName) {
-    setLocalModelName(modelName);
+    m_preferences->setLocalModelName(modelName);
     m_routerConnection->useLocalModel();
-    scheduleViewPreferencesSave();
+    m_preferences->scheduleSave();
     m_handoffsFeature->routerKeyChanged();
 }
 
@@ -574,26 +574,11 @@ std::optional<QString> AppModel::connectionName() const {
         return std::nullopt;
     if (m_handoffsFeature->sendsHandoffsToServer())
         return QStringLiteral("Kiv server");
-    if (m_localModelName) {
-        const QStringList pieces = m_localModelName->split(QLatin1Char(':'), Qt::SkipEmptyParts);
-        return pieces.isEmpty() ? *m_localModelName : pieces.first();
+    if (const std::optional<QString>& local = m_preferences->localModelName()) {
+        const QStringList pieces = local->split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        return pieces.isEmpty() ? *local : pieces.first();
     }
     return QStringLiteral("OpenRouter");
-}
-
-void AppModel::decideHandedTask() {
-    if (m_hasHandedTaskToKiv) {
-        setHasHandedTaskToKiv(true);
-        return;
-    }
-    bool handed = false;
-    for (const TaskItem& task : m_store.snapshot().tasks) {
-        if (task.directRun() || (task.result() && task.result()->handoff) || task.status() == TaskStatus::working) {
-            handed = true;
-            break;
-        }
-    }
-    setHasHandedTaskToKiv(handed);
 }
 
 AppModel* AppModel::create(QQmlEngine* qmlEngine, QJSEngine*) {
@@ -629,14 +614,6 @@ void AppModel::attach(QQmlEngine& engine, AppModel& model) {
 
 // MARK: Fields
 
-void AppModel::setHasHandedTaskToKiv(bool handed) {
-    assign(m_hasHandedTaskToKiv, handed, &AppModel::hasHandedTaskToKivChanged);
-}
-
-void AppModel::setLocalModelName(const std::optional<QString>& name) {
-    assign(m_localModelName, name, &AppModel::localModelNameChanged);
-}
-
 // MARK: The window's stillness
 
 void AppModel::holdWindowStill(double seconds) {
@@ -652,19 +629,6 @@ void AppModel::holdWindowStill(double seconds) {
         if (self->m_setWindowMovable && self->m_mainWindow)
             self->m_setWindowMovable(true);
     });
-}
-
-// MARK: Recent tasks
-
-void AppModel::setRecentTaskIDs(const QList<QUuid>& ids) {
-    m_recentTaskIDs = ids;
-}
-
-void AppModel::noteRecentTask(const QUuid& taskID) {
-    m_recentTaskIDs.removeAll(taskID);
-    m_recentTaskIDs.prepend(taskID);
-    setRecentTaskIDs(m_recentTaskIDs.mid(0, kRecentTasksKept));
-    scheduleViewPreferencesSave();
 }
 
 // MARK: Entry points and start-up
@@ -687,7 +651,7 @@ void AppModel::noteFirstFrame() {
 }
 
 void AppModel::becomeInteractive() {
-    restoreViewPreferences();
+    m_preferences->restore();
     assign(m_isInteractive, true, &AppModel::isInteractiveChanged);
     if (m_afterFirstFrame)
         m_afterFirstFrame();

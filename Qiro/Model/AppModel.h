@@ -21,10 +21,10 @@
 // the task actions of rows, list keys and the task menu, the board's drags
 // and section headers, the task detail and its task chat, the search, the
 // page with its filters, options and saved filters, the side pane and the
-// check, the page edits) are made here from the store and the few inputs each
-// needs, and reach QML as constant properties; the page's projection, the
-// row inputs and the view preferences still live in this class and its
-// AppModel+ files.
+// check, the page edits, what is remembered between runs) are made here from
+// the store and the few inputs each needs, and reach QML as constant
+// properties; the page's projection and the row inputs still live in this
+// class and its AppModel+ files.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
@@ -111,9 +111,8 @@ class BackgroundExecutor;
 class Briefs;
 class CapturePalette;
 class Search;
-class ViewPreferenceJobs;
 class Onboarding;
-struct ViewPreferences;
+class Preferences;
 class DisplaySettings;
 class SettingsPage;
 class Sidebar;
@@ -159,6 +158,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Page/Page.h")
     Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
     Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")
+    Q_MOC_INCLUDE("Qiro/Preferences/Preferences.h")
 
     // MARK: Page
     // Which page is shown, its filters, options and saved filters (Qiro/Page)
@@ -167,9 +167,6 @@ class AppModel final : public QObject {
     Q_PROPERTY(qiro::Search* search READ search CONSTANT)
     // MARK: Briefs: the one in the side pane, asking about it, learned lines (Qiro/Briefs)
     Q_PROPERTY(qiro::Briefs* briefs READ briefs CONSTANT)
-    Q_PROPERTY(bool hasHandedTaskToKiv READ hasHandedTaskToKiv WRITE setHasHandedTaskToKiv NOTIFY
-                   hasHandedTaskToKivChanged)
-    Q_PROPERTY(QString localModelName READ localModelNameText NOTIFY localModelNameChanged)
     // MARK: Editing fields in words (Qiro/FieldLine)
     Q_PROPERTY(qiro::FieldEdits* fieldEdits READ fieldEdits CONSTANT)
     // MARK: Completion
@@ -223,6 +220,8 @@ class AppModel final : public QObject {
     // MARK: Conversation
     Q_PROPERTY(qiro::TalkState* talk READ talk CONSTANT)
     Q_PROPERTY(qiro::TalkSession* talkSession READ talkSession CONSTANT)
+    // MARK: What is remembered between runs and its file (Qiro/Preferences)
+    Q_PROPERTY(qiro::Preferences* preferences READ preferences CONSTANT)
     // MARK: Account menu and activity log (Qiro/Account)
     Q_PROPERTY(qiro::AccountMenu* accountMenu READ accountMenu CONSTANT)
     Q_PROPERTY(qiro::ActivityLog* activity READ activity CONSTANT)
@@ -299,11 +298,8 @@ public:
     // The open brief, asking Kiv about it, and learned lines.
     Briefs* briefs() const { return m_briefs; }
 
-    const std::optional<QString>& viewPreferencesFile() const { return m_viewPreferencesFile; }
-    bool hasHandedTaskToKiv() const { return m_hasHandedTaskToKiv; }
-    void setHasHandedTaskToKiv(bool handed);
-    const std::optional<QString>& localModelName() const { return m_localModelName; }
-    void setLocalModelName(const std::optional<QString>& name);
+    // The recent tasks, the local model, the handed-task mark and the file that keeps them.
+    Preferences* preferences() const { return m_preferences; }
 
     // MARK: Editing fields in words (Qiro/FieldLine)
     FieldEdits* fieldEdits() const { return m_fieldEdits; }
@@ -317,8 +313,6 @@ public:
 
     // The appearance, text size, first weekday and opening at login.
     DisplaySettings& display() const { return *m_display; }
-    const QList<QUuid>& recentTaskIDs() const { return m_recentTaskIDs; }
-    void setRecentTaskIDs(const QList<QUuid>& ids);
 
     // MARK: Undo registration and the toast (Qiro/Undo)
 
@@ -464,14 +458,6 @@ public:
     // The tasks the Waiting mark and the tally treat as waiting for the assistant.
     QSet<QUuid> asleepTaskIDs() const;
 
-    // MARK: View preferences saving and recent tasks
-
-    // Writes the view preferences after every change of a persisted value:
-    // one job per call, each after the one before. Nothing without a file (AppModel+ViewPreferences.cpp).
-    void scheduleViewPreferencesSave();
-    // Moves the task to the front of the recent tasks (at most 8; AppModel.cpp).
-    void noteRecentTask(const QUuid& taskID);
-
     // MARK: Page edits (Qiro/PageEdits)
 
     // The page-level store changes of the pages, the board, the rows and the
@@ -482,23 +468,6 @@ public:
     // The project drag, the project and saved-filter menus, the project edits
     // and the Today row's count.
     Sidebar* sidebar() const { return m_sidebar; }
-
-    // MARK: View preferences (AppModel+ViewPreferences.cpp)
-
-    // Starts the full read of the view preferences and merges it into the live
-    // state (live values win). Runs once per process: the model calls it when
-    // it becomes interactive; an earlier save starts it first.
-    void restoreViewPreferences();
-    // For quitting: finishes the running and waiting view-preferences jobs
-    // before it returns, so the file holds the state of this moment.
-    void finishViewPreferences();
-    // No view-preferences job running or waiting.
-    bool viewPreferencesIdle() const;
-    // The record a save writes now.
-    ViewPreferences viewPreferencesSnapshot() const;
-    // Merges a restored record into the live state.
-    void applyRestoredPreferences(const ViewPreferences& record);
-    void mergeRestoredTranscript(TalkArchive restored);
 
     // MARK: Onboarding (Qiro/StartFlow)
     Onboarding* onboarding() const { return m_onboarding; }
@@ -530,13 +499,9 @@ public:
     void setTalkArchive(TalkArchive archive) { m_talk->setArchive(std::move(archive)); }
     TalkToolCalls& talkTools() const { return *m_talkServices.tools; }
     const TalkServices& talkServices() const { return m_talkServices; }
-    // The transcript changed: save the view preferences (they carry it).
-    void saveViewPreferences() { scheduleViewPreferencesSave(); }
 
 
 Q_SIGNALS:
-    void hasHandedTaskToKivChanged();
-    void localModelNameChanged();
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
@@ -550,11 +515,7 @@ private:
     template <typename T>
     bool assign(T& field, T value, void (AppModel::*changed)());
 
-    // QML faces of the fields.
-    QString localModelNameText() const { return m_localModelName.value_or(QString()); }
-
     // Construction (AppModel.cpp)
-    void decideHandedTask();
     void becomeInteractive();
 
     // Projection (AppModel+Projection.cpp)
@@ -576,14 +537,11 @@ private:
     QPointer<QWindow> m_mainWindow;
     qint64 m_stillness = 0;
     Briefs* m_briefs = nullptr;  // a child of the model
-    std::optional<QString> m_viewPreferencesFile;
-    bool m_hasHandedTaskToKiv = false;
-    std::optional<QString> m_localModelName;
+    Preferences* m_preferences = nullptr;  // a child of the model
     FieldEdits* m_fieldEdits = nullptr;  // a child of the model
     Completion* m_completion = nullptr;  // a child of the model
     DisplaySettings* m_display = nullptr;
     SettingsPage* m_settingsPage = nullptr;
-    QList<QUuid> m_recentTaskIDs;
     UndoToasts* m_undoToasts = nullptr;  // a child of the model
     ViewRequests* m_requests = nullptr;  // a child of the model
     Selection* m_selection = nullptr;  // a child of the model
@@ -607,7 +565,6 @@ private:
     QString connectionNameText() const { return connectionName().value_or(QString()); }
     std::shared_ptr<PageProjection> m_projectionCache;
     QList<std::shared_ptr<PageProjection>> m_recentProjections;
-    ViewPreferenceJobs* m_viewPreferenceJob = nullptr;  // a child of the model; none without a file
     mutable std::optional<CivilCalendar> m_calendar;
 
     // Services and plumbing.

@@ -1,6 +1,7 @@
 #include "Qiro/Model/RouterConnection.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Foundation/MainThread.h"
 
@@ -99,9 +100,9 @@ void RouterConnection::raiseGeneration() {
 }
 
 void RouterConnection::dropLocalModel() {
-    if (!m_model.localModelName()) return;
-    m_model.setLocalModelName(std::nullopt);
-    m_model.scheduleViewPreferencesSave();
+    if (!m_model.preferences()->localModelName()) return;
+    m_model.preferences()->setLocalModelName(std::nullopt);
+    m_model.preferences()->scheduleSave();
 }
 
 void RouterConnection::whenKeyJobsDone(std::function<void()> then) {
@@ -148,7 +149,7 @@ struct Loaded {
 }  // namespace
 
 void RouterConnection::loadRouterKey() {
-    if (m_model.localModelName()) {
+    if (m_model.preferences()->localModelName()) {
         setCloudHandoffs(false);
         setOpenRouterConnected(true);
         return;

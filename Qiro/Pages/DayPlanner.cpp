@@ -5,6 +5,7 @@
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayBlockReply.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Platform/IcsCalendarSource.h"
@@ -298,7 +299,7 @@ bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
         store.scheduleSave();
         store.flushScheduledSave();
     }
-    m_model.scheduleViewPreferencesSave();
+    m_model.preferences()->scheduleSave();
     if (out)
         *out = std::move(reply);
     return true;

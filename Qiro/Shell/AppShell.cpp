@@ -10,6 +10,7 @@
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -264,7 +265,7 @@ void AppShell::buildModel() {
         m_hooks.commitAllPending = [&model] {
             model.completion()->commitAllPending();
             // A view setting changed just before quitting still reaches views.json.
-            model.finishViewPreferences();
+            model.preferences()->finish();
         };
     // Under test isolation the key file lives beside the store, never in the keyring.
     if (TestDataIsolation::isolation() && !m_storeLocation.storeFile.isEmpty())
@@ -308,7 +309,7 @@ void AppShell::buildModel() {
                 return m_platform.files->chooseFolder(request);
             });
             const Store& store = *m_store;
-            calendar.attach(CalendarIntegration::preferencesFileFor(model.viewPreferencesFile()),
+            calendar.attach(CalendarIntegration::preferencesFileFor(model.preferences()->file()),
                             store.calendar().startOfDay(store.now()));
         };
     }
@@ -327,7 +328,7 @@ void AppShell::buildModel() {
     model.setAfterFirstFrame([this] { afterFirstFrame(); });
     model.setShowSettings([this] { showSettings(); });
     // A brand-new user (no view preferences, an empty store) starts on the start page.
-    if (const std::optional<QString> views = model.viewPreferencesFile())
+    if (const std::optional<QString> views = model.preferences()->file())
         model.onboarding()->checkStartAtLaunch(QFileInfo::exists(*views));
     // The account menu's entries the shell carries out.
     // The data-file flows, as the account menu and Kiv both start them.

@@ -3,6 +3,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/StartFlow/Onboarding.h"
 
@@ -20,8 +21,10 @@ void StartPageModel::setModel(AppModel* model) {
     m_follower.follow(model, this, [this] { refresh(); });
     if (model) {
         // The connection, the hand-off drafts and pending completions also decide what shows.
-        for (auto signal : {&AppModel::localModelNameChanged, &AppModel::agentRevisionChanged})
-            m_extra << connect(model, signal, this, &StartPageModel::refresh, Qt::QueuedConnection);
+        m_extra << connect(model, &AppModel::agentRevisionChanged, this, &StartPageModel::refresh,
+                           Qt::QueuedConnection);
+        m_extra << connect(model->preferences(), &Preferences::localModelNameChanged, this,
+                           &StartPageModel::refresh, Qt::QueuedConnection);
         m_extra << connect(model->handoffs(), &Handoffs::connectionRouteChanged, this, &StartPageModel::refresh,
                            Qt::QueuedConnection);
         m_extra << connect(model->completion(), &Completion::pendingCompletionsChanged, this,
@@ -51,7 +54,7 @@ void StartPageModel::refresh() {
         }
         if (giveable) {
             hints << QStringLiteral("Hold the box to give this task to Kiv.");
-            hints << (m_model->localModelName()
+            hints << (m_model->preferences()->localModelName()
                           ? QStringLiteral("Drafts and answers from your task. It can't look things up.")
                           : QStringLiteral("Kiv can search the web and draft from your task. It can't sign in, "
                                            "send, pay or book."));

@@ -2,6 +2,7 @@
 // actions of the entity tools.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Pages/PageStorage.h"
@@ -276,7 +277,7 @@ void TalkEntityTools::settingsAction(const TalkOperation& operation) {
             m_services.setArchiveTimeZone(operation.value);
         } else {
             m_model.talk()->modifyArchive([&](TalkArchive& archive) { archive.timeZone = operation.value; });
-            m_model.saveViewPreferences();
+            m_model.preferences()->scheduleSave();
         }
         return;
     case Action::settingsAbout:

@@ -4,6 +4,7 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/Talk/TalkTurn.h"
@@ -87,7 +88,7 @@ void reportTurnFailure(AppModel& owner, const std::exception_ptr& error, const T
         }
         if (opened) {
             talk.setFailure(std::nullopt);
-            owner.saveViewPreferences();
+            owner.preferences()->scheduleSave();
             return;
         }
     }
@@ -112,7 +113,7 @@ void reportTurnFailure(AppModel& owner, const std::exception_ptr& error, const T
         wording = remoteWording(error, inputs.link);
     talk.setFailure(wording.sentence);
     talk.setFailureOffer(wording.offer);
-    owner.saveViewPreferences();
+    owner.preferences()->scheduleSave();
 }
 
 }  // namespace qiro

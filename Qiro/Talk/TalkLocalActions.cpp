@@ -3,6 +3,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkAppContext.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkSurfaces.h"
@@ -367,7 +368,7 @@ TalkActionReply TalkLocalActions::applyLocally(const TalkIntent& intent, const Q
     }
     reply.change = change;
     reply.lastResult = changed;
-    if (intent.action == Kind::start && !state.hostedModelKey && m_model.localModelName())
+    if (intent.action == Kind::start && !state.hostedModelKey && m_model.preferences()->localModelName())
         reply.text = TalkActions::startedLocallyText();
     return reply;
 }

@@ -2,6 +2,7 @@
 #include "Qiro/Talk/TalkSheetActions.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/IdText.h"
 
@@ -42,7 +43,7 @@ TalkSheetActions* TalkSheetActions::create(QQmlEngine* qmlEngine, QJSEngine* jsE
 void TalkSheetActions::confirmPending(AppModel& model) {
     if (TalkTools* tools = talkDispatcher(model))
         tools->confirmPending(std::nullopt, {});
-    model.saveViewPreferences();
+    model.preferences()->scheduleSave();
 }
 
 void TalkSheetActions::cancelPending(AppModel& model) {
@@ -50,7 +51,7 @@ void TalkSheetActions::cancelPending(AppModel& model) {
     if (!talk.archive().pending())
         return;
     talk.modifyArchive([](TalkArchive& archive) { archive.settlePending(kCancelled); });
-    model.saveViewPreferences();
+    model.preferences()->scheduleSave();
 }
 
 void TalkSheetActions::declinePendingProposal(AppModel& model) {
@@ -60,7 +61,7 @@ void TalkSheetActions::declinePendingProposal(AppModel& model) {
         return;
     const QString words = pending->proposal ? pending->proposal->declinedWord() : kCancelled;
     talk.modifyArchive([&](TalkArchive& archive) { archive.settlePending(words); });
-    model.saveViewPreferences();
+    model.preferences()->scheduleSave();
 }
 
 void TalkSheetActions::choosePendingTask(AppModel& model, const QString& taskID) {
@@ -69,7 +70,7 @@ void TalkSheetActions::choosePendingTask(AppModel& model, const QString& taskID)
     if (!id || !tools)
         return;
     tools->chooseCandidate(*id);
-    model.saveViewPreferences();
+    model.preferences()->scheduleSave();
 }
 
 // MARK: Undo of a message
@@ -87,7 +88,7 @@ void TalkSheetActions::undoTalkMessage(AppModel& model, const QString& messageID
     if (!id || !tools)
         return;
     tools->undoMessage(*id);
-    model.saveViewPreferences();
+    model.preferences()->scheduleSave();
 }
 
 // MARK: The chip walk
@@ -154,7 +155,7 @@ void TalkSheetActions::deleteTalkCommand(AppModel& model, const QString& command
     talk.modifyArchive([&](TalkArchive& archive) {
         archive.commands.removeIf([&](const TalkCommand& command) { return command.id == *id; });
     });
-    model.saveViewPreferences();
+    model.preferences()->scheduleSave();
 }
 
 }  // namespace qiro

@@ -4,6 +4,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -143,7 +144,7 @@ Restore restore(const TalkEffect& effect, const TalkUndoContext& context) {
         context.handoffs.handOffTask(taskID, false);
     }
     store.save();
-    model.scheduleViewPreferencesSave();
+    model.preferences()->scheduleSave();
     return store.saveFailed() ? Restore::restoredNotSaved : Restore::restored;
 }
 
@@ -183,7 +184,7 @@ bool undoMessage(const QUuid& messageID, const TalkUndoContext& context, TalkLoc
             }
             archive.lastResult = tasks;
         });
-        context.model.scheduleViewPreferencesSave();
+        context.model.preferences()->scheduleSave();
         return true;
     }
     if (!local.undoLocal(message.created, message.change))
@@ -202,7 +203,7 @@ bool undoMessage(const QUuid& messageID, const TalkUndoContext& context, TalkLoc
         if (hadCreated)
             archive.lastResult = QList<QUuid>();
     });
-    context.model.scheduleViewPreferencesSave();
+    context.model.preferences()->scheduleSave();
     return true;
 }
 

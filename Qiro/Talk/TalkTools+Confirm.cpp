@@ -2,6 +2,7 @@
 // a pick among listed tasks, Undo of a reply; and the conversation's seam.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/CalendarIntegration.h"
@@ -111,7 +112,7 @@ bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& repl
         // Dropped: the pick's messages are marked cancelled.
         m_model.talkSession()->setTaskToolPending(std::nullopt, std::nullopt);
         deliver(TalkMessage::reply(TalkChoice::changedText()), nullptr);
-        m_model.scheduleViewPreferencesSave();
+        m_model.preferences()->scheduleSave();
         return true;
     case TalkChoice::Reply::Kind::chosen:
         break;
@@ -126,7 +127,7 @@ bool TalkTools::resolveChoiceReply(const TalkIntent& intent, const QString& repl
         opened.resultKind = QStringLiteral("action");
         deliver(opened, nullptr);
         setLastResult({chosen});
-        m_model.scheduleViewPreferencesSave();
+        m_model.preferences()->scheduleSave();
         return true;
     }
     applyToolCalls(run.intent, reply, false, QList<QUuid>{chosen}, true, nullptr, std::nullopt);
@@ -213,7 +214,7 @@ void TalkTools::appendActionReply(const TalkActionReply& answer) {
         if (answer.lastResult)
             archive.lastResult = *answer.lastResult;
     });
-    m_model.scheduleViewPreferencesSave();
+    m_model.preferences()->scheduleSave();
 }
 
 void TalkTools::runActionIntent(AppModel& owner, const TalkIntent& intent, const QString& words) {

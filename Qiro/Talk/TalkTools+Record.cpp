@@ -2,6 +2,7 @@
 // the history and control actions that arrive as operations.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkLocalActions.h"
 #include "Qiro/Talk/TalkState.h"
@@ -199,7 +200,7 @@ void TalkTools::record(const TalkIntent& intent, Step& step) {
         if (!step.sink)
             setLastResult(step.followUp->tasks);
     }
-    m_model.scheduleViewPreferencesSave();
+    m_model.preferences()->scheduleSave();
 }
 
 void TalkTools::runHistoryAction(const TalkOperation& operation, Step& step) {

@@ -1,6 +1,7 @@
 #include "Qiro/Talk/TalkTurn.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkCommandBar.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
@@ -202,7 +203,7 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
         // 1. The instruction document (the owner's voice file).
         QString instructions;
         try {
-            const std::optional<QString>& views = owner->viewPreferencesFile();
+            const std::optional<QString>& views = owner->preferences()->file();
             instructions = TalkInstructions::talkInstructions(
                 views ? std::optional<QString>(TalkInstructions::voiceFileFor(*views)) : std::nullopt);
         } catch (...) {
@@ -238,7 +239,7 @@ QCoro::Task<> sendTalkRequest(TalkTurnInputs inputs, CancelToken cancel, quint64
         if (answer)
             owner->talkTools().runActionIntent(*owner, *answer, inputs.words);
         endReading();
-        owner->saveViewPreferences();
+        owner->preferences()->scheduleSave();
         co_return;
     } catch (...) {
         error = std::current_exception();

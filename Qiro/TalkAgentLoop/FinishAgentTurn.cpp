@@ -2,6 +2,7 @@
 // dispatcher reported folded into one, with one merged Undo.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
@@ -137,7 +138,7 @@ void finishAgentTurn(const std::optional<QString>& reply, const QList<Json>& too
             });
         }
     }
-    owner.saveViewPreferences();
+    owner.preferences()->scheduleSave();
 }
 
 }  // namespace qiro

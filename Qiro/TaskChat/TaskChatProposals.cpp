@@ -5,6 +5,7 @@
 // neither the card nor a typed "yes" can apply it twice.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
@@ -29,7 +30,7 @@ std::optional<InstructionEdit> takeProposal(AppModel& model, const QUuid& commen
         taken = proposals.take(commentID);
         archive.taskChatProposals = proposals.isEmpty() ? std::nullopt : std::optional(proposals);
     });
-    model.saveViewPreferences();
+    model.preferences()->scheduleSave();
     return taken;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
@@ -82,7 +83,7 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
     try {
         if (!owner)
             co_return;
-        const std::optional<QString>& views = owner->viewPreferencesFile();
+        const std::optional<QString>& views = owner->preferences()->file();
         const QString instructions =
             TalkInstructions::talkInstructions(views ? std::optional<QString>(TalkInstructions::voiceFileFor(*views))
                                                      : std::nullopt) +
@@ -288,7 +289,7 @@ void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& ta
     const std::optional<QString> key = model.talkSession()->routerKey();
     const TalkLink serverLink = model.talkSession()->talkLink();
     const bool link = model.handoffs()->sendsHandoffsToServer() && static_cast<bool>(serverLink);
-    route.kind = TalkRoute::choose(key, model.localModelName(), link);
+    route.kind = TalkRoute::choose(key, model.preferences()->localModelName(), link);
     if (route.kind == TalkRoute::Kind::none) {
         notice(kNotConnected);
         return;
@@ -313,7 +314,7 @@ void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& ta
     if (route.kind == TalkRoute::Kind::openRouter)
         route.routerKey = key;
     else if (route.kind == TalkRoute::Kind::local)
-        route.localModelName = model.localModelName();
+        route.localModelName = model.preferences()->localModelName();
     else
         route.link = serverLink;
     route.routerClient = services.routerClient.value_or(OpenRouterClient());

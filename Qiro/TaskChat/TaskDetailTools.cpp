@@ -4,6 +4,7 @@
 // posted on the task with its Undo, its references and its waiting change.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
@@ -219,7 +220,7 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
                 proposals.insert(comment, *message.proposal);
                 archive.taskChatProposals = proposals;
             });
-            model.saveViewPreferences();
+            model.preferences()->scheduleSave();
         }
         if (message.confirmation)
             if (std::optional<TalkPending> pending = model.talkSession()->taskToolPending(taskID)) {

@@ -11,7 +11,7 @@ Column {
     readonly property real scale: Tokens.textScale
     readonly property var groups: {
         AppModel.routerConnection.hasRouterKey
-        AppModel.localModelName
+        AppModel.preferences.localModelName
         return AppModel.briefs.briefAccessGroups()
     }
 

@@ -11,7 +11,7 @@ Column {
     readonly property var projects: { AppModel.rowRevision; return AppModel.settings.accessProjects() }
     readonly property var footer: {
         AppModel.routerConnection.hasRouterKey
-        AppModel.localModelName
+        AppModel.preferences.localModelName
         return AppModel.settings.accessFooterLines()
     }
 

@@ -2,6 +2,7 @@
 // with the sidebar peek, what choosing an entry does, and the panel's texts.
 
 #include "app/support/AppTestSupport.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Account/AccountMenu.h"
@@ -279,7 +280,7 @@ TEST(AccountTexts, ConnectionLines) {
 
 TEST_F(AccountMenuModelTest, PanelNamesTheConnectionInUse) {
     EXPECT_EQ(menu.accountConnection().line(), QStringLiteral("Not connected"));
-    model.setLocalModelName(QStringLiteral("llama3.2:latest"));
+    model.preferences()->setLocalModelName(QStringLiteral("llama3.2:latest"));
     EXPECT_EQ(menu.accountConnection().line(), QStringLiteral("Ollama · llama3.2 · connected"));
     const QVariantMap panel = menu.accountPanel();
     EXPECT_EQ(panel.value(QStringLiteral("progressText")).toString(), QStringLiteral("Nothing due today"));

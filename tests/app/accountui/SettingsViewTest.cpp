@@ -7,6 +7,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Pages/DayPlanner.h"
@@ -165,7 +166,7 @@ TEST_F(SettingsViewTest, TheInstructionCardEditsAndReportsTheVoiceFile) {
         opened << path;
         return true;
     });
-    const std::optional<QString> views = model.viewPreferencesFile();
+    const std::optional<QString> views = model.preferences()->file();
     ASSERT_TRUE(views);
     const QString voice = TalkInstructions::voiceFileFor(*views);
 

@@ -4,6 +4,7 @@
 // page writes.
 
 #include "app/support/AppTestSupport.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Briefs/AboutMeEditor.h"
@@ -130,7 +131,7 @@ protected:
         home = rig->addProject(QStringLiteral("Home"));
         work = rig->addProject(QStringLiteral("Work"));
         rig->store->setBrief(QStringLiteral("## How to work\nBe brief."), home);
-        rig->model->setLocalModelName(QStringLiteral("llama3.2"));  // a connection, no key
+        rig->model->preferences()->setLocalModelName(QStringLiteral("llama3.2"));  // a connection, no key
         rig->model->sidePane()->openBrief(idText(home));
     }
     AppModel& model() { return *rig->model; }
@@ -143,7 +144,7 @@ protected:
 };
 
 TEST_F(BriefAskTest, WithoutAConnectionTheOwnerIsToldToType) {
-    model().setLocalModelName(std::nullopt);
+    model().preferences()->setLocalModelName(std::nullopt);
     briefs().askAboutBrief(QStringLiteral("Shorter"), homeText());
     EXPECT_EQ(briefs().briefReply(), QStringLiteral("Kiv isn't connected, so type this into the Brief."));
     EXPECT_EQ(script->calls, 0);
@@ -193,7 +194,7 @@ TEST_F(BriefAskTest, ALaterMessageOrAnotherBriefDropsTheEarlierResult) {
 TEST_F(BriefAskTest, OnlyALocalModelGivesNoResult) {
     ModelRig plain;
     const QUuid project = plain.addProject(QStringLiteral("P"));
-    plain.model->setLocalModelName(QStringLiteral("llama3.2"));
+    plain.model->preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     plain.model->sidePane()->openBrief(idText(project));
     plain.model->briefs()->askAboutBrief(QStringLiteral("Hi"), idText(project));
     test::spinUntil([&] { return !plain.model->briefs()->briefReading(); }, 2000);

@@ -5,6 +5,7 @@
 // running task-chat exchange).
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/DirectRuns/DirectRuns.h"
@@ -142,7 +143,7 @@ TEST_F(DirectRunsTest, AnOpenRouterRunResearchesFinishesAndPaysItsWay) {
 
 TEST_F(DirectRunsTest, ALocalRunSendsNoSourcesAndNamesItsModel) {
     key.reset();
-    model().setLocalModelName(QStringLiteral("llama3.2"));
+    model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     ollama.script(kOllamaChat, FakeHttpReply::json(200, ollamaReply(kDone)));
     handOff();
     EXPECT_EQ(run().mode, DirectRun::Mode::localModel);
@@ -195,7 +196,7 @@ TEST_F(DirectRunsTest, OwnerWordsDuringAStepRepeatTheTurnWithThem) {
 
 TEST_F(DirectRunsTest, ATitleChangedDuringALocalStepRepeatsItWithEmptyWords) {
     key.reset();
-    model().setLocalModelName(QStringLiteral("llama3.2"));
+    model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     FakeHttpReply slow = FakeHttpReply::json(200, ollamaReply(kDone));
     slow.held = true;
     ollama.script(kOllamaChat, slow);
@@ -311,7 +312,7 @@ TEST_F(DirectRunsTest, AFailedTurnIsReportedOnceWithItsSentence) {
 
 TEST_F(DirectRunsTest, TheOllamaFailuresSpeakTheirOwnSentence) {
     key.reset();
-    model().setLocalModelName(QStringLiteral("llama3.2"));
+    model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     ollama.script(kOllamaChat, FakeHttpReply::json(200, ollamaReply("not an outcome")));
     handOff();
     finish();
@@ -513,7 +514,7 @@ TEST_F(DirectRunsTest, WithoutADraftOrWhenSavesFailNothingIsSent) {
     // A local run is saved at its launch; when that fails no job starts.
     task = rig->addTask(kTitle);
     key.reset();
-    model().setLocalModelName(QStringLiteral("llama3.2"));
+    model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     rig->disk->failNextSaves(1);
     handOff();
     EXPECT_FALSE(runs().hasJob(task));
@@ -524,7 +525,7 @@ TEST_F(DirectRunsTest, WithoutADraftOrWhenSavesFailNothingIsSent) {
 
 TEST_F(DirectRunsTest, AnInterruptedRunResumesWhereItStoppedOnceItsRouteIsBack) {
     key.reset();
-    model().setLocalModelName(QStringLiteral("llama3.2"));
+    model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     QUuid runID;
     store().update(task, [&runID](TaskItem& t) {
         DirectRun run(QUuid::createUuid(), t.id(), DirectRun::Mode::localModel, QStringLiteral("llama3.2"));
@@ -538,14 +539,14 @@ TEST_F(DirectRunsTest, AnInterruptedRunResumesWhereItStoppedOnceItsRouteIsBack) 
     EXPECT_EQ(run().state, DirectRun::State::paused);
 
     // Another local model is chosen now: the task waits for its own.
-    model().setLocalModelName(QStringLiteral("mistral"));
+    model().preferences()->setLocalModelName(QStringLiteral("mistral"));
     resumeDirectRun(model(), task);
     EXPECT_EQ(model().handoffs()->pendingConnectionTask(), task);
     EXPECT_FALSE(runs().hasJob(task));
 
     // Its model is back: the waiting task resumes (it is not taken back).
     ollama.script(kOllamaChat, FakeHttpReply::json(200, ollamaReply(kDone)));
-    model().setLocalModelName(QStringLiteral("llama3.2"));
+    model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     model().handoffs()->routerKeyChanged();
     EXPECT_EQ(run().id, runID) << "the same run continues";
     finish();
@@ -560,7 +561,7 @@ TEST_F(DirectRunsTest, AnInterruptedRunResumesWhereItStoppedOnceItsRouteIsBack) 
 // The owner's words to a paused run resume it with them.
 TEST_F(DirectRunsTest, TheOwnersWordsResumeAPausedRun) {
     key.reset();
-    model().setLocalModelName(QStringLiteral("llama3.2"));
+    model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     store().update(task, [](TaskItem& t) {
         DirectRun run(QUuid::createUuid(), t.id(), DirectRun::Mode::localModel, QStringLiteral("llama3.2"));
         run.turns = 3;

@@ -3,6 +3,7 @@
 // finishing a hand-off and the assistant's comments.
 
 #include "app/handoffmodel/HandoffRig.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Completion/Completion.h"
@@ -97,7 +98,7 @@ TEST_F(HandOffTest, HandingOffMakesAWorkingDraftAndStartsTheRun) {
     EXPECT_EQ(model.selection()->selectedTask(), a);
     EXPECT_FALSE(rig.task(a).unread());
     EXPECT_FALSE(rig.task(a).result()) << "a result from a hand-off goes";
-    EXPECT_TRUE(model.hasHandedTaskToKiv());
+    EXPECT_TRUE(model.preferences()->hasHandedTaskToKiv());
 }
 
 TEST_F(HandOffTest, TasksThatCannotBeHandedOffStayAsTheyAre) {
@@ -174,7 +175,7 @@ TEST_F(HandOffTest, CancellingTheWaitDrainsTheClipAndClearsThePendingState) {
 }
 
 TEST_F(HandOffTest, OnlyTheFirstHandOffEverSavesTheViewPreferences) {
-    QSignalSpy handed(&model, &AppModel::hasHandedTaskToKivChanged);
+    QSignalSpy handed(model.preferences(), &Preferences::hasHandedTaskToKivChanged);
     model.handoffs()->handOffTask(a, false, false, nullptr);
     model.handoffs()->handOffTask(rig.addTask(QStringLiteral("b")), false, false, nullptr);
     EXPECT_EQ(handed.count(), 1);

@@ -7,6 +7,7 @@
 //   what was spent and what is only set aside.
 
 #include "ShellRig.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
@@ -40,7 +41,7 @@ protected:
         ShellRig::SetUp();
         beforeStart = [this](AppShell& s) { s.setModelClients(std::nullopt, OllamaClient(ollama.url(QString()), 30)); };
         start();
-        model().setLocalModelName(QStringLiteral("llama3.2"));
+        model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     }
 
     // The local model's next Talk reply: the undo tool.

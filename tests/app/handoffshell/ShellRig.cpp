@@ -1,4 +1,5 @@
 #include "ShellRig.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
@@ -77,7 +78,7 @@ void ShellRig::tellQiroTheTicketIsReady() {
                                 kPatience))
         << "enrolled devices: " << server.enrolledDevices().size();
     ASSERT_FALSE(model().talkSession()->routerKey().has_value()) << "the hand-off server is the only connection";
-    ASSERT_FALSE(model().localModelName().has_value());
+    ASSERT_FALSE(model().preferences()->localModelName().has_value());
 }
 
 TaskItem ShellRig::task(const QUuid& id) {

@@ -2,6 +2,7 @@
 // setter rule, the QML singleton and the start-up after the first frame.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Search/Search.h"
 #include "Qiro/Selection/Selection.h"
@@ -60,9 +61,9 @@ TEST_P(ConstructionTest, ReadsTheLaunchValuesAndDecidesTheHandOffFlag) {
     EXPECT_EQ(m.display().appearance(), c.expected.appearance);
     EXPECT_EQ(m.display().textSizeStep(), c.expected.textSizeStep);
     EXPECT_EQ(m.display().firstDayOfWeek(), c.expected.firstDayOfWeek);
-    EXPECT_EQ(m.localModelName(), c.expected.localModelName);
-    EXPECT_EQ(m.hasHandedTaskToKiv(), c.expected.hasHandedTaskToKiv);
-    EXPECT_EQ(m.viewPreferencesFile(), options.viewsFile);
+    EXPECT_EQ(m.preferences()->localModelName(), c.expected.localModelName);
+    EXPECT_EQ(m.preferences()->hasHandedTaskToKiv(), c.expected.hasHandedTaskToKiv);
+    EXPECT_EQ(m.preferences()->file(), options.viewsFile);
 }
 
 const auto kPlain = [](TaskItem&) {};

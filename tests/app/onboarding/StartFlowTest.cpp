@@ -1,6 +1,7 @@
 // The start flow's step rules, doors, Escape and the start page's keys.
 
 #include "app/onboarding/StartRig.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/Account/AccountMenu.h"
@@ -107,7 +108,7 @@ TEST(StartFlowSteps, AHoldWithoutAConnectionOpensTheDoors) {
     // Choosing a local model hands the waiting task off and moves on.
     s.model().onboarding()->useStartLocalModel(QStringLiteral("llama3.2:latest"));
     EXPECT_EQ(s.model().handoffs()->pendingConnectionTask(), std::nullopt);
-    EXPECT_EQ(s.model().localModelName(), QStringLiteral("llama3.2:latest"));
+    EXPECT_EQ(s.model().preferences()->localModelName(), QStringLiteral("llama3.2:latest"));
     EXPECT_TRUE(s.model().routerConnection()->openRouterConnected());
     EXPECT_TRUE(s.model().handoffs()->handoffDraft(s.model().onboarding()->startTask()->id()).has_value());
     EXPECT_EQ(s.flow().step(), Step::give);
@@ -261,7 +262,7 @@ TEST(StartKeys, LocalListWrapsAndReturnUsesTheChoice) {
     EXPECT_TRUE(s.model().onboarding()->handleStartKey(nullptr, down));
     EXPECT_EQ(s.flow().localChoice(), 0);
     EXPECT_TRUE(s.model().onboarding()->handleStartKey(nullptr, ret));
-    EXPECT_EQ(s.model().localModelName(), QStringLiteral("a:1"));
+    EXPECT_EQ(s.model().preferences()->localModelName(), QStringLiteral("a:1"));
 }
 
 TEST(StartKeys, TheGatesLeaveKeysToTheWindow) {

@@ -2,6 +2,7 @@
 // other screens ask.
 
 #include "app/onboarding/StartRig.h"
+#include "Qiro/Preferences/Preferences.h"
 
 #include "Qiro/Page/Page.h"
 #include "support/LogCapture.h"
@@ -60,7 +61,7 @@ TEST(StartProgressJson, ABadValueIsLogged) {
 TEST(StartProgressWriters, SaveOnlyOnAChangeAndNeverTakeAFlagBack) {
     StartRig s;
     // The first save also reads the file in and writes it back once; settle that first.
-    s.model().restoreViewPreferences();
+    s.model().preferences()->restore();
     const int before = s.viewSaves();
     s.model().onboarding()->finishStartProgress();  // no progress: nothing
     EXPECT_EQ(s.model().onboarding()->startProgress(), std::nullopt);
@@ -141,7 +142,7 @@ TEST(StartQueries, ConnectionNameFollowsTheRoute) {
         const char* expected;
     } names[] = {{"llama3.2:latest", "llama3.2"}, {"mistral", "mistral"}, {":x:y", "x"}, {":::", ":::"}};
     for (const auto& n : names) {
-        s.model().setLocalModelName(QString::fromUtf8(n.model));
+        s.model().preferences()->setLocalModelName(QString::fromUtf8(n.model));
         EXPECT_EQ(s.model().connectionName(), QString::fromUtf8(n.expected)) << n.model;
     }
 }

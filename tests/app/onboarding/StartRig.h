@@ -7,6 +7,7 @@
 #include "app/support/PageFakes.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/StartFlow/StartDetector.h"
 #include "QiroCore/Foundation/Awaiting.h"
@@ -111,12 +112,12 @@ public:
         return QTest::qWaitFor(condition, ms);
     }
     int viewSaves() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model().viewPreferencesIdle(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model().preferences()->idle(); }, 10000));
         return files->writes(viewsFile);
     }
     // Makes a connection without the network: a chosen local model.
     void connectLocal() {
-        model().setLocalModelName(QStringLiteral("llama3.2:latest"));
+        model().preferences()->setLocalModelName(QStringLiteral("llama3.2:latest"));
         model().routerConnection()->useLocalModel();
     }
 

@@ -4,6 +4,7 @@
 // step, the cairn and a demo frame are saved in light and dark.
 
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "app/onboarding/StartRig.h"
 #include "app/support/PageWindow.h"
 
@@ -137,7 +138,7 @@ TEST_F(StartPageTest, FromTheFirstTaskToInbox) {
     page.key(Qt::Key_Down);
     page.key(Qt::Key_Return);
     ASSERT_TRUE(waitForStep(Step::give));
-    EXPECT_EQ(s.model().localModelName(), QStringLiteral("llama3.2:latest"));
+    EXPECT_EQ(s.model().preferences()->localModelName(), QStringLiteral("llama3.2:latest"));
     EXPECT_EQ(page.findAll(QStringLiteral("startStone")).size(), 3);
 
     // The give row: the task is selected shortly, the hints show, the demo plays.

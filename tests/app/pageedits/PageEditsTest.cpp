@@ -3,6 +3,7 @@
 // the label edits move the page along.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Preferences/Preferences.h"
 
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/UndoManager.h"
@@ -250,7 +251,7 @@ TEST_F(PageEdits, OpeningACompletedTaskOpensItWithoutAStep) {
     rig.store->complete(a);
     const CompletionRecord record = rig.store->completionHistory().first();
     rig.model->pageEdits()->openCompletedTask(record);
-    EXPECT_EQ(rig.model->recentTaskIDs(), QList<QUuid>{a});
+    EXPECT_EQ(rig.model->preferences()->recentTaskIDs(), QList<QUuid>{a});
     EXPECT_EQ(rig.model->selection()->selectedTask(), a);
     EXPECT_EQ(rig.model->sidePane()->openTask(), a);
     EXPECT_FALSE(hasStep());

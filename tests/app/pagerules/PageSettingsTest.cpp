@@ -2,6 +2,7 @@
 // plan, display preferences, recent tasks and the shared page functions.
 
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Settings/DisplayTokens.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -203,15 +204,15 @@ TEST_F(PageSettings, RecentTasksMoveToTheFrontOnceAndKeepEight) {
     for (int i = 0; i < 9; ++i)
         ids << QUuid::createUuid();
     for (int i = 0; i < 3; ++i)
-        model().noteRecentTask(ids[i]);
-    EXPECT_EQ(model().recentTaskIDs(), (QList<QUuid>{ids[2], ids[1], ids[0]}));
-    model().noteRecentTask(ids[0]);
-    EXPECT_EQ(model().recentTaskIDs(), (QList<QUuid>{ids[0], ids[2], ids[1]})) << "the third moves to the front";
+        model().preferences()->noteRecentTask(ids[i]);
+    EXPECT_EQ(model().preferences()->recentTaskIDs(), (QList<QUuid>{ids[2], ids[1], ids[0]}));
+    model().preferences()->noteRecentTask(ids[0]);
+    EXPECT_EQ(model().preferences()->recentTaskIDs(), (QList<QUuid>{ids[0], ids[2], ids[1]})) << "the third moves to the front";
     for (int i = 1; i < 9; ++i)
-        model().noteRecentTask(ids[i]);
-    EXPECT_EQ(model().recentTaskIDs().size(), 8);
-    EXPECT_EQ(model().recentTaskIDs().first(), ids[8]);
-    EXPECT_FALSE(model().recentTaskIDs().contains(ids[0])) << "the ninth distinct task drops the oldest";
+        model().preferences()->noteRecentTask(ids[i]);
+    EXPECT_EQ(model().preferences()->recentTaskIDs().size(), 8);
+    EXPECT_EQ(model().preferences()->recentTaskIDs().first(), ids[8]);
+    EXPECT_FALSE(model().preferences()->recentTaskIDs().contains(ids[0])) << "the ninth distinct task drops the oldest";
     EXPECT_EQ(saves(), 12);
 }
 
@@ -372,7 +373,7 @@ QtObject {
     EXPECT_EQ(model().display().appearance(), AppAppearance::dark);
     EXPECT_EQ(model().page()->pageLayout(), L::board);
     EXPECT_TRUE(model().page()->storedViewOptions().completed);
-    EXPECT_EQ(model().recentTaskIDs(), QList<QUuid>{task});
+    EXPECT_EQ(model().preferences()->recentTaskIDs(), QList<QUuid>{task});
     EXPECT_EQ(saves(), 6);
 }
 

@@ -5,6 +5,7 @@
 // its one save) before a test starts.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Preferences/Preferences.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,7 +22,7 @@ protected:
         options.viewsFile = viewsFile;
         options.viewPreferenceFiles = files;
         rig = std::make_unique<ModelRig>(options);
-        rig->model->restoreViewPreferences();
+        rig->model->preferences()->restore();
         drain();
         baseline = files->writes(viewsFile);
     }
@@ -30,7 +31,7 @@ protected:
 
     // Lets every view-preferences job run, one after the other.
     void drain() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rig->model->viewPreferencesIdle(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig->model->preferences()->idle(); }, 10000));
     }
     // Writes of the views file since the test started.
     int saves() {

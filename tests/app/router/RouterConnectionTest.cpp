@@ -1,4 +1,5 @@
 #include "RouterRig.h"
+#include "Qiro/Preferences/Preferences.h"
 
 #include <QMetaProperty>
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST(RouterConnection, ChosenLocalModelConnectsWithoutReadingAKey) {
     RouterRig r;
     auto keyring = std::make_shared<FakeSecretService>();
     r.useFile(keyring);
-    r.rig.model->setLocalModelName(QStringLiteral("llama3.2"));
+    r.rig.model->preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     r.connection.setCloudHandoffs(true);
     r.connection.loadRouterKey();
     EXPECT_EQ(r.connection.keyJobsPending(), 0);
@@ -85,7 +86,7 @@ TEST(RouterConnection, PastedKeyRules) {
 
 TEST(RouterConnection, ConnectSavesClearsTheDraftAndDropsTheLocalModel) {
     RouterRig r;
-    r.rig.model->setLocalModelName(QStringLiteral("llama3.2"));
+    r.rig.model->preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     r.connection.setConnectionKeyDraft(kKey);
     r.connection.connectRouterKey(r.connection.connectionKeyDraft());
     EXPECT_TRUE(r.connection.connectionSaving());
@@ -95,7 +96,7 @@ TEST(RouterConnection, ConnectSavesClearsTheDraftAndDropsTheLocalModel) {
     EXPECT_EQ(r.connection.routerKey(), kKey);
     EXPECT_EQ(r.storedKey(), kKey);
     EXPECT_EQ(r.connection.connectionKeyDraft(), QString());
-    EXPECT_FALSE(r.rig.model->localModelName());
+    EXPECT_FALSE(r.rig.model->preferences()->localModelName());
     EXPECT_EQ(r.standDowns, 1);
 }
 
@@ -152,7 +153,7 @@ TEST(RouterConnection, ForgetRemovesTheKeyOrPutsItBackWhenRemovalFails) {
     r.useFile(keyring);
     r.connection.connectRouterKey(kKey);
     ASSERT_TRUE(r.settle());
-    r.rig.model->setLocalModelName(QStringLiteral("llama3.2"));
+    r.rig.model->preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     int takenBack = 0;
     RouterConnection::Handoffs handoffs;
     handoffs.takeBackOpenDirect = [&] { ++takenBack; };
@@ -161,7 +162,7 @@ TEST(RouterConnection, ForgetRemovesTheKeyOrPutsItBackWhenRemovalFails) {
     keyring->setFailingRemoves(true);
     r.connection.forgetRouterKey();
     EXPECT_FALSE(r.connection.hasRouterKey());  // at once, before the stored copy goes
-    EXPECT_FALSE(r.rig.model->localModelName());
+    EXPECT_FALSE(r.rig.model->preferences()->localModelName());
     EXPECT_EQ(takenBack, 1);
     ASSERT_TRUE(r.settle());
     EXPECT_EQ(r.connection.routerKey(), kKey);

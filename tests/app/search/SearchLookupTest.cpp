@@ -4,6 +4,7 @@
 // them (its states, result texts, opening results and following the store).
 
 #include "app/support/ManualExecutor.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "app/support/ModelRig.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -303,7 +304,7 @@ TEST_F(SearchPageTest, ReturnOpensTheFirstHit) {
     page->openFirst();
     EXPECT_EQ(rig.model->sidePane()->openTask(), task);
     EXPECT_EQ(rig.model->selection()->selectedTask(), task);
-    EXPECT_EQ(rig.model->recentTaskIDs().value(0), task);
+    EXPECT_EQ(rig.model->preferences()->recentTaskIDs().value(0), task);
     EXPECT_EQ(rig.model->page()->destination(), Destination::fixed(Destination::Kind::search)) << "the page stays";
 
     // Nothing matches, or the item left the store: nothing happens.

@@ -7,6 +7,7 @@
 // roads a row takes: Talk, a task chat and a hand-off run.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
 
@@ -93,7 +94,7 @@ struct World {
             options.talk.routerKey = [] { return std::optional<QString>(); };
         rig = std::make_unique<ModelRig>(std::move(options));
         if (provider == Provider::ollama)
-            model().setLocalModelName(QStringLiteral("llama3.2"));
+            model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     }
     AppModel& model() { return *rig->model; }
     Store& store() { return *rig->store; }

@@ -3,6 +3,7 @@
 // note goes, what is settled and what stays held.
 
 #include "app/talkloop/TalkRig.h"
+#include "Qiro/Preferences/Preferences.h"
 
 #include "QiroCore/Handoff/AgentError.h"
 #include "support/FakeHttpServer.h"
@@ -111,7 +112,7 @@ TEST(TalkRoutes, OllamaGetsTheNoteAppendedToItsInstructions) {
         options.talk.routerKey = [] { return std::optional<QString>(); };
         options.talk.localClient = OllamaClient(server.url(QString()), 30);
     });
-    t->model().setLocalModelName(QStringLiteral("llama3.2"));
+    t->model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     server.script("/api/chat", FakeHttpReply::json(200, ollamaReply("not json")));
     server.script("/api/chat", FakeHttpReply::json(200, ollamaReply(chatReply("Hi"))));
     t->send(QStringLiteral("tidy up my tasks"));

@@ -2,6 +2,7 @@
 // revealing a task, and the transcript's own file.
 
 #include "app/talkloop/TalkRig.h"
+#include "Qiro/Preferences/Preferences.h"
 
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
@@ -100,7 +101,7 @@ TEST(TalkSend, TheStepsInOrder) {
          [](TalkRig& t, Route& r) {
              r.key.reset();
              r.online = false;
-             t.model().setLocalModelName(QStringLiteral("llama3.2"));
+             t.model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
          },
          true, {}, {}},
     };
@@ -198,7 +199,7 @@ TEST(TalkFailureReport, SentencesAndOffersByRoute) {
             route->key = QStringLiteral("sk-or-test");
         auto t = rigWith(route);
         if (row.local)
-            t->model().setLocalModelName(QStringLiteral("llama3.2"));
+            t->model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
         row.fail(*t->steps);
         t->send(QStringLiteral("tidy the garage list"));
         EXPECT_EQ(t->talk().failure().value_or(QString()), row.sentence);
@@ -271,7 +272,7 @@ TEST(TalkFailureReport, AnUnreadableVoiceFileIsNamed) {
               QStringLiteral("Kiv's voice file can't be read: talk-instructions.md must be UTF-8 text under 32,000 "
                              "bytes. Your words are back in the box."));
     EXPECT_EQ(t.talk().failureOffer(), Offer::retry);
-    t.rig->model->finishViewPreferences();
+    t.rig->model->preferences()->finish();
 }
 
 TEST(TalkLocalIntent, ARunnerFailureIsAnsweredInTheTranscript) {
@@ -463,8 +464,8 @@ TEST(TalkTranscript, ItsOwnFileOwnerOnlyAndRestoredByMessage) {
         t.model().noteFirstFrame();
         t.rig->advance(0.1);
         t.talk().modifyArchive([](TalkArchive& a) { a.messages.append(TalkMessage::fromOwner(QStringLiteral("kept"))); });
-        t.model().saveViewPreferences();
-        t.model().finishViewPreferences();
+        t.model().preferences()->scheduleSave();
+        t.model().preferences()->finish();
     }
     const QString transcript = views + QStringLiteral(".talk.json");
     ASSERT_TRUE(QFile::exists(transcript));
@@ -479,7 +480,7 @@ TEST(TalkTranscript, ItsOwnFileOwnerOnlyAndRestoredByMessage) {
     again.talk().modifyArchive([](TalkArchive& a) { a.messages.append(TalkMessage::fromOwner(QStringLiteral("live"))); });
     again.model().noteFirstFrame();
     again.rig->advance(0.1);
-    again.model().finishViewPreferences();
+    again.model().preferences()->finish();
     ASSERT_TRUE(spinUntil([&] { return again.talk().archive().messages.size() == 2; }, 5000));
     EXPECT_EQ(again.talk().archive().messages[0].text, QStringLiteral("kept"));
     EXPECT_EQ(again.talk().archive().messages[1].text, QStringLiteral("live"));

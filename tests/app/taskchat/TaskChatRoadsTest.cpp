@@ -4,6 +4,7 @@
 // landing by kind, and what the task's and the turn's accounts hold.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Preferences/Preferences.h"
 
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
@@ -254,7 +255,7 @@ TEST_F(TaskChatRoads, OllamaNotRunning) {
     const QUrl base = ollama.url(QString());
     ollama.stopListening();
     start([&](ModelRig::Options& options) { options.talk.localClient = OllamaClient(base, 30); });
-    model().setLocalModelName(QStringLiteral("llama3.2"));
+    model().preferences()->setLocalModelName(QStringLiteral("llama3.2"));
     send(QStringLiteral("what now?"));
     finish();
     EXPECT_EQ(last().body, QStringLiteral("Ollama isn't running. Your words are saved here."));

@@ -5,6 +5,7 @@
 // without the assistant sheet's clearance.
 
 #include "app/support/AppTestSupport.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "app/support/FakePlatform.h"
 #include "app/support/ModelRig.h"
 
@@ -333,7 +334,7 @@ TEST(UndoToastInTheShell, TheMainWindowCarriesTheOverlayOverTheShellsModel) {
     QQuickWindow* window = shell.mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_EQ(shell.model()->mainWindow(), window);
-    EXPECT_EQ(shell.model()->viewPreferencesFile(), scratch.filePath(QStringLiteral("store.views.json")));
+    EXPECT_EQ(shell.model()->preferences()->file(), scratch.filePath(QStringLiteral("store.views.json")));
     EXPECT_NE(findItem(window->contentItem(), QStringLiteral("undoToastOverlay")), nullptr);
     shell.model()->undoToasts()->showUndoToast(QStringLiteral("Hello"), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(window->contentItem(), QStringLiteral("undoToastCard")) != nullptr; }, kPatience));

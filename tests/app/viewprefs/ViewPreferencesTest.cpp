@@ -4,6 +4,7 @@
 // silent failures, owner-only files).
 
 #include "Qiro/Page/Page.h"
+#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Pages/ViewPreferenceJobs.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Pages/ViewPreferencesFiles.h"
@@ -97,7 +98,7 @@ protected:
     }
     AppModel& model() { return *rig->model; }
     void drain() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rig->model->viewPreferencesIdle(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig->model->preferences()->idle(); }, 10000));
     }
     // The first frame, 0.1 seconds on: the model becomes interactive and restores.
     void firstFrame() {
@@ -137,10 +138,10 @@ TEST_F(ViewPreferencesFiles, TheRestoreMergesAndLiveValuesWin) {
     SavedFilter liveFilter;
     liveFilter.id = QUuid::createUuid();
     model().page()->setSavedFilters({liveFilter});
-    model().setRecentTaskIDs({n[0], n[1]});
+    model().preferences()->setRecentTaskIDs({n[0], n[1]});
     firstFrame();
 
-    EXPECT_EQ(model().recentTaskIDs(), n.mid(0, 8)) << "[A, B] with [B...J] gives [A...H]";
+    EXPECT_EQ(model().preferences()->recentTaskIDs(), n.mid(0, 8)) << "[A, B] with [B...J] gives [A...H]";
     EXPECT_EQ(model().page()->viewOptions().value(QStringLiteral("inbox")), liveInbox) << "live options win";
     EXPECT_EQ(model().page()->viewOptions().value(QStringLiteral("today")), fileToday);
     EXPECT_EQ(model().page()->savedFilters(), (QList<SavedFilter>{liveFilter, fileFilter}));
@@ -168,7 +169,7 @@ TEST_F(ViewPreferencesFiles, ASaveWritesTheCurrentFormAndLeavesDefaultsOut) {
     EXPECT_EQ(readFile(), QByteArray(R"({"options":{},"filters":[]})"));
     model().display().setDisplayPreferences(AppAppearance::dark, 2, 2);
     model().page()->togglePlanHidden();
-    model().noteRecentTask(kA);
+    model().preferences()->noteRecentTask(kA);
     drain();
     const ViewPreferences r = onDisk();
     EXPECT_EQ(r.appearance, AppAppearance::dark);
@@ -207,8 +208,8 @@ TEST_F(ViewPreferencesFiles, WithoutAFileNothingIsReadOrWritten) {
     rig.advance(0.1);
     rig.model->page()->setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
     rig.model->page()->togglePlanHidden();
-    rig.model->finishViewPreferences();
-    EXPECT_TRUE(rig.model->viewPreferencesIdle());
+    rig.model->preferences()->finish();
+    EXPECT_TRUE(rig.model->preferences()->idle());
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
@@ -220,7 +221,7 @@ TEST_F(ViewPreferencesFiles, EachSaveWritesTheStateOfItsTurnInOrder) {
     const int before = files->writes(file());
     model().page()->setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
     model().page()->setPageLayout(ProjectLayout::calendar, Destination::fixed(Kind::inbox));
-    EXPECT_FALSE(model().viewPreferencesIdle()) << "the jobs run later, never inside the change";
+    EXPECT_FALSE(model().preferences()->idle()) << "the jobs run later, never inside the change";
     drain();
     EXPECT_EQ(files->writes(file()) - before, 2);
     EXPECT_EQ(onDisk().options.value(QStringLiteral("inbox")).layout, ProjectLayout::calendar);
@@ -230,8 +231,8 @@ TEST_F(ViewPreferencesFiles, QuittingFinishesTheWaitingJobsAtOnce) {
     start();
     model().page()->togglePlanHidden();  // before the restore: restore, then save
     model().display().setDisplayPreferences(AppAppearance::light);
-    model().finishViewPreferences();
-    EXPECT_TRUE(model().viewPreferencesIdle());
+    model().preferences()->finish();
+    EXPECT_TRUE(model().preferences()->idle());
     const ViewPreferences r = onDisk();
     EXPECT_EQ(r.planHidden, true);
     EXPECT_EQ(r.appearance, AppAppearance::light);
@@ -287,7 +288,7 @@ TEST_F(ViewPreferencesFiles, OneBadValueNeitherResetsTheRestNorIsTheFileLost) {
     EXPECT_EQ(model().display().textSizeStep(), 2) << "the launch read keeps the good values";
     firstFrame();
     EXPECT_EQ(model().page()->viewOptions().keys(), QList<QString>{QStringLiteral("today")});
-    EXPECT_EQ(model().recentTaskIDs(), QList<QUuid>{kA});
+    EXPECT_EQ(model().preferences()->recentTaskIDs(), QList<QUuid>{kA});
     EXPECT_EQ(onDisk().textSize, 2);
     EXPECT_FALSE(log.taken().isEmpty()) << "each dropped value is logged";
 }
@@ -447,7 +448,7 @@ TEST_F(DamagedTranscript, ATranscriptThatCannotBeCopiedAsideIsNeverWrittenOver) 
     firstFrame();
     model().page()->togglePlanHidden();
     drain();
-    rig->model->finishViewPreferences();
+    rig->model->preferences()->finish();
 
     EXPECT_EQ(readTranscript(), cut);
     EXPECT_EQ(files->writes(transcript()), 0);

@@ -1,16 +1,18 @@
-// The view preferences between the model and their files: the snapshot a save
-// writes, the restore after the first frame and its merge into the live state,
-// and the quit-time finish. The jobs themselves are ViewPreferenceJobs.
+// What the program remembers outside the store: the file's jobs, the
+// snapshot a save writes, the restore's merge into the live state, the recent
+// tasks and the two launch values of its own.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Preferences/Preferences.h"
+
+#include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Model/ObservedField.h"
 #include "Qiro/Page/Page.h"
-
 #include "Qiro/Pages/ViewPreferenceJobs.h"
-#include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Pages/ViewsLogging.h"
 #include "Qiro/Settings/DisplaySettings.h"
-#include "Qiro/StartFlow/Onboarding.h"
+#include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QDir>
 #include <QThread>
@@ -21,59 +23,88 @@ namespace qiro {
 
 namespace {
 
-constexpr qsizetype kRestoredRecentTaskLimit = 8;
+constexpr qsizetype kRecentTasksKept = 8;
 
 }  // namespace
 
-void AppModel::scheduleViewPreferencesSave() {
-    if (!m_viewPreferencesFile || !m_viewPreferenceJob)
+Preferences::Preferences(Store& store, Page& page, DisplaySettings& display, TalkState& talk,
+                         std::optional<QString> file, std::shared_ptr<StoreFileSystem> files, Hooks hooks,
+                         QObject* parent)
+    : QObject(parent), m_store(store), m_page(page), m_display(display), m_talk(talk), m_hooks(std::move(hooks)) {
+    // The file must pass test isolation before it is touched.
+    if (file)
+        TestDataIsolation::require(*file);
+    m_file = std::move(file);
+    if (!m_file)
         return;
-    TestDataIsolation::require(*m_viewPreferencesFile);
-    m_viewPreferenceJob->startSave();
+    ViewPreferenceJobs::Model jobs;
+    jobs.snapshot = [this] { return snapshot(); };
+    // The transcript goes to its own file beside the main one.
+    jobs.transcript = [this] { return std::optional<QByteArray>(m_talk.archive().encode()); };
+    jobs.merge = [this](ViewPreferences record) { applyRestored(record); };
+    m_jobs = new ViewPreferenceJobs(*m_file, std::move(files), std::move(jobs), this);
 }
 
-void AppModel::restoreViewPreferences() {
-    if (!m_viewPreferencesFile || !m_viewPreferenceJob)
+Preferences::~Preferences() {
+    // Jobs not yet run are dropped with the chain; a write already on the
+    // views queue finishes with its own copy of the record.
+    delete m_jobs;
+    m_jobs = nullptr;
+}
+
+LaunchPreferences Preferences::readLaunchValues() const {
+    return m_file ? loadLaunchPreferences(*m_file) : LaunchPreferences{};
+}
+
+void Preferences::scheduleSave() {
+    if (!m_file || !m_jobs)
         return;
-    TestDataIsolation::require(*m_viewPreferencesFile);
-    m_viewPreferenceJob->startRestore();
+    TestDataIsolation::require(*m_file);
+    m_jobs->startSave();
 }
 
-void AppModel::finishViewPreferences() {
-    if (m_viewPreferenceJob)
-        m_viewPreferenceJob->finish();
+void Preferences::restore() {
+    if (!m_file || !m_jobs)
+        return;
+    TestDataIsolation::require(*m_file);
+    m_jobs->startRestore();
 }
 
-bool AppModel::viewPreferencesIdle() const {
-    return !m_viewPreferenceJob || m_viewPreferenceJob->idle();
+void Preferences::finish() {
+    if (m_jobs)
+        m_jobs->finish();
 }
 
-ViewPreferences AppModel::viewPreferencesSnapshot() const {
+bool Preferences::idle() const {
+    return !m_jobs || m_jobs->idle();
+}
+
+ViewPreferences Preferences::snapshot() const {
     Q_ASSERT(QThread::currentThread() == thread());
     ViewPreferences record;
-    record.options = m_pageFeature->viewOptions();
-    record.filters = m_pageFeature->savedFilters();
-    if (m_pageFeature->planHidden())
+    record.options = m_page.viewOptions();
+    record.filters = m_page.savedFilters();
+    if (m_page.planHidden())
         record.planHidden = true;
-    if (m_display->appearance() != AppAppearance::system)
-        record.appearance = m_display->appearance();
-    if (m_display->textSizeStep() != 0)
-        record.textSize = m_display->textSizeStep();
-    if (m_display->firstDayOfWeek() != 0)
-        record.firstDay = m_display->firstDayOfWeek();
+    if (m_display.appearance() != AppAppearance::system)
+        record.appearance = m_display.appearance();
+    if (m_display.textSizeStep() != 0)
+        record.textSize = m_display.textSizeStep();
+    if (m_display.firstDayOfWeek() != 0)
+        record.firstDay = m_display.firstDayOfWeek();
     if (!m_recentTaskIDs.isEmpty())
         record.recentTasks = m_recentTaskIDs;
     // The transcript goes to its own file (ViewPreferenceJobs::Model::transcript).
-    if (const std::optional<StartProgress>& progress = m_onboarding->startProgress())
-        record.start = progress->toJson();
+    if (m_hooks.startProgress)
+        record.start = m_hooks.startProgress();
     record.localModel = m_localModelName;
     if (m_hasHandedTaskToKiv)
         record.handedTask = true;
     return record;
 }
 
-void AppModel::mergeRestoredTranscript(TalkArchive restored) {
-    m_talk->modifyArchive([&](TalkArchive& live) {
+void Preferences::mergeRestoredTranscript(TalkArchive restored) {
+    m_talk.modifyArchive([&](TalkArchive& live) {
         QSet<QUuid> liveIDs;
         for (const TalkMessage& m : live.messages)
             liveIDs.insert(m.id);
@@ -121,7 +152,7 @@ void AppModel::mergeRestoredTranscript(TalkArchive restored) {
     });
 }
 
-void AppModel::applyRestoredPreferences(const ViewPreferences& record) {
+void Preferences::applyRestored(const ViewPreferences& record) {
     // 1. The transcript (the transcript file's, else an older main file's):
     //    merged into the live one, message by message.
     std::optional<TalkArchive> restored;
@@ -139,11 +170,12 @@ void AppModel::applyRestoredPreferences(const ViewPreferences& record) {
             : QStringLiteral("Qiro couldn't read your conversation with Kiv, so it starts a new one; the "
                              "unreadable file was kept as %1.")
                   .arg(QDir::toNativeSeparators(lost->copy));
-        m_notices->post(QStringLiteral("unreadableConversation"), text);
+        if (m_hooks.postNotice)
+            m_hooks.postNotice(QStringLiteral("unreadableConversation"), text);
     }
     // 2. Without a transcript, write both files in the current form.
     if (!restored)
-        scheduleViewPreferencesSave();
+        scheduleSave();
     // 3. Recent tasks: the live ones first, then the file's, each once, at most 8.
     if (record.recentTasks) {
         QList<QUuid> merged = m_recentTaskIDs;
@@ -151,24 +183,50 @@ void AppModel::applyRestoredPreferences(const ViewPreferences& record) {
             if (!merged.contains(id))
                 merged.append(id);
         }
-        setRecentTaskIDs(merged.mid(0, kRestoredRecentTaskLimit));
+        setRecentTaskIDs(merged.mid(0, kRecentTasksKept));
     }
     // 4. Page options: live entries win.
-    QHash<QString, PageViewOptions> options = m_pageFeature->viewOptions();
+    QHash<QString, PageViewOptions> options = m_page.viewOptions();
     for (auto it = record.options.cbegin(); it != record.options.cend(); ++it) {
         if (!options.contains(it.key()))
             options.insert(it.key(), it.value());
     }
-    m_pageFeature->setViewOptions(options);
+    m_page.setViewOptions(options);
     // 5. Saved filters: the file's that the live list lacks, after the live ones.
-    QList<SavedFilter> filters = m_pageFeature->savedFilters();
+    QList<SavedFilter> filters = m_page.savedFilters();
     for (const SavedFilter& filter : record.filters) {
         const bool live = std::any_of(filters.cbegin(), filters.cend(),
                                       [&](const SavedFilter& f) { return f.id == filter.id; });
         if (!live)
             filters.append(filter);
     }
-    m_pageFeature->setSavedFilters(filters);
+    m_page.setSavedFilters(filters);
+}
+
+void Preferences::noteRecentTask(const QUuid& taskID) {
+    m_recentTaskIDs.removeAll(taskID);
+    m_recentTaskIDs.prepend(taskID);
+    setRecentTaskIDs(m_recentTaskIDs.mid(0, kRecentTasksKept));
+    scheduleSave();
+}
+
+void Preferences::setHasHandedTaskToKiv(bool handed) {
+    assignObserved(*this, m_hasHandedTaskToKiv, handed, &Preferences::hasHandedTaskToKivChanged);
+}
+
+void Preferences::decideHandedTask() {
+    if (m_hasHandedTaskToKiv)
+        return;
+    for (const TaskItem& task : m_store.snapshot().tasks) {
+        if (task.directRun() || (task.result() && task.result()->handoff) || task.status() == TaskStatus::working) {
+            setHasHandedTaskToKiv(true);
+            return;
+        }
+    }
+}
+
+void Preferences::setLocalModelName(const std::optional<QString>& name) {
+    assignObserved(*this, m_localModelName, name, &Preferences::localModelNameChanged);
 }
 
 }  // namespace qiro
