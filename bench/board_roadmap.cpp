@@ -27,6 +27,7 @@
 #include "Qiro/Boards/CollectionBoardModel.h"
 #include "Qiro/Boards/ProjectBoardModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
@@ -148,7 +149,7 @@ void BM_DragUpdate(benchmark::State& state) {
     f.model->page()->setPageLayout(ProjectLayout::board);
     const QList<ProjectSection> all = f.store->sections(f.boardProject, false);
     const ProjectSection section = all.first();
-    const QList<TaskItem> shown = f.model->boardColumn(section).shown();
+    const QList<TaskItem> shown = f.model->projector().boardColumn(section).shown();
     QHash<QUuid, QRectF> frames;
     for (qsizetype i = 0; i < shown.size(); ++i)
         frames.insert(shown.at(i).id(), QRectF(0, 48.0 * double(i), 200, 40));

@@ -21,6 +21,7 @@
 #include "Qiro/Lists/TaskList.h"
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -78,7 +79,7 @@ struct Fixture {
 
 void BM_Entries(benchmark::State& state) {
     Fixture& f = Fixture::shared();
-    const std::shared_ptr<PageProjection> projection = f.model->currentProjection();
+    const std::shared_ptr<PageProjection> projection = f.model->projector().currentProjection();
     qsizetype rows = 0;
     int n = 0;
     for (auto _ : state) {
@@ -96,7 +97,7 @@ BENCHMARK(BM_Entries)->Unit(benchmark::kMillisecond);
 
 void BM_EntriesUnchanged(benchmark::State& state) {
     Fixture& f = Fixture::shared();
-    const std::shared_ptr<PageProjection> projection = f.model->currentProjection();
+    const std::shared_ptr<PageProjection> projection = f.model->projector().currentProjection();
     qsizetype rows = 0;
     for (auto _ : state) {
         rows = TaskList::entries(*f.model, projection->visible(), projection->matches(), projection->display()).size();

@@ -26,6 +26,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Preferences/Preferences.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -96,7 +97,7 @@ struct Fixture {
     // A fresh projection of the page, built now.
     std::shared_ptr<PageProjection> fresh() {
         model->raiseAgentRevision();
-        return model->currentProjection();
+        return model->projector().currentProjection();
     }
 };
 
@@ -106,7 +107,7 @@ void buildPage(benchmark::State& state, const Destination& page) {
     qsizetype shown = 0;
     for (auto _ : state) {
         f.model->raiseAgentRevision();
-        shown = f.model->currentProjection()->visible().size();
+        shown = f.model->projector().currentProjection()->visible().size();
         benchmark::DoNotOptimize(shown);
     }
     state.counters["visible"] = double(shown);
@@ -130,10 +131,10 @@ BENCHMARK(BM_BuildProject400)->Unit(benchmark::kMillisecond);
 void BM_ReuseUnchangedKey(benchmark::State& state) {
     Fixture& f = Fixture::shared();
     f.model->page()->setDestination(Destination::project(f.bigProject));
-    const PageProjection* first = f.model->currentProjection().get();
+    const PageProjection* first = f.model->projector().currentProjection().get();
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.model->currentProjection());
-    if (f.model->currentProjection().get() != first)
+        benchmark::DoNotOptimize(f.model->projector().currentProjection());
+    if (f.model->projector().currentProjection().get() != first)
         state.SkipWithError("the projection was rebuilt");
 }
 BENCHMARK(BM_ReuseUnchangedKey)->Unit(benchmark::kNanosecond);
@@ -145,7 +146,7 @@ void BM_RebuildAfterUpdate(benchmark::State& state) {
     for (auto _ : state) {
         const QUuid id = f.tasks.at(n++ % f.tasks.size());
         f.store->update(id, [n](TaskItem& t) { t.setContent(QStringLiteral("Edited %1").arg(n)); });
-        benchmark::DoNotOptimize(f.model->currentProjection());
+        benchmark::DoNotOptimize(f.model->projector().currentProjection());
     }
 }
 BENCHMARK(BM_RebuildAfterUpdate)->Unit(benchmark::kMillisecond);
@@ -188,7 +189,7 @@ void BM_BoardColumn(benchmark::State& state) {
     f.store->addSection(project, QStringLiteral("Doing"));
     const ProjectSection section = f.store->sections(project, false).first();
     firstRead(state, Destination::project(project),
-              [&](const PageProjection&) { benchmark::DoNotOptimize(f.model->boardColumn(section)); });
+              [&](const PageProjection&) { benchmark::DoNotOptimize(f.model->projector().boardColumn(section)); });
 }
 BENCHMARK(BM_BoardColumn)->Unit(benchmark::kMicrosecond);
 

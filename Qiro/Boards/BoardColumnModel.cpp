@@ -4,6 +4,7 @@
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageEdits/PageEdits.h"
 
 namespace qiro {
@@ -115,7 +116,7 @@ void BoardColumnModel::rebuild() {
     resolveSection();
     QList<TaskItem> shown;
     if (m_model && !m_section.id.isNull())
-        shown = m_model->boardColumn(m_section).shown();
+        shown = m_model->projector().boardColumn(m_section).shown();
     const std::optional<QUuid> dragged = m_model ? m_model->boards()->draggedBoardTask() : std::nullopt;
 
     // A kept row changed when its task, its position relative to the dragged

@@ -1,5 +1,5 @@
 #pragma once
-// The cards of one project-board column, over AppModel.boardColumn(section):
+// The cards of one project-board column, over the projector's boardColumn(section):
 // one row per shown card (id, landing index of the gap above it, whether it
 // is the dragged card), changed by difference and never reset. The column is
 // also its drop target (BoardDrop) and owns its BoardGeometry.

@@ -4,6 +4,7 @@
 #include "Qiro/Boards/ProjectBoardModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 
 #include <QSet>
 
@@ -19,10 +20,10 @@ QList<QUuid> taskOrder(AppModel& model) {
         }
     };
     if (const std::optional<QUuid> project = model.page()->pageProject()) {
-        const QSet<QUuid>& shown = model.currentProjection()->matches();
+        const QSet<QUuid>& shown = model.projector().currentProjection()->matches();
         for (const ProjectSection& section : ProjectBoardModel::columnSections(model, *project)) {
             // Held by name: the range-for would keep only the list, not the column that owns it.
-            const BoardColumnTasks column = model.boardColumn(section);
+            const BoardColumnTasks column = model.projector().boardColumn(section);
             for (const TaskItem& task : column.shown()) {
                 add(task.id());
                 if (task.isCollapsed() || model.hasHandoffDraft(task.id()))

@@ -4,6 +4,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 
 namespace qiro {
 
@@ -19,10 +20,11 @@ QList<TaskGroup> CollectionBoardModel::groups(AppModel& model) {
         grouping = kind == Destination::Kind::today || kind == Destination::Kind::upcoming ? Grouping::date
                                                                                           : Grouping::project;
     }
-    const std::shared_ptr<PageProjection> projection = model.currentProjection();
+    const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
     const Store& store = model.store();
     return PageViewRules::groups(projection->visible(), grouping, store.snapshot().projects, store.now(),
-                                 model.calendar(), [&](const TaskItem& task) { return projection->holder(task); });
+                                 model.projector().calendar(),
+                                 [&](const TaskItem& task) { return projection->holder(task); });
 }
 
 double CollectionBoardModel::columnWidth(double width, int groups) {

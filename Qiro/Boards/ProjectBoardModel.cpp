@@ -4,6 +4,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageEdits/PageEdits.h"
 
 namespace qiro {
@@ -15,7 +16,7 @@ ProjectBoardModel::ProjectBoardModel(QObject* parent) : IdListModel(parent) {
 QList<ProjectSection> ProjectBoardModel::columnSections(AppModel& model, const QUuid& projectID) {
     const bool showCompleted = model.page()->effectiveViewOptions().completed;
     QList<ProjectSection> sections = model.store().sectionsIncludingNone(projectID, showCompleted);
-    if (sections.size() >= 2 && model.boardColumn(sections.constFirst()).shown().isEmpty())
+    if (sections.size() >= 2 && model.projector().boardColumn(sections.constFirst()).shown().isEmpty())
         sections.removeFirst();
     return sections;
 }

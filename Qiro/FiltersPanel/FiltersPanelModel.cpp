@@ -4,6 +4,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/ModelChangeWatch.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Pages/PageStorage.h"
 
 namespace qiro {
@@ -33,7 +34,7 @@ FiltersPanelSources sourcesOf(AppModel& model) {
     sources.labels = store.labels();
     sources.activeProjects = store.activeProjects();
     sources.project = [&store](const QUuid& id) { return store.project(id); };
-    sources.hasAgents = model.currentProjection()->hasAgents();
+    sources.hasAgents = model.projector().currentProjection()->hasAgents();
     return sources;
 }
 
@@ -56,7 +57,7 @@ void FiltersPanelModel::refresh() {
     AppModel& model = *m_model;
     const Store& store = model.store();
     const PageViewOptions o = model.page()->effectiveViewOptions();
-    const std::shared_ptr<PageProjection> projection = model.currentProjection();
+    const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
     QVariantList priorities;
     for (Priority p : o.priorities)
         priorities.append(int(p));

@@ -6,12 +6,13 @@
 #include "Qiro/Lists/TaskListModel.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Pages/ToPlaceListModel.h"
 
 namespace qiro {
 
 bool ListPageTasks::shows(const QUuid& taskID) const {
-    return m_model.currentProjection()->matches().contains(taskID);
+    return m_model.projector().currentProjection()->matches().contains(taskID);
 }
 
 QList<QUuid> ListPageTasks::taskOrder() const {
@@ -20,7 +21,7 @@ QList<QUuid> ListPageTasks::taskOrder() const {
     case ProjectLayout::board:
         return BoardPageOrder::taskOrder(m_model);
     case ProjectLayout::roadmap:
-        return RoadmapScope::taskOrder(m_model);
+        return RoadmapScope::taskOrder(m_model.projector(), *m_model.page(), m_model.store());
     case ProjectLayout::calendar:
         // The keys walk the list beside the plan, in the order it shows.
         if (m_toPlace)

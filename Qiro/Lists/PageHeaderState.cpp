@@ -4,6 +4,7 @@
 #include "Qiro/Lists/PageRows.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QTimer>
@@ -40,8 +41,9 @@ void PageHeaderState::setModel(AppModel* model) {
                             &Page::pageRetainedChanged, &Page::pageWhoChanged, &Page::pageMarkChanged,
                             &Page::planHiddenChanged})
             m_connections.append(connect(model->page(), signal, this, &PageHeaderState::schedule));
-        for (auto signal : {&AppModel::agentRevisionChanged, &AppModel::clockMinuteChanged})
-            m_connections.append(connect(model, signal, this, &PageHeaderState::schedule));
+        m_connections.append(connect(model, &AppModel::agentRevisionChanged, this, &PageHeaderState::schedule));
+        m_connections.append(
+            connect(&model->projector(), &PageProjector::clockMinuteChanged, this, &PageHeaderState::schedule));
         m_connections.append(connect(model->completion(), &Completion::pendingCompletionsChanged, this,
                                      &PageHeaderState::schedule));
         m_connections.append(connect(&model->store(), &Store::snapshotChanged, this, &PageHeaderState::schedule));
@@ -73,7 +75,7 @@ void PageHeaderState::refresh() {
     case ProjectLayout::roadmap: m_layout = QStringLiteral("roadmap"); break;
     }
     m_title = model.page()->pageTitle();
-    m_countText = model.currentProjection()->countText();
+    m_countText = model.projector().currentProjection()->countText();
     m_ownerValue = ownerWordFor(options.who);
     m_ownerWord =
         options.who != PageViewOptions::Who::all && model.page()->pageShowsOwnerFilter() ? m_ownerValue : QString();

@@ -3,6 +3,7 @@
 #include "Qiro/Lists/TaskList.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Pages/BoardColumnTasks.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Rules/PageViewRules.h"
@@ -46,7 +47,7 @@ PageRow gapRow(double height, const QUuid& id, double slot, const QString& group
 }
 
 void buildCollection(AppModel& model, QList<PageRow>& rows) {
-    const std::shared_ptr<PageProjection> projection = model.currentProjection();
+    const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
     const PageViewOptions options = model.page()->effectiveViewOptions();
     if (options.grouping == PageViewOptions::Grouping::none) {
         QList<TaskItem> tasks = projection->visible();
@@ -59,9 +60,9 @@ void buildCollection(AppModel& model, QList<PageRow>& rows) {
                       projection->matches(), 0);
     } else {
         const Store& store = model.store();
-        const QList<TaskGroup> groups =
-            PageViewRules::groups(projection->visible(), options.grouping, store.snapshot().projects, store.now(),
-                                  model.calendar(), [&](const TaskItem& task) { return projection->holder(task); });
+        const QList<TaskGroup> groups = PageViewRules::groups(
+            projection->visible(), options.grouping, store.snapshot().projects, store.now(),
+            model.projector().calendar(), [&](const TaskItem& task) { return projection->holder(task); });
         const bool counted = options.grouping == PageViewOptions::Grouping::who;
         for (const TaskGroup& group : groups) {
             PageRow header;
@@ -98,7 +99,7 @@ void buildCollection(AppModel& model, QList<PageRow>& rows) {
 }
 
 void buildLabel(AppModel& model, const QString& label, QList<PageRow>& rows) {
-    const std::shared_ptr<PageProjection> projection = model.currentProjection();
+    const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
     appendEntries(rows,
                   TaskList::entries(model, model.store().labelTasks(label), projection->matches(),
                                     projection->display()),
@@ -107,7 +108,7 @@ void buildLabel(AppModel& model, const QString& label, QList<PageRow>& rows) {
 
 void buildUpcoming(AppModel& model, const std::optional<Instant>& selectedDay, QList<PageRow>& rows) {
     const UpcomingWindow window = PageRows::upcomingWindow(model, selectedDay);
-    const std::shared_ptr<PageProjection> projection = model.currentProjection();
+    const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
     const bool filtered = model.page()->effectiveViewOptions().hasActiveFilters();
     const QMap<Instant, QList<TaskItem>>& completedByDay = projection->completedByDay();
     const QMap<Instant, QSet<QUuid>>& matchesByDay = projection->matchesByDay();
@@ -116,7 +117,7 @@ void buildUpcoming(AppModel& model, const std::optional<Instant>& selectedDay, Q
     for (const Store::UpcomingDay& day : model.store().upcomingDays(14, window.start)) {
         QList<TaskItem> tasks = day.tasks;
         tasks += completedByDay.value(day.day);
-        if (filtered && model.shownTasks(tasks).isEmpty())
+        if (filtered && model.projector().shownTasks(tasks).isEmpty())
             continue;
         const double slot = day.day.secondsSince2001;
 
@@ -141,13 +142,13 @@ void buildUpcoming(AppModel& model, const std::optional<Instant>& selectedDay, Q
 
 void buildProject(AppModel& model, const QUuid& projectID, QList<PageRow>& rows) {
     const PageViewOptions options = model.page()->effectiveViewOptions();
-    const std::shared_ptr<PageProjection> projection = model.currentProjection();
+    const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
     const QList<ProjectSection> sections = model.store().sectionsIncludingNone(projectID, options.completed);
     const bool filtered = options.hasActiveFilters();
 
     const auto group = [&](const ProjectSection& section) {
         const bool placeholder = section.id == section.projectID;
-        const BoardColumnTasks column = model.boardColumn(section);
+        const BoardColumnTasks column = model.projector().boardColumn(section);
         const bool collapsed = !placeholder && section.collapsed.value_or(false);
         const bool archived = section.archived.value_or(false);
         if (!placeholder) {
@@ -196,7 +197,7 @@ void buildProject(AppModel& model, const QUuid& projectID, QList<PageRow>& rows)
         divider(section.id);
         bool shown = true;
         if (filtered) {
-            const QList<TaskItem> listed = model.boardColumn(section).all();
+            const QList<TaskItem> listed = model.projector().boardColumn(section).all();
             shown = std::any_of(listed.cbegin(), listed.cend(),
                                 [&](const TaskItem& task) { return projection->matches().contains(task.id()); });
         }

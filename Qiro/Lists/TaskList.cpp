@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "QiroCore/Rules/PageViewRules.h"
 #include "QiroCore/Store/Store.h"
 
@@ -73,7 +74,7 @@ QList<TaskListEntry> TaskList::entries(AppModel& model, const QList<TaskItem>& t
 
     // Only the top level follows the page sort; children keep child order.
     const QList<TaskItem> roots = PageViewRules::tasks(model.page()->rootTasks(tasks), order, PageViewRules::TaskIDs{},
-                                                       store.now(), model.calendar(), sorted);
+                                                       store.now(), model.projector().calendar(), sorted);
 
     // Each root's outline is walked with an explicit stack (any depth, no
     // recursion) that points into `roots` and into the store's own task list:

@@ -8,6 +8,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
@@ -372,7 +373,8 @@ void TaskListModel::attach() {
                                  &TaskListModel::scheduleRefresh));
     // The rest of the page key: hand-off changes and the clock's minute.
     watch(&AppModel::agentRevisionChanged);
-    watch(&AppModel::clockMinuteChanged);
+    m_connections.append(connect(&model->projector(), &PageProjector::clockMinuteChanged, this,
+                                 &TaskListModel::scheduleRefresh));
     m_connections.append(
         connect(&model->store(), &Store::snapshotChanged, this, &TaskListModel::scheduleRefresh));
     registerWithPage();

@@ -9,6 +9,7 @@
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Model/HandoffInputs.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowDueLabel.h"
@@ -45,7 +46,7 @@ void AppModel::followRowInputs() {
     // overdue, midnight makes "Tomorrow" today; every view reading the rows'
     // inputs (rows, cards, boards, the day page, the panels) follows it.
     connect(m_completion, &Completion::pendingCompletionsChanged, this, bump);
-    connect(this, &AppModel::clockMinuteChanged, this, bump);
+    connect(m_projector, &PageProjector::clockMinuteChanged, this, bump);
     connect(this, &AppModel::isInteractiveChanged, this, bump);
     for (auto signal : {&Page::destinationChanged, &Page::viewOptionsChanged, &Page::savedFiltersChanged})
         connect(m_pageFeature, signal, this, bump);

@@ -5,6 +5,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
@@ -115,14 +116,14 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // The page: which one is shown, its options and saved filters; what it
     // reads of the projection, hand-offs and selection is made further down.
     Page::Hooks page;
-    page.projection = [this] { return currentProjection(); };
-    page.pageShows = [this](const TaskItem& task) { return currentPageShows(task); };
+    page.projection = [this] { return m_projector->currentProjection(); };
+    page.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
     page.needsYouTasks = [this] { return needsYouTasks(); };
     page.agentTaskIDs = [this] { return agentTaskIDs(); };
     page.ownerTaskIDs = [this] { return ownerTaskIDs(); };
     page.asleepTaskIDs = [this] { return asleepTaskIDs(); };
     page.pendingCompletions = [this] { return m_completion->pendingCompletions(); };
-    page.calendar = [this]() -> const CivilCalendar& { return calendar(); };
+    page.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     page.saveViewPreferences = savePreferences;
     page.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
     page.leaveStartFlow = [this] { m_onboarding->leaveStartFlow(); };
@@ -132,6 +133,15 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_selection->setSelectionAnchor(std::nullopt);
     };
     m_pageFeature = new Page(m_store, std::move(page), this);
+    // The page's projection over it, with the hand-off state and completions it reads.
+    PageProjector::Hooks projector;
+    projector.pendingCompletions = [this] { return m_completion->pendingCompletions(); };
+    projector.agentRevision = [this] { return m_agentRevision; };
+    projector.needsYouTasks = [this] { return needsYouTasks(); };
+    projector.agentTaskIDs = [this] { return agentTaskIDs(); };
+    projector.ownerTaskIDs = [this] { return ownerTaskIDs(); };
+    projector.asleepTaskIDs = [this] { return asleepTaskIDs(); };
+    m_projector = new PageProjector(m_store, *m_pageFeature, *m_display, std::move(projector), this);
     // Saves that fail: retried on their own, "Save again", and said in the
     // toast of every change made meanwhile. Undo next: every feature below may
     // register a change or show a toast.
@@ -151,7 +161,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_saveRetry->setNotify([this](const QString& text) { m_undoToasts->showUndoToast(text, false); });
     // The board's drags and section headers; the cards read the page's projection and drafts.
     Boards::Hooks boards;
-    boards.pageShows = [this] { return currentProjection()->matches(); };
+    boards.pageShows = [this] { return m_projector->currentProjection()->matches(); };
     boards.hasHandoffDraft = [this](const QUuid& taskID) { return hasHandoffDraft(taskID); };
     m_boards = new Boards(m_store, *m_undoToasts, *m_selection, std::move(boards), this);
     // Without hand-off services of their own, both seams read the model's hand-off state.
@@ -269,7 +279,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
             m_selection->setSelectedTask(std::nullopt);
         m_selection->setEditingTask(std::nullopt);
     };
-    capture.pageShows = [this](const TaskItem& task) { return currentPageShows(task); };
+    capture.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
     capture.showLandingTask = [this](const QUuid& taskID) { m_requests->showLandingTask(taskID); };
     capture.showLandingProject = [this](const QUuid& projectID) { m_requests->showLandingProject(projectID); };
     capture.onTaskAdded = [this](const TaskItem& task) { m_onboarding->startTaskAdded(task); };
@@ -281,11 +291,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                                  : QSettings().value(QStringLiteral("openAtLogin"));
     m_display->setOpenAtLogin(DisplaySettings::openAtLoginFromStored(stored));
     m_display->setSave(savePreferences);
-    // Weeks start elsewhere: "this week" filters and week headings change.
-    connect(m_display, &DisplaySettings::firstDayOfWeekChanged, this, [this] {
-        m_calendar.reset();
-        dropProjections();
-    });
 
     // 2.-4. What is remembered between runs, and the launch values of its file.
     Preferences::Hooks remembered;
@@ -309,11 +314,6 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_preferences->setLocalModelName(prefs.localModelName);
         m_preferences->setHasHandedTaskToKiv(prefs.hasHandedTaskToKiv);
     }
-    // A change of the store's time zone moves the display calendar's days.
-    connect(&m_store, &Store::dateParserChanged, this, [this] {
-        m_calendar.reset();
-        dropProjections();
-    });
 
     m_routerConnection = new RouterConnection(*this);
     // Without run routes of their own, hand-offs connect through the model key.
@@ -432,7 +432,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_pageFeature->setPageMark(PageViewOptions::Mark::any);
     };
     talk.retainOnPage = [retainOnPage](const QUuid& taskID) { retainOnPage(taskID, true); };
-    talk.calendar = [this]() -> const CivilCalendar& { return calendar(); };
+    talk.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     m_talkSession = new TalkSession(m_store, *m_talk, *m_capture, m_talkServices, *m_runs, *m_handoffInputs,
                                     *m_completion, *m_selection, *m_requests, std::move(talk), this);
     // The task detail, with the roads of its task chat that run over the whole model.
@@ -512,7 +512,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // The activity log and the account menu, with what they open elsewhere.
     ActivityLog::Hooks activity;
     activity.openTask = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
-    activity.calendar = [this]() -> const CivilCalendar& { return calendar(); };
+    activity.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     m_activity = new ActivityLog(m_store, std::move(activity), this);
     AccountMenu::Hooks menu;
     menu.peekSidebar = [this] {
@@ -531,7 +531,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     menu.serverRoute = [this] {
         return m_handoffsFeature->sendsHandoffsToServer() && m_talkSession->openRouterConnected();
     };
-    menu.calendar = [this]() -> const CivilCalendar& { return calendar(); };
+    menu.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     m_accountMenu =
         new AccountMenu(m_store, *m_routerConnection, *m_routerSettings, *m_activity, std::move(menu), this);
     m_accountMenu->setAccountMenuAction(AccountMenuItem::settings,

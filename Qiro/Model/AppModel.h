@@ -20,11 +20,12 @@
 // the bulk bar, the landing marks and the requests between views, hand-offs,
 // the task actions of rows, list keys and the task menu, the board's drags
 // and section headers, the task detail and its task chat, the search, the
-// page with its filters, options and saved filters, the side pane and the
-// check, the page edits, what is remembered between runs) are made here from
-// the store and the few inputs each needs, and reach QML as constant
-// properties; the page's projection and the row inputs still live in this
-// class and its AppModel+ files.
+// page with its filters, options and saved filters, the page's projection
+// and the display calendar, the side pane and the check, the page edits, what
+// is remembered between runs) are made here from the store and the few inputs
+// each needs, and reach QML as constant properties (the projection, which QML
+// never reads, only through `projector()`); the row inputs still live in this
+// class and its AppModel+ file.
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
@@ -128,6 +129,7 @@ class TaskActions;
 class Boards;
 class TaskDetail;
 class Page;
+class PageProjector;
 class SidePane;
 class PageEdits;
 
@@ -335,9 +337,6 @@ public:
         Q_EMIT agentRevisionChanged();
     }
     void bumpAgentRevision() { raiseAgentRevision(); }
-    // The store's clock may have entered another minute (the page key's
-    // minute): `clockMinuteChanged` when it has. The shell's minute tick calls it (AppModel+Projection.cpp).
-    void noteClockMinute();
 
     // MARK: Hand-offs (Qiro/Handoff)
 
@@ -425,30 +424,11 @@ public:
     // The face the task's conversation gives its row (none: no face).
     std::optional<RobotFace> rowState(const TaskItem& task) const;
 
-    // MARK: Page projection (AppModel+Projection.cpp)
+    // MARK: Page projection (Qiro/Page/PageProjector.h)
 
-    // The projection of the current page: the one last returned while its key
-    // (store revision, page, effective options, sorting, pending and retained
-    // ids, hand-off counter, Upcoming layout, clock minute) is unchanged, else
-    // one of the six recent projections with an equal key, else a new one.
-    std::shared_ptr<PageProjection> currentProjection();
-    // The last projection returned, and the recent ones (oldest first, at most six).
-    const std::shared_ptr<PageProjection>& projectionCache() const { return m_projectionCache; }
-    const QList<std::shared_ptr<PageProjection>>& recentProjections() const { return m_recentProjections; }
-    // The current page's rule pass over any task list: the tasks it would show, in its order.
-    QList<TaskItem> shownTasks(const QList<TaskItem>& tasks);
-    // The Today page's plan of a day (cached per day in the projection).
-    TodayPlan todayPlan(Instant day);
-    // The day plan of the current page for a day.
-    TodayPlan dayPlan(Instant day);
-    // The column of a section on the current page; the first request fills the whole board.
-    BoardColumnTasks boardColumn(const ProjectSection& section);
-    // Whether the page shown would list the task, its filters aside (the
-    // projection's scope and completion rule, read for this one task).
-    bool currentPageShows(const TaskItem& task);
-    // The display calendar: the store's time zone, and weeks starting on
-    // `firstDayOfWeek` when that is set.
-    const CivilCalendar& calendar() const;
+    // The current page's projection and its cache, day plans, board columns,
+    // the display calendar and the clock minute.
+    PageProjector& projector() const { return *m_projector; }
 
     // Hand-off state the pages read (empty until the hand-off surfaces answer; AppModel+RowInput.cpp).
     QList<TaskItem> needsYouTasks() const;
@@ -506,7 +486,6 @@ Q_SIGNALS:
     void firstFrameShownChanged();
     void reduceMotionChanged();
     void agentRevisionChanged();
-    void clockMinuteChanged();
     void rowRevisionChanged();
     void connectionNameChanged();
 
@@ -517,19 +496,6 @@ private:
 
     // Construction (AppModel.cpp)
     void becomeInteractive();
-
-    // Projection (AppModel+Projection.cpp)
-    // What part of the store a page covers before its options.
-    struct PageScope {
-        std::optional<QUuid> project;                    // a project's every task
-        PageTaskScope scope = PageTaskScope::all();      // else these
-        bool empty = false;                              // pages that list their own rows
-    };
-    PageScope pageScopeOf(const Destination& page, bool roadmap, Instant now, const QSet<QUuid>& dots) const;
-    std::shared_ptr<PageProjection> buildProjection(const PageKey& key, Instant now);
-    PageKey currentPageKey(Instant now) const;
-    // Forgets every kept projection (the calendar changed).
-    void dropProjections();
 
     // MARK: Fields, in declaration order
 
@@ -558,14 +524,10 @@ private:
     bool m_firstFrameShown = false;
     bool m_reduceMotion = false;
     TalkState* m_talk = nullptr;  // a child of the model
-    std::optional<std::int64_t> m_clockMinute;  // the minute last announced
     TalkServices m_talkServices;
     TalkSession* m_talkSession = nullptr;  // a child of the model
     Onboarding* m_onboarding = nullptr;  // a child of the model
     QString connectionNameText() const { return connectionName().value_or(QString()); }
-    std::shared_ptr<PageProjection> m_projectionCache;
-    QList<std::shared_ptr<PageProjection>> m_recentProjections;
-    mutable std::optional<CivilCalendar> m_calendar;
 
     // Services and plumbing.
     std::shared_ptr<DelayScheduler> m_scheduler;
@@ -597,6 +559,7 @@ private:
     CapturePalette* m_capture = nullptr;
     Search* m_search = nullptr;  // a child
     Page* m_pageFeature = nullptr;  // a child of the model
+    PageProjector* m_projector = nullptr;  // a child of the model
 };
 
 // MARK: Template members

@@ -8,13 +8,13 @@
 //
 // Used by the page header, lists, boards, the day page, the filters panel and
 // the sidebar (QML as `AppModel.page`); in C++ by the list and board models,
-// the filters panel model, Talk's page tools, the sidebar, and the
-// application model's projection and view preferences, which read and write
-// the options, saved filters and plan visibility kept here. What it reads of
-// the rest (the current projection, the hand-off sets, pending completions,
-// the display calendar) and what a change sets off elsewhere (saving the view
-// preferences, the start flow, the multi-selection, the window hold) comes
-// through `Hooks`, set by the application model.
+// the filters panel model, Talk's page tools, the sidebar, the page's
+// projection (PageProjector) and the model's view preferences, which read
+// and write the options, saved filters and plan visibility kept here. What it
+// reads of the rest (the current projection, the hand-off sets, pending
+// completions, the display calendar) and what a change sets off elsewhere
+// (saving the view preferences, the start flow, the multi-selection, the
+// window hold) comes through `Hooks`, set by the application model.
 //
 // Main thread only. The application model makes one and keeps it for the life
 // of the process; the store outlives it.

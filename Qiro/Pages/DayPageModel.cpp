@@ -3,6 +3,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Model/IdText.h"
@@ -55,7 +56,7 @@ void DayPageModel::setModel(AppModel* model) {
                                  [this] { refresh(); });
         // The application's minute (its clock, not a timer of the page's
         // own): a page left open over midnight moves to the new day.
-        m_connections << connect(model, &AppModel::clockMinuteChanged, this, [this] {
+        m_connections << connect(&model->projector(), &PageProjector::clockMinuteChanged, this, [this] {
             if (m_active)
                 tickMinute();
         });
@@ -189,7 +190,7 @@ void DayPageModel::refresh() {
     if (!m_model)
         return;
     const Instant shown = day();
-    m_plan = m_model->dayPlan(shown);
+    m_plan = m_model->projector().dayPlan(shown);
     QStringList waiting;
     for (const TaskItem& task : m_plan.waiting)
         waiting << idText(task.id());

@@ -7,6 +7,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Platform/IcsCalendarSource.h"
 #include "Qiro/Saving/WindowNotices.h"
@@ -92,7 +93,7 @@ bool DayPlanner::returnBlockToPlan(const QString& dropText, Instant day) {
     const std::optional<DayBlockDragText::Parsed> parsed = DayBlockDragText::parse(dropText);
     if (!parsed || parsed->kind != DayBlockDragText::Parsed::Kind::block)
         return false;
-    const TodayPlan plan = m_model.dayPlan(day);
+    const TodayPlan plan = m_model.projector().dayPlan(day);
     const bool named = std::any_of(plan.blocks.cbegin(), plan.blocks.cend(), [&](const DayBlock& block) {
         return block.id == parsed->id && block.kind.isTask();
     });
@@ -124,14 +125,15 @@ QList<TaskItem> DayPlanner::undatedToPlace(Instant day) {
         }
         PageViewOptions options = m_model.page()->effectiveViewOptions();
         options.date = PageViewOptions::DateFilter::all;
-        return PageViewRules::tasks(kept, options, PageViewRules::TaskIDs{}, store.now(), m_model.calendar(), true);
+        return PageViewRules::tasks(kept, options, PageViewRules::TaskIDs{}, store.now(),
+                                    m_model.projector().calendar(), true);
     }
     QSet<QUuid> placed;
     for (const DayBlock& block : store.dayBlocks(cal.startOfDay(day)))
         if (const std::optional<QUuid> id = block.taskID())
             placed.insert(*id);
     QList<TaskItem> out;
-    for (const TaskItem& task : m_model.currentProjection()->visible())
+    for (const TaskItem& task : m_model.projector().currentProjection()->visible())
         if (!task.due() && !placed.contains(task.id()))
             out.append(task);
     return out;

@@ -3,6 +3,7 @@
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Model/IdText.h"
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Rules/PageGrouping.h"
@@ -36,9 +37,9 @@ void ToPlaceListModel::rebuild(AppModel& model, const TodayPlan& plan, Instant d
             section(title, second, false);
         }
     } else {
-        const std::shared_ptr<PageProjection> projection = model.currentProjection();
+        const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
         const QList<TaskGroup> groups = PageViewRules::groups(
-            first + second, options.grouping, store.snapshot().projects, store.now(), model.calendar(),
+            first + second, options.grouping, store.snapshot().projects, store.now(), model.projector().calendar(),
             [&](const TaskItem& task) { return projection->holder(task); });
         for (const TaskGroup& group : groups)
             section(group.title, group.tasks, false);

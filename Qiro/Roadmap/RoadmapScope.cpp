@@ -1,24 +1,26 @@
 #include "Qiro/Roadmap/RoadmapScope.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "QiroCore/Rules/RoadmapLayout.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QSet>
 
 namespace qiro::RoadmapScope {
 
-QList<TaskItem> tasks(AppModel& model) {
-    return model.currentProjection()->visible();
+QList<TaskItem> tasks(PageProjector& projector) {
+    return projector.currentProjection()->visible();
 }
 
-QList<Project> projects(AppModel& model, const QList<TaskItem>& tasks, const std::optional<QUuid>& projectID) {
+QList<Project> projects(const Page& page, const Store& store, const QList<TaskItem>& tasks,
+                        const std::optional<QUuid>& projectID) {
     QSet<QUuid> withTasks;
     for (const TaskItem& task : tasks)
         withTasks.insert(task.projectID());
-    const bool filtered = model.page()->effectiveViewOptions().hasActiveFilters();
+    const bool filtered = page.effectiveViewOptions().hasActiveFilters();
     QList<Project> out;
-    for (const Project& project : model.store().activeProjects()) {
+    for (const Project& project : store.activeProjects()) {
         if (projectID && project.id != *projectID)
             continue;
         if (filtered && !withTasks.contains(project.id))
@@ -28,14 +30,15 @@ QList<Project> projects(AppModel& model, const QList<TaskItem>& tasks, const std
     return out;
 }
 
-QList<QUuid> taskOrder(AppModel& model) {
-    const QList<TaskItem> shown = tasks(model);
-    const Destination& page = model.page()->destination();
-    const std::optional<QUuid> project =
-        page.kind() == Destination::Kind::project ? std::optional<QUuid>(page.id()) : std::nullopt;
-    const QList<Project> bands = projects(model, shown, project);
+QList<QUuid> taskOrder(PageProjector& projector, const Page& page, const Store& store) {
+    const QList<TaskItem> shown = tasks(projector);
+    const Destination& shownPage = page.destination();
+    const std::optional<QUuid> project = shownPage.kind() == Destination::Kind::project
+                                             ? std::optional<QUuid>(shownPage.id())
+                                             : std::nullopt;
+    const QList<Project> bands = projects(page, store, shown, project);
     QList<QUuid> order;
-    for (const RoadmapGroup& group : RoadmapGroup::groups(shown, bands, model.store().calendar(), true, true)) {
+    for (const RoadmapGroup& group : RoadmapGroup::groups(shown, bands, store.calendar(), true, true)) {
         for (const TaskItem& task : group.tasks)
             order.append(task.id());
     }

@@ -13,14 +13,17 @@
 
 namespace qiro {
 
-class AppModel;
+class Page;
+class PageProjector;
+class Store;
 
 namespace RoadmapScope {
 
-QList<TaskItem> tasks(AppModel& model);
-QList<Project> projects(AppModel& model, const QList<TaskItem>& tasks, const std::optional<QUuid>& projectID);
+QList<TaskItem> tasks(PageProjector& projector);
+QList<Project> projects(const Page& page, const Store& store, const QList<TaskItem>& tasks,
+                        const std::optional<QUuid>& projectID);
 // The dated tasks band by band, as the arrow keys walk them.
-QList<QUuid> taskOrder(AppModel& model);
+QList<QUuid> taskOrder(PageProjector& projector, const Page& page, const Store& store);
 
 }  // namespace RoadmapScope
 

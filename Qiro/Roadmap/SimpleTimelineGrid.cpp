@@ -7,6 +7,7 @@
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Roadmap/RoadmapAccessible.h"
 #include "Qiro/Roadmap/RoadmapScope.h"
 #include "Qiro/Selection/Selection.h"
@@ -78,7 +79,7 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
         connect(model->page(), &Page::viewOptionsChanged, this, later);
         connect(model->completion(), &Completion::pendingCompletionsChanged, this, later);
         // The page's tasks and the today line follow the clock.
-        connect(model, &AppModel::clockMinuteChanged, this, later);
+        connect(&model->projector(), &PageProjector::clockMinuteChanged, this, later);
         connect(model, &AppModel::rowRevisionChanged, this, [this] { repaint(); });
         connect(model->requests(), &ViewRequests::taskRevealChanged, this, [this] { revealIfNew(); });
         // The Undo line lives while its step is the newest one.
@@ -172,9 +173,9 @@ void SimpleTimelineGrid::reload() {
         return;
     }
     const Store& store = m_model->store();
-    const QList<TaskItem> tasks = RoadmapScope::tasks(*m_model);
-    m_groups = RoadmapGroup::groups(tasks, RoadmapScope::projects(*m_model, tasks, m_projectID), store.calendar(),
-                                    true, true);
+    const QList<TaskItem> tasks = RoadmapScope::tasks(m_model->projector());
+    m_groups = RoadmapGroup::groups(tasks, RoadmapScope::projects(*m_model->page(), store, tasks, m_projectID),
+                                    store.calendar(), true, true);
     if (!m_anchored) {
         m_anchor = G::anchorFor(m_groups, store.now(), store.calendar());
         m_anchored = true;

@@ -5,7 +5,7 @@
 //
 // Who uses it: the settings page and the main menu's text-size items (QML,
 // as `AppModel.settings.display`), the shell's menu commands, the design
-// tokens (DisplayTokens), the model's display calendar and view-preference
+// tokens (DisplayTokens), the projector's display calendar and view-preference
 // saves, the list views that redraw when weeks start elsewhere, and Kiv's
 // settings tools and their Undo.
 //

@@ -12,6 +12,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkTools.h"
@@ -259,7 +260,7 @@ void AppShell::buildModel() {
     // What the model takes over from the shell.
     AppModel& model = *m_model;
     // Pages follow the clock's minute (their key holds it).
-    m_minuteTick = std::make_unique<MinuteTick>(clock(), [&model] { model.noteClockMinute(); });
+    m_minuteTick = std::make_unique<MinuteTick>(clock(), [&model] { model.projector().noteClockMinute(); });
     m_minuteTick->start();
     if (!m_hooks.commitAllPending)
         m_hooks.commitAllPending = [&model] {

@@ -2,6 +2,7 @@
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 #include "QiroCore/Assistant/TalkAgentSteps.h"
@@ -70,7 +71,7 @@ bool mentionsWeeklyReview(const QString& words) {
 }
 
 void setWeekCompleted(TalkIntent& intent, const AppModel& owner) {
-    const CivilCalendar& calendar = owner.calendar();
+    const CivilCalendar& calendar = owner.projector().calendar();
     const Instant now = owner.store().now();
     intent.completedFrom = talkDayKey(calendar.startOfWeek(now), calendar);
     intent.completedTo = talkDayKey(now, calendar);
@@ -279,7 +280,7 @@ Outcome changeStep(Run& run, const TalkIntent& proposed) {
         changed = changed || message.effect.has_value();
     }
     recordRead(run, listed);
-    run.toolResults.append(Steps::writeResult(changed, texts, listed, owner.store(), owner.calendar()));
+    run.toolResults.append(Steps::writeResult(changed, texts, listed, owner.store(), owner.projector().calendar()));
     if (!changed)
         return {Outcome::End::finished};
     return {};

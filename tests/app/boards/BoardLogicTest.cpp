@@ -17,6 +17,7 @@
 #include "Qiro/Boards/ProjectBoardModel.h"
 #include "Qiro/Boards/SectionRules.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -147,7 +148,7 @@ protected:
     QStringList titles(const QUuid& sectionID) {
         QStringList out;
         // The column is kept while its tasks are read: `shown` refers into it.
-        const BoardColumnTasks column = model.boardColumn(sectionNamed(sectionID));
+        const BoardColumnTasks column = model.projector().boardColumn(sectionNamed(sectionID));
         for (const TaskItem& t : column.shown())
             out << t.content();
         return out;
@@ -189,7 +190,7 @@ TEST_F(BoardTest, LandingOverRecordedFramesFlipsTwoMarks) {
     for (int i = 0; i < 3; ++i)
         frames.insert(ids[i], QRectF(0, 48.0 * i, 200, 40));  // middles at 20, 68, 116
     const ProjectSection column = sectionNamed(s);
-    const QList<TaskItem> shown = model.boardColumn(column).shown();
+    const QList<TaskItem> shown = model.projector().boardColumn(column).shown();
     model.boards()->setDraggedBoardTask(other);
     BoardLandingMark* at0 = model.boards()->landingMark(s, 0);
     BoardLandingMark* at2 = model.boards()->landingMark(s, 2);
@@ -234,7 +235,7 @@ TEST_F(BoardTest, DropsLandInTheFullOrderWithOneUndo) {
     const ProjectSection column = sectionNamed(s);
     const auto fullOrder = [&] {
         QStringList out;
-        const BoardColumnTasks tasks = model.boardColumn(column);  // all() refers into it
+        const BoardColumnTasks tasks = model.projector().boardColumn(column);  // all() refers into it
         for (const TaskItem& x : tasks.all())
             out << x.content();
         return out;
@@ -243,7 +244,7 @@ TEST_F(BoardTest, DropsLandInTheFullOrderWithOneUndo) {
     // Before B (shown index 1): just before B, after the hidden task.
     model.boards()->setDraggedBoardTask(moving);
     model.boards()->setBoardLanding(BoardLanding{s, 1});
-    EXPECT_TRUE(BoardDrop::perform(model, column, model.boardColumn(column).shown()));
+    EXPECT_TRUE(BoardDrop::perform(model, column, model.projector().boardColumn(column).shown()));
     EXPECT_THAT(fullOrder(), testing::ElementsAre("A", "hidden", "moving", "B", "after"));
     EXPECT_FALSE(model.boards()->boardLanding()) << "a successful move clears the landing";
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
@@ -252,7 +253,7 @@ TEST_F(BoardTest, DropsLandInTheFullOrderWithOneUndo) {
 
     // No landing: just after the last shown card, not after the hidden one behind it.
     model.boards()->setDraggedBoardTask(moving);
-    EXPECT_TRUE(BoardDrop::perform(model, column, model.boardColumn(column).shown()));
+    EXPECT_TRUE(BoardDrop::perform(model, column, model.projector().boardColumn(column).shown()));
     EXPECT_THAT(fullOrder(), testing::ElementsAre("A", "hidden", "B", "moving", "after"));
 }
 

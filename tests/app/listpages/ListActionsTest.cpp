@@ -7,6 +7,7 @@
 
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Page/Page.h"
@@ -134,7 +135,7 @@ TEST_F(ListActionsTest, TheInlineAddUsesThePlacesDefaults) {
     model.page()->setDestination(Destination::project(p));
 
     EXPECT_EQ(model.pageEdits()->addTaskInline("Plant bulbs", p, s, std::nullopt), PageEdits::InlineAddResult::added);
-    const QList<TaskItem> column = model.boardColumn(*store.sections(p, false).begin()).all();
+    const QList<TaskItem> column = model.projector().boardColumn(*store.sections(p, false).begin()).all();
     ASSERT_EQ(column.size(), 2);
     EXPECT_EQ(column.last().content(), QStringLiteral("Plant bulbs")) << "last in its section";
     EXPECT_EQ(rig.undoName(), QStringLiteral("Add task"));

@@ -3,6 +3,7 @@
 
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Preferences/Preferences.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/Settings/DisplayTokens.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Settings/DisplaySettings.h"
@@ -189,10 +190,11 @@ TEST_F(PageSettings, DisplayPreferencesDriveTheTokensAndTheCalendar) {
     model().display().setDisplayPreferences(AppAppearance::light, 0);
     EXPECT_EQ(tokens->appearance(), Tokens::Appearance::Light);
     EXPECT_DOUBLE_EQ(tokens->textScale(), 1.0);
-    EXPECT_EQ(model().calendar().firstWeekday(), 2);
-    EXPECT_EQ(model().calendar().timeZoneId(), rig->store->calendar().timeZoneId());
+    EXPECT_EQ(model().projector().calendar().firstWeekday(), 2);
+    EXPECT_EQ(model().projector().calendar().timeZoneId(), rig->store->calendar().timeZoneId());
     model().display().setDisplayPreferences({}, {}, 0);
-    EXPECT_EQ(model().calendar().firstWeekday(), rig->store->calendar().firstWeekday()) << "0 keeps the calendar's own";
+    EXPECT_EQ(model().projector().calendar().firstWeekday(), rig->store->calendar().firstWeekday())
+        << "0 keeps the calendar's own";
     const double scales[] = {1.0, 1.1, 1.2, 1.3};
     for (int step = 0; step < 4; ++step)
         EXPECT_DOUBLE_EQ(textScaleForStep(step), scales[step]);
@@ -279,9 +281,10 @@ TEST_P(PageEmptyTexts, Table) {
         EXPECT_FALSE(text->filtered);
     } else if (c.filteredText) {
         ASSERT_TRUE(text);
-        EXPECT_EQ(text->title, PageViewRules::filteredEmptyText(model().currentProjection()->build().options,
-                                                               model().currentProjection()->tally())
-                                   .title);
+        EXPECT_EQ(text->title,
+                  PageViewRules::filteredEmptyText(model().projector().currentProjection()->build().options,
+                                                   model().projector().currentProjection()->tally())
+                      .title);
         EXPECT_EQ(text->filtered, model().page()->effectiveViewOptions().hasActiveFilters());
     } else {
         EXPECT_FALSE(text);

@@ -5,6 +5,7 @@
 #include "app/support/ModelRig.h"
 
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "QiroCore/Foundation/Text.h"
 
 #include <gtest/gtest.h>
@@ -75,11 +76,11 @@ TEST_F(PageMembershipTest, AgreesWithTheProjectionOnEveryListPage) {
         rig.model->page()->setDestination(page.destination);
         if (page.roadmap)
             rig.model->page()->setPageLayout(ProjectLayout::roadmap);
-        const QSet<QUuid>& listed = rig.model->currentProjection()->matches();
+        const QSet<QUuid>& listed = rig.model->projector().currentProjection()->matches();
         int shown = 0;
         for (const TaskItem& task : rig.store->snapshot().tasks) {
             SCOPED_TRACE(task.content().toStdString());
-            const bool shows = rig.model->currentPageShows(task);
+            const bool shows = rig.model->projector().currentPageShows(task);
             EXPECT_EQ(shows, listed.contains(task.id()));
             shown += shows;
         }
@@ -91,7 +92,7 @@ TEST_F(PageMembershipTest, PagesWithoutATaskListShowNoTask) {
     for (const Kind kind : {Kind::labels, Kind::completed, Kind::search, Kind::start}) {
         rig.model->page()->setDestination(Destination::fixed(kind));
         for (const TaskItem& task : rig.store->snapshot().tasks)
-            EXPECT_FALSE(rig.model->currentPageShows(task)) << task.content().toStdString();
+            EXPECT_FALSE(rig.model->projector().currentPageShows(task)) << task.content().toStdString();
     }
 }
 
@@ -105,12 +106,13 @@ TEST_F(PageMembershipTest, UpcomingListsDatedTasksAndTheRoadmapEveryOpenTask) {
         ADD_FAILURE() << title.toStdString();
         return rig.store->snapshot().tasks.first();
     };
-    EXPECT_TRUE(rig.model->currentPageShows(named(QStringLiteral("due tomorrow"))));
-    EXPECT_TRUE(rig.model->currentPageShows(named(QStringLiteral("due in 15 days")))) << "as the list shows it";
-    EXPECT_FALSE(rig.model->currentPageShows(named(QStringLiteral("inbox undated"))));
+    EXPECT_TRUE(rig.model->projector().currentPageShows(named(QStringLiteral("due tomorrow"))));
+    EXPECT_TRUE(rig.model->projector().currentPageShows(named(QStringLiteral("due in 15 days"))))
+        << "as the list shows it";
+    EXPECT_FALSE(rig.model->projector().currentPageShows(named(QStringLiteral("inbox undated"))));
     rig.model->page()->setPageLayout(ProjectLayout::roadmap);
-    EXPECT_TRUE(rig.model->currentPageShows(named(QStringLiteral("inbox undated"))));
-    EXPECT_FALSE(rig.model->currentPageShows(named(QStringLiteral("completed"))));
+    EXPECT_TRUE(rig.model->projector().currentPageShows(named(QStringLiteral("inbox undated"))));
+    EXPECT_FALSE(rig.model->projector().currentPageShows(named(QStringLiteral("completed"))));
 }
 
 }  // namespace

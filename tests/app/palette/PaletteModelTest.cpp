@@ -7,6 +7,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -358,7 +359,7 @@ TEST_F(PaletteModelTest, AFilteredPageKeepsTheAddedTask) {
     const std::optional<TaskItem> task = capture(QStringLiteral("Plain task"));
     ASSERT_TRUE(task);
     EXPECT_TRUE(rig.model->page()->pageRetained().contains(task->id()));
-    EXPECT_TRUE(rig.model->currentProjection()->visible().size() == 1);
+    EXPECT_TRUE(rig.model->projector().currentProjection()->visible().size() == 1);
 }
 
 // MARK: Faults mended

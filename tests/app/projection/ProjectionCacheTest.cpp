@@ -7,6 +7,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 
 #include <gmock/gmock.h>
 
@@ -25,12 +26,12 @@ protected:
 
     std::shared_ptr<PageProjection> show(const Destination& page) {
         rig.model->page()->setDestination(page);
-        return rig.model->currentProjection();
+        return rig.model->projector().currentProjection();
     }
 
     QList<Destination> recentPages() const {
         QList<Destination> pages;
-        for (const auto& p : rig.model->recentProjections())
+        for (const auto& p : rig.model->projector().recentProjections())
             pages << p->key().destination;
         return pages;
     }
@@ -50,16 +51,16 @@ const Destination kUpcoming = Destination::fixed(Kind::upcoming);
 TEST_F(ProjectionCache, TwoReadsInOneMinuteWithoutChangeGiveTheSameObject) {
     const auto first = show(kInbox);
     rig.advance(std::min(1.0, toNextMinute() / 2));
-    EXPECT_EQ(rig.model->currentProjection().get(), first.get());
+    EXPECT_EQ(rig.model->projector().currentProjection().get(), first.get());
     EXPECT_EQ(first->visible().size(), 1);
 }
 
 TEST_F(ProjectionCache, ThePassingMinuteRebuildsAndDropsThePreviousMinutesProjections) {
     const auto inbox = show(kInbox);
     show(kToday);
-    ASSERT_EQ(rig.model->recentProjections().size(), 2);
+    ASSERT_EQ(rig.model->projector().recentProjections().size(), 2);
     rig.advance(toNextMinute());
-    const auto today = rig.model->currentProjection();
+    const auto today = rig.model->projector().currentProjection();
     EXPECT_NE(today->key().minute, inbox->key().minute);
     EXPECT_EQ(recentPages(), QList<Destination>{kToday}) << "only this minute's projection is kept";
     EXPECT_NE(show(kInbox).get(), inbox.get());
@@ -84,7 +85,7 @@ TEST_F(ProjectionCache, TheSeventhPageEvictsTheOldestAndNoPageIsKeptTwice) {
     // A second projection of one page (its options changed) replaces the first.
     rig.model->page()->setDestination(kToday);
     rig.model->page()->setPageCompleted(true);
-    rig.model->currentProjection();
+    rig.model->projector().currentProjection();
     EXPECT_EQ(recentPages().count(kToday), 1);
     EXPECT_EQ(recentPages().size(), 6);
 }
@@ -101,7 +102,7 @@ TEST_P(ProjectionKeyChange, BuildsANewProjection) {
     const QUuid task = rig.addTask(QStringLiteral("Second"));
     const auto before = show(kInbox);
     GetParam().change(rig, task);
-    const auto after = rig.model->currentProjection();
+    const auto after = rig.model->projector().currentProjection();
     EXPECT_NE(after.get(), before.get());
     EXPECT_EQ(!(after->key() == before->key()), GetParam().inKey);
 }
@@ -130,7 +131,7 @@ TEST_F(ProjectionCache, AStoreChangeDropsTheProjectionsOfTheOldState) {
     show(kInbox);
     show(kToday);
     rig.store->update(task, [](TaskItem& t) { t.setContent(QStringLiteral("Renamed")); });
-    const auto today = rig.model->currentProjection();
+    const auto today = rig.model->projector().currentProjection();
     EXPECT_EQ(recentPages(), QList<Destination>{kToday});
     EXPECT_EQ(today->key().revision, rig.store->revision());
 }
@@ -140,7 +141,7 @@ TEST_F(ProjectionCache, AProjectionHandedOutStaysAsItWasBuilt) {
     const QList<TaskItem> shown = inbox->visible();
     rig.addTask(QStringLiteral("Later"));
     EXPECT_EQ(inbox->visible(), shown);
-    EXPECT_EQ(rig.model->currentProjection()->visible().size(), shown.size() + 1);
+    EXPECT_EQ(rig.model->projector().currentProjection()->visible().size(), shown.size() + 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "ProjectionTestSupport.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "app/support/ModelRig.h"
 
 #include <gmock/gmock.h>
@@ -66,12 +67,12 @@ TEST_F(DayPlans, TheTodayPlanListsBlocksWaitingOverdueAndDueTasks) {
     rig.model->page()->setDestination(Destination::fixed(Kind::today));
     rig.model->page()->setPagePriorities({Priority::p4});  // the page no longer shows `hidden`
 
-    const TodayPlan plan = rig.model->todayPlan(today);
+    const TodayPlan plan = rig.model->projector().todayPlan(today);
     EXPECT_EQ(blockTasks(plan), (QList<QUuid>{placed, QUuid(), placedNeedsMe})) << "ghosts stay, hidden tasks go";
     EXPECT_EQ(idsOf(plan.waiting), (QList<QUuid>{needsMe, placedNeedsMe})) << "placed, yet still waiting";
     EXPECT_EQ(idsOf(plan.overdue), QList<QUuid>{overdue});
     EXPECT_EQ(idsOf(plan.due), QList<QUuid>{dueToday}) << "placed and needs-you tasks are not listed again";
-    EXPECT_EQ(rig.model->dayPlan(today), plan) << "the Today page's day plan is its Today plan";
+    EXPECT_EQ(rig.model->projector().dayPlan(today), plan) << "the Today page's day plan is its Today plan";
 }
 
 TEST_F(DayPlans, EachDayAskedOfTheTodayPageGetsItsOwnPlan) {
@@ -83,11 +84,11 @@ TEST_F(DayPlans, EachDayAskedOfTheTodayPageGetsItsOwnPlan) {
     place(b, tomorrow, 540);
     rig.inputs->needsYou = {b};  // on the Today page although due tomorrow
     rig.model->page()->setDestination(Destination::fixed(Kind::today));
-    const auto projection = rig.model->currentProjection();
-    EXPECT_EQ(blockTasks(rig.model->todayPlan(today)), QList<QUuid>{a});
-    EXPECT_EQ(blockTasks(rig.model->todayPlan(tomorrow.adding(3600))), QList<QUuid>{b});
+    const auto projection = rig.model->projector().currentProjection();
+    EXPECT_EQ(blockTasks(rig.model->projector().todayPlan(today)), QList<QUuid>{a});
+    EXPECT_EQ(blockTasks(rig.model->projector().todayPlan(tomorrow.adding(3600))), QList<QUuid>{b});
     EXPECT_EQ(projection->todayPlans().size(), 2);
-    EXPECT_EQ(rig.model->currentProjection().get(), projection.get()) << "both from one projection";
+    EXPECT_EQ(rig.model->projector().currentProjection().get(), projection.get()) << "both from one projection";
 }
 
 TEST_F(DayPlans, AnotherPagesPlanWorksFromItsOwnVisibleTasks) {
@@ -105,14 +106,14 @@ TEST_F(DayPlans, AnotherPagesPlanWorksFromItsOwnVisibleTasks) {
     rig.inputs->needsYou = {needsMe, notHere};
     rig.model->page()->setDestination(Destination::fixed(Kind::inbox));
 
-    const TodayPlan plan = rig.model->dayPlan(today.adding(7200));
+    const TodayPlan plan = rig.model->projector().dayPlan(today.adding(7200));
     EXPECT_EQ(blockTasks(plan), QList<QUuid>{placed});
     EXPECT_EQ(idsOf(plan.waiting), QList<QUuid>{needsMe});
     EXPECT_EQ(idsOf(plan.overdue), QList<QUuid>{overdue});
     EXPECT_EQ(idsOf(plan.due), QList<QUuid>{dueToday});
-    EXPECT_EQ(rig.model->currentProjection()->calendarPlans().size(), 1);
-    EXPECT_EQ(idsOf(rig.model->dayPlan(tomorrow).due), QList<QUuid>{later});
-    EXPECT_EQ(rig.model->currentProjection()->calendarPlans().size(), 2);
+    EXPECT_EQ(rig.model->projector().currentProjection()->calendarPlans().size(), 1);
+    EXPECT_EQ(idsOf(rig.model->projector().dayPlan(tomorrow).due), QList<QUuid>{later});
+    EXPECT_EQ(rig.model->projector().currentProjection()->calendarPlans().size(), 2);
 }
 
 // MARK: Board columns
@@ -148,24 +149,24 @@ TEST_F(BoardColumns, TheFirstColumnFillsTheBoardAndShownTasksAreNumberedInOrder)
     const QUuid d = card(QStringLiteral("d"), paths);
     rig.model->page()->setPagePriorities({Priority::p1});
 
-    const BoardColumnTasks column = rig.model->boardColumn(beds);
+    const BoardColumnTasks column = rig.model->projector().boardColumn(beds);
     EXPECT_EQ(column.all().size(), 3);
     EXPECT_EQ(idsOf(column.shown()), (QList<QUuid>{a, c}));
     ASSERT_EQ(column.entries().size(), 2);
     EXPECT_EQ(column.entries().at(1).index, 1) << "positions in `shown`, not in `all`";
     EXPECT_EQ(column.entries().at(1).task.id(), c);
-    const auto projection = rig.model->currentProjection();
+    const auto projection = rig.model->projector().currentProjection();
     EXPECT_EQ(projection->board().size(), 3) << "No section, Beds and Paths at once";
-    EXPECT_EQ(idsOf(rig.model->boardColumn(paths).all()), QList<QUuid>{d});
+    EXPECT_EQ(idsOf(rig.model->projector().boardColumn(paths).all()), QList<QUuid>{d});
 }
 
 TEST_F(BoardColumns, ASectionWithoutAColumnIsEmptyAndAStoreChangeRecomputes) {
     card(QStringLiteral("a"), beds);
     rig.store->setSectionArchived(paths.id, true);
-    EXPECT_TRUE(rig.model->boardColumn(paths).all().isEmpty()) << "archived sections are left out";
-    EXPECT_EQ(rig.model->boardColumn(beds).all().size(), 1);
+    EXPECT_TRUE(rig.model->projector().boardColumn(paths).all().isEmpty()) << "archived sections are left out";
+    EXPECT_EQ(rig.model->projector().boardColumn(beds).all().size(), 1);
     card(QStringLiteral("b"), beds);
-    EXPECT_EQ(rig.model->boardColumn(beds).all().size(), 2);
+    EXPECT_EQ(rig.model->projector().boardColumn(beds).all().size(), 2);
 }
 
 }  // namespace

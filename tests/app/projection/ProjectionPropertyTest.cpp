@@ -4,6 +4,7 @@
 
 #include "ProjectionTestSupport.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 #include "app/support/ModelRig.h"
 
 
@@ -135,7 +136,7 @@ QSet<QUuid> randomIDs(std::mt19937& rng, const QList<TaskItem>& tasks, double p)
 class PageRowsByHand {
 public:
     PageRowsByHand(const ModelRig& rig, const Destination& page, const QSet<QUuid>& retained)
-        : m_store(*rig.store), m_calendar(rig.model->calendar()), m_inputs(*rig.inputs), m_page(page),
+        : m_store(*rig.store), m_calendar(rig.model->projector().calendar()), m_inputs(*rig.inputs), m_page(page),
           m_retained(retained), m_options(rig.model->page()->effectiveViewOptions()),
           m_sorts(rig.model->page()->pageAllowsSorting()),
           m_upcomingShowsAll(rig.model->page()->upcomingLayout() == ProjectLayout::roadmap
@@ -344,7 +345,7 @@ TEST(ProjectionProperty, VisibleIsThePageRulesOverTheScope) {
             if (chance(rng, 0.5))
                 rig.model->page()->setPageLayout(stored.layout);
 
-            const auto projection = rig.model->currentProjection();
+            const auto projection = rig.model->projector().currentProjection();
             EXPECT_EQ(idsOf(projection->visible()), PageRowsByHand(rig, page, retained).rows())
                 << "seed " << seed << " page " << page.kindName().toStdString() << " round " << round % 3;
             EXPECT_EQ(projection->key().options, rig.model->page()->effectiveViewOptions());

@@ -6,6 +6,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 
 #include <gmock/gmock.h>
 
@@ -50,7 +51,7 @@ protected:
     void SetUp() override { rig.model->page()->setDestination(kInbox); }
     std::shared_ptr<PageProjection> inbox() {
         EXPECT_EQ(rig.model->page()->destination(), kInbox);
-        return rig.model->currentProjection();
+        return rig.model->projector().currentProjection();
     }
     QUuid dueTask(const QString& title, double secondsSince2001, bool completed = false) {
         return rig.addTask(title, [&](TaskItem& t) {
@@ -170,9 +171,10 @@ TEST_F(ProjectionRows, OnASavedFilterOfKivsWorkTheScopeIgnoresItsCriteria) {
     plain.options.who = PageViewOptions::Who::all;
     rig.model->page()->setSavedFilters({work, plain});
     rig.model->page()->setDestination(Destination::savedFilter(work.id));
-    EXPECT_EQ(rig.model->currentProjection()->scope().size(), 1);
+    EXPECT_EQ(rig.model->projector().currentProjection()->scope().size(), 1);
     rig.model->page()->setDestination(Destination::savedFilter(plain.id));
-    EXPECT_EQ(rig.model->currentProjection()->scope().size(), 0) << "an ordinary filter keeps its priorities";
+    EXPECT_EQ(rig.model->projector().currentProjection()->scope().size(), 0)
+        << "an ordinary filter keeps its priorities";
 }
 
 // MARK: By day
@@ -215,9 +217,10 @@ TEST_F(ProjectionRows, PagesThatListTheirOwnRowsHaveOnlyRetainedTasks) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     for (Kind kind : {Kind::labels, Kind::completed, Kind::search, Kind::start}) {
         rig.model->page()->setDestination(Destination::fixed(kind));
-        EXPECT_TRUE(rig.model->currentProjection()->source().isEmpty());
+        EXPECT_TRUE(rig.model->projector().currentProjection()->source().isEmpty());
         rig.model->page()->setPageRetained({a});
-        EXPECT_EQ(rig.model->currentProjection()->visible().size(), 1) << "a retained task passes the rules";
+        EXPECT_EQ(rig.model->projector().currentProjection()->visible().size(), 1)
+            << "a retained task passes the rules";
     }
 }
 
@@ -238,10 +241,11 @@ TEST_F(ProjectionRows, TasksOfArchivedProjectsAppearOnlyOnTheirProjectsPage) {
                                     Destination::savedFilter(everything.id)}) {
         rig.model->page()->setDestination(page);
         rig.model->page()->setPageRetained({task});
-        EXPECT_FALSE(rig.model->currentProjection()->matches().contains(task)) << page.kindName().toStdString();
+        EXPECT_FALSE(rig.model->projector().currentProjection()->matches().contains(task))
+            << page.kindName().toStdString();
     }
     rig.model->page()->setDestination(Destination::project(project));
-    EXPECT_TRUE(rig.model->currentProjection()->matches().contains(task));
+    EXPECT_TRUE(rig.model->projector().currentProjection()->matches().contains(task));
 }
 
 }  // namespace

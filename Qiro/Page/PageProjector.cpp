@@ -3,14 +3,13 @@
 // projection's caches (day plans, board columns) or pass any task list
 // through the page's rules.
 
-#include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Page/Page.h"
+#include "Qiro/Page/PageProjector.h"
 
-#include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/PageSelection.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QThread>
 
@@ -18,13 +17,11 @@ namespace qiro {
 
 namespace {
 
-using Kind = Destination::Kind;
-
 // Projections kept besides the last one returned: enough for quick returns
 // to the pages of one working session.
-constexpr qsizetype kRecentProjections = 6;
+constexpr qsizetype kRecentPageProjections = 6;
 
-QSet<QUuid> idsOf(const QList<TaskItem>& tasks) {
+QSet<QUuid> projectedTaskIDs(const QList<TaskItem>& tasks) {
     QSet<QUuid> ids;
     ids.reserve(tasks.size());
     for (const TaskItem& task : tasks)
@@ -33,13 +30,13 @@ QSet<QUuid> idsOf(const QList<TaskItem>& tasks) {
 }
 
 // Keys of one store state and minute: the rest of a key names a page.
-bool sameMoment(const PageKey& a, const PageKey& b) {
+bool sameProjectionMoment(const PageKey& a, const PageKey& b) {
     return a.revision == b.revision && a.agents == b.agents && a.pending == b.pending && a.minute == b.minute;
 }
 
 // The day's blocks a page shows: every placeholder and the blocks of tasks in
 // `shown`. Their task ids go into `placed`.
-QList<DayBlock> shownBlocks(const Store& store, Instant day, const QSet<QUuid>& shown, QSet<QUuid>& placed) {
+QList<DayBlock> shownDayBlocks(const Store& store, Instant day, const QSet<QUuid>& shown, QSet<QUuid>& placed) {
     QList<DayBlock> blocks;
     for (const DayBlock& block : store.dayBlocks(day)) {
         const std::optional<QUuid> id = block.taskID();
@@ -54,25 +51,34 @@ QList<DayBlock> shownBlocks(const Store& store, Instant day, const QSet<QUuid>& 
 
 }  // namespace
 
+PageProjector::PageProjector(Store& store, Page& page, DisplaySettings& display, Hooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_page(page), m_display(display), m_hooks(std::move(hooks)) {
+    // Weeks start elsewhere: "this week" filters and week headings change.
+    connect(&m_display, &DisplaySettings::firstDayOfWeekChanged, this, &PageProjector::dropProjections);
+    // A change of the store's time zone moves the display calendar's days.
+    connect(&m_store, &Store::dateParserChanged, this, &PageProjector::dropProjections);
+}
+
 // MARK: Calendar
 
-const CivilCalendar& AppModel::calendar() const {
+const CivilCalendar& PageProjector::calendar() const {
     if (!m_calendar) {
         const CivilCalendar& store = m_store.calendar();
-        const int firstDay = m_display->firstDayOfWeek();
+        const int firstDay = m_display.firstDayOfWeek();
         m_calendar.emplace(store.timeZoneId(), firstDay != 0 ? firstDay : store.firstWeekday());
     }
     return *m_calendar;
 }
 
-void AppModel::dropProjections() {
+void PageProjector::dropProjections() {
+    m_calendar.reset();
     m_projectionCache.reset();
     m_recentProjections.clear();
 }
 
 // MARK: The projection of the current page
 
-void AppModel::noteClockMinute() {
+void PageProjector::noteClockMinute() {
     const std::int64_t minute = PageKey::minuteOf(m_store.now());
     if (m_clockMinute == minute)
         return;
@@ -80,23 +86,23 @@ void AppModel::noteClockMinute() {
     Q_EMIT clockMinuteChanged();
 }
 
-PageKey AppModel::currentPageKey(Instant now) const {
-    const Page::Rules rules = m_pageFeature->rules();
+PageKey PageProjector::currentPageKey(Instant now) const {
+    const Page::Rules rules = m_page.rules();
     PageKey key;
     key.revision = m_store.revision();
-    key.destination = m_pageFeature->destination();
+    key.destination = m_page.destination();
     key.options = rules.effective;
     key.sorts = rules.allowsSorting;
-    key.pending = m_completion->pendingCompletions();
-    key.retained = m_pageFeature->pageRetained();
-    key.agents = m_agentRevision;
-    const ProjectLayout upcoming = m_pageFeature->upcomingLayout();
+    key.pending = m_hooks.pendingCompletions();
+    key.retained = m_page.pageRetained();
+    key.agents = m_hooks.agentRevision();
+    const ProjectLayout upcoming = m_page.upcomingLayout();
     key.roadmap = upcoming == ProjectLayout::roadmap || upcoming == ProjectLayout::calendar;
     key.minute = PageKey::minuteOf(now);
     return key;
 }
 
-std::shared_ptr<PageProjection> AppModel::currentProjection() {
+std::shared_ptr<PageProjection> PageProjector::currentProjection() {
     Q_ASSERT(QThread::currentThread() == thread());
     const Instant now = m_store.now();
     const PageKey key = currentPageKey(now);
@@ -104,7 +110,7 @@ std::shared_ptr<PageProjection> AppModel::currentProjection() {
         return m_projectionCache;
 
     m_recentProjections.removeIf(
-        [&](const std::shared_ptr<PageProjection>& p) { return !sameMoment(p->key(), key); });
+        [&](const std::shared_ptr<PageProjection>& p) { return !sameProjectionMoment(p->key(), key); });
     for (qsizetype i = 0; i < m_recentProjections.size(); ++i) {
         if (m_recentProjections.at(i)->key() == key) {
             std::shared_ptr<PageProjection> found = m_recentProjections.takeAt(i);
@@ -119,25 +125,25 @@ std::shared_ptr<PageProjection> AppModel::currentProjection() {
     m_recentProjections.removeIf(
         [&](const std::shared_ptr<PageProjection>& p) { return p->key().destination == key.destination; });
     m_recentProjections.append(built);
-    if (m_recentProjections.size() > kRecentProjections)
+    if (m_recentProjections.size() > kRecentPageProjections)
         m_recentProjections.removeFirst();
     return built;
 }
 
-AppModel::PageScope AppModel::pageScopeOf(const Destination& page, bool roadmap, Instant now,
-                                          const QSet<QUuid>& dots) const {
+PageProjector::PageScope PageProjector::pageScopeOf(const Destination& page, bool roadmap, Instant now,
+                                                    const QSet<QUuid>& dots) const {
     PageScope result;
     switch (page.kind()) {
-    case Kind::project:
+    case Destination::Kind::project:
         result.project = page.id();
         break;
-    case Kind::inbox:
+    case Destination::Kind::inbox:
         result.project = m_store.inbox().id;
         break;
-    case Kind::label:
+    case Destination::Kind::label:
         result.scope = PageTaskScope::label(page.label());
         break;
-    case Kind::today: {
+    case Destination::Kind::today: {
         QSet<QUuid> attention = dots;
         for (const DayBlock& block : m_store.dayBlocks(now)) {
             if (const std::optional<QUuid> id = block.taskID())
@@ -146,24 +152,24 @@ AppModel::PageScope AppModel::pageScopeOf(const Destination& page, bool roadmap,
         result.scope = PageTaskScope::today(std::move(attention));
         break;
     }
-    case Kind::upcoming:
+    case Destination::Kind::upcoming:
         result.scope = PageTaskScope::upcoming(roadmap);
         break;
-    case Kind::savedFilter:
+    case Destination::Kind::savedFilter:
         break;
-    case Kind::labels:
-    case Kind::completed:
-    case Kind::search:
-    case Kind::start:
+    case Destination::Kind::labels:
+    case Destination::Kind::completed:
+    case Destination::Kind::search:
+    case Destination::Kind::start:
         result.empty = true;
         break;
     }
     return result;
 }
 
-std::shared_ptr<PageProjection> AppModel::buildProjection(const PageKey& key, Instant now) {
-    const QSet<QUuid> dots = idsOf(needsYouTasks());
-    const QSet<QUuid> asleep = asleepTaskIDs();
+std::shared_ptr<PageProjection> PageProjector::buildProjection(const PageKey& key, Instant now) {
+    const QSet<QUuid> dots = projectedTaskIDs(m_hooks.needsYouTasks());
+    const QSet<QUuid> asleep = m_hooks.asleepTaskIDs();
     const CivilCalendar& cal = calendar();
     const Destination& page = key.destination;
 
@@ -198,11 +204,11 @@ std::shared_ptr<PageProjection> AppModel::buildProjection(const PageKey& key, In
 
     // Retained tasks stay at the end, where the page's rules let them through.
     if (!key.retained.isEmpty()) {
-        const QSet<QUuid> inSource = idsOf(source);
+        const QSet<QUuid> inSource = projectedTaskIDs(source);
         for (const TaskItem& task : m_store.tasksInPageOrder(key.retained.values())) {
             if (inSource.contains(task.id()))
                 continue;
-            const bool ownPage = page.kind() == Kind::project && page.id() == task.projectID();
+            const bool ownPage = page.kind() == Destination::Kind::project && page.id() == task.projectID();
             if (!archived.contains(task.projectID()) || ownPage)
                 source.append(task);
         }
@@ -212,8 +218,8 @@ std::shared_ptr<PageProjection> AppModel::buildProjection(const PageKey& key, In
     build.pending = key.pending;
     build.retained = key.retained;
     build.options = key.options;
-    build.agentIDs = agentTaskIDs();
-    build.ownerIDs = ownerTaskIDs();
+    build.agentIDs = m_hooks.agentTaskIDs();
+    build.ownerIDs = m_hooks.ownerTaskIDs();
     build.dots = dots;
     build.asleep = asleep;
     build.store = &m_store;
@@ -233,24 +239,24 @@ std::shared_ptr<PageProjection> AppModel::buildProjection(const PageKey& key, In
 
 // MARK: Any list through the page's rules
 
-QList<TaskItem> AppModel::shownTasks(const QList<TaskItem>& tasks) {
-    const Page::Rules rules = m_pageFeature->rules();
+QList<TaskItem> PageProjector::shownTasks(const QList<TaskItem>& tasks) {
+    const Page::Rules rules = m_page.rules();
     const PageViewOptions& options = rules.effective;
     PageViewRules::TaskIDs ids;
-    ids.markedIDs = m_pageFeature->markTaskIDs(options.mark);
+    ids.markedIDs = m_page.markTaskIDs(options.mark);
     // Unlike the projection, the needs-you ids count only where the page shows Kiv's work.
     if (options.who == PageViewOptions::Who::work)
-        ids.needsYouIDs = idsOf(needsYouTasks());
-    ids.agentIDs = agentTaskIDs();
-    ids.pending = m_completion->pendingCompletions();
-    ids.ownerIDs = ownerTaskIDs();
-    ids.retained = m_pageFeature->pageRetained();
+        ids.needsYouIDs = projectedTaskIDs(m_hooks.needsYouTasks());
+    ids.agentIDs = m_hooks.agentTaskIDs();
+    ids.pending = m_hooks.pendingCompletions();
+    ids.ownerIDs = m_hooks.ownerTaskIDs();
+    ids.retained = m_page.pageRetained();
     return PageViewRules::tasks(tasks, options, ids, m_store.now(), calendar(), rules.allowsSorting);
 }
 
 // MARK: Day plans
 
-TodayPlan AppModel::todayPlan(Instant day) {
+TodayPlan PageProjector::todayPlan(Instant day) {
     const std::shared_ptr<PageProjection> projection = currentProjection();
     // One plan per day asked: another day's blocks never show on this one.
     const Instant start = calendar().startOfDay(day);
@@ -259,9 +265,9 @@ TodayPlan AppModel::todayPlan(Instant day) {
 
     TodayPlan plan;
     QSet<QUuid> placed;
-    plan.blocks = shownBlocks(m_store, day, projection->display(), placed);
-    const QList<TaskItem> needsYou = needsYouTasks();
-    const QSet<QUuid> needsYouIDs = idsOf(needsYou);
+    plan.blocks = shownDayBlocks(m_store, day, projection->display(), placed);
+    const QList<TaskItem> needsYou = m_hooks.needsYouTasks();
+    const QSet<QUuid> needsYouIDs = projectedTaskIDs(needsYou);
     const auto elsewhere = [&](const TaskItem& task) {
         return placed.contains(task.id()) || needsYouIDs.contains(task.id());
     };
@@ -275,8 +281,8 @@ TodayPlan AppModel::todayPlan(Instant day) {
     return plan;
 }
 
-TodayPlan AppModel::dayPlan(Instant day) {
-    if (m_pageFeature->destination().kind() == Kind::today)
+TodayPlan PageProjector::dayPlan(Instant day) {
+    if (m_page.destination().kind() == Destination::Kind::today)
         return todayPlan(day);
     const std::shared_ptr<PageProjection> projection = currentProjection();
     const CivilCalendar& cal = calendar();
@@ -287,9 +293,9 @@ TodayPlan AppModel::dayPlan(Instant day) {
     TodayPlan plan;
     const QSet<QUuid>& matches = projection->matches();
     QSet<QUuid> placed;
-    plan.blocks = shownBlocks(m_store, day, matches, placed);
+    plan.blocks = shownDayBlocks(m_store, day, matches, placed);
     QSet<QUuid> waitingIDs;
-    for (const TaskItem& task : needsYouTasks()) {
+    for (const TaskItem& task : m_hooks.needsYouTasks()) {
         if (matches.contains(task.id()) && !placed.contains(task.id())) {
             plan.waiting.append(task);
             waitingIDs.insert(task.id());
@@ -310,17 +316,17 @@ TodayPlan AppModel::dayPlan(Instant day) {
 
 // MARK: Board columns
 
-BoardColumnTasks AppModel::boardColumn(const ProjectSection& section) {
+BoardColumnTasks PageProjector::boardColumn(const ProjectSection& section) {
     const std::shared_ptr<PageProjection> projection = currentProjection();
     if (const auto it = projection->board().constFind(section.id); it != projection->board().cend())
         return *it;
 
     const QList<ProjectSection> sections =
-        m_store.sectionsIncludingNone(section.projectID, m_pageFeature->effectiveViewOptions().completed);
+        m_store.sectionsIncludingNone(section.projectID, m_page.effectiveViewOptions().completed);
     const bool ownPage =
-        (m_pageFeature->destination().kind() == Kind::project &&
-         m_pageFeature->destination().id() == section.projectID) ||
-        (m_pageFeature->destination().kind() == Kind::inbox && section.projectID == m_store.inbox().id);
+        (m_page.destination().kind() == Destination::Kind::project &&
+         m_page.destination().id() == section.projectID) ||
+        (m_page.destination().kind() == Destination::Kind::inbox && section.projectID == m_store.inbox().id);
     const QList<TaskItem>& tasks = ownPage ? projection->source() : m_store.snapshot().tasks;
     // The whole board at once: later columns of this projection are lookups.
     const QHash<QUuid, QList<TaskItem>> columns = BoardRules::sectionColumns(sections, tasks);
@@ -331,16 +337,17 @@ BoardColumnTasks AppModel::boardColumn(const ProjectSection& section) {
 
 // MARK: Whether a task belongs on the page
 
-bool AppModel::currentPageShows(const TaskItem& task) {
+bool PageProjector::currentPageShows(const TaskItem& task) {
     // The projection's own scope, read for one task, with the options'
     // filters aside: a filtered page keeps such a task through retention.
-    if (m_pageFeature->destination().kind() == Kind::savedFilter) {
+    if (m_page.destination().kind() == Destination::Kind::savedFilter) {
         const QList<TaskItem> alone{task};
         return !shownTasks(alone).isEmpty();
     }
     const Instant now = m_store.now();
     const PageKey key = currentPageKey(now);
-    const PageScope scope = pageScopeOf(m_pageFeature->destination(), key.roadmap, now, idsOf(needsYouTasks()));
+    const PageScope scope =
+        pageScopeOf(m_page.destination(), key.roadmap, now, projectedTaskIDs(m_hooks.needsYouTasks()));
     if (scope.empty)
         return false;
     if (scope.project) {
@@ -352,7 +359,7 @@ bool AppModel::currentPageShows(const TaskItem& task) {
         if (PageViewRules::scopeTasks(QList<TaskItem>{task}, scope.scope, now, calendar()).isEmpty())
             return false;
     }
-    const bool completed = task.isCompleted() || m_completion->isPendingCompletion(task.id());
+    const bool completed = task.isCompleted() || m_hooks.pendingCompletions().contains(task.id());
     return !completed || key.options.completed;
 }
 

@@ -1,0 +1,117 @@
+#pragma once
+// The page's projection: the projection of the current page, kept while its
+// key (store revision, page, effective options, sorting, pending and retained
+// ids, hand-off counter, Upcoming layout, clock minute) is unchanged, and six
+// recent ones for quick returns to other pages of the same moment; the
+// readers that fill its caches (day plans, board columns) or pass any task
+// list through the page's rules; the display calendar; and the clock minute
+// the key and the rows follow.
+//
+// Used by the list, board, roadmap, day page and filters panel models, the
+// page header, Talk's tools, the page (through its hooks), the capture
+// palette and the board's cards, which all read the current projection or the
+// display calendar; the shell's minute tick calls noteClockMinute. What it
+// reads of the rest (pending completions, the hand-off sets and counter)
+// comes through `Hooks`, set by the application model.
+//
+// Main thread only. The application model makes one and keeps it for the life
+// of the process; the store, the page and the display settings outlive it.
+
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Pages/PageProjection.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Model/ProjectSection.h"
+#include "QiroCore/Rules/PageSelection.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qiro {
+
+class DisplaySettings;
+class Page;
+class Store;
+
+class PageProjector final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application model")
+
+public:
+    // What the projection reads of the rest; each must be set.
+    struct Hooks {
+        // Completions still in their hold: they stay listed and count as open.
+        std::function<QSet<QUuid>()> pendingCompletions;
+        // Raised after each change of hand-off state; part of the key.
+        std::function<quint64()> agentRevision;
+        // The hand-off sets the scope, the marks and the rows read.
+        std::function<QList<TaskItem>()> needsYouTasks;
+        std::function<QSet<QUuid>()> agentTaskIDs;
+        std::function<QSet<QUuid>()> ownerTaskIDs;
+        std::function<QSet<QUuid>()> asleepTaskIDs;
+    };
+
+    PageProjector(Store& store, Page& page, DisplaySettings& display, Hooks hooks, QObject* parent);
+
+    // The projection of the current page: the one last returned while its key
+    // is unchanged, else one of the six recent projections with an equal key,
+    // else a new one.
+    std::shared_ptr<PageProjection> currentProjection();
+    // The last projection returned, and the recent ones (oldest first, at most six).
+    const std::shared_ptr<PageProjection>& projectionCache() const { return m_projectionCache; }
+    const QList<std::shared_ptr<PageProjection>>& recentProjections() const { return m_recentProjections; }
+    // The current page's rule pass over any task list: the tasks it would show, in its order.
+    QList<TaskItem> shownTasks(const QList<TaskItem>& tasks);
+    // The Today page's plan of a day (cached per day in the projection).
+    TodayPlan todayPlan(Instant day);
+    // The day plan of the current page for a day.
+    TodayPlan dayPlan(Instant day);
+    // The column of a section on the current page; the first request fills the whole board.
+    BoardColumnTasks boardColumn(const ProjectSection& section);
+    // Whether the page shown would list the task, its filters aside (the
+    // projection's scope and completion rule, read for this one task).
+    bool currentPageShows(const TaskItem& task);
+    // The display calendar: the store's time zone, and weeks starting on
+    // `firstDayOfWeek` when that is set.
+    const CivilCalendar& calendar() const;
+
+    // The store's clock may have entered another minute (the page key's
+    // minute): `clockMinuteChanged` when it has. The shell's minute tick calls it.
+    void noteClockMinute();
+
+Q_SIGNALS:
+    void clockMinuteChanged();
+
+private:
+    // What part of the store a page covers before its options.
+    struct PageScope {
+        std::optional<QUuid> project;                    // a project's every task
+        PageTaskScope scope = PageTaskScope::all();      // else these
+        bool empty = false;                              // pages that list their own rows
+    };
+    PageScope pageScopeOf(const Destination& page, bool roadmap, Instant now, const QSet<QUuid>& dots) const;
+    std::shared_ptr<PageProjection> buildProjection(const PageKey& key, Instant now);
+    PageKey currentPageKey(Instant now) const;
+    // Forgets the calendar and every kept projection (the calendar changed).
+    void dropProjections();
+
+    Store& m_store;
+    Page& m_page;
+    DisplaySettings& m_display;
+    Hooks m_hooks;
+    std::shared_ptr<PageProjection> m_projectionCache;
+    QList<std::shared_ptr<PageProjection>> m_recentProjections;
+    mutable std::optional<CivilCalendar> m_calendar;
+    std::optional<std::int64_t> m_clockMinute;  // the minute last announced
+};
+
+}  // namespace qiro
