@@ -5,6 +5,7 @@
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/PageEdits/PageEdits.h"
+#include "Qiro/Rows/RowInputs.h"
 
 namespace qiro {
 
@@ -140,7 +141,7 @@ void BoardColumnModel::rebuild() {
     int needsYou = 0;
     if (m_model) {
         for (const TaskItem& task : std::as_const(m_shown)) {
-            if (m_model->taskNeedsYou(task))
+            if (m_model->rows()->taskNeedsYou(task))
                 ++needsYou;
         }
     }

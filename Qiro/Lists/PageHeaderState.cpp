@@ -4,6 +4,7 @@
 #include "Qiro/Lists/PageRows.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QTimer>
@@ -40,8 +41,9 @@ void PageHeaderState::setModel(AppModel* model) {
                             &Page::pageRetainedChanged, &Page::pageWhoChanged, &Page::pageMarkChanged,
                             &Page::planHiddenChanged})
             m_connections.append(connect(model->page(), signal, this, &PageHeaderState::schedule));
-        for (auto signal : {&AppModel::agentRevisionChanged, &AppModel::clockMinuteChanged})
-            m_connections.append(connect(model, signal, this, &PageHeaderState::schedule));
+        m_connections.append(
+            connect(model->rows(), &RowInputs::agentRevisionChanged, this, &PageHeaderState::schedule));
+        m_connections.append(connect(model, &AppModel::clockMinuteChanged, this, &PageHeaderState::schedule));
         m_connections.append(connect(model->completion(), &Completion::pendingCompletionsChanged, this,
                                      &PageHeaderState::schedule));
         m_connections.append(connect(&model->store(), &Store::snapshotChanged, this, &PageHeaderState::schedule));

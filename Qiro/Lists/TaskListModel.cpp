@@ -9,6 +9,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/PageEdits/PageEdits.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
 
@@ -371,7 +372,8 @@ void TaskListModel::attach() {
     m_connections.append(connect(&model->display(), &DisplaySettings::firstDayOfWeekChanged, this,
                                  &TaskListModel::scheduleRefresh));
     // The rest of the page key: hand-off changes and the clock's minute.
-    watch(&AppModel::agentRevisionChanged);
+    m_connections.append(
+        connect(model->rows(), &RowInputs::agentRevisionChanged, this, &TaskListModel::scheduleRefresh));
     watch(&AppModel::clockMinuteChanged);
     m_connections.append(
         connect(&model->store(), &Store::snapshotChanged, this, &TaskListModel::scheduleRefresh));

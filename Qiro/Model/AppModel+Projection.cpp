@@ -8,6 +8,7 @@
 #include "Qiro/Page/Page.h"
 
 #include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/PageSelection.h"
@@ -89,7 +90,7 @@ PageKey AppModel::currentPageKey(Instant now) const {
     key.sorts = rules.allowsSorting;
     key.pending = m_completion->pendingCompletions();
     key.retained = m_pageFeature->pageRetained();
-    key.agents = m_agentRevision;
+    key.agents = m_rows->agentRevision();
     const ProjectLayout upcoming = m_pageFeature->upcomingLayout();
     key.roadmap = upcoming == ProjectLayout::roadmap || upcoming == ProjectLayout::calendar;
     key.minute = PageKey::minuteOf(now);
@@ -162,8 +163,8 @@ AppModel::PageScope AppModel::pageScopeOf(const Destination& page, bool roadmap,
 }
 
 std::shared_ptr<PageProjection> AppModel::buildProjection(const PageKey& key, Instant now) {
-    const QSet<QUuid> dots = idsOf(needsYouTasks());
-    const QSet<QUuid> asleep = asleepTaskIDs();
+    const QSet<QUuid> dots = idsOf(m_rows->needsYouTasks());
+    const QSet<QUuid> asleep = m_rows->asleepTaskIDs();
     const CivilCalendar& cal = calendar();
     const Destination& page = key.destination;
 
@@ -212,8 +213,8 @@ std::shared_ptr<PageProjection> AppModel::buildProjection(const PageKey& key, In
     build.pending = key.pending;
     build.retained = key.retained;
     build.options = key.options;
-    build.agentIDs = agentTaskIDs();
-    build.ownerIDs = ownerTaskIDs();
+    build.agentIDs = m_rows->agentTaskIDs();
+    build.ownerIDs = m_rows->ownerTaskIDs();
     build.dots = dots;
     build.asleep = asleep;
     build.store = &m_store;
@@ -240,10 +241,10 @@ QList<TaskItem> AppModel::shownTasks(const QList<TaskItem>& tasks) {
     ids.markedIDs = m_pageFeature->markTaskIDs(options.mark);
     // Unlike the projection, the needs-you ids count only where the page shows Kiv's work.
     if (options.who == PageViewOptions::Who::work)
-        ids.needsYouIDs = idsOf(needsYouTasks());
-    ids.agentIDs = agentTaskIDs();
+        ids.needsYouIDs = idsOf(m_rows->needsYouTasks());
+    ids.agentIDs = m_rows->agentTaskIDs();
     ids.pending = m_completion->pendingCompletions();
-    ids.ownerIDs = ownerTaskIDs();
+    ids.ownerIDs = m_rows->ownerTaskIDs();
     ids.retained = m_pageFeature->pageRetained();
     return PageViewRules::tasks(tasks, options, ids, m_store.now(), calendar(), rules.allowsSorting);
 }
@@ -260,7 +261,7 @@ TodayPlan AppModel::todayPlan(Instant day) {
     TodayPlan plan;
     QSet<QUuid> placed;
     plan.blocks = shownBlocks(m_store, day, projection->display(), placed);
-    const QList<TaskItem> needsYou = needsYouTasks();
+    const QList<TaskItem> needsYou = m_rows->needsYouTasks();
     const QSet<QUuid> needsYouIDs = idsOf(needsYou);
     const auto elsewhere = [&](const TaskItem& task) {
         return placed.contains(task.id()) || needsYouIDs.contains(task.id());
@@ -289,7 +290,7 @@ TodayPlan AppModel::dayPlan(Instant day) {
     QSet<QUuid> placed;
     plan.blocks = shownBlocks(m_store, day, matches, placed);
     QSet<QUuid> waitingIDs;
-    for (const TaskItem& task : needsYouTasks()) {
+    for (const TaskItem& task : m_rows->needsYouTasks()) {
         if (matches.contains(task.id()) && !placed.contains(task.id())) {
             plan.waiting.append(task);
             waitingIDs.insert(task.id());
@@ -340,7 +341,7 @@ bool AppModel::currentPageShows(const TaskItem& task) {
     }
     const Instant now = m_store.now();
     const PageKey key = currentPageKey(now);
-    const PageScope scope = pageScopeOf(m_pageFeature->destination(), key.roadmap, now, idsOf(needsYouTasks()));
+    const PageScope scope = pageScopeOf(m_pageFeature->destination(), key.roadmap, now, idsOf(m_rows->needsYouTasks()));
     if (scope.empty)
         return false;
     if (scope.project) {

@@ -4,6 +4,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/StartFlow/Onboarding.h"
 
 namespace qiro {
@@ -20,8 +21,10 @@ void StartPageModel::setModel(AppModel* model) {
     m_follower.follow(model, this, [this] { refresh(); });
     if (model) {
         // The connection, the hand-off drafts and pending completions also decide what shows.
-        for (auto signal : {&AppModel::localModelNameChanged, &AppModel::agentRevisionChanged})
-            m_extra << connect(model, signal, this, &StartPageModel::refresh, Qt::QueuedConnection);
+        m_extra << connect(model, &AppModel::localModelNameChanged, this, &StartPageModel::refresh,
+                           Qt::QueuedConnection);
+        m_extra << connect(model->rows(), &RowInputs::agentRevisionChanged, this, &StartPageModel::refresh,
+                           Qt::QueuedConnection);
         m_extra << connect(model->handoffs(), &Handoffs::connectionRouteChanged, this, &StartPageModel::refresh,
                            Qt::QueuedConnection);
         m_extra << connect(model->completion(), &Completion::pendingCompletionsChanged, this,
