@@ -30,6 +30,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Pages/ViewPreferences.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 
@@ -96,7 +97,7 @@ struct Fixture {
 
     // A fresh projection of the page, built now.
     std::shared_ptr<PageProjection> fresh() {
-        model->raiseAgentRevision();
+        model->rows()->raiseAgentRevision();
         return model->projector().currentProjection();
     }
 };
@@ -106,7 +107,7 @@ void buildPage(benchmark::State& state, const Destination& page) {
     f.model->page()->setDestination(page);
     qsizetype shown = 0;
     for (auto _ : state) {
-        f.model->raiseAgentRevision();
+        f.model->rows()->raiseAgentRevision();
         shown = f.model->projector().currentProjection()->visible().size();
         benchmark::DoNotOptimize(shown);
     }

@@ -19,6 +19,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -91,7 +92,7 @@ void BM_RowState(benchmark::State& state) {
     Fixture& f = fixture();
     const TaskItem task = *f.store->task(f.tasks.at(77));
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.model->rowState(task));
+        benchmark::DoNotOptimize(f.model->rows()->rowState(task));
 }
 BENCHMARK(BM_RowState);
 

@@ -307,7 +307,7 @@ void BM_DetailPieceFirstFrame(benchmark::State& state) {
             Component {
                 id: holdBox
                 HoldCompletionControl {
-                    readonly property var input: AppModel.rowInputFor(window.taskID)
+                    readonly property var input: AppModel.rows.rowInputFor(window.taskID)
                     taskId: window.taskID
                     title: input.content
                     priority: input.priority

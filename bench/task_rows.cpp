@@ -2,7 +2,7 @@
 // every tenth task due, three in ten a subtask), a manual scheduler and the
 // model's own hand-off state with 50 drafts.
 //
-//   BM_RowInput               AppModel::rowInput of one list row (project,
+//   BM_RowInput               RowInputs::rowInput of one list row (project,
 //                             due label, hand-off face, reorder rule).
 //   BM_PageInputsAfterChange  one store change, then the inputs of a
 //                             1,000-row page compared with the kept ones (what
@@ -21,6 +21,7 @@
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RichText.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Rows/TaskRowInput.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
@@ -79,12 +80,12 @@ struct Fixture {
             draft.token = QUuid::createUuid();
             if (d % 2)
                 draft.flow = AgentHandoff(AgentHandoff::Finished{AgentHandoff::Outcome::suggest({QStringLiteral("x")})});
-            model->handoffState().setDraft(tasks.at(d * 97), draft);
+            model->rows()->handoffState().setDraft(tasks.at(d * 97), draft);
         }
     }
 
     TaskRowInput input(const TaskItem& task) {
-        return model->rowInput(task, std::nullopt, true, RowOrderKey::childOrder, false, false, false);
+        return model->rows()->rowInput(task, std::nullopt, true, RowOrderKey::childOrder, false, false, false);
     }
 };
 
@@ -128,17 +129,17 @@ BENCHMARK(BM_PageInputsAfterChange)->Unit(benchmark::kMillisecond);
 void BM_NeedsYouMiss(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
-        f.model->raiseAgentRevision();
-        benchmark::DoNotOptimize(f.model->needsYouTasks());
+        f.model->rows()->raiseAgentRevision();
+        benchmark::DoNotOptimize(f.model->rows()->needsYouTasks());
     }
 }
 BENCHMARK(BM_NeedsYouMiss)->Unit(benchmark::kMicrosecond);
 
 void BM_NeedsYouHit(benchmark::State& state) {
     Fixture& f = fixture();
-    f.model->needsYouTasks();
+    f.model->rows()->needsYouTasks();
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.model->needsYouTasks());
+        benchmark::DoNotOptimize(f.model->rows()->needsYouTasks());
 }
 BENCHMARK(BM_NeedsYouHit);
 

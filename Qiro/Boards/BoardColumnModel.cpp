@@ -6,6 +6,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageEdits/PageEdits.h"
+#include "Qiro/Rows/RowInputs.h"
 
 namespace qiro {
 
@@ -141,7 +142,7 @@ void BoardColumnModel::rebuild() {
     int needsYou = 0;
     if (m_model) {
         for (const TaskItem& task : std::as_const(m_shown)) {
-            if (m_model->taskNeedsYou(task))
+            if (m_model->rows()->taskNeedsYou(task))
                 ++needsYou;
         }
     }

@@ -5,6 +5,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
+#include "Qiro/Rows/RowInputs.h"
 
 #include <QSet>
 
@@ -26,7 +27,7 @@ QList<QUuid> taskOrder(AppModel& model) {
             const BoardColumnTasks column = model.projector().boardColumn(section);
             for (const TaskItem& task : column.shown()) {
                 add(task.id());
-                if (task.isCollapsed() || model.hasHandoffDraft(task.id()))
+                if (task.isCollapsed() || model.rows()->hasHandoffDraft(task.id()))
                     continue;
                 for (const TaskItem& child : model.store().children(task.id())) {
                     if (shown.contains(child.id()))

@@ -13,6 +13,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatContext.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
@@ -141,7 +142,7 @@ struct TurnAccount {
             d.research = found;
             d.researchTitle = title;
         });
-        model->handoffState().scheduleDirectRunStage(HandoffDraft::WorkStage::making, taskID);
+        model->rows()->handoffState().scheduleDirectRunStage(HandoffDraft::WorkStage::making, taskID);
         const std::optional<TaskItem> now = store.task(taskID);
         if (!now || now->content() != title)
             throw NewHandoffWords();

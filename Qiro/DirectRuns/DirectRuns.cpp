@@ -7,6 +7,7 @@
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Talk/TalkServices.h"
 #include "QiroCore/Store/Store.h"
 
@@ -144,7 +145,7 @@ void DirectRuns::launchDirectRun(const QUuid& taskID, DirectRun::Mode mode, cons
         d.isPaused = false;
         d.isSample = false;
     });
-    model.handoffState().scheduleDirectRunStage(
+    model.rows()->handoffState().scheduleDirectRunStage(
         mode == DirectRun::Mode::openRouter ? HandoffDraft::WorkStage::looking : HandoffDraft::WorkStage::making,
         taskID);
 

@@ -6,6 +6,7 @@
 
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
 #include "Qiro/Handoff/AgentJobChain.h"
@@ -91,7 +92,7 @@ void ServerHandoffs::enqueueAgentCommand(const AgentCommand& command, std::share
 }
 
 void ServerHandoffs::handoffSendFailed(const QUuid& taskID, std::exception_ptr error, std::shared_ptr<AgentLink> link) {
-    m_model.handoffState().setAsleep(taskID, false);
+    m_model.rows()->handoffState().setAsleep(taskID, false);
     const std::optional<HandoffDraft> draft = m_model.handoffs()->handoffDraft(taskID);
     if (!draft || !std::holds_alternative<AgentHandoff::Working>(draft->flow.state())) {
         m_model.handoffs()->setConnectionError(kCouldNotSave);
@@ -150,7 +151,7 @@ void ServerHandoffs::commentOnHandoff(const QUuid& taskID, const QString& text) 
 }
 
 void ServerHandoffs::stopServerHandoff(const QUuid& taskID) {
-    m_model.handoffState().setAsleep(taskID, false);
+    m_model.rows()->handoffState().setAsleep(taskID, false);
     m_agentWords.remove(taskID);
     const std::optional<QString> runID = m_agentRuns.contains(taskID) ? std::optional(m_agentRuns.take(taskID))
                                                                       : std::nullopt;
@@ -217,7 +218,7 @@ std::optional<QStringList> ServerHandoffs::returnInterruptedHandoffs() {
         m_model.handoffs()->storeHandoffDraft(id, std::nullopt);
         m_agentRuns.remove(id);
         m_agentWords.remove(id);
-        m_model.handoffState().setAsleep(id, false);
+        m_model.rows()->handoffState().setAsleep(id, false);
         store().update(id, [](TaskItem& t) {
             t.setStatus(TaskStatus::open);
             if (t.result() && t.result()->handoff)

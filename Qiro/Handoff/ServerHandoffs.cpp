@@ -18,6 +18,7 @@
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Model/SpendLines.h"
@@ -109,10 +110,11 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
         // Bookkeeping: sleep, words, the run that belongs to the task.
         if (run.status == QLatin1String("waiting")) {
             const double looked = run.looked.value_or(0);
-            if (!m_model.handoffState().asleep().contains(taskID) || m_model.handoffState().lookedAt(taskID) != looked)
-                m_model.handoffState().setAsleep(taskID, true, looked);
-        } else if (m_model.handoffState().asleep().contains(taskID)) {
-            m_model.handoffState().setAsleep(taskID, false);
+            HandoffState& state = m_model.rows()->handoffState();
+            if (!state.asleep().contains(taskID) || state.lookedAt(taskID) != looked)
+                state.setAsleep(taskID, true, looked);
+        } else if (m_model.rows()->handoffState().asleep().contains(taskID)) {
+            m_model.rows()->handoffState().setAsleep(taskID, false);
         }
         m_agentWords.insert(taskID, handoffWords(*task));
         if (isOpenStatus(run.status))

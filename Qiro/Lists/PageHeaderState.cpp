@@ -5,6 +5,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QTimer>
@@ -41,7 +42,8 @@ void PageHeaderState::setModel(AppModel* model) {
                             &Page::pageRetainedChanged, &Page::pageWhoChanged, &Page::pageMarkChanged,
                             &Page::planHiddenChanged})
             m_connections.append(connect(model->page(), signal, this, &PageHeaderState::schedule));
-        m_connections.append(connect(model, &AppModel::agentRevisionChanged, this, &PageHeaderState::schedule));
+        m_connections.append(
+            connect(model->rows(), &RowInputs::agentRevisionChanged, this, &PageHeaderState::schedule));
         m_connections.append(
             connect(&model->projector(), &PageProjector::clockMinuteChanged, this, &PageHeaderState::schedule));
         m_connections.append(connect(model->completion(), &Completion::pendingCompletionsChanged, this,

@@ -3,6 +3,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Rules/PageViewRules.h"
 #include "QiroCore/Store/Store.h"
 
@@ -67,7 +68,7 @@ QList<TaskListEntry> TaskList::entries(AppModel& model, const QList<TaskItem>& t
         cache.sort == order.sort && cache.descending == order.descending && cache.sorted == sorted &&
         sameRecords(cache.tasks, tasks) && cache.matches == matches && cache.display == display &&
         std::all_of(cache.drafts.cbegin(), cache.drafts.cend(),
-                    [&](const auto& asked) { return model.hasHandoffDraft(asked.first) == asked.second; })) {
+                    [&](const auto& asked) { return model.rows()->hasHandoffDraft(asked.first) == asked.second; })) {
         return cache.entries;
     }
     QList<std::pair<QUuid, bool>> drafts;
@@ -114,7 +115,7 @@ QList<TaskListEntry> TaskList::entries(AppModel& model, const QList<TaskItem>& t
             const StoreIndex::Positions& below = index.childrenOf(id);
             if (below.empty() || (next.task->isCollapsed() && matches.contains(id)))
                 continue;
-            const bool draft = model.hasHandoffDraft(id);
+            const bool draft = model.rows()->hasHandoffDraft(id);
             drafts.append({id, draft});
             if (draft)
                 continue;

@@ -10,6 +10,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageEdits/PageEdits.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "QiroCore/Store/Store.h"
 
@@ -372,7 +373,8 @@ void TaskListModel::attach() {
     m_connections.append(connect(&model->display(), &DisplaySettings::firstDayOfWeekChanged, this,
                                  &TaskListModel::scheduleRefresh));
     // The rest of the page key: hand-off changes and the clock's minute.
-    watch(&AppModel::agentRevisionChanged);
+    m_connections.append(
+        connect(model->rows(), &RowInputs::agentRevisionChanged, this, &TaskListModel::scheduleRefresh));
     m_connections.append(connect(&model->projector(), &PageProjector::clockMinuteChanged, this,
                                  &TaskListModel::scheduleRefresh));
     m_connections.append(

@@ -9,6 +9,7 @@
 
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Saving/RecoveryOffer.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Settings/SettingsPage.h"
@@ -99,7 +100,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_linkOpener(services.linkOpener ? std::move(services.linkOpener) : std::make_shared<SystemLinkOpener>()),
       m_handoffState(std::make_shared<HandoffState>(
           m_store, *m_scheduler,
-          HandoffState::Hooks{[this] { raiseAgentRevision(); },
+          HandoffState::Hooks{[this] { m_rows->raiseAgentRevision(); },
                               [this]() -> const QSet<QUuid>& { return m_completion->pendingCompletions(); },
                               [this](const QUuid& taskID, bool forever) {
                                   m_completion->setCompletionHolds(taskID,
@@ -118,10 +119,10 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     Page::Hooks page;
     page.projection = [this] { return m_projector->currentProjection(); };
     page.pageShows = [this](const TaskItem& task) { return m_projector->currentPageShows(task); };
-    page.needsYouTasks = [this] { return needsYouTasks(); };
-    page.agentTaskIDs = [this] { return agentTaskIDs(); };
-    page.ownerTaskIDs = [this] { return ownerTaskIDs(); };
-    page.asleepTaskIDs = [this] { return asleepTaskIDs(); };
+    page.needsYouTasks = [this] { return m_rows->needsYouTasks(); };
+    page.agentTaskIDs = [this] { return m_rows->agentTaskIDs(); };
+    page.ownerTaskIDs = [this] { return m_rows->ownerTaskIDs(); };
+    page.asleepTaskIDs = [this] { return m_rows->asleepTaskIDs(); };
     page.pendingCompletions = [this] { return m_completion->pendingCompletions(); };
     page.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     page.saveViewPreferences = savePreferences;
@@ -136,11 +137,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // The page's projection over it, with the hand-off state and completions it reads.
     PageProjector::Hooks projector;
     projector.pendingCompletions = [this] { return m_completion->pendingCompletions(); };
-    projector.agentRevision = [this] { return m_agentRevision; };
-    projector.needsYouTasks = [this] { return needsYouTasks(); };
-    projector.agentTaskIDs = [this] { return agentTaskIDs(); };
-    projector.ownerTaskIDs = [this] { return ownerTaskIDs(); };
-    projector.asleepTaskIDs = [this] { return asleepTaskIDs(); };
+    projector.agentRevision = [this] { return m_rows->agentRevision(); };
+    projector.needsYouTasks = [this] { return m_rows->needsYouTasks(); };
+    projector.agentTaskIDs = [this] { return m_rows->agentTaskIDs(); };
+    projector.ownerTaskIDs = [this] { return m_rows->ownerTaskIDs(); };
+    projector.asleepTaskIDs = [this] { return m_rows->asleepTaskIDs(); };
     m_projector = new PageProjector(m_store, *m_pageFeature, *m_display, std::move(projector), this);
     // Saves that fail: retried on their own, "Save again", and said in the
     // toast of every change made meanwhile. Undo next: every feature below may
@@ -162,7 +163,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // The board's drags and section headers; the cards read the page's projection and drafts.
     Boards::Hooks boards;
     boards.pageShows = [this] { return m_projector->currentProjection()->matches(); };
-    boards.hasHandoffDraft = [this](const QUuid& taskID) { return hasHandoffDraft(taskID); };
+    boards.hasHandoffDraft = [this](const QUuid& taskID) { return m_rows->hasHandoffDraft(taskID); };
     m_boards = new Boards(m_store, *m_undoToasts, *m_selection, std::move(boards), this);
     // Without hand-off services of their own, both seams read the model's hand-off state.
     if (!m_handoffs)
@@ -182,7 +183,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     Completion::Hooks completion;
     completion.pageShows = [this](const QUuid& taskID) { return m_pageTasks->shows(taskID); };
     completion.retainOnPage = retainOnPage;
-    completion.raiseAgentRevision = [this] { raiseAgentRevision(); };
+    completion.raiseAgentRevision = [this] { m_rows->raiseAgentRevision(); };
     completion.selectedTask = [this] { return m_selection->selectedTask(); };
     completion.selectedTaskIDs = [this] { return m_selection->selectedTasks(); };
     completion.clearSelectedTasks = [this] { m_selection->setSelectedTasks({}); };
@@ -213,7 +214,16 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_taskActions->moveTasksToSection(ids, sectionID, projectID);
     };
     m_bulkBar = new BulkBar(m_store, *m_selection, *m_completion, *m_deletion, std::move(bulkBar), this);
-    followRowInputs();
+    // The row inputs read the features above; the model raises their revision
+    // for what it owns (the clock's minute, interactivity, the open task, the connection wait).
+    RowInputs::Hooks rows;
+    rows.isInteractive = [this] { return m_isInteractive; };
+    rows.rowsReorderable = [this] { return m_taskActions->rowsReorderable(); };
+    rows.pendingConnectionTask = [this] { return m_handoffsFeature->pendingConnectionTask(); };
+    m_rows = new RowInputs(m_store, {*m_selection, *m_completion, *m_pageFeature, *m_requests},
+                           {*m_handoffState, *m_handoffInputs, *m_handoffs}, std::move(rows), this);
+    connect(m_projector, &PageProjector::clockMinuteChanged, m_rows, &RowInputs::bumpRowRevision);
+    connect(this, &AppModel::isInteractiveChanged, m_rows, &RowInputs::bumpRowRevision);
     m_talk = new TalkState(m_store.now(), this);
     m_talkServices = std::move(services.talk);
     if (!m_talkServices.tools)
@@ -249,7 +259,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     pane.performRouterAction = [this](int index) { m_routerSettings->performRouterAction(index); };
     m_sidePane = new SidePane(m_store, *m_scheduler, *m_selection, *m_briefs, *m_requests, *m_talk,
                               TaskChatSession::of(*this), std::move(pane), this);
-    connect(m_sidePane, &SidePane::openTaskChanged, this, [this] { bumpRowRevision(); });
+    connect(m_sidePane, &SidePane::openTaskChanged, m_rows, &RowInputs::bumpRowRevision);
     // The page edits, with the page they move along and the added tasks they keep on it.
     PageEdits::Hooks pageEdits;
     pageEdits.page = [this] { return m_pageFeature->destination(); };
@@ -344,7 +354,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_handoffsFeature = new Handoffs(m_store, m_scheduler, m_handoffState, m_runs, *m_completion, m_clipboard,
                                      m_linkOpener, std::move(handoffHooks), this);
     // A row input reads the task waiting for a connection.
-    connect(m_handoffsFeature, &Handoffs::pendingConnectionTaskChanged, this, [this] { bumpRowRevision(); });
+    connect(m_handoffsFeature, &Handoffs::pendingConnectionTaskChanged, m_rows, &RowInputs::bumpRowRevision);
     // The task actions, with the page, the side pane, the page's edits and hand-offs they reach.
     TaskActions::Hooks taskActions;
     taskActions.page = [this] { return m_pageFeature->destination(); };
@@ -447,7 +457,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     detail.tools = [this] { return talkDispatcher(*this); };
     detail.taskToolPending = [this](const QUuid& taskID) { return m_talkSession->taskToolPending(taskID); };
     detail.saveViews = savePreferences;
-    detail.rowFace = [this](const TaskItem& task) { return rowState(task); };
+    detail.rowFace = [this](const TaskItem& task) { return m_rows->rowState(task); };
     detail.handedOffBefore = [this] {
         return m_preferences->hasHandedTaskToKiv() ||
                (m_onboarding->startProgress() && m_onboarding->startProgress()->hasGiven()) ||
@@ -507,7 +517,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_preferences->scheduleSave();
     };
     sidebar.presentFilters = [this] { m_pageFeature->setFiltersPresented(true); };
-    sidebar.needsYouTasks = [this] { return needsYouTasks(); };
+    sidebar.needsYouTasks = [this] { return m_rows->needsYouTasks(); };
     m_sidebar = new Sidebar(m_store, *m_undoToasts, std::move(sidebar), this);
     // The activity log and the account menu, with what they open elsewhere.
     ActivityLog::Hooks activity;
@@ -629,6 +639,12 @@ void AppModel::holdWindowStill(double seconds) {
         if (self->m_setWindowMovable && self->m_mainWindow)
             self->m_setWindowMovable(true);
     });
+}
+
+// MARK: The page's list
+
+QList<QUuid> AppModel::pageTaskOrder() const {
+    return m_pageTasks->taskOrder();
 }
 
 // MARK: Entry points and start-up

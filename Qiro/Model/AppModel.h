@@ -21,11 +21,11 @@
 // the task actions of rows, list keys and the task menu, the board's drags
 // and section headers, the task detail and its task chat, the search, the
 // page with its filters, options and saved filters, the page's projection
-// and the display calendar, the side pane and the check, the page edits, what
-// is remembered between runs) are made here from the store and the few inputs
-// each needs, and reach QML as constant properties (the projection, which QML
-// never reads, only through `projector()`); the row inputs still live in this
-// class and its AppModel+ file.
+// and the display calendar, the side pane and the check, the page edits, the
+// row inputs and the hand-off state they read, what is remembered between
+// runs) are made here from the store and the few inputs each needs, and reach
+// QML as constant properties (the projection, which QML never reads, only
+// through `projector()`).
 //
 // Time: every delay (the 5-second completion hold, the 6-second toast, the
 // 1.25-second landing highlight, the 0.28-second sheet clearance, the window
@@ -132,6 +132,7 @@ class Page;
 class PageProjector;
 class SidePane;
 class PageEdits;
+class RowInputs;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -161,6 +162,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
     Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")
     Q_MOC_INCLUDE("Qiro/Preferences/Preferences.h")
+    Q_MOC_INCLUDE("Qiro/Rows/RowInputs.h")
 
     // MARK: Page
     // Which page is shown, its filters, options and saved filters (Qiro/Page)
@@ -206,10 +208,10 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
     // The kit's reduce-motion setting, for views that read the model.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
-    // Hand-off state (AppModel+RowInput.cpp); handing off, the connection panel and results (Qiro/Handoff).
-    Q_PROPERTY(quint64 agentRevision READ agentRevision NOTIFY agentRevisionChanged)
+    // The row inputs, their counters and the hand-off state (Qiro/Rows); handing off, the connection panel
+    // and results (Qiro/Handoff).
+    Q_PROPERTY(qiro::RowInputs* rows READ rows CONSTANT)
     Q_PROPERTY(qiro::Handoffs* handoffs READ handoffs CONSTANT)
-    Q_PROPERTY(quint64 rowRevision READ rowRevision NOTIFY rowRevisionChanged)
     // MARK: Model connection
     Q_PROPERTY(qiro::RouterConnection* routerConnection READ routerConnection CONSTANT)
     Q_PROPERTY(qiro::RouterSettings* routerSettings READ routerSettings CONSTANT)
@@ -330,13 +332,6 @@ public:
 
     // The current task, the multi-selection and its anchor, editing in place, the row marks.
     Selection* selection() const { return m_selection; }
-    // Raised by one after each change of hand-off state.
-    quint64 agentRevision() const { return m_agentRevision; }
-    void raiseAgentRevision() {
-        ++m_agentRevision;
-        Q_EMIT agentRevisionChanged();
-    }
-    void bumpAgentRevision() { raiseAgentRevision(); }
 
     // MARK: Hand-offs (Qiro/Handoff)
 
@@ -351,15 +346,13 @@ public:
     // the waiting task goes on as with any new connection (AppModel.cpp).
     void useLocalModel(const QString& modelName);
 
-    // MARK: The page's list and hand-off drafts (AppModel+RowInput.cpp)
+    // MARK: The page's list (AppModel.cpp)
 
     // The current page's tasks in display order.
     QList<QUuid> pageTaskOrder() const;
 
     // The page's list (what pageTaskOrder reads); the list pages register theirs.
     CurrentPageTasks* currentPageTasks() const { return m_pageTasks.get(); }
-    // Whether the task has a hand-off draft (its subtasks stay closed in lists).
-    bool hasHandoffDraft(const QUuid& taskID) const;
 
     // MARK: Task detail and its task chat (Qiro/TaskDetail, Qiro/TaskChat)
 
@@ -407,36 +400,17 @@ public:
     // The bar's actions over the existing selection, its projects and labels.
     BulkBar* bulkBar() const { return m_bulkBar; }
 
-    // MARK: Row inputs and hand-off state (AppModel+RowInput.cpp)
-    // The drafts, sample rows and asleep set; every change raises agentRevision.
-    HandoffState& handoffState() const;
-    // Raised whenever something a row input reads may have changed (the
-    // store, selection, pending completions, editing, landing, drafts, page).
-    quint64 rowRevision() const;
-    // Everything a row draws. `current` comes from the task's RowMark.
-    TaskRowInput rowInput(const TaskItem& task, const std::optional<QString>& title, bool showProject,
-                          RowOrderKey orderKey, bool calendarRail, bool boardCard, bool isSnapshot);
-    Q_INVOKABLE qiro::TaskRowInput rowInputFor(const QString& taskID, bool showProject = false,
-                                               const QString& title = {}, bool boardCard = false,
-                                               bool calendarRail = false);
-    bool taskNeedsYou(const TaskItem& task) const;
-    std::optional<QString> statusWords(const TaskItem& task) const;
-    // The face the task's conversation gives its row (none: no face).
-    std::optional<RobotFace> rowState(const TaskItem& task) const;
+    // MARK: Row inputs and hand-off state (Qiro/Rows)
+
+    // What a row draws, rowRevision and agentRevision, the hand-off state and
+    // the needs-you, agent, owner and asleep sets.
+    RowInputs* rows() const { return m_rows; }
 
     // MARK: Page projection (Qiro/Page/PageProjector.h)
 
     // The current page's projection and its cache, day plans, board columns,
     // the display calendar and the clock minute.
     PageProjector& projector() const { return *m_projector; }
-
-    // Hand-off state the pages read (empty until the hand-off surfaces answer; AppModel+RowInput.cpp).
-    QList<TaskItem> needsYouTasks() const;
-    QSet<QUuid> agentTaskIDs() const;
-    // The tasks whose hand-off came back to the owner.
-    QSet<QUuid> ownerTaskIDs() const;
-    // The tasks the Waiting mark and the tally treat as waiting for the assistant.
-    QSet<QUuid> asleepTaskIDs() const;
 
     // MARK: Page edits (Qiro/PageEdits)
 
@@ -485,8 +459,6 @@ Q_SIGNALS:
     void isInteractiveChanged();
     void firstFrameShownChanged();
     void reduceMotionChanged();
-    void agentRevisionChanged();
-    void rowRevisionChanged();
     void connectionNameChanged();
 
 private:
@@ -515,7 +487,7 @@ private:
     BulkBar* m_bulkBar = nullptr;        // a child of the model
     TaskActions* m_taskActions = nullptr;  // a child of the model
     Boards* m_boards = nullptr;  // a child of the model
-    quint64 m_agentRevision = 0;
+    RowInputs* m_rows = nullptr;  // a child of the model
     SidePane* m_sidePane = nullptr;  // a child of the model
     PageEdits* m_pageEdits = nullptr;  // a child of the model
     std::function<void()> m_showSettings;
@@ -542,9 +514,6 @@ private:
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;
     TaskDetail* m_taskDetail = nullptr;  // a child of the model
-    quint64 m_rowRevision = 0;
-    void bumpRowRevision();
-    void followRowInputs();
     std::function<void(bool)> m_setWindowMovable;
     bool m_windowHeld = false;
     RouterConnection* m_routerConnection = nullptr;  // children of the model

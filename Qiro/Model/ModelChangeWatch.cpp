@@ -2,6 +2,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Store/Store.h"
@@ -13,7 +14,7 @@ QList<QMetaObject::Connection> watchModelChanges(AppModel& model, QObject* owner
     for (auto signal : {&Page::destinationChanged, &Page::viewOptionsChanged, &Page::savedFiltersChanged,
                         &Page::pageRetainedChanged, &Page::pageWhoChanged, &Page::pageMarkChanged})
         connections.append(QObject::connect(model.page(), signal, owner, again));
-    connections.append(QObject::connect(&model, &AppModel::rowRevisionChanged, owner, again));
+    connections.append(QObject::connect(model.rows(), &RowInputs::rowRevisionChanged, owner, again));
     connections.append(
         QObject::connect(model.completion(), &Completion::pendingCompletionsChanged, owner, again));
     connections.append(QObject::connect(model.onboarding(), &Onboarding::startProgressChanged, owner, again));

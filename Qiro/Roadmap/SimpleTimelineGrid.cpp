@@ -10,6 +10,7 @@
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Roadmap/RoadmapAccessible.h"
 #include "Qiro/Roadmap/RoadmapScope.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -80,7 +81,7 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
         connect(model->completion(), &Completion::pendingCompletionsChanged, this, later);
         // The page's tasks and the today line follow the clock.
         connect(&model->projector(), &PageProjector::clockMinuteChanged, this, later);
-        connect(model, &AppModel::rowRevisionChanged, this, [this] { repaint(); });
+        connect(model->rows(), &RowInputs::rowRevisionChanged, this, [this] { repaint(); });
         connect(model->requests(), &ViewRequests::taskRevealChanged, this, [this] { revealIfNew(); });
         // The Undo line lives while its step is the newest one.
         connect(model->undoToasts()->undoManager(), &UndoManager::stacksChanged, this, [this] {
@@ -271,8 +272,9 @@ QRectF SimpleTimelineGrid::barRect(const QString& taskID) const {
 }
 
 bool SimpleTimelineGrid::kivWork(const TaskItem& task) const {
-    return m_model && PageViewRules::isKivWork(task, m_model->agentTaskIDs(),
-                                               m_model->completion()->pendingCompletions(), m_model->ownerTaskIDs());
+    return m_model && PageViewRules::isKivWork(task, m_model->rows()->agentTaskIDs(),
+                                               m_model->completion()->pendingCompletions(),
+                                               m_model->rows()->ownerTaskIDs());
 }
 
 QString SimpleTimelineGrid::dayText(Instant day) const {
@@ -336,7 +338,7 @@ TimelinePicture SimpleTimelineGrid::gather(const QRectF& V) {
         drawn.outside = bar.outside;
         drawn.title = bar.task.content();
         drawn.kivWork = bar.kivWork;
-        drawn.needsYou = bar.kivWork && m_model->taskNeedsYou(bar.task);
+        drawn.needsYou = bar.kivWork && m_model->rows()->taskNeedsYou(bar.task);
         if (bar.dragged && m_drag) {
             drawn.dragged = true;
             drawn.was = QRectF(G::x(m_anchor, m_drag->span.start, calendar), bar.rect.top(),
@@ -435,7 +437,7 @@ void SimpleTimelineGrid::press(QPointF p, int clickCount) {
     if (!span)
         return;
     m_model->selection()->setSelectedTask(hit->task.id());
-    if (m_model->rowState(hit->task) &&
+    if (m_model->rows()->rowState(hit->task) &&
         QRectF(hit->rect.left(), hit->rect.top(), G::kMarkArea, G::kBarHeight).contains(p)) {
         m_model->sidePane()->openTaskInPane(hit->task.id());
         return;

@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/RichText.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/RowMark.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -32,7 +33,7 @@ void TaskRowFields::attach(AppModel* model) {
     m_markStale = true;
     if (!m_model)
         return;
-    connect(m_model, &AppModel::rowRevisionChanged, this, &TaskRowFields::refresh);
+    connect(m_model->rows(), &RowInputs::rowRevisionChanged, this, &TaskRowFields::refresh);
     connect(m_model->requests(), &ViewRequests::rowFocusTokenChanged, this, &TaskRowFields::refresh);
 }
 
@@ -102,7 +103,7 @@ TaskRowInput TaskRowFields::make() {
         if (mark)
             m_markConnection = connect(mark, &RowMark::currentChanged, this, &TaskRowFields::refresh);
     }
-    return m_model ? m_model->rowInputFor(m_taskID, m_showProject, m_title, m_boardCard, m_calendarRail)
+    return m_model ? m_model->rows()->rowInputFor(m_taskID, m_showProject, m_title, m_boardCard, m_calendarRail)
                    : TaskRowInput{};
 }
 

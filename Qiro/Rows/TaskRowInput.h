@@ -1,5 +1,5 @@
 #pragma once
-// Everything a task row draws, gathered once by AppModel::rowInput: the list
+// Everything a task row draws, gathered once by RowInputs::rowInput: the list
 // models keep one per row and tell a row to redraw only when its input
 // changed (`operator==` compares all 26 fields). QML reads the fields as a
 // value type. Main thread only (built there; a plain value afterwards).

@@ -5,6 +5,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/StartFlow/Onboarding.h"
 
 namespace qiro {
@@ -21,10 +22,10 @@ void StartPageModel::setModel(AppModel* model) {
     m_follower.follow(model, this, [this] { refresh(); });
     if (model) {
         // The connection, the hand-off drafts and pending completions also decide what shows.
-        m_extra << connect(model, &AppModel::agentRevisionChanged, this, &StartPageModel::refresh,
-                           Qt::QueuedConnection);
         m_extra << connect(model->preferences(), &Preferences::localModelNameChanged, this,
                            &StartPageModel::refresh, Qt::QueuedConnection);
+        m_extra << connect(model->rows(), &RowInputs::agentRevisionChanged, this, &StartPageModel::refresh,
+                           Qt::QueuedConnection);
         m_extra << connect(model->handoffs(), &Handoffs::connectionRouteChanged, this, &StartPageModel::refresh,
                            Qt::QueuedConnection);
         m_extra << connect(model->completion(), &Completion::pendingCompletionsChanged, this,

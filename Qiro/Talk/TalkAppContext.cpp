@@ -1,3 +1,4 @@
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkAppContext.h"
 
@@ -17,7 +18,7 @@ TalkToolContext talkToolContext(const AppModel& model, const TalkHandoffRoute& h
     context.pendingCompletions = model.completion()->pendingCompletions();
     context.resolvedToolIDs = resolvedToolIDs;
     context.handoffDrafts = handoffs.drafts();
-    context.agentTaskIDs = model.agentTaskIDs();
+    context.agentTaskIDs = model.rows()->agentTaskIDs();
     for (auto it = context.handoffDrafts.cbegin(); it != context.handoffDrafts.cend(); ++it)
         context.agentTaskIDs.insert(it.key());
     context.savedFilters = model.page()->savedFilters();
@@ -25,7 +26,7 @@ TalkToolContext talkToolContext(const AppModel& model, const TalkHandoffRoute& h
     if (const std::optional<TalkPending>& pending = model.talk()->archive().pending())
         context.pendingConfirmation = pending->confirmation;
     const AppModel* owner = &model;
-    context.needsYou = [owner](const TaskItem& task) { return owner->taskNeedsYou(task); };
+    context.needsYou = [owner](const TaskItem& task) { return owner->rows()->taskNeedsYou(task); };
     return context;
 }
 

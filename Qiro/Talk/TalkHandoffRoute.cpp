@@ -3,6 +3,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 
 namespace qiro {
 
@@ -33,7 +34,7 @@ bool TalkHandoffRoute::hasOpenHandoff(const QUuid& taskID) const {
 
 TalkHandoffs ModelHandoffRoute::drafts() const {
     TalkHandoffs out;
-    const auto& drafts = m_model.handoffState().drafts();
+    const auto& drafts = m_model.rows()->handoffState().drafts();
     out.reserve(drafts.size());
     for (auto it = drafts.cbegin(); it != drafts.cend(); ++it)
         out.insert(it.key(), TalkHandoff{it->token, it->flow});
@@ -57,7 +58,7 @@ void ModelHandoffRoute::takeBack(const QUuid& taskID, bool quiet) {
 }
 
 void ModelHandoffRoute::removeDraft(const QUuid& taskID) {
-    m_model.handoffState().setDraft(taskID, std::nullopt);
+    m_model.rows()->handoffState().setDraft(taskID, std::nullopt);
 }
 
 void ModelHandoffRoute::sendOwnerWords(const QString& words, const QUuid& taskID, bool relayedByKiv) {
@@ -91,7 +92,7 @@ void ModelHandoffRoute::copyHandoffDraft(const QUuid& taskID) {
 }
 
 void ModelHandoffRoute::finishHandoff(const QUuid& taskID, const QString& closingWords) {
-    if (finishedWith<AgentHandoff::Outcome::Ready>(m_model.handoffState().draft(taskID))) {
+    if (finishedWith<AgentHandoff::Outcome::Ready>(m_model.rows()->handoffState().draft(taskID))) {
         m_model.handoffs()->closeReadyHandoff(taskID, closingWords);
         return;
     }
@@ -116,11 +117,11 @@ void ModelHandoffRoute::restoreAllForCompletion(const QUuid& taskID, bool foreve
 }
 
 void ModelHandoffRoute::closeFinished(const QUuid& taskID) {
-    auto draft = m_model.handoffState().draft(taskID);
+    auto draft = m_model.rows()->handoffState().draft(taskID);
     if (!draft || !draft->isOpen())
         return;
     draft->flow.complete();
-    m_model.handoffState().setDraft(taskID, draft);
+    m_model.rows()->handoffState().setDraft(taskID, draft);
 }
 
 }  // namespace qiro

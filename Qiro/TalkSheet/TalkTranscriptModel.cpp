@@ -1,6 +1,7 @@
 #include "Qiro/TalkSheet/TalkTranscriptModel.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Talk/TalkShownMessage.h"
@@ -55,7 +56,7 @@ void TalkTranscriptModel::setAppModel(AppModel* model) {
         connect(m_model->talk(), &TalkState::showAllChanged, this, &TalkTranscriptModel::refresh);
         // Rows read the store and the rows' state now: any change of them
         // re-presents them (the revision also follows every store change).
-        connect(m_model, &AppModel::rowRevisionChanged, this, &TalkTranscriptModel::refresh);
+        connect(m_model->rows(), &RowInputs::rowRevisionChanged, this, &TalkTranscriptModel::refresh);
     }
     endResetModel();
     Q_EMIT appModelChanged();
@@ -278,7 +279,7 @@ QVariantMap TalkTranscriptModel::chipLook(const QString& taskID) const {
     const std::optional<TaskItem> task = m_model && id ? m_model->store().task(*id) : std::nullopt;
     if (!task)
         return {};
-    const std::optional<RobotFace> face = m_model->rowState(*task);
+    const std::optional<RobotFace> face = m_model->rows()->rowState(*task);
     return {{QStringLiteral("title"), task->content()},
             {QStringLiteral("face"), face ? int(*face) : -1},
             {QStringLiteral("done"), task->isCompleted()},
@@ -298,7 +299,7 @@ QVariantMap TalkTranscriptModel::previewCard(const QString& taskID) const {
         state = QStringLiteral("Finished");
     else if (task->status() == TaskStatus::working)
         state = QStringLiteral("Working");
-    else if (m_model->taskNeedsYou(*task))
+    else if (m_model->rows()->taskNeedsYou(*task))
         state = QStringLiteral("Needs you");
     else
         state = QStringLiteral("Yours");

@@ -6,6 +6,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
@@ -81,7 +82,7 @@ std::optional<QString> spendDetailLine(const AppModel& model, const TaskItem& ta
     using S = DirectRun::State;
     if (run->state == S::working || run->state == S::paused)
         return std::nullopt;
-    if (const std::optional<HandoffDraft> draft = model.handoffState().draft(task.id());
+    if (const std::optional<HandoffDraft> draft = model.rows()->handoffState().draft(task.id());
         draft && std::holds_alternative<AgentHandoff::Working>(draft->flow.state()))
         return std::nullopt;
     QString line;
@@ -101,11 +102,11 @@ std::optional<QString> spendDetailLine(const AppModel& model, const TaskItem& ta
 bool taskHasRecord(const AppModel& model, const TaskItem& task) {
     if (task.result() || task.question())
         return true;
-    if (model.handoffState().sampleRows().contains(task.id()) || task.isCompleted() ||
+    if (model.rows()->handoffState().sampleRows().contains(task.id()) || task.isCompleted() ||
         model.completion()->pendingCompletions().contains(task.id()))
         return true;
     // What the conversation offers: an answer, a ready draft, a looked line.
-    if (const std::optional<HandoffDraft> draft = model.handoffState().draft(task.id());
+    if (const std::optional<HandoffDraft> draft = model.rows()->handoffState().draft(task.id());
         draft && (draft->isPaused || draft->awaitsOwner()))
         return true;
     if (model.handoffs()->lookedLine(task.id()))

@@ -4,6 +4,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
 #include "QiroCore/Store/Store.h"
 
@@ -46,7 +47,7 @@ void TaskFollowUpsModel::refresh() {
     const std::optional<TaskItem> task =
         m_appModel && m_taskID ? m_appModel->store().task(*m_taskID) : std::nullopt;
     if (task && !task->isCompleted() && !m_appModel->completion()->pendingCompletions().contains(task->id())) {
-        const HandoffState& handoffs = m_appModel->handoffState();
+        const HandoffState& handoffs = m_appModel->rows()->handoffState();
         const std::optional<HandoffDraft> draft = handoffs.draft(task->id());
         const AgentHandoff::Outcome* outcome = draft ? draft->flow.outcome() : nullptr;
         looked = m_appModel->handoffs()->lookedLine(task->id()).value_or(QString());
@@ -101,7 +102,7 @@ void TaskFollowUpsModel::choose(int index) {
         break;
     case Asker::task:
     case Asker::sample:
-        m_appModel->handoffState().answerWithChoice(*m_taskID, m_options.at(index));
+        m_appModel->rows()->handoffState().answerWithChoice(*m_taskID, m_options.at(index));
         break;
     case Asker::none:
         break;

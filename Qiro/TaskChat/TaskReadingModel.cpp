@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
@@ -17,7 +18,7 @@ void TaskReadingModel::setAppModel(AppModel* model) {
     m_appModel = model;
     if (model) {
         m_watch << connect(&model->store(), &Store::snapshotChanged, this, &TaskReadingModel::refresh)
-                << connect(&model->handoffState(), &HandoffState::changed, this, &TaskReadingModel::refresh);
+                << connect(&model->rows()->handoffState(), &HandoffState::changed, this, &TaskReadingModel::refresh);
     }
     Q_EMIT appModelChanged();
     refresh();

@@ -1,4 +1,5 @@
 #include "Qiro/PageEdits/PageEdits.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskDetail/TaskDetailModel.h"
 #include "Qiro/Model/ProjectColorName.h"
@@ -52,7 +53,8 @@ void TaskDetailModel::setAppModel(AppModel* model) {
         m_watch << connect(&model->store(), &Store::snapshotChanged, this, &TaskDetailModel::scheduleRefresh)
                 << connect(model->completion(), &Completion::pendingCompletionsChanged, this,
                            &TaskDetailModel::scheduleRefresh)
-                << connect(&model->handoffState(), &HandoffState::changed, this, &TaskDetailModel::scheduleRefresh)
+                << connect(&model->rows()->handoffState(), &HandoffState::changed, this,
+                           &TaskDetailModel::scheduleRefresh)
                 << connect(model->taskDetail(), &TaskDetail::taskChatChanged, this, &TaskDetailModel::scheduleRefresh)
                 // A waiting change names the comment that asks for it.
                 << connect(model->talk(), &TalkState::archiveChanged, this, &TaskDetailModel::scheduleRefresh);

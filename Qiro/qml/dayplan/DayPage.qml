@@ -71,7 +71,7 @@ FocusScope {
                 title: {
                     // A rename keeps the destination: the revision follows it.
                     AppModel.page.destination
-                    AppModel.rowRevision
+                    AppModel.rows.rowRevision
                     return AppModel.page.pageTitle()
                 }
                 date: dayModel.dateText

@@ -13,7 +13,7 @@ Item {
     property Component composer: null
     // Follows a rename or a new colour while the pane is open.
     readonly property var project: {
-        AppModel.rowRevision
+        AppModel.rows.rowRevision
         return AppModel.taskDetail.projectSummary(projectID)
     }
 

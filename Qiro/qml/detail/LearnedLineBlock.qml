@@ -10,7 +10,7 @@ Column {
 
     property string commentID
     property string taskID
-    readonly property var facts: { AppModel.rowRevision; AppModel.agentRevision;
+    readonly property var facts: { AppModel.rows.rowRevision; AppModel.rows.agentRevision;
                                    return AppModel.briefs.learnedLineBlock(commentID, taskID) }
     readonly property real scale: Tokens.textScale
 

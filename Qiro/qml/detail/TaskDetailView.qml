@@ -182,7 +182,7 @@ FocusScope {
                 width: header.innerWidth - detail.indent
                 active: {
                     // Follows the hand-off starting and ending while the task stays open.
-                    AppModel.rowRevision
+                    AppModel.rows.rowRevision
                     return detail.kivReadsLine !== null && AppModel.taskDetail.workingLine(detail.taskID) !== ""
                 }
                 sourceComponent: detail.kivReadsLine
@@ -252,7 +252,7 @@ FocusScope {
                         objectName: "detailResult"
                         x: detail.indent
                         width: record.innerWidth - detail.indent
-                        readonly property var result: { AppModel.rowRevision; AppModel.agentRevision; return AppModel.handoffs.resultCard(detail.taskID) }
+                        readonly property var result: { AppModel.rows.rowRevision; AppModel.rows.agentRevision; return AppModel.handoffs.resultCard(detail.taskID) }
                         active: result.kind !== undefined && !result.hasHandoff && !result.stopped
                         visible: active
                         sourceComponent: ResultSection {
@@ -271,7 +271,7 @@ FocusScope {
         id: holdControl
         HoldCompletionControl {
             objectName: "detailCompletionBox"
-            readonly property var input: { AppModel.rowRevision; AppModel.agentRevision; return AppModel.rowInputFor(detail.taskID) }
+            readonly property var input: { AppModel.rows.rowRevision; AppModel.rows.agentRevision; return AppModel.rows.rowInputFor(detail.taskID) }
             taskId: detail.taskID
             title: input.content
             priority: input.priority

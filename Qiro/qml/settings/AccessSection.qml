@@ -8,7 +8,7 @@ import Qiro
 Column {
     id: section
 
-    readonly property var projects: { AppModel.rowRevision; return AppModel.settings.accessProjects() }
+    readonly property var projects: { AppModel.rows.rowRevision; return AppModel.settings.accessProjects() }
     readonly property var footer: {
         AppModel.routerConnection.hasRouterKey
         AppModel.preferences.localModelName

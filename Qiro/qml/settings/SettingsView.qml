@@ -236,13 +236,13 @@ Flickable {
             objectName: "settings.resetSubtasks"
             width: column.width
             text: "Reset subtasks when completing recurring tasks"
-            checked: { AppModel.rowRevision; return AppModel.settings.resetSubtasks() }
+            checked: { AppModel.rows.rowRevision; return AppModel.settings.resetSubtasks() }
             onToggled: AppModel.settings.setResetSubtasks(checked)
         }
 
         Column {
             id: reminders
-            readonly property bool on: { AppModel.rowRevision; return AppModel.settings.remindersEnabled() }
+            readonly property bool on: { AppModel.rows.rowRevision; return AppModel.settings.remindersEnabled() }
             width: column.width
             spacing: AccountStyle.buttonSpacing
             Text {
@@ -283,7 +283,7 @@ Flickable {
                     // typing: a store change mid-edit would wipe the selection and text.
                     // Only what the owner typed is saved: leaving the field untouched
                     // keeps a value changed underneath rather than writing the old one.
-                    readonly property string stored: { AppModel.rowRevision; return AppModel.settings.reminderMinutesText() }
+                    readonly property string stored: { AppModel.rows.rowRevision; return AppModel.settings.reminderMinutesText() }
                     property bool edited: false
                     onTextEdited: edited = true
                     onStoredChanged: if (!activeFocus) text = stored

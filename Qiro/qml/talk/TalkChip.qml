@@ -12,7 +12,7 @@ T.AbstractButton {
     id: chip
 
     required property string taskID
-    readonly property var look: AppModel.rowRevision >= 0 && transcript ? transcript.chipLook(taskID) : ({})
+    readonly property var look: AppModel.rows.rowRevision >= 0 && transcript ? transcript.chipLook(taskID) : ({})
     property TalkTranscriptModel transcript
 
     objectName: "talk-chip-" + taskID

@@ -11,7 +11,7 @@ Item {
 
     property TalkTranscriptModel transcript
     readonly property var card: {
-        AppModel.rowRevision
+        AppModel.rows.rowRevision
         const id = AppModel.talk.preview
         return id.length > 0 && transcript ? transcript.previewCard(id) : ({})
     }

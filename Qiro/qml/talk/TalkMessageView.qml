@@ -196,7 +196,7 @@ Column {
                 sourceComponent: TalkTextButton {
                     objectName: "talkChoose-" + taskLine.modelData
                     text: "Choose"
-                    Accessible.name: { AppModel.rowRevision; return "Choose " + (message.transcript ? message.transcript.chipLook(taskLine.modelData).title || "" : "") }
+                    Accessible.name: { AppModel.rows.rowRevision; return "Choose " + (message.transcript ? message.transcript.chipLook(taskLine.modelData).title || "" : "") }
                     onClicked: TalkSheetActions.choosePendingTask(taskLine.modelData)
                 }
             }

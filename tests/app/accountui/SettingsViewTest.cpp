@@ -11,6 +11,7 @@
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Pages/DayPlanner.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Shell/AppShell.h"
 #include "Qiro/Settings/SettingsPage.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -103,9 +104,9 @@ TEST_F(SettingsViewTest, MinutesFieldTogglesAndTheirStoredValues) {
     QTest::keyClick(settings, Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(minutes->property("selectedText").toString(), QStringLiteral("30"));
     // The value changing underneath (Kiv, another window) leaves the owner's edit alone.
-    const quint64 before = shell->model()->rowRevision();
+    const quint64 before = shell->model()->rows()->rowRevision();
     shell->store()->setDefaultReminder(true, 40);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->rowRevision() != before; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->rows()->rowRevision() != before; }));
     EXPECT_EQ(minutes->property("selectedText").toString(), QStringLiteral("30"));
     typeInto(settings, QStringLiteral("-5"));
     QTest::keyClick(settings, Qt::Key_Return);
@@ -137,9 +138,9 @@ TEST_F(SettingsViewTest, LeavingTheMinutesUntouchedKeepsAValueChangedUnderneath)
     ASSERT_NE(minutes, nullptr);
     click(minutes);
     ASSERT_TRUE(QTest::qWaitFor([&] { return minutes->hasActiveFocus(); }));
-    const quint64 before = shell->model()->rowRevision();
+    const quint64 before = shell->model()->rows()->rowRevision();
     shell->store()->setDefaultReminder(true, 50);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->rowRevision() != before; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->rows()->rowRevision() != before; }));
     click(item(QStringLiteral("settings.resetSubtasks")));
     ASSERT_FALSE(minutes->hasActiveFocus());
     EXPECT_EQ(reminders().minutesBefore, 50);

@@ -13,6 +13,7 @@
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -492,7 +493,7 @@ TEST_F(BoardWindowTest, DISABLED_Screenshots) {
     const QUuid worked = task(QStringLiteral("Compare three suppliers"), doing);
     HandoffDraft draft(QString(), QString(), 0);
     draft.flow = AgentHandoff(AgentHandoff::Working{});
-    model.handoffState().setDraft(worked, draft);
+    model.rows()->handoffState().setDraft(worked, draft);
     for (int i = 0; i < 30; ++i)
         task(QStringLiteral("Follow up %1").arg(i), waiting);
     model.selection()->setSelectedTask(selected);

@@ -7,6 +7,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 
@@ -274,10 +275,10 @@ TEST_F(CompletionTest, TakingBackWithinTheHoldDropsOnlyADraftFinishedDone) {
 // registered "Complete task", whose Undo then completed the task.
 TEST_F(CompletionTest, ResettingADoneSampleRowRegistersNoStep) {
     rig.handoffs->doneSampleRows.insert(a);
-    const quint64 revision = model.agentRevision();
+    const quint64 revision = model.rows()->agentRevision();
     completion.completeTask(a);
     EXPECT_FALSE(rig.handoffs->doneSampleRows.contains(a));
-    EXPECT_EQ(model.agentRevision(), revision + 1);
+    EXPECT_EQ(model.rows()->agentRevision(), revision + 1);
     EXPECT_FALSE(pending(a));
     EXPECT_FALSE(undo.canUndo());
 }

@@ -5,6 +5,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "QiroCore/Foundation/Text.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
 namespace qiro::test {
@@ -90,7 +91,7 @@ TEST_F(CommandsTest, StopClearsBookkeepingAndQueuesOneStop) {
     server.stopServerHandoff(id);
     EXPECT_FALSE(server.agentRuns().contains(id));
     EXPECT_FALSE(server.agentWords().contains(id));
-    EXPECT_FALSE(model.asleepTaskIDs().contains(id));
+    EXPECT_FALSE(model.rows()->asleepTaskIDs().contains(id));
     // The start command was dropped by the stop: only the stop is left.
     EXPECT_EQ(env.paths(), QStringList{AgentCommand::stopPath});
 }

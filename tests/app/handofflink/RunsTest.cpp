@@ -3,6 +3,7 @@
 
 #include "LinkRig.h"
 #include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Rows/RowInputs.h"
 
 #include "QiroCore/Store/BriefDocument.h"
 
@@ -34,9 +35,9 @@ TEST_F(RunsTest, SkipsInOrder) {
     // A stale run changes nothing, not even the bookkeeping.
     AgentRun stale = runFor(id, QStringLiteral("waiting"));
     stale.runId = QStringLiteral("00000000-0000-4000-8000-00000000ffff");
-    const quint64 revision = model.agentRevision();
+    const quint64 revision = model.rows()->agentRevision();
     server.applyAgentRuns({stale});
-    EXPECT_EQ(model.agentRevision(), revision);
+    EXPECT_EQ(model.rows()->agentRevision(), revision);
     EXPECT_EQ(server.agentRuns().value(id), runID);
 
     // Unreadable and unknown task ids, a completed task.
@@ -61,13 +62,13 @@ TEST_F(RunsTest, SkipsInOrder) {
 TEST_F(RunsTest, WaitingRunsAreAsleepOnceAndPlansComment) {
     const QUuid id = handedOff();
     server.applyAgentRuns({runFor(id, QStringLiteral("waiting"))});
-    EXPECT_TRUE(model.asleepTaskIDs().contains(id));
-    const quint64 revision = model.agentRevision();
+    EXPECT_TRUE(model.rows()->asleepTaskIDs().contains(id));
+    const quint64 revision = model.rows()->agentRevision();
     server.applyAgentRuns({runFor(id, QStringLiteral("waiting"))});
-    EXPECT_EQ(model.agentRevision(), revision);
+    EXPECT_EQ(model.rows()->agentRevision(), revision);
 
     server.applyAgentRuns({runFor(id, QStringLiteral("working"), reply(QStringLiteral("plan"), QStringLiteral("Step one")))});
-    EXPECT_FALSE(model.asleepTaskIDs().contains(id));
+    EXPECT_FALSE(model.rows()->asleepTaskIDs().contains(id));
     EXPECT_EQ(comments(id).last(), QStringLiteral("Step one"));
 }
 

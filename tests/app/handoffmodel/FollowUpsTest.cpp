@@ -10,6 +10,7 @@
 #include "app/support/RowFakes.h"
 
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 
 #include <limits>
 
@@ -199,9 +200,9 @@ TEST_F(FollowUpsTest, CopyingAndDecliningAReadyDraft) {
     EXPECT_EQ(runs->cancelled, (QList<std::pair<QUuid, bool>>{{task, true}}));
     // Declining leaves "Not yet"; a working draft is left alone.
     handOff(Outcome::ready(QStringLiteral("Send"), QStringLiteral("x")));
-    const quint64 revision = model.agentRevision();
+    const quint64 revision = model.rows()->agentRevision();
     model.handoffs()->declineReadyHandoff(task);
-    EXPECT_GT(model.agentRevision(), revision);
+    EXPECT_GT(model.rows()->agentRevision(), revision);
     EXPECT_EQ(comments(task).constLast(), QStringLiteral("Not yet"));
     handOff();
     const qsizetype before = comments(task).size();
@@ -297,17 +298,17 @@ TEST_F(FollowUpsTest, TheMainFollowUpAndKeepWatching) {
 
 TEST_F(FollowUpsTest, TheLookedLine) {
     EXPECT_FALSE(model.handoffs()->lookedLine(task)) << "not asleep";
-    model.handoffState().setAsleep(task, true, 0);
+    model.rows()->handoffState().setAsleep(task, true, 0);
     EXPECT_FALSE(model.handoffs()->lookedLine(task)) << "0 is no time";
     // 2026-03-05 12:00 UTC in milliseconds since 1970.
-    model.handoffState().setAsleep(task, true, 1772712000000.0);
+    model.rows()->handoffState().setAsleep(task, true, 1772712000000.0);
     const std::optional<QString> line = model.handoffs()->lookedLine(task);
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->startsWith(QStringLiteral("Looked "))) << line->toStdString();
     EXPECT_TRUE(line->endsWith(QStringLiteral(" \u00B7 nothing new"))) << line->toStdString();
     EXPECT_TRUE(line->contains(QStringLiteral("5"))) << line->toStdString();
     EXPECT_EQ(model.handoffs()->lookedLine(idText(task)), *line);
-    model.handoffState().setAsleep(task, false);
+    model.rows()->handoffState().setAsleep(task, false);
     EXPECT_FALSE(model.handoffs()->lookedLine(task));
 }
 

@@ -8,6 +8,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Assistant/SystemWords.h"
@@ -28,8 +29,8 @@ protected:
 };
 
 TEST_F(HandOffTest, StoringADraftGivesANewTokenAndOnlyAddingOrRemovingMovesTheRevision) {
-    QSignalSpy revisions(&model, &AppModel::agentRevisionChanged);
-    const quint64 start = model.agentRevision();
+    QSignalSpy revisions(model.rows(), &RowInputs::agentRevisionChanged);
+    const quint64 start = model.rows()->agentRevision();
     HandoffDraft d({}, {}, 0);
     const QUuid made = d.token;
     model.handoffs()->storeHandoffDraft(a, d);
@@ -37,12 +38,12 @@ TEST_F(HandOffTest, StoringADraftGivesANewTokenAndOnlyAddingOrRemovingMovesTheRe
     const QUuid first = draft(a).token;
     model.handoffs()->storeHandoffDraft(a, draft(a));
     EXPECT_NE(draft(a).token, first) << "the same draft stored again is a new draft";
-    EXPECT_EQ(model.agentRevision(), start + 2);
+    EXPECT_EQ(model.rows()->agentRevision(), start + 2);
     model.handoffs()->modifyHandoffDraft(a, [](HandoffDraft& d) { d.isExpanded = true; });
-    EXPECT_EQ(model.agentRevision(), start + 2);
+    EXPECT_EQ(model.rows()->agentRevision(), start + 2);
     model.handoffs()->storeHandoffDraft(a, std::nullopt);
     model.handoffs()->storeHandoffDraft(a, std::nullopt);  // nothing to remove: no change
-    EXPECT_EQ(model.agentRevision(), start + 3);
+    EXPECT_EQ(model.rows()->agentRevision(), start + 3);
     EXPECT_EQ(revisions.count(), 3);
 }
 

@@ -11,6 +11,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Model/RouterSettings.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Secrets/OpenRouterKeyFile.h"
 
 #include <QDir>
@@ -54,8 +55,8 @@ TEST_F(RouterWiringTest, ConnectingAKeySavesItAndHandsTheWaitingTaskOff) {
     EXPECT_EQ(model.handoffs()->handoffStateName(idText(task)), QStringLiteral("working"));
     EXPECT_GT(model.handoffs()->handoffDraft(task)->revealAfter, 0) << "the pending wake's reveal";
     // The pages read the drafts: the task is Kiv's.
-    EXPECT_TRUE(model.agentTaskIDs().contains(task));
-    EXPECT_FALSE(model.ownerTaskIDs().contains(task));
+    EXPECT_TRUE(model.rows()->agentTaskIDs().contains(task));
+    EXPECT_FALSE(model.rows()->ownerTaskIDs().contains(task));
 }
 
 TEST_F(RouterWiringTest, AFailedOrRefusedSaveEndsTheAttemptWithASentence) {

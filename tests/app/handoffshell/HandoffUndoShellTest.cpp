@@ -8,6 +8,7 @@
 
 #include "ShellRig.h"
 #include "Qiro/Preferences/Preferences.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
@@ -124,7 +125,7 @@ TEST_F(HandoffUndoShell, ARunStoppedAtItsLimitSaysWhatWasSpentAndWhatIsSetAside)
     store().addComment(said, id, std::nullopt, Comment::Author::agent, std::nullopt, std::nullopt, std::nullopt, true);
     const std::optional<TaskItem> stored = store().task(id);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(model().statusWords(*stored).value_or(QString()),
+    EXPECT_EQ(model().rows()->statusWords(*stored).value_or(QString()),
               QStringLiteral("Back with you · Close to this task's $0.50 limit: under $0.01 spent, $0.49 set aside in "
                              "case earlier tries are billed"));
     model().page()->setDestination(Destination::fixed(Destination::Kind::inbox));

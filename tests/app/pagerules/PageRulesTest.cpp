@@ -3,6 +3,7 @@
 
 #include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "app/support/ModelRig.h"
 
 #include <gmock/gmock.h>
@@ -235,7 +236,7 @@ TEST(PageRules, TheOwnerFilterShowsWhereKivWorksOrAWhoOrMarkIsChosen) {
     EXPECT_TRUE(rig.model->page()->pageShowsOwnerFilter());
     rig.model->page()->setPageWho(PageViewOptions::Who::all);
     rig.inputs->agents = {a};
-    rig.model->raiseAgentRevision();
+    rig.model->rows()->raiseAgentRevision();
     EXPECT_TRUE(rig.model->page()->pageShowsOwnerFilter());
     rig.model->page()->setDestination(Destination::savedFilter(SavedFilter::kivWork().id));
     EXPECT_FALSE(rig.model->page()->pageShowsOwnerFilter()) << "never on Kiv's page";

@@ -5,6 +5,7 @@
 #include "ProjectionTestSupport.h"
 #include "app/support/ModelRig.h"
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](ModelRig& r, const QUuid&) { r.model->page()->setPageSort(PageViewOptions::Sort::name); }},
         KeyChange{"pendingCompletion", [](ModelRig& r, const QUuid& t) { r.model->completion()->completeTask(t); }},
         KeyChange{"retained", [](ModelRig& r, const QUuid& t) { r.model->page()->setPageRetained({t}); }},
-        KeyChange{"handOffCounter", [](ModelRig& r, const QUuid&) { r.model->raiseAgentRevision(); }},
+        KeyChange{"handOffCounter", [](ModelRig& r, const QUuid&) { r.model->rows()->raiseAgentRevision(); }},
         KeyChange{"upcomingLayout",
                   [](ModelRig& r, const QUuid&) {
                       r.model->page()->setPageLayout(ProjectLayout::roadmap, Destination::fixed(Kind::upcoming));

@@ -5,6 +5,7 @@
 #include "ProjectionTestSupport.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "app/support/ModelRig.h"
 
 
@@ -336,7 +337,7 @@ TEST(ProjectionProperty, VisibleIsThePageRulesOverTheScope) {
             rig.inputs->agents = randomIDs(rng, tasks, 0.15);
             rig.inputs->owners = randomIDs(rng, tasks, 0.1);
             rig.inputs->asleep = randomIDs(rng, tasks, 0.1);
-            rig.model->raiseAgentRevision();  // the hand-off state changed
+            rig.model->rows()->raiseAgentRevision();  // the hand-off state changed
             rig.model->page()->setDestination(page);
             const QSet<QUuid> retained = randomIDs(rng, tasks, 0.05);
             rig.model->page()->setPageRetained(retained);

@@ -7,6 +7,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
+#include "Qiro/Rows/RowInputs.h"
 
 #include <gmock/gmock.h>
 
@@ -154,7 +155,7 @@ TEST_F(ProjectionRows, APageWithoutKivsWorkHasNoAgentsUnlessATaskNeedsTheOwner) 
     const QUuid a = rig.addTask(QStringLiteral("a"));
     EXPECT_FALSE(inbox()->hasAgents());
     rig.inputs->needsYou = {a};
-    rig.model->raiseAgentRevision();
+    rig.model->rows()->raiseAgentRevision();
     EXPECT_EQ(inbox()->agentCount(), 0);
     EXPECT_TRUE(inbox()->hasAgents());
 }

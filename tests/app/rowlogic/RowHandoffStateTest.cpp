@@ -3,6 +3,7 @@
 
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowHandoffRules.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "app/support/ModelRig.h"
 
@@ -38,7 +39,7 @@ class RowHandoffState : public ::testing::Test {
 protected:
     ModelRig rig{test::ownHandoffStateOptions()};
     AppModel& model = *rig.model;
-    HandoffState& state = model.handoffState();
+    HandoffState& state = model.rows()->handoffState();
 };
 
 TEST_F(RowHandoffState, WhoHasToAct) {
@@ -88,13 +89,13 @@ TEST_F(RowHandoffState, WhoHasToAct) {
         state.setSampleRow(id, c.sample);
         if (c.archived)
             rig.store->setProjectArchived(archivedProject, true);
-        EXPECT_EQ(model.taskNeedsYou(rig.task(id)), c.expected) << c.name;
+        EXPECT_EQ(model.rows()->taskNeedsYou(rig.task(id)), c.expected) << c.name;
         if (c.archived)
             rig.store->setProjectArchived(archivedProject, false);
     }
     const QUuid done = rig.addTask(QStringLiteral("done unread"), unread);
     rig.store->complete(done);
-    EXPECT_FALSE(model.taskNeedsYou(rig.task(done)));
+    EXPECT_FALSE(model.rows()->taskNeedsYou(rig.task(done)));
 }
 
 TEST_F(RowHandoffState, StatusWords) {
@@ -156,7 +157,7 @@ TEST_F(RowHandoffState, StatusWords) {
         const QUuid id = rig.addTask(c.title, c.edit);
         state.setDraft(id, c.draft);
         state.setSampleRow(id, c.sample);
-        EXPECT_EQ(model.statusWords(rig.task(id)), c.expected) << c.name;
+        EXPECT_EQ(model.rows()->statusWords(rig.task(id)), c.expected) << c.name;
     }
 }
 
@@ -215,25 +216,25 @@ TEST_F(RowHandoffState, StagesStayThreeSecondsAndANewerRequestWins) {
 
 TEST_F(RowHandoffState, NeedsYouListIsCachedAndNeverStaleAfterDraftChanges) {
     const QUuid id = rig.addTask(QStringLiteral("t"));
-    EXPECT_TRUE(model.needsYouTasks().isEmpty());
+    EXPECT_TRUE(model.rows()->needsYouTasks().isEmpty());
     const int misses = state.needsYouMisses();
-    model.needsYouTasks();
+    model.rows()->needsYouTasks();
     EXPECT_EQ(state.needsYouMisses(), misses) << "a hit";
     // Adding a draft changes neither the store nor (before the fix) the agent counter.
     state.setDraft(id, draftWith(finished(Outcome::suggest({QStringLiteral("a")}))));
-    ASSERT_EQ(model.needsYouTasks().size(), 1);
-    EXPECT_EQ(model.needsYouTasks().first().id(), id);
+    ASSERT_EQ(model.rows()->needsYouTasks().size(), 1);
+    EXPECT_EQ(model.rows()->needsYouTasks().first().id(), id);
     state.setDraft(id, std::nullopt);
-    EXPECT_TRUE(model.needsYouTasks().isEmpty()) << "a removed draft";
+    EXPECT_TRUE(model.rows()->needsYouTasks().isEmpty()) << "a removed draft";
     SampleRowState ready;
     ready.kind = SampleRowState::Kind::ready;
     state.setSampleRow(id, ready);
-    EXPECT_EQ(model.needsYouTasks().size(), 1) << "a sample row";
+    EXPECT_EQ(model.rows()->needsYouTasks().size(), 1) << "a sample row";
     state.setSampleRow(id, std::nullopt);
     state.setDraft(id, draftWith(AgentHandoff::Working{}));
-    const quint64 agents = model.agentRevision();
+    const quint64 agents = model.rows()->agentRevision();
     state.setAsleep(id, true);
-    EXPECT_GT(model.agentRevision(), agents) << "sleep entries raise the counter too";
+    EXPECT_GT(model.rows()->agentRevision(), agents) << "sleep entries raise the counter too";
 }
 
 TEST_F(RowHandoffState, SavingAChosenAnswer) {

@@ -2,6 +2,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Rows/TaskRowInput.h"
 #include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/TextArena.h"
@@ -22,7 +23,7 @@ protected:
     AppModel& model = *rig.model;
 
     TaskRowInput input(const QUuid& id, bool card = false, bool rail = false) {
-        return model.rowInput(rig.task(id), std::nullopt, true, RowOrderKey::childOrder, rail, card, false);
+        return model.rows()->rowInput(rig.task(id), std::nullopt, true, RowOrderKey::childOrder, rail, card, false);
     }
 };
 
@@ -91,7 +92,7 @@ TEST_F(RowInput, BoardCards) {
     const QUuid withResult = rig.addTask(QStringLiteral("result"), [](TaskItem& t) { t.setResult(TaskResult{}); });
     EXPECT_EQ(input(withResult).face, RobotFace::look) << "a result gives the list row look";
     rig.store->update(withResult, [](TaskItem& t) { t.setResult(TaskResult{}); });
-    model.handoffState().setDraft(withResult, [] {
+    model.rows()->handoffState().setDraft(withResult, [] {
         HandoffDraft d(QString(), QString(), 0);
         d.flow = AgentHandoff(AgentHandoff::Working{});
         return d;

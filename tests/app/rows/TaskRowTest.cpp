@@ -12,6 +12,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Rows/RowSurface.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -344,7 +345,7 @@ TEST_F(TaskRowTest, MenusFollowTheTask) {
     const QUuid handed = rig.addTask(QStringLiteral("handed"));
     HandoffDraft draft(QString(), QString(), 0);
     draft.flow = AgentHandoff(AgentHandoff::Working{});
-    model.handoffState().setDraft(handed, draft);
+    model.rows()->handoffState().setDraft(handed, draft);
     ASSERT_NO_FATAL_FAILURE(open({openTask, done, weekly, handed}, 640, 560));
     struct Case {
         QUuid id;
@@ -597,7 +598,7 @@ TEST_F(TaskRowTest, DISABLED_Screenshots) {
     const QUuid withFace = rig.addTask(QStringLiteral("Compare prices for a new kettle"), std::nullopt, home);
     HandoffDraft draft(QString(), QString(), 0);
     draft.flow = AgentHandoff(AgentHandoff::Working{});
-    model.handoffState().setDraft(withFace, draft);
+    model.rows()->handoffState().setDraft(withFace, draft);
     const QUuid sub = rig.addTask(QStringLiteral("Measure the shelf"), withFace);
     const QUuid selected = rig.addTask(QStringLiteral("A very long title that needs to wrap onto a second line because "
                                                       "it says a lot about the errand and the shop"),

@@ -7,6 +7,7 @@
 #include "Qiro/Preferences/Preferences.h"
 
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkOperation.h"
@@ -377,7 +378,7 @@ namespace {
 TEST_F(TaskChatRoads, TheSteeringRoadWhileAHandOffIsOpen) {
     start();  // not connected
     HandoffDraft draft(QString(), QString(), 0);  // working
-    model().handoffState().setDraft(task, draft);
+    model().rows()->handoffState().setDraft(task, draft);
     QList<QString> passed;
     QObject::connect(&TaskChatSession::of(model()), &TaskChatSession::wordsForHandoff,
                      [&](const QString& words, const QUuid&) { passed << words; });
@@ -408,7 +409,7 @@ namespace {
 TEST_F(TaskChatRoads, SteeringNotesReachTheRunningHandOff) {
     auto runs = std::make_shared<RecordingServerRuns>();
     start([&](ModelRig::Options& options) { options.runs = runs; });
-    model().handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0));  // working on the server
+    model().rows()->handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0));  // working on the server
     send(QStringLiteral("called the plumber, waiting"));
     EXPECT_EQ(runs->comments, QStringList{QStringLiteral("called the plumber, waiting")});
     EXPECT_EQ(last().author, Comment::Author::user) << "no comment of its own";
@@ -425,7 +426,7 @@ TEST_F(TaskChatRoads, SteeringNotesReachTheRunningHandOff) {
     EXPECT_EQ(comments().size(), before + 1);
 
     // Taken back: the words stay a plain comment.
-    model().handoffState().setDraft(task, std::nullopt);
+    model().rows()->handoffState().setDraft(task, std::nullopt);
     store().update(task, [](TaskItem& t) { t.setDirectRun(std::nullopt); });
     const qsizetype sent = runs->comments.size();
     send(QStringLiteral("never mind"));

@@ -7,6 +7,7 @@
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/TaskChat/TaskContext.h"
 #include "Qiro/TaskChat/TaskContextModel.h"
 #include "Qiro/TaskChat/UsedReceipt.h"
@@ -46,7 +47,9 @@ protected:
             out << layer.name;
         return out;
     }
-    void giveToKiv(const QUuid& task) { model.handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0)); }
+    void giveToKiv(const QUuid& task) {
+        model.rows()->handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0));
+    }
 };
 
 TEST_F(TaskContextTest, LayersFollowTheStoreInOrder) {
@@ -220,7 +223,7 @@ TEST_F(TaskContextTest, TheUsedReceiptShowsItsDisclosureTheReadsLineOrNothing) {
     EXPECT_EQ(view.mode(), QString());
     giveToKiv(task);
     EXPECT_EQ(view.mode(), QStringLiteral("reads"));
-    model.handoffState().setDraft(task, std::nullopt);
+    model.rows()->handoffState().setDraft(task, std::nullopt);
     EXPECT_EQ(view.mode(), QString());
     view.setDetails(QStringLiteral("Checked **both** valves."));
     EXPECT_EQ(view.mode(), QStringLiteral("disclosure"));

@@ -10,6 +10,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/Rows/HandoffState.h"
@@ -57,7 +58,7 @@ protected:
     ModelRig rig{test::ownHandoffStateOptions(test::listPageOptions())};
     Store& store = *rig.store;
     AppModel& model = *rig.model;
-    HandoffState& handoffs = model.handoffState();
+    HandoffState& handoffs = model.rows()->handoffState();
     QList<QUuid> ids;
 
     void SetUp() override {
@@ -191,11 +192,11 @@ TEST_F(TaskConversationTest, RowStateTable) {
             handoffs.setSampleRow(id, row);
         }
         const TaskItem task = rig.task(id);
-        EXPECT_EQ(model.rowState(task), c.expected) << c.name;
+        EXPECT_EQ(model.rows()->rowState(task), c.expected) << c.name;
         // A row shows a hand-off that finished "done" only while the task is done.
         const bool finishedDone = c.draft && c.draft->flow.outcome() &&
                                   c.draft->flow.outcome()->as<AgentHandoff::Outcome::Done>() && !task.isCompleted();
-        EXPECT_EQ(model.rowInput(task, {}, false, {}, false, false, false).face,
+        EXPECT_EQ(model.rows()->rowInput(task, {}, false, {}, false, false, false).face,
                   finishedDone ? std::nullopt : c.expected)
             << c.name << " (row)";
         // A face, a sample row or a working status means the task is not plainly the owner's.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkTools.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
@@ -300,7 +301,7 @@ TEST_F(ComposerAndRecordTest, TheLowerAreaOpensAndStaysAtItsEndWithOrWithoutComm
 
 TEST_F(ComposerAndRecordTest, SuggestedSubtasksAreAcceptedAllTogether) {
     const QUuid a = rig.addTask(QStringLiteral("Plan the trip"));
-    auto& handoffs = rig.model->handoffState();
+    auto& handoffs = rig.model->rows()->handoffState();
     HandoffDraft draft(QString(), QString(), 0);
     draft.flow = AgentHandoff(AgentHandoff::Finished{
         AgentHandoff::Outcome::suggest({QStringLiteral("Book hotel"), QStringLiteral("Pack"), QStringLiteral("Go")})});
@@ -328,14 +329,14 @@ TEST_F(ComposerAndRecordTest, TheHintShowsBeforeTheFirstHandOffAndTheWorkingLine
     EXPECT_NE(find(QStringLiteral("ownershipHint")), nullptr);
     HandoffDraft draft(QString(), QString(), 0);
     draft.workStage = HandoffDraft::WorkStage::looking;
-    rig.model->handoffState().setDraft(a, draft);
+    rig.model->rows()->handoffState().setDraft(a, draft);
     settle();
     EXPECT_EQ(find(QStringLiteral("ownershipHint")), nullptr);
     QQuickItem* words = nullptr;
     ASSERT_TRUE(waitFor([&] { return (words = find(QStringLiteral("workingWords"))) != nullptr; }));
     EXPECT_EQ(words->property("text").toString(), QStringLiteral("Working")) << "no run: the plain word";
     draft.isPaused = true;
-    rig.model->handoffState().setDraft(a, draft);
+    rig.model->rows()->handoffState().setDraft(a, draft);
     settle();
     EXPECT_EQ(find(QStringLiteral("workingWords")), nullptr) << "a paused hand-off shows no working line";
 }

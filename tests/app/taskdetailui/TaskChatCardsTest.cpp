@@ -9,6 +9,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskContext.h"
@@ -159,7 +160,7 @@ TEST_F(TaskChatCardsTest, TheUsedReceiptClosesFromTheKeyboardAndFallsBackToTheRe
     ASSERT_TRUE(waitFor([&] { return in(entry(withReceipt), "usedReceiptContent") == nullptr; }));
 
     // With Kiv, the receipt-less answer shows the task's reads line, closed.
-    rig.model->handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0));
+    rig.model->rows()->handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0));
     QQuickItem* reads = nullptr;
     ASSERT_TRUE(waitFor([&] { return (reads = in(in(entry(plain), "usedReadsLine"), "readsLineButton")) != nullptr; }));
     EXPECT_EQ(accessible(reads, QAccessible::Name), QStringLiteral("Reads Description and Home brief and About me"));

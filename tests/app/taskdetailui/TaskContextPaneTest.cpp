@@ -6,6 +6,7 @@
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Rows/HandoffState.h"
+#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
 
 #include <QAccessible>
@@ -27,7 +28,7 @@ protected:
             t.setProjectID(home);
             t.setDescription(QStringLiteral("The plumber can come in the evening."));
         });
-        rig.model->handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0));
+        rig.model->rows()->handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0));
     }
     void TearDown() override {
         PaneWindowTest::TearDown();
@@ -73,15 +74,15 @@ TEST_F(TaskContextPaneTest, TheReadsLineOpensIntoTheLayersKivReads) {
 
 // The reads line comes and goes with Kiv's work while the task stays open.
 TEST_F(TaskContextPaneTest, TheReadsLineFollowsAHandOffStartingAndEnding) {
-    rig.model->handoffState().setDraft(task, std::nullopt);
+    rig.model->rows()->handoffState().setDraft(task, std::nullopt);
     open();
     rig.model->sidePane()->openTaskInPane(task);
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("taskDetail")) != nullptr; }));
     settle();
     EXPECT_EQ(find(QStringLiteral("readsLineButton")), nullptr) << "yours: nothing to read";
-    rig.model->handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0));
+    rig.model->rows()->handoffState().setDraft(task, HandoffDraft(QString(), QString(), 0));
     EXPECT_TRUE(waitFor([&] { return find(QStringLiteral("readsLineButton")) != nullptr; })) << "Kiv starts";
-    rig.model->handoffState().setDraft(task, std::nullopt);
+    rig.model->rows()->handoffState().setDraft(task, std::nullopt);
     EXPECT_TRUE(waitFor([&] { return find(QStringLiteral("readsLineButton")) == nullptr; })) << "back with you";
 }
 
@@ -98,7 +99,7 @@ TEST_F(TaskContextPaneTest, TheDescriptionShowsWhatContradictsItWhileKivHasTheTa
                          "Differs from Home brief: \u201CI prefer mornings\u201D This task wins.")}));
     shoot(QStringLiteral("taskchat-hints"));
     // Taken back from Kiv: nothing.
-    rig.model->handoffState().setDraft(task, std::nullopt);
+    rig.model->rows()->handoffState().setDraft(task, std::nullopt);
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("descriptionHints")) == nullptr; }));
 }
 

@@ -1,71 +1,79 @@
-// What a task row draws (TaskRowInput), its face, the row-facing reads of
-// the hand-off state and the page's task order. Rows, the list models and the
-// page read these; they change nothing.
+// What a task row draws (TaskRowInput), its face, the counters views
+// re-read rows by, and the row-facing reads of the hand-off state. Rows, the
+// list models and the page read these; they change nothing but the counters.
+
+#include "Qiro/Rows/RowInputs.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/CompletionHandoffs.h"
-#include "Qiro/Model/CurrentPageTasks.h"
 #include "Qiro/Model/HandoffInputs.h"
+#include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
-#include "Qiro/Page/PageProjector.h"
-
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowDueLabel.h"
 #include "Qiro/Rows/RowHandoffRules.h"
 #include "Qiro/Selection/RowMark.h"
 #include "Qiro/Selection/Selection.h"
-#include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "QiroCore/Store/Store.h"
+
+#include <algorithm>
 
 namespace qiro {
 
-HandoffState& AppModel::handoffState() const {
-    return *m_handoffState;
+RowInputs::RowInputs(Store& store, Features features, Handoffs handoffs, Hooks hooks, QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_selection(features.selection),
+      m_completion(features.completion),
+      m_page(features.page),
+      m_requests(features.requests),
+      m_handoffState(handoffs.state),
+      m_handoffInputs(handoffs.inputs),
+      m_drafts(handoffs.drafts),
+      m_hooks(std::move(hooks)) {
+    followRowInputs();
 }
 
-bool AppModel::hasHandoffDraft(const QUuid& taskID) const {
-    return m_handoffs->draftFlow(taskID).has_value();
+// MARK: The counters
+
+void RowInputs::raiseAgentRevision() {
+    ++m_agentRevision;
+    Q_EMIT agentRevisionChanged();
 }
 
-quint64 AppModel::rowRevision() const {
-    return m_rowRevision;
-}
-
-void AppModel::bumpRowRevision() {
+void RowInputs::bumpRowRevision() {
     ++m_rowRevision;
     Q_EMIT rowRevisionChanged();
 }
 
-void AppModel::followRowInputs() {
+void RowInputs::followRowInputs() {
     const auto bump = [this] { bumpRowRevision(); };
     connect(&m_store, &Store::snapshotChanged, this, bump);
-    connect(m_handoffState.get(), &HandoffState::changed, this, bump);
-    // The clock's minute is an input too: a due time passing makes a row
-    // overdue, midnight makes "Tomorrow" today; every view reading the rows'
-    // inputs (rows, cards, boards, the day page, the panels) follows it.
-    connect(m_completion, &Completion::pendingCompletionsChanged, this, bump);
-    connect(m_projector, &PageProjector::clockMinuteChanged, this, bump);
-    connect(this, &AppModel::isInteractiveChanged, this, bump);
+    connect(&m_handoffState, &HandoffState::changed, this, bump);
+    // The clock's minute is an input too (a due time passing makes a row
+    // overdue, midnight makes "Tomorrow" today), as are interactivity, the
+    // open task and the connection wait: the model raises those.
+    connect(&m_completion, &Completion::pendingCompletionsChanged, this, bump);
     for (auto signal : {&Page::destinationChanged, &Page::viewOptionsChanged, &Page::savedFiltersChanged})
-        connect(m_pageFeature, signal, this, bump);
+        connect(&m_page, signal, this, bump);
     for (auto signal : {&Selection::selectedTasksChanged, &Selection::editingTaskChanged})
-        connect(m_selection, signal, this, bump);
+        connect(&m_selection, signal, this, bump);
     for (auto signal : {&ViewRequests::landedTaskChanged, &ViewRequests::landingIDChanged})
-        connect(m_requests, signal, this, bump);
-    // The open task is one as well: followed where the side pane is made.
+        connect(&m_requests, signal, this, bump);
 }
 
-bool AppModel::taskNeedsYou(const TaskItem& task) const {
-    return qiro::taskNeedsYou(task, m_store, m_handoffState->facts());
+// MARK: What a row draws
+
+bool RowInputs::taskNeedsYou(const TaskItem& task) const {
+    return qiro::taskNeedsYou(task, m_store, m_handoffState.facts());
 }
 
-std::optional<QString> AppModel::statusWords(const TaskItem& task) const {
-    return qiro::statusWords(task, m_handoffState->facts());
+std::optional<QString> RowInputs::statusWords(const TaskItem& task) const {
+    return qiro::statusWords(task, m_handoffState.facts());
 }
 
-TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QString>& title, bool showProject,
+TaskRowInput RowInputs::rowInput(const TaskItem& task, const std::optional<QString>& title, bool showProject,
                                 RowOrderKey orderKey, bool calendarRail, bool boardCard, bool isSnapshot) {
     TaskRowInput in;
     in.task = task;
@@ -75,16 +83,16 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
     in.boardCard = boardCard;
     in.orderKey = orderKey;
     const QUuid id = task.id();
-    in.selecting = m_selection->hasSelectedTasks();
-    in.marked = in.selecting && m_selection->selectedTasks().contains(id);
-    in.current = m_selection->rowMark(id)->current();
-    in.focusToken = in.current ? int(m_requests->rowFocusToken()) : 0;
-    in.editing = m_selection->editingTask() == id;
+    in.selecting = m_selection.hasSelectedTasks();
+    in.marked = in.selecting && m_selection.selectedTasks().contains(id);
+    in.current = m_selection.rowMark(id)->current();
+    in.focusToken = in.current ? int(m_requests.rowFocusToken()) : 0;
+    in.editing = m_selection.editingTask() == id;
 
-    const auto sample = m_handoffState->sampleRows().constFind(id);
-    const bool hasSample = sample != m_handoffState->sampleRows().cend();
-    const std::optional<HandoffDraft> draft = m_handoffState->draft(id);
-    in.done = task.isCompleted() || m_completion->isPendingCompletion(id) ||
+    const auto sample = m_handoffState.sampleRows().constFind(id);
+    const bool hasSample = sample != m_handoffState.sampleRows().cend();
+    const std::optional<HandoffDraft> draft = m_handoffState.draft(id);
+    in.done = task.isCompleted() || m_completion.isPendingCompletion(id) ||
               (hasSample && sample->kind == SampleRowState::Kind::done);
     in.attention = taskNeedsYou(task);
     in.face = rowState(task);
@@ -114,8 +122,8 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
         in.appearance = task.status() == TaskStatus::working ? CompletionAppearance::working
                                                              : CompletionAppearance::plain;
     in.withOrlo = draft && draft->isOpen();
-    if (m_requests->landedTask() == id)
-        in.landing = m_requests->landingID();
+    if (m_requests.landedTask() == id)
+        in.landing = m_requests.landingID();
     if (const std::optional<Project> project = m_store.project(task.projectID())) {
         in.projectName = project->name;
         if (project->id != m_store.inbox().id)
@@ -125,8 +133,8 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
         in.dueLabel = rowDueLabel(*task.due(), m_store.calendar(), m_store.now());
     in.overdue = m_store.isOverdue(task);
     in.reorderable =
-        !in.selecting && m_isInteractive && !isSnapshot && !calendarRail && m_taskActions->rowsReorderable();
-    in.awaitingConnection = m_handoffsFeature->pendingConnectionTask() == id;
+        !in.selecting && m_hooks.isInteractive() && !isSnapshot && !calendarRail && m_hooks.rowsReorderable();
+    in.awaitingConnection = m_hooks.pendingConnectionTask() == id;
     if (boardCard) {
         in.note = statusWords(task);
         const QList<TaskItem> children = m_store.children(id);
@@ -156,7 +164,7 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
         else if (draft && (std::holds_alternative<AgentHandoff::TakenBack>(draft->flow.state()) ||
                            (finished && finished->as<AgentHandoff::Outcome::Yours>())))
             in.cardState = BoardCardState::yours;
-        else if (qiro::boardCardNeedsYou(task, m_store, m_handoffState->facts(), rowFace.has_value()))
+        else if (qiro::boardCardNeedsYou(task, m_store, m_handoffState.facts(), rowFace.has_value()))
             in.cardState = BoardCardState::needsYou;
         else if (waiting)
             in.cardState = BoardCardState::waiting;
@@ -169,13 +177,13 @@ TaskRowInput AppModel::rowInput(const TaskItem& task, const std::optional<QStrin
     return in;
 }
 
-TaskRowInput AppModel::rowInputFor(const QString& taskID, bool showProject, const QString& title, bool boardCard,
+TaskRowInput RowInputs::rowInputFor(const QString& taskID, bool showProject, const QString& title, bool boardCard,
                                    bool calendarRail) {
     const std::optional<QUuid> id = idFromText(taskID);
     const std::optional<TaskItem> task = id ? m_store.task(*id) : std::nullopt;
     if (!task)
         return {};
-    const RowOrderKey key = m_pageFeature->destination().kind() == Destination::Kind::today ? RowOrderKey::dayOrder
+    const RowOrderKey key = m_page.destination().kind() == Destination::Kind::today ? RowOrderKey::dayOrder
                                                                                             : RowOrderKey::childOrder;
     return rowInput(*task, title.isEmpty() ? std::nullopt : std::optional(title), showProject, key, calendarRail,
                     boardCard, false);
@@ -183,8 +191,8 @@ TaskRowInput AppModel::rowInputFor(const QString& taskID, bool showProject, cons
 
 // MARK: The face a task shows
 
-std::optional<RobotFace> AppModel::rowState(const TaskItem& task) const {
-    if (const std::optional<HandoffDraft> draft = m_handoffState->draft(task.id())) {
+std::optional<RobotFace> RowInputs::rowState(const TaskItem& task) const {
+    if (const std::optional<HandoffDraft> draft = m_handoffState.draft(task.id())) {
         if (const AgentHandoff::Outcome* outcome = draft->flow.outcome()) {
             if (outcome->as<AgentHandoff::Outcome::Yours>())
                 return std::nullopt;
@@ -194,7 +202,7 @@ std::optional<RobotFace> AppModel::rowState(const TaskItem& task) const {
         }
         if (std::holds_alternative<AgentHandoff::TakenBack>(draft->flow.state()))
             return std::nullopt;
-        if (draft->isPaused || m_handoffState->asleep().contains(task.id()))
+        if (draft->isPaused || m_handoffState.asleep().contains(task.id()))
             return RobotFace::waiting;
         const SharedOptional<DirectRun>& run = task.directRun();
         if (run && run->mode == DirectRun::Mode::openRouter && run->state == DirectRun::State::working)
@@ -212,8 +220,8 @@ std::optional<RobotFace> AppModel::rowState(const TaskItem& task) const {
         return RobotFace::look;
     if (task.status() == TaskStatus::working)
         return RobotFace::working;
-    const auto row = m_handoffState->sampleRows().constFind(task.id());
-    if (row == m_handoffState->sampleRows().cend())
+    const auto row = m_handoffState.sampleRows().constFind(task.id());
+    if (row == m_handoffState.sampleRows().cend())
         return std::nullopt;
     using K = SampleRowState::Kind;
     switch (row->kind) {
@@ -233,26 +241,26 @@ std::optional<RobotFace> AppModel::rowState(const TaskItem& task) const {
     return std::nullopt;
 }
 
-// MARK: The page's list and the hand-off sets
+// MARK: Hand-off state
 
-QList<QUuid> AppModel::pageTaskOrder() const {
-    return m_pageTasks->taskOrder();
+bool RowInputs::hasHandoffDraft(const QUuid& taskID) const {
+    return m_drafts.draftFlow(taskID).has_value();
 }
 
-QList<TaskItem> AppModel::needsYouTasks() const {
-    return m_handoffInputs->needsYouTasks(m_store);
+QList<TaskItem> RowInputs::needsYouTasks() const {
+    return m_handoffInputs.needsYouTasks(m_store);
 }
 
-QSet<QUuid> AppModel::agentTaskIDs() const {
-    return m_handoffInputs->agentTaskIDs();
+QSet<QUuid> RowInputs::agentTaskIDs() const {
+    return m_handoffInputs.agentTaskIDs();
 }
 
-QSet<QUuid> AppModel::ownerTaskIDs() const {
-    return m_handoffInputs->ownerTaskIDs();
+QSet<QUuid> RowInputs::ownerTaskIDs() const {
+    return m_handoffInputs.ownerTaskIDs();
 }
 
-QSet<QUuid> AppModel::asleepTaskIDs() const {
-    return m_handoffInputs->asleepTaskIDs();
+QSet<QUuid> RowInputs::asleepTaskIDs() const {
+    return m_handoffInputs.asleepTaskIDs();
 }
 
 }  // namespace qiro
