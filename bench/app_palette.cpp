@@ -25,6 +25,9 @@
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <benchmark/benchmark.h>
 

@@ -28,11 +28,16 @@
 #include "Qiro/Selection/Selection.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
+#include <QSet>
+#include <QVariant>
 
 namespace {
 

@@ -33,6 +33,10 @@
 #include "Qiro/Roadmap/SimpleTimelineGrid.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -46,6 +50,10 @@
 
 #include <memory>
 #include <random>
+#include <QHash>
+#include <QRectF>
+#include <QUrl>
+#include <QVariant>
 
 namespace {
 

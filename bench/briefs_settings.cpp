@@ -28,6 +28,9 @@
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Design.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -42,6 +45,8 @@
 
 #include <memory>
 #include <random>
+#include <QUrl>
+#include <QVariant>
 
 namespace {
 

@@ -27,6 +27,10 @@
 #include "Qiro/Platform/IcsCalendarSource.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +42,7 @@
 
 #include <memory>
 #include <random>
+#include <QVariant>
 
 namespace {
 

@@ -24,6 +24,9 @@
 #include "QiroCore/Model/RunSpend.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <benchmark/benchmark.h>
 

@@ -21,6 +21,11 @@
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Handoff/CompletionHold.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,6 +35,7 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+#include <QVariant>
 
 namespace {
 

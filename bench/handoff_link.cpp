@@ -27,6 +27,9 @@
 #include "QiroCore/Handoff/AgentLink.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <QVariant>
 
 namespace {
 

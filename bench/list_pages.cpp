@@ -26,11 +26,16 @@
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
+#include <QVariant>
 
 namespace {
 

@@ -14,6 +14,10 @@
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Design.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -27,6 +31,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <QUrl>
+#include <QVariant>
 
 namespace {
 

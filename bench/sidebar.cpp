@@ -19,6 +19,10 @@
 #include "Qiro/Sidebar/SidebarModel.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QCoreApplication>
 
@@ -26,6 +30,7 @@
 
 #include <memory>
 #include <random>
+#include <QVariant>
 
 namespace {
 

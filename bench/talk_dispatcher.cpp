@@ -29,11 +29,15 @@
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
+#include <QHash>
 
 namespace {
 

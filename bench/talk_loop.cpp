@@ -28,6 +28,10 @@
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <benchmark/benchmark.h>
 

@@ -28,6 +28,10 @@
 
 #include "GuiBenchmarkMain.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QElapsedTimer>
 #include <QQmlComponent>
@@ -44,6 +48,9 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <QHash>
+#include <QUrl>
+#include <QVariant>
 
 namespace {
 

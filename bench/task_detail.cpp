@@ -20,6 +20,9 @@
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Design.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -47,6 +50,8 @@
 #include <ctime>
 #include <memory>
 #include <vector>
+#include <QUrl>
+#include <QVariant>
 
 namespace {
 

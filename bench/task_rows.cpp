@@ -25,11 +25,16 @@
 #include "Qiro/Rows/TaskRowInput.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
+#include <QVariant>
 
 namespace {
 

@@ -8,6 +8,10 @@
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Rows/RowInputs.h"
 
+#include <QHash>
+#include <QRectF>
+#include <QVariant>
+
 namespace qiro {
 
 namespace {

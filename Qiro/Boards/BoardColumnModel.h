@@ -16,6 +16,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+#include <QVariant>
 
 namespace qiro {
 

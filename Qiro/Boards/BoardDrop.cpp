@@ -6,6 +6,9 @@
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/InsertionIndex.h"
 
+#include <QHash>
+#include <QRectF>
+
 namespace qiro::BoardDrop {
 
 namespace {

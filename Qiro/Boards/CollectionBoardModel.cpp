@@ -5,6 +5,11 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+
+#include <QHash>
+#include <QVariant>
 
 namespace qiro {
 

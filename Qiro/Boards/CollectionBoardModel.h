@@ -10,6 +10,8 @@
 
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <QHash>
+#include <QVariant>
 
 namespace qiro {
 

@@ -7,6 +7,9 @@
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageEdits/PageEdits.h"
 
+#include <QHash>
+#include <QVariant>
+
 namespace qiro {
 
 ProjectBoardModel::ProjectBoardModel(QObject* parent) : IdListModel(parent) {

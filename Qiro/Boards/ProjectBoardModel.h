@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
+#include <QHash>
+#include <QVariant>
 
 namespace qiro {
 

@@ -16,6 +16,7 @@
 #include "QiroCore/Rules/ProjectTree.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -34,6 +35,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QVariant>
 
 namespace qiro {
 

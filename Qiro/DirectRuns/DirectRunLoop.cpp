@@ -22,6 +22,8 @@
 #include "QiroCore/Model/ContextReceipt.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QSet>
+
 namespace qiro {
 
 namespace {

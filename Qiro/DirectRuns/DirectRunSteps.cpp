@@ -20,6 +20,10 @@
 #include "QiroCore/Model/RunSpend.h"
 #include "QiroCore/Model/SpendLines.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+
+#include <QSet>
 
 namespace qiro {
 

@@ -5,6 +5,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/QuickAdd/TextRange.h"
 
 namespace qiro {
 

@@ -6,6 +6,12 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Pages/PageStorage.h"
+#include "Qiro/Pages/FiltersPanelChoice.h"
+#include "QiroCore/Rules/PageSelection.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+
+#include <QVariantMap>
+#include <array>
 
 namespace qiro {
 

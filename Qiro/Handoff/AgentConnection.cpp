@@ -27,6 +27,7 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <QUrl>
 
 namespace qiro {
 

@@ -1,6 +1,8 @@
 #include "Qiro/Handoff/HoldPressDriver.h"
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Handoff/HoldWakeClip.h"
+#include "Qiro/Platform/DelayScheduler.h"
 
 #include <QQmlEngine>
 

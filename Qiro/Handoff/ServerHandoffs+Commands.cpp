@@ -17,8 +17,10 @@
 #include "QiroCore/Foundation/ThreadTask.h"
 #include "QiroCore/Handoff/AgentError.h"
 #include "QiroCore/Handoff/AgentLink.h"
+#include "Qiro/Handoff/HandoffDraft.h"
 
 #include <QCoroFuture>
+#include <QHash>
 
 namespace qiro {
 

@@ -28,6 +28,7 @@
 #include "QiroCore/Handoff/AgentLink.h"
 #include "QiroCore/Foundation/ThreadTask.h"
 #include "QiroCore/Foundation/Plural.h"
+#include "Qiro/Handoff/HandoffDraft.h"
 
 #include <QCoroFuture>
 #include <QStringBuilder>

@@ -8,6 +8,11 @@
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+
+#include <QHash>
+#include <QVariant>
 
 namespace qiro {
 

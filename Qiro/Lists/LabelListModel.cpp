@@ -3,6 +3,9 @@
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QHash>
+#include <QVariant>
+
 namespace qiro {
 
 LabelListModel::LabelListModel(QObject* parent) : QAbstractListModel(parent) {}

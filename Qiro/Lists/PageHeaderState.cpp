@@ -7,6 +7,7 @@
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Rules/PageViewOptions.h"
 
 #include <QTimer>
 

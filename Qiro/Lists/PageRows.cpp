@@ -8,8 +8,13 @@
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Rules/PageViewRules.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
 
 #include <algorithm>
+#include <QSet>
 
 namespace qiro {
 

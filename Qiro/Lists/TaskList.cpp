@@ -6,10 +6,13 @@
 #include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Rules/PageViewRules.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Rules/PageSelection.h"
+#include "QiroCore/Rules/PageViewOptions.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
+#include <QSet>
 
 namespace qiro {
 

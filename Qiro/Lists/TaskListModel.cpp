@@ -1,4 +1,5 @@
 #include "Qiro/Lists/TaskListModel.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <algorithm>
 
@@ -16,6 +17,8 @@
 
 #include <QHash>
 #include <QTimer>
+#include <QSet>
+#include <QVariant>
 
 namespace qiro {
 

@@ -61,6 +61,18 @@
 #include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Controls/KivCalendar.h"
+#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Saving/WindowNotices.h"
+#include "Qiro/Saving/SaveRetry.h"
+#include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Model/SidePanes.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QHash>
 #include <QJSEngine>
@@ -70,6 +82,8 @@
 
 #include <array>
 #include <utility>
+#include <QSet>
+#include <QVariant>
 
 namespace qiro {
 
@@ -639,6 +653,24 @@ void AppModel::holdWindowStill(double seconds) {
         if (self->m_setWindowMovable && self->m_mainWindow)
             self->m_setWindowMovable(true);
     });
+}
+
+// MARK: Plain reads
+
+double AppModel::uptime() const {
+    return m_scheduler->now();
+}
+
+const TalkArchive& AppModel::talkArchive() const {
+    return m_talk->archive();
+}
+
+void AppModel::setTalkArchive(TalkArchive archive) {
+    m_talk->setArchive(std::move(archive));
+}
+
+QString AppModel::inboxProjectID() const {
+    return idText(Project::inboxID());
 }
 
 // MARK: The page's list

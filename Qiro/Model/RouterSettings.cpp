@@ -11,6 +11,7 @@
 #include "QiroCore/ModelClients/OpenRouterClient.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 
 namespace qiro {
 

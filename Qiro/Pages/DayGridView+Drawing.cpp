@@ -10,6 +10,8 @@
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QDateTime>
 #include <QImage>

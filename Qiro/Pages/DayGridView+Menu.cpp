@@ -6,6 +6,7 @@
 #include "QiroCore/Rules/DayPlacement.h"
 
 #include <QPointer>
+#include <QVariantMap>
 
 namespace qiro {
 

@@ -8,9 +8,15 @@
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/QuickAdd/TextRange.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QVariantMap>
+#include <QVariant>
 
 namespace qiro {
 

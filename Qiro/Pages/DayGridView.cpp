@@ -7,12 +7,16 @@
 #include "Qiro/Pages/ViewsLogging.h"
 #include "Qiro/Model/AppModel.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QCursor>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSet>
+#include <QRectF>
+#include <QVariantMap>
+#include <QUrl>
 
 namespace qiro {
 

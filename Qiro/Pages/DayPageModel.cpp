@@ -10,6 +10,9 @@
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "QiroCore/Foundation/DateFormat.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QGuiApplication>
 

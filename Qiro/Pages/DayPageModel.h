@@ -10,6 +10,8 @@
 
 #include "Qiro/Pages/ToPlaceListModel.h"
 #include "Qiro/Model/ModelChangeWatch.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -16,10 +16,16 @@
 #include "QiroCore/Parsing/Regex.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Rules/PageSelection.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QJSEngine>
 #include <QPointer>
 #include <QSettings>
+#include <QSet>
 
 namespace qiro {
 

@@ -7,6 +7,12 @@
 #include "Qiro/Model/IdText.h"
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Rules/PageGrouping.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+
+#include <QHash>
+#include <QVariant>
 
 namespace qiro {
 

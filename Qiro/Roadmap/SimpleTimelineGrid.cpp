@@ -18,6 +18,9 @@
 #include "QiroCore/Rules/BoardRules.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QCursor>
 #include <QFontMetricsF>
@@ -27,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <QRectF>
 
 namespace qiro {
 

@@ -6,6 +6,7 @@
 #include "Qiro/Selection/RowMark.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Rows/TaskRowInput.h"
 
 #include <QQmlEngine>
 

@@ -4,6 +4,9 @@
 #include "Qiro/Model/IdText.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QHash>
+#include <QVariant>
+
 namespace qiro {
 
 SearchResultsModel::SearchResultsModel(const Store& store, QObject* parent)

@@ -9,8 +9,11 @@
 #include "Qiro/Model/ModelChangeWatch.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/ProjectTree.h"
+#include "QiroCore/Rules/PageSelection.h"
+#include "QiroCore/Rules/SavedFilter.h"
 
 #include <QLocale>
+#include <QHash>
 
 namespace qiro {
 

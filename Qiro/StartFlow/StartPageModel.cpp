@@ -7,6 +7,10 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/StartFlow/Onboarding.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Model/RouterConnection.h"
+
+#include <array>
 
 namespace qiro {
 

@@ -8,6 +8,8 @@
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkState.h"
 
+#include <QSet>
+
 namespace qiro {
 
 TalkToolContext talkToolContext(const AppModel& model, const TalkHandoffRoute& handoffs,

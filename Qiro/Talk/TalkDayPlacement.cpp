@@ -5,6 +5,8 @@
 #include "Qiro/Talk/TalkAppContext.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QThread>
 

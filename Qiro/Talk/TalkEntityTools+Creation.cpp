@@ -11,6 +11,7 @@
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Store/Snapshot.h"
 
 namespace qiro {
 

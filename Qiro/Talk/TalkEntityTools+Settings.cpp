@@ -17,6 +17,12 @@
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
 
 #include <QRegularExpression>
 

@@ -14,6 +14,7 @@
 #include "QiroCore/Handoff/AgentError.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OllamaClient.h"
+#include "Qiro/Talk/TalkState.h"
 
 namespace qiro {
 

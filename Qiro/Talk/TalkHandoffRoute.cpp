@@ -4,6 +4,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
+#include "Qiro/Handoff/HandoffDraft.h"
 
 namespace qiro {
 

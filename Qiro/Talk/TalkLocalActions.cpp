@@ -17,6 +17,7 @@
 #include "QiroCore/Assistant/TalkResolution.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QThread>
 

@@ -3,6 +3,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Rules/SavedFilter.h"
 
 namespace qiro {
 

@@ -13,6 +13,7 @@
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
+#include <QSet>
 
 namespace qiro {
 

@@ -7,6 +7,8 @@
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Model/SidePanes.h"
 
 namespace qiro::TalkSurfaces {
 

@@ -5,6 +5,8 @@
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 namespace qiro {
 

@@ -11,10 +11,14 @@
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QThread>
 
 #include <algorithm>
+#include <QHash>
+#include <QSet>
 
 namespace qiro {
 

@@ -14,6 +14,10 @@
 #include "QiroCore/Assistant/TalkStoreDelta.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Store/Snapshot.h"
+
+#include <QHash>
 
 namespace qiro::TalkToolUndo {
 

@@ -18,6 +18,7 @@
 #include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkPreviews.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Store/Snapshot.h"
 
 namespace qiro {
 

@@ -14,6 +14,8 @@
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QSet>
 

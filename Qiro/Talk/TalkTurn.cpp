@@ -11,6 +11,9 @@
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 namespace qiro {
 

@@ -14,6 +14,12 @@
 #include "QiroCore/Assistant/TalkToolContext.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Talk/TalkState.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+
+#include <QHash>
+#include <QSet>
 
 namespace qiro {
 

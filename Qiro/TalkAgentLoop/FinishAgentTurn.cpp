@@ -9,6 +9,10 @@
 #include "QiroCore/Assistant/EqualNames.h"
 #include "QiroCore/Assistant/TalkActions.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Talk/TalkState.h"
+
+#include <QHash>
+#include <QSet>
 
 namespace qiro {
 

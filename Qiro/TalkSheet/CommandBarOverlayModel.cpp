@@ -6,6 +6,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Talk/TalkState.h"
+#include "Qiro/Platform/DelayScheduler.h"
 
 namespace qiro {
 

@@ -4,6 +4,8 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Talk/TalkState.h"
 
+#include <QVariantMap>
+
 namespace qiro {
 
 TalkCommandsModel::TalkCommandsModel(QObject* parent) : QObject(parent) {}

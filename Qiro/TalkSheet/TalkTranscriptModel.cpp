@@ -13,6 +13,9 @@
 #include "QiroDesign/Marks/RobotGlyph.h"
 
 #include <algorithm>
+#include <QHash>
+#include <QVariantMap>
+#include <QVariant>
 
 namespace qiro {
 

@@ -14,6 +14,8 @@
 #include "Qiro/Talk/TalkToolUndo.h"
 #include "QiroCore/Assistant/AnswerNotes.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Assistant/TalkArchive.h"
 
 namespace qiro {
 

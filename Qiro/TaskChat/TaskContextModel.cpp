@@ -6,6 +6,8 @@
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QVariantMap>
+
 namespace qiro {
 
 TaskContextModel::TaskContextModel(QObject* parent) : TaskReadingModel(parent) {}

@@ -21,6 +21,8 @@
 #include "QiroCore/Assistant/TalkPermissions.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/IdText.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QRegularExpression>
 #include <QThread>

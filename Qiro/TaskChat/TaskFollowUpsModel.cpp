@@ -7,8 +7,10 @@
 #include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Handoff/HandoffDraft.h"
 
 #include <limits>
+#include <QVariantMap>
 
 namespace qiro {
 

@@ -11,6 +11,8 @@
 #include "QiroCore/Model/TaskResult.h"
 #include "QiroCore/Store/Store.h"
 
+#include <QVariantMap>
+
 namespace qiro {
 
 namespace {

@@ -25,6 +25,7 @@
 
 #include <QThread>
 #include <QUrl>
+#include <QVariantMap>
 
 namespace qiro {
 

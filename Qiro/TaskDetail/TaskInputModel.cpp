@@ -4,6 +4,8 @@
 #include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/QuickAdd/FieldWords.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/QuickAdd/TextRange.h"
 
 #include <QThread>
 

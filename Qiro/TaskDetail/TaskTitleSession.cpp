@@ -6,6 +6,7 @@
 #include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/QuickAdd/TextRange.h"
 
 #include <QThread>
 

@@ -13,6 +13,8 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Model/SidePanes.h"
 
 #include <QCoreApplication>
 #include <clocale>
@@ -20,6 +22,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QVariantMap>
 
 namespace qiro {
 namespace {

@@ -6,6 +6,8 @@
 #include "Qiro/Account/ActivityLog.h"
 #include "Qiro/Account/ActivityRows.h"
 #include "Qiro/SidePane/SidePane.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Model/SidePanes.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,6 +24,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <QVariant>
 
 namespace qiro {
 namespace {

@@ -22,11 +22,17 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
+#include <QHash>
+#include <QRectF>
 
 namespace qiro {
 namespace {

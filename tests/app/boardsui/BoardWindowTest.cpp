@@ -20,12 +20,16 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "QiroCore/Rules/PageViewOptions.h"
 
 #include <QAccessible>
 #include <QMimeData>
 #include <QQuickWindow>
 
 #include <gmock/gmock.h>
+#include <QRectF>
 
 namespace qiro {
 namespace {

@@ -15,6 +15,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Model/Destination.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <QVariant>
 
 namespace qiro::test {
 namespace {

@@ -29,6 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <QHash>
+#include <QVariantMap>
+#include <QVariant>
 
 namespace qiro {
 namespace {

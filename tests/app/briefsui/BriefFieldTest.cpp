@@ -26,6 +26,7 @@
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+#include <QUrl>
 
 namespace qiro {
 namespace {

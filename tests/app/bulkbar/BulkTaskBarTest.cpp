@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QSet>
+#include <QUrl>
 
 namespace qiro {
 namespace {

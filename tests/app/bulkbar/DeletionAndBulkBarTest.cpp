@@ -15,6 +15,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QSignalSpy>
 
@@ -23,6 +24,9 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <QSet>
+#include <QVariantMap>
+#include <QVariant>
 
 namespace qiro {
 namespace {

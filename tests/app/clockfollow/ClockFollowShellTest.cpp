@@ -18,10 +18,15 @@
 #include "Qiro/Roadmap/TimelinePicture.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Model/IdText.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QRectF>
 
 namespace qiro::test {
 namespace {

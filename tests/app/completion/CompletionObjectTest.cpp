@@ -10,6 +10,7 @@
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QCoreApplication>
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <variant>
 #include <vector>
+#include <QSet>
 
 namespace qiro {
 namespace {

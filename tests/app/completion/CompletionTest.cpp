@@ -10,10 +10,12 @@
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
+#include <QHash>
 
 namespace qiro {
 namespace {

@@ -13,6 +13,7 @@
 #include "QiroCore/Persistence/Files/DataPortability.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QUrl>
 
 #include <gmock/gmock.h>
+#include <QRectF>
 
 namespace qiro::test {
 namespace {

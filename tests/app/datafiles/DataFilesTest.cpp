@@ -22,6 +22,7 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Controls/KivModal.h"
 #include "QiroDesign/Design.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QDir>
 #include <QFile>

@@ -19,6 +19,8 @@
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Controls/KivModal.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QDir>
 #include <QFile>

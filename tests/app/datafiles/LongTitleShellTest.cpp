@@ -21,6 +21,7 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Persistence/Files/StoreFormat.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <QRectF>
 
 namespace qiro::test {
 namespace {

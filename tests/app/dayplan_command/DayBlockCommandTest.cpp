@@ -10,6 +10,7 @@
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QTest>
 

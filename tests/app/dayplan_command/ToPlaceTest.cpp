@@ -10,6 +10,9 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,10 @@
 #include "Qiro/Pages/DayGridCanvas.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <gtest/gtest.h>
+#include <QRectF>
 
 namespace qiro::test {
 

@@ -15,6 +15,7 @@
 #include "Qiro/Pages/DayGridGeometry.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QTest>
 

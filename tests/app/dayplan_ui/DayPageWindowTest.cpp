@@ -16,6 +16,8 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <gtest/gtest.h>
 

@@ -17,10 +17,13 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QRectF>
 
 namespace qiro::test {
 namespace {

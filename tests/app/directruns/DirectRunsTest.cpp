@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+#include <QUrl>
 
 namespace qiro::test {
 namespace {

@@ -6,6 +6,8 @@
 #include "Qiro/FieldLine/FieldChoice.h"
 #include "Qiro/FieldLine/FieldTexts.h"
 #include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/QuickAdd/TextRange.h"
 
 #include <gmock/gmock.h>
 

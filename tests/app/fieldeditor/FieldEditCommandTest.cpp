@@ -11,6 +11,10 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/Text.h"
+#include "Qiro/Model/IdText.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/QuickAdd/TextRange.h"
 
 #include <gmock/gmock.h>
 

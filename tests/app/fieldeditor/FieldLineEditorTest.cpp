@@ -6,6 +6,7 @@
 
 #include "Qiro/FieldLine/FieldLineEditor.h"
 #include "QiroCore/Foundation/Text.h"
+#include "QiroCore/QuickAdd/TextRange.h"
 
 #include <QSignalSpy>
 

@@ -7,6 +7,8 @@
 #include "Qiro/FieldLine/FieldTexts.h"
 #include "Qiro/QuickAdd/TextScale.h"
 #include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <gmock/gmock.h>
 

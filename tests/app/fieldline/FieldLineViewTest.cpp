@@ -16,6 +16,8 @@
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/QuickAdd/TextRange.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -29,6 +31,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <QRectF>
+#include <QUrl>
+#include <QVariant>
 
 namespace qiro {
 namespace {

@@ -7,10 +7,16 @@
 #include "Qiro/Page/Page.h"
 #include "QiroCore/Foundation/Text.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Pages/FiltersPanelChoice.h"
+#include "QiroCore/Rules/PageSelection.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+#include <QVariant>
 
 namespace qiro {
 namespace {

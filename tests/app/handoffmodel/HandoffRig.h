@@ -4,6 +4,7 @@
 #include "app/handoffmodel/FakeRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/Handoff/HandoffDraft.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,9 @@
 #include "app/support/FakePlatform.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "QiroCore/Rules/PageViewOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Model/Destination.h"
 
 #include <QClipboard>
 #include <QQmlEngine>
@@ -27,6 +28,9 @@
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
+#include <QSet>
+#include <QUrl>
+#include <QVariant>
 
 namespace qiro {
 namespace {

@@ -10,6 +10,10 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
 
 #include <gmock/gmock.h>
 

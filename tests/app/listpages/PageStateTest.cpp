@@ -12,12 +12,17 @@
 #include "Qiro/PageEdits/PageEdits.h"
 #include "QiroCore/Rules/SavedFilter.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gmock/gmock.h>
+#include <QHash>
 
 namespace qiro {
 namespace {

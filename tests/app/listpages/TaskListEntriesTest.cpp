@@ -8,8 +8,11 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Rules/PageViewOptions.h"
 
 #include <gmock/gmock.h>
+#include <QSet>
 
 namespace qiro {
 namespace {

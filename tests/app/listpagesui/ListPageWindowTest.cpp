@@ -13,6 +13,9 @@
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -21,6 +24,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <QRectF>
 
 namespace qiro {
 namespace {

@@ -7,6 +7,11 @@
 
 #include "Qiro/Page/Page.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QLocale>
 

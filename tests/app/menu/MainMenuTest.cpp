@@ -18,6 +18,8 @@
 #include "Qiro/Settings/SettingsPage.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Model/LaunchPreferences.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -26,6 +28,7 @@
 #include <QTest>
 
 #include <gmock/gmock.h>
+#include <QSet>
 
 namespace qiro {
 namespace {

@@ -11,6 +11,9 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Model/LaunchPreferences.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -19,6 +22,9 @@
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
+#include <QRectF>
+#include <QUrl>
+#include <QVariant>
 
 namespace qiro {
 namespace {

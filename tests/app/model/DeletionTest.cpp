@@ -10,6 +10,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 
 #include <gmock/gmock.h>
+#include <QSet>
 
 namespace qiro {
 namespace {

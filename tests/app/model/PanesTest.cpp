@@ -6,6 +6,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Model/SidePanes.h"
 
 #include <QSignalSpy>
 
@@ -77,7 +78,7 @@ TEST_F(PanesTest, ANewerHoldOutlastsAnOlderOne) {
 }
 
 TEST_F(PanesTest, ASlashPaneCountsForThePane) {
-    model.sidePane()->setSlashPane(AppModel::SlashPane::commands);
+    model.sidePane()->setSlashPane(SlashPane::commands);
     EXPECT_TRUE(model.sidePane()->paneShown());
     model.sidePane()->setSlashPane(std::nullopt);
     EXPECT_FALSE(model.sidePane()->paneShown());

@@ -6,9 +6,11 @@
 #include "QiroCore/Secrets/FakeSecretService.h"
 #include "support/FakeHttpServer.h"
 #include "support/ManualTimers.h"
+#include "Qiro/Model/RouterConnection.h"
 
 #include <QTcpSocket>
 #include <QUrlQuery>
+#include <QUrl>
 
 namespace qiro::test {
 namespace {

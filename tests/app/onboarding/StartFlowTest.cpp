@@ -8,6 +8,8 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/SidePane/SidePane.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Model/RouterConnection.h"
 
 #include <QKeyEvent>
 

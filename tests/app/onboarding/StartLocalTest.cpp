@@ -10,12 +10,14 @@
 
 #include "Qiro/Page/Page.h"
 #include "Qiro/Platform/PageOpener.h"
+#include "Qiro/Model/Destination.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <QUrl>
 
 namespace qiro::test {
 namespace {

@@ -11,12 +11,15 @@
 #include "Qiro/StartFlow/Onboarding.h"
 #include "Qiro/StartFlow/StartDetector.h"
 #include "QiroCore/Foundation/Awaiting.h"
+#include "QiroCore/Store/Snapshot.h"
+#include "Qiro/Model/RouterConnection.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <QUrl>
 
 namespace qiro::test {
 

@@ -14,6 +14,9 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Platform/PageOpener.h"
 #include "Qiro/Selection/Selection.h"
+#include "Qiro/Model/Destination.h"
+
+#include <QUrl>
 
 namespace qiro::test {
 namespace {

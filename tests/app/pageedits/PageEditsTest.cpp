@@ -13,6 +13,8 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <gmock/gmock.h>
 

@@ -5,8 +5,12 @@
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
 
 #include <gmock/gmock.h>
+#include <QSet>
 
 namespace qiro {
 namespace {

@@ -23,6 +23,7 @@
 #include <QAccessible>
 
 #include <gmock/gmock.h>
+#include <QRectF>
 
 namespace qiro {
 namespace {

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include <gmock/gmock.h>
+#include <QRectF>
 
 namespace qiro {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "Qiro/Page/Page.h"
 #include "Qiro/Sidebar/Sidebar.h"
+#include "Qiro/Model/Destination.h"
 
 namespace qiro {
 namespace {

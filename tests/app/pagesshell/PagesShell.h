@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <QRectF>
 
 namespace qiro::test {
 

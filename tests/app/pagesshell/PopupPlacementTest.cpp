@@ -9,6 +9,7 @@
 
 
 #include <gmock/gmock.h>
+#include <QRectF>
 
 namespace qiro {
 namespace {

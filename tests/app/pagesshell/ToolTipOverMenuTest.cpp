@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <ostream>
+#include <QRectF>
 
 namespace qiro {
 namespace {

@@ -7,8 +7,12 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "QiroCore/Foundation/Text.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
 
 namespace qiro {
 namespace {

@@ -13,6 +13,10 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Foundation/Text.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Model/SidePanes.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/QuickAdd/TextRange.h"
 
 #include <QSignalSpy>
 
@@ -23,7 +27,7 @@ namespace {
 
 using test::ModelRig;
 using Kind = Destination::Kind;
-using SlashPane = AppModel::SlashPane;
+using SlashPane = SlashPane;
 
 class PaletteModelTest : public ::testing::Test {
 protected:

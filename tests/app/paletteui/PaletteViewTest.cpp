@@ -14,6 +14,9 @@
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -23,6 +26,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QRectF>
+#include <QUrl>
 
 namespace qiro {
 namespace {

@@ -4,6 +4,8 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <gmock/gmock.h>
 

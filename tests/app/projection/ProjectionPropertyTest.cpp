@@ -7,6 +7,12 @@
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
+#include "QiroCore/Store/Snapshot.h"
 
 
 #include <gmock/gmock.h>
@@ -14,6 +20,7 @@
 #include <algorithm>
 #include <limits>
 #include <random>
+#include <QSet>
 
 namespace qiro {
 namespace {

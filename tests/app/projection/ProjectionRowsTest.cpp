@@ -8,8 +8,13 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Rows/RowInputs.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
 
 #include <gmock/gmock.h>
+#include <QSet>
 
 namespace qiro {
 namespace {

@@ -14,6 +14,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -16,6 +16,8 @@
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Rules/ReminderSchedule.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QTest>
 

@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <QUrl>
 
 namespace qiro::test {
 namespace {

@@ -6,8 +6,11 @@
 
 #include "Qiro/Roadmap/TimelineGeometry.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <gmock/gmock.h>
+#include <QRectF>
 
 namespace qiro {
 namespace {

@@ -17,6 +17,10 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QAccessible>
 #include <QLocale>
@@ -25,6 +29,8 @@
 #include <cmath>
 
 #include <gmock/gmock.h>
+#include <QHash>
+#include <QRectF>
 
 namespace qiro {
 namespace {

@@ -6,8 +6,11 @@
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <gtest/gtest.h>
+#include <QVariant>
 
 namespace qiro {
 namespace {

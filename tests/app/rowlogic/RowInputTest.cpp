@@ -7,6 +7,8 @@
 #include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/TextArena.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <gtest/gtest.h>
 

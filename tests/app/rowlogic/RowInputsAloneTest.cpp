@@ -16,6 +16,9 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "Qiro/Rows/TaskRowInput.h"
 
 #include <QSignalSpy>
 
@@ -24,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QSet>
 
 namespace qiro {
 namespace {

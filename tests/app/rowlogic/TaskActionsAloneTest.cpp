@@ -19,6 +19,10 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QSignalSpy>
 
@@ -28,6 +32,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <QUrl>
+#include <QVariant>
 
 namespace qiro {
 namespace {

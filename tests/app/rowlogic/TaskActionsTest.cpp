@@ -11,8 +11,13 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Rules/PageViewOptions.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
+#include <QUrl>
 
 namespace qiro {
 namespace {

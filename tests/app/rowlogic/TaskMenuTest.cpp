@@ -6,6 +6,7 @@
 #include "app/support/ModelRig.h"
 
 #include <gtest/gtest.h>
+#include <QVariantMap>
 
 namespace qiro {
 namespace {

@@ -47,6 +47,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QVariant>
 
 namespace qiro::test {
 namespace {

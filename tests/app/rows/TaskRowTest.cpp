@@ -19,6 +19,10 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -34,6 +38,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <QSet>
+#include <QUrl>
 
 namespace qiro {
 namespace {

@@ -14,11 +14,13 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Model/Destination.h"
 
 #include <QDir>
 #include <QTest>
 
 #include <functional>
+#include <QRectF>
 
 namespace qiro {
 namespace {

@@ -14,11 +14,14 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Persistence/Files/FileStoreOpener.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
+#include <QVariant>
 
 namespace qiro::test {
 

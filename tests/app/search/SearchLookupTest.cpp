@@ -17,10 +17,14 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "QiroCore/Foundation/Text.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+#include <QHash>
+#include <QSet>
 
 namespace qiro {
 namespace {

@@ -14,6 +14,7 @@
 #include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Foundation/Error.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Model/Destination.h"
 
 #include <QDir>
 #include <QFile>

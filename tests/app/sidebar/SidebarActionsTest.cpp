@@ -13,6 +13,9 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "app/support/FakePlatform.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -20,6 +23,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QHash>
+#include <QVariantMap>
+#include <QVariant>
 
 namespace qiro {
 namespace {

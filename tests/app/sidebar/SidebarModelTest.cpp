@@ -6,6 +6,8 @@
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/Sidebar/SidebarModel.h"
 #include "app/support/ModelRig.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

@@ -15,11 +15,15 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/NavigationStyle.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Model/Destination.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
 
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
+#include <QRectF>
 
 namespace qiro {
 namespace {

@@ -2,10 +2,13 @@
 
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "QiroCore/Foundation/CivilCalendar.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+#include <QVariant>
 
 namespace qiro::test {
 

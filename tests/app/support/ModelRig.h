@@ -16,6 +16,8 @@
 #include "QiroCore/Store/InMemoryPersistence.h"
 #include "QiroCore/Store/PendingCompletionJournal.h"
 #include "QiroCore/Store/Store.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QHash>
 #include <QList>
@@ -26,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <QUrl>
 
 namespace qiro::test {
 

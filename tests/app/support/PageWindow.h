@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <QUrl>
 
 namespace qiro::test {
 

@@ -23,10 +23,14 @@
 #include "QiroCore/Assistant/TalkEntityRow.h"
 #include "app/support/ModelRig.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Model/Destination.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <QVariantMap>
+#include <QUrl>
+#include <QVariant>
 
 namespace qiro::test {
 

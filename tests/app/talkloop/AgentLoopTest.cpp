@@ -12,6 +12,7 @@
 #include "QiroCore/Assistant/TalkAgentSteps.h"
 #include "QiroCore/Assistant/TalkTurnSpend.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
+#include "Qiro/Talk/TalkState.h"
 
 namespace qiro::test {
 namespace {
@@ -396,7 +397,7 @@ TEST(LeastToolCalls, PagesOpenThroughTheEntityToolsOpener) {
     EXPECT_EQ(opened, QStringLiteral("Opened %1.").arg(model.page()->pageTitle()));
     EXPECT_EQ(model.page()->destination(), Destination::savedFilter(SavedFilter::kivWork().id));
     EXPECT_EQ(open(QStringLiteral("settings")), QStringLiteral("Opened Settings."));
-    EXPECT_EQ(model.sidePane()->slashPane(), AppModel::SlashPane::settings);
+    EXPECT_EQ(model.sidePane()->slashPane(), SlashPane::settings);
     EXPECT_EQ(model.talkSession()->commandBarText(), QStringLiteral("/settings")) << "the palette shows the settings pane";
     const Destination here = model.page()->destination();
     const QString unknown = open(QStringLiteral("nowhere at all"));

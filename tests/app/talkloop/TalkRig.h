@@ -15,6 +15,7 @@
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "app/support/ModelRig.h"
 #include "support/TaskRunner.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <QSet>
 
 namespace qiro::test {
 

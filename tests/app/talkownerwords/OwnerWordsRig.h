@@ -26,12 +26,14 @@
 #include "support/FakeHttpServer.h"
 #include "support/TaskRunner.h"
 #include "Qiro/Page/Page.h"
+#include "QiroCore/Rules/SavedFilter.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <QHash>
 
 namespace qiro::test::ownerwords {
 

@@ -13,6 +13,7 @@
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
+#include "Qiro/Talk/TalkState.h"
 
 #include <gtest/gtest.h>
 

@@ -372,7 +372,7 @@ TEST(TalkCommands, EditingKeepsThePlaceAndNamesStayUnique) {
     EXPECT_EQ(parseJson(t.steps->calls[0].input.toStdString())["message"], "review my week");
     t.model().talkSession()->setCommandBarText(QStringLiteral("/settings"));
     t.model().talkSession()->sendTalk();
-    EXPECT_EQ(t.model().sidePane()->slashPane(), AppModel::SlashPane::settings);
+    EXPECT_EQ(t.model().sidePane()->slashPane(), SlashPane::settings);
 }
 
 TEST(TalkState, ObservedFieldsNotifyOnlyOnChangeButTheArchiveAlways) {

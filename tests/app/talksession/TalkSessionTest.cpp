@@ -20,6 +20,9 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "QiroCore/Rules/SavedFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <QHash>
 
 namespace qiro {
 namespace {

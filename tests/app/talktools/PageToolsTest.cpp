@@ -12,6 +12,7 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Page/Page.h"
+#include "QiroCore/Assistant/TalkArchive.h"
 
 namespace qiro::test {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(TalkToolsTest, PagesOpenByNameAndTasksOpenInThePane) {
     EXPECT_EQ(rig.model->page()->destination(), Destination::project(project));
 
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("settings"))), QString());
-    EXPECT_EQ(rig.model->sidePane()->slashPane(), AppModel::SlashPane::settings);
+    EXPECT_EQ(rig.model->sidePane()->slashPane(), SlashPane::settings);
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("about me"))), QString());
     EXPECT_EQ(rig.model->requests()->settingsSection(), SettingsSection::aboutMe);
     EXPECT_EQ(runEntity(named(Action::viewOpen, QStringLiteral("brief"))), QString());

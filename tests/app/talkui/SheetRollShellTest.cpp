@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <vector>
+#include <QRectF>
 
 namespace qiro::test {
 namespace {

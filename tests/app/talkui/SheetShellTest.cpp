@@ -23,12 +23,14 @@
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkEntityRow.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QRectF>
 
 namespace qiro::test {
 namespace {

@@ -15,8 +15,10 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Store/TaskAnswerNotes.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
+#include "QiroCore/Assistant/TalkArchive.h"
 
 #include <gtest/gtest.h>
+#include <QVariantMap>
 
 namespace qiro {
 namespace {

@@ -15,12 +15,14 @@
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "support/FakeHttpServer.h"
 #include "support/TaskRunner.h"
+#include "Qiro/Handoff/HandoffDraft.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+#include <QUrl>
 
 namespace qiro::test {
 namespace {

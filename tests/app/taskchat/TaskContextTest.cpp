@@ -14,10 +14,13 @@
 #include "Qiro/TaskChat/UsedReceiptModel.h"
 #include "QiroCore/Assistant/ContextCompiler.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Handoff/HandoffDraft.h"
 
 #include <QLocale>
 
 #include <gtest/gtest.h>
+#include <QVariantMap>
+#include <QVariant>
 
 namespace qiro {
 namespace {

@@ -21,10 +21,14 @@
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Handoff/HandoffDraft.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+#include <QUrl>
 
 namespace qiro {
 namespace {

@@ -5,6 +5,7 @@
 #include "Qiro/TaskChat/TaskConversation.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Text.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,13 @@
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Handoff/HandoffDraft.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <QHash>
+#include <QSet>
 
 namespace qiro {
 namespace {

@@ -8,6 +8,7 @@
 #include "Qiro/TaskDetail/TaskTitleSession.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
+#include "QiroCore/QuickAdd/TextRange.h"
 
 #include <gtest/gtest.h>
 

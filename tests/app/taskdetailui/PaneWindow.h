@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QUrl>
 
 namespace qiro::test {
 

@@ -216,7 +216,7 @@ TEST_F(TaskPaneViewTest, TheSlashPaneWinsOverTheTaskUntilItIsCleared) {
     open();
     rig.model->sidePane()->openTaskInPane(task);
     ASSERT_TRUE(waitFor([&] { return detail() != nullptr; }));
-    rig.model->sidePane()->setSlashPane(AppModel::SlashPane::commands);
+    rig.model->sidePane()->setSlashPane(SlashPane::commands);
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("slashTopLine")) != nullptr; }));
     EXPECT_EQ(detail(), nullptr);
     shoot(QStringLiteral("pane-slash"));

@@ -10,6 +10,8 @@
 #include "Qiro/TaskDetail/TaskInputModel.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroDesign/Design.h"
+#include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/QuickAdd/TextRange.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -18,6 +20,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QUrl>
+#include <QVariant>
 
 namespace qiro {
 namespace {

@@ -17,6 +17,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
+#include "QiroCore/Foundation/Instant.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,9 @@
 #include <QTest>
 
 #include <gmock/gmock.h>
+#include <QSet>
+#include <QRectF>
+#include <QUrl>
 
 namespace qiro {
 namespace {

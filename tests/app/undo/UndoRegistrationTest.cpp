@@ -9,10 +9,12 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "QiroCore/Store/Snapshot.h"
 
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
+#include <QSet>
 
 namespace qiro {
 namespace {

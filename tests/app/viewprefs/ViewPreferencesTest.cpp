@@ -11,6 +11,13 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "app/support/ModelRig.h"
 #include "support/PlainFileAccess.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Model/LaunchPreferences.h"
+#include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Rules/SavedFilter.h"
+#include "QiroCore/Store/Snapshot.h"
+#include "Qiro/Saving/WindowNotices.h"
+#include "QiroCore/Assistant/TalkArchive.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "QiroCore/Secrets/FakeSecretService.h"
 #include "QiroCore/Secrets/OpenRouterKeyFile.h"
 #include "support/PlainFileAccess.h"
+#include "Qiro/Model/RouterConnection.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,6 +12,9 @@
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Assistant/TalkToolContext.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Model/Destination.h"
+#include "Qiro/Model/SidePanes.h"
+#include "Qiro/Talk/TalkState.h"
 
 namespace qiro {
 
@@ -68,7 +71,7 @@ void LeastTalkToolCalls::runActionIntent(AppModel& owner, const TalkIntent& inte
                 reply(owner, TalkMessage::reply(*failure));
                 return;
             }
-            const QString opened = owner.sidePane()->slashPane() == AppModel::SlashPane::settings
+            const QString opened = owner.sidePane()->slashPane() == SlashPane::settings
                                        ? QStringLiteral("Settings")
                                        : owner.page()->pageTitle();
             reply(owner, TalkMessage::reply(QStringLiteral("Opened %1.").arg(opened)));
