@@ -18,6 +18,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -74,7 +75,7 @@ BENCHMARK(BM_OllamaSearchUncached)->Unit(benchmark::kMicrosecond);
 void BM_KeyThroughTheFilter(benchmark::State& state) {
     Fixture f(0);
     QWindow window;
-    f.model->setMainWindow(&window);
+    f.model->windowState()->setMainWindow(&window);
     f.model->page()->setDestination(Destination::fixed(Destination::Kind::start));
     f.model->onboarding()->flow()->setStep(StartFlow::Step::doors);
     f.model->onboarding()->installStartKeyMonitor();
@@ -84,7 +85,7 @@ void BM_KeyThroughTheFilter(benchmark::State& state) {
         QCoreApplication::sendEvent(&window, &key);
     }
     f.model->onboarding()->removeStartKeyMonitor();
-    f.model->setMainWindow(nullptr);
+    f.model->windowState()->setMainWindow(nullptr);
 }
 BENCHMARK(BM_KeyThroughTheFilter)->Unit(benchmark::kMicrosecond);
 

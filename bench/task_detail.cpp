@@ -23,6 +23,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -176,7 +177,7 @@ void BM_OpenTaskFirstFrame(benchmark::State& state) {
     QObject::connect(
         window.get(), &QQuickWindow::frameSwapped, bench.model.get(),
         [&] {
-            bench.model->noteFirstFrame();
+            bench.model->windowState()->noteFirstFrame();
             idle.start();
         },
         Qt::SingleShotConnection);

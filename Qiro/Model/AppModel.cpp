@@ -57,6 +57,7 @@
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
+#include "Qiro/Window/WindowState.h"
 #include "QiroCore/Foundation/Json.h"
 #include "QiroCore/Persistence/TestDataIsolation.h"
 #include "QiroCore/Store/Store.h"
@@ -96,8 +97,6 @@ QHash<QQmlEngine*, QPointer<AppModel>>& attachedModels() {
     return models;
 }
 
-constexpr double kInteractiveDelay = 0.1;
-
 }  // namespace
 
 // MARK: Creation
@@ -126,6 +125,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         if (m_preferences)
             m_preferences->scheduleSave();
     };
+    // The window first: the features below hold it still or read its start-up.
+    // Becoming interactive restores the view preferences.
+    m_window = new WindowState(*m_scheduler, [this] { m_preferences->restore(); }, this);
     // The display settings first: the display calendar reads them.
     m_display = new DisplaySettings(this);
     // The page: which one is shown, its options and saved filters; what it
@@ -140,7 +142,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     page.pendingCompletions = [this] { return m_completion->pendingCompletions(); };
     page.calendar = [this]() -> const CivilCalendar& { return m_projector->calendar(); };
     page.saveViewPreferences = savePreferences;
-    page.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
+    page.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
     page.leaveStartFlow = [this] { m_onboarding->leaveStartFlow(); };
     page.openStartFlow = [this] { m_onboarding->openStartFlow(); };
     page.clearMultiSelection = [this] {
@@ -162,7 +164,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // register a change or show a toast.
     m_saveRetry = new SaveRetry(m_store, *m_scheduler, this);
     // The landing marks and the requests between views; the rows follow the landing.
-    m_requests = new ViewRequests(*m_scheduler, {[this] { showSettings(); }}, this);
+    m_requests = new ViewRequests(*m_scheduler, {[this] { m_window->showSettings(); }}, this);
     // The selection before undo: a restore drops from it the tasks the store lost.
     Selection::Hooks selection;
     selection.pageTaskOrder = [this] { return pageTaskOrder(); };
@@ -231,13 +233,13 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // The row inputs read the features above; the model raises their revision
     // for what it owns (the clock's minute, interactivity, the open task, the connection wait).
     RowInputs::Hooks rows;
-    rows.isInteractive = [this] { return m_isInteractive; };
+    rows.isInteractive = [this] { return m_window->isInteractive(); };
     rows.rowsReorderable = [this] { return m_taskActions->rowsReorderable(); };
     rows.pendingConnectionTask = [this] { return m_handoffsFeature->pendingConnectionTask(); };
     m_rows = new RowInputs(m_store, {*m_selection, *m_completion, *m_pageFeature, *m_requests},
                            {*m_handoffState, *m_handoffInputs, *m_handoffs}, std::move(rows), this);
     connect(m_projector, &PageProjector::clockMinuteChanged, m_rows, &RowInputs::bumpRowRevision);
-    connect(this, &AppModel::isInteractiveChanged, m_rows, &RowInputs::bumpRowRevision);
+    connect(m_window, &WindowState::isInteractiveChanged, m_rows, &RowInputs::bumpRowRevision);
     m_talk = new TalkState(m_store.now(), this);
     m_talkServices = std::move(services.talk);
     if (!m_talkServices.tools)
@@ -265,7 +267,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     pane.showPage = [this](const Destination& page) { m_pageFeature->setDestination(page); };
     pane.updatePageMark = [this](const QUuid& taskID) { m_pageTasks->updatePageMark(taskID); };
     pane.noteRecentTask = [this](const QUuid& taskID) { m_preferences->noteRecentTask(taskID); };
-    pane.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
+    pane.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
     pane.capture = [this]() -> CapturePalette& { return *m_capture; };
     pane.revealTask = [this](const TaskItem& task) { m_talkSession->revealTalkTask(task); };
     pane.clearSignedOut = [this] { m_routerSettings->clearSignedOut(); };
@@ -284,7 +286,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
                                 this);
     CapturePalette::Hooks capture;
     capture.page = [this] { return m_pageFeature->destination(); };
-    capture.holdWindowStill = [this](double seconds) { holdWindowStill(seconds); };
+    capture.holdWindowStill = [this](double seconds) { m_window->holdWindowStill(seconds); };
     capture.uncoverPage = [this] {
         m_sidePane->setCheckTask(std::nullopt);
         m_pageFeature->setFiltersPresented(false);
@@ -404,7 +406,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     start.cancelPendingConnection = [this] { m_handoffsFeature->cancelPendingConnection(); };
     start.savePreferences = savePreferences;
     start.useLocalModel = [this](const QString& modelName) { useLocalModel(modelName); };
-    start.mainWindow = [this] { return m_mainWindow.data(); };
+    start.mainWindow = [this] { return m_window->mainWindow(); };
     start.surfaceOver = [this] {
         return m_sidePane->openTask() || m_briefs->briefOpen() || m_capture->palettePresented() ||
                m_sidePane->checkTask();
@@ -550,7 +552,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         if (m_pageFeature->filtersPresented())
             m_pageFeature->setFiltersPresented(false);
     };
-    menu.mainWindow = [this] { return m_mainWindow.data(); };
+    menu.mainWindow = [this] { return m_window->mainWindow(); };
     menu.localModelName = [this] { return m_preferences->localModelName(); };
     menu.serverRoute = [this] {
         return m_handoffsFeature->sendsHandoffsToServer() && m_talkSession->openRouterConnected();
@@ -638,23 +640,6 @@ void AppModel::attach(QQmlEngine& engine, AppModel& model) {
 
 // MARK: Fields
 
-// MARK: The window's stillness
-
-void AppModel::holdWindowStill(double seconds) {
-    const qint64 generation = ++m_stillness;
-    m_windowHeld = true;
-    if (m_setWindowMovable)
-        m_setWindowMovable(false);
-    QPointer<AppModel> self(this);
-    m_scheduler->schedule(seconds, this, [self, generation] {
-        if (!self || self->m_stillness != generation)
-            return;  // a newer hold runs on
-        self->m_windowHeld = false;
-        if (self->m_setWindowMovable && self->m_mainWindow)
-            self->m_setWindowMovable(true);
-    });
-}
-
 // MARK: Plain reads
 
 double AppModel::uptime() const {
@@ -677,36 +662,6 @@ QString AppModel::inboxProjectID() const {
 
 QList<QUuid> AppModel::pageTaskOrder() const {
     return m_pageTasks->taskOrder();
-}
-
-// MARK: Entry points and start-up
-
-void AppModel::showSettings() {
-    if (m_showSettings)
-        m_showSettings();
-}
-
-void AppModel::setAfterFirstFrame(std::function<void()> work) {
-    m_afterFirstFrame = std::move(work);
-}
-
-void AppModel::noteFirstFrame() {
-    if (m_firstFrameShown)
-        return;
-    m_firstFrameShown = true;
-    Q_EMIT firstFrameShownChanged();
-    m_scheduler->schedule(kInteractiveDelay, this, [this] { becomeInteractive(); });
-}
-
-void AppModel::becomeInteractive() {
-    m_preferences->restore();
-    assign(m_isInteractive, true, &AppModel::isInteractiveChanged);
-    if (m_afterFirstFrame)
-        m_afterFirstFrame();
-}
-
-void AppModel::setReduceMotion(bool reduce) {
-    assign(m_reduceMotion, reduce, &AppModel::reduceMotionChanged);
 }
 
 }  // namespace qiro

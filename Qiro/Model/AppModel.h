@@ -8,13 +8,11 @@
 // (other features, the clock, a handful of hooks), wires their notices
 // together, and shows each to QML as one constant property. What each owns is
 // said at the top of its own header. The model itself keeps only what belongs
-// to the whole window: the page's list the list pages register, start-up and
-// the first frame, the window's stillness, reduced motion and the
+// to the whole program: the page's list the list pages register and the
 // connection's name in the tray.
 //
-// Observation: every observed field is a property with a NOTIFY signal of its
-// own, emitted only when a write changes the value. Optional ids read as
-// upper-case UUID text in QML, "" for none.
+// Observation: every observed field notifies only when a write changes it.
+// Optional ids read as upper-case UUID text in QML, "" for none.
 //
 // Time: every delay runs on the injected DelayScheduler, whose clock keeps
 // counting through a suspend; dates of data come from the store's clock.
@@ -22,19 +20,16 @@
 // Threading: main thread only. Jobs hold the model weakly (QPointer) and do
 // nothing once it is gone.
 
+#include "Qiro/Model/ModelServices.h"
 #include "Qiro/Model/ObservedField.h"
 #include "QiroCore/Store/Store.h"
-#include "Qiro/Model/ModelServices.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUuid>
-#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -84,6 +79,7 @@ class TaskDeletion;
 class TaskDetail;
 class UndoToasts;
 class ViewRequests;
+class WindowState;
 class WindowNotices;
 
 class AppModel final : public QObject {
@@ -119,6 +115,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/TaskDetail/TaskDetail.h")
     Q_MOC_INCLUDE("Qiro/Undo/UndoToasts.h")
     Q_MOC_INCLUDE("Qiro/ViewRequests/ViewRequests.h")
+    Q_MOC_INCLUDE("Qiro/Window/WindowState.h")
 
     // The features, each in its own folder (the folder is named after the type).
     Q_PROPERTY(qiro::Page* page READ page CONSTANT)
@@ -151,19 +148,13 @@ class AppModel final : public QObject {
     Q_PROPERTY(qiro::Preferences* preferences READ preferences CONSTANT)
     Q_PROPERTY(qiro::AccountMenu* accountMenu READ accountMenu CONSTANT)
     Q_PROPERTY(qiro::ActivityLog* activity READ activity CONSTANT)
-    // The window's own state.
-    Q_PROPERTY(bool isInteractive READ isInteractive NOTIFY isInteractiveChanged)
-    Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
-    // The kit's reduce-motion setting, for views that read the model.
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(qiro::WindowState* windowState READ windowState CONSTANT)
     // The tray's line for the connection Kiv uses; "" for none.
     Q_PROPERTY(QString connectionName READ connectionNameText NOTIFY connectionNameChanged)
 
 public:
     // What the model uses besides the store; each default is the real thing.
     using Services = ModelServices;
-
-    // MARK: Creation
 
     // Builds the model over the opened store. With a view-preferences file
     // (the store file's name with "views.json" for its extension), the file must
@@ -188,6 +179,8 @@ public:
 
     // MARK: The features (what each owns is said in its header)
 
+    // The main window, its stillness, start-up and the first frame, reduced motion.
+    WindowState* windowState() const { return m_window; }
     Page* page() const { return m_pageFeature; }
     // The page's projection; QML never reads it.
     PageProjector& projector() const { return *m_projector; }
@@ -243,33 +236,7 @@ public:
     // The Inbox's id as QML text (the brief composer's).
     Q_INVOKABLE QString inboxProjectID() const;
 
-    // The main window (set by the shell); none until it exists.
-    QWindow* mainWindow() const { return m_mainWindow; }
-    void setMainWindow(QWindow* window) { m_mainWindow = window; }
-    // How the shell makes the main window movable again or not; no-op by default.
-    void setWindowMovability(std::function<void(bool movable)> apply) { m_setWindowMovable = std::move(apply); }
-    qint64 stillness() const { return m_stillness; }
-    // Holds the main window still for `seconds`; a newer hold wins.
-    void holdWindowStill(double seconds);
-    bool windowHeldStill() const { return m_windowHeld; }
-
-    // Opens settings; replaced by the shell.
-    void setShowSettings(std::function<void()> show) { m_showSettings = std::move(show); }
-    void showSettings();
-    // The deferred start-up work run once the model is interactive.
-    void setAfterFirstFrame(std::function<void()> work);
-    bool isInteractive() const { return m_isInteractive; }
-    bool firstFrameShown() const { return m_firstFrameShown; }
-    // The first frame is on screen: 0.1 seconds later the model becomes
-    // interactive and the view preferences are restored.
-    void noteFirstFrame();
-    bool reduceMotion() const { return m_reduceMotion; }
-    void setReduceMotion(bool reduce);
-
 Q_SIGNALS:
-    void isInteractiveChanged();
-    void firstFrameShownChanged();
-    void reduceMotionChanged();
     void connectionNameChanged();
 
 private:
@@ -278,15 +245,11 @@ private:
     bool assign(T& field, T value, void (AppModel::*changed)()) {
         return assignObserved(*this, field, std::move(value), changed);
     }
-    void becomeInteractive();
     QString connectionNameText() const { return connectionName().value_or(QString()); }
 
     // Members with a destructor keep their order: they are made in the
     // constructor's list in this order and go in the reverse one.
     Store& m_store;
-    QPointer<QWindow> m_mainWindow;
-    std::function<void()> m_showSettings;
-    std::function<void()> m_afterFirstFrame;
     TalkServices m_talkServices;
     std::shared_ptr<DelayScheduler> m_scheduler;
     std::shared_ptr<CompletionHandoffs> m_handoffs;
@@ -296,14 +259,9 @@ private:
     std::shared_ptr<TaskClipboard> m_clipboard;
     std::shared_ptr<LinkOpener> m_linkOpener;
     std::shared_ptr<HandoffState> m_handoffState;
-    std::function<void(bool)> m_setWindowMovable;
-    qint64 m_stillness = 0;
-    bool m_windowHeld = false;
-    bool m_isInteractive = false;
-    bool m_firstFrameShown = false;
-    bool m_reduceMotion = false;
 
     // The features: children of the model.
+    WindowState* m_window = nullptr;
     Page* m_pageFeature = nullptr;
     PageProjector* m_projector = nullptr;
     Search* m_search = nullptr;

@@ -9,6 +9,7 @@
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -37,7 +38,7 @@ RouterSettings::Services withDefaults(RouterSettings::Services services, AppMode
         std::shared_ptr<WindowPresenter> presenter = WindowPresenter::createDefault();
         QPointer<AppModel> owner(&model);
         services.bringForward = [presenter, owner] {
-            if (owner && owner->mainWindow()) presenter->present(*owner->mainWindow(), true);
+            if (owner && owner->windowState()->mainWindow()) presenter->present(*owner->windowState()->mainWindow(), true);
         };
     }
     if (!services.network) services.network = NetworkReachability::createDefault();

@@ -53,6 +53,7 @@
 #include "Qiro/Model/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QCloseEvent>
 #include <QDBusConnection>
@@ -330,8 +331,8 @@ void AppShell::buildModel() {
         // The open task's field line, else the selected task's, opened in the pane.
         m_hooks.editFields = [&model] { model.fieldEdits()->editFieldsCommand(); };
     }
-    model.setAfterFirstFrame([this] { afterFirstFrame(); });
-    model.setShowSettings([this] { showSettings(); });
+    model.windowState()->setAfterFirstFrame([this] { afterFirstFrame(); });
+    model.windowState()->setShowSettings([this] { showSettings(); });
     // A brand-new user (no view preferences, an empty store) starts on the start page.
     if (const std::optional<QString> views = model.preferences()->file())
         model.onboarding()->checkStartAtLaunch(QFileInfo::exists(*views));
@@ -530,16 +531,16 @@ void AppShell::loadWindow() {
     if (!m_placement)
         m_placement = std::make_unique<WindowPlacement>(WindowPlacement::fileFor(viewPreferencesFile()));
     m_placement->attach(*window);
-    m_model->setMainWindow(window);
+    m_model->windowState()->setMainWindow(window);
     // The tokens exist now that the window's QML imported the design module.
     if (Tokens* designTokens = tokens()) {
         followDisplayPreferences(m_model->display(), *designTokens);
         // The desktop's reduce-motion setting drives the model's (once per engine).
         if (!m_followsReduceMotion) {
             m_followsReduceMotion = true;
-            m_model->setReduceMotion(designTokens->reduceMotion());
+            m_model->windowState()->setReduceMotion(designTokens->reduceMotion());
             connect(designTokens, &Tokens::reduceMotionChanged, m_model.get(),
-                    [model = m_model.get(), designTokens] { model->setReduceMotion(designTokens->reduceMotion()); });
+                    [model = m_model.get(), designTokens] { model->windowState()->setReduceMotion(designTokens->reduceMotion()); });
         }
     }
     m_undoKeys = std::make_unique<UndoKeyRouter>(*window, *m_model->undoToasts()->undoManager());
@@ -590,7 +591,7 @@ void AppShell::noteFirstFrame() {
         noteFirstFrameFootprint();
     // A tenth of a second later the model becomes interactive and runs its
     // afterFirstFrame closure: afterFirstFrame() below.
-    m_model->noteFirstFrame();
+    m_model->windowState()->noteFirstFrame();
 }
 
 // MARK: After the first frame

@@ -7,6 +7,7 @@
 #include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <algorithm>
 
@@ -44,7 +45,7 @@ void CommandBarOverlayModel::setAppModel(AppModel* model) {
     m_model = model;
     if (m_model) {
         const auto changed = [this] { Q_EMIT stateChanged(); };
-        connect(m_model, &AppModel::isInteractiveChanged, this, changed);
+        connect(m_model->windowState(), &WindowState::isInteractiveChanged, this, changed);
         for (auto signal : {&Page::destinationChanged, &Page::planHiddenChanged, &Page::viewOptionsChanged})
             connect(m_model->page(), signal, this, changed);
         for (auto signal : {&SidePane::checkTaskChanged, &SidePane::paneShownChanged, &SidePane::openTaskChanged})
@@ -73,7 +74,7 @@ void CommandBarOverlayModel::setSnapshot(bool snapshot) {
 bool CommandBarOverlayModel::exists() const {
     if (!m_model)
         return false;
-    return (m_model->isInteractive() || m_model->capture()->palettePresented() || m_snapshot) &&
+    return (m_model->windowState()->isInteractive() || m_model->capture()->palettePresented() || m_snapshot) &&
            !m_model->onboarding()->startPageHasFocus();
 }
 

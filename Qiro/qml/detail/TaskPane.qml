@@ -54,7 +54,7 @@ Rectangle {
     // runs then), unless the pane showed something first.
     Timer {
         interval: 300
-        running: AppModel.isInteractive && !pane.prepared && pane.kind === ""
+        running: AppModel.windowState.isInteractive && !pane.prepared && pane.kind === ""
         onTriggered: pane.prepared = true
     }
 
@@ -89,9 +89,9 @@ Rectangle {
                         descriptionHints: Component { DescriptionHints {} }
                         kivReadsLine: Component { KivReadsLine {} }
                         conversation: Component { TaskConversation {} }
-                        opacity: AppModel.reduceMotion ? 1 : 0
+                        opacity: AppModel.windowState.reduceMotion ? 1 : 0
                         NumberAnimation on opacity {
-                            running: !AppModel.reduceMotion
+                            running: !AppModel.windowState.reduceMotion
                             from: 0
                             to: 1
                             duration: DetailStyle.paneFadeMs

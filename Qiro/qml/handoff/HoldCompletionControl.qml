@@ -31,7 +31,7 @@ FocusScope {
     property bool awaitingConnection: false
     // Rendered as a still image: no press surface, no animation.
     property bool snapshot: false
-    property bool reduceMotion: AppModel.reduceMotion
+    property bool reduceMotion: AppModel.windowState.reduceMotion
     property HoldPressDriver driver: ownDriver
 
     // The host's meaning of a finished press: "complete", "handOff" or "takeBack".

@@ -136,7 +136,7 @@ FocusScope {
         reuseItems: true
         // Rows below the fold are made after the first frame (the view makes
         // its buffer across frames), so launch builds only the rows in sight.
-        cacheBuffer: AppModel.firstFrameShown ? 400 : 0
+        cacheBuffer: AppModel.windowState.firstFrameShown ? 400 : 0
         boundsBehavior: Flickable.StopAtBounds
         model: rows
         // No current item: the view would hand it the keyboard (away from an

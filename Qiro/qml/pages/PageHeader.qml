@@ -165,7 +165,7 @@ Item {
     // Where the controls sit, for the filters panel; only once interactive.
     Loader {
         objectName: "filtersAnchorLoader"
-        active: AppModel.isInteractive
+        active: AppModel.windowState.isInteractive
         x: controls.x
         y: controls.y
         width: controls.width

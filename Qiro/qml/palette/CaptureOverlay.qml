@@ -20,7 +20,7 @@ Item {
     enabled: shown
     Accessible.ignored: !shown
     Behavior on opacity {
-        enabled: !AppModel.reduceMotion
+        enabled: !AppModel.windowState.reduceMotion
         NumberAnimation { duration: Tokens.motionShort }
     }
 

@@ -93,7 +93,7 @@ Item {
                 onTextEdited: (text) => { if (card.paletteModel) card.paletteModel.text = text }
                 onLiteralEdited: (literal) => { if (card.paletteModel) card.paletteModel.literal = literal }
                 onMoveOverridden: (step) => AppModel.sidePane.openSettingsPane(step)
-                onSubmitted: AppModel.capture.addFromPaletteText(AppModel.reduceMotion)
+                onSubmitted: AppModel.capture.addFromPaletteText(AppModel.windowState.reduceMotion)
                 onCancelled: {
                     if (AppModel.capture.capturePanelPresented)
                         AppModel.capture.closeCapturePanel()

@@ -61,7 +61,7 @@ Item {
             transform: Translate {
                 x: columns.sidebarShown ? 0 : -sidebarColumn.width - Tokens.hairlineWidth
                 Behavior on x {
-                    enabled: !AppModel.reduceMotion
+                    enabled: !AppModel.windowState.reduceMotion
                     NumberAnimation {
                         id: sidebarSlide
                         duration: NavigationStyle.peekSlideMs
@@ -172,21 +172,21 @@ Item {
             objectName: "paneSlot"
             // After the first frame (the pane then makes its task column
             // ahead), or at once when something opens it sooner.
-            active: columns.hasPane && (AppModel.isInteractive || columns.paneOpen)
+            active: columns.hasPane && (AppModel.windowState.isInteractive || columns.paneOpen)
             source: columns.pane
             // Shown while open and while sliding out, never while resting closed.
             property bool leaving: false
             visible: columns.paneOpen || leaving
             Connections {
                 target: columns
-                function onPaneOpenChanged() { paneSlot.leaving = !columns.paneOpen && !AppModel.reduceMotion }
+                function onPaneOpenChanged() { paneSlot.leaving = !columns.paneOpen && !AppModel.windowState.reduceMotion }
             }
-            opacity: AppModel.reduceMotion ? (columns.paneOpen ? 1 : 0) : 1
+            opacity: AppModel.windowState.reduceMotion ? (columns.paneOpen ? 1 : 0) : 1
             transform: Translate {
                 id: slide
-                x: columns.paneOpen || AppModel.reduceMotion ? 0 : paneSlot.width
+                x: columns.paneOpen || AppModel.windowState.reduceMotion ? 0 : paneSlot.width
                 Behavior on x {
-                    enabled: !AppModel.reduceMotion
+                    enabled: !AppModel.windowState.reduceMotion
                     NumberAnimation {
                         onRunningChanged: if (!running) paneSlot.leaving = false
                         duration: columns.paneOpen ? DetailStyle.sheetInMs : DetailStyle.sheetOutMs
@@ -196,7 +196,7 @@ Item {
                 }
             }
             Behavior on opacity {
-                enabled: AppModel.reduceMotion
+                enabled: AppModel.windowState.reduceMotion
                 NumberAnimation { duration: Tokens.motionShort }
             }
         }

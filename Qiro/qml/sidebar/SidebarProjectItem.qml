@@ -147,12 +147,12 @@ Item {
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        enabled: AppModel.isInteractive
+        enabled: AppModel.windowState.isInteractive
         onPressed: (mouse) => item.openMenu(mouse.x, mouse.y)
     }
     KivContextKeys {
         target: row.nameButton
-        onRequested: if (AppModel.isInteractive) item.openMenu(row.width / 2, row.height / 2)
+        onRequested: if (AppModel.windowState.isInteractive) item.openMenu(row.width / 2, row.height / 2)
     }
 
     // Makes the menu at its first opening: named here, its file and the

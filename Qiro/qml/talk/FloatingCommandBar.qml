@@ -130,7 +130,7 @@ Item {
                 anchors.bottom: parent.bottom
                 // Rolling away: made still, shrinking to nothing.
                 property bool leaving: false
-                readonly property bool reduced: AppModel.reduceMotion
+                readonly property bool reduced: AppModel.windowState.reduceMotion
                 progress: 0
 
                 Loader {

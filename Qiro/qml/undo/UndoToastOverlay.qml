@@ -19,7 +19,7 @@ Item {
 
     // The owner's text size as a factor (1.0 for the default size).
     property real textScale: Tokens.textScale
-    property bool reduceMotion: AppModel.reduceMotion
+    property bool reduceMotion: AppModel.windowState.reduceMotion
     // The card on screen, or null.
     property Item card: null
 

@@ -15,6 +15,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/SidePanes.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QCoreApplication>
 #include <clocale>
@@ -79,7 +80,7 @@ protected:
     AccountMenu& menu = *model.accountMenu();
     int settingsShown = 0;
 
-    void SetUp() override { model.setShowSettings([this] { ++settingsShown; }); }
+    void SetUp() override { model.windowState()->setShowSettings([this] { ++settingsShown; }); }
     bool key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         return menu.handleAccountMenuKey(key, modifiers, nullptr);
     }
@@ -127,12 +128,12 @@ TEST_F(AccountMenuModelTest, KeysMoveTheHighlightAndPassOnWhatTheyDoNotTake) {
 TEST_F(AccountMenuModelTest, KeysOfAnotherWindowArePassedOn) {
     QWindow main;
     QWindow other;
-    model.setMainWindow(&main);
+    model.windowState()->setMainWindow(&main);
     menu.toggleAccountMenu();
     EXPECT_FALSE(menu.handleAccountMenuKey(Qt::Key_Down, Qt::NoModifier, &other));
     EXPECT_FALSE(menu.handleAccountMenuKey(Qt::Key_Down, Qt::NoModifier, nullptr));
     EXPECT_TRUE(menu.handleAccountMenuKey(Qt::Key_Down, Qt::NoModifier, &main));
-    model.setMainWindow(nullptr);
+    model.windowState()->setMainWindow(nullptr);
 }
 
 TEST_F(AccountMenuModelTest, OpeningPeeksTheSidebarOnlyWhenItStartsThePeek) {

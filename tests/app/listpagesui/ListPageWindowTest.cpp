@@ -16,6 +16,7 @@
 #include "Qiro/Model/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -383,9 +384,9 @@ TEST_F(ListPageWindowTest, TheHeaderWrapsOnlyWhenGapTitleAndControlsDoNotFit) {
 TEST_F(ListPageWindowTest, TheFilterAnchorReportsOncePerTurnAndOnlyChanges) {
     show(Destination::fixed(Destination::Kind::inbox));
     EXPECT_EQ(page.find("filtersAnchor"), nullptr) << "no anchor before the app is interactive";
-    model.noteFirstFrame();
+    model.windowState()->noteFirstFrame();
     rig.advance(0.2);
-    ASSERT_TRUE(model.isInteractive());
+    ASSERT_TRUE(model.windowState()->isInteractive());
     page.settle();
     auto* anchor = qobject_cast<FilterAnchor*>(page.find("filtersAnchor"));
     ASSERT_NE(anchor, nullptr);

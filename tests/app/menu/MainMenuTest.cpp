@@ -20,6 +20,7 @@
 #include "QiroDesign/Tokens.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/LaunchPreferences.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -186,7 +187,7 @@ TEST_F(MainMenuTest, ShortcutsReachTheirCommands) {
     EXPECT_LE((settings->geometry().center() - window->geometry().center()).manhattanLength(), 2)
         << "over the middle of the main window";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
-    model.showSettings();  // the model's entry point opens the same window
+    model.windowState()->showSettings();  // the model's entry point opens the same window
     EXPECT_EQ(shell->settingsWindow(), settings);
 }
 

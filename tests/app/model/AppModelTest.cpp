@@ -14,6 +14,7 @@
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -295,14 +296,14 @@ TEST(AppModel, BecomesInteractiveATenthOfASecondAfterTheFirstFrame) {
     ModelRig rig;
     AppModel& m = *rig.model;
     int ran = 0;
-    m.setAfterFirstFrame([&] { ++ran; });
-    m.noteFirstFrame();
-    EXPECT_TRUE(m.firstFrameShown());
-    EXPECT_FALSE(m.isInteractive());
+    m.windowState()->setAfterFirstFrame([&] { ++ran; });
+    m.windowState()->noteFirstFrame();
+    EXPECT_TRUE(m.windowState()->firstFrameShown());
+    EXPECT_FALSE(m.windowState()->isInteractive());
     rig.advance(0.1);
-    EXPECT_TRUE(m.isInteractive());
+    EXPECT_TRUE(m.windowState()->isInteractive());
     EXPECT_EQ(ran, 1);
-    m.noteFirstFrame();
+    m.windowState()->noteFirstFrame();
     rig.advance(1);
     EXPECT_EQ(ran, 1);
 }
@@ -312,10 +313,10 @@ TEST(AppModel, EntryPointsRunWhatTheShellInstalled) {
     AppModel& m = *rig.model;
     int settings = 0;
     int replaced = 0;
-    m.showSettings();  // nothing installed: nothing happens
-    m.setShowSettings([&] { ++replaced; });
-    m.setShowSettings([&] { ++settings; });
-    m.showSettings();
+    m.windowState()->showSettings();  // nothing installed: nothing happens
+    m.windowState()->setShowSettings([&] { ++replaced; });
+    m.windowState()->setShowSettings([&] { ++settings; });
+    m.windowState()->showSettings();
     EXPECT_EQ(settings, 1);
     EXPECT_EQ(replaced, 0) << "a second install replaces the first";
 }

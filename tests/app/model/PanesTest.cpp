@@ -7,6 +7,7 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Model/SidePanes.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QSignalSpy>
 
@@ -25,7 +26,7 @@ protected:
     QUuid project = rig.addProject(QStringLiteral("Garden"));
     QList<bool> movable;  // what the shell was told, in order
 
-    void SetUp() override { model.setWindowMovability([this](bool m) { movable << m; }); }
+    void SetUp() override { model.windowState()->setWindowMovability([this](bool m) { movable << m; }); }
 };
 
 TEST_F(PanesTest, OpeningATaskOverABriefSwapsThemWithoutHoldingTheWindow) {
@@ -33,7 +34,7 @@ TEST_F(PanesTest, OpeningATaskOverABriefSwapsThemWithoutHoldingTheWindow) {
     model.briefs()->setBriefTemplate(QStringLiteral("template"));
     model.briefs()->setBriefReply(QStringLiteral("reply"));
     ASSERT_TRUE(model.sidePane()->paneShown());
-    const qint64 stillness = model.stillness();
+    const qint64 stillness = model.windowState()->stillness();
     model.sidePane()->setCheckTask(task);
     model.sidePane()->setOpenTask(task);
     EXPECT_FALSE(model.briefs()->briefOpen());
@@ -42,7 +43,7 @@ TEST_F(PanesTest, OpeningATaskOverABriefSwapsThemWithoutHoldingTheWindow) {
     EXPECT_FALSE(model.sidePane()->checkTask());
     EXPECT_EQ(model.selection()->selectedTask(), task);
     EXPECT_TRUE(model.sidePane()->paneShown());
-    EXPECT_EQ(model.stillness(), stillness);
+    EXPECT_EQ(model.windowState()->stillness(), stillness);
 
     model.briefs()->setBriefOpen(project);  // and back: the brief closes the task
     EXPECT_FALSE(model.sidePane()->openTask());
@@ -59,22 +60,22 @@ TEST_F(PanesTest, ClosingTheLastPaneHidesItHoldsTheWindowAndEndsAPeek) {
     EXPECT_FALSE(model.sidePane()->paneShown());
     EXPECT_FALSE(model.sidePane()->sidebarPeek());
     EXPECT_EQ(model.requests()->rowFocusToken(), rowFocus + 1);
-    EXPECT_TRUE(model.windowHeldStill());
+    EXPECT_TRUE(model.windowState()->windowHeldStill());
     rig.advance(0.29);
-    EXPECT_TRUE(model.windowHeldStill());
+    EXPECT_TRUE(model.windowState()->windowHeldStill());
     rig.advance(0.01);
-    EXPECT_FALSE(model.windowHeldStill());
+    EXPECT_FALSE(model.windowState()->windowHeldStill());
     EXPECT_EQ(movable, QList<bool>{false}) << "no main window: nothing to make movable";
 }
 
 TEST_F(PanesTest, ANewerHoldOutlastsAnOlderOne) {
-    model.holdWindowStill(0.3);
+    model.windowState()->holdWindowStill(0.3);
     rig.advance(0.2);
-    model.holdWindowStill(0.3);
+    model.windowState()->holdWindowStill(0.3);
     rig.advance(0.15);
-    EXPECT_TRUE(model.windowHeldStill()) << "the first hold's end does not release the second";
+    EXPECT_TRUE(model.windowState()->windowHeldStill()) << "the first hold's end does not release the second";
     rig.advance(0.15);
-    EXPECT_FALSE(model.windowHeldStill());
+    EXPECT_FALSE(model.windowState()->windowHeldStill());
 }
 
 TEST_F(PanesTest, ASlashPaneCountsForThePane) {

@@ -10,6 +10,7 @@
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QKeyEvent>
 
@@ -302,7 +303,7 @@ TEST(StartKeys, TheFilterIsInstalledOnceAndRemoved) {
     s.launch();
     s.flow().setStep(Step::key);
     QWindow window;
-    s.model().setMainWindow(&window);
+    s.model().windowState()->setMainWindow(&window);
     s.model().onboarding()->installStartKeyMonitor();
     s.model().onboarding()->installStartKeyMonitor();
     QKeyEvent escape = press(Qt::Key_Escape);
@@ -314,7 +315,7 @@ TEST(StartKeys, TheFilterIsInstalledOnceAndRemoved) {
     QKeyEvent again = press(Qt::Key_Escape);
     QCoreApplication::sendEvent(&window, &again);
     EXPECT_EQ(s.flow().step(), Step::key);
-    s.model().setMainWindow(nullptr);
+    s.model().windowState()->setMainWindow(nullptr);
 }
 
 }  // namespace

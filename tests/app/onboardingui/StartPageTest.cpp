@@ -15,6 +15,7 @@
 #include "Qiro/Platform/PageOpener.h"
 #include "Qiro/Selection/Selection.h"
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QUrl>
 
@@ -46,12 +47,12 @@ protected:
         s.launch();
     }
     void TearDown() override {
-        s.model().setMainWindow(nullptr);
+        s.model().windowState()->setMainWindow(nullptr);
         page.window.reset();
     }
     void open(int width = 900, int height = 820) {
         ASSERT_NO_FATAL_FAILURE(page.open(s.model(), width, height));
-        s.model().setMainWindow(page.window.get());
+        s.model().windowState()->setMainWindow(page.window.get());
         // The page installed its filter before it knew the window.
         s.model().onboarding()->removeStartKeyMonitor();
         s.model().onboarding()->installStartKeyMonitor();

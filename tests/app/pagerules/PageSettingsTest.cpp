@@ -12,6 +12,7 @@
 #include "QiroDesign/Tokens.h"
 #include "app/pagerules/PagesFixture.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -144,13 +145,13 @@ TEST_F(PageSettings, AShownTaskIsRetainedOnFilteredPagesAndKivsPage) {
 // MARK: Plan, display, recent tasks
 
 TEST_F(PageSettings, TogglingThePlanTwiceRestoresItAndWritesTwice) {
-    const qint64 stillness = model().stillness();
+    const qint64 stillness = model().windowState()->stillness();
     model().page()->togglePlanHidden();
     EXPECT_TRUE(model().page()->planHidden());
     model().page()->togglePlanHidden();
     EXPECT_FALSE(model().page()->planHidden());
     EXPECT_EQ(saves(), 2);
-    EXPECT_GT(model().stillness(), stillness) << "the window is held still";
+    EXPECT_GT(model().windowState()->stillness(), stillness) << "the window is held still";
 }
 
 // The clamping and notifying is the display settings' own (tests/app/settings);

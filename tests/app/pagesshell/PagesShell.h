@@ -8,6 +8,7 @@
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "QiroCore/Store/Store.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -30,7 +31,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         model = shell->model();
         store = shell->store();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->isInteractive(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->windowState()->isInteractive(); }, 5000));
     }
 
     // The first visible item of that name, pop-ups included.

@@ -9,6 +9,7 @@
 #include "app/support/ModelRig.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST_F(RowInput, TheSummaryOfAStoredTitleTakesItsOwnLength) {
 TEST_F(RowInput, SelectionCurrentAndReordering) {
     const QUuid a = rig.addTask(QStringLiteral("a"));
     const QUuid b = rig.addTask(QStringLiteral("b"));
-    model.noteFirstFrame();
+    model.windowState()->noteFirstFrame();
     rig.advance(0.2);  // interactive
     EXPECT_TRUE(input(a).reorderable);
     EXPECT_FALSE(input(a, false, true).reorderable) << "never in the calendar rail";

@@ -23,6 +23,7 @@
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -436,7 +437,7 @@ TEST_F(TaskRowTest, DroppingARowOnAnotherMovesItAndShowsTheDropLine) {
     const QUuid b = rig.addTask(QStringLiteral("b"));
     const QUuid c = rig.addTask(QStringLiteral("c"));
     model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
-    model.noteFirstFrame();
+    model.windowState()->noteFirstFrame();
     rig.advance(0.2);
     ASSERT_NO_FATAL_FAILURE(open({a, b, c}));
     bool lineSeen = false;

@@ -15,6 +15,7 @@
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
 #include "Qiro/Model/Destination.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QDir>
 #include <QTest>
@@ -43,7 +44,7 @@ protected:
         window->resize(1280, 800);
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->isInteractive(); }, kWindowPatience));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shell->model()->windowState()->isInteractive(); }, kWindowPatience));
     }
     void settle() {
         Store& store = *shell->store();

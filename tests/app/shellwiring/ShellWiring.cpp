@@ -1,6 +1,7 @@
 #include "Qiro/Page/Page.h"
 #include "ShellWiring.h"
 #include "Qiro/PageEdits/PageEdits.h"
+#include "Qiro/Window/WindowState.h"
 
 
 namespace qiro::test {
@@ -20,7 +21,7 @@ void ShellWiring::startAt(QSize size) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     model = shell->model();
     store = shell->store();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->isInteractive(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->windowState()->isInteractive(); }, 5000));
     model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
 }
 

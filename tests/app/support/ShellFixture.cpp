@@ -2,6 +2,7 @@
 
 #include "Qiro/Model/AppModel.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -44,7 +45,7 @@ std::unique_ptr<AppShell> ShellFixture::startReturningShell(QSize size, int pati
     }
     if (size.isValid())
         window->resize(size);
-    if (!QTest::qWaitFor([&] { return shell->model()->isInteractive(); }, patienceMs)) {
+    if (!QTest::qWaitFor([&] { return shell->model()->windowState()->isInteractive(); }, patienceMs)) {
         ADD_FAILURE() << "the window never took input";
         return nullptr;
     }

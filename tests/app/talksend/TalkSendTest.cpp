@@ -15,6 +15,7 @@
 #include "QiroCore/Model/OpenRouterFailure.h"
 #include "QiroCore/ModelClients/OllamaClient.h"
 #include "Qiro/Page/Page.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -461,7 +462,7 @@ TEST(TalkTranscript, ItsOwnFileOwnerOnlyAndRestoredByMessage) {
     const QString views = folder.filePath(QStringLiteral("store.views.json"));
     {
         TalkRig t([&](ModelRig::Options& options) { options.viewsFile = views; });
-        t.model().noteFirstFrame();
+        t.model().windowState()->noteFirstFrame();
         t.rig->advance(0.1);
         t.talk().modifyArchive([](TalkArchive& a) { a.messages.append(TalkMessage::fromOwner(QStringLiteral("kept"))); });
         t.model().preferences()->scheduleSave();
@@ -478,7 +479,7 @@ TEST(TalkTranscript, ItsOwnFileOwnerOnlyAndRestoredByMessage) {
 
     TalkRig again([&](ModelRig::Options& options) { options.viewsFile = views; });
     again.talk().modifyArchive([](TalkArchive& a) { a.messages.append(TalkMessage::fromOwner(QStringLiteral("live"))); });
-    again.model().noteFirstFrame();
+    again.model().windowState()->noteFirstFrame();
     again.rig->advance(0.1);
     again.model().preferences()->finish();
     ASSERT_TRUE(spinUntil([&] { return again.talk().archive().messages.size() == 2; }, 5000));

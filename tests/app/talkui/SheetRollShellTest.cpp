@@ -18,6 +18,7 @@
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroDesign/Tokens.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -133,7 +134,7 @@ TEST_F(SheetRollShellTest, TheSheetRollsUpOutOfTheBarAndBackDownWhenItCloses) {
 
 TEST_F(SheetRollShellTest, WithReduceMotionTheSheetFadesInsteadOfRolling) {
     shell->tokens()->setReduceMotion(true);
-    ASSERT_TRUE(model->reduceMotion());
+    ASSERT_TRUE(model->windowState()->reduceMotion());
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
     std::vector<double> fades;
     QQuickItem* roll = nullptr;

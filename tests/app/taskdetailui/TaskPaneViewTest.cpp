@@ -11,6 +11,7 @@
 #include "Qiro/TaskDetail/TaskTitleSession.h"
 #include "Qiro/TaskActions/TaskActions.h"
 #include "Qiro/Undo/UndoToasts.h"
+#include "Qiro/Window/WindowState.h"
 
 namespace qiro {
 namespace {
@@ -63,9 +64,9 @@ TEST_F(TaskPaneViewTest, TheTaskColumnIsMadeAheadOnceTheAppSettles) {
     QTest::qWait(400);
     EXPECT_FALSE(made()) << "nothing is made before the app is interactive";
     const quint64 revision = rig.store->revision();
-    rig.model->noteFirstFrame();
+    rig.model->windowState()->noteFirstFrame();
     rig.advance(0.11);
-    ASSERT_TRUE(rig.model->isInteractive());
+    ASSERT_TRUE(rig.model->windowState()->isInteractive());
     ASSERT_TRUE(waitFor(made));
     settle();
     EXPECT_EQ(rig.store->revision(), revision) << "made ahead without writing";

@@ -18,6 +18,7 @@
 #include "QiroDesign/Design.h"
 #include "QiroDesign/Tokens.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,7 +245,7 @@ TEST_F(UndoToastOverlayTest, ANewToastWithTheSameTextIsANewCardAnnouncedAgain) {
 }
 
 TEST_F(UndoToastOverlayTest, WithReducedMotionTheCardOnlyFades) {
-    model.setReduceMotion(true);
+    model.windowState()->setReduceMotion(true);
     model.undoToasts()->showUndoToast(QStringLiteral("Moved"), true);
     ASSERT_NE(card(), nullptr);
     const qreal rest = window->height() - Tokens::toastBottomInset() - card()->height();
@@ -337,7 +338,7 @@ TEST(UndoToastInTheShell, TheMainWindowCarriesTheOverlayOverTheShellsModel) {
     ASSERT_NE(shell.model(), nullptr);
     QQuickWindow* window = shell.mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_EQ(shell.model()->mainWindow(), window);
+    EXPECT_EQ(shell.model()->windowState()->mainWindow(), window);
     EXPECT_EQ(shell.model()->preferences()->file(), scratch.filePath(QStringLiteral("store.views.json")));
     EXPECT_NE(findItem(window->contentItem(), QStringLiteral("undoToastOverlay")), nullptr);
     shell.model()->undoToasts()->showUndoToast(QStringLiteral("Hello"), false);

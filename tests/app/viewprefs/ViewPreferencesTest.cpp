@@ -18,6 +18,7 @@
 #include "QiroCore/Store/Snapshot.h"
 #include "Qiro/Saving/WindowNotices.h"
 #include "QiroCore/Assistant/TalkArchive.h"
+#include "Qiro/Window/WindowState.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,9 +110,9 @@ protected:
     }
     // The first frame, 0.1 seconds on: the model becomes interactive and restores.
     void firstFrame() {
-        model().noteFirstFrame();
+        model().windowState()->noteFirstFrame();
         rig->advance(0.1);
-        ASSERT_TRUE(model().isInteractive());
+        ASSERT_TRUE(model().windowState()->isInteractive());
         drain();
     }
 
@@ -211,7 +212,7 @@ TEST_F(ViewPreferencesFiles, OnboardingProgressIsWrittenBackAsReadAndAnOlderTran
 
 TEST_F(ViewPreferencesFiles, WithoutAFileNothingIsReadOrWritten) {
     ModelRig rig;  // a launch measurement run: no file
-    rig.model->noteFirstFrame();
+    rig.model->windowState()->noteFirstFrame();
     rig.advance(0.1);
     rig.model->page()->setPageLayout(ProjectLayout::board, Destination::fixed(Kind::inbox));
     rig.model->page()->togglePlanHidden();
