@@ -36,16 +36,9 @@ public:
     ~PageAlone() { page.reset(); }
 
     Page::Hooks hooks() {
-        Page::Hooks h;
         // No path these tests take reads the projection.
-        h.projection = [] { return std::shared_ptr<PageProjection>(); };
-        h.pageShows = [](const TaskItem&) { return true; };
-        h.needsYouTasks = [] { return QList<TaskItem>(); };
-        h.agentTaskIDs = [] { return QSet<QUuid>(); };
-        h.ownerTaskIDs = [] { return QSet<QUuid>(); };
+        Page::Hooks h = test::quietPageHooks(*store);
         h.asleepTaskIDs = [this] { return asleep; };
-        h.pendingCompletions = [] { return QSet<QUuid>(); };
-        h.calendar = [this]() -> const CivilCalendar& { return store->calendar(); };
         h.saveViewPreferences = [this] { ++saves; };
         h.holdWindowStill = [this](double) { ++holds; };
         h.leaveStartFlow = [this] { ++leaves; };

@@ -36,20 +36,11 @@ public:
     }
 
     Page::Hooks pageHooks() {
-        Page::Hooks h;
+        Page::Hooks h = test::quietPageHooks(*store);
         h.projection = [this] { return projector->currentProjection(); };
         h.pageShows = [this](const TaskItem& task) { return projector->currentPageShows(task); };
-        h.needsYouTasks = [] { return QList<TaskItem>(); };
-        h.agentTaskIDs = [] { return QSet<QUuid>(); };
-        h.ownerTaskIDs = [] { return QSet<QUuid>(); };
-        h.asleepTaskIDs = [] { return QSet<QUuid>(); };
         h.pendingCompletions = [this] { return pending; };
         h.calendar = [this]() -> const CivilCalendar& { return projector->calendar(); };
-        h.saveViewPreferences = [] {};
-        h.holdWindowStill = [](double) {};
-        h.leaveStartFlow = [] {};
-        h.openStartFlow = [] {};
-        h.clearMultiSelection = [] {};
         return h;
     }
 

@@ -103,23 +103,7 @@ public:
         nullptr);
 
 private:
-    Page::Hooks pageHooks() {
-        Page::Hooks h;
-        h.projection = [] { return std::shared_ptr<PageProjection>(); };
-        h.pageShows = [](const TaskItem&) { return true; };
-        h.needsYouTasks = [] { return QList<TaskItem>(); };
-        h.agentTaskIDs = [] { return QSet<QUuid>(); };
-        h.ownerTaskIDs = [] { return QSet<QUuid>(); };
-        h.asleepTaskIDs = [] { return QSet<QUuid>(); };
-        h.pendingCompletions = [] { return QSet<QUuid>(); };
-        h.calendar = [this]() -> const CivilCalendar& { return store->calendar(); };
-        h.saveViewPreferences = [] {};
-        h.holdWindowStill = [](double) {};
-        h.leaveStartFlow = [] {};
-        h.openStartFlow = [] {};
-        h.clearMultiSelection = [] {};
-        return h;
-    }
+    Page::Hooks pageHooks() { return test::quietPageHooks(*store); }
 };
 
 // MARK: What a row draws

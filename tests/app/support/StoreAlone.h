@@ -7,6 +7,7 @@
 #include "app/support/doubles/ManualScheduler.h"
 
 #include "Qiro/Completion/Completion.h"
+#include "Qiro/Page/Page.h"
 #include "Qiro/Selection/Selection.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/InMemoryPersistence.h"
@@ -42,5 +43,10 @@ public:
 Completion::Hooks completionHooksWithoutHandoffs();
 // The same, reading and clearing `selection`, with the page showing what `pageShows` says and retaining nothing.
 Completion::Hooks completionHooksOverSelection(Selection& selection, std::function<bool(const QUuid&)> pageShows);
+
+// A page's hooks that reach nothing: no projection, hand-off sets or
+// pending completions, the store's calendar, and every notice dropped. A
+// test sets the ones it watches.
+Page::Hooks quietPageHooks(const Store& store);
 
 }  // namespace qiro::test

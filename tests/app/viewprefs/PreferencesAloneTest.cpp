@@ -46,21 +46,7 @@ public:
 
     // Made on demand, so a test can choose a file or none.
     Preferences& make(std::optional<QString> file) {
-        // The page's reach into the rest stays quiet: only its lists and options matter here.
-        Page::Hooks pageHooks;
-        pageHooks.projection = [] { return std::shared_ptr<PageProjection>(); };
-        pageHooks.pageShows = [](const TaskItem&) { return true; };
-        pageHooks.needsYouTasks = [] { return QList<TaskItem>(); };
-        pageHooks.agentTaskIDs = [] { return QSet<QUuid>(); };
-        pageHooks.ownerTaskIDs = [] { return QSet<QUuid>(); };
-        pageHooks.asleepTaskIDs = [] { return QSet<QUuid>(); };
-        pageHooks.pendingCompletions = [] { return QSet<QUuid>(); };
-        pageHooks.calendar = [this]() -> const CivilCalendar& { return store->calendar(); };
-        pageHooks.saveViewPreferences = [] {};
-        pageHooks.holdWindowStill = [](double) {};
-        pageHooks.leaveStartFlow = [] {};
-        pageHooks.openStartFlow = [] {};
-        pageHooks.clearMultiSelection = [] {};
+        Page::Hooks pageHooks = test::quietPageHooks(*store);
         page = std::make_unique<Page>(*store, std::move(pageHooks), nullptr);
         Preferences::Hooks hooks;
         hooks.startProgress = [this] { return startProgress; };
