@@ -1,6 +1,5 @@
 #include "Qiro/DirectRuns/DirectRunWaits.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 

@@ -2,7 +2,6 @@
 // Every menu ends with a separator and the disabled hint.
 
 #include "Qiro/Pages/DayGridView.h"
-#include "Qiro/Model/AppModel.h"
 #include "QiroCore/Rules/DayPlacement.h"
 
 #include <QPointer>

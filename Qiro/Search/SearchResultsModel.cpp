@@ -1,6 +1,5 @@
 #include "Qiro/Search/SearchResultsModel.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "QiroCore/Store/Store.h"
 

@@ -1,6 +1,5 @@
 // The day plan and reminder actions of the task tools.
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkTaskTools.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
 #include "QiroCore/Rules/DayPlacement.h"

@@ -1,6 +1,5 @@
 // The hand-off, result and proposed-line actions of the task tools.
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkHandoffRoute.h"
 #include "Qiro/Talk/TalkTaskTools.h"
 #include "QiroCore/Assistant/TalkToolFailure.h"
