@@ -14,6 +14,7 @@
 
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Model/Hooks.h"
+#include "Qiro/Model/ObservedField.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Store/Store.h"
 

@@ -21,7 +21,6 @@
 // nothing once it is gone.
 
 #include "Qiro/Model/ModelServices.h"
-#include "Qiro/Model/ObservedField.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QList>
@@ -223,7 +222,7 @@ public:
     TalkToolCalls& talkTools() const { return *m_talkServices.tools; }
     const TalkServices& talkServices() const { return m_talkServices; }
 
-    // MARK: The window's own state
+    // MARK: What the root keeps itself
 
     // The current page's tasks in display order, from the page's list the list pages register.
     QList<QUuid> pageTaskOrder() const;
@@ -240,15 +239,10 @@ Q_SIGNALS:
     void connectionNameChanged();
 
 private:
-    // Stores `value`; notifies through `changed` only when it differs.
-    template <typename T>
-    bool assign(T& field, T value, void (AppModel::*changed)()) {
-        return assignObserved(*this, field, std::move(value), changed);
-    }
     QString connectionNameText() const { return connectionName().value_or(QString()); }
 
-    // Members with a destructor keep their order: they are made in the
-    // constructor's list in this order and go in the reverse one.
+    // Members with a destructor keep this order: the constructor's list makes
+    // them in it, and they go in the reverse one.
     Store& m_store;
     TalkServices m_talkServices;
     std::shared_ptr<DelayScheduler> m_scheduler;
