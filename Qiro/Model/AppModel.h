@@ -116,6 +116,8 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/ViewRequests/ViewRequests.h")
     Q_MOC_INCLUDE("Qiro/Window/WindowState.h")
 
+    // The store, for the view models QML makes over it.
+    Q_PROPERTY(qiro::Store* store READ storeObject CONSTANT)
     // The features, each in its own folder (the folder is named after the type).
     Q_PROPERTY(qiro::Page* page READ page CONSTANT)
     Q_PROPERTY(qiro::Search* search READ search CONSTANT)
@@ -240,6 +242,7 @@ Q_SIGNALS:
 
 private:
     QString connectionNameText() const { return connectionName().value_or(QString()); }
+    Store* storeObject() const { return &m_store; }
 
     // Members with a destructor keep this order: the constructor's list makes
     // them in it, and they go in the reverse one.
