@@ -37,6 +37,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -131,13 +132,13 @@ void BM_BoardAfterOneChange(benchmark::State& state) {
     f.model->page()->setPageLayout(ProjectLayout::board);
     ProjectBoardModel board;
     board.setProjectID(text(f.boardProject));
-    board.setModel(f.model.get());
+    board.setViews(f.model->pageViews());
     std::vector<std::unique_ptr<BoardColumnModel>> columns;
     for (const QUuid& section : f.sections) {
         columns.push_back(std::make_unique<BoardColumnModel>());
         columns.back()->setProjectID(text(f.boardProject));
         columns.back()->setSectionID(text(section));
-        columns.back()->setModel(f.model.get());
+        columns.back()->setViews(f.model->pageViews());
     }
     int n = 0;
     for (auto _ : state) {
@@ -167,7 +168,7 @@ void BM_DragUpdate(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         const double y = 48.0 * double(n++ % 250) + 5;
-        BoardDrop::land(*f.model, section, shown, frames, y);
+        BoardDrop::land(*f.model->pageViews(), section, shown, frames, y);
     }
     f.model->boards()->setDraggedBoardTask(std::nullopt);
 }
@@ -192,7 +193,7 @@ void BM_CollectionGroups(benchmark::State& state) {
     f.model->page()->setPageLayout(ProjectLayout::board);
     qsizetype groups = 0;
     for (auto _ : state) {
-        groups = CollectionBoardModel::groups(*f.model).size();
+        groups = CollectionBoardModel::groups(f.model->pageViews()->sources()).size();
         benchmark::DoNotOptimize(groups);
     }
     state.counters["groups"] = double(groups);
@@ -217,7 +218,7 @@ struct Timeline {
             qFatal("No Flickable: %s", qPrintable(component.errorString()));
         grid.setSize(QSizeF(1600, 760));
         grid.setFlickable(flickable.get());
-        grid.setModel(f.model.get());
+        grid.setViews(f.model->pageViews());
         grid.reload();  // the first update, which the window runs at the end of the turn
         flickable->setProperty("contentWidth", grid.frameSize().width());
         flickable->setProperty("contentHeight", grid.frameSize().height());
@@ -300,7 +301,7 @@ struct ScrolledWindow {
         grid = window->findChild<SimpleTimelineGrid*>(QStringLiteral("grid"));
         if (!grid || !flickable)
             return;
-        grid->setModel(f.model.get());
+        grid->setViews(f.model->pageViews());
         grid->reload();
         window->show();
         // The window takes its size, and the items theirs, from its first events.

@@ -31,6 +31,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,7 +131,7 @@ void BM_GridPaint(benchmark::State& state) {
     Fixture& f = Fixture::shared();
     DayGridView grid;
     grid.setSize(QSizeF(900, 736));
-    grid.update(f.model.get(), f.today, f.fiftyBlocks(), f.thirtyEvents());
+    grid.update(f.model->pageViews(), f.today, f.fiftyBlocks(), f.thirtyEvents());
     QImage image(QSize(1800, 1472), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     for (auto _ : state) {
@@ -145,7 +146,7 @@ void BM_DragMove(benchmark::State& state) {
     Fixture& f = Fixture::shared();
     DayGridView grid;
     grid.setSize(QSizeF(900, 736));
-    grid.update(f.model.get(), f.today, f.store->dayBlocks(f.today), f.thirtyEvents());
+    grid.update(f.model->pageViews(), f.today, f.store->dayBlocks(f.today), f.thirtyEvents());
     const QString text = f.tasks.at(9000).toString(QUuid::WithoutBraces).toUpper();
     int n = 0;
     for (auto _ : state)
@@ -157,7 +158,7 @@ void BM_HoverNoChange(benchmark::State& state) {
     Fixture& f = Fixture::shared();
     DayGridView grid;
     grid.setSize(QSizeF(900, 736));
-    grid.update(f.model.get(), f.today, f.fiftyBlocks(), f.thirtyEvents());
+    grid.update(f.model->pageViews(), f.today, f.fiftyBlocks(), f.thirtyEvents());
     int n = 0;
     for (auto _ : state)
         grid.hoverTo(QPointF(300 + (n++ % 2), 100));
@@ -170,9 +171,9 @@ void BM_GridUpdate(benchmark::State& state) {
     grid.setSize(QSizeF(900, 736));
     const QList<DayBlock> blocks = f.fiftyBlocks();
     const QList<DayEvent> events = f.thirtyEvents();
-    grid.update(f.model.get(), f.today, blocks, events);
+    grid.update(f.model->pageViews(), f.today, blocks, events);
     for (auto _ : state)
-        grid.update(f.model.get(), f.today, blocks, events);
+        grid.update(f.model->pageViews(), f.today, blocks, events);
 }
 BENCHMARK(BM_GridUpdate)->Unit(benchmark::kMicrosecond);
 
@@ -180,7 +181,7 @@ void BM_TodayUndated(benchmark::State& state) {
     Fixture& f = Fixture::shared();
     f.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
     for (auto _ : state)
-        benchmark::DoNotOptimize(DayPlanner::of(*f.model).undatedToPlace(f.today));
+        benchmark::DoNotOptimize(f.model->dayPlanner()->undatedToPlace(f.today));
 }
 BENCHMARK(BM_TodayUndated)->Unit(benchmark::kMillisecond);
 
@@ -241,7 +242,7 @@ void BM_DayBlockCommand(benchmark::State& state) {
         DayBlockReply reply;
         // A name no task has: the scan of 10,000 titles, then the fit check refuses 07:00.
         benchmark::DoNotOptimize(
-            DayPlanner::of(*f.model).dayBlockCommand(QStringLiteral("block 7am-8am for Task %1 missing task").arg(n++), &reply));
+            f.model->dayPlanner()->dayBlockCommand(QStringLiteral("block 7am-8am for Task %1 missing task").arg(n++), &reply));
     }
 }
 BENCHMARK(BM_DayBlockCommand)->Unit(benchmark::kMillisecond);

@@ -30,6 +30,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +94,7 @@ void BM_Entries(benchmark::State& state) {
         const QUuid id = f.tasks.at(n++ % kTasks);
         f.store->update(id, [&](TaskItem& t) { t.setContent(QStringLiteral("Walked %1").arg(n)); });
         state.ResumeTiming();
-        rows = TaskList::entries(*f.model, projection->visible(), projection->matches(), projection->display()).size();
+        rows = TaskList::entries(f.model->pageViews()->sources(), projection->visible(), projection->matches(), projection->display()).size();
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = double(rows);
@@ -105,7 +106,7 @@ void BM_EntriesUnchanged(benchmark::State& state) {
     const std::shared_ptr<PageProjection> projection = f.model->projector().currentProjection();
     qsizetype rows = 0;
     for (auto _ : state) {
-        rows = TaskList::entries(*f.model, projection->visible(), projection->matches(), projection->display()).size();
+        rows = TaskList::entries(f.model->pageViews()->sources(), projection->visible(), projection->matches(), projection->display()).size();
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = double(rows);
@@ -115,7 +116,7 @@ BENCHMARK(BM_EntriesUnchanged)->Unit(benchmark::kMillisecond);
 void BM_RowsAfterOneChange(benchmark::State& state) {
     Fixture& f = Fixture::shared();
     TaskListModel list;
-    list.setModel(f.model.get());
+    list.setViews(f.model->pageViews());
     list.refreshNow();
     int n = 0;
     for (auto _ : state) {
@@ -130,14 +131,14 @@ BENCHMARK(BM_RowsAfterOneChange)->Unit(benchmark::kMillisecond);
 void BM_DifferenceOnly(benchmark::State& state) {
     Fixture& f = Fixture::shared();
     TaskListModel list;
-    list.setModel(f.model.get());
+    list.setViews(f.model->pageViews());
     list.refreshNow();
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QUuid id = f.tasks.at(n++ % kTasks);
         f.store->update(id, [&](TaskItem& t) { t.setContent(QStringLiteral("Changed %1").arg(n)); });
-        QList<PageRow> next = PageRows::build(*f.model, PageRows::inputFor(*f.model));
+        QList<PageRow> next = PageRows::build(f.model->pageViews()->sources(), PageRows::inputFor(f.model->pageViews()->sources()));
         state.ResumeTiming();
         list.apply(std::move(next));
     }

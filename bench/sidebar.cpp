@@ -23,6 +23,7 @@
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QCoreApplication>
 
@@ -88,7 +89,7 @@ struct Fixture {
             (void)model->page()->addSavedFilter(QStringLiteral("Filter %1").arg(f), options);
         }
         sidebar = std::make_unique<SidebarModel>();
-        sidebar->setModel(model.get());
+        sidebar->setViews(model->pageViews());
     }
 };
 

@@ -3,10 +3,11 @@
 #include "Qiro/Boards/BoardDrop.h"
 #include "Qiro/Boards/Boards.h"
 #include "Qiro/Boards/BoardSizes.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/Rows/RowInputs.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QHash>
 #include <QRectF>
@@ -25,8 +26,8 @@ QString text(const QUuid& id) {
 BoardColumnModel::BoardColumnModel(QObject* parent) : IdListModel(parent) {
     m_watch.follow(nullptr, this, [this] { rebuild(); });
     connect(&m_geometry, &BoardGeometry::scrolled, this, [this](double y) {
-        if (m_model && BoardDrop::valid(*m_model, m_section))
-            BoardDrop::land(*m_model, m_section, m_shown, m_geometry.frames(), y);
+        if (m_views && BoardDrop::valid(*m_views, m_section))
+            BoardDrop::land(*m_views, m_section, m_shown, m_geometry.frames(), y);
     });
 }
 
@@ -34,27 +35,27 @@ BoardColumnModel::~BoardColumnModel() {
     m_geometry.stopAutoscroll();
 }
 
-AppModel* BoardColumnModel::model() const { return m_model; }
+PageViews* BoardColumnModel::views() const { return m_views; }
 
-void BoardColumnModel::setModel(AppModel* model) {
-    if (m_model == model)
+void BoardColumnModel::setViews(PageViews* views) {
+    if (m_views == views)
         return;
-    if (m_model) {
-        disconnect(m_model, nullptr, this, nullptr);
-        disconnect(m_model->boards(), nullptr, this, nullptr);
+    if (m_views) {
+        disconnect(m_views, nullptr, this, nullptr);
+        disconnect(&m_views->boards(), nullptr, this, nullptr);
     }
-    m_model = model;
-    m_watch.follow(model, this, [this] { rebuild(); });
-    if (model) {
-        Boards* boards = model->boards();
+    m_views = views;
+    m_watch.follow(views, this, [this] { rebuild(); });
+    if (views) {
+        Boards* boards = &views->boards();
         connect(boards, &Boards::draggedBoardTaskChanged, this, [this] { m_watch.schedule(); });
         connect(boards, &Boards::boardLandingChanged, this, [this] {
             // The column going away or losing the landing ends its scrolling.
-            if (!m_model->boards()->draggedBoardTask())
+            if (!m_views->boards().draggedBoardTask())
                 m_geometry.stopAutoscroll();
         });
     }
-    Q_EMIT modelChanged();
+    Q_EMIT viewsChanged();
     refresh();
 }
 
@@ -86,13 +87,13 @@ void BoardColumnModel::setProjectID(const QString& id) {
 
 void BoardColumnModel::resolveSection() {
     m_section = ProjectSection();
-    if (!m_model || m_sectionID.isNull() || m_projectID.isNull())
+    if (!m_views || m_sectionID.isNull() || m_projectID.isNull())
         return;
     if (m_sectionID == m_projectID) {
         m_section = ProjectSection::noSectionPlaceholder(m_projectID);
         return;
     }
-    if (std::optional<ProjectSection> s = m_model->store().section(m_sectionID))
+    if (std::optional<ProjectSection> s = m_views->store().section(m_sectionID))
         m_section = std::move(*s);
 }
 
@@ -120,9 +121,9 @@ int BoardColumnModel::endIndex() const {
 void BoardColumnModel::rebuild() {
     resolveSection();
     QList<TaskItem> shown;
-    if (m_model && !m_section.id.isNull())
-        shown = m_model->projector().boardColumn(m_section).shown();
-    const std::optional<QUuid> dragged = m_model ? m_model->boards()->draggedBoardTask() : std::nullopt;
+    if (m_views && !m_section.id.isNull())
+        shown = m_views->projector().boardColumn(m_section).shown();
+    const std::optional<QUuid> dragged = m_views ? m_views->boards().draggedBoardTask() : std::nullopt;
 
     // A kept row changed when its task, its position relative to the dragged
     // card or its dragging flag changed.
@@ -144,9 +145,9 @@ void BoardColumnModel::rebuild() {
     }
     const std::optional<qsizetype> newDraggedIndex = draggedIndex();
     int needsYou = 0;
-    if (m_model) {
+    if (m_views) {
         for (const TaskItem& task : std::as_const(m_shown)) {
-            if (m_model->rows()->taskNeedsYou(task))
+            if (m_views->rows().taskNeedsYou(task))
                 ++needsYou;
         }
     }
@@ -198,13 +199,13 @@ QHash<int, QByteArray> BoardColumnModel::roleNames() const {
 
 void BoardColumnModel::recordFrame(const QString& taskID, qreal y, qreal width, qreal height, int landingIndex) {
     const QUuid id = QUuid::fromString(taskID);
-    if (id.isNull() || !m_model)
+    if (id.isNull() || !m_views)
         return;
-    const std::optional<BoardLanding>& landing = m_model->boards()->boardLanding();
+    const std::optional<BoardLanding>& landing = m_views->boards().boardLanding();
     const std::optional<std::int64_t> here =
         landing && landing->section == m_section.id ? std::optional<std::int64_t>(landing->index) : std::nullopt;
     m_geometry.record(id, QRectF(0, y, width, height),
-                      BoardSizes::slotShift(m_model->boards()->draggedBoardTask().has_value(), here, landingIndex,
+                      BoardSizes::slotShift(m_views->boards().draggedBoardTask().has_value(), here, landingIndex,
                                             landing.has_value()));
 }
 
@@ -213,11 +214,11 @@ void BoardColumnModel::forgetFrame(const QString& taskID) {
 }
 
 QString BoardColumnModel::addTask(int, const QString& text) {
-    if (!m_model || m_section.id.isNull() || m_section.isArchived())
+    if (!m_views || m_section.id.isNull() || m_section.isArchived())
         return {};
     const std::optional<QUuid> section = m_section.isPlaceholder() ? std::nullopt : std::optional<QUuid>(m_section.id);
     const PageEdits::InlineAddResult result =
-        m_model->pageEdits()->addTaskInline(text, m_section.projectID, section, std::nullopt);
+        m_views->pageEdits().addTaskInline(text, m_section.projectID, section, std::nullopt);
     refresh();
     if (result == PageEdits::InlineAddResult::fieldsOnly)
         return QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself.");
@@ -225,24 +226,24 @@ QString BoardColumnModel::addTask(int, const QString& text) {
 }
 
 bool BoardColumnModel::dragMoved(qreal y) {
-    if (!m_model || !BoardDrop::valid(*m_model, m_section))
+    if (!m_views || !BoardDrop::valid(*m_views, m_section))
         return false;
-    BoardDrop::land(*m_model, m_section, m_shown, m_geometry.frames(), y);
+    BoardDrop::land(*m_views, m_section, m_shown, m_geometry.frames(), y);
     m_geometry.startAutoscroll(y);
     return true;
 }
 
 void BoardColumnModel::dragExited() {
     m_geometry.stopAutoscroll();
-    if (m_model)
-        BoardDrop::exit(*m_model, m_section);
+    if (m_views)
+        BoardDrop::exit(*m_views, m_section);
 }
 
 bool BoardColumnModel::dropped() {
     m_geometry.stopAutoscroll();
-    if (!m_model)
+    if (!m_views)
         return false;
-    return BoardDrop::perform(*m_model, m_section, m_shown);
+    return BoardDrop::perform(*m_views, m_section, m_shown);
 }
 
 }  // namespace qiro

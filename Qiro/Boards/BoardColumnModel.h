@@ -7,7 +7,7 @@
 
 #include "Qiro/Boards/BoardGeometry.h"
 #include "Qiro/Boards/IdListModel.h"
-#include "Qiro/Model/ModelChangeWatch.h"
+#include "Qiro/PageViews/PageChangeWatch.h"
 #include "QiroCore/Model/ProjectSection.h"
 #include "QiroCore/Model/TaskItem.h"
 
@@ -20,13 +20,13 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 
 class BoardColumnModel : public IdListModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
     Q_PROPERTY(QString sectionID READ sectionID WRITE setSectionID NOTIFY sectionChanged)
     Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY sectionChanged)
     Q_PROPERTY(bool archived READ archived NOTIFY columnChanged)
@@ -44,8 +44,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel* model() const;
-    void setModel(AppModel* model);
+    PageViews* views() const;
+    void setViews(PageViews* views);
     QString sectionID() const;
     void setSectionID(const QString& id);
     QString projectID() const;
@@ -76,7 +76,7 @@ public:
     Q_INVOKABLE bool dropped();
 
 Q_SIGNALS:
-    void modelChanged();
+    void viewsChanged();
     void sectionChanged();
     void columnChanged();
 
@@ -84,8 +84,8 @@ private:
     void resolveSection();
     void rebuild();
 
-    QPointer<AppModel> m_model;
-    ModelChangeFollower m_watch;
+    QPointer<PageViews> m_views;
+    PageChangeFollower m_watch;
     QUuid m_sectionID;
     QUuid m_projectID;
     ProjectSection m_section;

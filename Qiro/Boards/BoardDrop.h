@@ -20,17 +20,17 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 
 namespace BoardDrop {
 
-bool valid(const AppModel& model, const ProjectSection& section);
+bool valid(const PageViews& views, const ProjectSection& section);
 // Sets the landing when it differs; `shown` are the column's cards top to bottom.
-void land(AppModel& model, const ProjectSection& section, const QList<TaskItem>& shown,
+void land(PageViews& views, const ProjectSection& section, const QList<TaskItem>& shown,
           const QHash<QUuid, QRectF>& frames, double y);
 // Clears a landing of this column (another column's is left alone).
-void exit(AppModel& model, const ProjectSection& section);
-bool perform(AppModel& model, const ProjectSection& section, const QList<TaskItem>& shown);
+void exit(PageViews& views, const ProjectSection& section);
+bool perform(PageViews& views, const ProjectSection& section, const QList<TaskItem>& shown);
 
 }  // namespace BoardDrop
 

@@ -2,16 +2,17 @@
 
 #include "Qiro/Boards/CollectionBoardModel.h"
 #include "Qiro/Boards/ProjectBoardModel.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageSources.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Rows/RowInputs.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QSet>
 
 namespace qiro::BoardPageOrder {
 
-QList<QUuid> taskOrder(AppModel& model) {
+QList<QUuid> taskOrder(const PageSources& sources) {
     QList<QUuid> order;
     QSet<QUuid> seen;
     const auto add = [&](const QUuid& id) {
@@ -20,16 +21,16 @@ QList<QUuid> taskOrder(AppModel& model) {
             order.append(id);
         }
     };
-    if (const std::optional<QUuid> project = model.page()->pageProject()) {
-        const QSet<QUuid>& shown = model.projector().currentProjection()->matches();
-        for (const ProjectSection& section : ProjectBoardModel::columnSections(model, *project)) {
+    if (const std::optional<QUuid> project = sources.page.pageProject()) {
+        const QSet<QUuid>& shown = sources.projector.currentProjection()->matches();
+        for (const ProjectSection& section : ProjectBoardModel::columnSections(sources, *project)) {
             // Held by name: the range-for would keep only the list, not the column that owns it.
-            const BoardColumnTasks column = model.projector().boardColumn(section);
+            const BoardColumnTasks column = sources.projector.boardColumn(section);
             for (const TaskItem& task : column.shown()) {
                 add(task.id());
-                if (task.isCollapsed() || model.rows()->hasHandoffDraft(task.id()))
+                if (task.isCollapsed() || sources.rows.hasHandoffDraft(task.id()))
                     continue;
-                for (const TaskItem& child : model.store().children(task.id())) {
+                for (const TaskItem& child : sources.store.children(task.id())) {
                     if (shown.contains(child.id()))
                         add(child.id());
                 }
@@ -37,7 +38,7 @@ QList<QUuid> taskOrder(AppModel& model) {
         }
         return order;
     }
-    for (const TaskGroup& group : CollectionBoardModel::groups(model)) {
+    for (const TaskGroup& group : CollectionBoardModel::groups(sources)) {
         for (const TaskItem& task : group.tasks)
             add(task.id());
     }

@@ -8,11 +8,11 @@
 
 namespace qiro {
 
-class AppModel;
+struct PageSources;
 
 namespace BoardPageOrder {
 
-QList<QUuid> taskOrder(AppModel& model);
+QList<QUuid> taskOrder(const PageSources& sources);
 
 }  // namespace BoardPageOrder
 

@@ -1,12 +1,13 @@
 #include "Qiro/Boards/CollectionBoardModel.h"
 
 #include "Qiro/Boards/BoardSizes.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Model/Destination.h"
 #include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QHash>
 #include <QVariant>
@@ -17,18 +18,18 @@ CollectionBoardModel::CollectionBoardModel(QObject* parent) : IdListModel(parent
     m_watch.follow(nullptr, this, [this] { rebuild(); });
 }
 
-QList<TaskGroup> CollectionBoardModel::groups(AppModel& model) {
+QList<TaskGroup> CollectionBoardModel::groups(const PageSources& sources) {
     using Grouping = PageViewOptions::Grouping;
-    Grouping grouping = model.page()->effectiveViewOptions().grouping;
+    Grouping grouping = sources.page.effectiveViewOptions().grouping;
     if (grouping == Grouping::none) {
-        const Destination::Kind kind = model.page()->destination().kind();
+        const Destination::Kind kind = sources.page.destination().kind();
         grouping = kind == Destination::Kind::today || kind == Destination::Kind::upcoming ? Grouping::date
                                                                                           : Grouping::project;
     }
-    const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
-    const Store& store = model.store();
+    const std::shared_ptr<PageProjection> projection = sources.projector.currentProjection();
+    const Store& store = sources.store;
     return PageViewRules::groups(projection->visible(), grouping, store.snapshot().projects, store.now(),
-                                 model.projector().calendar(),
+                                 sources.projector.calendar(),
                                  [&](const TaskItem& task) { return projection->holder(task); });
 }
 
@@ -36,14 +37,14 @@ double CollectionBoardModel::columnWidth(double width, int groups) {
     return BoardSizes::collectionColumnWidth(width, groups);
 }
 
-AppModel* CollectionBoardModel::model() const { return m_model; }
+PageViews* CollectionBoardModel::views() const { return m_views; }
 
-void CollectionBoardModel::setModel(AppModel* model) {
-    if (m_model == model)
+void CollectionBoardModel::setViews(PageViews* views) {
+    if (m_views == views)
         return;
-    m_model = model;
-    m_watch.follow(model, this, [this] { rebuild(); });
-    Q_EMIT modelChanged();
+    m_views = views;
+    m_watch.follow(views, this, [this] { rebuild(); });
+    Q_EMIT viewsChanged();
     refresh();
 }
 
@@ -56,7 +57,7 @@ void CollectionBoardModel::rebuild() {
     QHash<QString, TaskGroup> before;
     for (const TaskGroup& g : std::as_const(m_groups))
         before.insert(g.id, g);
-    m_groups = m_model ? groups(*m_model) : QList<TaskGroup>();
+    m_groups = m_views ? groups(m_views->sources()) : QList<TaskGroup>();
     QStringList ids;
     for (const TaskGroup& g : std::as_const(m_groups))
         ids.append(g.id);

@@ -5,7 +5,7 @@
 // Main thread only.
 
 #include "Qiro/Boards/IdListModel.h"
-#include "Qiro/Model/ModelChangeWatch.h"
+#include "Qiro/PageViews/PageChangeWatch.h"
 #include "QiroCore/Rules/PageGrouping.h"
 
 #include <QPointer>
@@ -15,13 +15,14 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
+struct PageSources;
 
 class CollectionBoardModel : public IdListModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
 
 public:
     enum Role { GroupIDRole = Qt::UserRole + 1, TitleRole, CountRole, TaskIDsRole };
@@ -29,27 +30,27 @@ public:
     explicit CollectionBoardModel(QObject* parent = nullptr);
 
     // The groups of the current page.
-    static QList<TaskGroup> groups(AppModel& model);
+    static QList<TaskGroup> groups(const PageSources& sources);
     // max((W - 56 - 24 (n - 1)) / min(n, 4), 240).
     Q_INVOKABLE static double columnWidth(double width, int groups);
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel* model() const;
-    void setModel(AppModel* model);
+    PageViews* views() const;
+    void setViews(PageViews* views);
     Q_INVOKABLE void refresh();
     // The first column holding the task, -1 when none does.
     Q_INVOKABLE int columnOfTask(const QString& taskID) const;
 
 Q_SIGNALS:
-    void modelChanged();
+    void viewsChanged();
 
 private:
     void rebuild();
 
-    QPointer<AppModel> m_model;
-    ModelChangeFollower m_watch;
+    QPointer<PageViews> m_views;
+    PageChangeFollower m_watch;
     QList<TaskGroup> m_groups;
 };
 

@@ -1,11 +1,12 @@
 #include "Qiro/Boards/ProjectBoardModel.h"
 
 #include "Qiro/Boards/BoardSizes.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/PageEdits/PageEdits.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QHash>
 #include <QVariant>
@@ -16,10 +17,10 @@ ProjectBoardModel::ProjectBoardModel(QObject* parent) : IdListModel(parent) {
     m_watch.follow(nullptr, this, [this] { rebuild(); });
 }
 
-QList<ProjectSection> ProjectBoardModel::columnSections(AppModel& model, const QUuid& projectID) {
-    const bool showCompleted = model.page()->effectiveViewOptions().completed;
-    QList<ProjectSection> sections = model.store().sectionsIncludingNone(projectID, showCompleted);
-    if (sections.size() >= 2 && model.projector().boardColumn(sections.constFirst()).shown().isEmpty())
+QList<ProjectSection> ProjectBoardModel::columnSections(const PageSources& sources, const QUuid& projectID) {
+    const bool showCompleted = sources.page.effectiveViewOptions().completed;
+    QList<ProjectSection> sections = sources.store.sectionsIncludingNone(projectID, showCompleted);
+    if (sections.size() >= 2 && sources.projector.boardColumn(sections.constFirst()).shown().isEmpty())
         sections.removeFirst();
     return sections;
 }
@@ -28,14 +29,14 @@ double ProjectBoardModel::columnWidth(double width, int columns) {
     return BoardSizes::projectColumnWidth(width, columns);
 }
 
-AppModel* ProjectBoardModel::model() const { return m_model; }
+PageViews* ProjectBoardModel::views() const { return m_views; }
 
-void ProjectBoardModel::setModel(AppModel* model) {
-    if (m_model == model)
+void ProjectBoardModel::setViews(PageViews* views) {
+    if (m_views == views)
         return;
-    m_model = model;
-    m_watch.follow(model, this, [this] { rebuild(); });
-    Q_EMIT modelChanged();
+    m_views = views;
+    m_watch.follow(views, this, [this] { rebuild(); });
+    Q_EMIT viewsChanged();
     refresh();
 }
 
@@ -59,7 +60,7 @@ void ProjectBoardModel::refresh() {
 
 void ProjectBoardModel::rebuild() {
     const QList<ProjectSection> old = m_sections;
-    m_sections = m_model && !m_projectID.isNull() ? columnSections(*m_model, m_projectID) : QList<ProjectSection>();
+    m_sections = m_views && !m_projectID.isNull() ? columnSections(m_views->sources(), m_projectID) : QList<ProjectSection>();
     QHash<QString, ProjectSection> before;
     for (const ProjectSection& s : old)
         before.insert(idText(s.id), s);
@@ -93,7 +94,7 @@ QHash<int, QByteArray> ProjectBoardModel::roleNames() const {
 }
 
 QString ProjectBoardModel::addSection() {
-    if (!m_model || m_projectID.isNull())
+    if (!m_views || m_projectID.isNull())
         return {};
     qsizetype sectionColumns = 0;
     for (const ProjectSection& s : std::as_const(m_sections)) {
@@ -101,7 +102,7 @@ QString ProjectBoardModel::addSection() {
             ++sectionColumns;
     }
     const std::optional<ProjectSection> added =
-        m_model->pageEdits()->addSection(m_projectID, QStringLiteral("New section"), sectionColumns);
+        m_views->pageEdits().addSection(m_projectID, QStringLiteral("New section"), sectionColumns);
     if (!added)
         return {};
     refresh();
@@ -109,9 +110,9 @@ QString ProjectBoardModel::addSection() {
 }
 
 int ProjectBoardModel::columnOfTask(const QString& taskID) const {
-    if (!m_model)
+    if (!m_views)
         return -1;
-    const std::optional<TaskItem> task = m_model->store().task(QUuid::fromString(taskID));
+    const std::optional<TaskItem> task = m_views->store().task(QUuid::fromString(taskID));
     if (!task || task->projectID() != m_projectID)
         return -1;
     return indexOf(idText(task->sectionID().value_or(m_projectID)));

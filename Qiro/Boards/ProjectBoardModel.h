@@ -6,7 +6,7 @@
 // Main thread only.
 
 #include "Qiro/Boards/IdListModel.h"
-#include "Qiro/Model/ModelChangeWatch.h"
+#include "Qiro/PageViews/PageChangeWatch.h"
 #include "QiroCore/Model/ProjectSection.h"
 
 #include <QPointer>
@@ -17,13 +17,14 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
+struct PageSources;
 
 class ProjectBoardModel : public IdListModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
     Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY projectChanged)
 
 public:
@@ -32,15 +33,15 @@ public:
     explicit ProjectBoardModel(QObject* parent = nullptr);
 
     // The sections that get columns, in order.
-    static QList<ProjectSection> columnSections(AppModel& model, const QUuid& projectID);
+    static QList<ProjectSection> columnSections(const PageSources& sources, const QUuid& projectID);
     // max(208, (W - 98 - 24 (n - 1)) / n).
     Q_INVOKABLE static double columnWidth(double width, int columns);
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel* model() const;
-    void setModel(AppModel* model);
+    PageViews* views() const;
+    void setViews(PageViews* views);
     QString projectID() const;
     void setProjectID(const QString& id);
 
@@ -52,14 +53,14 @@ public:
     Q_INVOKABLE int columnOfTask(const QString& taskID) const;
 
 Q_SIGNALS:
-    void modelChanged();
+    void viewsChanged();
     void projectChanged();
 
 private:
     void rebuild();
 
-    QPointer<AppModel> m_model;
-    ModelChangeFollower m_watch;
+    QPointer<PageViews> m_views;
+    PageChangeFollower m_watch;
     QUuid m_projectID;
     QList<ProjectSection> m_sections;
 };

@@ -1,7 +1,7 @@
 #include "Qiro/DataFiles/DataFiles.h"
 
 #include "Qiro/DataFiles/ImportJob.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Platform/FileChooser.h"
@@ -83,8 +83,8 @@ const QString DataFiles::kRestoreMessage = QStringLiteral(
 const QString DataFiles::kExportFileName = QStringLiteral("Kiv Export.json");
 const QString DataFiles::kErrorTitle = QStringLiteral("Couldn't complete the file operation");
 
-DataFiles::DataFiles(Store* store, AppModel* model, FileChooser* chooser, Ask ask, QObject* parent)
-    : QObject(parent), m_store(store), m_model(model), m_chooser(chooser), m_ask(std::move(ask)) {}
+DataFiles::DataFiles(Store* store, PageViews* views, FileChooser* chooser, Ask ask, QObject* parent)
+    : QObject(parent), m_store(store), m_views(views), m_chooser(chooser), m_ask(std::move(ask)) {}
 
 void DataFiles::attach(QQmlEngine& engine, DataFiles& files) {
     engine.setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(&files)));
@@ -170,15 +170,15 @@ void DataFiles::exportData() {
         showFileError(QStringLiteral("The export couldn't be written."));
         return;
     }
-    if (!m_model || !m_store)
+    if (!m_views || !m_store)
         return;
     const QString written = QFileInfo(*path).absoluteFilePath();
     const QString sentence = exportedSentence(m_store->snapshot().tasks.size(), written);
     if (!m_openFolder) {
-        m_model->undoToasts()->showUndoToast(sentence, false);
+        m_views->undoToasts().showUndoToast(sentence, false);
         return;
     }
-    m_model->undoToasts()->showActionToast(
+    m_views->undoToasts().showActionToast(
         sentence, QStringLiteral("Show Folder"),
         [open = m_openFolder, folder = QFileInfo(written).absolutePath()] { open(folder); });
 }
@@ -302,14 +302,14 @@ void DataFiles::confirmDeleteProject(const QString& projectID) {
 }
 
 void DataFiles::confirmArchiveSection(const QUuid& sectionID) {
-    if (!m_store || !m_model || sectionID.isNull())
+    if (!m_store || !m_views || sectionID.isNull())
         return;
     const std::optional<ProjectSection> section = m_store->section(sectionID);
     if (!section)
         return;
     Store& store = *m_store;
     if (section->archived.value_or(false)) {
-        m_model->undoToasts()->undoableEdit(QStringLiteral("Restore section"), std::nullopt,
+        m_views->undoToasts().undoableEdit(QStringLiteral("Restore section"), std::nullopt,
                                             [&] { store.setSectionArchived(sectionID, false); });
         return;
     }
@@ -320,15 +320,15 @@ void DataFiles::confirmArchiveSection(const QUuid& sectionID) {
                                 "undo this right after with Ctrl+Z."),
                  QStringLiteral("Archive")))
         return;
-    if (!m_store || !m_model)
+    if (!m_store || !m_views)
         return;
-    m_model->undoToasts()->undoableEdit(QStringLiteral("Archive section"),
+    m_views->undoToasts().undoableEdit(QStringLiteral("Archive section"),
                                         QStringLiteral("Archived ") + quoted(name) + QStringLiteral(" section"),
                                         [&] { store.setSectionArchived(sectionID, true); });
 }
 
 void DataFiles::confirmDeleteProject(const QUuid& projectID) {
-    if (!m_store || !m_model || projectID.isNull())
+    if (!m_store || !m_views || projectID.isNull())
         return;
     const std::optional<Project> project = m_store->project(projectID);
     if (!project || project->isInbox)
@@ -343,15 +343,15 @@ void DataFiles::confirmDeleteProject(const QUuid& projectID) {
                                       "right after with Ctrl+Z."),
                  QStringLiteral("Delete")))
         return;
-    if (!m_store || !m_model)
+    if (!m_store || !m_views)
         return;
     Store& store = *m_store;
-    m_model->undoToasts()->undoableEdit(QStringLiteral("Delete project"), QStringLiteral("Deleted ") + quoted(name),
+    m_views->undoToasts().undoableEdit(QStringLiteral("Delete project"), QStringLiteral("Deleted ") + quoted(name),
                                         [&] { store.deleteProject(projectID); });
-    m_model->selection()->dropMissingSelection();
-    const Destination& shown = m_model->page()->destination();
+    m_views->selection().dropMissingSelection();
+    const Destination& shown = m_views->page().destination();
     if (shown.kind() == Destination::Kind::project && !store.project(shown.id()))
-        m_model->page()->setDestination(Destination::fixed(Destination::Kind::inbox));
+        m_views->page().setDestination(Destination::fixed(Destination::Kind::inbox));
 }
 
 // MARK: Project export

@@ -36,7 +36,7 @@ class QQmlEngine;
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 class FileChooser;
 class Store;
 struct Snapshot;
@@ -60,7 +60,7 @@ public:
 
     // `model` may be null (the file flows need only the store). No default
     // argument: Qt 6.4 would make the singleton through a default constructor.
-    DataFiles(Store* store, AppModel* model, FileChooser* chooser, Ask ask, QObject* parent);
+    DataFiles(Store* store, PageViews* views, FileChooser* chooser, Ask ask, QObject* parent);
 
     // Waits for work that runs elsewhere (reading a file, writing copies) in
     // a nested event loop, showing `title` and the progress `poll` gives;
@@ -115,7 +115,7 @@ private:
     void importFrom(const QString& path, const QString& question, const QString& confirmLabel, bool csvAllowed);
 
     QPointer<Store> m_store;
-    QPointer<AppModel> m_model;
+    QPointer<PageViews> m_views;
     FileChooser* m_chooser;
     Ask m_ask;
     std::function<bool(const QString&)> m_openFolder;

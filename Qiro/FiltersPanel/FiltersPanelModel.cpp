@@ -1,14 +1,15 @@
 #include "Qiro/FiltersPanel/FiltersPanelModel.h"
 
 #include "Qiro/FiltersPanel/FiltersPanelOptions.h"
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/ModelChangeWatch.h"
+#include "Qiro/PageViews/PageViews.h"
+#include "Qiro/PageViews/PageChangeWatch.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "Qiro/Pages/FiltersPanelChoice.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Rules/PageViewOptions.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QVariantMap>
 #include <array>
@@ -34,13 +35,13 @@ QString rawName(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-FiltersPanelSources sourcesOf(AppModel& model) {
-    const Store& store = model.store();
+FiltersPanelSources sourcesOf(const PageViews& views) {
+    const Store& store = views.store();
     FiltersPanelSources sources;
     sources.labels = store.labels();
     sources.activeProjects = store.activeProjects();
     sources.project = [&store](const QUuid& id) { return store.project(id); };
-    sources.hasAgents = model.projector().currentProjection()->hasAgents();
+    sources.hasAgents = views.projector().currentProjection()->hasAgents();
     return sources;
 }
 
@@ -48,27 +49,27 @@ FiltersPanelSources sourcesOf(AppModel& model) {
 
 FiltersPanelModel::FiltersPanelModel(QObject* parent) : QObject(parent) {}
 
-void FiltersPanelModel::setModel(AppModel* model) {
-    if (m_model == model)
+void FiltersPanelModel::setViews(PageViews* views) {
+    if (m_views == views)
         return;
-    m_model = model;
-    m_watch.follow(model, this, [this] { refresh(); });
+    m_views = views;
+    m_watch.follow(views, this, [this] { refresh(); });
     refresh();
-    Q_EMIT modelChanged();
+    Q_EMIT viewsChanged();
 }
 
 void FiltersPanelModel::refresh() {
-    if (!m_model)
+    if (!m_views)
         return;
-    AppModel& model = *m_model;
-    const Store& store = model.store();
-    const PageViewOptions o = model.page()->effectiveViewOptions();
-    const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
+    PageViews& views = *m_views;
+    const Store& store = views.store();
+    const PageViewOptions o = views.page().effectiveViewOptions();
+    const std::shared_ptr<PageProjection> projection = views.projector().currentProjection();
     QVariantList priorities;
     for (Priority p : o.priorities)
         priorities.append(int(p));
     QVariantList layouts;
-    for (ProjectLayout layout : layoutChoices(model.page()->destination()))
+    for (ProjectLayout layout : layoutChoices(views.page().destination()))
         layouts.append(QLatin1String(kLayout[std::size_t(layout)]));
     const ProjectLookup lookup = [&store](const QUuid& id) { return store.project(id); };
 
@@ -77,17 +78,17 @@ void FiltersPanelModel::refresh() {
         {QStringLiteral("mark"), QLatin1String(kMark[std::size_t(o.mark)])},
         {QStringLiteral("date"), QLatin1String(kDate[std::size_t(o.date)])},
         {QStringLiteral("priorities"), priorities},
-        {QStringLiteral("showsWho"), model.page()->pageShowsOwnerFilter()},
-        {QStringLiteral("allowsDate"), model.page()->pageAllowsDateFilter()},
-        {QStringLiteral("allowsProject"), model.page()->pageAllowsProjectFilter()},
+        {QStringLiteral("showsWho"), views.page().pageShowsOwnerFilter()},
+        {QStringLiteral("allowsDate"), views.page().pageAllowsDateFilter()},
+        {QStringLiteral("allowsProject"), views.page().pageAllowsProjectFilter()},
         {QStringLiteral("agentCount"), projection->agentCount()},
         {QStringLiteral("needsYouCount"), projection->needsYouCount()},
         {QStringLiteral("waitingCount"), projection->waitingCount()},
-        {QStringLiteral("isKivWork"), model.page()->isKivWorkPage()},
+        {QStringLiteral("isKivWork"), views.page().isKivWorkPage()},
         {QStringLiteral("layoutChoices"), layouts},
-        {QStringLiteral("layout"), QLatin1String(kLayout[std::size_t(model.page()->pageLayout())])},
-        {QStringLiteral("allowsGrouping"), model.page()->pageAllowsGrouping()},
-        {QStringLiteral("allowsSorting"), model.page()->pageAllowsSorting()},
+        {QStringLiteral("layout"), QLatin1String(kLayout[std::size_t(views.page().pageLayout())])},
+        {QStringLiteral("allowsGrouping"), views.page().pageAllowsGrouping()},
+        {QStringLiteral("allowsSorting"), views.page().pageAllowsSorting()},
         {QStringLiteral("grouping"), rawName(rawValue(o.grouping))},
         {QStringLiteral("groupingActive"), o.grouping != PageViewOptions::Grouping::none},
         {QStringLiteral("sort"), rawName(rawValue(o.sort))},
@@ -98,7 +99,7 @@ void FiltersPanelModel::refresh() {
         {QStringLiteral("projectActive"), !o.projects.empty()},
         {QStringLiteral("labelValue"), labelFilterValueText(o.labels)},
         {QStringLiteral("labelActive"), !o.labels.empty()},
-        {QStringLiteral("savedFilterPage"), model.page()->savedFilterForDestination().has_value()},
+        {QStringLiteral("savedFilterPage"), views.page().savedFilterForDestination().has_value()},
         {QStringLiteral("hasActiveFilters"), o.hasActiveFilters()},
     };
     if (facts != m_facts) {
@@ -109,10 +110,10 @@ void FiltersPanelModel::refresh() {
 
 QVariantList FiltersPanelModel::options(const QString& choiceTitle, const QString& search) const {
     const std::optional<FiltersPanelChoice> choice = filtersPanelChoiceNamed(choiceTitle);
-    if (!m_model || !choice)
+    if (!m_views || !choice)
         return {};
     const QList<FiltersPanelOption> all =
-        filtersPanelOptions(*choice, m_model->page()->effectiveViewOptions(), sourcesOf(*m_model));
+        filtersPanelOptions(*choice, m_views->page().effectiveViewOptions(), sourcesOf(*m_views));
     QVariantList list;
     for (const FiltersPanelOption& option : visibleFiltersPanelOptions(all, search))
         list.append(QVariantMap{{QStringLiteral("id"), option.id},
@@ -123,76 +124,76 @@ QVariantList FiltersPanelModel::options(const QString& choiceTitle, const QStrin
 
 int FiltersPanelModel::optionCount(const QString& choiceTitle) const {
     const std::optional<FiltersPanelChoice> choice = filtersPanelChoiceNamed(choiceTitle);
-    if (!m_model || !choice)
+    if (!m_views || !choice)
         return 0;
-    return int(filtersPanelOptions(*choice, m_model->page()->effectiveViewOptions(), sourcesOf(*m_model)).size());
+    return int(filtersPanelOptions(*choice, m_views->page().effectiveViewOptions(), sourcesOf(*m_views)).size());
 }
 
 bool FiltersPanelModel::pick(const QString& choiceTitle, const QString& id) {
     const std::optional<FiltersPanelChoice> choice = filtersPanelChoiceNamed(choiceTitle);
-    if (!m_model || !choice)
+    if (!m_views || !choice)
         return false;
-    PageViewOptions check = m_model->page()->storedViewOptions();
+    PageViewOptions check = m_views->page().storedViewOptions();
     if (applyFiltersPanelPick(*choice, id, check))
-        m_model->page()->updatePageOptions([&](PageViewOptions& o) { applyFiltersPanelPick(*choice, id, o); });
+        m_views->page().updatePageOptions([&](PageViewOptions& o) { applyFiltersPanelPick(*choice, id, o); });
     return *choice == FiltersPanelChoice::group || *choice == FiltersPanelChoice::sort;
 }
 
 void FiltersPanelModel::clearChoice(const QString& choiceTitle) {
-    if (const std::optional<FiltersPanelChoice> choice = filtersPanelChoiceNamed(choiceTitle); m_model && choice)
-        m_model->page()->clearPageChoice(*choice);
+    if (const std::optional<FiltersPanelChoice> choice = filtersPanelChoiceNamed(choiceTitle); m_views && choice)
+        m_views->page().clearPageChoice(*choice);
 }
 
 void FiltersPanelModel::setWho(const QString& who) {
-    if (const auto value = caseNamed<PageViewOptions::Who>(who, kWho); m_model && value)
-        m_model->page()->setPageWhoFilter(*value);
+    if (const auto value = caseNamed<PageViewOptions::Who>(who, kWho); m_views && value)
+        m_views->page().setPageWhoFilter(*value);
 }
 
 void FiltersPanelModel::toggleMark(const QString& mark) {
-    if (const auto value = caseNamed<PageViewOptions::Mark>(mark, kMark); m_model && value)
-        m_model->page()->togglePageMarkFilter(*value);
+    if (const auto value = caseNamed<PageViewOptions::Mark>(mark, kMark); m_views && value)
+        m_views->page().togglePageMarkFilter(*value);
 }
 
 void FiltersPanelModel::toggleDate(const QString& date) {
-    if (const auto value = caseNamed<PageViewOptions::DateFilter>(date, kDate); m_model && value)
-        m_model->page()->togglePageDateFilter(*value);
+    if (const auto value = caseNamed<PageViewOptions::DateFilter>(date, kDate); m_views && value)
+        m_views->page().togglePageDateFilter(*value);
 }
 
 void FiltersPanelModel::togglePriority(int number) {
-    if (m_model && number >= 1 && number <= 4)
-        m_model->page()->togglePagePriority(static_cast<Priority>(number));
+    if (m_views && number >= 1 && number <= 4)
+        m_views->page().togglePagePriority(static_cast<Priority>(number));
 }
 
 void FiltersPanelModel::setLayout(const QString& layout) {
-    if (const auto value = caseNamed<ProjectLayout>(layout, kLayout); m_model && value)
-        m_model->page()->setPageLayout(*value);
+    if (const auto value = caseNamed<ProjectLayout>(layout, kLayout); m_views && value)
+        m_views->page().setPageLayout(*value);
 }
 
 void FiltersPanelModel::toggleDescending() {
-    if (m_model)
-        m_model->page()->togglePageDescending();
+    if (m_views)
+        m_views->page().togglePageDescending();
 }
 
 void FiltersPanelModel::setCompleted(bool completed) {
-    if (m_model)
-        m_model->page()->setPageCompleted(completed);
+    if (m_views)
+        m_views->page().setPageCompleted(completed);
 }
 
 bool FiltersPanelModel::saveAsFilter(const QString& name) {
-    if (!m_model || !m_model->page()->saveFilterFromPage(name))
+    if (!m_views || !m_views->page().saveFilterFromPage(name))
         return false;
-    m_model->page()->setFiltersPresented(false);
+    m_views->page().setFiltersPresented(false);
     return true;
 }
 
 void FiltersPanelModel::resetAll() {
-    if (m_model)
-        m_model->page()->resetPageFilters();
+    if (m_views)
+        m_views->page().resetPageFilters();
 }
 
 void FiltersPanelModel::close() {
-    if (m_model)
-        m_model->page()->setFiltersPresented(false);
+    if (m_views)
+        m_views->page().setFiltersPresented(false);
 }
 
 }  // namespace qiro

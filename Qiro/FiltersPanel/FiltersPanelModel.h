@@ -5,7 +5,7 @@
 // control's press is one page operation of the model. QML makes one per
 // shown panel and sets `model`.
 
-#include "Qiro/Model/ModelChangeWatch.h"
+#include "Qiro/PageViews/PageChangeWatch.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,13 +14,13 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 
 class FiltersPanelModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
     // who, mark, date ("all", "overdue", ...), priorities (numbers), showsWho,
     // allowsDate, allowsProject, agentCount, needsYouCount, waitingCount,
     // isKivWork, layoutChoices and layout ("list", ...), allowsGrouping,
@@ -32,8 +32,8 @@ class FiltersPanelModel : public QObject {
 public:
     explicit FiltersPanelModel(QObject* parent = nullptr);
 
-    AppModel* model() const { return m_model; }
-    void setModel(AppModel* model);
+    PageViews* views() const { return m_views; }
+    void setViews(PageViews* views);
     const QVariantMap& facts() const { return m_facts; }
 
     // The options of a chooser ("Group by", "Sort", "Label", "Project") that a
@@ -61,12 +61,12 @@ public:
     void refresh();
 
 Q_SIGNALS:
-    void modelChanged();
+    void viewsChanged();
     void factsChanged();
 
 private:
-    QPointer<AppModel> m_model;
-    ModelChangeFollower m_watch;  // one refresh per burst of changes, on the next turn
+    QPointer<PageViews> m_views;
+    PageChangeFollower m_watch;  // one refresh per burst of changes, on the next turn
     QVariantMap m_facts;
 };
 

@@ -1,7 +1,7 @@
 #include "Qiro/Lists/CompletedListModel.h"
 
 #include "Qiro/Lists/ViewBodyTimer.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/PageEdits/PageEdits.h"
 #include "QiroCore/Foundation/DateFormat.h"
@@ -47,16 +47,16 @@ QHash<int, QByteArray> CompletedListModel::roleNames() const {
             {CanUncompleteRole, "canUncomplete"}};
 }
 
-AppModel* CompletedListModel::model() const { return m_model; }
+PageViews* CompletedListModel::views() const { return m_views; }
 
-void CompletedListModel::setModel(AppModel* model) {
-    if (m_model == model)
+void CompletedListModel::setViews(PageViews* views) {
+    if (m_views == views)
         return;
     disconnect(m_watch);
-    m_model = model;
-    if (model)
-        m_watch = connect(&model->store(), &Store::snapshotChanged, this, &CompletedListModel::refresh);
-    Q_EMIT modelChanged();
+    m_views = views;
+    if (views)
+        m_watch = connect(&views->store(), &Store::snapshotChanged, this, &CompletedListModel::refresh);
+    Q_EMIT viewsChanged();
     refresh();
 }
 
@@ -75,9 +75,9 @@ void CompletedListModel::refresh() {
     QList<Row> rows;
     int count = 0;
     ViewBodyTimer::measure([&] {
-        if (!m_model)
+        if (!m_views)
             return;
-        const Store& store = m_model->store();
+        const Store& store = m_views->store();
         QList<CompletionRecord> records = store.completionHistory();
         std::stable_sort(records.begin(), records.end(),
                          [](const CompletionRecord& a, const CompletionRecord& b) { return a.at > b.at; });
@@ -108,15 +108,15 @@ void CompletedListModel::refresh() {
 }
 
 void CompletedListModel::uncomplete(int row) {
-    if (!m_model || row < 0 || row >= m_rows.size() || !m_rows.at(row).record)
+    if (!m_views || row < 0 || row >= m_rows.size() || !m_rows.at(row).record)
         return;
-    m_model->pageEdits()->uncompleteTask(m_rows.at(row).record->taskID);
+    m_views->pageEdits().uncompleteTask(m_rows.at(row).record->taskID);
 }
 
 void CompletedListModel::open(int row) {
-    if (!m_model || row < 0 || row >= m_rows.size() || !m_rows.at(row).record)
+    if (!m_views || row < 0 || row >= m_rows.size() || !m_rows.at(row).record)
         return;
-    m_model->pageEdits()->openCompletedTask(*m_rows.at(row).record);
+    m_views->pageEdits().openCompletedTask(*m_rows.at(row).record);
 }
 
 }  // namespace qiro

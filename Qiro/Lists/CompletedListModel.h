@@ -15,13 +15,13 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 
 class CompletedListModel : public QAbstractListModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
     // "1 task", "3 tasks"; "" without records.
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(int recordCount READ recordCount NOTIFY changed)
@@ -35,8 +35,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel* model() const;
-    void setModel(AppModel* model);
+    PageViews* views() const;
+    void setViews(PageViews* views);
     QString subtitle() const;
     int recordCount() const { return m_recordCount; }
     // The calendar whose days group the records; the system's by default.
@@ -50,7 +50,7 @@ public:
     Q_INVOKABLE void refresh();
 
 Q_SIGNALS:
-    void modelChanged();
+    void viewsChanged();
     void changed();
 
 private:
@@ -63,7 +63,7 @@ private:
         bool canUncomplete = false;
     };
 
-    QPointer<AppModel> m_model;
+    QPointer<PageViews> m_views;
     QMetaObject::Connection m_watch;
     CivilCalendar m_calendar;
     QList<Row> m_rows;

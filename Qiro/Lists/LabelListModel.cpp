@@ -1,6 +1,6 @@
 #include "Qiro/Lists/LabelListModel.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "QiroCore/Store/Store.h"
 
 #include <QHash>
@@ -29,24 +29,24 @@ QHash<int, QByteArray> LabelListModel::roleNames() const {
     return {{NameRole, "name"}, {CountRole, "count"}};
 }
 
-AppModel* LabelListModel::model() const { return m_model; }
+PageViews* LabelListModel::views() const { return m_views; }
 
-void LabelListModel::setModel(AppModel* model) {
-    if (m_model == model)
+void LabelListModel::setViews(PageViews* views) {
+    if (m_views == views)
         return;
     disconnect(m_watch);
-    m_model = model;
-    if (model)
-        m_watch = connect(&model->store(), &Store::snapshotChanged, this, &LabelListModel::refresh);
-    Q_EMIT modelChanged();
+    m_views = views;
+    if (views)
+        m_watch = connect(&views->store(), &Store::snapshotChanged, this, &LabelListModel::refresh);
+    Q_EMIT viewsChanged();
     refresh();
 }
 
 void LabelListModel::refresh() {
     const int before = count();
     beginResetModel();
-    m_names = m_model ? m_model->store().labels() : QStringList();
-    m_counts = m_model ? m_model->store().labelCounts() : QHash<QString, int>();
+    m_names = m_views ? m_views->store().labels() : QStringList();
+    m_counts = m_views ? m_views->store().labelCounts() : QHash<QString, int>();
     endResetModel();
     if (before != count())
         Q_EMIT countChanged();

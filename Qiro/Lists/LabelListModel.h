@@ -9,13 +9,13 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 
 class LabelListModel : public QAbstractListModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -27,17 +27,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel* model() const;
-    void setModel(AppModel* model);
+    PageViews* views() const;
+    void setViews(PageViews* views);
     int count() const { return static_cast<int>(m_names.size()); }
     Q_INVOKABLE void refresh();
 
 Q_SIGNALS:
-    void modelChanged();
+    void viewsChanged();
     void countChanged();
 
 private:
-    QPointer<AppModel> m_model;
+    QPointer<PageViews> m_views;
     QMetaObject::Connection m_watch;
     QStringList m_names;
     QHash<QString, int> m_counts;

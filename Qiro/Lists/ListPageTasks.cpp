@@ -4,24 +4,25 @@
 #include "Qiro/Lists/PageRows.h"
 #include "Qiro/Roadmap/RoadmapScope.h"
 #include "Qiro/Lists/TaskListModel.h"
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Pages/ToPlaceListModel.h"
+#include "QiroCore/Store/Store.h"
 
 namespace qiro {
 
 bool ListPageTasks::shows(const QUuid& taskID) const {
-    return m_model.projector().currentProjection()->matches().contains(taskID);
+    return m_sources.projector.currentProjection()->matches().contains(taskID);
 }
 
 QList<QUuid> ListPageTasks::taskOrder() const {
     // A board or a roadmap orders the page by its columns or its bands.
-    switch (m_model.page()->pageLayout()) {
+    switch (m_sources.page.pageLayout()) {
     case ProjectLayout::board:
-        return BoardPageOrder::taskOrder(m_model);
+        return BoardPageOrder::taskOrder(m_sources);
     case ProjectLayout::roadmap:
-        return RoadmapScope::taskOrder(m_model.projector(), *m_model.page(), m_model.store());
+        return RoadmapScope::taskOrder(m_sources.projector, m_sources.page, m_sources.store);
     case ProjectLayout::calendar:
         // The keys walk the list beside the plan, in the order it shows.
         if (m_toPlace)
@@ -30,10 +31,11 @@ QList<QUuid> ListPageTasks::taskOrder() const {
     default:
         break;
     }
-    const PageRowsInput current = PageRows::inputFor(m_model);
-    if (m_list && m_list->active() && m_list->model() == &m_model && m_list->describes(current))
+    const PageRowsInput current = PageRows::inputFor(m_sources);
+    const bool sameViews = m_list && m_list->views() && &m_list->views()->page() == &m_sources.page;
+    if (sameViews && m_list->active() && m_list->describes(current))
         return m_list->taskOrder();
-    return PageRows::taskOrder(PageRows::build(m_model, current));
+    return PageRows::taskOrder(PageRows::build(m_sources, current));
 }
 
 TaskListModel* ListPageTasks::list() const {

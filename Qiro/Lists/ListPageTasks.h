@@ -5,21 +5,21 @@
 // and the subtask outline included, collapsed sections left out. Without a
 // list on screen for the destination, the rows are worked out afresh. On the
 // day plan the order is the To place list's while the day page shows one.
-// Main thread only; the model outlives it.
+// Main thread only; what it reads outlives it.
 
 #include "Qiro/Model/CurrentPageTasks.h"
+#include "Qiro/PageViews/PageSources.h"
 
 #include <QPointer>
 
 namespace qiro {
 
-class AppModel;
 class TaskListModel;
 class ToPlaceListModel;
 
 class ListPageTasks final : public CurrentPageTasks {
 public:
-    explicit ListPageTasks(AppModel& model) : m_model(model) {}
+    explicit ListPageTasks(PageSources sources) : m_sources(sources) {}
 
     bool shows(const QUuid& taskID) const override;
     QList<QUuid> taskOrder() const override;
@@ -32,7 +32,7 @@ public:
     ToPlaceListModel* toPlace() const;
 
 private:
-    AppModel& m_model;
+    PageSources m_sources;
     QPointer<TaskListModel> m_list;
     QPointer<ToPlaceListModel> m_toPlace;
 };

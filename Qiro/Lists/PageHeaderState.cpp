@@ -2,7 +2,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Lists/PageRows.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Rows/RowInputs.h"
@@ -29,29 +29,29 @@ QString ownerWordFor(PageViewOptions::Who who) {
 
 PageHeaderState::PageHeaderState(QObject* parent) : QObject(parent) {}
 
-AppModel* PageHeaderState::model() const { return m_model; }
+PageViews* PageHeaderState::views() const { return m_views; }
 
-void PageHeaderState::setModel(AppModel* model) {
-    if (m_model == model)
+void PageHeaderState::setViews(PageViews* views) {
+    if (m_views == views)
         return;
     for (const QMetaObject::Connection& c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
-    m_model = model;
-    if (model) {
+    m_views = views;
+    if (views) {
         for (auto signal : {&Page::destinationChanged, &Page::viewOptionsChanged, &Page::savedFiltersChanged,
                             &Page::pageRetainedChanged, &Page::pageWhoChanged, &Page::pageMarkChanged,
                             &Page::planHiddenChanged})
-            m_connections.append(connect(model->page(), signal, this, &PageHeaderState::schedule));
+            m_connections.append(connect(&views->page(), signal, this, &PageHeaderState::schedule));
         m_connections.append(
-            connect(model->rows(), &RowInputs::agentRevisionChanged, this, &PageHeaderState::schedule));
+            connect(&views->rows(), &RowInputs::agentRevisionChanged, this, &PageHeaderState::schedule));
         m_connections.append(
-            connect(&model->projector(), &PageProjector::clockMinuteChanged, this, &PageHeaderState::schedule));
-        m_connections.append(connect(model->completion(), &Completion::pendingCompletionsChanged, this,
+            connect(&views->projector(), &PageProjector::clockMinuteChanged, this, &PageHeaderState::schedule));
+        m_connections.append(connect(&views->completion(), &Completion::pendingCompletionsChanged, this,
                                      &PageHeaderState::schedule));
-        m_connections.append(connect(&model->store(), &Store::snapshotChanged, this, &PageHeaderState::schedule));
+        m_connections.append(connect(&views->store(), &Store::snapshotChanged, this, &PageHeaderState::schedule));
     }
-    Q_EMIT modelChanged();
+    Q_EMIT viewsChanged();
     refresh();
 }
 
@@ -66,26 +66,26 @@ void PageHeaderState::schedule() {
 }
 
 void PageHeaderState::refresh() {
-    if (!m_model)
+    if (!m_views)
         return;
-    AppModel& model = *m_model;
-    const PageViewOptions options = model.page()->effectiveViewOptions();
-    m_listPage = PageRows::pageName(PageRows::pageFor(model));
-    switch (model.page()->pageLayout()) {
+    PageViews& views = *m_views;
+    const PageViewOptions options = views.page().effectiveViewOptions();
+    m_listPage = PageRows::pageName(PageRows::pageFor(views.sources()));
+    switch (views.page().pageLayout()) {
     case ProjectLayout::list: m_layout = QStringLiteral("list"); break;
     case ProjectLayout::board: m_layout = QStringLiteral("board"); break;
     case ProjectLayout::calendar: m_layout = QStringLiteral("calendar"); break;
     case ProjectLayout::roadmap: m_layout = QStringLiteral("roadmap"); break;
     }
-    m_title = model.page()->pageTitle();
-    m_countText = model.projector().currentProjection()->countText();
+    m_title = views.page().pageTitle();
+    m_countText = views.projector().currentProjection()->countText();
     m_ownerValue = ownerWordFor(options.who);
     m_ownerWord =
-        options.who != PageViewOptions::Who::all && model.page()->pageShowsOwnerFilter() ? m_ownerValue : QString();
+        options.who != PageViewOptions::Who::all && views.page().pageShowsOwnerFilter() ? m_ownerValue : QString();
     m_filterCount = options.activeFilterCount();
-    m_showsPlanToggle = model.page()->pageLayout() == ProjectLayout::calendar && model.page()->planHidden();
+    m_showsPlanToggle = views.page().pageLayout() == ProjectLayout::calendar && views.page().planHidden();
     m_hasActiveFilters = options.hasActiveFilters();
-    const std::optional<Page::PageEmptyText> empty = model.page()->pageEmptyText();
+    const std::optional<Page::PageEmptyText> empty = views.page().pageEmptyText();
     m_emptyShown = empty.has_value();
     m_emptyTitle = empty ? empty->title : QString();
     m_emptyDetail = empty ? empty->message : QString();
@@ -94,8 +94,8 @@ void PageHeaderState::refresh() {
 }
 
 void PageHeaderState::toggleFilters() {
-    if (m_model)
-        m_model->page()->setFiltersPresented(!m_model->page()->filtersPresented());
+    if (m_views)
+        m_views->page().setFiltersPresented(!m_views->page().filtersPresented());
 }
 
 }  // namespace qiro

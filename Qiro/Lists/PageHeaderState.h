@@ -12,13 +12,13 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 
 class PageHeaderState : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
     // "collection", "upcoming", "project", "label", "labels", "completed".
     Q_PROPERTY(QString listPage READ listPage NOTIFY changed)
     // The page's effective layout: "list", "board", "calendar" or "roadmap".
@@ -39,8 +39,8 @@ class PageHeaderState : public QObject {
 public:
     explicit PageHeaderState(QObject* parent = nullptr);
 
-    AppModel* model() const;
-    void setModel(AppModel* model);
+    PageViews* views() const;
+    void setViews(PageViews* views);
 
     const QString& listPage() const { return m_listPage; }
     const QString& layout() const { return m_layout; }
@@ -62,13 +62,13 @@ public:
     Q_INVOKABLE void refresh();
 
 Q_SIGNALS:
-    void modelChanged();
+    void viewsChanged();
     void changed();
 
 private:
     void schedule();
 
-    QPointer<AppModel> m_model;
+    QPointer<PageViews> m_views;
     QList<QMetaObject::Connection> m_connections;
     bool m_posted = false;
     QString m_listPage = QStringLiteral("collection");

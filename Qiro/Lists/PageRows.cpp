@@ -1,7 +1,7 @@
 #include "Qiro/Lists/PageRows.h"
 
 #include "Qiro/Lists/TaskList.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageSources.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Pages/BoardColumnTasks.h"
@@ -51,23 +51,23 @@ PageRow gapRow(double height, const QUuid& id, double slot, const QString& group
     return row;
 }
 
-void buildCollection(AppModel& model, QList<PageRow>& rows) {
-    const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
-    const PageViewOptions options = model.page()->effectiveViewOptions();
+void buildCollection(const PageSources& sources, QList<PageRow>& rows) {
+    const std::shared_ptr<PageProjection> projection = sources.projector.currentProjection();
+    const PageViewOptions options = sources.page.effectiveViewOptions();
     if (options.grouping == PageViewOptions::Grouping::none) {
         QList<TaskItem> tasks = projection->visible();
         // The Inbox lists its tasks in stored order; its manual order is the
         // child order that reordering writes (as in a project's sections).
-        if (model.page()->destination().kind() == Kind::inbox && options.sort == PageViewOptions::Sort::manual)
+        if (sources.page.destination().kind() == Kind::inbox && options.sort == PageViewOptions::Sort::manual)
             std::stable_sort(tasks.begin(), tasks.end(),
                              [](const TaskItem& a, const TaskItem& b) { return a.childOrder() < b.childOrder(); });
-        appendEntries(rows, TaskList::entries(model, tasks, projection->matches(), projection->display()),
+        appendEntries(rows, TaskList::entries(sources, tasks, projection->matches(), projection->display()),
                       projection->matches(), 0);
     } else {
-        const Store& store = model.store();
+        const Store& store = sources.store;
         const QList<TaskGroup> groups = PageViewRules::groups(
             projection->visible(), options.grouping, store.snapshot().projects, store.now(),
-            model.projector().calendar(), [&](const TaskItem& task) { return projection->holder(task); });
+            sources.projector.calendar(), [&](const TaskItem& task) { return projection->holder(task); });
         const bool counted = options.grouping == PageViewOptions::Grouping::who;
         for (const TaskGroup& group : groups) {
             PageRow header;
@@ -93,47 +93,47 @@ void buildCollection(AppModel& model, QList<PageRow>& rows) {
 
     PageRow add;
     add.kind = PageRow::Kind::inlineAdd;
-    const Destination& destination = model.page()->destination();
+    const Destination& destination = sources.page.destination();
     if (destination.kind() == Kind::project)
         add.addProject = destination.id();
     if (destination.kind() == Kind::today) {
-        add.addDay = model.store().now();
+        add.addDay = sources.store.now();
         add.addDayWords = QStringLiteral("today");
     }
     rows.append(add);
 }
 
-void buildLabel(AppModel& model, const QString& label, QList<PageRow>& rows) {
-    const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
+void buildLabel(const PageSources& sources, const QString& label, QList<PageRow>& rows) {
+    const std::shared_ptr<PageProjection> projection = sources.projector.currentProjection();
     appendEntries(rows,
-                  TaskList::entries(model, model.store().labelTasks(label), projection->matches(),
+                  TaskList::entries(sources, sources.store.labelTasks(label), projection->matches(),
                                     projection->display()),
                   projection->matches(), 0);
 }
 
-void buildUpcoming(AppModel& model, const std::optional<Instant>& selectedDay, QList<PageRow>& rows) {
-    const UpcomingWindow window = PageRows::upcomingWindow(model, selectedDay);
-    const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
-    const bool filtered = model.page()->effectiveViewOptions().hasActiveFilters();
+void buildUpcoming(const PageSources& sources, const std::optional<Instant>& selectedDay, QList<PageRow>& rows) {
+    const UpcomingWindow window = PageRows::upcomingWindow(sources, selectedDay);
+    const std::shared_ptr<PageProjection> projection = sources.projector.currentProjection();
+    const bool filtered = sources.page.effectiveViewOptions().hasActiveFilters();
     const QMap<Instant, QList<TaskItem>>& completedByDay = projection->completedByDay();
     const QMap<Instant, QSet<QUuid>>& matchesByDay = projection->matchesByDay();
-    const CivilCalendar& calendar = model.store().calendar();
+    const CivilCalendar& calendar = sources.store.calendar();
 
-    for (const Store::UpcomingDay& day : model.store().upcomingDays(14, window.start)) {
+    for (const Store::UpcomingDay& day : sources.store.upcomingDays(14, window.start)) {
         QList<TaskItem> tasks = day.tasks;
         tasks += completedByDay.value(day.day);
-        if (filtered && model.projector().shownTasks(tasks).isEmpty())
+        if (filtered && sources.projector.shownTasks(tasks).isEmpty())
             continue;
         const double slot = day.day.secondsSince2001;
 
         PageRow header;
         header.kind = PageRow::Kind::dayHeader;
         header.slot = slot;
-        header.title = PageRows::daySectionTitle(day.day, window.tomorrow, model);
+        header.title = PageRows::daySectionTitle(day.day, window.tomorrow, sources);
         rows.append(header);
 
         const QSet<QUuid> matches = matchesByDay.value(day.day);
-        appendEntries(rows, TaskList::entries(model, tasks, matches, projection->displaySet(matches)), matches, slot);
+        appendEntries(rows, TaskList::entries(sources, tasks, matches, projection->displaySet(matches)), matches, slot);
 
         PageRow add;
         add.kind = PageRow::Kind::inlineAdd;
@@ -145,15 +145,15 @@ void buildUpcoming(AppModel& model, const std::optional<Instant>& selectedDay, Q
     }
 }
 
-void buildProject(AppModel& model, const QUuid& projectID, QList<PageRow>& rows) {
-    const PageViewOptions options = model.page()->effectiveViewOptions();
-    const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
-    const QList<ProjectSection> sections = model.store().sectionsIncludingNone(projectID, options.completed);
+void buildProject(const PageSources& sources, const QUuid& projectID, QList<PageRow>& rows) {
+    const PageViewOptions options = sources.page.effectiveViewOptions();
+    const std::shared_ptr<PageProjection> projection = sources.projector.currentProjection();
+    const QList<ProjectSection> sections = sources.store.sectionsIncludingNone(projectID, options.completed);
     const bool filtered = options.hasActiveFilters();
 
     const auto group = [&](const ProjectSection& section) {
         const bool placeholder = section.id == section.projectID;
-        const BoardColumnTasks column = model.projector().boardColumn(section);
+        const BoardColumnTasks column = sources.projector.boardColumn(section);
         const bool collapsed = !placeholder && section.collapsed.value_or(false);
         const bool archived = section.archived.value_or(false);
         if (!placeholder) {
@@ -171,7 +171,7 @@ void buildProject(AppModel& model, const QUuid& projectID, QList<PageRow>& rows)
         if (collapsed)
             return;
         appendEntries(rows,
-                      TaskList::entries(model, column.all(), projection->matches(), projection->display()),
+                      TaskList::entries(sources, column.all(), projection->matches(), projection->display()),
                       projection->matches(), 0);
         if (!archived) {
             PageRow add;
@@ -202,7 +202,7 @@ void buildProject(AppModel& model, const QUuid& projectID, QList<PageRow>& rows)
         divider(section.id);
         bool shown = true;
         if (filtered) {
-            const QList<TaskItem> listed = model.projector().boardColumn(section).all();
+            const QList<TaskItem> listed = sources.projector.boardColumn(section).all();
             shown = std::any_of(listed.cbegin(), listed.cend(),
                                 [&](const TaskItem& task) { return projection->matches().contains(task.id()); });
         }
@@ -216,10 +216,10 @@ void buildProject(AppModel& model, const QUuid& projectID, QList<PageRow>& rows)
 
 }  // namespace
 
-ListPage PageRows::pageFor(AppModel& model) {
-    if (model.page()->isGroupedList())
+ListPage PageRows::pageFor(const PageSources& sources) {
+    if (sources.page.isGroupedList())
         return ListPage::collection;
-    switch (model.page()->destination().kind()) {
+    switch (sources.page.destination().kind()) {
     case Kind::upcoming:
         return ListPage::upcoming;
     case Kind::project:
@@ -256,19 +256,19 @@ ListPage PageRows::pageNamed(const QString& name) {
     return ListPage::collection;
 }
 
-PageRowsInput PageRows::inputFor(AppModel& model) {
+PageRowsInput PageRows::inputFor(const PageSources& sources) {
     PageRowsInput input;
-    input.page = pageFor(model);
-    input.label = model.page()->destination().label();
-    input.projectID = model.page()->destination().id();
+    input.page = pageFor(sources);
+    input.label = sources.page.destination().label();
+    input.projectID = sources.page.destination().id();
     return input;
 }
 
-UpcomingWindow PageRows::upcomingWindow(AppModel& model, const std::optional<Instant>& selectedDay) {
+UpcomingWindow PageRows::upcomingWindow(const PageSources& sources, const std::optional<Instant>& selectedDay) {
     // Tomorrow and the days both come from the store's clock and calendar, so
     // the "Tomorrow" mark and the day sections agree around midnight and in
     // another zone.
-    const Store& store = model.store();
+    const Store& store = sources.store;
     const CivilCalendar& calendar = store.calendar();
     const Instant tomorrow = calendar.addingDays(calendar.startOfDay(store.now()), 1);
     Instant start = selectedDay ? calendar.startOfDay(*selectedDay) : tomorrow;
@@ -277,28 +277,28 @@ UpcomingWindow PageRows::upcomingWindow(AppModel& model, const std::optional<Ins
     return UpcomingWindow{tomorrow, start};
 }
 
-QString PageRows::daySectionTitle(Instant day, Instant tomorrow, AppModel& model) {
-    const CivilCalendar& calendar = model.store().calendar();
+QString PageRows::daySectionTitle(Instant day, Instant tomorrow, const PageSources& sources) {
+    const CivilCalendar& calendar = sources.store.calendar();
     const bool isTomorrow = calendar.startOfDay(day) == tomorrow;
     return formatDate(day, calendar, u"dMMM", u"d MMM") +
            (isTomorrow ? QStringLiteral(" · Tomorrow · ") : QStringLiteral(" · ")) +
            formatDate(day, calendar, u"EEEE", u"EEEE");
 }
 
-QList<PageRow> PageRows::build(AppModel& model, const PageRowsInput& input) {
+QList<PageRow> PageRows::build(const PageSources& sources, const PageRowsInput& input) {
     QList<PageRow> rows;
     switch (input.page) {
     case ListPage::collection:
-        buildCollection(model, rows);
+        buildCollection(sources, rows);
         break;
     case ListPage::upcoming:
-        buildUpcoming(model, input.upcomingDay, rows);
+        buildUpcoming(sources, input.upcomingDay, rows);
         break;
     case ListPage::project:
-        buildProject(model, input.projectID, rows);
+        buildProject(sources, input.projectID, rows);
         break;
     case ListPage::label:
-        buildLabel(model, input.label, rows);
+        buildLabel(sources, input.label, rows);
         break;
     case ListPage::labels:
     case ListPage::completed:

@@ -15,7 +15,7 @@
 
 namespace qiro {
 
-class AppModel;
+struct PageSources;
 
 // Which list body a page shows.
 enum class ListPage { collection, upcoming, project, label, labels, completed };
@@ -37,19 +37,19 @@ struct UpcomingWindow {
 namespace PageRows {
 
 // The list body of the current destination.
-ListPage pageFor(AppModel& model);
+ListPage pageFor(const PageSources& sources);
 // "collection", "upcoming", "project", "label", "labels", "completed"; and back
 // (an unknown name is the collection).
 QString pageName(ListPage page);
 ListPage pageNamed(const QString& name);
 // The input of the current destination with fresh view state.
-PageRowsInput inputFor(AppModel& model);
+PageRowsInput inputFor(const PageSources& sources);
 
-UpcomingWindow upcomingWindow(AppModel& model, const std::optional<Instant>& selectedDay);
+UpcomingWindow upcomingWindow(const PageSources& sources, const std::optional<Instant>& selectedDay);
 // "14 Dec · Tomorrow · Monday", or without the middle word on other days.
-QString daySectionTitle(Instant day, Instant tomorrow, AppModel& model);
+QString daySectionTitle(Instant day, Instant tomorrow, const PageSources& sources);
 
-QList<PageRow> build(AppModel& model, const PageRowsInput& input);
+QList<PageRow> build(const PageSources& sources, const PageRowsInput& input);
 
 // The ids of the task rows, each once, in row order.
 QList<QUuid> taskOrder(const QList<PageRow>& rows);

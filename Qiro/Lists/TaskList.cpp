@@ -1,6 +1,6 @@
 #include "Qiro/Lists/TaskList.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageSources.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Rows/RowInputs.h"
@@ -55,30 +55,30 @@ bool sameRecords(const QList<TaskItem>& a, const QList<TaskItem>& b) {
 
 }  // namespace
 
-QList<TaskListEntry> TaskList::entries(AppModel& model, const QList<TaskItem>& tasks, const QSet<QUuid>& matches,
+QList<TaskListEntry> TaskList::entries(const PageSources& sources, const QList<TaskItem>& tasks, const QSet<QUuid>& matches,
                                        const QSet<QUuid>& display) {
     QList<TaskListEntry> result;
     if (display.isEmpty() || tasks.isEmpty())
         return result;
-    const Store& store = model.store();
+    const Store& store = sources.store;
     const StoreIndex& index = store.index();
     const QList<TaskItem>& stored = store.snapshot().tasks;
-    const PageViewOptions order = model.page()->listOrderOptions();
-    const bool sorted = model.page()->pageAllowsSorting();
+    const PageViewOptions order = sources.page.listOrderOptions();
+    const bool sorted = sources.page.pageAllowsSorting();
 
     EntriesCache& cache = entriesCache();
     if (cache.store == &store && cache.storedTasks == stored.constData() && cache.revision == store.revision() &&
         cache.sort == order.sort && cache.descending == order.descending && cache.sorted == sorted &&
         sameRecords(cache.tasks, tasks) && cache.matches == matches && cache.display == display &&
         std::all_of(cache.drafts.cbegin(), cache.drafts.cend(),
-                    [&](const auto& asked) { return model.rows()->hasHandoffDraft(asked.first) == asked.second; })) {
+                    [&](const auto& asked) { return sources.rows.hasHandoffDraft(asked.first) == asked.second; })) {
         return cache.entries;
     }
     QList<std::pair<QUuid, bool>> drafts;
 
     // Only the top level follows the page sort; children keep child order.
-    const QList<TaskItem> roots = PageViewRules::tasks(model.page()->rootTasks(tasks), order, PageViewRules::TaskIDs{},
-                                                       store.now(), model.projector().calendar(), sorted);
+    const QList<TaskItem> roots = PageViewRules::tasks(sources.page.rootTasks(tasks), order, PageViewRules::TaskIDs{},
+                                                       store.now(), sources.projector.calendar(), sorted);
 
     // Each root's outline is walked with an explicit stack (any depth, no
     // recursion) that points into `roots` and into the store's own task list:
@@ -118,7 +118,7 @@ QList<TaskListEntry> TaskList::entries(AppModel& model, const QList<TaskItem>& t
             const StoreIndex::Positions& below = index.childrenOf(id);
             if (below.empty() || (next.task->isCollapsed() && matches.contains(id)))
                 continue;
-            const bool draft = model.rows()->hasHandoffDraft(id);
+            const bool draft = sources.rows.hasHandoffDraft(id);
             drafts.append({id, draft});
             if (draft)
                 continue;

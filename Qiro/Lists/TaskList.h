@@ -12,7 +12,7 @@
 
 namespace qiro {
 
-class AppModel;
+struct PageSources;
 
 struct TaskListEntry {
     TaskItem task;
@@ -26,7 +26,7 @@ namespace TaskList {
 // hand-off draft keep their subtasks closed; every task at most once. The
 // same question asked again while nothing it depends on changed (store
 // revision, records, sets, order, drafts) gets the last outline back.
-QList<TaskListEntry> entries(AppModel& model, const QList<TaskItem>& tasks, const QSet<QUuid>& matches,
+QList<TaskListEntry> entries(const PageSources& sources, const QList<TaskItem>& tasks, const QSet<QUuid>& matches,
                              const QSet<QUuid>& display);
 
 // The ids of `entries` that are in `ids`, in entry order.

@@ -6,7 +6,7 @@
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Lists/ListPageTasks.h"
 #include "Qiro/Lists/ViewBodyTimer.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
@@ -113,15 +113,15 @@ QHash<int, QByteArray> TaskListModel::roleNames() const {
 
 // MARK: Inputs
 
-AppModel* TaskListModel::model() const { return m_model; }
+PageViews* TaskListModel::views() const { return m_views; }
 
-void TaskListModel::setModel(AppModel* model) {
-    if (m_model == model)
+void TaskListModel::setViews(PageViews* views) {
+    if (m_views == views)
         return;
     detach();
-    m_model = model;
+    m_views = views;
     attach();
-    Q_EMIT modelChanged();
+    Q_EMIT viewsChanged();
     scheduleRefresh();
 }
 
@@ -181,9 +181,9 @@ bool TaskListModel::describes(const PageRowsInput& input) const {
 }
 
 void TaskListModel::registerWithPage() {
-    if (!m_model)
+    if (!m_views)
         return;
-    if (auto* page = dynamic_cast<ListPageTasks*>(m_model->currentPageTasks())) {
+    if (auto* page = dynamic_cast<ListPageTasks*>(&m_views->pageTasks())) {
         if (m_active)
             page->setList(this);
         else if (page->list() == this)
@@ -206,10 +206,10 @@ bool TaskListModel::canGoBack() const {
 }
 
 void TaskListModel::step(int days) {
-    if (!m_model)
+    if (!m_views)
         return;
-    const UpcomingWindow window = PageRows::upcomingWindow(*m_model, m_input.upcomingDay);
-    m_input.upcomingDay = m_model->store().calendar().addingDays(window.start, days);
+    const UpcomingWindow window = PageRows::upcomingWindow(m_views->sources(), m_input.upcomingDay);
+    m_input.upcomingDay = m_views->store().calendar().addingDays(window.start, days);
     refreshNow();
 }
 
@@ -230,14 +230,14 @@ void TaskListModel::goToDate(const QDateTime& day) {
 // MARK: Changes from the rows
 
 QString TaskListModel::addTask(int row, const QString& text) {
-    if (!m_model || row < 0 || row >= m_rows.size() || m_rows.at(row).kind != PageRow::Kind::inlineAdd)
+    if (!m_views || row < 0 || row >= m_rows.size() || m_rows.at(row).kind != PageRow::Kind::inlineAdd)
         return {};
     const PageRow line = m_rows.at(row);
     std::optional<Due> due;
     if (line.addDay)
         due = Due(*line.addDay, false, line.addDayWords, false);
     const PageEdits::InlineAddResult result =
-        m_model->pageEdits()->addTaskInline(text, line.addProject, line.addSection, due);
+        m_views->pageEdits().addTaskInline(text, line.addProject, line.addSection, due);
     refreshNow();
     if (result == PageEdits::InlineAddResult::fieldsOnly)
         return QStringLiteral("Every word there is a date, project or label. Add a few words for the task itself.");
@@ -245,15 +245,15 @@ QString TaskListModel::addTask(int row, const QString& text) {
 }
 
 bool TaskListModel::addSection(int row, const QString& name) {
-    if (!m_model || row < 0 || row >= m_rows.size() || m_rows.at(row).kind != PageRow::Kind::divider)
+    if (!m_views || row < 0 || row >= m_rows.size() || m_rows.at(row).kind != PageRow::Kind::divider)
         return false;
-    const bool added = m_model->pageEdits()->addSection(m_input.projectID, name, m_rows.at(row).position).has_value();
+    const bool added = m_views->pageEdits().addSection(m_input.projectID, name, m_rows.at(row).position).has_value();
     refreshNow();
     return added;
 }
 
 std::optional<ProjectSection> TaskListModel::sectionOfRow(int row) const {
-    if (!m_model || m_input.page != ListPage::project || row < 0 || row >= m_rows.size())
+    if (!m_views || m_input.page != ListPage::project || row < 0 || row >= m_rows.size())
         return std::nullopt;
     const PageRow& r = m_rows.at(row);
     QUuid id;
@@ -269,7 +269,7 @@ std::optional<ProjectSection> TaskListModel::sectionOfRow(int row) const {
     default:
         return std::nullopt;
     }
-    for (const ProjectSection& section : m_model->store().sectionsIncludingNone(m_input.projectID, true)) {
+    for (const ProjectSection& section : m_views->store().sectionsIncludingNone(m_input.projectID, true)) {
         if (section.id == id)
             return section;
     }
@@ -278,12 +278,12 @@ std::optional<ProjectSection> TaskListModel::sectionOfRow(int row) const {
 
 bool TaskListModel::canDrop(int row) {
     const std::optional<ProjectSection> section = sectionOfRow(row);
-    return section && m_model->pageEdits()->acceptsSectionDrop(*section);
+    return section && m_views->pageEdits().acceptsSectionDrop(*section);
 }
 
 bool TaskListModel::drop(int row) {
     const std::optional<ProjectSection> section = sectionOfRow(row);
-    const bool dropped = section && m_model->pageEdits()->dropOnSection(*section);
+    const bool dropped = section && m_views->pageEdits().dropOnSection(*section);
     if (dropped)
         refreshNow();
     return dropped;
@@ -356,32 +356,29 @@ QList<QUuid> TaskListModel::taskOrder() {
 }
 
 void TaskListModel::attach() {
-    if (!m_model)
+    if (!m_views)
         return;
-    AppModel* model = m_model;
-    const auto watch = [&](auto signal) {
-        m_connections.append(connect(model, signal, this, &TaskListModel::scheduleRefresh));
-    };
+    PageViews* views = m_views;
     const auto watchPage = [&](auto signal) {
-        m_connections.append(connect(model->page(), signal, this, &TaskListModel::scheduleRefresh));
+        m_connections.append(connect(&views->page(), signal, this, &TaskListModel::scheduleRefresh));
     };
     watchPage(&Page::destinationChanged);
     watchPage(&Page::viewOptionsChanged);
     watchPage(&Page::savedFiltersChanged);
-    m_connections.append(connect(model->completion(), &Completion::pendingCompletionsChanged, this,
+    m_connections.append(connect(&views->completion(), &Completion::pendingCompletionsChanged, this,
                                  &TaskListModel::scheduleRefresh));
     watchPage(&Page::pageRetainedChanged);
     watchPage(&Page::pageWhoChanged);
     watchPage(&Page::pageMarkChanged);
-    m_connections.append(connect(&model->display(), &DisplaySettings::firstDayOfWeekChanged, this,
+    m_connections.append(connect(&views->display(), &DisplaySettings::firstDayOfWeekChanged, this,
                                  &TaskListModel::scheduleRefresh));
     // The rest of the page key: hand-off changes and the clock's minute.
     m_connections.append(
-        connect(model->rows(), &RowInputs::agentRevisionChanged, this, &TaskListModel::scheduleRefresh));
-    m_connections.append(connect(&model->projector(), &PageProjector::clockMinuteChanged, this,
+        connect(&views->rows(), &RowInputs::agentRevisionChanged, this, &TaskListModel::scheduleRefresh));
+    m_connections.append(connect(&views->projector(), &PageProjector::clockMinuteChanged, this,
                                  &TaskListModel::scheduleRefresh));
     m_connections.append(
-        connect(&model->store(), &Store::snapshotChanged, this, &TaskListModel::scheduleRefresh));
+        connect(&views->store(), &Store::snapshotChanged, this, &TaskListModel::scheduleRefresh));
     registerWithPage();
 }
 
@@ -389,8 +386,8 @@ void TaskListModel::detach() {
     for (const QMetaObject::Connection& c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
-    if (m_model) {
-        if (auto* page = dynamic_cast<ListPageTasks*>(m_model->currentPageTasks()); page && page->list() == this)
+    if (m_views) {
+        if (auto* page = dynamic_cast<ListPageTasks*>(&m_views->pageTasks()); page && page->list() == this)
             page->setList(nullptr);
     }
 }
@@ -409,20 +406,20 @@ void TaskListModel::scheduleRefresh() {
 
 void TaskListModel::refreshNow() {
     m_dirty = false;
-    if (!m_model) {
+    if (!m_views) {
         apply({});
         return;
     }
-    QList<PageRow> next = ViewBodyTimer::measure([&] { return PageRows::build(*m_model, m_input); });
+    QList<PageRow> next = ViewBodyTimer::measure([&] { return PageRows::build(m_views->sources(), m_input); });
 
-    const UpcomingWindow window = PageRows::upcomingWindow(*m_model, m_input.upcomingDay);
+    const UpcomingWindow window = PageRows::upcomingWindow(m_views->sources(), m_input.upcomingDay);
     const bool windowMoved = window.start != m_window.start || window.tomorrow != m_window.tomorrow;
     m_window = window;
     // A day that has become today or earlier counts as none.
     if (m_input.upcomingDay && *m_input.upcomingDay < window.tomorrow)
         m_input.upcomingDay.reset();
     const bool sourceEmpty =
-        m_input.page == ListPage::label && m_model->store().labelTasks(m_input.label).isEmpty();
+        m_input.page == ListPage::label && m_views->store().labelTasks(m_input.label).isEmpty();
 
     apply(std::move(next));
     if (windowMoved)

@@ -20,15 +20,15 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 
 class ListPageTasks;
 
 class TaskListModel : public QAbstractListModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
     // "collection", "upcoming", "project", "label".
     Q_PROPERTY(QString page READ pageName WRITE setPageName NOTIFY inputChanged)
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY inputChanged)
@@ -68,8 +68,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel* model() const;
-    void setModel(AppModel* model);
+    PageViews* views() const;
+    void setViews(PageViews* views);
     QString pageName() const;
     void setPageName(const QString& name);
     const QString& label() const { return m_input.label; }
@@ -126,7 +126,7 @@ public:
     void apply(QList<PageRow> next);
 
 Q_SIGNALS:
-    void modelChanged();
+    void viewsChanged();
     void inputChanged();
     void activeChanged();
     void countChanged();
@@ -140,7 +140,7 @@ private:
     void registerWithPage();
     std::optional<ProjectSection> sectionOfRow(int row) const;
 
-    QPointer<AppModel> m_model;
+    QPointer<PageViews> m_views;
     PageRowsInput m_input;
     QList<PageRow> m_rows;
     bool m_active = false;

@@ -6,6 +6,7 @@
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include "Qiro/Account/AccountMenu.h"
 #include "Qiro/Account/ActivityLog.h"
@@ -106,7 +107,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
       m_store(store),
       m_scheduler(services.scheduler ? std::move(services.scheduler) : DelayScheduler::createDefault()),
       m_handoffs(std::move(services.handoffs)),
-      m_pageTasks(services.page ? std::move(services.page) : std::make_shared<ListPageTasks>(*this)),
+      m_pageTasks(std::move(services.page)),
       m_handoffInputs(std::move(services.handoffInputs)),
       m_runs(std::move(services.runs)),
       m_clipboard(services.clipboard ? std::move(services.clipboard) : std::make_shared<SystemTaskClipboard>()),
@@ -239,6 +240,9 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_rows = new RowInputs(m_store, {*m_selection, *m_completion, *m_pageFeature, *m_requests},
                            {*m_handoffState, *m_handoffInputs, *m_handoffs}, std::move(rows), this);
     connect(m_projector, &PageProjector::clockMinuteChanged, m_rows, &RowInputs::bumpRowRevision);
+    // The page's list, unless a test gave one; the features above reach it only through hooks.
+    if (!m_pageTasks)
+        m_pageTasks = std::make_shared<ListPageTasks>(PageSources{m_store, *m_pageFeature, *m_projector, *m_rows});
     connect(m_window, &WindowState::isInteractiveChanged, m_rows, &RowInputs::bumpRowRevision);
     m_talk = new TalkState(m_store.now(), this);
     m_talkServices = std::move(services.talk);
@@ -246,7 +250,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
         m_talkServices.tools = std::make_shared<TalkTools>(*this);
     // "block 2-3pm for …" places time on the day plan before any model hears it.
     if (!m_talkServices.dayBlockCommand)
-        m_talkServices.dayBlockCommand = [this](const QString& words) { return DayPlanner::of(*this).dayBlockCommand(words); };
+        m_talkServices.dayBlockCommand = [this](const QString& words) { return dayPlanner()->dayBlockCommand(words); };
     Briefs::Hooks briefHooks;
     briefHooks.routerKey = [this] {
         return m_routerConnection ? m_routerConnection->routerKey() : std::optional<QString>();
@@ -571,8 +575,11 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     connect(m_preferences, &Preferences::localModelNameChanged, m_accountMenu, &AccountMenu::accountPanelChanged);
 
     m_notices = new WindowNotices(this);
-    m_recoveryOffer = new RecoveryOffer(m_store, *m_undoToasts, *m_notices, this);
-    m_recoveryOffer->look();
+    (new RecoveryOffer(m_store, *m_undoToasts, *m_notices, this))->look();
+    m_pageViews = new PageViews({{m_store, *m_pageFeature, *m_projector, *m_rows}, *m_completion, *m_pageEdits,
+                                 *m_display, *m_onboarding, *m_selection, *m_requests, *m_undoToasts, *m_sidePane,
+                                 *m_sidebar, *m_boards, *m_capture, *m_notices, *m_pageTasks},
+                                [this]() -> DayPlanner& { return *dayPlanner(); }, this);
 
     connect(m_handoffsFeature, &Handoffs::connectionRouteChanged, this, &AppModel::connectionNameChanged);
     connect(m_preferences, &Preferences::localModelNameChanged, this, &AppModel::connectionNameChanged);
@@ -593,6 +600,12 @@ void AppModel::useLocalModel(const QString& modelName) {
     m_routerConnection->useLocalModel();
     m_preferences->scheduleSave();
     m_handoffsFeature->routerKeyChanged();
+}
+
+DayPlanner* AppModel::dayPlanner() const {
+    if (!m_dayPlanner)
+        m_dayPlanner = new DayPlanner(*m_pageViews, *m_talk, *m_preferences, const_cast<AppModel*>(this));
+    return m_dayPlanner;
 }
 
 std::optional<QString> AppModel::connectionName() const {

@@ -12,13 +12,11 @@
 // connection's name in the tray.
 //
 // Observation: every observed field notifies only when a write changes it.
-// Optional ids read as upper-case UUID text in QML, "" for none.
-//
-// Time: every delay runs on the injected DelayScheduler, whose clock keeps
-// counting through a suspend; dates of data come from the store's clock.
-//
-// Threading: main thread only. Jobs hold the model weakly (QPointer) and do
-// nothing once it is gone.
+// Optional ids read as upper-case UUID text in QML, "" for none. Time: every
+// delay runs on the injected DelayScheduler, whose clock keeps counting
+// through a suspend; dates of data come from the store's clock. Threading:
+// main thread only. Jobs hold the model weakly (QPointer) and do nothing once
+// it is gone.
 
 #include "Qiro/Model/ModelServices.h"
 #include "QiroCore/Store/Store.h"
@@ -46,6 +44,7 @@ class CapturePalette;
 class Completion;
 class CompletionHandoffs;
 class CurrentPageTasks;
+class DayPlanner;
 class DelayScheduler;
 class DisplaySettings;
 class FieldEdits;
@@ -58,8 +57,8 @@ class Onboarding;
 class Page;
 class PageEdits;
 class PageProjector;
+class PageViews;
 class Preferences;
-class RecoveryOffer;
 class RouterConnection;
 class RowInputs;
 class SaveRetry;
@@ -98,6 +97,8 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/Model/RouterConnection.h")
     Q_MOC_INCLUDE("Qiro/Page/Page.h")
     Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")
+    Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
+    Q_MOC_INCLUDE("Qiro/Pages/DayPlanner.h")
     Q_MOC_INCLUDE("Qiro/Preferences/Preferences.h")
     Q_MOC_INCLUDE("Qiro/Rows/RowInputs.h")
     Q_MOC_INCLUDE("Qiro/Saving/SaveRetry.h")
@@ -120,6 +121,8 @@ class AppModel final : public QObject {
     Q_PROPERTY(qiro::Store* store READ storeObject CONSTANT)
     // The features, each in its own folder (the folder is named after the type).
     Q_PROPERTY(qiro::Page* page READ page CONSTANT)
+    Q_PROPERTY(qiro::PageViews* pageViews READ pageViews CONSTANT)
+    Q_PROPERTY(qiro::DayPlanner* dayPlanner READ dayPlanner CONSTANT)
     Q_PROPERTY(qiro::Search* search READ search CONSTANT)
     Q_PROPERTY(qiro::Briefs* briefs READ briefs CONSTANT)
     Q_PROPERTY(qiro::FieldEdits* fieldEdits READ fieldEdits CONSTANT)
@@ -150,18 +153,16 @@ class AppModel final : public QObject {
     Q_PROPERTY(qiro::AccountMenu* accountMenu READ accountMenu CONSTANT)
     Q_PROPERTY(qiro::ActivityLog* activity READ activity CONSTANT)
     Q_PROPERTY(qiro::WindowState* windowState READ windowState CONSTANT)
-    // The tray's line for the connection Kiv uses; "" for none.
     Q_PROPERTY(QString connectionName READ connectionNameText NOTIFY connectionNameChanged)
 
 public:
     // What the model uses besides the store; each default is the real thing.
     using Services = ModelServices;
 
-    // Builds the model over the opened store. With a view-preferences file
-    // (the store file's name with "views.json" for its extension), the file must
-    // pass test-data isolation and its launch values are read; none (a launch
-    // measurement run) reads and writes no view preferences. `store` outlives
-    // the model.
+    // Builds the model over the opened store. With a view-preferences file (the
+    // store file's name with "views.json" for its extension), the file must pass
+    // test-data isolation and its launch values are read; none (a launch
+    // measurement run) reads and writes no view preferences. `store` outlives it.
     AppModel(Store& store, std::optional<QString> viewPreferencesFile, Services services = {},
              QObject* parent = nullptr);
     ~AppModel() override;
@@ -185,6 +186,9 @@ public:
     Page* page() const { return m_pageFeature; }
     // The page's projection; QML never reads it.
     PageProjector& projector() const { return *m_projector; }
+    PageViews* pageViews() const { return m_pageViews; }
+    // Made on first use: it reads the calendar folder then.
+    DayPlanner* dayPlanner() const;
     Search* search() const { return m_search; }
     Briefs* briefs() const { return m_briefs; }
     Preferences* preferences() const { return m_preferences; }
@@ -196,8 +200,6 @@ public:
     UndoToasts* undoToasts() const { return m_undoToasts; }
     SaveRetry* saving() const { return m_saveRetry; }
     WindowNotices* notices() const { return m_notices; }
-    // The offer of changes an earlier run kept aside (the shell shows it).
-    RecoveryOffer* recoveryOffer() const { return m_recoveryOffer; }
     ViewRequests* requests() const { return m_requests; }
     Selection* selection() const { return m_selection; }
     TaskDeletion* deletion() const { return m_deletion; }
@@ -261,6 +263,8 @@ private:
     WindowState* m_window = nullptr;
     Page* m_pageFeature = nullptr;
     PageProjector* m_projector = nullptr;
+    PageViews* m_pageViews = nullptr;
+    mutable DayPlanner* m_dayPlanner = nullptr;
     Search* m_search = nullptr;
     Briefs* m_briefs = nullptr;
     Preferences* m_preferences = nullptr;
@@ -271,7 +275,6 @@ private:
     UndoToasts* m_undoToasts = nullptr;
     SaveRetry* m_saveRetry = nullptr;
     WindowNotices* m_notices = nullptr;
-    RecoveryOffer* m_recoveryOffer = nullptr;
     ViewRequests* m_requests = nullptr;
     Selection* m_selection = nullptr;
     TaskDeletion* m_deletion = nullptr;

@@ -5,7 +5,7 @@
 #include "Qiro/Pages/DayGridCanvas.h"
 #include "Qiro/Pages/DayGridPicture.h"
 #include "Qiro/Pages/DayGridView.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
@@ -32,17 +32,17 @@ const CivilCalendar& systemCalendar() {
 
 // Texts are read in the store calendar, like the blocks they describe.
 Instant DayGridView::dateAtMinute(std::int64_t minute) const {
-    const CivilCalendar& cal = m_model ? m_model->store().calendar() : systemCalendar();
+    const CivilCalendar& cal = m_views ? m_views->store().calendar() : systemCalendar();
     return DayPlacement::instantOfMinute(minute, cal.startOfDay(m_day), cal);
 }
 
 QString DayGridView::timeText(std::int64_t minute) const {
-    const CivilCalendar& cal = m_model ? m_model->store().calendar() : systemCalendar();
+    const CivilCalendar& cal = m_views ? m_views->store().calendar() : systemCalendar();
     return DueFormat::timeText(dateAtMinute(minute), cal);
 }
 
 QString DayGridView::hourText(std::int64_t minute) const {
-    const CivilCalendar& cal = m_model ? m_model->store().calendar() : systemCalendar();
+    const CivilCalendar& cal = m_views ? m_views->store().calendar() : systemCalendar();
     return DueFormat::hourText(dateAtMinute(minute), cal);
 }
 
@@ -53,8 +53,8 @@ QString DayGridView::spanText(std::int64_t start, std::int64_t end) const {
 
 // The store clock's wall minute in the store calendar, whatever day is shown.
 std::int64_t DayGridView::currentMinute() const {
-    if (m_model) {
-        const Store& store = m_model->store();
+    if (m_views) {
+        const Store& store = m_views->store();
         const CivilDateTime wall = store.calendar().components(store.now());
         return std::int64_t(wall.hour) * 60 + wall.minute;
     }
@@ -95,12 +95,12 @@ DayGridPicture DayGridView::picture() const {
         block.hovered = m_hovered && *m_hovered == b.id;
         block.named = m_editingBlock && m_editingBlock->id == b.id;
         block.highlighted = (block.named && m_editingTask) || (block.preview && !m_drawPlaceholder && isDrawingNewBlock());
-        if (!block.ghostLabel && m_model) {
-            if (const std::optional<TaskItem> task = m_model->store().task(*b.taskID())) {
+        if (!block.ghostLabel && m_views) {
+            if (const std::optional<TaskItem> task = m_views->store().task(*b.taskID())) {
                 block.taskFound = true;
                 block.title = task->content();
-                block.done = task->isCompleted() || m_model->completion()->isPendingCompletion(task->id());
-                if (const std::optional<Project> project = m_model->store().project(task->projectID()))
+                block.done = task->isCompleted() || m_views->completion().isPendingCompletion(task->id());
+                if (const std::optional<Project> project = m_views->store().project(task->projectID()))
                     block.projectColor = Tokens::forProject(project->color);
             }
         }
@@ -138,12 +138,12 @@ void DayGridView::draw(DayGridCanvas& canvas) const {
     picture().draw(canvas);
 }
 
-QImage DayGridView::still(AppModel* model, Instant day, const QList<DayBlock>& blocks, const QList<DayEvent>& events,
+QImage DayGridView::still(PageViews* views, Instant day, const QList<DayBlock>& blocks, const QList<DayEvent>& events,
                           double width, double devicePixelRatio, bool dark) {
     DayGridView grid;
     grid.setSize(QSizeF(width, DayGridGeometry::height));
     grid.setDark(dark);
-    grid.update(model, day, blocks, events);
+    grid.update(views, day, blocks, events);
     QImage image(QSizeF(width * devicePixelRatio, DayGridGeometry::height * devicePixelRatio).toSize(),
                  QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())

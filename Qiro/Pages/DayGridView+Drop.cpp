@@ -5,7 +5,7 @@
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/Pages/DayPlanner.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Rules/DayPlacement.h"
 #include "QiroCore/Store/Store.h"
@@ -19,7 +19,7 @@ const QString kDayBlockKey = QStringLiteral("com.fernwick.qiro.day-block");
 }  // namespace
 
 std::optional<DayGridView::DropTarget> DayGridView::dropTarget(const QString& text, QPointF point) const {
-    if (text.isEmpty() || !m_model)
+    if (text.isEmpty() || !m_views)
         return std::nullopt;
     std::optional<DayBlock> dragged;
     QUuid taskID;
@@ -40,7 +40,7 @@ std::optional<DayGridView::DropTarget> DayGridView::dropTarget(const QString& te
             return std::nullopt;
     } else {
         taskID = parsed->id;
-        if (!m_model->store().task(taskID))
+        if (!m_views->store().task(taskID))
             return std::nullopt;
         for (const DayBlock& b : m_blocks) {
             if (b.taskID() == taskID) {
@@ -82,7 +82,7 @@ void DayGridView::dragExited() {
 
 bool DayGridView::dropped(const QString& text, QPointF point) {
     const std::optional<DropTarget> target = dropTarget(text, point);
-    if (!target || !m_model) {
+    if (!target || !m_views) {
         setLanding(std::nullopt);
         return false;
     }
@@ -91,11 +91,11 @@ bool DayGridView::dropped(const QString& text, QPointF point) {
     QList<DaySpan> busy;
     for (const DayEvent& event : std::as_const(m_events))
         busy.append(event.span);
-    const auto placeIt = [&] { return m_model->store().placeBlock(block, busy); };
+    const auto placeIt = [&] { return m_views->store().placeBlock(block, busy); };
     // A block already on the day that lands elsewhere is one Undo step; a
     // task placed anew can go back to To place by a drag.
     const bool moved = target->dragged && target->dragged->span != target->span;
-    const bool placed = moved ? m_model->undoToasts()->undoableEdit(
+    const bool placed = moved ? m_views->undoToasts().undoableEdit(
                                     QStringLiteral("Move block"),
                                     QStringLiteral("Block moved to ") + timeText(target->span.start), placeIt)
                               : placeIt();
@@ -110,8 +110,8 @@ bool DayGridView::dropped(const QString& text, QPointF point) {
 QString DayGridView::dropText(const QMimeData* mime) const {
     if (!mime)
         return {};
-    if (mime->hasFormat(kDayBlockKey) && m_model)
-        return DayPlanner::of(*m_model).draggedDayBlockText();
+    if (mime->hasFormat(kDayBlockKey) && m_views)
+        return m_views->dayPlanner().draggedDayBlockText();
     return mime->text();
 }
 

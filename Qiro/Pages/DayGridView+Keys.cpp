@@ -1,7 +1,7 @@
 // The day grid's keys, its own Undo and what assistive technology reads.
 
 #include "Qiro/Pages/DayGridView.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Model/UndoManager.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -28,8 +28,8 @@ bool DayGridView::key(int key, Qt::KeyboardModifiers modifiers) {
     //    has none of: the application's.
     if (key == Qt::Key_Z && ctrl) {
         if (shift) {
-            if (m_model)
-                m_model->undoToasts()->redo();
+            if (m_views)
+                m_views->undoToasts().redo();
         } else {
             gridUndo();
         }
@@ -99,8 +99,8 @@ bool DayGridView::key(int key, Qt::KeyboardModifiers modifiers) {
             return false;
         if (b->kind.isGhost())
             beginEditing(*b, false);
-        else if (m_model)
-            m_model->sidePane()->openTaskInPane(*b->taskID());
+        else if (m_views)
+            m_views->sidePane().openTaskInPane(*b->taskID());
         return true;
     }
     // 7. Escape abandons a gesture without saving it.
@@ -129,18 +129,18 @@ void DayGridView::gridUndo() {
         restoreRemoved();
         return;
     }
-    if (m_resizeUndo && m_model) {
+    if (m_resizeUndo && m_views) {
         QList<DaySpan> busy;
         for (const DayEvent& event : std::as_const(m_events))
             busy.append(event.span);
-        if (m_model->store().placeBlock(*m_resizeUndo, busy)) {
+        if (m_views->store().placeBlock(*m_resizeUndo, busy)) {
             m_resizeUndo.reset();
             repaint();
             return;
         }
     }
-    if (m_model)
-        m_model->undoToasts()->undo();
+    if (m_views)
+        m_views->undoToasts().undo();
 }
 
 QList<DayGridView::BlockAccessible> DayGridView::blockAccessibles() const {
@@ -151,7 +151,7 @@ QList<DayGridView::BlockAccessible> DayGridView::blockAccessibles() const {
         if (const std::optional<QString> label = b.ghostText()) {
             title = *label;
         } else {
-            const std::optional<TaskItem> task = m_model ? m_model->store().task(*b.taskID()) : std::nullopt;
+            const std::optional<TaskItem> task = m_views ? m_views->store().task(*b.taskID()) : std::nullopt;
             title = task ? task->content() : QStringLiteral("Task");
         }
         const QString name = title + QStringLiteral(", ") + spanText(b.span.start, b.span.end) + QStringLiteral(", ")
@@ -178,8 +178,8 @@ void DayGridView::runBlockAction(const DayBlock& b, const QString& action) {
     if (action == QLatin1String("Open")) {
         if (b.kind.isGhost())
             beginEditing(b, false);
-        else if (m_model)
-            m_model->sidePane()->openTaskInPane(*b.taskID());
+        else if (m_views)
+            m_views->sidePane().openTaskInPane(*b.taskID());
         return;
     }
     convertBlock(b);

@@ -3,7 +3,7 @@
 
 #include "Qiro/Pages/DayGridView.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Foundation/DateFormat.h"
 #include "QiroCore/Rules/DayPlacement.h"
@@ -29,10 +29,10 @@ void DayGridView::beginEditing(const DayBlock& block, bool asTask) {
     QString text;
     if (const std::optional<QString> label = block.ghostText())
         text = *label;
-    else if (m_model)
-        if (const std::optional<TaskItem> task = m_model->store().task(*block.taskID()))
+    else if (m_views)
+        if (const std::optional<TaskItem> task = m_views->store().task(*block.taskID()))
             text = task->content();
-    QQmlComponent* const editor = m_model ? companion(m_editorComponent, m_editorSource) : nullptr;
+    QQmlComponent* const editor = m_views ? companion(m_editorComponent, m_editorSource) : nullptr;
     if (!editor) {
         layoutEditor();
         repaint();
@@ -88,20 +88,20 @@ void DayGridView::finishEditing(bool cancel) {
     m_draft.clear();
     Q_EMIT editingChanged();
 
-    if (!cancel && !trimmed.isEmpty() && m_model) {
+    if (!cancel && !trimmed.isEmpty() && m_views) {
         m_removed.reset();
         m_resizeUndo.reset();
-        Store& store = m_model->store();
+        Store& store = m_views->store();
         const Snapshot before = store.snapshot();
         if (asTask) {
             if (!DayPlacement::fits(block.span, occupiedSpans(block.id))) {
-                m_model->undoToasts()->showUndoToast(QStringLiteral("That time is now occupied. Draw another block."), false);
+                m_views->undoToasts().showUndoToast(QStringLiteral("That time is now occupied. Draw another block."), false);
             } else {
                 const CivilCalendar& cal = store.calendar();
                 const Instant at = DayPlacement::instantOfMinute(block.span.start, cal.startOfDay(block.day), cal);
                 const Due due(at, true, formatDate(at, cal, u"MMMdjmm", u"MMM d, HH:mm"), false);
                 const std::optional<TaskItem> made =
-                    store.quickAdd(text, m_model->capture()->captureProjectID(), std::nullopt, due, literal, true);
+                    store.quickAdd(text, m_views->capture().captureProjectID(), std::nullopt, due, literal, true);
                 QString toast = QStringLiteral("Task added to your day");
                 if (made) {
                     block.kind = DayBlock::Kind::task(made->id());
@@ -110,12 +110,12 @@ void DayGridView::finishEditing(bool cancel) {
                     if (!store.dayBlocks(block.day).contains(block))
                         toast = QStringLiteral("Task added to To place. That time is now occupied.");
                 }
-                m_model->undoToasts()->registerUndo(QStringLiteral("Add task"), before, toast);
+                m_views->undoToasts().registerUndo(QStringLiteral("Add task"), before, toast);
             }
         } else {
             block.kind = DayBlock::Kind::ghost(trimmed);
             place(block);
-            m_model->undoToasts()->registerUndo(QStringLiteral("Save placeholder"), before, QStringLiteral("Placeholder saved"));
+            m_views->undoToasts().registerUndo(QStringLiteral("Save placeholder"), before, QStringLiteral("Placeholder saved"));
         }
         store.scheduleSave();
         store.flushScheduledSave();
@@ -132,14 +132,14 @@ void DayGridView::convertBlock(const DayBlock& block) {
         beginEditing(block, true);
         return;
     }
-    if (!m_model)
+    if (!m_views)
         return;
-    const std::optional<TaskItem> task = m_model->store().task(*block.taskID());
+    const std::optional<TaskItem> task = m_views->store().task(*block.taskID());
     if (!task)
         return;
     DayBlock ghost = block;
     ghost.kind = DayBlock::Kind::ghost(task->content());
-    m_model->undoToasts()->undoableEdit(QStringLiteral("Make placeholder"),
+    m_views->undoToasts().undoableEdit(QStringLiteral("Make placeholder"),
                                         QStringLiteral("Placeholder saved; task returned to To place"),
                                         [&] { place(ghost); });
     repaint();

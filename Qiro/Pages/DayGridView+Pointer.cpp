@@ -8,7 +8,7 @@
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayPlanner.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Rules/BoardRules.h"
@@ -193,7 +193,7 @@ void DayGridView::release(QPointF p) {
         } else {
             const DayBlock resized = *m_preview;
             place(resized);
-            if (m_model && !m_model->store().dayBlocks(m_day).contains(resized))
+            if (m_views && !m_views->store().dayBlocks(m_day).contains(resized))
                 showOccupied();
             else
                 m_resizeUndo = gesture.block;
@@ -203,13 +203,13 @@ void DayGridView::release(QPointF p) {
         if (m_preview) {
             const DayBlock moved = *m_preview;
             place(moved);
-            if (m_model && !m_model->store().dayBlocks(m_day).contains(moved))
+            if (m_views && !m_views->store().dayBlocks(m_day).contains(moved))
                 showOccupied();
         } else if (gesture.block.kind.isGhost()) {
             m_preview.reset();
             beginEditing(gesture.block, false);
-        } else if (m_model) {
-            m_model->sidePane()->openTaskInPane(*gesture.block.taskID());
+        } else if (m_views) {
+            m_views->sidePane().openTaskInPane(*gesture.block.taskID());
         }
         break;
     case Gesture::draw: {
@@ -293,23 +293,23 @@ void DayGridView::stopAutoscroll() {
 
 // A refused move or resize says why instead of snapping back silently.
 void DayGridView::showOccupied() {
-    if (m_model)
-        m_model->undoToasts()->showUndoToast(QStringLiteral("That time is now occupied."), false);
+    if (m_views)
+        m_views->undoToasts().showUndoToast(QStringLiteral("That time is now occupied."), false);
 }
 
 void DayGridView::place(const DayBlock& block) {
-    if (m_model) {
+    if (m_views) {
         QList<DaySpan> busy;
         for (const DayEvent& event : std::as_const(m_events))
             busy.append(event.span);
-        m_model->store().placeBlock(block, busy);
+        m_views->store().placeBlock(block, busy);
     }
     m_removed.reset();
 }
 
 void DayGridView::removePlaceholder(const DayBlock& block) {
-    if (m_model)
-        m_model->store().removeBlock(block.id);
+    if (m_views)
+        m_views->store().removeBlock(block.id);
     m_removed = block;
     m_selected.reset();
     repaint();
@@ -318,11 +318,11 @@ void DayGridView::removePlaceholder(const DayBlock& block) {
 void DayGridView::restoreRemoved() {
     if (!m_removed)
         return;
-    if (m_model) {
+    if (m_views) {
         QList<DaySpan> busy;
         for (const DayEvent& event : std::as_const(m_events))
             busy.append(event.span);
-        if (m_model->store().placeBlock(*m_removed, busy))
+        if (m_views->store().placeBlock(*m_removed, busy))
             m_removed.reset();
     }
     repaint();
@@ -334,8 +334,8 @@ void DayGridView::startBlockDrag(const DayBlock& block, QPointF point) {
     m_dragBlock = block;
     m_dragOffset = minuteAt(m_anchor.y()) - double(block.span.start);
     m_interaction.reset();
-    if (m_model)
-        DayPlanner::of(*m_model).setDraggedDayBlock(block);
+    if (m_views)
+        m_views->dayPlanner().setDraggedDayBlock(block);
     if (m_dragProxy) {
         const QRectF r = frame(block);
         m_dragProxy->setSize(r.size());
@@ -372,8 +372,8 @@ void DayGridView::dragSessionEnded() {
     m_dragBlock.reset();
     m_landing.reset();
     m_interaction.reset();
-    if (m_model)
-        DayPlanner::of(*m_model).setDraggedDayBlock(std::nullopt);
+    if (m_views)
+        m_views->dayPlanner().setDraggedDayBlock(std::nullopt);
     layoutCheckboxes();
     repaint();
     if (was)

@@ -5,7 +5,7 @@
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/Pages/ViewsLogging.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Instant.h"
 
@@ -37,12 +37,12 @@ DayGridView::DayGridView(QQuickItem* parent) : QQuickPaintedItem(parent), m_day(
 }
 
 DayGridView::~DayGridView() {
-    if (m_model && m_dragBlock)
-        DayPlanner::of(*m_model).setDraggedDayBlock(std::nullopt);
+    if (m_views && m_dragBlock)
+        m_views->dayPlanner().setDraggedDayBlock(std::nullopt);
 }
 
-AppModel* DayGridView::model() const {
-    return m_model;
+PageViews* DayGridView::views() const {
+    return m_views;
 }
 
 void DayGridView::setDark(bool dark) {
@@ -53,8 +53,8 @@ void DayGridView::setDark(bool dark) {
     repaint();
 }
 
-void DayGridView::update(AppModel* model, Instant day, QList<DayBlock> blocks, QList<DayEvent> events) {
-    m_model = model;
+void DayGridView::update(PageViews* views, Instant day, QList<DayBlock> blocks, QList<DayEvent> events) {
+    m_views = views;
     m_day = day;
     m_blocks = std::move(blocks);
     m_events = std::move(events);
@@ -112,8 +112,8 @@ QList<DaySpan> DayGridView::occupiedSpans(const std::optional<QUuid>& excluding)
     for (const DayBlock& block : m_blocks)
         if (!excluding || block.id != *excluding)
             spans.append(block.span);
-    if (m_model)
-        spans += m_model->store().occupiedSpans(m_day, excluding);
+    if (m_views)
+        spans += m_views->store().occupiedSpans(m_day, excluding);
     return spans;
 }
 
@@ -152,7 +152,7 @@ void DayGridView::syncCheckboxes() {
         }
     }
     // Loaded with the first task block.
-    QQmlComponent* const checkbox = m_model && !taskBlocks.isEmpty() ? companion(m_checkboxComponent, m_checkboxSource)
+    QQmlComponent* const checkbox = m_views && !taskBlocks.isEmpty() ? companion(m_checkboxComponent, m_checkboxSource)
                                                                      : nullptr;
     if (!checkbox) {
         layoutCheckboxes();
@@ -160,7 +160,7 @@ void DayGridView::syncCheckboxes() {
     }
     for (const DayBlock& block : std::as_const(m_blocks)) {
         const std::optional<QUuid> taskID = block.taskID();
-        if (!taskID || m_checkboxes.contains(block.id) || !m_model->store().task(*taskID))
+        if (!taskID || m_checkboxes.contains(block.id) || !m_views->store().task(*taskID))
             continue;
         QVariantMap properties = m_checkboxProperties;
         properties.insert(QStringLiteral("taskID"), taskID->toString(QUuid::WithoutBraces).toUpper());

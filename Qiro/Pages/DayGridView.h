@@ -44,7 +44,7 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 class DayGridCanvas;
 
 class DayGridView : public QQuickPaintedItem {
@@ -85,10 +85,10 @@ public:
 
     // The host's update: stores the four values, brings the checkboxes into
     // line with the task blocks, lays out the companions and repaints.
-    void update(AppModel* model, Instant day, QList<DayBlock> blocks, QList<DayEvent> events);
+    void update(PageViews* views, Instant day, QList<DayBlock> blocks, QList<DayEvent> events);
 
     // MARK: State (read by tests and the accessibility layer)
-    AppModel* model() const;
+    PageViews* views() const;
     Instant day() const { return m_day; }
     const QList<DayBlock>& blocks() const { return m_blocks; }
     const QList<DayEvent>& events() const { return m_events; }
@@ -151,7 +151,7 @@ public:
     // Draws the picture of the last polish (any thread).
     void paint(QPainter* painter) override;
     // The grid of `width` x 736 points drawn into an image (the still canvas).
-    static QImage still(AppModel* model, Instant day, const QList<DayBlock>& blocks, const QList<DayEvent>& events,
+    static QImage still(PageViews* views, Instant day, const QList<DayBlock>& blocks, const QList<DayEvent>& events,
                         double width, double devicePixelRatio, bool dark);
 
     // MARK: Hover (DayGridView+Pointer.cpp)
@@ -276,7 +276,7 @@ private:
     double autoscrollSpeed() const;
     void stopAutoscroll();
 
-    QPointer<AppModel> m_model;
+    QPointer<PageViews> m_views;
     Instant m_day;
     QList<DayBlock> m_blocks;
     QList<DayEvent> m_events;

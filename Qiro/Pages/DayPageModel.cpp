@@ -1,7 +1,7 @@
 #include "Qiro/Pages/DayPageModel.h"
 
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 
@@ -13,6 +13,7 @@
 #include "Qiro/Model/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QGuiApplication>
 
@@ -28,42 +29,42 @@ DayPageModel::DayPageModel(QObject* parent) : QObject(parent) {
     });
 }
 
-AppModel* DayPageModel::model() const { return m_model; }
+PageViews* DayPageModel::views() const { return m_views; }
 
-void DayPageModel::setModel(AppModel* model) {
-    if (m_model == model)
+void DayPageModel::setViews(PageViews* views) {
+    if (m_views == views)
         return;
     for (const QMetaObject::Connection& c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
-    if (m_model)
-        if (auto* page = dynamic_cast<ListPageTasks*>(m_model->currentPageTasks()); page && page->toPlace() == &m_toPlace)
+    if (m_views)
+        if (auto* page = dynamic_cast<ListPageTasks*>(&m_views->pageTasks()); page && page->toPlace() == &m_toPlace)
             page->setToPlace(nullptr);
-    m_model = model;
-    m_follower.follow(model, this, [this] { refresh(); });
-    if (model) {
+    m_views = views;
+    m_follower.follow(views, this, [this] { refresh(); });
+    if (views) {
         // The keys walk the page in this list's order.
-        if (auto* page = dynamic_cast<ListPageTasks*>(model->currentPageTasks()))
+        if (auto* page = dynamic_cast<ListPageTasks*>(&views->pageTasks()))
             page->setToPlace(&m_toPlace);
-        m_destination = model->page()->destination();
-        m_connections << connect(model->page(), &Page::destinationChanged, this, [this] {
+        m_destination = views->page().destination();
+        m_connections << connect(&views->page(), &Page::destinationChanged, this, [this] {
             // Every page starts on its own default day.
-            if (m_model && m_destination != m_model->page()->destination()) {
-                m_destination = m_model->page()->destination();
+            if (m_views && m_destination != m_views->page().destination()) {
+                m_destination = m_views->page().destination();
                 m_selectedDay.reset();
-                Q_EMIT modelChanged();
+                Q_EMIT viewsChanged();
                 shownDayMaybeChanged();
             }
         });
-        m_connections << connect(model->completion(), &Completion::pendingCompletionsChanged, this,
+        m_connections << connect(&views->completion(), &Completion::pendingCompletionsChanged, this,
                                  [this] { refresh(); });
         // The application's minute (its clock, not a timer of the page's
         // own): a page left open over midnight moves to the new day.
-        m_connections << connect(&model->projector(), &PageProjector::clockMinuteChanged, this, [this] {
+        m_connections << connect(&views->projector(), &PageProjector::clockMinuteChanged, this, [this] {
             if (m_active)
                 tickMinute();
         });
-        DayPlanner& planner = DayPlanner::of(*model);
+        DayPlanner& planner = views->dayPlanner();
         m_connections << connect(&planner, &DayPlanner::planShowsUndatedChanged, this, [this] { refresh(); });
         CalendarIntegration* calendar = planner.calendar();
         for (auto signal : {&CalendarIntegration::messageChanged, &CalendarIntegration::entriesChanged,
@@ -74,9 +75,9 @@ void DayPageModel::setModel(AppModel* model) {
             });
         m_lastDay = day();
     }
-    Q_EMIT modelChanged();
+    Q_EMIT viewsChanged();
     Q_EMIT dayChanged();
-    // The calendar line read "" while there was no model.
+    // The calendar line read "" while there were no views.
     Q_EMIT calendarChanged();
     refresh();
 }
@@ -94,24 +95,24 @@ void DayPageModel::setActive(bool active) {
 Instant DayPageModel::day() const {
     if (m_selectedDay)
         return *m_selectedDay;
-    if (!m_model)
+    if (!m_views)
         return Instant{};
-    const Store& store = m_model->store();
+    const Store& store = m_views->store();
     const CivilCalendar& cal = store.calendar();
     const Instant today = cal.startOfDay(store.now());
-    return m_model->page()->destination().kind() == Kind::upcoming ? cal.addingDays(today, 1) : today;
+    return m_views->page().destination().kind() == Kind::upcoming ? cal.addingDays(today, 1) : today;
 }
 
 QString DayPageModel::dateText() const {
-    if (!m_model)
+    if (!m_views)
         return {};
-    return formatDate(day(), m_model->store().calendar(), u"EEEMMMd", u"EEE, MMM d");
+    return formatDate(day(), m_views->store().calendar(), u"EEEMMMd", u"EEE, MMM d");
 }
 
 QString DayPageModel::kindName() const {
-    if (!m_model)
+    if (!m_views)
         return {};
-    switch (m_model->page()->destination().kind()) {
+    switch (m_views->page().destination().kind()) {
     case Kind::today: return QStringLiteral("today");
     case Kind::upcoming: return QStringLiteral("upcoming");
     case Kind::project: return QStringLiteral("project");
@@ -120,15 +121,15 @@ QString DayPageModel::kindName() const {
 }
 
 bool DayPageModel::isTodayPage() const {
-    return m_model && m_model->page()->destination().kind() == Kind::today;
+    return m_views && m_views->page().destination().kind() == Kind::today;
 }
 
 QString DayPageModel::calendarLine() const {
-    return m_model ? DayPlanner::of(*m_model).calendar()->message() : QString();
+    return m_views ? m_views->dayPlanner().calendar()->message() : QString();
 }
 
 QList<DayEvent> DayPageModel::events() const {
-    return isTodayPage() ? DayPlanner::of(*m_model).calendar()->events() : QList<DayEvent>{};
+    return isTodayPage() ? m_views->dayPlanner().calendar()->events() : QList<DayEvent>{};
 }
 
 void DayPageModel::setSelectedDay(std::optional<Instant> day) {
@@ -148,22 +149,22 @@ void DayPageModel::shownDayMaybeChanged() {
 }
 
 void DayPageModel::shift(int days) {
-    if (!m_model)
+    if (!m_views)
         return;
-    setSelectedDay(m_model->store().calendar().addingDays(day(), days));
+    setSelectedDay(m_views->store().calendar().addingDays(day(), days));
 }
 
 void DayPageModel::goToToday() {
-    if (!m_model)
+    if (!m_views)
         return;
-    const Store& store = m_model->store();
+    const Store& store = m_views->store();
     setSelectedDay(store.calendar().startOfDay(store.now()));
 }
 
 void DayPageModel::pickDay(const QDateTime& date) {
-    if (!m_model || !date.isValid())
+    if (!m_views || !date.isValid())
         return;
-    const Instant picked = m_model->store().calendar().startOfDay(Instant::fromDateTime(date));
+    const Instant picked = m_views->store().calendar().startOfDay(Instant::fromDateTime(date));
     // The date button echoes the shown day back: that chooses nothing.
     if (picked == day())
         return;
@@ -186,35 +187,35 @@ void DayPageModel::tickMinute() {
 
 void DayPageModel::reloadCalendar() {
     if (isTodayPage())
-        DayPlanner::of(*m_model).calendar()->reload(day());
+        m_views->dayPlanner().calendar()->reload(day());
 }
 
 void DayPageModel::refresh() {
-    if (!m_model)
+    if (!m_views)
         return;
     const Instant shown = day();
-    m_plan = m_model->projector().dayPlan(shown);
+    m_plan = m_views->projector().dayPlan(shown);
     QStringList waiting;
     for (const TaskItem& task : m_plan.waiting)
         waiting << idText(task.id());
     m_waiting = waiting;
-    m_toPlace.rebuild(*m_model, m_plan, shown, isTodayPage(),
-                      isTodayPage() ? DayPlanner::of(*m_model).calendar()->entries() : QList<CalendarEntry>{});
+    m_toPlace.rebuild(*m_views, m_plan, shown, isTodayPage(),
+                      isTodayPage() ? m_views->dayPlanner().calendar()->entries() : QList<CalendarEntry>{});
     Q_EMIT planChanged();
 }
 
 void DayPageModel::updateGrid(DayGridView* grid) {
-    if (grid && m_model)
-        grid->update(m_model, day(), m_plan.blocks, events());
+    if (grid && m_views)
+        grid->update(m_views, day(), m_plan.blocks, events());
 }
 
 bool DayPageModel::dropOnList(const QString& text) {
-    return m_model && DayPlanner::of(*m_model).returnBlockToPlan(text, day());
+    return m_views && m_views->dayPlanner().returnBlockToPlan(text, day());
 }
 
 void DayPageModel::togglePlanHidden() {
-    if (m_model)
-        m_model->page()->togglePlanHidden();
+    if (m_views)
+        m_views->page().togglePlanHidden();
 }
 
 }  // namespace qiro

@@ -9,7 +9,7 @@
 // Main thread only.
 
 #include "Qiro/Pages/ToPlaceListModel.h"
-#include "Qiro/Model/ModelChangeWatch.h"
+#include "Qiro/PageViews/PageChangeWatch.h"
 #include "Qiro/Model/Destination.h"
 #include "QiroCore/Foundation/Instant.h"
 
@@ -20,20 +20,20 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 
 class DayGridView;
 
 class DayPageModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
     Q_MOC_INCLUDE("Qiro/Pages/DayGridView.h")
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(QDateTime day READ dayDate NOTIFY dayChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY dayChanged)
-    Q_PROPERTY(QString kind READ kindName NOTIFY modelChanged)
+    Q_PROPERTY(QString kind READ kindName NOTIFY viewsChanged)
     Q_PROPERTY(QString calendarLine READ calendarLine NOTIFY calendarChanged)
     Q_PROPERTY(double planWidth READ planWidth NOTIFY planWidthChanged)
     Q_PROPERTY(qiro::ToPlaceListModel* toPlace READ toPlace CONSTANT)
@@ -45,8 +45,8 @@ public:
 
     explicit DayPageModel(QObject* parent = nullptr);
 
-    AppModel* model() const;
-    void setModel(AppModel* model);
+    PageViews* views() const;
+    void setViews(PageViews* views);
     bool active() const { return m_active; }
     void setActive(bool active);
 
@@ -78,7 +78,7 @@ public:
     Q_INVOKABLE void refresh();
 
 Q_SIGNALS:
-    void modelChanged();
+    void viewsChanged();
     void activeChanged();
     void dayChanged();
     void calendarChanged();
@@ -91,8 +91,8 @@ private:
     void reloadCalendar();
     void shownDayMaybeChanged();
 
-    QPointer<AppModel> m_model;
-    ModelChangeFollower m_follower;
+    QPointer<PageViews> m_views;
+    PageChangeFollower m_follower;
     QList<QMetaObject::Connection> m_connections;
     bool m_active = false;
     std::optional<Instant> m_selectedDay;

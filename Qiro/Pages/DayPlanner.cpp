@@ -4,7 +4,7 @@
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
 #include "Qiro/Pages/DayBlockDragText.h"
 #include "Qiro/Pages/DayBlockReply.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
@@ -21,8 +21,8 @@
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "QiroCore/Store/Store.h"
 
-#include <QJSEngine>
 #include <QPointer>
 #include <QSettings>
 #include <QSet>
@@ -31,8 +31,8 @@ namespace qiro {
 
 using Kind = Destination::Kind;
 
-DayPlanner::DayPlanner(AppModel& model) : QObject(&model), m_model(model) {
-    setObjectName(QStringLiteral("dayPlanner"));
+DayPlanner::DayPlanner(PageViews& views, TalkState& talk, Preferences& preferences, QObject* parent)
+    : QObject(parent), m_views(views), m_talk(talk), m_preferences(preferences) {
     QPointer<DayPlanner> self(this);
     auto source = [self]() -> std::unique_ptr<CalendarEventSource> {
         IcsCalendarSource::Options options;
@@ -47,7 +47,7 @@ DayPlanner::DayPlanner(AppModel& model) : QObject(&model), m_model(model) {
         };
         return std::make_unique<IcsCalendarSource>(std::move(options));
     };
-    Store& store = model.store();
+    Store& store = views.store();
     m_calendar = new CalendarIntegration(
         std::move(source), [&store]() -> const CivilCalendar& { return store.calendar(); },
         store.calendar().startOfDay(store.now()), this);
@@ -55,24 +55,8 @@ DayPlanner::DayPlanner(AppModel& model) : QObject(&model), m_model(model) {
     // A calendar file that repeats beyond the budget is cut; the owner is told
     // once which one.
     connect(m_calendar, &CalendarIntegration::filesCutFirstTime, this, [this](const QStringList& files) {
-        if (WindowNotices* notices = m_model.notices())
-            notices->post(QStringLiteral("calendarCut"), CalendarIntegration::cutSentence(files));
+        m_views.notices().post(QStringLiteral("calendarCut"), CalendarIntegration::cutSentence(files));
     });
-}
-
-DayPlanner& DayPlanner::of(AppModel& model) {
-    if (auto* planner = model.findChild<DayPlanner*>(QStringLiteral("dayPlanner"), Qt::FindDirectChildrenOnly))
-        return *planner;
-    return *new DayPlanner(model);
-}
-
-DayPlanner* DayPlanner::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
-    AppModel* model = AppModel::create(qmlEngine, jsEngine);
-    if (!model)
-        return nullptr;
-    DayPlanner* planner = &of(*model);
-    QJSEngine::setObjectOwnership(planner, QJSEngine::CppOwnership);
-    return planner;
 }
 
 void DayPlanner::setPlanShowsUndated(bool undated) {
@@ -99,22 +83,22 @@ bool DayPlanner::returnBlockToPlan(const QString& dropText, Instant day) {
     const std::optional<DayBlockDragText::Parsed> parsed = DayBlockDragText::parse(dropText);
     if (!parsed || parsed->kind != DayBlockDragText::Parsed::Kind::block)
         return false;
-    const TodayPlan plan = m_model.projector().dayPlan(day);
+    const TodayPlan plan = m_views.projector().dayPlan(day);
     const bool named = std::any_of(plan.blocks.cbegin(), plan.blocks.cend(), [&](const DayBlock& block) {
         return block.id == parsed->id && block.kind.isTask();
     });
     if (!named)
         return false;
     // Taking a block off the day is undoable like any other edit of the plan.
-    m_model.undoToasts()->undoableEdit(QStringLiteral("Remove from day"), QStringLiteral("Task returned to To place"),
-                                       [&] { m_model.store().removeBlock(parsed->id); });
+    m_views.undoToasts().undoableEdit(QStringLiteral("Remove from day"), QStringLiteral("Task returned to To place"),
+                                       [&] { m_views.store().removeBlock(parsed->id); });
     return true;
 }
 
 QList<TaskItem> DayPlanner::undatedToPlace(Instant day) {
-    Store& store = m_model.store();
+    Store& store = m_views.store();
     const CivilCalendar& cal = store.calendar();
-    if (m_model.page()->destination().kind() == Kind::today) {
+    if (m_views.page().destination().kind() == Kind::today) {
         QSet<QUuid> active;
         for (const Project& project : store.activeProjects())
             active.insert(project.id);
@@ -129,17 +113,17 @@ QList<TaskItem> DayPlanner::undatedToPlace(Instant day) {
                 continue;
             kept.append(task);
         }
-        PageViewOptions options = m_model.page()->effectiveViewOptions();
+        PageViewOptions options = m_views.page().effectiveViewOptions();
         options.date = PageViewOptions::DateFilter::all;
         return PageViewRules::tasks(kept, options, PageViewRules::TaskIDs{}, store.now(),
-                                    m_model.projector().calendar(), true);
+                                    m_views.projector().calendar(), true);
     }
     QSet<QUuid> placed;
     for (const DayBlock& block : store.dayBlocks(cal.startOfDay(day)))
         if (const std::optional<QUuid> id = block.taskID())
             placed.insert(*id);
     QList<TaskItem> out;
-    for (const TaskItem& task : m_model.projector().currentProjection()->visible())
+    for (const TaskItem& task : m_views.projector().currentProjection()->visible())
         if (!task.due() && !placed.contains(task.id()))
             out.append(task);
     return out;
@@ -167,7 +151,7 @@ bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
         "(\\d{1,2}(?::\\d{2})?\\s*(?:am|pm)?)\\s+for\\s+(.+?)\\s*$"));
     if (!pattern.isValid())
         return false;
-    Store& store = m_model.store();
+    Store& store = m_views.store();
     const std::optional<RegexMatch> match = pattern.firstMatch(words);
     if (!match)
         return false;
@@ -203,11 +187,11 @@ bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
     const Snapshot before = store.snapshot();
     const auto views = [this] {
         TalkViewState state;
-        state.filters = m_model.page()->savedFilters();
-        for (auto it = m_model.page()->viewOptions().cbegin(); it != m_model.page()->viewOptions().cend(); ++it)
+        state.filters = m_views.page().savedFilters();
+        for (auto it = m_views.page().viewOptions().cbegin(); it != m_views.page().viewOptions().cend(); ++it)
             state.options.insert(it.key(), it.value());
-        state.who = m_model.page()->pageWho();
-        state.mark = m_model.page()->pageMark();
+        state.who = m_views.page().pageWho();
+        state.mark = m_views.page().pageMark();
         return state;
     };
     const TalkViewState viewsBefore = views();
@@ -256,7 +240,7 @@ bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
                 std::optional<QUuid> taskID;
                 if (matches.isEmpty()) {
                     const std::optional<TaskItem> made =
-                        store.quickAdd(name, m_model.capture()->captureProjectID(), std::nullopt, due, {}, true);
+                        store.quickAdd(name, m_views.capture().captureProjectID(), std::nullopt, due, {}, true);
                     if (made)
                         taskID = made->id();
                 } else {
@@ -285,15 +269,15 @@ bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
         effect.zoneBefore = zone;
         effect.zoneAfter = zone;
         reply.effect = std::move(effect);
-        m_model.undoToasts()->registerUndo(QStringLiteral("Block time"), before, reply.text);
+        m_views.undoToasts().registerUndo(QStringLiteral("Block time"), before, reply.text);
     }
-    m_model.talk()->setExpanded(true);
-    if (CommandPaletteModel* capture = m_model.capture()->palette())
+    m_talk.setExpanded(true);
+    if (CommandPaletteModel* capture = m_views.capture().palette())
         capture->setText(QString());
     // The owner's line and the reply go to the conversation, with the Undo
     // effect and the placed task as its last result.
-    m_model.talk()->setFailure(std::nullopt);
-    m_model.talk()->modifyArchive([&](TalkArchive& archive) {
+    m_talk.setFailure(std::nullopt);
+    m_talk.modifyArchive([&](TalkArchive& archive) {
         archive.messages.append(TalkMessage::fromOwner(words));
         TalkMessage answer = TalkMessage::reply(reply.text);
         answer.tasks = reply.tasks;
@@ -307,7 +291,7 @@ bool DayPlanner::dayBlockCommand(const QString& words, DayBlockReply* out) {
         store.scheduleSave();
         store.flushScheduledSave();
     }
-    m_model.preferences()->scheduleSave();
+    m_preferences.scheduleSave();
     if (out)
         *out = std::move(reply);
     return true;

@@ -1,11 +1,13 @@
 #pragma once
-// The day planner's share of the application's state, one per application
-// model (its child, made on first use): the calendar integration, the To
-// place list's mode and drop, the day grid's drag state and the
-// conversation's block command. QML reads it as the singleton `DayPlanner`
-// of the engine's model.
+// The day planner's share of the application's state: the calendar
+// integration, the To place list's mode and drop, the day grid's drag state
+// and the conversation's block command. QML reads it as `AppModel.dayPlanner`;
+// in C++ the day page's models and the day grid reach it through the page's
+// views, the assistant's tools through the model.
 //
-// Main thread only.
+// The application model makes it on first use (the calendar folder is read
+// from QSettings, "calendar/folder", then) and keeps it for the life of the
+// process. Main thread only.
 
 #include "Qiro/Model/CalendarIntegration.h"
 #include "Qiro/Pages/TodayPlan.h"
@@ -18,28 +20,25 @@
 #include <functional>
 #include <optional>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace qiro {
 
-class AppModel;
+class PageViews;
+class Preferences;
+class TalkState;
 struct DayBlockReply;
 
 class DayPlanner final : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("Owned by the application model")
     Q_PROPERTY(qiro::CalendarIntegration* calendar READ calendar CONSTANT)
     Q_PROPERTY(bool planShowsUndated READ planShowsUndated WRITE setPlanShowsUndated NOTIFY planShowsUndatedChanged)
     // "day-block:<UUID>" of the task block the day grid is dragging, else "".
     Q_PROPERTY(QString draggedDayBlock READ draggedDayBlockText NOTIFY draggedDayBlockChanged)
 
 public:
-    // The model's planner, made on first use with the calendar read from the
-    // .ics folder kept in QSettings ("calendar/folder").
-    static DayPlanner& of(AppModel& model);
-    static DayPlanner* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+    // A block command's reply lands in the conversation and is remembered.
+    DayPlanner(PageViews& views, TalkState& talk, Preferences& preferences, QObject* parent);
 
     CalendarIntegration* calendar() const { return m_calendar; }
     // The To place list lists undated tasks (true) or overdue and due ones.
@@ -66,9 +65,9 @@ Q_SIGNALS:
     void draggedDayBlockChanged();
 
 private:
-    explicit DayPlanner(AppModel& model);
-
-    AppModel& m_model;
+    PageViews& m_views;
+    TalkState& m_talk;
+    Preferences& m_preferences;
     CalendarIntegration* m_calendar = nullptr;
     bool m_planShowsUndated = false;
     std::optional<DayBlock> m_draggedDayBlock;

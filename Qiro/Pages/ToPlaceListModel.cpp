@@ -1,10 +1,11 @@
 #include "Qiro/Pages/ToPlaceListModel.h"
 
 #include "Qiro/Pages/DayPlanner.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
 #include "Qiro/Model/IdText.h"
+#include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/DueFormat.h"
 #include "QiroCore/Rules/PageGrouping.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
@@ -16,11 +17,11 @@
 
 namespace qiro {
 
-void ToPlaceListModel::rebuild(AppModel& model, const TodayPlan& plan, Instant day, bool isToday,
+void ToPlaceListModel::rebuild(PageViews& views, const TodayPlan& plan, Instant day, bool isToday,
                                const QList<CalendarEntry>& entries) {
-    const Store& store = model.store();
+    const Store& store = views.store();
     const CivilCalendar& cal = store.calendar();
-    DayPlanner& planner = DayPlanner::of(model);
+    DayPlanner& planner = views.dayPlanner();
     const bool undated = planner.planShowsUndated();
     const QList<TaskItem> first = undated ? QList<TaskItem>{} : plan.overdue;
     const QList<TaskItem> second = undated ? planner.undatedToPlace(day) : plan.due;
@@ -32,7 +33,7 @@ void ToPlaceListModel::rebuild(AppModel& model, const TodayPlan& plan, Instant d
             rows.append(Row{Row::Kind::task, task.content(), {}, idText(task.id()), false});
         rows.append(Row{Row::Kind::sectionEnd, {}, {}, {}, false});
     };
-    const PageViewOptions options = model.page()->effectiveViewOptions();
+    const PageViewOptions options = views.page().effectiveViewOptions();
     if (options.grouping == PageViewOptions::Grouping::none) {
         if (!first.isEmpty())
             section(QStringLiteral("OVERDUE"), first, true);
@@ -43,9 +44,9 @@ void ToPlaceListModel::rebuild(AppModel& model, const TodayPlan& plan, Instant d
             section(title, second, false);
         }
     } else {
-        const std::shared_ptr<PageProjection> projection = model.projector().currentProjection();
+        const std::shared_ptr<PageProjection> projection = views.projector().currentProjection();
         const QList<TaskGroup> groups = PageViewRules::groups(
-            first + second, options.grouping, store.snapshot().projects, store.now(), model.projector().calendar(),
+            first + second, options.grouping, store.snapshot().projects, store.now(), views.projector().calendar(),
             [&](const TaskItem& task) { return projection->holder(task); });
         for (const TaskGroup& group : groups)
             section(group.title, group.tasks, false);

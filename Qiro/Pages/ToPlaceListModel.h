@@ -15,7 +15,7 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 
 class ToPlaceListModel : public QAbstractListModel {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // Recomputes from the plan of the shown day; `isToday` is about the page.
-    void rebuild(AppModel& model, const TodayPlan& plan, Instant day, bool isToday,
+    void rebuild(PageViews& views, const TodayPlan& plan, Instant day, bool isToday,
                  const QList<CalendarEntry>& entries);
 
     const QList<Row>& rows() const { return m_rows; }

@@ -2,7 +2,7 @@
 
 #include "Qiro/Boards/BoardSizes.h"
 #include "Qiro/Completion/Completion.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Model/ModelLogging.h"
 #include "Qiro/Model/UndoManager.h"
@@ -21,6 +21,7 @@
 #include "Qiro/Model/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QCursor>
 #include <QFontMetricsF>
@@ -64,31 +65,31 @@ SimpleTimelineGrid::SimpleTimelineGrid(QQuickItem* parent) : QQuickPaintedItem(p
 
 SimpleTimelineGrid::~SimpleTimelineGrid() = default;
 
-AppModel* SimpleTimelineGrid::model() const { return m_model; }
+PageViews* SimpleTimelineGrid::views() const { return m_views; }
 
-void SimpleTimelineGrid::setModel(AppModel* model) {
-    if (m_model == model)
+void SimpleTimelineGrid::setViews(PageViews* views) {
+    if (m_views == views)
         return;
-    if (m_model) {
-        disconnect(m_model, nullptr, this, nullptr);
-        disconnect(m_model->page(), nullptr, this, nullptr);
-        disconnect(&m_model->store(), nullptr, this, nullptr);
-        disconnect(m_model->undoToasts()->undoManager(), nullptr, this, nullptr);
-        disconnect(m_model->requests(), nullptr, this, nullptr);
-        disconnect(m_model->completion(), nullptr, this, nullptr);
+    if (m_views) {
+        disconnect(m_views, nullptr, this, nullptr);
+        disconnect(&m_views->page(), nullptr, this, nullptr);
+        disconnect(&m_views->store(), nullptr, this, nullptr);
+        disconnect(m_views->undoToasts().undoManager(), nullptr, this, nullptr);
+        disconnect(&m_views->requests(), nullptr, this, nullptr);
+        disconnect(&m_views->completion(), nullptr, this, nullptr);
     }
-    m_model = model;
-    if (model) {
+    m_views = views;
+    if (views) {
         const auto later = [this] { reloadLater(); };
-        connect(&model->store(), &Store::snapshotChanged, this, later);
-        connect(model->page(), &Page::viewOptionsChanged, this, later);
-        connect(model->completion(), &Completion::pendingCompletionsChanged, this, later);
+        connect(&views->store(), &Store::snapshotChanged, this, later);
+        connect(&views->page(), &Page::viewOptionsChanged, this, later);
+        connect(&views->completion(), &Completion::pendingCompletionsChanged, this, later);
         // The page's tasks and the today line follow the clock.
-        connect(&model->projector(), &PageProjector::clockMinuteChanged, this, later);
-        connect(model->rows(), &RowInputs::rowRevisionChanged, this, [this] { repaint(); });
-        connect(model->requests(), &ViewRequests::taskRevealChanged, this, [this] { revealIfNew(); });
+        connect(&views->projector(), &PageProjector::clockMinuteChanged, this, later);
+        connect(&views->rows(), &RowInputs::rowRevisionChanged, this, [this] { repaint(); });
+        connect(&views->requests(), &ViewRequests::taskRevealChanged, this, [this] { revealIfNew(); });
         // The Undo line lives while its step is the newest one.
-        connect(model->undoToasts()->undoManager(), &UndoManager::stacksChanged, this, [this] {
+        connect(views->undoToasts().undoManager(), &UndoManager::stacksChanged, this, [this] {
             if (m_trace && !showsUndo()) {
                 m_trace.reset();
                 Q_EMIT traceChanged();
@@ -96,11 +97,11 @@ void SimpleTimelineGrid::setModel(AppModel* model) {
             }
         });
     }
-    Q_EMIT modelChanged();
+    Q_EMIT viewsChanged();
     // The first bands wait for the turn to end: a page opened and switched to
     // the roadmap in one go would otherwise fix the anchor on the tasks the
     // page showed before it became a roadmap.
-    if (model)
+    if (views)
         reloadLater();
     else
         reload();
@@ -127,7 +128,7 @@ void SimpleTimelineGrid::setProjectID(const QString& id) {
         return;
     m_projectID = next;
     Q_EMIT projectIDChanged();
-    if (m_model)
+    if (m_views)
         reloadLater();
 }
 
@@ -147,7 +148,7 @@ void SimpleTimelineGrid::setFlickable(QQuickItem* flickable) {
     Q_EMIT flickableChanged();
     if (flickable && m_anchored && !m_scrolledOnce) {
         m_scrolledOnce = true;
-        scrollTo(QPointF(G::firstScrollX(m_anchor, m_model->store().now(), m_model->store().calendar()), 0));
+        scrollTo(QPointF(G::firstScrollX(m_anchor, m_views->store().now(), m_views->store().calendar()), 0));
     }
     revealIfNew();
 }
@@ -161,7 +162,7 @@ void SimpleTimelineGrid::setDark(bool dark) {
 }
 
 bool SimpleTimelineGrid::showsUndo() const {
-    return m_trace && m_model && m_model->undoToasts()->undoManager()->topUndoStep() == m_trace->step;
+    return m_trace && m_views && m_views->undoToasts().undoManager()->topUndoStep() == m_trace->step;
 }
 
 std::optional<QUuid> SimpleTimelineGrid::undoTask() const {
@@ -169,7 +170,7 @@ std::optional<QUuid> SimpleTimelineGrid::undoTask() const {
 }
 
 void SimpleTimelineGrid::reload() {
-    if (!m_model) {
+    if (!m_views) {
         m_groups.clear();
         m_placed.clear();
         m_pass = {};
@@ -177,9 +178,9 @@ void SimpleTimelineGrid::reload() {
         repaint();
         return;
     }
-    const Store& store = m_model->store();
-    const QList<TaskItem> tasks = RoadmapScope::tasks(m_model->projector());
-    m_groups = RoadmapGroup::groups(tasks, RoadmapScope::projects(*m_model->page(), store, tasks, m_projectID),
+    const Store& store = m_views->store();
+    const QList<TaskItem> tasks = RoadmapScope::tasks(m_views->projector());
+    m_groups = RoadmapGroup::groups(tasks, RoadmapScope::projects(m_views->page(), store, tasks, m_projectID),
                                     store.calendar(), true, true);
     if (!m_anchored) {
         m_anchor = G::anchorFor(m_groups, store.now(), store.calendar());
@@ -196,8 +197,8 @@ void SimpleTimelineGrid::reload() {
 }
 
 void SimpleTimelineGrid::relayout() {
-    if (m_model)
-        setFrame(G::frameSize(m_groups, m_anchor, m_model->store().now(), m_model->store().calendar(), showsUndo()));
+    if (m_views)
+        setFrame(G::frameSize(m_groups, m_anchor, m_views->store().now(), m_views->store().calendar(), showsUndo()));
     repaint();
 }
 
@@ -209,14 +210,14 @@ void SimpleTimelineGrid::setFrame(QSizeF frame) {
 }
 
 void SimpleTimelineGrid::revealIfNew() {
-    if (!m_model || !m_flickable || !m_anchored)
+    if (!m_views || !m_flickable || !m_anchored)
         return;
-    const std::optional<TaskReveal>& reveal = m_model->requests()->taskReveal();
+    const std::optional<TaskReveal>& reveal = m_views->requests().taskReveal();
     if (!reveal || (m_revealed && *m_revealed == reveal->request))
         return;
     m_revealed = reveal->request;
     if (const std::optional<QPointF> offset =
-            G::revealOffset(m_groups, m_anchor, m_model->store().calendar(), reveal->id))
+            G::revealOffset(m_groups, m_anchor, m_views->store().calendar(), reveal->id))
         scrollTo(*offset);
 }
 
@@ -245,14 +246,14 @@ QPointF SimpleTimelineGrid::contentPoint(QPointF local) const {
 }
 
 double SimpleTimelineGrid::xForDay(const QDateTime& day) const {
-    if (!m_model)
+    if (!m_views)
         return 0;
-    return G::x(m_anchor, Instant::fromDateTime(day), m_model->store().calendar());
+    return G::x(m_anchor, Instant::fromDateTime(day), m_views->store().calendar());
 }
 
 QList<SimpleTimelineGrid::BarAccessible> SimpleTimelineGrid::barAccessibles() const {
     QList<BarAccessible> out;
-    if (!m_model)
+    if (!m_views)
         return out;
     const QRectF V = visibleArea();
     for (const TimelineBar& bar : m_pass.bars) {
@@ -276,13 +277,13 @@ QRectF SimpleTimelineGrid::barRect(const QString& taskID) const {
 }
 
 bool SimpleTimelineGrid::kivWork(const TaskItem& task) const {
-    return m_model && PageViewRules::isKivWork(task, m_model->rows()->agentTaskIDs(),
-                                               m_model->completion()->pendingCompletions(),
-                                               m_model->rows()->ownerTaskIDs());
+    return m_views && PageViewRules::isKivWork(task, m_views->rows().agentTaskIDs(),
+                                               m_views->completion().pendingCompletions(),
+                                               m_views->rows().ownerTaskIDs());
 }
 
 QString SimpleTimelineGrid::dayText(Instant day) const {
-    return QLocale().toString(civilQDate(day, m_model->store().calendar()), QStringLiteral("MMM d"));
+    return QLocale().toString(civilQDate(day, m_views->store().calendar()), QStringLiteral("MMM d"));
 }
 
 // MARK: Drawing
@@ -292,9 +293,9 @@ TimelinePicture SimpleTimelineGrid::gather(const QRectF& V) {
     out.visible = V;
     out.dark = m_dark;
     out.anchored = m_anchored;
-    if (!m_model || !m_anchored)
+    if (!m_views || !m_anchored)
         return out;
-    const Store& store = m_model->store();
+    const Store& store = m_views->store();
     const CivilCalendar& calendar = store.calendar();
     const Instant today = calendar.startOfDay(store.now());
     const double top = V.top();
@@ -342,7 +343,7 @@ TimelinePicture SimpleTimelineGrid::gather(const QRectF& V) {
         drawn.outside = bar.outside;
         drawn.title = bar.task.content();
         drawn.kivWork = bar.kivWork;
-        drawn.needsYou = bar.kivWork && m_model->rows()->taskNeedsYou(bar.task);
+        drawn.needsYou = bar.kivWork && m_views->rows().taskNeedsYou(bar.task);
         if (bar.dragged && m_drag) {
             drawn.dragged = true;
             drawn.was = QRectF(G::x(m_anchor, m_drag->span.start, calendar), bar.rect.top(),
@@ -416,38 +417,38 @@ void SimpleTimelineGrid::repaint() {
 
 void SimpleTimelineGrid::press(QPointF p, int clickCount) {
     forceActiveFocus(Qt::MouseFocusReason);
-    if (!m_model)
+    if (!m_views)
         return;
     const QRectF V = visibleArea();
     if (p.x() < V.left() + G::kGutter) {
         for (const auto& [projectID, rect] : std::as_const(m_links)) {
             if (rect.contains(p)) {
-                m_model->store().updateProject(projectID, [](Project& project) { project.layout = ProjectLayout::list; });
-                m_model->page()->setDestination(Destination::project(projectID));
+                m_views->store().updateProject(projectID, [](Project& project) { project.layout = ProjectLayout::list; });
+                m_views->page().setDestination(Destination::project(projectID));
                 break;
             }
         }
         return;
     }
     if (!m_pass.undoRect.isNull() && m_pass.undoRect.contains(p) && showsUndo()) {
-        m_model->undoToasts()->undo();
+        m_views->undoToasts().undo();
         return;
     }
     const auto hit = std::find_if(m_pass.bars.cbegin(), m_pass.bars.cend(),
                                   [&](const TimelineBar& bar) { return bar.hit.contains(p); });
     if (hit == m_pass.bars.cend())
         return;
-    const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(hit->task, m_model->store().calendar());
+    const std::optional<RoadmapSpan> span = RoadmapSpan::forTask(hit->task, m_views->store().calendar());
     if (!span)
         return;
-    m_model->selection()->setSelectedTask(hit->task.id());
-    if (m_model->rows()->rowState(hit->task) &&
+    m_views->selection().setSelectedTask(hit->task.id());
+    if (m_views->rows().rowState(hit->task) &&
         QRectF(hit->rect.left(), hit->rect.top(), G::kMarkArea, G::kBarHeight).contains(p)) {
-        m_model->sidePane()->openTaskInPane(hit->task.id());
+        m_views->sidePane().openTaskInPane(hit->task.id());
         return;
     }
     if (clickCount == 2) {
-        m_model->sidePane()->setOpenTask(hit->task.id());
+        m_views->sidePane().setOpenTask(hit->task.id());
         return;
     }
     m_drag = TimelineDrag{hit->task, *span, p, G::edgeAt(hit->rect, p.x()), *span};
@@ -456,9 +457,9 @@ void SimpleTimelineGrid::press(QPointF p, int clickCount) {
 }
 
 void SimpleTimelineGrid::dragTo(QPointF p) {
-    if (!m_drag || !m_model)
+    if (!m_drag || !m_views)
         return;
-    m_drag->proposal = G::proposal(m_drag->span, m_drag->edge, p.x() - m_drag->point.x(), m_model->store().calendar());
+    m_drag->proposal = G::proposal(m_drag->span, m_drag->edge, p.x() - m_drag->point.x(), m_views->store().calendar());
     repaint();
 }
 
@@ -469,17 +470,17 @@ void SimpleTimelineGrid::release() {
     const TimelineDrag drag = *m_drag;
     m_drag.reset();
     Q_EMIT dragChanged();
-    if (!m_model || drag.proposal == drag.span) {
+    if (!m_views || drag.proposal == drag.span) {
         repaint();
         return;
     }
-    Store& store = m_model->store();
-    const bool moved = m_model->undoToasts()->undoableEdit(QStringLiteral("Change dates"), std::nullopt, [&] {
+    Store& store = m_views->store();
+    const bool moved = m_views->undoToasts().undoableEdit(QStringLiteral("Change dates"), std::nullopt, [&] {
         return store.setSpan(drag.task.id(), drag.proposal, !drag.edge.has_value());
     });
     if (moved) {
         m_trace = Trace{drag.task.id(), QStringLiteral("Moved from ") + dayText(drag.span.end),
-                        m_model->undoToasts()->undoManager()->topUndoStep()};
+                        m_views->undoToasts().undoManager()->topUndoStep()};
         Q_EMIT traceChanged();
     } else {
         // The platform has no beep; the bar goes back to its stored place.
@@ -503,11 +504,11 @@ bool SimpleTimelineGrid::key(int key) {
         for (const TaskItem& task : group.tasks)
             order.append(task.id());
     }
-    const std::optional<QUuid> selected = m_model ? m_model->selection()->selectedTask() : std::nullopt;
+    const std::optional<QUuid> selected = m_views ? m_views->selection().selectedTask() : std::nullopt;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (!m_model || !selected || !order.contains(*selected))
+        if (!m_views || !selected || !order.contains(*selected))
             return false;
-        m_model->sidePane()->openTaskInPane(*selected);
+        m_views->sidePane().openTaskInPane(*selected);
         return true;
     }
     if (key != Qt::Key_Up && key != Qt::Key_Down)
@@ -522,8 +523,8 @@ bool SimpleTimelineGrid::key(int key) {
     else
         target = std::clamp<qsizetype>(at + (down ? 1 : -1), 0, order.size() - 1);
     const QUuid id = order.at(target);
-    if (m_model)
-        m_model->selection()->setSelectedTask(id);
+    if (m_views)
+        m_views->selection().setSelectedTask(id);
     const QRectF rect = barRect(idText(id));
     if (!rect.isNull() && m_flickable) {
         // Scrolls the bar, grown by 8 sideways and 34 up and down, into view.

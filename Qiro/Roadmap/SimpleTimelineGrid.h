@@ -26,13 +26,13 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 
 class SimpleTimelineGrid : public QQuickPaintedItem {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
     QML_ELEMENT
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
     Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY projectIDChanged)
     Q_PROPERTY(QQuickItem* flickable READ flickable WRITE setFlickable NOTIFY flickableChanged)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
@@ -45,8 +45,8 @@ public:
     explicit SimpleTimelineGrid(QQuickItem* parent = nullptr);
     ~SimpleTimelineGrid() override;
 
-    AppModel* model() const;
-    void setModel(AppModel* model);
+    PageViews* views() const;
+    void setViews(PageViews* views);
     QString projectID() const;
     void setProjectID(const QString& id);
     QQuickItem* flickable() const { return m_flickable; }
@@ -110,7 +110,7 @@ public:
     bool autoscrollPass();
 
 Q_SIGNALS:
-    void modelChanged();
+    void viewsChanged();
     void projectIDChanged();
     void flickableChanged();
     void darkChanged();
@@ -154,7 +154,7 @@ private:
     double autoscrollSpeed() const;
     void stopAutoscroll();
 
-    QPointer<AppModel> m_model;
+    QPointer<PageViews> m_views;
     QPointer<QQuickItem> m_flickable;
     std::optional<QUuid> m_projectID;
     bool m_dark = false;

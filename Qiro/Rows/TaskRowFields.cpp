@@ -1,6 +1,6 @@
 #include "Qiro/Rows/TaskRowFields.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Rows/RichText.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Selection/RowMark.h"
@@ -8,7 +8,6 @@
 #include "Qiro/ViewRequests/ViewRequests.h"
 #include "Qiro/Rows/TaskRowInput.h"
 
-#include <QQmlEngine>
 
 #include <utility>
 
@@ -18,24 +17,28 @@ TaskRowFields::TaskRowFields(QObject* parent) : QObject(parent) {}
 
 TaskRowFields::~TaskRowFields() = default;
 
-void TaskRowFields::setAppModel(AppModel* model) {
-    if (m_model == model && model)
+PageViews* TaskRowFields::views() const {
+    return m_views;
+}
+
+void TaskRowFields::setViews(PageViews* views) {
+    if (m_views == views && views)
         return;
-    attach(model);
+    attach(views);
     requestChanged();
 }
 
-void TaskRowFields::attach(AppModel* model) {
-    if (m_model) {
-        disconnect(m_model, nullptr, this, nullptr);
-        disconnect(m_model->requests(), nullptr, this, nullptr);
+void TaskRowFields::attach(PageViews* views) {
+    if (m_views) {
+        disconnect(&m_views->rows(), nullptr, this, nullptr);
+        disconnect(&m_views->requests(), nullptr, this, nullptr);
     }
-    m_model = model;
+    m_views = views;
     m_markStale = true;
-    if (!m_model)
+    if (!m_views)
         return;
-    connect(m_model->rows(), &RowInputs::rowRevisionChanged, this, &TaskRowFields::refresh);
-    connect(m_model->requests(), &ViewRequests::rowFocusTokenChanged, this, &TaskRowFields::refresh);
+    connect(&m_views->rows(), &RowInputs::rowRevisionChanged, this, &TaskRowFields::refresh);
+    connect(&m_views->requests(), &ViewRequests::rowFocusTokenChanged, this, &TaskRowFields::refresh);
 }
 
 void TaskRowFields::setTaskID(const QString& id) {
@@ -91,20 +94,15 @@ const TaskRowInput& TaskRowFields::in() const {
 }
 
 TaskRowInput TaskRowFields::make() {
-    if (!m_model && !m_worked) {
-        if (QQmlEngine* engine = qmlEngine(this))
-            attach(AppModel::create(engine, nullptr));
-    }
-    m_worked = true;
     // The selection moving onto or off the task changes only its own mark.
     if (m_markStale) {
         m_markStale = false;
         disconnect(m_markConnection);
-        RowMark* mark = m_model && !m_taskID.isEmpty() ? m_model->selection()->rowMark(m_taskID) : nullptr;
+        RowMark* mark = m_views && !m_taskID.isEmpty() ? m_views->selection().rowMark(m_taskID) : nullptr;
         if (mark)
             m_markConnection = connect(mark, &RowMark::currentChanged, this, &TaskRowFields::refresh);
     }
-    return m_model ? m_model->rows()->rowInputFor(m_taskID, m_showProject, m_title, m_boardCard, m_calendarRail)
+    return m_views ? m_views->rows().rowInputFor(m_taskID, m_showProject, m_title, m_boardCard, m_calendarRail)
                    : TaskRowInput{};
 }
 

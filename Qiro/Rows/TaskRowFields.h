@@ -6,7 +6,7 @@
 // revision, the row focus token, the task's selection mark or the row's own
 // request) and `changed` is emitted only when it differs.
 //
-// The application model is the engine's (AppModel.attach). Main thread only.
+// The row hands it the page's views (`AppModel.pageViews`). Main thread only.
 
 #include "Qiro/Rows/TaskRowInput.h"
 
@@ -19,13 +19,15 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 class RowMark;
 
 class TaskRowFields : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
+    Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY changed FINAL)
     // What the row asks for.
     Q_PROPERTY(QString taskID READ taskID WRITE setTaskID NOTIFY changed FINAL)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed FINAL)
@@ -72,8 +74,9 @@ public:
     explicit TaskRowFields(QObject* parent = nullptr);
     ~TaskRowFields() override;
 
-    // For a model outside QML (tests); an object made by QML finds its engine's.
-    void setAppModel(AppModel* model);
+    // What the row reads: the rows' inputs, the selection's marks and the requests.
+    PageViews* views() const;
+    void setViews(PageViews* views);
     const TaskRowInput& input() const { return in(); }
 
     const QString& taskID() const { return m_taskID; }
@@ -143,9 +146,9 @@ private:
     void requestChanged();
     // The task, the page or the selection may have changed the input.
     void refresh();
-    void attach(AppModel* model);
+    void attach(PageViews* views);
 
-    QPointer<AppModel> m_model;
+    QPointer<PageViews> m_views;
     QMetaObject::Connection m_markConnection;
     QString m_taskID;
     QString m_title;
@@ -153,7 +156,6 @@ private:
     bool m_boardCard = false;
     bool m_calendarRail = false;
     bool m_stale = true;
-    bool m_worked = false;
     // `changed` is being told; a refresh then waits for its end.
     bool m_telling = false;
     bool m_refreshAgain = false;

@@ -304,7 +304,7 @@ void AppShell::buildModel() {
         m_hooks.showCommandBar = [this, &model] { model.capture()->togglePalette(commandBarFieldFocused()); };
     if (!m_hooks.attachCalendar) {
         m_hooks.attachCalendar = [this, &model] {
-            CalendarIntegration& calendar = *DayPlanner::of(model).calendar();
+            CalendarIntegration& calendar = *model.dayPlanner()->calendar();
             calendar.setFolderChooser([this, &calendar]() -> std::optional<QString> {
                 if (!m_platform.files)
                     return std::nullopt;
@@ -565,7 +565,7 @@ void AppShell::makeEngine() {
     if (!m_platform.files)
         m_platform.files = FileChooser::createDefault(*m_engine, [this] { return m_window.get(); });
     m_dataFiles = std::make_unique<DataFiles>(
-        m_store.get(), m_model.get(), m_platform.files.get(),
+        m_store.get(), m_model->pageViews(), m_platform.files.get(),
         [this](const QString& title, const QString& detail, const QStringList& buttons) {
             return ask(title, detail, buttons);
         },
@@ -607,7 +607,7 @@ void AppShell::afterFirstFrame() {
         if (!ownStore && !measuring)
             run(m_hooks.attachCalendar);
         else if (ownStore && !measuring && m_model)
-            DayPlanner::of(*m_model).calendar()->setUnavailable(
+            m_model->dayPlanner()->calendar()->setUnavailable(
                 QStringLiteral("Calendar events are off while Qiro uses the store folder set by QIRO_STORE."));
         run(m_hooks.makePaletteModel);
         if (!measuring) {

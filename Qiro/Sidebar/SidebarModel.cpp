@@ -1,16 +1,17 @@
 #include "Qiro/Sidebar/SidebarModel.h"
 #include "Qiro/Model/ProjectColorName.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Sidebar/Sidebar.h"
 #include "Qiro/StartFlow/Onboarding.h"
-#include "Qiro/Model/ModelChangeWatch.h"
+#include "Qiro/PageViews/PageChangeWatch.h"
 #include "QiroCore/Foundation/Plural.h"
 #include "QiroCore/Rules/ProjectTree.h"
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Rules/SavedFilter.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QLocale>
 #include <QHash>
@@ -50,20 +51,20 @@ SidebarModel::SidebarModel(QObject* parent)
     : QObject(parent), m_favoriteProjects(this), m_projects(this), m_archivedProjects(this), m_favoriteFilters(this),
       m_filters(this) {}
 
-void SidebarModel::setModel(AppModel* model) {
-    if (m_model == model)
+void SidebarModel::setViews(PageViews* views) {
+    if (m_views == views)
         return;
-    m_model = model;
-    m_watch.follow(model, this, [this] { refresh(); });
+    m_views = views;
+    m_watch.follow(views, this, [this] { refresh(); });
     refresh();
-    Q_EMIT modelChanged();
+    Q_EMIT viewsChanged();
 }
 
 void SidebarModel::refresh() {
-    if (!m_model)
+    if (!m_views)
         return;
-    AppModel& model = *m_model;
-    const Store& store = model.store();
+    PageViews& views = *m_views;
+    const Store& store = views.store();
 
     const QList<Project> user = store.userProjects();
     const QList<Project> archived = store.archivedProjects();
@@ -73,11 +74,11 @@ void SidebarModel::refresh() {
             favorites.append(projectEntry(store, project, nullptr));
 
     // Counted once for both filter lists.
-    const QHash<QUuid, int> needsYou = model.page()->savedFilterAttentionCounts();
+    const QHash<QUuid, int> needsYou = views.page().savedFilterAttentionCounts();
     const QUuid kivWork = SavedFilter::kivWork().id;
     QList<SidebarFilterEntry> filters;
     QList<SidebarFilterEntry> favoriteFilters;
-    for (const SavedFilter& filter : model.page()->allSavedFilters()) {
+    for (const SavedFilter& filter : views.page().allSavedFilters()) {
         SidebarFilterEntry entry;
         entry.filterID = idText(filter.id);
         entry.name = filter.name;
@@ -100,10 +101,10 @@ void SidebarModel::refresh() {
     const Project& inbox = store.inbox();
     const QString inboxID = idText(inbox.id);
     const QString inboxCount = countText(store.projectTaskCount(inbox.id));
-    const QString todayCount = countText(model.sidebar()->todaySidebarCount());
+    const QString todayCount = countText(views.sidebar().todaySidebarCount());
     const bool hasFavorites = !m_favoriteProjects.rows().isEmpty() || !m_favoriteFilters.rows().isEmpty();
     const bool hasArchived = !archived.isEmpty();
-    const bool showsStart = model.onboarding()->showsStartInSidebar();
+    const bool showsStart = views.onboarding().showsStartInSidebar();
     if (inboxID != m_inboxID || inboxCount != m_inboxCount || todayCount != m_todayCount
         || hasFavorites != m_hasFavorites || hasArchived != m_hasArchived || showsStart != m_showsStart) {
         m_inboxID = inboxID;

@@ -7,7 +7,7 @@
 
 #include "Qiro/Sidebar/SidebarLists.h"
 
-#include "Qiro/Model/ModelChangeWatch.h"
+#include "Qiro/PageViews/PageChangeWatch.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,13 +15,13 @@
 
 namespace qiro {
 
-class AppModel;
+class PageViews;
 
 class SidebarModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY viewsChanged)
     Q_PROPERTY(qiro::SidebarProjectList* favoriteProjects READ favoriteProjects CONSTANT)
     Q_PROPERTY(qiro::SidebarProjectList* projects READ projects CONSTANT)
     Q_PROPERTY(qiro::SidebarProjectList* archivedProjects READ archivedProjects CONSTANT)
@@ -37,8 +37,8 @@ class SidebarModel : public QObject {
 public:
     explicit SidebarModel(QObject* parent = nullptr);
 
-    AppModel* model() const { return m_model; }
-    void setModel(AppModel* model);
+    PageViews* views() const { return m_views; }
+    void setViews(PageViews* views);
 
     SidebarProjectList* favoriteProjects() { return &m_favoriteProjects; }
     SidebarProjectList* projects() { return &m_projects; }
@@ -61,12 +61,12 @@ public:
     static QString needsYouValue(int count);
 
 Q_SIGNALS:
-    void modelChanged();
+    void viewsChanged();
     void countsChanged();
 
 private:
-    QPointer<AppModel> m_model;
-    ModelChangeFollower m_watch;  // one refresh per burst of changes, on the next turn
+    QPointer<PageViews> m_views;
+    PageChangeFollower m_watch;  // one refresh per burst of changes, on the next turn
     SidebarProjectList m_favoriteProjects;
     SidebarProjectList m_projects;
     SidebarProjectList m_archivedProjects;

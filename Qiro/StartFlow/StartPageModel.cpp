@@ -2,7 +2,7 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Rows/RowInputs.h"
@@ -16,29 +16,40 @@ namespace qiro {
 
 StartPageModel::StartPageModel(QObject* parent) : QObject(parent) {}
 
-void StartPageModel::setModel(AppModel* model) {
-    if (m_model == model)
+void StartPageModel::setViews(PageViews* views) { setInput(m_views, views); }
+void StartPageModel::setHandoffs(Handoffs* handoffs) { setInput(m_handoffs, handoffs); }
+void StartPageModel::setPreferences(Preferences* preferences) { setInput(m_preferences, preferences); }
+void StartPageModel::setConnection(RouterConnection* connection) { setInput(m_connection, connection); }
+
+template <typename T>
+void StartPageModel::setInput(QPointer<T>& input, T* value) {
+    if (input == value)
         return;
+    input = value;
+    rewire();
+    refresh();
+    Q_EMIT inputsChanged();
+}
+
+void StartPageModel::rewire() {
     for (const QMetaObject::Connection& c : std::as_const(m_extra))
         disconnect(c);
     m_extra.clear();
-    m_model = model;
-    m_follower.follow(model, this, [this] { refresh(); });
-    if (model) {
-        // The connection, the hand-off drafts and pending completions also decide what shows.
-        m_extra << connect(model->preferences(), &Preferences::localModelNameChanged, this,
-                           &StartPageModel::refresh, Qt::QueuedConnection);
-        m_extra << connect(model->rows(), &RowInputs::agentRevisionChanged, this, &StartPageModel::refresh,
-                           Qt::QueuedConnection);
-        m_extra << connect(model->handoffs(), &Handoffs::connectionRouteChanged, this, &StartPageModel::refresh,
-                           Qt::QueuedConnection);
-        m_extra << connect(model->completion(), &Completion::pendingCompletionsChanged, this,
-                           &StartPageModel::refresh, Qt::QueuedConnection);
-        m_extra << connect(model->routerConnection(), &RouterConnection::hasRouterKeyChanged, this,
-                           &StartPageModel::refresh, Qt::QueuedConnection);
-    }
-    refresh();
-    Q_EMIT modelChanged();
+    const bool complete = m_views && m_handoffs && m_preferences && m_connection;
+    m_follower.follow(complete ? m_views.data() : nullptr, this, [this] { refresh(); });
+    if (!complete)
+        return;
+    // The connection, the hand-off drafts and pending completions also decide what shows.
+    m_extra << connect(m_preferences, &Preferences::localModelNameChanged, this, &StartPageModel::refresh,
+                       Qt::QueuedConnection);
+    m_extra << connect(&m_views->rows(), &RowInputs::agentRevisionChanged, this, &StartPageModel::refresh,
+                       Qt::QueuedConnection);
+    m_extra << connect(m_handoffs, &Handoffs::connectionRouteChanged, this, &StartPageModel::refresh,
+                       Qt::QueuedConnection);
+    m_extra << connect(&m_views->completion(), &Completion::pendingCompletionsChanged, this,
+                       &StartPageModel::refresh, Qt::QueuedConnection);
+    m_extra << connect(m_connection, &RouterConnection::hasRouterKeyChanged, this, &StartPageModel::refresh,
+                       Qt::QueuedConnection);
 }
 
 QVariantList StartPageModel::solid() const {
@@ -50,20 +61,20 @@ void StartPageModel::refresh() {
     QString taskID;
     bool giveable = false;
     QStringList hints;
-    if (m_model) {
-        solid = m_model->onboarding()->startSolidStones();
-        if (const std::optional<TaskItem> task = m_model->onboarding()->startTask()) {
+    if (m_views && m_handoffs && m_preferences && m_connection) {
+        solid = m_views->onboarding().startSolidStones();
+        if (const std::optional<TaskItem> task = m_views->onboarding().startTask()) {
             taskID = idText(task->id());
-            const std::optional<HandoffDraft> draft = m_model->handoffs()->handoffDraft(task->id());
-            giveable = !m_model->onboarding()->isCompletedOrPending(*task) && !(draft && draft->isOpen());
+            const std::optional<HandoffDraft> draft = m_handoffs->handoffDraft(task->id());
+            giveable = !m_views->onboarding().isCompletedOrPending(*task) && !(draft && draft->isOpen());
         }
         if (giveable) {
             hints << QStringLiteral("Hold the box to give this task to Kiv.");
-            hints << (m_model->preferences()->localModelName()
+            hints << (m_preferences->localModelName()
                           ? QStringLiteral("Drafts and answers from your task. It can't look things up.")
                           : QStringLiteral("Kiv can search the web and draft from your task. It can't sign in, "
                                            "send, pay or book."));
-            if (m_model->routerConnection()->hasRouterKey())
+            if (m_connection->hasRouterKey())
                 hints << QStringLiteral("Stops each task at $0.50 of your OpenRouter credit.");
         }
     }

@@ -1,9 +1,11 @@
 #pragma once
 // What the start page shows beside its flow, recomputed once per burst of
 // model changes: the three stones, the start task, whether it can still be
-// given to Kiv and the hint lines under it.
+// given to Kiv and the hint lines under it. QML hands it the page's views,
+// the hand-offs, the remembered values and the connection; it shows nothing
+// until all four are set.
 
-#include "Qiro/Model/ModelChangeWatch.h"
+#include "Qiro/PageViews/PageChangeWatch.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,12 +17,22 @@
 
 namespace qiro {
 
-class AppModel;
+class Handoffs;
+class PageViews;
+class Preferences;
+class RouterConnection;
 
 class StartPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qiro::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_MOC_INCLUDE("Qiro/Handoff/Handoffs.h")
+    Q_MOC_INCLUDE("Qiro/Model/RouterConnection.h")
+    Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
+    Q_MOC_INCLUDE("Qiro/Preferences/Preferences.h")
+    Q_PROPERTY(qiro::PageViews* views READ views WRITE setViews NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::Handoffs* handoffs READ handoffs WRITE setHandoffs NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::Preferences* preferences READ preferences WRITE setPreferences NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::RouterConnection* connection READ connection WRITE setConnection NOTIFY inputsChanged)
     // Three Booleans: base, middle, top.
     Q_PROPERTY(QVariantList solid READ solid NOTIFY changed)
     // "" when there is no start task.
@@ -31,8 +43,14 @@ class StartPageModel : public QObject {
 public:
     explicit StartPageModel(QObject* parent = nullptr);
 
-    AppModel* model() const { return m_model; }
-    void setModel(AppModel* model);
+    PageViews* views() const { return m_views; }
+    void setViews(PageViews* views);
+    Handoffs* handoffs() const { return m_handoffs; }
+    void setHandoffs(Handoffs* handoffs);
+    Preferences* preferences() const { return m_preferences; }
+    void setPreferences(Preferences* preferences);
+    RouterConnection* connection() const { return m_connection; }
+    void setConnection(RouterConnection* connection);
     QVariantList solid() const;
     const QString& taskID() const { return m_taskID; }
     bool giveable() const { return m_giveable; }
@@ -42,12 +60,19 @@ public:
     Q_INVOKABLE void refresh();
 
 Q_SIGNALS:
-    void modelChanged();
+    void inputsChanged();
     void changed();
 
 private:
-    QPointer<AppModel> m_model;
-    ModelChangeFollower m_follower;
+    template <typename T>
+    void setInput(QPointer<T>& input, T* value);
+    void rewire();
+
+    QPointer<PageViews> m_views;
+    QPointer<Handoffs> m_handoffs;
+    QPointer<Preferences> m_preferences;
+    QPointer<RouterConnection> m_connection;
+    PageChangeFollower m_follower;
     QList<QMetaObject::Connection> m_extra;
     std::array<bool, 3> m_solid{};
     QString m_taskID;

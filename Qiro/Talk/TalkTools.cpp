@@ -91,7 +91,7 @@ QString failureText(const std::exception_ptr& error, const QString& otherwise) {
 }  // namespace TalkToolsDetail
 
 CalendarIntegration& TalkTools::calendar() {
-    return *DayPlanner::of(m_model).calendar();
+    return *m_model.dayPlanner()->calendar();
 }
 
 TalkTools::TalkTools(AppModel& model, std::shared_ptr<TalkHandoffRoute> handoffs)

@@ -25,7 +25,7 @@ Item {
 
     BoardColumnModel {
         id: cards
-        model: AppModel
+        views: AppModel.pageViews
         sectionID: column.sectionID
         projectID: column.projectID
     }

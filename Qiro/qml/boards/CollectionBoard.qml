@@ -17,7 +17,7 @@ Item {
 
     CollectionBoardModel {
         id: groups
-        model: AppModel
+        views: AppModel.pageViews
     }
 
     readonly property real columnWidth: groups.columnWidth(width, groups.count)

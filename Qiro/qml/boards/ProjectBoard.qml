@@ -21,7 +21,7 @@ Item {
 
     ProjectBoardModel {
         id: columns
-        model: AppModel
+        views: AppModel.pageViews
         projectID: board.projectID
     }
 

@@ -46,7 +46,7 @@ Item {
                 y: flick.contentY
                 width: flick.width
                 height: flick.height
-                model: AppModel
+                views: AppModel.pageViews
                 projectID: view.projectID
                 flickable: flick
                 dark: Tokens.dark

@@ -34,7 +34,7 @@ FocusScope {
 
     DayPageModel {
         id: dayModel
-        model: AppModel
+        views: AppModel.pageViews
         active: page.visible
     }
 

@@ -53,12 +53,12 @@ Rectangle {
                         KivMenuButton {
                             objectName: "toPlaceDue"
                             text: "Due today"
-                            onTriggered: DayPlanner.planShowsUndated = false
+                            onTriggered: AppModel.dayPlanner.planShowsUndated = false
                         }
                         KivMenuButton {
                             objectName: "toPlaceUndated"
                             text: "No date"
-                            onTriggered: DayPlanner.planShowsUndated = true
+                            onTriggered: AppModel.dayPlanner.planShowsUndated = true
                         }
                     }
                 }
@@ -222,7 +222,7 @@ Rectangle {
         enabled: !plan.isSnapshot
         keys: ["com.fernwick.qiro.day-block"]
         onDropped: (drop) => {
-            if (plan.pageModel.dropOnList(DayPlanner.draggedDayBlock))
+            if (plan.pageModel.dropOnList(AppModel.dayPlanner.draggedDayBlock))
                 drop.acceptProposedAction()
         }
     }

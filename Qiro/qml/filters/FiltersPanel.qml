@@ -31,7 +31,7 @@ Item {
 
     FiltersPanelModel {
         id: filtersModel
-        model: AppModel
+        views: AppModel.pageViews
     }
 
     // The clear layer behind the panel: a click outside closes it.

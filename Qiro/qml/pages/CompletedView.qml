@@ -13,7 +13,7 @@ FocusScope {
 
     CompletedListModel {
         id: records
-        model: AppModel
+        views: AppModel.pageViews
     }
 
     ListView {

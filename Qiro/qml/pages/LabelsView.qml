@@ -18,7 +18,7 @@ FocusScope {
 
     LabelListModel {
         id: labels
-        model: AppModel
+        views: AppModel.pageViews
     }
 
     ListView {

@@ -29,7 +29,7 @@ FocusScope {
 
     TaskListModel {
         id: rows
-        model: AppModel
+        views: AppModel.pageViews
         page: page.kind
         label: page.label
         projectID: page.projectID

@@ -15,7 +15,7 @@ FocusScope {
 
     PageHeaderState {
         id: headerState
-        model: AppModel
+        views: AppModel.pageViews
     }
 
     ListKeys {

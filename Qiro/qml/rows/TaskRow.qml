@@ -717,6 +717,7 @@ Item {
     // the row's first reads already see the whole request.
     TaskRowFields {
         id: fields
+        views: AppModel.pageViews
         taskID: row.taskID
         showProject: row.showProject
         title: row.title

@@ -193,23 +193,23 @@ Flickable {
                 objectName: "settings.calendar"
                 width: parent.width
                 text: "Show calendar events"
-                enabled: DayPlanner.calendar.available
-                checked: DayPlanner.calendar.enabled
-                onToggled: DayPlanner.calendar.setEnabledToday(checked)
+                enabled: AppModel.dayPlanner.calendar.available
+                checked: AppModel.dayPlanner.calendar.enabled
+                onToggled: AppModel.dayPlanner.calendar.setEnabledToday(checked)
             }
             // Both read out: they say whether events show and from where.
             Caption {
                 objectName: "settings.calendarStatus"
                 width: parent.width
-                text: DayPlanner.calendar.message
+                text: AppModel.dayPlanner.calendar.message
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
             Caption {
                 objectName: "settings.calendarFolderText"
-                visible: DayPlanner.calendar.available && DayPlanner.calendar.folderText.length > 0
+                visible: AppModel.dayPlanner.calendar.available && AppModel.dayPlanner.calendar.folderText.length > 0
                 width: parent.width
-                text: "Folder: " + DayPlanner.calendar.folderText
+                text: "Folder: " + AppModel.dayPlanner.calendar.folderText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -218,14 +218,14 @@ Flickable {
                 KivButton {
                     objectName: "settings.calendarFolder"
                     text: "Choose calendar folder…"
-                    enabled: DayPlanner.calendar.available && !DayPlanner.calendar.requesting
-                    onClicked: DayPlanner.calendar.chooseFolderToday()
+                    enabled: AppModel.dayPlanner.calendar.available && !AppModel.dayPlanner.calendar.requesting
+                    onClicked: AppModel.dayPlanner.calendar.chooseFolderToday()
                 }
                 KivButton {
                     objectName: "settings.calendarRefresh"
                     text: "Refresh calendars"
-                    enabled: DayPlanner.calendar.available && DayPlanner.calendar.enabled
-                    onClicked: DayPlanner.calendar.refreshToday()
+                    enabled: AppModel.dayPlanner.calendar.available && AppModel.dayPlanner.calendar.enabled
+                    onClicked: AppModel.dayPlanner.calendar.refreshToday()
                 }
             }
         }

@@ -106,7 +106,7 @@ Rectangle {
 
     SidebarModel {
         id: facts
-        model: AppModel
+        views: AppModel.pageViews
     }
 
     Connections {

@@ -32,7 +32,10 @@ Item {
 
     StartPageModel {
         id: facts
-        model: AppModel
+        views: AppModel.pageViews
+        handoffs: AppModel.handoffs
+        preferences: AppModel.preferences
+        connection: AppModel.routerConnection
     }
 
     Flickable {

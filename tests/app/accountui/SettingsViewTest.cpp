@@ -92,7 +92,7 @@ protected:
         }
         tokens->setDark(wasDark);
     }
-    CalendarIntegration& calendar() { return *DayPlanner::of(*shell->model()).calendar(); }
+    CalendarIntegration& calendar() { return *shell->model()->dayPlanner()->calendar(); }
 };
 
 TEST_F(SettingsViewTest, MinutesFieldTogglesAndTheirStoredValues) {

@@ -26,6 +26,7 @@
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -161,7 +162,7 @@ protected:
     }
     QStringList columnNames() {
         QStringList out;
-        for (const ProjectSection& s : ProjectBoardModel::columnSections(model, project))
+        for (const ProjectSection& s : ProjectBoardModel::columnSections(model.pageViews()->sources(), project))
             out << s.name;
         return out;
     }
@@ -207,7 +208,7 @@ TEST_F(BoardTest, LandingOverRecordedFramesFlipsTwoMarks) {
         std::int64_t index;
     };
     for (const Case& c : QList<Case>{{5, 0}, {90, 2}, {200, 3}, {68, 2}}) {
-        BoardDrop::land(model, column, shown, frames, c.y);
+        BoardDrop::land(*model.pageViews(), column, shown, frames, c.y);
         ASSERT_TRUE(model.boards()->boardLanding());
         EXPECT_EQ(model.boards()->boardLanding()->index, c.index) << c.y;
     }
@@ -216,7 +217,7 @@ TEST_F(BoardTest, LandingOverRecordedFramesFlipsTwoMarks) {
     EXPECT_EQ(opened0.count(), 2) << "opened once and closed once";
     // Dragging B within the column: B is skipped.
     model.boards()->setDraggedBoardTask(ids[1]);
-    BoardDrop::land(model, column, shown, frames, 90);
+    BoardDrop::land(*model.pageViews(), column, shown, frames, 90);
     EXPECT_EQ(model.boards()->boardLanding()->index, 1);
     model.boards()->setDraggedBoardTask(std::nullopt);
     EXPECT_FALSE(model.boards()->boardLanding()) << "the drag end clears the landing";
@@ -250,7 +251,7 @@ TEST_F(BoardTest, DropsLandInTheFullOrderWithOneUndo) {
     // Before B (shown index 1): just before B, after the hidden task.
     model.boards()->setDraggedBoardTask(moving);
     model.boards()->setBoardLanding(BoardLanding{s, 1});
-    EXPECT_TRUE(BoardDrop::perform(model, column, model.projector().boardColumn(column).shown()));
+    EXPECT_TRUE(BoardDrop::perform(*model.pageViews(), column, model.projector().boardColumn(column).shown()));
     EXPECT_THAT(fullOrder(), testing::ElementsAre("A", "hidden", "moving", "B", "after"));
     EXPECT_FALSE(model.boards()->boardLanding()) << "a successful move clears the landing";
     EXPECT_EQ(rig.undoName(), QStringLiteral("Move task"));
@@ -259,7 +260,7 @@ TEST_F(BoardTest, DropsLandInTheFullOrderWithOneUndo) {
 
     // No landing: just after the last shown card, not after the hidden one behind it.
     model.boards()->setDraggedBoardTask(moving);
-    EXPECT_TRUE(BoardDrop::perform(model, column, model.projector().boardColumn(column).shown()));
+    EXPECT_TRUE(BoardDrop::perform(*model.pageViews(), column, model.projector().boardColumn(column).shown()));
     EXPECT_THAT(fullOrder(), testing::ElementsAre("A", "hidden", "B", "moving", "after"));
 }
 
@@ -295,7 +296,7 @@ TEST_F(BoardTest, RefusedDropsChangeNothingAndRegisterNothing) {
         if (c.before)
             c.before();
         const Snapshot ready = store.snapshot();
-        EXPECT_FALSE(BoardDrop::perform(model, c.column, {})) << c.name;
+        EXPECT_FALSE(BoardDrop::perform(*model.pageViews(), c.column, {})) << c.name;
         EXPECT_EQ(store.snapshot().tasks, ready.tasks) << c.name;
         EXPECT_EQ(model.undoToasts()->undoManager()->undoCount(), steps) << c.name;
         EXPECT_TRUE(model.boards()->boardLanding()) << c.name << ": the landing stays until the drag ends";
@@ -312,7 +313,7 @@ TEST_F(BoardTest, ColumnModelAppliesDifferencesAndNumbersGaps) {
     const QUuid b = task(QStringLiteral("B"), s);
     const QUuid c = task(QStringLiteral("C"), s);
     BoardColumnModel column;
-    column.setModel(&model);
+    column.setViews(model.pageViews());
     column.setProjectID(text(project));
     column.setSectionID(text(s));
     ASSERT_EQ(column.ids(), QStringList({text(a), text(b), text(c)}));
@@ -347,7 +348,7 @@ TEST_F(BoardTest, PageOrderFollowsTheColumns) {
     const QUuid child = rig.addTask(QStringLiteral("child"), s1);
     const QUuid loose = task(QStringLiteral("loose"));
     EXPECT_THAT(model.pageTaskOrder(), testing::ElementsAre(loose, s1, child, t1));
-    EXPECT_THAT(BoardPageOrder::taskOrder(model), testing::ElementsAre(loose, s1, child, t1));
+    EXPECT_THAT(BoardPageOrder::taskOrder(model.pageViews()->sources()), testing::ElementsAre(loose, s1, child, t1));
 }
 
 TEST_F(BoardTest, CollectionBoardGroups) {
@@ -359,7 +360,7 @@ TEST_F(BoardTest, CollectionBoardGroups) {
     });
     const auto titlesOf = [&] {
         QStringList out;
-        for (const TaskGroup& g : CollectionBoardModel::groups(model))
+        for (const TaskGroup& g : CollectionBoardModel::groups(model.pageViews()->sources()))
             out << g.title;
         return out;
     };
@@ -369,7 +370,7 @@ TEST_F(BoardTest, CollectionBoardGroups) {
     model.page()->setPageGrouping(PageViewOptions::Grouping::priority);
     EXPECT_THAT(titlesOf(), testing::ElementsAre("Priority 4"));
     CollectionBoardModel board;
-    board.setModel(&model);
+    board.setViews(model.pageViews());
     EXPECT_EQ(board.count(), 1);
     EXPECT_EQ(board.columnOfTask(text(today)), 0);
     EXPECT_EQ(board.columnOfTask(text(QUuid::createUuid())), -1);

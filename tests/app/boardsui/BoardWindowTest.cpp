@@ -23,6 +23,7 @@
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "QiroCore/Rules/PageViewOptions.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QAccessible>
 #include <QMimeData>
@@ -79,7 +80,7 @@ protected:
         page.open(model, width, height, [this](QQmlEngine& engine) {
             dialogs = std::make_unique<DialogDriver>(engine);
             files = std::make_unique<DataFiles>(
-                &store, &model, nullptr,
+                &store, model.pageViews(), nullptr,
                 [this](const QString& title, const QString& detail, const QStringList& buttons) {
                     return dialogs->ask(title, detail, buttons);
                 },

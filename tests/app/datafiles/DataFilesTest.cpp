@@ -23,6 +23,7 @@
 #include "QiroDesign/Controls/KivModal.h"
 #include "QiroDesign/Design.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QDir>
 #include <QFile>
@@ -356,7 +357,7 @@ class ConfirmationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         files = std::make_unique<DataFiles>(
-            rig.store.get(), rig.model.get(), nullptr,
+            rig.store.get(), rig.model->pageViews(), nullptr,
             [this](const QString& t, const QString& d, const QStringList& b) { return dialogs.ask(t, d, b); }, nullptr);
     }
 

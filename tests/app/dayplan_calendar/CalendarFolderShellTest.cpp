@@ -155,7 +155,7 @@ protected:
         // The calendar as a launch with the owner's own store attaches it.
         QSettings().setValue(QStringLiteral("calendar/folder"), calendars);
         shell->hooks().attachCalendar();
-        CalendarIntegration& calendar = *DayPlanner::of(*shell->model()).calendar();
+        CalendarIntegration& calendar = *shell->model()->dayPlanner()->calendar();
 
         // A first command, calendar off, warms the command bar and its sheet.
         typeInTalk(QStringLiteral("block 9am-10am for Warm up"));
@@ -236,7 +236,7 @@ TEST_F(CalendarFolderShell, ARunawayFileIsNamedOnceInTheWindowAndHidesNothingEls
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell->afterFirstFrameDone(); }, kCalendarPatience));
     QSettings().setValue(QStringLiteral("calendar/folder"), calendars);
     shell->hooks().attachCalendar();
-    CalendarIntegration& calendar = *DayPlanner::of(*shell->model()).calendar();
+    CalendarIntegration& calendar = *shell->model()->dayPlanner()->calendar();
     calendar.setEnabledToday(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar.loading() && !calendar.readingAhead(); }, kCalendarPatience));
 

@@ -44,7 +44,7 @@ protected:
         return reply;
     }
     QList<DayBlock> blocks(Instant day) const { return rig.store->dayBlocks(day); }
-    DayPlanner& planner() { return DayPlanner::of(*rig.model); }
+    DayPlanner& planner() { return *rig.model->dayPlanner(); }
 
     ModelRig rig;
     Instant today, tomorrow;

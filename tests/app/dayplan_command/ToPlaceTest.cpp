@@ -13,6 +13,7 @@
 #include "Qiro/Model/Destination.h"
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
     ToPlace() {
         rig.store->setTimeZone(QStringLiteral("UTC"));
         today = rig.store->calendar().startOfDay(rig.store->now());
-        page.setModel(rig.model.get());
+        page.setViews(rig.model->pageViews());
     }
     QUuid due(const QString& title, int dayOffset) {
         return rig.addTask(title, [&](TaskItem& t) {
@@ -82,7 +83,7 @@ TEST_F(ToPlace, UndatedOnTodayLeavesOutSubtasksDoneDatedArchivedAndPlacedToday) 
     const QUuid placedLater = rig.addTask(QStringLiteral("Placed tomorrow"));
     ASSERT_TRUE(rig.store->placeBlock(DayBlock(QUuid::createUuid(), rig.store->calendar().addingDays(today, 1),
                                                {540, 570}, DayBlock::Kind::task(placedLater))));
-    DayPlanner::of(*rig.model).setPlanShowsUndated(true);
+    rig.model->dayPlanner()->setPlanShowsUndated(true);
     page.shift(1);  // another day shown: the rule still looks at today's blocks
     const QStringList shown = rows();
     EXPECT_EQ(page.toPlace()->title(), QStringLiteral("No date"));

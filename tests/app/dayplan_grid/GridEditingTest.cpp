@@ -122,12 +122,12 @@ TEST_F(GridTest, ATaskBlockLeavesAsADrag) {
     grid.press({200, inside(540)}, Qt::NoModifier);
     grid.dragTo({200, inside(540) + 4});
     EXPECT_TRUE(grid.dragging());
-    EXPECT_EQ(DayPlanner::of(*rig.model).draggedDayBlock(), block);
-    EXPECT_EQ(DayPlanner::of(*rig.model).draggedDayBlockText(), DayBlockDragText::forBlock(block.id));
-    EXPECT_EQ(DayPlanner::of(*rig.model).draggedDayBlockText().size(), 46);
+    EXPECT_EQ(rig.model->dayPlanner()->draggedDayBlock(), block);
+    EXPECT_EQ(rig.model->dayPlanner()->draggedDayBlockText(), DayBlockDragText::forBlock(block.id));
+    EXPECT_EQ(rig.model->dayPlanner()->draggedDayBlockText().size(), 46);
     grid.release({200, inside(540) + 4});
     EXPECT_FALSE(grid.dragging());
-    EXPECT_FALSE(DayPlanner::of(*rig.model).draggedDayBlock());
+    EXPECT_FALSE(rig.model->dayPlanner()->draggedDayBlock());
 }
 
 TEST_F(GridTest, MenusOfEmptyTimeBlocksAndTheInput) {

@@ -9,6 +9,7 @@
 #include "Qiro/Pages/DayGridView.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/Foundation/Instant.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <gtest/gtest.h>
 #include <QRectF>
@@ -69,7 +70,7 @@ protected:
         rig.clock = today.adding(minute * 60.0);
     }
     void show(QList<DayEvent> events = {}) {
-        grid.update(rig.model.get(), today, rig.store->dayBlocks(today), std::move(events));
+        grid.update(rig.model->pageViews(), today, rig.store->dayBlocks(today), std::move(events));
     }
     DayBlock placeholder(int start, int end, const QString& label = QStringLiteral("Lunch")) {
         DayBlock block(QUuid::createUuid(), today, DaySpan{start, end}, DayBlock::Kind::ghost(label));

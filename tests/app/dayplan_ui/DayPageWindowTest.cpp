@@ -36,7 +36,7 @@ protected:
     void show(const Destination& destination = Destination::fixed(Destination::Kind::today), int width = 1200) {
         rig.model->page()->setDestination(destination);
         rig.model->page()->setPageLayout(ProjectLayout::calendar);
-        CalendarIntegration& calendar = *DayPlanner::of(*rig.model).calendar();
+        CalendarIntegration& calendar = *rig.model->dayPlanner()->calendar();
         calendar.setSourceFactory([day = today] {
             return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{
                 {QStringLiteral("s"), QStringLiteral("Standup"), day.adding(14 * 3600.0), day.adding(14.5 * 3600),

@@ -198,7 +198,7 @@ TEST_F(DayPlanShellTest, AnEventSharingABlocksTimeShowsBesideIt) {
     // QIRO_STORE the shell leaves them off).
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell->afterFirstFrameDone(); }, kDayPlanPatience));
     shell->hooks().attachCalendar();
-    CalendarIntegration& calendar = *DayPlanner::of(*model).calendar();
+    CalendarIntegration& calendar = *model->dayPlanner()->calendar();
     calendar.setSourceFactory([day = today] {
         return std::unique_ptr<CalendarEventSource>(std::make_unique<FixedCalendarSource>(QList<CalendarEntry>{
             {QStringLiteral("s"), QStringLiteral("Standup"), day.adding(10 * 3600.0), day.adding(10.5 * 3600), false},

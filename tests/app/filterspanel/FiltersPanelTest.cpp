@@ -12,6 +12,7 @@
 #include "QiroCore/Rules/PageSelection.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QCoreApplication>
 
@@ -124,7 +125,7 @@ protected:
 
 TEST_F(FiltersPanelModelTest, RowsThatDoNotApplyAreLeftOut) {
     const QUuid project = rig.addProject(QStringLiteral("Home"));
-    panel.setModel(&model());
+    panel.setViews(model().pageViews());
     const SavedFilter filter = *model().page()->addSavedFilter(QStringLiteral("Mine"), {});
     struct Case {
         const char* name;
@@ -155,7 +156,7 @@ TEST_F(FiltersPanelModelTest, RowsThatDoNotApplyAreLeftOut) {
 }
 
 TEST_F(FiltersPanelModelTest, MineIsSharedAndDropsTheWaitingMark) {
-    panel.setModel(&model());
+    panel.setViews(model().pageViews());
     model().page()->setDestination(Destination::fixed(Kind::today));
     EXPECT_FALSE(fact("showsWho").toBool());
     panel.toggleMark(QStringLiteral("waiting"));
@@ -173,7 +174,7 @@ TEST_F(FiltersPanelModelTest, MineIsSharedAndDropsTheWaitingMark) {
 
 TEST_F(FiltersPanelModelTest, PicksWriteThePageAndSavingClosesOnTheNewFilter) {
     rig.store->createLabel(QStringLiteral("home"));
-    panel.setModel(&model());
+    panel.setViews(model().pageViews());
     model().page()->setDestination(Destination::fixed(Kind::today));
     model().page()->setFiltersPresented(true);
 

@@ -14,6 +14,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/PageViewOptions.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -47,7 +48,7 @@ TEST_F(ListModelTest, RandomStoreChangesArriveAsDifferencesNeverAsAReset) {
         ids << rig.addTask(QStringLiteral("Task %1").arg(i), i % 4 == 3 ? std::optional(ids.at(i - 1)) : std::nullopt);
     model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     TaskListModel list;
-    list.setModel(&model);
+    list.setViews(model.pageViews());
     list.setPageName(QStringLiteral("collection"));
     list.refreshNow();
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -75,7 +76,7 @@ TEST_F(ListModelTest, RandomStoreChangesArriveAsDifferencesNeverAsAReset) {
             break;
         }
         list.refreshNow();
-        ASSERT_EQ(keys(list.rows()), keys(PageRows::build(model, PageRows::inputFor(model)))) << "step " << step;
+        ASSERT_EQ(keys(list.rows()), keys(PageRows::build(model.pageViews()->sources(), PageRows::inputFor(model.pageViews()->sources())))) << "step " << step;
         for (int i = 0; i < list.rowCount(); ++i) {
             const PageRow& row = list.rows().at(i);
             ASSERT_EQ(list.data(list.index(i), TaskListModel::TitleRole).toString(),
@@ -91,7 +92,7 @@ TEST_F(ListModelTest, OneTitleEditIsOneChangedRow) {
     rig.addTask("B");
     model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     TaskListModel list;
-    list.setModel(&model);
+    list.setViews(model.pageViews());
     list.refreshNow();
     QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
     QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
@@ -105,7 +106,7 @@ TEST_F(ListModelTest, OneTitleEditIsOneChangedRow) {
 TEST_F(ListModelTest, ChangesAreCoalescedToOneRebuildPerTurn) {
     model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     TaskListModel list;
-    list.setModel(&model);
+    list.setViews(model.pageViews());
     list.refreshNow();
     QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
     rig.addTask("A");
@@ -119,7 +120,7 @@ TEST_F(ListModelTest, ChangesAreCoalescedToOneRebuildPerTurn) {
 TEST_F(ListModelTest, TheUpcomingWindowMovesByFortnightsAndNeverBeforeTomorrow) {
     model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
     TaskListModel list;
-    list.setModel(&model);
+    list.setViews(model.pageViews());
     list.setPageName(QStringLiteral("upcoming"));
     list.refreshNow();
     const CivilCalendar& cal = store.calendar();
@@ -149,7 +150,7 @@ TEST_F(ListModelTest, TheActiveListGivesThePageOrderAndAStaleOneDoesNot) {
     const QUuid early = rig.addTask("Early", std::nullopt, p);
     model.page()->setDestination(Destination::project(p));
     TaskListModel list;
-    list.setModel(&model);
+    list.setViews(model.pageViews());
     list.setPageName(QStringLiteral("project"));
     list.setProjectIDText(idText(p));
     list.setActive(true);
@@ -212,7 +213,7 @@ TEST_F(ListModelTest, ARowsDropPeersAreTheRowsOfItsListWithTheSameParent) {
     for (const Case& c : cases) {
         model.page()->setDestination(c.destination);
         TaskListModel list;
-        list.setModel(&model);
+        list.setViews(model.pageViews());
         list.setPageName(QString::fromLatin1(c.page));
         if (c.destination.kind() == Destination::Kind::project)
             list.setProjectIDText(idText(home));

@@ -14,6 +14,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/PageViewOptions.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <gmock/gmock.h>
 
@@ -50,11 +51,11 @@ protected:
     }
     QList<PageRow> upcoming(std::optional<Instant> selected = std::nullopt) {
         model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
-        return PageRows::build(model, PageRowsInput{ListPage::upcoming, selected, {}, {}});
+        return PageRows::build(model.pageViews()->sources(), PageRowsInput{ListPage::upcoming, selected, {}, {}});
     }
     QList<PageRow> project(const QUuid& id) {
         model.page()->setDestination(Destination::project(id));
-        return PageRows::build(model, PageRows::inputFor(model));
+        return PageRows::build(model.pageViews()->sources(), PageRows::inputFor(model.pageViews()->sources()));
     }
 };
 
@@ -80,8 +81,8 @@ TEST_F(PageRowsTest, TheUpcomingWindowNeverStartsBeforeTomorrow) {
     for (const Case& c : {Case{"none", std::nullopt, 1}, Case{"yesterday", -1, 1}, Case{"today", 0, 1},
                           Case{"a week on", 7, 7}, Case{"in a month", 30, 30}}) {
         const std::optional<Instant> selected = c.selected ? std::optional(day(*c.selected)) : std::nullopt;
-        EXPECT_EQ(PageRows::upcomingWindow(model, selected).start, day(c.start)) << c.name;
-        EXPECT_EQ(PageRows::upcomingWindow(model, selected).tomorrow, day(1)) << c.name;
+        EXPECT_EQ(PageRows::upcomingWindow(model.pageViews()->sources(), selected).start, day(c.start)) << c.name;
+        EXPECT_EQ(PageRows::upcomingWindow(model.pageViews()->sources(), selected).tomorrow, day(1)) << c.name;
     }
 }
 
@@ -175,7 +176,7 @@ TEST_F(PageRowsTest, ASectionTypedBelowAnArchivedOneLandsThere) {
     model.page()->setDestination(Destination::project(p));
     model.page()->setPageCompleted(true);
     // The divider between archived "A" and "B".
-    const QList<PageRow> dividers = rowsOf(PageRows::build(model, PageRows::inputFor(model)), Kind::divider);
+    const QList<PageRow> dividers = rowsOf(PageRows::build(model.pageViews()->sources(), PageRows::inputFor(model.pageViews()->sources())), Kind::divider);
     ASSERT_EQ(dividers.size(), 3);
     model.pageEdits()->addSection(p, "New", dividers.at(1).position);
     // Above "B", as typed; counting "A" would have put it after "B".
@@ -219,13 +220,13 @@ TEST_F(PageRowsTest, GroupedByWhoCountsInAccentOnlyForNeedsYou) {
     model.page()->setPageGrouping(PageViewOptions::Grouping::who);
     ASSERT_TRUE(model.page()->isGroupedList());
     QStringList headers;
-    for (const PageRow& r : rowsOf(PageRows::build(model, PageRows::inputFor(model)), Kind::groupHeader))
+    for (const PageRow& r : rowsOf(PageRows::build(model.pageViews()->sources(), PageRows::inputFor(model.pageViews()->sources())), Kind::groupHeader))
         headers << r.title + "=" + r.detail + (r.accent ? "!" : "");
     EXPECT_THAT(headers, ::testing::Contains(QStringLiteral("Yours=1")));
     EXPECT_THAT(headers, ::testing::Contains(QStringLiteral("Needs you=1!")));
 
     model.page()->setPageGrouping(PageViewOptions::Grouping::priority);
-    for (const PageRow& r : rowsOf(PageRows::build(model, PageRows::inputFor(model)), Kind::groupHeader))
+    for (const PageRow& r : rowsOf(PageRows::build(model.pageViews()->sources(), PageRows::inputFor(model.pageViews()->sources())), Kind::groupHeader))
         EXPECT_TRUE(r.detail.isEmpty()) << "only grouping by who counts";
 }
 
@@ -233,7 +234,7 @@ TEST_F(PageRowsTest, TheCollectionAddLineDefaultsByPage) {
     const QUuid p = rig.addProject("Home");
     const auto add = [&](const Destination& d) {
         model.page()->setDestination(d);
-        return rowsOf(PageRows::build(model, PageRowsInput{ListPage::collection, {}, {}, {}}), Kind::inlineAdd).first();
+        return rowsOf(PageRows::build(model.pageViews()->sources(), PageRowsInput{ListPage::collection, {}, {}, {}}), Kind::inlineAdd).first();
     };
     const PageRow today = add(Destination::fixed(Destination::Kind::today));
     EXPECT_EQ(today.addDay, store.now());

@@ -16,6 +16,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Rules/PageViewOptions.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -39,7 +40,7 @@ protected:
 TEST_F(PageStateTest, ThePageSwitch) {
     const QUuid p = rig.addProject("Home");
     PageHeaderState state;
-    state.setModel(&model);
+    state.setViews(model.pageViews());
     struct Case {
         Destination destination;
         std::optional<PageViewOptions::Grouping> grouping;
@@ -66,7 +67,7 @@ TEST_F(PageStateTest, ThePageSwitch) {
 
 TEST_F(PageStateTest, OwnerWordAndFilterCount) {
     PageHeaderState state;
-    state.setModel(&model);
+    state.setViews(model.pageViews());
     model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     state.refresh();
     EXPECT_EQ(state.ownerWord(), QString());
@@ -89,7 +90,7 @@ TEST_F(PageStateTest, OwnerWordAndFilterCount) {
 
 TEST_F(PageStateTest, TheEmptyResultOffersShowAllOnlyForFilters) {
     PageHeaderState state;
-    state.setModel(&model);
+    state.setViews(model.pageViews());
     rig.addTask("Errand");
     model.page()->setDestination(Destination::fixed(Destination::Kind::inbox));
     state.refresh();
@@ -111,7 +112,7 @@ TEST_F(PageStateTest, TheEmptyResultOffersShowAllOnlyForFilters) {
 
 TEST_F(PageStateTest, HeaderFollowsChangesOncePerTurn) {
     PageHeaderState state;
-    state.setModel(&model);
+    state.setViews(model.pageViews());
     QSignalSpy changed(&state, &PageHeaderState::changed);
     model.page()->setDestination(Destination::fixed(Destination::Kind::upcoming));
     model.page()->setPageCompleted(true);
@@ -134,7 +135,7 @@ TEST_F(PageStateTest, CompletionsByTheOwnersDayNewestFirst) {
 
     CompletedListModel list;
     list.setCalendar(utc);
-    list.setModel(&model);
+    list.setViews(model.pageViews());
     QStringList shape;
     for (int i = 0; i < list.rowCount(); ++i) {
         const QModelIndex index = list.index(i);
@@ -162,7 +163,7 @@ TEST_F(PageStateTest, UncompleteOnlyForACompletedExistingTask) {
     store.deleteTasks(c);
 
     CompletedListModel list;
-    list.setModel(&model);
+    list.setViews(model.pageViews());
     QHash<QString, bool> can;
     for (int i = 0; i < list.rowCount(); ++i) {
         const QModelIndex index = list.index(i);
@@ -190,7 +191,7 @@ TEST_F(PageStateTest, LabelsWithTheirOpenCounts) {
     const QUuid done = rig.addTask("Old call", [](TaskItem& t) { t.setLabels({"errand"}); });
     store.complete(done);
     LabelListModel labels;
-    labels.setModel(&model);
+    labels.setViews(model.pageViews());
     QHash<QString, int> counts;
     for (int i = 0; i < labels.rowCount(); ++i)
         counts.insert(labels.data(labels.index(i), LabelListModel::NameRole).toString(),

@@ -10,6 +10,7 @@
 #include "QiroCore/Store/Store.h"
 #include "Qiro/Model/Destination.h"
 #include "QiroCore/Rules/PageViewOptions.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <gmock/gmock.h>
 #include <QSet>
@@ -45,7 +46,7 @@ protected:
 
 TEST_F(TaskListEntriesTest, AnEmptyDisplaySetListsNothing) {
     const QUuid a = rig.addTask("A");
-    EXPECT_TRUE(TaskList::entries(model, tasks({a}), set({a}), {}).isEmpty());
+    EXPECT_TRUE(TaskList::entries(model.pageViews()->sources(), tasks({a}), set({a}), {}).isEmpty());
 }
 
 TEST_F(TaskListEntriesTest, AnUnmatchedParentIsTheContextOfItsMatchingSubtask) {
@@ -53,7 +54,7 @@ TEST_F(TaskListEntriesTest, AnUnmatchedParentIsTheContextOfItsMatchingSubtask) {
     const QUuid child = rig.addTask("Child", parent);
     const QUuid other = rig.addTask("Other child", parent);
     const QList<TaskListEntry> entries =
-        TaskList::entries(model, tasks({child}), set({child}), set({child, parent}));
+        TaskList::entries(model.pageViews()->sources(), tasks({child}), set({child}), set({child, parent}));
     EXPECT_EQ(outline(entries), QStringList({"Parent", "  Child"}));
     // The sibling the page does not display is left out.
     EXPECT_FALSE(outline(entries).join(',').contains("Other"));
@@ -82,7 +83,7 @@ TEST_F(TaskListEntriesTest, CollapsedParentsAndHandOffsKeepTheirSubtasksClosed) 
             r.handoffs->drafts.insert(parent, AgentHandoff{});
         const QSet<QUuid> matches = c.parentMatches ? QSet<QUuid>{parent, child} : QSet<QUuid>{child};
         const QList<TaskItem> given{r.task(parent), r.task(child)};
-        EXPECT_EQ(outline(TaskList::entries(*r.model, given, matches, {parent, child})), c.expected) << c.name;
+        EXPECT_EQ(outline(TaskList::entries(r.model->pageViews()->sources(), given, matches, {parent, child})), c.expected) << c.name;
     }
 }
 
@@ -91,7 +92,7 @@ TEST_F(TaskListEntriesTest, EachTaskIsListedOnceAtItsFirstPlace) {
     const QUuid child = rig.addTask("Child", parent);
     const QUuid b = rig.addTask("B");
     const QList<TaskListEntry> entries =
-        TaskList::entries(model, tasks({parent, child, b, parent}), set({parent, child, b}), set({parent, child, b}));
+        TaskList::entries(model.pageViews()->sources(), tasks({parent, child, b, parent}), set({parent, child, b}), set({parent, child, b}));
     EXPECT_EQ(outline(entries), QStringList({"Parent", "  Child", "B"}));
 }
 
@@ -101,7 +102,7 @@ TEST_F(TaskListEntriesTest, ChildrenFollowChildOrderWithTiesInStoredOrderAndACyc
     const QUuid tieA = rig.addTask("Tie A", [&](TaskItem& t) { t.setParentID(parent); t.setChildOrder(1); });
     const QUuid tieB = rig.addTask("Tie B", [&](TaskItem& t) { t.setParentID(parent); t.setChildOrder(1); });
     const QSet<QUuid> family{parent, late, tieA, tieB};
-    EXPECT_EQ(outline(TaskList::entries(model, tasks({parent}), family, family)),
+    EXPECT_EQ(outline(TaskList::entries(model.pageViews()->sources(), tasks({parent}), family, family)),
               QStringList({"Parent", "  Tie A", "  Tie B", "  Late"}));
 
     // Two tasks that name each other as parent: each is listed once.
@@ -109,7 +110,7 @@ TEST_F(TaskListEntriesTest, ChildrenFollowChildOrderWithTiesInStoredOrderAndACyc
     const QUuid b = rig.addTask("Loop B", a);
     store.update(a, [&](TaskItem& t) { t.setParentID(b); });
     const QSet<QUuid> loop{a, b};
-    const QStringList lines = outline(TaskList::entries(model, tasks({a, b}), loop, loop));
+    const QStringList lines = outline(TaskList::entries(model.pageViews()->sources(), tasks({a, b}), loop, loop));
     EXPECT_EQ(lines.size(), 2) << lines.join('|').toStdString();
     EXPECT_EQ(QSet<QString>(lines.begin(), lines.end()).size(), 2);
 }
@@ -123,7 +124,7 @@ TEST_F(TaskListEntriesTest, AnOutlineAskedAgainFollowsEveryChangeItDependsOn) {
         for (const QUuid& id : ids)
             given << r.task(id);
         const QSet<QUuid> all(ids.begin(), ids.end());
-        return outline(TaskList::entries(*r.model, given, all, all));
+        return outline(TaskList::entries(r.model->pageViews()->sources(), given, all, all));
     };
     EXPECT_EQ(ask(rig, {b, a, child}), QStringList({"Bravo", "  Child", "Alpha"}));
     EXPECT_EQ(ask(rig, {b, a, child}), QStringList({"Bravo", "  Child", "Alpha"}));
@@ -162,7 +163,7 @@ TEST_F(TaskListEntriesTest, OnlyTheTopLevelFollowsThePageSort) {
     model.page()->setPageSort(PageViewOptions::Sort::name);
     ASSERT_TRUE(model.page()->pageAllowsSorting());
     const QSet<QUuid> all{z, a, z1, z2};
-    EXPECT_EQ(outline(TaskList::entries(model, tasks({z, a}), all, all)),
+    EXPECT_EQ(outline(TaskList::entries(model.pageViews()->sources(), tasks({z, a}), all, all)),
               QStringList({"Alpha", "Zulu", "  Zebra child", "  Apple child"}));
 }
 
@@ -170,7 +171,7 @@ TEST_F(TaskListEntriesTest, MatchingIdsKeepEntryOrder) {
     const QUuid parent = rig.addTask("Parent");
     const QUuid child = rig.addTask("Child", parent);
     const QList<TaskListEntry> entries =
-        TaskList::entries(model, tasks({child}), set({child}), set({child, parent}));
+        TaskList::entries(model.pageViews()->sources(), tasks({child}), set({child}), set({child, parent}));
     EXPECT_EQ(TaskList::matchingIDs(entries, set({child})), QList<QUuid>({child}));
     EXPECT_TRUE(TaskList::matchingIDs(entries, {}).isEmpty());
 }

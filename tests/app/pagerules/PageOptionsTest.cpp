@@ -5,6 +5,7 @@
 #include "Qiro/Page/Page.h"
 #include "Qiro/Pages/PageStorage.h"
 #include "app/pagerules/PagesFixture.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QSignalSpy>
 
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"filtersPanelCompleted",
                    [](AppModel& m) {
                        FiltersPanelModel panel;
-                       panel.setModel(&m);
+                       panel.setViews(m.pageViews());
                        panel.setCompleted(true);
                    },
                    [](const PageViewOptions& o) { return o.completed; }},

@@ -354,7 +354,7 @@ TEST_F(PageSettings, QmlReachesThePageSettingsThroughTheModel) {
 import Qiro
 QtObject {
     // The layout is chosen where the window chooses it: the Filters panel.
-    property FiltersPanelModel panel: FiltersPanelModel { model: AppModel }
+    property FiltersPanelModel panel: FiltersPanelModel { views: AppModel.pageViews }
     function run(id) {
         AppModel.page.togglePlanHidden()
         AppModel.settings.display.setTextSizePreference(7)

@@ -6,6 +6,7 @@
 #include "Qiro/Rows/TaskRowFields.h"
 #include "Qiro/Selection/Selection.h"
 #include "app/support/ModelRig.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QSignalSpy>
 
@@ -26,7 +27,7 @@ TEST_F(RowFields, ChangedOnlyWhenWhatTheRowDrawsDiffers) {
     const QUuid a = rig.addTask(QStringLiteral("Buy **milk**"));
     const QUuid b = rig.addTask(QStringLiteral("Call Ann"));
     TaskRowFields fields;
-    fields.setAppModel(&model);
+    fields.setViews(model.pageViews());
     fields.setTaskID(idText(a));
     fields.setShowProject(true);
     QSignalSpy changed(&fields, &TaskRowFields::changed);

@@ -93,7 +93,7 @@ TEST_F(OwnerOnlyFiles, EverythingTheShellWritesIsOwnerOnlyUnderAnOpenUmask) {
     ASSERT_EQ(::chmod(QFile::encodeName(calendars).constData(), 0700), 0);  // the test's own
     QSettings().setValue(QStringLiteral("calendar/folder"), calendars);
     shell->hooks().attachCalendar();
-    CalendarIntegration& calendar = *DayPlanner::of(model).calendar();
+    CalendarIntegration& calendar = *model.dayPlanner()->calendar();
     calendar.setEnabledToday(true);
     ASSERT_TRUE(calendar.enabled());
     // Quitting keeps the window's place.

@@ -3,6 +3,7 @@
 // drag's token and drop, the saved-filter menu (Delete Filter with Undo), the
 // Markdown export, and the counts only the sidebar shows.
 
+#include "Qiro/PageViews/PageViews.h"
 #include "Qiro/DataFiles/DataFiles.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Page/Page.h"
@@ -321,7 +322,7 @@ TEST_F(SidebarActionsTest, ExportWritesTheProjectsMarkdownWhereChosen) {
     QTemporaryDir folder;
     test::FakeFileChooser chooser;
     QStringList errors;
-    DataFiles files(rig.store.get(), rig.model.get(), &chooser,
+    DataFiles files(rig.store.get(), rig.model->pageViews(), &chooser,
                     [&](const QString& title, const QString& detail, const QStringList&) {
                         errors << title + ": " + detail;
                         return 0;

@@ -8,6 +8,7 @@
 #include "app/support/ModelRig.h"
 #include "QiroCore/Rules/PageViewOptions.h"
 #include "QiroCore/Rules/SavedFilter.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -42,7 +43,7 @@ TEST_F(SidebarModelTest, ListsTheTreeCappedAtFourLevelsAndFavouritesApart) {
     store().updateProject(fav, [](Project& p) { p.isFavorite = true; });
     const QUuid old = rig.addProject(QStringLiteral("Old"));
     store().setProjectArchived(old, true);
-    sidebar.setModel(rig.model.get());
+    sidebar.setViews(rig.model->pageViews());
 
     EXPECT_EQ(column(*sidebar.projects(), "name"), (QStringList{"L0", "L1", "L2", "L3", "L4", "L5", "Fav"}));
     EXPECT_EQ(column(*sidebar.projects(), "depth"), (QStringList{"0", "1", "2", "3", "4", "4", "0"}));
@@ -60,7 +61,7 @@ TEST_F(SidebarModelTest, ListsTheTreeCappedAtFourLevelsAndFavouritesApart) {
 }
 
 TEST_F(SidebarModelTest, FavouritesAreShownOnlyWithAFavourite) {
-    sidebar.setModel(rig.model.get());
+    sidebar.setViews(rig.model->pageViews());
     EXPECT_FALSE(sidebar.hasFavorites());
     const SavedFilter filter = *rig.model->page()->addSavedFilter(QStringLiteral("Work"), {});
     turn();
@@ -75,7 +76,7 @@ TEST_F(SidebarModelTest, FavouritesAreShownOnlyWithAFavourite) {
 }
 
 TEST_F(SidebarModelTest, CountsShowFromOneAndNeedsYouReadsAsWords) {
-    sidebar.setModel(rig.model.get());
+    sidebar.setViews(rig.model->pageViews());
     EXPECT_EQ(sidebar.inboxCount(), QString());
     const QUuid task = rig.addTask(QStringLiteral("One"));
     turn();
@@ -97,7 +98,7 @@ TEST_F(SidebarModelTest, CountsShowFromOneAndNeedsYouReadsAsWords) {
 TEST_F(SidebarModelTest, AStoreChangeRepaintsOnlyTheRowThatChanged) {
     const QUuid a = rig.addProject(QStringLiteral("A"));
     rig.addProject(QStringLiteral("B"));
-    sidebar.setModel(rig.model.get());
+    sidebar.setViews(rig.model->pageViews());
     QSignalSpy reset(sidebar.projects(), &QAbstractItemModel::modelReset);
     QSignalSpy changed(sidebar.projects(), &QAbstractItemModel::dataChanged);
 

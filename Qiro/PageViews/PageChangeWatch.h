@@ -1,11 +1,11 @@
 #pragma once
-// For views that redraw from the model: calls `again` after every change of
-// the page, its options, the saved filters, pending completions, retained
-// rows, the first weekday, the start progress, the rows' inputs (hand-off
-// state included) or the store. The caller keeps the connections and drops
-// them when it follows another model.
+// For views that redraw from what the page shows: calls `again` after every
+// change of the page, its options, the saved filters, pending completions,
+// retained rows, the first weekday, the start progress, the rows' inputs
+// (hand-off state included) or the store. The caller keeps the connections and
+// drops them when it follows other views.
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/PageViews/PageViews.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -15,21 +15,21 @@
 
 namespace qiro {
 
-QList<QMetaObject::Connection> watchModelChanges(AppModel& model, QObject* owner, const std::function<void()>& again);
+QList<QMetaObject::Connection> watchPageChanges(PageViews& views, QObject* owner, const std::function<void()>& again);
 
-// Follows one model for a view model: after any burst of its changes, calls
-// `refresh` once, on the next turn of the event loop. Lives inside `owner`;
-// `follow(nullptr, ...)` only sets the refresh.
-class ModelChangeFollower {
+// Follows the page's views for a view model: after any burst of their changes,
+// calls `refresh` once, on the next turn of the event loop. Lives inside
+// `owner`; `follow(nullptr, ...)` only sets the refresh.
+class PageChangeFollower {
 public:
-    void follow(AppModel* model, QObject* owner, std::function<void()> refresh) {
+    void follow(PageViews* views, QObject* owner, std::function<void()> refresh) {
         for (const QMetaObject::Connection& c : std::as_const(m_connections))
             QObject::disconnect(c);
         m_connections.clear();
         m_owner = owner;
         m_refresh = std::move(refresh);
-        if (model)
-            m_connections = watchModelChanges(*model, owner, [this] { schedule(); });
+        if (views)
+            m_connections = watchPageChanges(*views, owner, [this] { schedule(); });
     }
 
     // Asks for a refresh on the next turn (one per turn, however often asked).
