@@ -92,7 +92,7 @@ void BM_PaletteKeystroke(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         palette.setText(line.left(line.size() - (i++ & 1)));
-        benchmark::DoNotOptimize(CaptureChips::valuesFor(palette, *f.model));
+        benchmark::DoNotOptimize(CaptureChips::valuesFor(palette, *f.model->capture(), f.model->store()));
     }
     f.model->capture()->closeCapturePanel();
 }

@@ -32,6 +32,7 @@
 #include "QiroCore/Foundation/CivilCalendar.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/Snapshot.h"
+#include "app/support/ViewModelFeatures.h"
 
 #include <QElapsedTimer>
 #include <QQmlComponent>
@@ -458,7 +459,8 @@ void BM_MakeReplyBlock(benchmark::State& state) {
     component.setData("import QtQuick\nimport QiroDesign\nimport Qiro\n"
                       "Window { width: 640; height: 1300; color: Tokens.pageBg\n"
                       "  property bool made: false\n"
-                      "  TalkTranscriptModel { id: transcriptModel; appModel: AppModel }\n"
+                      "  TalkTranscriptModel { id: transcriptModel; talk: AppModel.talk; talkSession: AppModel.talkSession\n"
+                      "    rows: AppModel.rows; store: AppModel.store }\n"
                       "  Column { width: 600\n"
                       "    Repeater { model: made ? transcriptModel : null\n"
                       "      TalkMessageView { width: 600; transcript: transcriptModel } } } }",
@@ -503,7 +505,7 @@ void BM_PresentRowsAfterStoreChange(benchmark::State& state) {
     const int read = int(state.range(0));
     if (read > 0) {
         transcript.emplace();
-        transcript->setAppModel(f.model.get());
+        test::handFeatures(*transcript, *f.model);
         for (int row = kMessages - read; row < kMessages; ++row)
             benchmark::DoNotOptimize(transcript->row(row).rowIDs.size());
     }

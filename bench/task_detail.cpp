@@ -24,6 +24,7 @@
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/Store/Snapshot.h"
 #include "Qiro/Window/WindowState.h"
+#include "app/support/ViewModelFeatures.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -118,7 +119,7 @@ struct Bench {
 void BM_DescriptionKeystroke(benchmark::State& state) {
     Bench bench(0, 0, QString(QStringLiteral("Pack light and book the early train. ")).repeated(54).left(2000));
     DescriptionSession session;
-    session.setAppModel(bench.model.get());
+    test::handFeatures(session, *bench.model);
     session.setTaskIDText(bench.task.toString());
     session.setFocused(true);
     const quint64 revision = bench.store->revision();
@@ -274,7 +275,13 @@ void BM_DetailPieceFirstFrame(benchmark::State& state) {
             width: 440; height: 900; visible: true; color: Tokens.pageBg
             property string piece: ""
             property string taskID
-            TaskDetailModel { id: detailsModel; appModel: AppModel; taskID: window.taskID }
+            TaskDetailModel {
+                id: detailsModel
+                store: AppModel.store; completion: AppModel.completion; rows: AppModel.rows
+                taskDetail: AppModel.taskDetail; talk: AppModel.talk; fieldEdits: AppModel.fieldEdits
+                selection: AppModel.selection; pageEdits: AppModel.pageEdits; sidePane: AppModel.sidePane
+                taskID: window.taskID
+            }
             Loader {
                 objectName: "slot"
                 width: 440
@@ -292,7 +299,11 @@ void BM_DetailPieceFirstFrame(benchmark::State& state) {
                 TaskDescriptionSection {
                     width: 400
                     model: detailsModel
-                    session: DescriptionSession { appModel: AppModel; taskID: window.taskID }
+                    session: DescriptionSession {
+                        store: AppModel.store; undoToasts: AppModel.undoToasts
+                        taskDetail: AppModel.taskDetail; delays: AppModel.delays
+                        taskID: window.taskID
+                    }
                 }
             }
             Component { id: ownership; OwnershipLine { width: 400; taskID: window.taskID } }

@@ -1,6 +1,5 @@
 #include "Qiro/CommandPalette/CaptureChips.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
@@ -11,34 +10,62 @@ namespace qiro {
 
 CaptureChips::CaptureChips(QObject* parent) : QObject(parent), m_values(new FieldRestModel(this)) {}
 
-AppModel* CaptureChips::appModel() const { return m_model; }
+Store* CaptureChips::store() const {
+    return m_store;
+}
 
-void CaptureChips::setAppModel(AppModel* model) {
-    if (m_model == model)
+CapturePalette* CaptureChips::capture() const {
+    return m_capture;
+}
+
+Page* CaptureChips::page() const {
+    return m_page;
+}
+
+void CaptureChips::setStore(Store* store) {
+    if (m_store == store)
         return;
-    if (m_model) {
-        disconnect(m_model, nullptr, this, nullptr);
-        disconnect(m_model->page(), nullptr, this, nullptr);
-        disconnect(m_model->capture(), nullptr, this, nullptr);
-        disconnect(&m_model->store(), nullptr, this, nullptr);
-    }
-    m_model = model;
-    // The chips read dates and colours through the model; the values' own
+    m_store = store;
+    rewire();
+    Q_EMIT storeChanged();
+}
+
+void CaptureChips::setCapture(CapturePalette* capture) {
+    if (m_capture == capture)
+        return;
+    m_capture = capture;
+    rewire();
+    Q_EMIT captureChanged();
+}
+
+void CaptureChips::setPage(Page* page) {
+    if (m_page == page)
+        return;
+    m_page = page;
+    rewire();
+    Q_EMIT pageChanged();
+}
+
+void CaptureChips::rewire() {
+    for (const QMetaObject::Connection& c : m_watch)
+        disconnect(c);
+    m_watch.clear();
+    const bool ready = m_store && m_capture && m_page;
+    // The chips read dates and colours through the store; the values' own
     // refresh on a store change runs first, ours (connected after) last.
-    m_values->setAppModel(model);
-    if (model) {
-        connect(model->capture(), &CapturePalette::paletteChanged, this, &CaptureChips::watchPalette);
-        connect(model->page(), &Page::destinationChanged, this, &CaptureChips::recompute);
-        connect(&model->store(), &Store::snapshotChanged, this, &CaptureChips::recompute);
+    m_values->setStore(ready ? m_store.get() : nullptr);
+    if (ready) {
+        m_watch << connect(m_capture, &CapturePalette::paletteChanged, this, &CaptureChips::watchPalette)
+                << connect(m_page, &Page::destinationChanged, this, &CaptureChips::recompute)
+                << connect(m_store, &Store::snapshotChanged, this, &CaptureChips::recompute);
     }
     watchPalette();
-    Q_EMIT appModelChanged();
 }
 
 void CaptureChips::watchPalette() {
     if (m_watched)
         disconnect(m_watched, nullptr, this, nullptr);
-    m_watched = m_model ? m_model->capture()->palette() : nullptr;
+    m_watched = m_store && m_capture && m_page ? m_capture->palette() : nullptr;
     if (m_watched) {
         connect(m_watched, &CommandPaletteModel::parsedChanged, this, &CaptureChips::recompute);
         connect(m_watched, &CommandPaletteModel::defaultDueChanged, this, &CaptureChips::recompute);
@@ -46,9 +73,9 @@ void CaptureChips::watchPalette() {
     recompute();
 }
 
-FieldRestValues CaptureChips::valuesFor(const CommandPaletteModel& palette, AppModel& model) {
-    const Store& store = model.store();
-    const QUuid project = model.capture()->captureProjectID().value_or(store.inbox().id);
+FieldRestValues CaptureChips::valuesFor(const CommandPaletteModel& palette, const CapturePalette& capture,
+                                        const Store& store) {
+    const QUuid project = capture.captureProjectID().value_or(store.inbox().id);
     FieldRestValues values = FieldRestValues::fromParse(palette.parsed(), store, project);
     if (!values.due && !palette.parsed().explicitNoDate && palette.defaultDue())
         values.due = palette.defaultDue();
@@ -56,11 +83,11 @@ FieldRestValues CaptureChips::valuesFor(const CommandPaletteModel& palette, AppM
 }
 
 void CaptureChips::recompute() {
-    if (!m_model || !m_watched) {
+    if (!m_watched || !m_store || !m_capture) {
         m_values->setValues(FieldRestValues{}, false);
         return;
     }
-    m_values->setValues(valuesFor(*m_watched, *m_model), FieldRestModel::foundFields(m_watched->parsed()));
+    m_values->setValues(valuesFor(*m_watched, *m_capture, *m_store), FieldRestModel::foundFields(m_watched->parsed()));
 }
 
 }  // namespace qiro

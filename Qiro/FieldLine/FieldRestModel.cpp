@@ -2,7 +2,6 @@
 #include "Qiro/Model/ProjectColorName.h"
 
 #include "Qiro/FieldLine/FieldTexts.h"
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/Store/Store.h"
 #include "QiroCore/QuickAdd/TextRange.h"
@@ -11,15 +10,15 @@ namespace qiro {
 
 FieldRestModel::FieldRestModel(QObject* parent) : QObject(parent) {}
 
-AppModel* FieldRestModel::appModel() const { return m_appModel; }
+Store* FieldRestModel::store() const { return m_store; }
 
-void FieldRestModel::setAppModel(AppModel* model) {
-    if (model == m_appModel)
+void FieldRestModel::setStore(Store* store) {
+    if (store == m_store)
         return;
     disconnect(m_storeWatch);
-    m_appModel = model;
-    if (model)
-        m_storeWatch = connect(&model->store(), &Store::snapshotChanged, this, &FieldRestModel::recompute);
+    m_store = store;
+    if (store)
+        m_storeWatch = connect(store, &Store::snapshotChanged, this, &FieldRestModel::recompute);
     Q_EMIT inputsChanged();
     recompute();
 }
@@ -75,9 +74,9 @@ bool FieldRestModel::foundFields(const QuickAddResult& r) {
 }
 
 void FieldRestModel::recompute() {
-    if (!m_appModel)
+    if (!m_store)
         return;
-    const Store& store = m_appModel->store();
+    const Store& store = *m_store;
     if (!m_taskID.isEmpty()) {
         const QUuid id = QUuid::fromString(m_taskID);
         const std::optional<TaskItem> task = store.task(id);
@@ -91,9 +90,9 @@ void FieldRestModel::recompute() {
 }
 
 QString FieldRestModel::dateText() const {
-    if (!m_appModel)
+    if (!m_store)
         return {};
-    const Store& store = m_appModel->store();
+    const Store& store = *m_store;
     QString text = FieldTexts::dateText(m_values.due, m_values.start, store.now(), store.calendar());
     // A timed due reads with its time: "Today 3:00 PM".
     if (m_values.due && m_values.due->hasTime)

@@ -6,7 +6,9 @@
 //
 // `hasFields` is what the quick-add preview asks: did the parse find any
 // field at all (a project, a section, a date, a priority, labels, reminders,
-// a start or a duration)? Main thread only.
+// a start or a duration)? QML makes it over the `store` (the field line, the
+// quick-add preview), the capture palette's chips in C++; it reads nothing
+// until the store is set. Main thread only.
 
 #include "Qiro/FieldLine/FieldRestValues.h"
 
@@ -17,14 +19,14 @@
 
 namespace qiro {
 
-class AppModel;
+class Store;
 
 class FieldRestModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("Qiro/Model/AppModel.h")
+    Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY inputsChanged)
+    Q_PROPERTY(qiro::Store* store READ store WRITE setStore NOTIFY inputsChanged)
     Q_PROPERTY(QString taskID READ taskID WRITE setTaskID NOTIFY inputsChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY inputsChanged)
     Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY inputsChanged)
@@ -48,8 +50,8 @@ class FieldRestModel : public QObject {
 public:
     explicit FieldRestModel(QObject* parent = nullptr);
 
-    AppModel* appModel() const;
-    void setAppModel(AppModel* model);
+    Store* store() const;
+    void setStore(Store* store);
     const QString& taskID() const { return m_taskID; }
     void setTaskID(const QString& id);
     const QString& text() const { return m_text; }
@@ -86,7 +88,7 @@ Q_SIGNALS:
 private:
     void recompute();
 
-    QPointer<AppModel> m_appModel;
+    QPointer<Store> m_store;
     QMetaObject::Connection m_storeWatch;
     QString m_taskID;
     QString m_text;

@@ -67,6 +67,7 @@
 #include "Qiro/Saving/WindowNotices.h"
 #include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Platform/DelayScheduler.h"
+#include "Qiro/Platform/Delays.h"
 #include "Qiro/Model/LaunchPreferences.h"
 #include "Qiro/Model/Destination.h"
 #include "Qiro/Handoff/HandoffDraft.h"
@@ -129,6 +130,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // The window first: the features below hold it still or read its start-up.
     // Becoming interactive restores the view preferences.
     m_window = new WindowState(*m_scheduler, [this] { m_preferences->restore(); }, this);
+    m_delays = new Delays(m_scheduler, this);
     // The display settings first: the display calendar reads them.
     m_display = new DisplaySettings(this);
     // The page: which one is shown, its options and saved filters; what it

@@ -46,6 +46,7 @@ class CompletionHandoffs;
 class CurrentPageTasks;
 class DayPlanner;
 class DelayScheduler;
+class Delays;
 class DisplaySettings;
 class FieldEdits;
 class HandoffInputs;
@@ -95,6 +96,7 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/FieldLine/FieldEdits.h")
     Q_MOC_INCLUDE("Qiro/Handoff/Handoffs.h")
     Q_MOC_INCLUDE("Qiro/Model/RouterConnection.h")
+    Q_MOC_INCLUDE("Qiro/Platform/Delays.h")
     Q_MOC_INCLUDE("Qiro/Page/Page.h")
     Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")
     Q_MOC_INCLUDE("Qiro/PageViews/PageViews.h")
@@ -119,6 +121,8 @@ class AppModel final : public QObject {
 
     // The store, for the view models QML makes over it.
     Q_PROPERTY(qiro::Store* store READ storeObject CONSTANT)
+    // The scheduler, for the view models QML makes that wait on it.
+    Q_PROPERTY(qiro::Delays* delays READ delays CONSTANT)
     // The features, each in its own folder (the folder is named after the type).
     Q_PROPERTY(qiro::Page* page READ page CONSTANT)
     Q_PROPERTY(qiro::PageViews* pageViews READ pageViews CONSTANT)
@@ -176,6 +180,7 @@ public:
     Store& store() const { return m_store; }
     DelayScheduler& scheduler() const { return *m_scheduler; }
     std::shared_ptr<DelayScheduler> schedulerShared() const { return m_scheduler; }
+    Delays* delays() const { return m_delays; }
     // Seconds on the continuous clock: the time base of drafts and presses.
     double uptime() const;
 
@@ -295,6 +300,7 @@ private:
     ActivityLog* m_activity = nullptr;
     TalkState* m_talk = nullptr;
     TalkSession* m_talkSession = nullptr;
+    Delays* m_delays = nullptr;
 };
 
 }  // namespace qiro

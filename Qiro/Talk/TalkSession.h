@@ -156,6 +156,8 @@ public:
     TalkHandoffs talkHandoffDrafts() const;
     // What the assistant's tools read of the application now.
     TalkToolContext talkToolContext() const;
+    // The assistant's tools (the services' own).
+    TalkToolCalls* tools() const { return m_services.tools.get(); }
 
     // MARK: Revealing a task
 

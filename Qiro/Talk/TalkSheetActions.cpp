@@ -92,19 +92,69 @@ void TalkSheetActions::undoTalkMessage(AppModel& model, const QString& messageID
     model.preferences()->scheduleSave();
 }
 
+// MARK: The same for QML, on the engine's model
+
+void TalkSheetActions::confirmPending() {
+    if (m_model)
+        confirmPending(*m_model);
+}
+
+void TalkSheetActions::cancelPending() {
+    if (m_model)
+        cancelPending(*m_model);
+}
+
+void TalkSheetActions::declinePendingProposal() {
+    if (m_model)
+        declinePendingProposal(*m_model);
+}
+
+void TalkSheetActions::choosePendingTask(const QString& taskID) {
+    if (m_model)
+        choosePendingTask(*m_model, taskID);
+}
+
+bool TalkSheetActions::canUndo(const QString& messageID) const {
+    return m_model && canUndo(*m_model, messageID);
+}
+
+void TalkSheetActions::undoTalkMessage(const QString& messageID) {
+    if (m_model)
+        undoTalkMessage(*m_model, messageID);
+}
+
+void TalkSheetActions::showAllTalkTasks(const QString& messageID) {
+    if (m_model)
+        showAllTalkTasks(*m_model, messageID);
+}
+
+void TalkSheetActions::editTalkCommand(const QString& commandID) {
+    if (m_model)
+        editTalkCommand(*m_model, commandID);
+}
+
+void TalkSheetActions::deleteTalkCommand(const QString& commandID) {
+    if (m_model)
+        deleteTalkCommand(*m_model, commandID);
+}
+
 // MARK: The chip walk
 
 void TalkSheetActions::moveTalkSelection(AppModel& model, int delta) {
-    TalkState& talk = *model.talk();
+    moveTalkSelection(*model.talk(), *model.talkSession(), model.store(), *model.sidePane(), delta);
+}
+
+void TalkSheetActions::moveTalkSelection(TalkState& talk, const TalkSession& session, const Store& store,
+                                         SidePane& sidePane, int delta) {
     const TalkArchive& archive = talk.archive();
-    const TalkToolContext context = model.talkSession()->talkToolContext();
+    const TalkToolContext context = session.talkToolContext();
     QList<QUuid> candidates;
     for (const TalkMessage& message : archive.messages) {
         const TalkPresentation::Outcome shown =
             TalkPresentation::presentOutcome(TalkShownMessage::outcomeOf(message), context);
         for (const QList<QUuid>* ids : {&shown.tasks, &shown.chips}) {
             for (const QUuid& id : *ids) {
-                if (model.store().task(id))
+                if (store.task(id))
                     candidates.append(id);
             }
         }
@@ -117,8 +167,8 @@ void TalkSheetActions::moveTalkSelection(AppModel& model, int delta) {
     const bool chip = std::any_of(archive.messages.cbegin(), archive.messages.cend(),
                                   [&](const TalkMessage& message) { return message.chips.contains(*next); });
     talk.setPreview(chip ? next : std::nullopt);
-    if (model.sidePane()->openTask())
-        model.sidePane()->openTaskInPane(*next);
+    if (sidePane.openTask())
+        sidePane.openTaskInPane(*next);
 }
 
 // MARK: Show all

@@ -21,6 +21,10 @@ class QQmlEngine;
 namespace qiro {
 
 class AppModel;
+class SidePane;
+class Store;
+class TalkSession;
+class TalkState;
 
 class TalkSheetActions : public QObject {
     Q_OBJECT
@@ -44,6 +48,8 @@ public:
     static void undoTalkMessage(AppModel& model, const QString& messageID);
     // The arrow keys' walk over the conversation's task rows and chips.
     static void moveTalkSelection(AppModel& model, int delta);
+    static void moveTalkSelection(TalkState& talk, const TalkSession& session, const Store& store, SidePane& sidePane,
+                                  int delta);
     // "Show all N" of one message (memory only).
     static void showAllTalkTasks(AppModel& model, const QString& messageID);
     // The saved-commands editor's row actions.
@@ -51,15 +57,15 @@ public:
     static void deleteTalkCommand(AppModel& model, const QString& commandID);
 
     // The same for QML, on the engine's model.
-    Q_INVOKABLE void confirmPending() { if (m_model) confirmPending(*m_model); }
-    Q_INVOKABLE void cancelPending() { if (m_model) cancelPending(*m_model); }
-    Q_INVOKABLE void declinePendingProposal() { if (m_model) declinePendingProposal(*m_model); }
-    Q_INVOKABLE void choosePendingTask(const QString& taskID) { if (m_model) choosePendingTask(*m_model, taskID); }
-    Q_INVOKABLE bool canUndo(const QString& messageID) const { return m_model && canUndo(*m_model, messageID); }
-    Q_INVOKABLE void undoTalkMessage(const QString& messageID) { if (m_model) undoTalkMessage(*m_model, messageID); }
-    Q_INVOKABLE void showAllTalkTasks(const QString& messageID) { if (m_model) showAllTalkTasks(*m_model, messageID); }
-    Q_INVOKABLE void editTalkCommand(const QString& commandID) { if (m_model) editTalkCommand(*m_model, commandID); }
-    Q_INVOKABLE void deleteTalkCommand(const QString& commandID) { if (m_model) deleteTalkCommand(*m_model, commandID); }
+    Q_INVOKABLE void confirmPending();
+    Q_INVOKABLE void cancelPending();
+    Q_INVOKABLE void declinePendingProposal();
+    Q_INVOKABLE void choosePendingTask(const QString& taskID);
+    Q_INVOKABLE bool canUndo(const QString& messageID) const;
+    Q_INVOKABLE void undoTalkMessage(const QString& messageID);
+    Q_INVOKABLE void showAllTalkTasks(const QString& messageID);
+    Q_INVOKABLE void editTalkCommand(const QString& commandID);
+    Q_INVOKABLE void deleteTalkCommand(const QString& commandID);
 
 private:
     QPointer<AppModel> m_model;

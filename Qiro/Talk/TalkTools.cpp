@@ -112,6 +112,10 @@ TalkTools* talkDispatcher(const AppModel& model) {
     return dynamic_cast<TalkTools*>(&model.talkTools());
 }
 
+TalkTools* talkDispatcher(const TalkSession& session) {
+    return dynamic_cast<TalkTools*>(session.tools());
+}
+
 TalkToolContext TalkTools::context(const std::optional<QUuid>& taskID) const {
     TalkToolContext context =
         talkToolContext(m_model, *m_handoffs, m_model.talk()->lastResultTaskIDs(), m_model.talk()->resolvedToolIDs);

@@ -46,6 +46,7 @@ class CalendarIntegration;
 class TalkEntityTools;
 class TalkHandoffRoute;
 class TalkLocalActions;
+class TalkSession;
 class TalkTaskTools;
 struct TalkActionReply;
 
@@ -153,5 +154,6 @@ private:
 // The conversation's dispatcher; none when the model was given other tools
 // (tests that record the calls).
 TalkTools* talkDispatcher(const AppModel& model);
+TalkTools* talkDispatcher(const TalkSession& session);
 
 }  // namespace qiro

@@ -2,7 +2,6 @@
 #include "Qiro/TalkSheet/CommandBarOverlayModel.h"
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/StartFlow/Onboarding.h"
 #include "QiroCore/Store/Store.h"
@@ -32,35 +31,103 @@ qreal CommandBarOverlayModel::fadeHeightFor(qreal textScale) {
     return std::max<qreal>(textScale, 1) * 44 + 16 + kFadeRamp;
 }
 
-void CommandBarOverlayModel::setAppModel(AppModel* model) {
-    if (m_model == model)
+WindowState* CommandBarOverlayModel::windowState() const {
+    return m_window;
+}
+
+Page* CommandBarOverlayModel::page() const {
+    return m_page;
+}
+
+SidePane* CommandBarOverlayModel::sidePane() const {
+    return m_sidePane;
+}
+
+CapturePalette* CommandBarOverlayModel::capture() const {
+    return m_capture;
+}
+
+Onboarding* CommandBarOverlayModel::onboarding() const {
+    return m_onboarding;
+}
+
+Store* CommandBarOverlayModel::store() const {
+    return m_store;
+}
+
+bool CommandBarOverlayModel::ready() const {
+    return m_window && m_page && m_sidePane && m_capture && m_onboarding && m_store;
+}
+
+void CommandBarOverlayModel::setWindowState(WindowState* windowState) {
+    if (m_window == windowState)
         return;
-    if (m_model) {
-        disconnect(m_model, nullptr, this, nullptr);
-        disconnect(m_model->page(), nullptr, this, nullptr);
-        disconnect(m_model->capture(), nullptr, this, nullptr);
-        disconnect(m_model->sidePane(), nullptr, this, nullptr);
-        disconnect(&m_model->store(), nullptr, this, nullptr);
-    }
-    m_model = model;
-    if (m_model) {
+    m_window = windowState;
+    rewire();
+    Q_EMIT windowStateChanged();
+}
+
+void CommandBarOverlayModel::setPage(Page* page) {
+    if (m_page == page)
+        return;
+    m_page = page;
+    rewire();
+    Q_EMIT pageChanged();
+}
+
+void CommandBarOverlayModel::setSidePane(SidePane* sidePane) {
+    if (m_sidePane == sidePane)
+        return;
+    m_sidePane = sidePane;
+    rewire();
+    Q_EMIT sidePaneChanged();
+}
+
+void CommandBarOverlayModel::setCapture(CapturePalette* capture) {
+    if (m_capture == capture)
+        return;
+    m_capture = capture;
+    rewire();
+    Q_EMIT captureChanged();
+}
+
+void CommandBarOverlayModel::setOnboarding(Onboarding* onboarding) {
+    if (m_onboarding == onboarding)
+        return;
+    m_onboarding = onboarding;
+    rewire();
+    Q_EMIT onboardingChanged();
+}
+
+void CommandBarOverlayModel::setStore(Store* store) {
+    if (m_store == store)
+        return;
+    m_store = store;
+    rewire();
+    Q_EMIT storeChanged();
+}
+
+void CommandBarOverlayModel::rewire() {
+    for (const QMetaObject::Connection& c : m_watch)
+        disconnect(c);
+    m_watch.clear();
+    if (ready()) {
         const auto changed = [this] { Q_EMIT stateChanged(); };
-        connect(m_model->windowState(), &WindowState::isInteractiveChanged, this, changed);
+        m_watch << connect(m_window, &WindowState::isInteractiveChanged, this, changed);
         for (auto signal : {&Page::destinationChanged, &Page::planHiddenChanged, &Page::viewOptionsChanged})
-            connect(m_model->page(), signal, this, changed);
+            m_watch << connect(m_page, signal, this, changed);
         for (auto signal : {&SidePane::checkTaskChanged, &SidePane::paneShownChanged, &SidePane::openTaskChanged})
-            connect(m_model->sidePane(), signal, this, changed);
+            m_watch << connect(m_sidePane, signal, this, changed);
         for (auto signal : {&CapturePalette::palettePresentedChanged, &CapturePalette::capturePanelPresentedChanged})
-            connect(m_model->capture(), signal, this, changed);
+            m_watch << connect(m_capture, signal, this, changed);
         // A project's layout is stored with the project: a switch to its
         // calendar layout comes as a store change.
         m_besideWas = besidePlan();
-        connect(&m_model->store(), &Store::snapshotChanged, this, [this] {
+        m_watch << connect(m_store, &Store::snapshotChanged, this, [this] {
             if (besidePlan() != m_besideWas)
                 Q_EMIT stateChanged();
         });
     }
-    Q_EMIT appModelChanged();
     Q_EMIT stateChanged();
 }
 
@@ -72,28 +139,28 @@ void CommandBarOverlayModel::setSnapshot(bool snapshot) {
 }
 
 bool CommandBarOverlayModel::exists() const {
-    if (!m_model)
+    if (!ready())
         return false;
-    return (m_model->windowState()->isInteractive() || m_model->capture()->palettePresented() || m_snapshot) &&
-           !m_model->onboarding()->startPageHasFocus();
+    return (m_window->isInteractive() || m_capture->palettePresented() || m_snapshot) &&
+           !m_onboarding->startPageHasFocus();
 }
 
 bool CommandBarOverlayModel::hidden() const {
-    return m_model && m_model->capture()->capturePanelPresented() && m_model->capture()->palettePresented();
+    return ready() && m_capture->capturePanelPresented() && m_capture->palettePresented();
 }
 
 bool CommandBarOverlayModel::checkOpen() const {
-    return m_model && m_model->sidePane()->checkTask() && !m_model->capture()->palettePresented();
+    return ready() && m_sidePane->checkTask() && !m_capture->palettePresented();
 }
 
 bool CommandBarOverlayModel::besidePlan() const {
-    if (!m_model || m_model->page()->planHidden() || m_model->sidePane()->paneShown())
+    if (!ready() || m_page->planHidden() || m_sidePane->paneShown())
         return false;
     // Every page's day plan (its calendar layout) has the To place list at
     // the trailing edge, as Today's list has its day plan.
-    if (m_model->page()->pageLayout() == ProjectLayout::calendar)
+    if (m_page->pageLayout() == ProjectLayout::calendar)
         return true;
-    return m_model->page()->destination().kind() == Destination::Kind::today && !m_model->page()->isGroupedList();
+    return m_page->destination().kind() == Destination::Kind::today && !m_page->isGroupedList();
 }
 
 }  // namespace qiro

@@ -7,6 +7,10 @@
 // every page's day plan its To place list) and the fade's height at the text
 // scale.
 //
+// QML makes it (CommandBarOverlay.qml) over the features it reads: the
+// window's state, the page, the side pane, the capture palette, the start
+// flow and the store. Until all are set nothing exists or shows.
+//
 // Main thread only.
 
 #include <QObject>
@@ -15,13 +19,29 @@
 
 namespace qiro {
 
-class AppModel;
+class CapturePalette;
+class Onboarding;
+class Page;
+class SidePane;
+class Store;
+class WindowState;
 
 class CommandBarOverlayModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CapturePalette.h")
+    Q_MOC_INCLUDE("Qiro/Page/Page.h")
+    Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
+    Q_MOC_INCLUDE("Qiro/StartFlow/Onboarding.h")
+    Q_MOC_INCLUDE("Qiro/Window/WindowState.h")
+    Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
+    Q_PROPERTY(qiro::WindowState* windowState READ windowState WRITE setWindowState NOTIFY windowStateChanged)
+    Q_PROPERTY(qiro::Page* page READ page WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(qiro::SidePane* sidePane READ sidePane WRITE setSidePane NOTIFY sidePaneChanged)
+    Q_PROPERTY(qiro::CapturePalette* capture READ capture WRITE setCapture NOTIFY captureChanged)
+    Q_PROPERTY(qiro::Onboarding* onboarding READ onboarding WRITE setOnboarding NOTIFY onboardingChanged)
+    Q_PROPERTY(qiro::Store* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(bool snapshot READ snapshot WRITE setSnapshot NOTIFY stateChanged)
     Q_PROPERTY(bool exists READ exists NOTIFY stateChanged)
     Q_PROPERTY(bool hidden READ hidden NOTIFY stateChanged)
@@ -46,8 +66,18 @@ public:
     Q_INVOKABLE qreal fadeHeight(qreal textScale) const { return fadeHeightFor(textScale); }
     Q_INVOKABLE qreal fadeSolidStop(qreal textScale) const { return fadeSolidStopFor(textScale); }
 
-    AppModel* appModel() const { return m_model; }
-    void setAppModel(AppModel* model);
+    WindowState* windowState() const;
+    void setWindowState(WindowState* window);
+    Page* page() const;
+    void setPage(Page* page);
+    SidePane* sidePane() const;
+    void setSidePane(SidePane* sidePane);
+    CapturePalette* capture() const;
+    void setCapture(CapturePalette* capture);
+    Onboarding* onboarding() const;
+    void setOnboarding(Onboarding* onboarding);
+    Store* store() const;
+    void setStore(Store* store);
     bool snapshot() const { return m_snapshot; }
     void setSnapshot(bool snapshot);
     bool exists() const;
@@ -60,11 +90,27 @@ public:
     }
 
 Q_SIGNALS:
-    void appModelChanged();
+    void windowStateChanged();
+    void pageChanged();
+    void sidePaneChanged();
+    void captureChanged();
+    void onboardingChanged();
+    void storeChanged();
     void stateChanged();
 
 private:
-    QPointer<AppModel> m_model;
+    // All features are set.
+    bool ready() const;
+    // Follows the features once all are set; the state changes either way.
+    void rewire();
+
+    QPointer<WindowState> m_window;
+    QPointer<Page> m_page;
+    QPointer<SidePane> m_sidePane;
+    QPointer<CapturePalette> m_capture;
+    QPointer<Onboarding> m_onboarding;
+    QPointer<Store> m_store;
+    QList<QMetaObject::Connection> m_watch;
     bool m_snapshot = false;
     bool m_besideWas = false;  // besidePlan at the last stateChanged
 };

@@ -3,11 +3,11 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Talk/TalkSheetActions.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Assistant/TalkPermissions.h"
+#include "QiroCore/Store/Store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,31 +58,87 @@ qreal FloatingCommandBarModel::slashListHeightFor(int entries, bool overSheet, q
 
 // MARK: Inputs
 
-void FloatingCommandBarModel::setAppModel(AppModel* model) {
-    if (m_model == model)
+CapturePalette* FloatingCommandBarModel::capture() const {
+    return m_capture;
+}
+
+TalkState* FloatingCommandBarModel::talk() const {
+    return m_talk;
+}
+
+TalkSession* FloatingCommandBarModel::talkSession() const {
+    return m_session;
+}
+
+SidePane* FloatingCommandBarModel::sidePane() const {
+    return m_sidePane;
+}
+
+Store* FloatingCommandBarModel::store() const {
+    return m_store;
+}
+
+bool FloatingCommandBarModel::ready() const {
+    return m_capture && m_talk && m_session && m_sidePane && m_store;
+}
+
+void FloatingCommandBarModel::setCapture(CapturePalette* capture) {
+    if (m_capture == capture)
         return;
-    if (m_model) {
-        disconnect(m_model, nullptr, this, nullptr);
-        disconnect(m_model->capture(), nullptr, this, nullptr);
-        disconnect(m_model->talk(), nullptr, this, nullptr);
-    }
-    m_model = model;
-    if (m_model) {
+    m_capture = capture;
+    rewire();
+    Q_EMIT captureChanged();
+}
+
+void FloatingCommandBarModel::setTalk(TalkState* talk) {
+    if (m_talk == talk)
+        return;
+    m_talk = talk;
+    rewire();
+    Q_EMIT talkChanged();
+}
+
+void FloatingCommandBarModel::setTalkSession(TalkSession* session) {
+    if (m_session == session)
+        return;
+    m_session = session;
+    rewire();
+    Q_EMIT talkSessionChanged();
+}
+
+void FloatingCommandBarModel::setSidePane(SidePane* sidePane) {
+    if (m_sidePane == sidePane)
+        return;
+    m_sidePane = sidePane;
+    rewire();
+    Q_EMIT sidePaneChanged();
+}
+
+void FloatingCommandBarModel::setStore(Store* store) {
+    if (m_store == store)
+        return;
+    m_store = store;
+    rewire();
+    Q_EMIT storeChanged();
+}
+
+void FloatingCommandBarModel::rewire() {
+    for (const QMetaObject::Connection& c : m_watch)
+        disconnect(c);
+    m_watch.clear();
+    if (ready()) {
         const auto changed = [this] { Q_EMIT stateChanged(); };
-        CapturePalette* capture = m_model->capture();
-        connect(capture, &CapturePalette::paletteChanged, this, [this] {
+        m_watch << connect(m_capture, &CapturePalette::paletteChanged, this, [this] {
             watchPalette();
             Q_EMIT stateChanged();
         });
-        connect(capture, &CapturePalette::palettePresentedChanged, this, changed);
-        connect(capture, &CapturePalette::capturePanelPresentedChanged, this, changed);
-        TalkState* talk = m_model->talk();
+        m_watch << connect(m_capture, &CapturePalette::palettePresentedChanged, this, changed);
+        m_watch << connect(m_capture, &CapturePalette::capturePanelPresentedChanged, this, changed);
         for (auto signal : {&TalkState::expandedChanged, &TalkState::readingChanged, &TalkState::failureChanged,
                             &TalkState::failureOfferChanged, &TalkState::failedWordsChanged, &TalkState::archiveChanged})
-            connect(talk, signal, this, changed);
-        watchPalette();
+            m_watch << connect(m_talk, signal, this, changed);
     }
-    Q_EMIT appModelChanged();
+    watchPalette();
     Q_EMIT stateChanged();
 }
 
@@ -132,11 +188,11 @@ void FloatingCommandBarModel::setSelection(int selection) {
 // MARK: Derived
 
 CommandPaletteModel* FloatingCommandBarModel::palette() const {
-    return m_model ? m_model->capture()->palette() : nullptr;
+    return ready() ? m_capture->palette() : nullptr;
 }
 
 bool FloatingCommandBarModel::isOpen() const {
-    return m_model && m_model->capture()->palettePresented() && palette();
+    return ready() && m_capture->palettePresented() && palette();
 }
 
 QString FloatingCommandBarModel::text() const {
@@ -154,15 +210,15 @@ bool FloatingCommandBarModel::startsWithSlash() const {
 }
 
 bool FloatingCommandBarModel::showsSheet() const {
-    return m_model && !isSlashPane() && m_model->talk()->expanded();
+    return ready() && !isSlashPane() && m_talk->expanded();
 }
 
 bool FloatingCommandBarModel::showsFailure() const {
-    return m_model && !isSlashPane() && m_model->talk()->failure().has_value();
+    return ready() && !isSlashPane() && m_talk->failure().has_value();
 }
 
 bool FloatingCommandBarModel::holdsRefusedWords() const {
-    return showsFailure() && !text().isEmpty() && text() == m_model->talk()->failedWords();
+    return showsFailure() && !text().isEmpty() && text() == m_talk->failedWords();
 }
 
 bool FloatingCommandBarModel::showsTopArea() const {
@@ -175,49 +231,49 @@ bool FloatingCommandBarModel::showsSend() const {
 }
 
 bool FloatingCommandBarModel::sendEnabled() const {
-    return m_model && !m_model->talk()->reading();
+    return ready() && !m_talk->reading();
 }
 
 qreal FloatingCommandBarModel::sheetBottomInset() const {
-    if (!m_model || text().startsWith(u'/') || !m_model->talk()->failure())
+    if (!ready() || text().startsWith(u'/') || !m_talk->failure())
         return 0;
     return m_failureHeight;
 }
 
 QVariantList FloatingCommandBarModel::slashEntries() const {
-    if (!m_model || !startsWithSlash())
+    if (!ready() || !startsWithSlash())
         return {};
-    return m_model->talkSession()->slashCommandList();
+    return m_session->slashCommandList();
 }
 
 qreal FloatingCommandBarModel::slashListHeight() const {
-    if (!m_model)
+    if (!ready())
         return 0;
-    return slashListHeightFor(int(m_model->talkSession()->slashCommands().size()), showsSheet(), sheetHeight());
+    return slashListHeightFor(int(m_session->slashCommands().size()), showsSheet(), sheetHeight());
 }
 
 // MARK: Keys
 
 void FloatingCommandBarModel::move(int delta) {
     CommandPaletteModel* p = palette();
-    if (!m_model || !p)
+    if (!ready() || !p)
         return;
     if (p->isSettingsCommand()) {
-        m_model->sidePane()->openSettingsPane(delta);
+        m_sidePane->openSettingsPane(delta);
     } else if (p->text().startsWith(u'/')) {
-        const int n = int(m_model->talkSession()->slashCommands().size());
+        const int n = int(m_session->slashCommands().size());
         if (n > 0)
             setSelection(((m_selection + delta) % n + n) % n);
     } else if (p->text().isEmpty()) {
-        TalkSheetActions::moveTalkSelection(*m_model, delta);
+        TalkSheetActions::moveTalkSelection(*m_talk, *m_session, *m_store, *m_sidePane, delta);
     }
 }
 
 void FloatingCommandBarModel::submit() {
     CommandPaletteModel* p = palette();
-    if (!m_model || !p)
+    if (!ready() || !p)
         return;
-    TalkState& talk = *m_model->talk();
+    TalkState& talk = *m_talk;
     const QString words = p->text();
     if (p->isSettingsCommand()) {
         // Return acts only on a card shown highlighted; with none, it
@@ -225,21 +281,21 @@ void FloatingCommandBarModel::submit() {
         if (p->settingsSelection() < 0)
             p->setSettingsSelection(0);
         else
-            m_model->sidePane()->activateSettingsCard(p->settingsSelection());
+            m_sidePane->activateSettingsCard(p->settingsSelection());
     } else if (words == kCommandsWord) {
         return;
     } else if (words.startsWith(u'/')) {
-        const QList<TalkCommand> entries = m_model->talkSession()->slashCommands();
+        const QList<TalkCommand> entries = m_session->slashCommands();
         if (m_selection >= 0 && m_selection < entries.size())
-            m_model->talkSession()->runSlashCommand(entries[m_selection].name);
+            m_session->runSlashCommand(entries[m_selection].name);
         else
-            m_model->talkSession()->runSlashCommand(std::nullopt);
+            m_session->runSlashCommand(std::nullopt);
     } else if (words.isEmpty() && talk.selected()) {
-        m_model->talkSession()->jumpToTask(*talk.selected());
+        m_session->jumpToTask(*talk.selected());
     } else if (talk.failure() && (talk.failureOffer() == TalkState::FailureOffer::connect ||
                                   talk.failureOffer() == TalkState::FailureOffer::reconnect ||
                                   talk.failureOffer() == TalkState::FailureOffer::settings)) {
-        m_model->talkSession()->openConnectionsFromBar();
+        m_session->openConnectionsFromBar();
     } else if (talk.reading()) {
         // Kiv is still reading: words that ask it to stop stop the turn (a
         // bare "stop" is then done with); any other words wait in the box,
@@ -250,17 +306,17 @@ void FloatingCommandBarModel::submit() {
                 p->setText(QString());
         }
     } else {
-        m_model->talkSession()->sendTalk();
+        m_session->sendTalk();
     }
 }
 
 void FloatingCommandBarModel::cancel() {
     CommandPaletteModel* p = palette();
-    if (!m_model || !p)
+    if (!ready() || !p)
         return;
-    TalkState& talk = *m_model->talk();
+    TalkState& talk = *m_talk;
     if (p->isSettingsCommand()) {
-        m_model->sidePane()->leaveSettingsPane();
+        m_sidePane->leaveSettingsPane();
     } else if (p->text().startsWith(u'/')) {
         p->setText(QString());
     } else if (talk.failure()) {
@@ -269,7 +325,7 @@ void FloatingCommandBarModel::cancel() {
         // Escape stops Kiv first; the bar stays open with the owner's words.
         talk.cancelTurn();
     } else if (!talk.selected()) {
-        m_model->capture()->closePalette();
+        m_capture->closePalette();
     } else {
         talk.setSelected(std::nullopt);
         talk.setPreview(std::nullopt);
@@ -277,42 +333,42 @@ void FloatingCommandBarModel::cancel() {
 }
 
 void FloatingCommandBarModel::takeOffer() {
-    if (!m_model)
+    if (!ready())
         return;
-    switch (m_model->talk()->failureOffer()) {
+    switch (m_talk->failureOffer()) {
     case TalkState::FailureOffer::connect:
     case TalkState::FailureOffer::reconnect:
-    case TalkState::FailureOffer::settings: m_model->talkSession()->openConnectionsFromBar(); break;
-    case TalkState::FailureOffer::retry: m_model->talkSession()->sendTalk(); break;
+    case TalkState::FailureOffer::settings: m_session->openConnectionsFromBar(); break;
+    case TalkState::FailureOffer::retry: m_session->sendTalk(); break;
     case TalkState::FailureOffer::none: break;
     }
 }
 
 void FloatingCommandBarModel::openBar() {
-    if (m_model)
-        m_model->capture()->openPalette();
+    if (ready())
+        m_capture->openPalette();
 }
 
 void FloatingCommandBarModel::setTypedText(const QString& typed) {
     CommandPaletteModel* p = palette();
-    if (!m_model || !p || m_model->capture()->capturePanelPresented())
+    if (!ready() || !p || m_capture->capturePanelPresented())
         return;
     p->setText(typed);
 }
 
 void FloatingCommandBarModel::runSlashEntry(const QString& name) {
-    if (m_model)
-        m_model->talkSession()->runSlashCommand(name);
+    if (ready())
+        m_session->runSlashCommand(name);
 }
 
 void FloatingCommandBarModel::textChanged() {
     // The capture panel's words are not the bar's, also while it takes the
     // palette over or gives it back.
     const CommandPaletteModel* p = palette();
-    if (!m_model || m_model->capture()->capturePanelPresented() || (p && p->addMode()))
+    if (!ready() || m_capture->capturePanelPresented() || (p && p->addMode()))
         return;
     setSelection(0);
-    TalkState& talk = *m_model->talk();
+    TalkState& talk = *m_talk;
     talk.setSelected(std::nullopt);
     talk.setPreview(std::nullopt);
     if (text() != talk.failedWords())

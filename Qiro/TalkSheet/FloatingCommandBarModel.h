@@ -7,6 +7,11 @@
 // line's button do. The words live in the palette model, the rest in the
 // conversation state; the bar keeps only `selection` and the two heights.
 //
+// QML makes it (FloatingCommandBar.qml) over the features it reads and
+// drives: the capture palette, the conversation state and session, the side
+// pane (the settings pane's cards, the open task) and the store. Until all
+// are set the bar is closed and its keys do nothing.
+//
 // Main thread only.
 
 #include <QObject>
@@ -17,14 +22,27 @@
 
 namespace qiro {
 
-class AppModel;
+class CapturePalette;
 class CommandPaletteModel;
+class SidePane;
+class Store;
+class TalkSession;
+class TalkState;
 
 class FloatingCommandBarModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/CommandPaletteModel/CapturePalette.h")
+    Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
+    Q_MOC_INCLUDE("Qiro/Talk/TalkSession.h")
+    Q_MOC_INCLUDE("Qiro/Talk/TalkState.h")
+    Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
+    Q_PROPERTY(qiro::CapturePalette* capture READ capture WRITE setCapture NOTIFY captureChanged)
+    Q_PROPERTY(qiro::TalkState* talk READ talk WRITE setTalk NOTIFY talkChanged)
+    Q_PROPERTY(qiro::TalkSession* talkSession READ talkSession WRITE setTalkSession NOTIFY talkSessionChanged)
+    Q_PROPERTY(qiro::SidePane* sidePane READ sidePane WRITE setSidePane NOTIFY sidePaneChanged)
+    Q_PROPERTY(qiro::Store* store READ store WRITE setStore NOTIFY storeChanged)
     // The page area's height, from the overlay.
     // Heights: `geometryChanged` also follows every change of the state.
     Q_PROPERTY(qreal availableHeight READ availableHeight WRITE setAvailableHeight NOTIFY geometryChanged)
@@ -71,8 +89,16 @@ public:
     // the sheet less 48; never negative.
     static qreal slashListHeightFor(int entries, bool overSheet, qreal sheetHeight);
 
-    AppModel* appModel() const { return m_model; }
-    void setAppModel(AppModel* model);
+    CapturePalette* capture() const;
+    void setCapture(CapturePalette* capture);
+    TalkState* talk() const;
+    void setTalk(TalkState* talk);
+    TalkSession* talkSession() const;
+    void setTalkSession(TalkSession* session);
+    SidePane* sidePane() const;
+    void setSidePane(SidePane* sidePane);
+    Store* store() const;
+    void setStore(Store* store);
     qreal availableHeight() const { return m_availableHeight; }
     void setAvailableHeight(qreal height);
     qreal inputHeight() const { return m_inputHeight; }
@@ -113,17 +139,30 @@ public:
     void textChanged();
 
 Q_SIGNALS:
-    void appModelChanged();
+    void captureChanged();
+    void talkChanged();
+    void talkSessionChanged();
+    void sidePaneChanged();
+    void storeChanged();
     void geometryChanged();
     void selectionChanged();
     void stateChanged();
 
 private:
+    // All features are set.
+    bool ready() const;
+    // Follows the features once all are set; the state changes either way.
+    void rewire();
     CommandPaletteModel* palette() const;
     void watchPalette();
     void setSelection(int selection);
 
-    QPointer<AppModel> m_model;
+    QPointer<CapturePalette> m_capture;
+    QPointer<TalkState> m_talk;
+    QPointer<TalkSession> m_session;
+    QPointer<SidePane> m_sidePane;
+    QPointer<Store> m_store;
+    QList<QMetaObject::Connection> m_watch;
     QPointer<CommandPaletteModel> m_watched;
     qreal m_availableHeight = 0;
     qreal m_inputHeight = kInitialInputHeight;

@@ -1,9 +1,8 @@
 #include "Qiro/TalkSheet/TalkChipHover.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
+#include "Qiro/Platform/Delays.h"
 #include "Qiro/Talk/TalkState.h"
-#include "Qiro/Platform/DelayScheduler.h"
 
 namespace qiro {
 
@@ -14,11 +13,32 @@ TalkChipHover::~TalkChipHover() {
     clearOwnPreview();
 }
 
-void TalkChipHover::setAppModel(AppModel* model) {
-    if (m_model == model)
+TalkState* TalkChipHover::talk() const {
+    return m_talk;
+}
+
+Delays* TalkChipHover::delays() const {
+    return m_delays;
+}
+
+void TalkChipHover::setTalk(TalkState* talk) {
+    if (m_talk == talk)
         return;
-    m_model = model;
-    Q_EMIT appModelChanged();
+    m_talk = talk;
+    Q_EMIT talkChanged();
+}
+
+void TalkChipHover::setDelays(Delays* delays) {
+    if (m_delays == delays)
+        return;
+    m_delays = delays;
+    Q_EMIT delaysChanged();
+}
+
+void TalkChipHover::startWait() {
+    // The card needs both: nothing waits until the chip has them.
+    if (m_talk && m_delays)
+        m_wait = m_delays->scheduler().schedule(kRestSeconds, this, [this] { setShown(true); });
 }
 
 void TalkChipHover::setTaskID(const QString& id) {
@@ -30,8 +50,8 @@ void TalkChipHover::setTaskID(const QString& id) {
     setShown(false);
     m_taskID = id;
     Q_EMIT taskIDChanged();
-    if (m_hovered && m_model)
-        m_wait = m_model->scheduler().schedule(kRestSeconds, this, [this] { setShown(true); });
+    if (m_hovered)
+        startWait();
 }
 
 void TalkChipHover::setHovered(bool hovered) {
@@ -44,9 +64,7 @@ void TalkChipHover::setHovered(bool hovered) {
         setShown(false);
         return;
     }
-    if (!m_model)
-        return;
-    m_wait = m_model->scheduler().schedule(kRestSeconds, this, [this] { setShown(true); });
+    startWait();
 }
 
 void TalkChipHover::setShown(bool shown) {
@@ -54,18 +72,18 @@ void TalkChipHover::setShown(bool shown) {
         return;
     m_shown = shown;
     Q_EMIT shownChanged();
-    if (!m_model)
+    if (!m_talk)
         return;
     if (shown)
-        m_model->talk()->setPreview(idFromText(m_taskID));
+        m_talk->setPreview(idFromText(m_taskID));
     else
         clearOwnPreview();
 }
 
 void TalkChipHover::clearOwnPreview() {
-    if (!m_model)
+    if (!m_talk)
         return;
-    TalkState& talk = *m_model->talk();
+    TalkState& talk = *m_talk;
     const std::optional<QUuid> own = idFromText(m_taskID);
     if (own && talk.preview() == own)
         talk.setPreview(std::nullopt);

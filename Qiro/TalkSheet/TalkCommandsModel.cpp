@@ -1,6 +1,5 @@
 #include "Qiro/TalkSheet/TalkCommandsModel.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
 #include "Qiro/Talk/TalkState.h"
 
@@ -10,23 +9,27 @@ namespace qiro {
 
 TalkCommandsModel::TalkCommandsModel(QObject* parent) : QObject(parent) {}
 
-void TalkCommandsModel::setAppModel(AppModel* model) {
-    if (m_model == model)
+TalkState* TalkCommandsModel::talk() const {
+    return m_talk;
+}
+
+void TalkCommandsModel::setTalk(TalkState* talk) {
+    if (m_talk == talk)
         return;
-    if (m_model)
-        disconnect(m_model->talk(), nullptr, this, nullptr);
-    m_model = model;
-    if (m_model)
-        connect(m_model->talk(), &TalkState::archiveChanged, this, &TalkCommandsModel::commandsChanged);
-    Q_EMIT appModelChanged();
+    if (m_talk)
+        disconnect(m_talk, nullptr, this, nullptr);
+    m_talk = talk;
+    if (m_talk)
+        connect(m_talk, &TalkState::archiveChanged, this, &TalkCommandsModel::commandsChanged);
+    Q_EMIT talkChanged();
     Q_EMIT commandsChanged();
 }
 
 QVariantList TalkCommandsModel::commands() const {
     QVariantList out;
-    if (!m_model)
+    if (!m_talk)
         return out;
-    for (const TalkCommand& command : m_model->talk()->archive().commands)
+    for (const TalkCommand& command : m_talk->archive().commands)
         out.append(QVariantMap{{QStringLiteral("id"), idText(command.id)},
                                {QStringLiteral("name"), command.name},
                                {QStringLiteral("sentence"), command.sentence}});

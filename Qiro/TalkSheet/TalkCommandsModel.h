@@ -1,6 +1,8 @@
 #pragma once
 // The saved commands as the editor lists them: [{id, name, sentence}] in
-// saved order, following every change of the conversation's archive.
+// saved order, following every change of the conversation's archive. QML
+// makes it (TalkCommandsView.qml) over the conversation state `talk`; empty
+// without one.
 //
 // Main thread only.
 
@@ -11,28 +13,29 @@
 
 namespace qiro {
 
-class AppModel;
+class TalkState;
 
 class TalkCommandsModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Talk/TalkState.h")
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
+    Q_PROPERTY(qiro::TalkState* talk READ talk WRITE setTalk NOTIFY talkChanged)
     Q_PROPERTY(QVariantList commands READ commands NOTIFY commandsChanged)
 
 public:
     explicit TalkCommandsModel(QObject* parent = nullptr);
 
-    AppModel* appModel() const { return m_model; }
-    void setAppModel(AppModel* model);
+    TalkState* talk() const;
+    void setTalk(TalkState* talk);
     QVariantList commands() const;
 
 Q_SIGNALS:
-    void appModelChanged();
+    void talkChanged();
     void commandsChanged();
 
 private:
-    QPointer<AppModel> m_model;
+    QPointer<TalkState> m_talk;
 };
 
 }  // namespace qiro

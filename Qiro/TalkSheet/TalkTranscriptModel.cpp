@@ -1,6 +1,5 @@
 #include "Qiro/TalkSheet/TalkTranscriptModel.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Model/IdText.h"
@@ -39,30 +38,76 @@ QString TalkTranscriptModel::entitySymbol(const QString& kind) {
     return QStringLiteral("slider.horizontal.3");
 }
 
-void TalkTranscriptModel::setAppModel(AppModel* model) {
-    if (m_model == model)
+TalkState* TalkTranscriptModel::talk() const {
+    return m_talk;
+}
+
+TalkSession* TalkTranscriptModel::talkSession() const {
+    return m_session;
+}
+
+RowInputs* TalkTranscriptModel::rows() const {
+    return m_rows;
+}
+
+Store* TalkTranscriptModel::store() const {
+    return m_store;
+}
+
+bool TalkTranscriptModel::ready() const {
+    return m_talk && m_session && m_rows && m_store;
+}
+
+void TalkTranscriptModel::setTalk(TalkState* talk) {
+    if (m_talk == talk)
         return;
+    m_talk = talk;
+    rewire();
+    Q_EMIT talkChanged();
+}
+
+void TalkTranscriptModel::setTalkSession(TalkSession* session) {
+    if (m_session == session)
+        return;
+    m_session = session;
+    rewire();
+    Q_EMIT talkSessionChanged();
+}
+
+void TalkTranscriptModel::setRows(RowInputs* rows) {
+    if (m_rows == rows)
+        return;
+    m_rows = rows;
+    rewire();
+    Q_EMIT rowsChanged();
+}
+
+void TalkTranscriptModel::setStore(Store* store) {
+    if (m_store == store)
+        return;
+    m_store = store;
+    rewire();
+    Q_EMIT storeChanged();
+}
+
+void TalkTranscriptModel::rewire() {
     beginResetModel();
-    if (m_model) {
-        disconnect(m_model, nullptr, this, nullptr);
-        disconnect(m_model->talk(), nullptr, this, nullptr);
-        disconnect(&m_model->store(), nullptr, this, nullptr);
-    }
-    m_model = model;
+    for (const QMetaObject::Connection& c : m_watch)
+        disconnect(c);
+    m_watch.clear();
     m_ids.clear();
     m_cache.clear();
-    if (m_model) {
-        for (const TalkMessage& message : m_model->talk()->archive().messages)
+    if (ready()) {
+        for (const TalkMessage& message : m_talk->archive().messages)
             m_ids.append(message.id);
         m_cache.resize(m_ids.size());
-        connect(m_model->talk(), &TalkState::archiveChanged, this, &TalkTranscriptModel::archiveChanged);
-        connect(m_model->talk(), &TalkState::showAllChanged, this, &TalkTranscriptModel::refresh);
-        // Rows read the store and the rows' state now: any change of them
-        // re-presents them (the revision also follows every store change).
-        connect(m_model->rows(), &RowInputs::rowRevisionChanged, this, &TalkTranscriptModel::refresh);
+        m_watch << connect(m_talk, &TalkState::archiveChanged, this, &TalkTranscriptModel::archiveChanged)
+                << connect(m_talk, &TalkState::showAllChanged, this, &TalkTranscriptModel::refresh)
+                // Rows read the store and the rows' state now: any change of them
+                // re-presents them (the revision also follows every store change).
+                << connect(m_rows, &RowInputs::rowRevisionChanged, this, &TalkTranscriptModel::refresh);
     }
     endResetModel();
-    Q_EMIT appModelChanged();
     Q_EMIT countChanged();
 }
 
@@ -76,7 +121,7 @@ void TalkTranscriptModel::setNewestFirst(bool newestFirst) {
 }
 
 void TalkTranscriptModel::archiveChanged() {
-    const QList<TalkMessage>& messages = m_model->talk()->archive().messages;
+    const QList<TalkMessage>& messages = m_talk->archive().messages;
     QVector<QUuid> ids;
     ids.reserve(messages.size());
     for (const TalkMessage& message : messages)
@@ -107,9 +152,9 @@ void TalkTranscriptModel::archiveChanged() {
 }
 
 void TalkTranscriptModel::refresh() {
-    if (!m_model)
+    if (!ready())
         return;
-    const QList<TalkMessage>& messages = m_model->talk()->archive().messages;
+    const QList<TalkMessage>& messages = m_talk->archive().messages;
     for (int i = 0; i < m_cache.size(); ++i) {
         std::optional<Row>& cached = m_cache[i];
         if (!cached)
@@ -154,12 +199,12 @@ int TalkTranscriptModel::rowCount(const QModelIndex& parent) const {
 const TalkTranscriptModel::Row& TalkTranscriptModel::row(int i) const {
     std::optional<Row>& cached = m_cache[i];
     if (!cached)
-        cached = build(m_model->talk()->archive().messages.at(i));
+        cached = build(m_talk->archive().messages.at(i));
     return *cached;
 }
 
 QVariant TalkTranscriptModel::data(const QModelIndex& index, int role) const {
-    if (!m_model || !index.isValid() || index.row() >= m_ids.size())
+    if (!ready() || !index.isValid() || index.row() >= m_ids.size())
         return {};
     const Row& r = row(messageAt(index.row()));
     switch (role) {
@@ -192,9 +237,9 @@ QHash<int, QByteArray> TalkTranscriptModel::roleNames() const {
 }
 
 TalkTranscriptModel::Row TalkTranscriptModel::build(const TalkMessage& stored) const {
-    const Store& store = m_model->store();
-    const TalkState& talk = *m_model->talk();
-    const TalkMessage message = TalkShownMessage::present(stored, m_model->talkSession()->talkToolContext());
+    const Store& store = *m_store;
+    const TalkState& talk = *m_talk;
+    const TalkMessage message = TalkShownMessage::present(stored, m_session->talkToolContext());
     Row r;
     r.id = message.id;
     r.owner = message.owner;
@@ -240,16 +285,16 @@ TalkTranscriptModel::Row TalkTranscriptModel::build(const TalkMessage& stored) c
     r.chooses = pending && message.pick && *message.pick == pending->id;
     r.showsUndo = !message.created.isEmpty() || message.change || message.effect;
     if (r.showsUndo) {
-        const TalkTools* tools = talkDispatcher(*m_model);
+        const TalkTools* tools = talkDispatcher(*m_session);
         r.canUndo = tools && tools->canUndo(stored);
     }
     return r;
 }
 
 bool TalkTranscriptModel::ownerWordsSince(int from) const {
-    if (!m_model)
+    if (!ready())
         return false;
-    const QList<TalkMessage>& messages = m_model->talk()->archive().messages;
+    const QList<TalkMessage>& messages = m_talk->archive().messages;
     for (qsizetype i = std::max(0, from); i < messages.size(); ++i) {
         if (messages[i].owner)
             return true;
@@ -267,9 +312,9 @@ int TalkTranscriptModel::rowShowingTask(const QString& taskID) const {
         if (m_cache[i] && shows(*m_cache[i]))
             return messageAt(i);
     }
-    if (!m_model)
+    if (!ready())
         return -1;
-    const QList<TalkMessage>& messages = m_model->talk()->archive().messages;
+    const QList<TalkMessage>& messages = m_talk->archive().messages;
     for (int i = 0; i < m_ids.size() && i < messages.size(); ++i) {
         if (!m_cache[i] && shows(build(messages.at(i))))
             return messageAt(i);
@@ -279,10 +324,10 @@ int TalkTranscriptModel::rowShowingTask(const QString& taskID) const {
 
 QVariantMap TalkTranscriptModel::chipLook(const QString& taskID) const {
     const std::optional<QUuid> id = idFromText(taskID);
-    const std::optional<TaskItem> task = m_model && id ? m_model->store().task(*id) : std::nullopt;
+    const std::optional<TaskItem> task = ready() && id ? m_store->task(*id) : std::nullopt;
     if (!task)
         return {};
-    const std::optional<RobotFace> face = m_model->rows()->rowState(*task);
+    const std::optional<RobotFace> face = m_rows->rowState(*task);
     return {{QStringLiteral("title"), task->content()},
             {QStringLiteral("face"), face ? int(*face) : -1},
             {QStringLiteral("done"), task->isCompleted()},
@@ -291,10 +336,10 @@ QVariantMap TalkTranscriptModel::chipLook(const QString& taskID) const {
 
 QVariantMap TalkTranscriptModel::previewCard(const QString& taskID) const {
     const std::optional<QUuid> id = idFromText(taskID);
-    const std::optional<TaskItem> task = m_model && id ? m_model->store().task(*id) : std::nullopt;
+    const std::optional<TaskItem> task = ready() && id ? m_store->task(*id) : std::nullopt;
     if (!task)
         return {};
-    const std::optional<Project> project = m_model->store().project(task->projectID());
+    const std::optional<Project> project = m_store->project(task->projectID());
     const QString place = (project ? project->name : QStringLiteral("Inbox")) + QStringLiteral(" · ") +
                           (task->due() ? task->due()->string : QStringLiteral("No date"));
     QString state;
@@ -302,7 +347,7 @@ QVariantMap TalkTranscriptModel::previewCard(const QString& taskID) const {
         state = QStringLiteral("Finished");
     else if (task->status() == TaskStatus::working)
         state = QStringLiteral("Working");
-    else if (m_model->rows()->taskNeedsYou(*task))
+    else if (m_rows->taskNeedsYou(*task))
         state = QStringLiteral("Needs you");
     else
         state = QStringLiteral("Yours");

@@ -13,6 +13,10 @@
 //
 // Also the chip faces and the chip preview card's lines.
 //
+// QML makes it (TalkSheet.qml) over the conversation state and session, the
+// row inputs (faces, "needs you", the rows' revision) and the store; it has
+// no rows until all are set.
+//
 // Main thread only.
 
 #include <QAbstractListModel>
@@ -27,14 +31,24 @@
 
 namespace qiro {
 
-class AppModel;
+class RowInputs;
+class Store;
+class TalkSession;
+class TalkState;
 struct TalkMessage;
 
 class TalkTranscriptModel : public QAbstractListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Rows/RowInputs.h")
+    Q_MOC_INCLUDE("Qiro/Talk/TalkSession.h")
+    Q_MOC_INCLUDE("Qiro/Talk/TalkState.h")
+    Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
+    Q_PROPERTY(qiro::TalkState* talk READ talk WRITE setTalk NOTIFY talkChanged)
+    Q_PROPERTY(qiro::TalkSession* talkSession READ talkSession WRITE setTalkSession NOTIFY talkSessionChanged)
+    Q_PROPERTY(qiro::RowInputs* rows READ rows WRITE setRows NOTIFY rowsChanged)
+    Q_PROPERTY(qiro::Store* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     // Rows newest first (row 0 the newest message), for a list laid out
     // bottom to top that opens on its newest message without building the
@@ -84,8 +98,14 @@ public:
 
     explicit TalkTranscriptModel(QObject* parent = nullptr);
 
-    AppModel* appModel() const { return m_model; }
-    void setAppModel(AppModel* model);
+    TalkState* talk() const;
+    void setTalk(TalkState* talk);
+    TalkSession* talkSession() const;
+    void setTalkSession(TalkSession* session);
+    RowInputs* rows() const;
+    void setRows(RowInputs* rows);
+    Store* store() const;
+    void setStore(Store* store);
     int count() const { return int(m_ids.size()); }
     bool newestFirst() const { return m_newestFirst; }
     void setNewestFirst(bool newestFirst);
@@ -110,11 +130,18 @@ public:
     static QString entitySymbol(const QString& kind);
 
 Q_SIGNALS:
-    void appModelChanged();
+    void talkChanged();
+    void talkSessionChanged();
+    void rowsChanged();
+    void storeChanged();
     void countChanged();
     void newestFirstChanged();
 
 private:
+    // All features are set.
+    bool ready() const;
+    // Lists the archive's messages and follows it once all features are set.
+    void rewire();
     Row build(const TalkMessage& message) const;
     void archiveChanged();
     // Works out the rows worked out so far again and reports those that differ.
@@ -122,7 +149,11 @@ private:
     // The message shown in a view row (and back: the map is its own inverse).
     int messageAt(int viewRow) const { return m_newestFirst ? int(m_ids.size()) - 1 - viewRow : viewRow; }
 
-    QPointer<AppModel> m_model;
+    QPointer<TalkState> m_talk;
+    QPointer<TalkSession> m_session;
+    QPointer<RowInputs> m_rows;
+    QPointer<Store> m_store;
+    QList<QMetaObject::Connection> m_watch;
     QVector<QUuid> m_ids;
     bool m_newestFirst = false;
     mutable QVector<std::optional<Row>> m_cache;

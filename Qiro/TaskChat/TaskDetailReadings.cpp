@@ -102,19 +102,22 @@ std::optional<QString> spendDetailLine(const AppModel& model, const TaskItem& ta
 
 // MARK: The record
 
-bool taskHasRecord(const AppModel& model, const TaskItem& task) {
+bool TaskDetail::hasRecord(const TaskItem& task) const {
     if (task.result() || task.question())
         return true;
-    if (model.rows()->handoffState().sampleRows().contains(task.id()) || task.isCompleted() ||
-        model.completion()->pendingCompletions().contains(task.id()))
+    if (m_features.handoffs.sampleRows().contains(task.id()) || task.isCompleted() ||
+        m_features.completion.pendingCompletions().contains(task.id()))
         return true;
     // What the conversation offers: an answer, a ready draft, a looked line.
-    if (const std::optional<HandoffDraft> draft = model.rows()->handoffState().draft(task.id());
-        draft && (draft->isPaused || draft->awaitsOwner()))
+    if (const std::optional<HandoffDraft> draft = draftOf(task.id()); draft && (draft->isPaused || draft->awaitsOwner()))
         return true;
-    if (model.handoffs()->lookedLine(task.id()))
+    if (m_hooks.lookedLine && m_hooks.lookedLine(task.id()))
         return true;
     return task.directRun() && task.directRun()->state == DirectRun::State::stopped;
+}
+
+bool taskHasRecord(const AppModel& model, const TaskItem& task) {
+    return model.taskDetail()->hasRecord(task);
 }
 
 QString recordTimeText(const AppModel& model, Instant at) {

@@ -1,6 +1,6 @@
 #include "Qiro/TaskDetail/DescriptionSession.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Platform/Delays.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/TaskDetail/TextMerge.h"
 #include "Qiro/Undo/UndoToasts.h"
@@ -27,16 +27,53 @@ DescriptionSession::~DescriptionSession() {
     m_writeJob.cancel();
 }
 
-void DescriptionSession::setAppModel(AppModel* model) {
-    if (model == m_appModel)
+Store* DescriptionSession::store() const {
+    return m_store;
+}
+
+UndoToasts* DescriptionSession::undoToasts() const {
+    return m_undo;
+}
+
+TaskDetail* DescriptionSession::taskDetail() const {
+    return m_detail;
+}
+
+Delays* DescriptionSession::delays() const {
+    return m_delays;
+}
+
+bool DescriptionSession::ready() const {
+    return m_store && m_undo && m_detail && m_delays;
+}
+
+template <typename T>
+void DescriptionSession::setFeature(QPointer<T>& slot, T* value, void (DescriptionSession::*changed)()) {
+    if (slot == value)
         return;
     flush();
     disconnect(m_storeWatch);
-    m_appModel = model;
-    if (model)
-        m_storeWatch = connect(&model->store(), &Store::snapshotChanged, this, &DescriptionSession::followStore);
-    Q_EMIT appModelChanged();
+    slot = value;
+    if (ready())
+        m_storeWatch = connect(m_store, &Store::snapshotChanged, this, &DescriptionSession::followStore);
+    Q_EMIT(this->*changed)();
     loadFromStore();
+}
+
+void DescriptionSession::setStore(Store* store) {
+    setFeature(m_store, store, &DescriptionSession::storeChanged);
+}
+
+void DescriptionSession::setUndoToasts(UndoToasts* undo) {
+    setFeature(m_undo, undo, &DescriptionSession::undoToastsChanged);
+}
+
+void DescriptionSession::setTaskDetail(TaskDetail* detail) {
+    setFeature(m_detail, detail, &DescriptionSession::taskDetailChanged);
+}
+
+void DescriptionSession::setDelays(Delays* delays) {
+    setFeature(m_delays, delays, &DescriptionSession::delaysChanged);
 }
 
 QString DescriptionSession::taskIDText() const {
@@ -56,9 +93,9 @@ void DescriptionSession::setTaskIDText(const QString& text) {
 }
 
 std::optional<QString> DescriptionSession::storedDescription() const {
-    if (!m_appModel || !m_taskID)
+    if (!ready() || !m_taskID)
         return std::nullopt;
-    const std::optional<TaskItem> task = m_appModel->store().task(*m_taskID);
+    const std::optional<TaskItem> task = m_store->task(*m_taskID);
     return task ? std::optional<QString>(task->description()) : std::nullopt;
 }
 
@@ -95,15 +132,15 @@ void DescriptionSession::edit(const QString& text) {
     m_text = text;
     Q_EMIT textChanged();
     m_dirty = true;
-    if (!m_appModel)
+    if (!ready())
         return;
     m_writeJob.cancel();
-    m_writeJob = m_appModel->scheduler().schedule(kIdleWriteSeconds, this, [this] { flush(); });
+    m_writeJob = m_delays->scheduler().schedule(kIdleWriteSeconds, this, [this] { flush(); });
 }
 
 void DescriptionSession::write(const QString& text) {
     m_writing = true;
-    m_appModel->store().update(*m_taskID, [&](TaskItem& task) { task.setDescription(text); });
+    m_store->update(*m_taskID, [&](TaskItem& task) { task.setDescription(text); });
     m_writing = false;
     m_base = text;
 }
@@ -141,11 +178,11 @@ void DescriptionSession::flush() {
 }
 
 void DescriptionSession::finishEdit() {
-    if (!m_editStart || !m_appModel || !m_taskID)
+    if (!m_editStart || !ready() || !m_taskID)
         return;
     const QString previous = *m_editStart;
     m_editStart.reset();
-    m_appModel->undoToasts()->registerDescriptionUndo(kEditDescription, *m_taskID, previous);
+    m_undo->registerDescriptionUndo(kEditDescription, *m_taskID, previous);
 }
 
 void DescriptionSession::setFocused(bool focused) {
@@ -153,19 +190,19 @@ void DescriptionSession::setFocused(bool focused) {
         return;
     m_focused = focused;
     Q_EMIT focusedChanged();
-    if (!m_appModel || !m_taskID)
+    if (!ready() || !m_taskID)
         return;
     if (focused) {
         finishEdit();
         m_editStart = storedDescription();
-        m_appModel->taskDetail()->setAgentEditing(*m_taskID, true);
+        m_detail->setAgentEditing(*m_taskID, true);
         return;
     }
     // Written before the hand-off forwarding reads the store.
     flush();
     finishEdit();
-    m_appModel->taskDetail()->setAgentEditing(*m_taskID, false);
-    m_appModel->taskDetail()->sendHandoffEdit(std::nullopt);
+    m_detail->setAgentEditing(*m_taskID, false);
+    m_detail->sendHandoffEdit(std::nullopt);
 }
 
 }  // namespace qiro

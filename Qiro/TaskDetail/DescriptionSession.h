@@ -14,7 +14,12 @@
 //   is closed first (so its Undo brings the other writer's text back) and the
 //   owner's text is written as the start of a new step.
 // Nothing is silently dropped. The edit runs from focus gain to focus loss,
-// which registers the "Edit description" Undo step. Main thread only.
+// which registers the "Edit description" Undo step.
+//
+// QML makes it (TaskDetailView.qml) over the store, the undo toasts (the
+// step), the task detail (the editing mark and the hand-off edit) and
+// `delays` (the idle write); it reads and writes nothing until all are set.
+// Main thread only.
 
 #include "Qiro/Platform/DelayScheduler.h"
 
@@ -27,13 +32,23 @@
 
 namespace qiro {
 
-class AppModel;
+class Delays;
+class Store;
+class TaskDetail;
+class UndoToasts;
 
 class DescriptionSession : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Platform/Delays.h")
+    Q_MOC_INCLUDE("Qiro/TaskDetail/TaskDetail.h")
+    Q_MOC_INCLUDE("Qiro/Undo/UndoToasts.h")
+    Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
+    Q_PROPERTY(qiro::Store* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(qiro::UndoToasts* undoToasts READ undoToasts WRITE setUndoToasts NOTIFY undoToastsChanged)
+    Q_PROPERTY(qiro::TaskDetail* taskDetail READ taskDetail WRITE setTaskDetail NOTIFY taskDetailChanged)
+    Q_PROPERTY(qiro::Delays* delays READ delays WRITE setDelays NOTIFY delaysChanged)
     Q_PROPERTY(QString taskID READ taskIDText WRITE setTaskIDText NOTIFY taskIDChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(bool focused READ focused NOTIFY focusedChanged)
@@ -44,8 +59,14 @@ public:
     explicit DescriptionSession(QObject* parent = nullptr);
     ~DescriptionSession() override;
 
-    AppModel* appModel() const { return m_appModel; }
-    void setAppModel(AppModel* model);
+    Store* store() const;
+    void setStore(Store* store);
+    UndoToasts* undoToasts() const;
+    void setUndoToasts(UndoToasts* undo);
+    TaskDetail* taskDetail() const;
+    void setTaskDetail(TaskDetail* detail);
+    Delays* delays() const;
+    void setDelays(Delays* delays);
     QString taskIDText() const;
     void setTaskIDText(const QString& id);
     const QString& text() const { return m_text; }
@@ -65,18 +86,30 @@ public:
     Q_INVOKABLE void loadFromStore();
 
 Q_SIGNALS:
-    void appModelChanged();
+    void storeChanged();
+    void undoToastsChanged();
+    void taskDetailChanged();
+    void delaysChanged();
     void taskIDChanged();
     void textChanged();
     void focusedChanged();
 
 private:
+    // All features are set.
+    bool ready() const;
+    // What is pending is written before a feature changes; the field then
+    // follows the store it has, once it has all.
+    template <typename T>
+    void setFeature(QPointer<T>& slot, T* value, void (DescriptionSession::*changed)());
     void setText(const QString& text);
     std::optional<QString> storedDescription() const;
     void write(const QString& text);
     void followStore();
 
-    QPointer<AppModel> m_appModel;
+    QPointer<Store> m_store;
+    QPointer<UndoToasts> m_undo;
+    QPointer<TaskDetail> m_detail;
+    QPointer<Delays> m_delays;
     QMetaObject::Connection m_storeWatch;
     std::optional<QUuid> m_taskID;
     QString m_text;

@@ -165,6 +165,8 @@ public:
     void undoLastTaskChatChange(const QUuid& taskID);
     // The owner's confirm or cancel words to the task's waiting change.
     Q_INVOKABLE void answerTaskToolPending(const QString& words, const QString& taskID);
+    // The task has something to show under "Record" besides its comments.
+    bool hasRecord(const TaskItem& task) const;
     // Task chat ids reading or answering (the record's "Kiv is reading…").
     bool isTaskChatReading(const QUuid& taskID) const { return m_taskChatReading.contains(taskID); }
     void setTaskChatReading(const QUuid& taskID, bool reading);

@@ -7,10 +7,8 @@
 #include "Qiro/TaskDetail/RecordEntryList.h"
 
 #include "Qiro/TaskChat/InstructionProposal.h"
-#include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskConversation.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RichText.h"
@@ -43,25 +41,102 @@ TaskDetailModel::TaskDetailModel(QObject* parent) : QObject(parent), m_comments(
 
 TaskDetailModel::~TaskDetailModel() = default;
 
-void TaskDetailModel::setAppModel(AppModel* model) {
-    if (model == m_appModel)
+bool TaskDetailModel::ready() const {
+    return m_store && m_completion && m_rows && m_detail && m_talk && m_fieldEdits && m_selection && m_pageEdits &&
+           m_sidePane;
+}
+
+Store* TaskDetailModel::store() const {
+    return m_store;
+}
+
+Completion* TaskDetailModel::completion() const {
+    return m_completion;
+}
+
+RowInputs* TaskDetailModel::rows() const {
+    return m_rows;
+}
+
+TaskDetail* TaskDetailModel::taskDetail() const {
+    return m_detail;
+}
+
+TalkState* TaskDetailModel::talk() const {
+    return m_talk;
+}
+
+FieldEdits* TaskDetailModel::fieldEdits() const {
+    return m_fieldEdits;
+}
+
+Selection* TaskDetailModel::selection() const {
+    return m_selection;
+}
+
+PageEdits* TaskDetailModel::pageEdits() const {
+    return m_pageEdits;
+}
+
+SidePane* TaskDetailModel::sidePane() const {
+    return m_sidePane;
+}
+
+template <typename T>
+void TaskDetailModel::setFeature(QPointer<T>& slot, T* value, void (TaskDetailModel::*changed)()) {
+    if (slot == value)
         return;
     for (const auto& c : m_watch)
         disconnect(c);
     m_watch.clear();
-    m_appModel = model;
-    if (model) {
-        m_watch << connect(&model->store(), &Store::snapshotChanged, this, &TaskDetailModel::scheduleRefresh)
-                << connect(model->completion(), &Completion::pendingCompletionsChanged, this,
+    slot = value;
+    if (ready()) {
+        m_watch << connect(m_store, &Store::snapshotChanged, this, &TaskDetailModel::scheduleRefresh)
+                << connect(m_completion, &Completion::pendingCompletionsChanged, this,
                            &TaskDetailModel::scheduleRefresh)
-                << connect(&model->rows()->handoffState(), &HandoffState::changed, this,
-                           &TaskDetailModel::scheduleRefresh)
-                << connect(model->taskDetail(), &TaskDetail::taskChatChanged, this, &TaskDetailModel::scheduleRefresh)
+                << connect(&m_rows->handoffState(), &HandoffState::changed, this, &TaskDetailModel::scheduleRefresh)
+                << connect(m_detail, &TaskDetail::taskChatChanged, this, &TaskDetailModel::scheduleRefresh)
                 // A waiting change names the comment that asks for it.
-                << connect(model->talk(), &TalkState::archiveChanged, this, &TaskDetailModel::scheduleRefresh);
+                << connect(m_talk, &TalkState::archiveChanged, this, &TaskDetailModel::scheduleRefresh);
     }
-    Q_EMIT appModelChanged();
+    Q_EMIT(this->*changed)();
     refresh();
+}
+
+void TaskDetailModel::setStore(Store* store) {
+    setFeature(m_store, store, &TaskDetailModel::storeChanged);
+}
+
+void TaskDetailModel::setCompletion(Completion* completion) {
+    setFeature(m_completion, completion, &TaskDetailModel::completionChanged);
+}
+
+void TaskDetailModel::setRows(RowInputs* rows) {
+    setFeature(m_rows, rows, &TaskDetailModel::rowsChanged);
+}
+
+void TaskDetailModel::setTaskDetail(TaskDetail* taskDetail) {
+    setFeature(m_detail, taskDetail, &TaskDetailModel::taskDetailChanged);
+}
+
+void TaskDetailModel::setTalk(TalkState* talk) {
+    setFeature(m_talk, talk, &TaskDetailModel::talkChanged);
+}
+
+void TaskDetailModel::setFieldEdits(FieldEdits* fieldEdits) {
+    setFeature(m_fieldEdits, fieldEdits, &TaskDetailModel::fieldEditsChanged);
+}
+
+void TaskDetailModel::setSelection(Selection* selection) {
+    setFeature(m_selection, selection, &TaskDetailModel::selectionChanged);
+}
+
+void TaskDetailModel::setPageEdits(PageEdits* pageEdits) {
+    setFeature(m_pageEdits, pageEdits, &TaskDetailModel::pageEditsChanged);
+}
+
+void TaskDetailModel::setSidePane(SidePane* sidePane) {
+    setFeature(m_sidePane, sidePane, &TaskDetailModel::sidePaneChanged);
 }
 
 QString TaskDetailModel::taskIDText() const {
@@ -110,7 +185,7 @@ void TaskDetailModel::scheduleRefresh() {
 
 void TaskDetailModel::refresh() {
     Q_ASSERT(QThread::currentThread() == thread());
-    const std::optional<TaskItem> task = m_appModel && m_taskID ? m_appModel->store().task(*m_taskID) : std::nullopt;
+    const std::optional<TaskItem> task = ready() && m_taskID ? m_store->task(*m_taskID) : std::nullopt;
     m_exists = task.has_value();
     QVariantList subtasks;
     QList<RecordEntryList::Row> comments;
@@ -133,7 +208,7 @@ void TaskDetailModel::refresh() {
         publish();
         return;
     }
-    const Store& store = m_appModel->store();
+    const Store& store = *m_store;
     // The pane lays out a bounded part of a title, however long it is.
     m_title = text::shownPart(task->content());
     m_hasNoteBlock = bool(task->kivNoteBlock());
@@ -156,7 +231,7 @@ void TaskDetailModel::refresh() {
     const QList<TaskItem> children = store.children(*m_taskID);
     int completed = 0;
     for (const TaskItem& child : children) {
-        const bool done = child.isCompleted() || m_appModel->completion()->pendingCompletions().contains(child.id());
+        const bool done = child.isCompleted() || m_completion->pendingCompletions().contains(child.id());
         completed += child.isCompleted() ? 1 : 0;
         QVariantMap row;
         row.insert(QStringLiteral("id"), idString(child.id()));
@@ -177,10 +252,10 @@ void TaskDetailModel::refresh() {
                           : QStringLiteral("Subtasks  %1/%2").arg(completed).arg(children.size());
 
     // The record.
-    const std::optional<QUuid> confirmUnder = m_appModel->taskDetail()->recordCommentID(*m_taskID);
-    m_hasRecord = taskHasRecord(*m_appModel, *task);
+    const std::optional<QUuid> confirmUnder = m_detail->recordCommentID(*m_taskID);
+    m_hasRecord = m_detail->hasRecord(*task);
     std::optional<qsizetype> latestAnswer;
-    const std::optional<QMap<QUuid, InstructionEdit>>& proposals = m_appModel->talkArchive().taskChatProposals;
+    const std::optional<QMap<QUuid, InstructionEdit>>& proposals = m_talk->archive().taskChatProposals;
     RecordTimeTexts times(store.now(), store.calendar());
     for (const Comment& comment : store.comments(*m_taskID)) {
         RecordEntryList::Row entry;
@@ -214,24 +289,24 @@ void TaskDetailModel::refresh() {
         entry.hasAnswer = receipt.has_value();
         if (receipt)
             latestAnswer = comments.size();
-        entry.hasUndo = m_appModel->taskDetail()->hasTaskChatUndo(comment.id);
-        entry.canUndo = m_appModel->taskDetail()->canUndoTaskChatChange(comment.id);
+        entry.hasUndo = m_detail->hasTaskChatUndo(comment.id);
+        entry.canUndo = m_detail->canUndoTaskChatChange(comment.id);
         comments << std::move(entry);
     }
     if (latestAnswer)
         comments[*latestAnswer].latestAnswer = true;
-    m_templates = m_appModel->taskDetail()->briefTemplates(*m_taskID);
-    m_suggestions = m_appModel->taskDetail()->suggestedSubtasks(*m_taskID);
-    m_reading = m_appModel->taskDetail()->isTaskChatReading(*m_taskID);
+    m_templates = m_detail->briefTemplates(*m_taskID);
+    m_suggestions = m_detail->suggestedSubtasks(*m_taskID);
+    m_reading = m_detail->isTaskChatReading(*m_taskID);
     publish();
 }
 
 // MARK: Drafts and subtasks
 
 void TaskDetailModel::prepareAhead() const {
-    if (!m_appModel)
+    if (!ready())
         return;
-    const Store& store = m_appModel->store();
+    const Store& store = *m_store;
     const Store::FieldContext context = store.fieldContext();
     store.quickAddParser().parse(QStringLiteral("Call back tomorrow at 6pm p1"), context.projects, store.now(),
                                  context.sections, context.project, QuickAddMode::task);
@@ -241,33 +316,33 @@ void TaskDetailModel::prepareAhead() const {
 }
 
 void TaskDetailModel::loadFromStore() {
-    if (!m_appModel || !m_taskID)
+    if (!ready() || !m_taskID)
         return;
-    const QString text = m_appModel->fieldEdits()->subtaskDraft(*m_taskID);
+    const QString text = m_fieldEdits->subtaskDraft(*m_taskID);
     setNewSubtask(text);
     setAddingSubtask(!text.isEmpty());
 }
 
 bool TaskDetailModel::takeSubtaskEditRequest() {
-    if (!m_appModel || !m_taskID || m_appModel->selection()->subtaskEditRequest() != m_taskID)
+    if (!ready() || !m_taskID || m_selection->subtaskEditRequest() != m_taskID)
         return false;
-    m_appModel->selection()->setSubtaskEditRequest(std::nullopt);
+    m_selection->setSubtaskEditRequest(std::nullopt);
     setAddingSubtask(true);
     return true;
 }
 
 void TaskDetailModel::saveDraft() {
-    if (m_appModel && m_taskID)
-        m_appModel->fieldEdits()->setSubtaskDraft(*m_taskID, m_newSubtask);
+    if (ready() && m_taskID)
+        m_fieldEdits->setSubtaskDraft(*m_taskID, m_newSubtask);
 }
 
 void TaskDetailModel::submitNewSubtask() {
-    if (!m_appModel || !m_taskID)
+    if (!ready() || !m_taskID)
         return;
     const QString line = m_newSubtask;
     setNewSubtask(QString());
     if (!line.trimmed().isEmpty())
-        m_appModel->pageEdits()->addSubtask(line, *m_taskID);
+        m_pageEdits->addSubtask(line, *m_taskID);
 }
 
 // MARK: Templates
@@ -326,8 +401,8 @@ bool TaskDetailModel::openTemplateLink(const QString& url) {
     QString rest = url;
     rest.remove(kTemplateScheme);
     const QString name = QUrl::fromPercentEncoding(rest.toLatin1());
-    if (m_appModel)
-        m_appModel->sidePane()->openBrief(m_projectID, name);
+    if (ready())
+        m_sidePane->openBrief(m_projectID, name);
     return true;
 }
 

@@ -1,14 +1,20 @@
 #pragma once
 // What the task detail view (TaskDetailView.qml) shows of one task, read from
-// the store and the application model, and the detail's own operations: the
+// the store and the features QML hands it, and the detail's own operations: the
 // unsaved subtask line kept in the task's detail draft, the subtask request,
 // the subtask list with its done count, the record entries, the brief's
 // templates named in the description.
 //
 // The lists are worked out again after every store change and after the
-// model's pending completions, drafts and task chat change; QML reads them
-// as plain lists, the record as a list model whose entries are made as they
-// come into view. Main thread only.
+// pending completions, the hand-off drafts, the task chat and the
+// conversation's archive change; QML reads them as plain lists, the record
+// as a list model whose entries are made as they come into view.
+//
+// QML makes it (TaskDetailView.qml) over the store, completion, the row
+// inputs (the hand-off state), the task detail, the conversation state, the
+// field edits (the subtask draft), the selection (the subtask request), the
+// page edits (adding a subtask) and the side pane (a brief's template); it
+// shows no task until all are set. Main thread only.
 
 #include "Qiro/TaskDetail/RecordEntryList.h"
 
@@ -22,13 +28,38 @@
 
 namespace qiro {
 
-class AppModel;
+class Completion;
+class FieldEdits;
+class PageEdits;
+class RowInputs;
+class Selection;
+class SidePane;
+class Store;
+class TalkState;
+class TaskDetail;
 
 class TaskDetailModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Completion/Completion.h")
+    Q_MOC_INCLUDE("Qiro/FieldLine/FieldEdits.h")
+    Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")
+    Q_MOC_INCLUDE("Qiro/Rows/RowInputs.h")
+    Q_MOC_INCLUDE("Qiro/Selection/Selection.h")
+    Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
+    Q_MOC_INCLUDE("Qiro/Talk/TalkState.h")
+    Q_MOC_INCLUDE("Qiro/TaskDetail/TaskDetail.h")
+    Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
+    Q_PROPERTY(qiro::Store* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(qiro::Completion* completion READ completion WRITE setCompletion NOTIFY completionChanged)
+    Q_PROPERTY(qiro::RowInputs* rows READ rows WRITE setRows NOTIFY rowsChanged)
+    Q_PROPERTY(qiro::TaskDetail* taskDetail READ taskDetail WRITE setTaskDetail NOTIFY taskDetailChanged)
+    Q_PROPERTY(qiro::TalkState* talk READ talk WRITE setTalk NOTIFY talkChanged)
+    Q_PROPERTY(qiro::FieldEdits* fieldEdits READ fieldEdits WRITE setFieldEdits NOTIFY fieldEditsChanged)
+    Q_PROPERTY(qiro::Selection* selection READ selection WRITE setSelection NOTIFY selectionChanged)
+    Q_PROPERTY(qiro::PageEdits* pageEdits READ pageEdits WRITE setPageEdits NOTIFY pageEditsChanged)
+    Q_PROPERTY(qiro::SidePane* sidePane READ sidePane WRITE setSidePane NOTIFY sidePaneChanged)
     Q_PROPERTY(QString taskID READ taskIDText WRITE setTaskIDText NOTIFY taskIDChanged)
     Q_PROPERTY(bool exists READ exists NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -58,8 +89,24 @@ public:
     explicit TaskDetailModel(QObject* parent = nullptr);
     ~TaskDetailModel() override;
 
-    AppModel* appModel() const { return m_appModel; }
-    void setAppModel(AppModel* model);
+    Store* store() const;
+    void setStore(Store* store);
+    Completion* completion() const;
+    void setCompletion(Completion* completion);
+    RowInputs* rows() const;
+    void setRows(RowInputs* rows);
+    TaskDetail* taskDetail() const;
+    void setTaskDetail(TaskDetail* taskDetail);
+    TalkState* talk() const;
+    void setTalk(TalkState* talk);
+    FieldEdits* fieldEdits() const;
+    void setFieldEdits(FieldEdits* fieldEdits);
+    Selection* selection() const;
+    void setSelection(Selection* selection);
+    PageEdits* pageEdits() const;
+    void setPageEdits(PageEdits* pageEdits);
+    SidePane* sidePane() const;
+    void setSidePane(SidePane* sidePane);
     QString taskIDText() const;
     void setTaskIDText(const QString& id);
 
@@ -112,7 +159,15 @@ public:
     static QString templateLink(const QString& title);
 
 Q_SIGNALS:
-    void appModelChanged();
+    void storeChanged();
+    void completionChanged();
+    void rowsChanged();
+    void taskDetailChanged();
+    void talkChanged();
+    void fieldEditsChanged();
+    void selectionChanged();
+    void pageEditsChanged();
+    void sidePaneChanged();
     void taskIDChanged();
     void changed();
     // Only when the rows differ: a new list rebuilds every row view.
@@ -121,13 +176,26 @@ Q_SIGNALS:
     void addingSubtaskChanged();
 
 private:
+    // All features are set.
+    bool ready() const;
+    // Follows the features once all are set, and reads the task again.
+    template <typename T>
+    void setFeature(QPointer<T>& slot, T* value, void (TaskDetailModel::*changed)());
     void refresh();
     // Store changes arrive in bursts and before every index is final:
     // one refresh on the next turn of the event loop.
     void scheduleRefresh();
     bool m_refreshQueued = false;
 
-    QPointer<AppModel> m_appModel;
+    QPointer<Store> m_store;
+    QPointer<Completion> m_completion;
+    QPointer<RowInputs> m_rows;
+    QPointer<TaskDetail> m_detail;
+    QPointer<TalkState> m_talk;
+    QPointer<FieldEdits> m_fieldEdits;
+    QPointer<Selection> m_selection;
+    QPointer<PageEdits> m_pageEdits;
+    QPointer<SidePane> m_sidePane;
     QList<QMetaObject::Connection> m_watch;
     std::optional<QUuid> m_taskID;
     bool m_exists = false;

@@ -1,6 +1,5 @@
 #include "Qiro/TaskDetail/TaskInputModel.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/QuickAdd/FieldWords.h"
 #include "QiroCore/Store/Store.h"
@@ -34,13 +33,17 @@ TaskInputModel::TaskInputModel(QObject* parent) : QObject(parent), m_choices(new
 
 TaskInputModel::~TaskInputModel() = default;
 
-void TaskInputModel::setAppModel(AppModel* model) {
-    if (model == m_appModel)
+Store* TaskInputModel::store() const {
+    return m_store;
+}
+
+void TaskInputModel::setStore(Store* store) {
+    if (store == m_store)
         return;
-    m_appModel = model;
-    if (model)
-        m_calendarDate = model->store().now();
-    Q_EMIT appModelChanged();
+    m_store = store;
+    if (store)
+        m_calendarDate = store->now();
+    Q_EMIT storeChanged();
     makeEditor();
 }
 
@@ -156,9 +159,9 @@ void TaskInputModel::reportHeight(qreal height) {
 // MARK: Editor
 
 QuickAddResult TaskInputModel::read(const QString& text, const QList<TextRange>& literal) const {
-    if (!m_appModel)
+    if (!m_store)
         return {};
-    const Store& store = m_appModel->store();
+    const Store& store = *m_store;
     const Store::FieldContext context = store.fieldContext(idFrom(m_projectID));
     const QList<TextRange> ranges =
         m_literalText ? QList<TextRange>{TextRange{0, text.size()}} : literal;
@@ -177,9 +180,9 @@ void TaskInputModel::componentComplete() {
 
 void TaskInputModel::makeEditor() {
     Q_ASSERT(QThread::currentThread() == thread());
-    if (!m_appModel || m_building)
+    if (!m_store || m_building)
         return;
-    Store& store = m_appModel->store();
+    Store& store = *m_store;
     auto reader = [this](const QString& text, const QList<TextRange>& literal) { return read(text, literal); };
     auto editor = std::make_unique<FieldLineEditor>(QUuid::createUuid(), QString(),
                                                     store.fieldContext(idFrom(m_projectID)), store.labels(), reader,
@@ -224,12 +227,12 @@ void TaskInputModel::pullFromEditor() {
 void TaskInputModel::refreshChoices() {
     QList<FieldChoice> rows;
     m_active = {};
-    if (m_editor && m_appModel) {
+    if (m_editor && m_store) {
         m_active = m_editor->activeField();
         const bool offered =
             !m_literalText && m_active.kind && !(m_fixedSchedule && isSchedule(*m_active.kind));
         if (offered) {
-            const Store& store = m_appModel->store();
+            const Store& store = *m_store;
             std::optional<Due> due;
             if (const std::optional<QUuid> id = idFrom(m_dueTaskID))
                 if (const std::optional<TaskItem> task = store.task(*id))
@@ -294,9 +297,9 @@ void TaskInputModel::cancelCalendar() {
 }
 
 void TaskInputModel::useCalendarDate() {
-    if (!m_editor || !m_appModel || !m_editor->calendar())
+    if (!m_editor || !m_store || !m_editor->calendar())
         return;
-    const Store& store = m_appModel->store();
+    const Store& store = *m_store;
     const QString prefix = *m_editor->calendar() == Kind::reminder ? QStringLiteral("remind ") : QString();
     const QString words = FieldWords::dueWords(m_calendarDate, true, store.calendar(), store.now());
     m_editor->apply(prefix + words, m_active.range);
@@ -324,7 +327,7 @@ QString TaskInputModel::calendarTitle() const {
 }
 
 QDateTime TaskInputModel::nowDateTime() const {
-    const Instant now = m_appModel ? m_appModel->store().now() : m_calendarDate;
+    const Instant now = m_store ? m_store->now() : m_calendarDate;
     return QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000.0), Qt::UTC);
 }
 

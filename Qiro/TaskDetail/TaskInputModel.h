@@ -6,8 +6,10 @@
 // and runs the date pop-over. It never writes to the store: the owner decides
 // what the line means when the field submits.
 //
-// A new editor is made when the input is first attached to a model, when
-// `projectID` changes and when `focusRequest` changes. Main thread only.
+// QML makes it (TaskInputField.qml) over the `store`, which it reads the
+// line's fields, dates and names from. A new editor is made when the input
+// is first given a store, when `projectID` changes and when `focusRequest`
+// changes. Main thread only.
 
 #include "Qiro/FieldLine/FieldChoicesModel.h"
 #include "Qiro/FieldLine/FieldLineEditor.h"
@@ -24,14 +26,15 @@
 
 namespace qiro {
 
-class AppModel;
+class Store;
 
 class TaskInputModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
+    Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
+    Q_PROPERTY(qiro::Store* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     // [[start, end], ...] in UTF-16 units: words never read as fields.
     Q_PROPERTY(QVariantList literal READ literalVariant WRITE setLiteralVariant NOTIFY literalChanged)
@@ -62,8 +65,8 @@ public:
     explicit TaskInputModel(QObject* parent = nullptr);
     ~TaskInputModel() override;
 
-    AppModel* appModel() const { return m_appModel; }
-    void setAppModel(AppModel* model);
+    Store* store() const;
+    void setStore(Store* store);
     const QString& text() const { return m_text; }
     void setText(const QString& text);
     const QList<TextRange>& literal() const { return m_literal; }
@@ -117,7 +120,7 @@ public:
     void componentComplete() override;
 
 Q_SIGNALS:
-    void appModelChanged();
+    void storeChanged();
     void textChanged();
     void literalChanged();
     void projectIDChanged();
@@ -142,7 +145,7 @@ private:
     QuickAddResult read(const QString& text, const QList<TextRange>& literal) const;
     QDateTime nowDateTime() const;
 
-    QPointer<AppModel> m_appModel;
+    QPointer<Store> m_store;
     bool m_building = false;
     QString m_text;
     QList<TextRange> m_literal;

@@ -1,7 +1,7 @@
 #include "Qiro/PageEdits/PageEdits.h"
 #include "Qiro/TaskDetail/TaskTitleSession.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Platform/Delays.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/QuickAdd/LiteralRanges.h"
 #include "QiroCore/Foundation/Text.h"
@@ -28,16 +28,53 @@ TaskTitleSession::~TaskTitleSession() {
     m_writeJob.cancel();
 }
 
-void TaskTitleSession::setAppModel(AppModel* model) {
-    if (model == m_appModel)
+Store* TaskTitleSession::store() const {
+    return m_store;
+}
+
+TaskDetail* TaskTitleSession::taskDetail() const {
+    return m_detail;
+}
+
+PageEdits* TaskTitleSession::pageEdits() const {
+    return m_pageEdits;
+}
+
+Delays* TaskTitleSession::delays() const {
+    return m_delays;
+}
+
+bool TaskTitleSession::ready() const {
+    return m_store && m_detail && m_pageEdits && m_delays;
+}
+
+template <typename T>
+void TaskTitleSession::setFeature(QPointer<T>& slot, T* value, void (TaskTitleSession::*changed)()) {
+    if (slot == value)
         return;
     commit();
     disconnect(m_storeWatch);
-    m_appModel = model;
-    if (model)
-        m_storeWatch = connect(&model->store(), &Store::snapshotChanged, this, &TaskTitleSession::followStore);
-    Q_EMIT appModelChanged();
+    slot = value;
+    if (ready())
+        m_storeWatch = connect(m_store, &Store::snapshotChanged, this, &TaskTitleSession::followStore);
+    Q_EMIT(this->*changed)();
     followStore();
+}
+
+void TaskTitleSession::setStore(Store* store) {
+    setFeature(m_store, store, &TaskTitleSession::storeChanged);
+}
+
+void TaskTitleSession::setTaskDetail(TaskDetail* detail) {
+    setFeature(m_detail, detail, &TaskTitleSession::taskDetailChanged);
+}
+
+void TaskTitleSession::setPageEdits(PageEdits* pageEdits) {
+    setFeature(m_pageEdits, pageEdits, &TaskTitleSession::pageEditsChanged);
+}
+
+void TaskTitleSession::setDelays(Delays* delays) {
+    setFeature(m_delays, delays, &TaskTitleSession::delaysChanged);
 }
 
 QString TaskTitleSession::taskIDText() const {
@@ -53,8 +90,8 @@ void TaskTitleSession::setTaskIDText(const QString& text) {
     m_taskID = next;
     m_lastTitle.clear();
     Q_EMIT taskIDChanged();
-    if (m_appModel && m_taskID)
-        if (const std::optional<TaskItem> task = m_appModel->store().task(*m_taskID)) {
+    if (ready() && m_taskID)
+        if (const std::optional<TaskItem> task = m_store->task(*m_taskID)) {
             m_lastTitle = task->content();
             reset(task->content());
         }
@@ -69,9 +106,9 @@ void TaskTitleSession::setPane(bool pane) {
 }
 
 QString TaskTitleSession::projectID() const {
-    if (!m_appModel || !m_taskID)
+    if (!ready() || !m_taskID)
         return {};
-    const std::optional<TaskItem> task = m_appModel->store().task(*m_taskID);
+    const std::optional<TaskItem> task = m_store->task(*m_taskID);
     return task ? task->projectID().toString(QUuid::WithoutBraces).toUpper() : QString();
 }
 
@@ -113,16 +150,16 @@ void TaskTitleSession::reset(const QString& title) {
 
 void TaskTitleSession::begin() {
     Q_ASSERT(QThread::currentThread() == thread());
-    if (m_cancelled || m_tooLong || !m_appModel || !m_taskID)
+    if (m_cancelled || m_tooLong || !ready() || !m_taskID)
         return;
     if (!m_baseline) {
-        m_baseline = m_appModel->store().task(*m_taskID);
+        m_baseline = m_store->task(*m_taskID);
         if (m_baseline)
             Q_EMIT baselineChanged();
     }
     if (!m_marked) {
         m_marked = true;
-        m_appModel->taskDetail()->setAgentEditing(*m_taskID, true);
+        m_detail->setAgentEditing(*m_taskID, true);
     }
 }
 
@@ -131,21 +168,21 @@ void TaskTitleSession::edit(const QString& line) {
         return;
     begin();
     setText(line);
-    if (!m_pane || !m_appModel)
+    if (!m_pane || !ready())
         return;
     // The pane shows the typed title in the list too, but one write per
     // pause, not one store revision (and projection rebuild) per keystroke.
     m_writeJob.cancel();
     if (!line.trimmed().isEmpty())
-        m_writeJob = m_appModel->scheduler().schedule(kIdleWriteSeconds, this, [this] { writeTitle(); });
+        m_writeJob = m_delays->scheduler().schedule(kIdleWriteSeconds, this, [this] { writeTitle(); });
 }
 
 void TaskTitleSession::writeTitle() {
     m_writeJob.cancel();
-    if (!m_appModel || !m_taskID || m_cancelled || !m_baseline || m_text.trimmed().isEmpty())
+    if (!ready() || !m_taskID || m_cancelled || !m_baseline || m_text.trimmed().isEmpty())
         return;
     const QString title = m_text;
-    m_appModel->store().update(*m_taskID, [&](TaskItem& task) { task.setContent(title); });
+    m_store->update(*m_taskID, [&](TaskItem& task) { task.setContent(title); });
     m_lastTitle = title;
 }
 
@@ -163,18 +200,18 @@ void TaskTitleSession::focusChanged(bool focused) {
 
 void TaskTitleSession::commit() {
     m_writeJob.cancel();
-    if (m_cancelled || !m_baseline || !m_appModel || !m_taskID)
+    if (m_cancelled || !m_baseline || !ready() || !m_taskID)
         return;
     const TaskItem baseline = *m_baseline;
     m_baseline.reset();
     Q_EMIT baselineChanged();
     // Nothing typed and nothing written: no change and no step.
-    const std::optional<TaskItem> stored = m_appModel->store().task(*m_taskID);
+    const std::optional<TaskItem> stored = m_store->task(*m_taskID);
     const bool untouched = m_text == baseline.content() && stored && stored->content() == baseline.content();
     // The store step applies the exact line; a pending pane write is not needed.
     if (!untouched)
-        m_appModel->pageEdits()->editTitle(*m_taskID, m_text, m_literal, baseline.content());
-    const std::optional<TaskItem> now = m_appModel->store().task(*m_taskID);
+        m_pageEdits->editTitle(*m_taskID, m_text, m_literal, baseline.content());
+    const std::optional<TaskItem> now = m_store->task(*m_taskID);
     const QString title = now ? now->content() : baseline.content();
     m_lastTitle = title;
     reset(title);
@@ -187,15 +224,15 @@ void TaskTitleSession::cancel() {
         return;
     m_cancelled = true;
     Q_EMIT cancelledChanged();
-    if (m_baseline && m_appModel && m_taskID) {
+    if (m_baseline && ready() && m_taskID) {
         const TaskItem baseline = *m_baseline;
         m_baseline.reset();
         Q_EMIT baselineChanged();
         reset(baseline.content());
         if (m_pane) {
-            const std::optional<TaskItem> stored = m_appModel->store().task(*m_taskID);
+            const std::optional<TaskItem> stored = m_store->task(*m_taskID);
             if (stored && stored->content() != baseline.content())
-                m_appModel->store().update(*m_taskID, [&](TaskItem& task) { task.setContent(baseline.content()); });
+                m_store->update(*m_taskID, [&](TaskItem& task) { task.setContent(baseline.content()); });
         }
         m_lastTitle = baseline.content();
     }
@@ -203,19 +240,19 @@ void TaskTitleSession::cancel() {
 }
 
 void TaskTitleSession::endEditing() {
-    if (!m_appModel || !m_taskID)
+    if (!ready() || !m_taskID)
         return;
     if (m_marked) {
         m_marked = false;
-        m_appModel->taskDetail()->setAgentEditing(*m_taskID, false);
+        m_detail->setAgentEditing(*m_taskID, false);
     }
-    m_appModel->taskDetail()->sendHandoffEdit(std::nullopt);
+    m_detail->sendHandoffEdit(std::nullopt);
 }
 
 void TaskTitleSession::followStore() {
-    if (!m_appModel || !m_taskID)
+    if (!ready() || !m_taskID)
         return;
-    const std::optional<TaskItem> task = m_appModel->store().task(*m_taskID);
+    const std::optional<TaskItem> task = m_store->task(*m_taskID);
     if (!task || task->content() == m_lastTitle)
         return;
     m_lastTitle = task->content();

@@ -5,12 +5,17 @@
 // whether Escape cancelled it for good.
 //
 // Begin (focus or typing) takes the baseline from the store and marks the
-// task as edited here (`AppModel.agentEditingTasks`); commit (focus lost,
+// task as edited here (the task detail's agent-editing marks); commit (focus lost,
 // Return, the view going away) applies the line as one "Edit title" step;
 // Escape restores the baseline. In the pane form the typed title is written
 // to the task while typing, coalesced: one write after a short idle pause,
 // not one per keystroke. While no edit runs the session follows the stored
-// title. Main thread only.
+// title.
+//
+// QML makes it (TaskTitleEditor.qml) over the store, the task detail (the
+// editing mark and the hand-off edit), the page edits (the "Edit title" step)
+// and `delays` (the pane's idle write); it follows and writes nothing until
+// all are set. Main thread only.
 
 #include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Model/TaskItem.h"
@@ -26,13 +31,23 @@
 
 namespace qiro {
 
-class AppModel;
+class Delays;
+class PageEdits;
+class Store;
+class TaskDetail;
 
 class TaskTitleSession : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/PageEdits/PageEdits.h")
+    Q_MOC_INCLUDE("Qiro/Platform/Delays.h")
+    Q_MOC_INCLUDE("Qiro/TaskDetail/TaskDetail.h")
+    Q_MOC_INCLUDE("QiroCore/Store/Store.h")
     QML_ELEMENT
 
-    Q_PROPERTY(qiro::AppModel* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
+    Q_PROPERTY(qiro::Store* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(qiro::TaskDetail* taskDetail READ taskDetail WRITE setTaskDetail NOTIFY taskDetailChanged)
+    Q_PROPERTY(qiro::PageEdits* pageEdits READ pageEdits WRITE setPageEdits NOTIFY pageEditsChanged)
+    Q_PROPERTY(qiro::Delays* delays READ delays WRITE setDelays NOTIFY delaysChanged)
     Q_PROPERTY(QString taskID READ taskIDText WRITE setTaskIDText NOTIFY taskIDChanged)
     Q_PROPERTY(bool pane READ pane WRITE setPane NOTIFY paneChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
@@ -54,8 +69,14 @@ public:
     explicit TaskTitleSession(QObject* parent = nullptr);
     ~TaskTitleSession() override;
 
-    AppModel* appModel() const { return m_appModel; }
-    void setAppModel(AppModel* model);
+    Store* store() const;
+    void setStore(Store* store);
+    TaskDetail* taskDetail() const;
+    void setTaskDetail(TaskDetail* detail);
+    PageEdits* pageEdits() const;
+    void setPageEdits(PageEdits* pageEdits);
+    Delays* delays() const;
+    void setDelays(Delays* delays);
     const std::optional<QUuid>& taskID() const { return m_taskID; }
     QString taskIDText() const;
     void setTaskIDText(const QString& id);
@@ -84,7 +105,10 @@ public:
     Q_INVOKABLE void flush();
 
 Q_SIGNALS:
-    void appModelChanged();
+    void storeChanged();
+    void taskDetailChanged();
+    void pageEditsChanged();
+    void delaysChanged();
     void taskIDChanged();
     void paneChanged();
     void textChanged();
@@ -94,13 +118,22 @@ Q_SIGNALS:
     void taskChanged();
 
 private:
+    // All features are set.
+    bool ready() const;
+    // A running edit is committed before a feature changes; the session then
+    // follows the store it has, once it has all.
+    template <typename T>
+    void setFeature(QPointer<T>& slot, T* value, void (TaskTitleSession::*changed)());
     void reset(const QString& title);
     void setText(const QString& text);
     void followStore();
     void endEditing();
     void writeTitle();
 
-    QPointer<AppModel> m_appModel;
+    QPointer<Store> m_store;
+    QPointer<TaskDetail> m_detail;
+    QPointer<PageEdits> m_pageEdits;
+    QPointer<Delays> m_delays;
     QMetaObject::Connection m_storeWatch;
     std::optional<QUuid> m_taskID;
     bool m_pane = false;

@@ -68,14 +68,25 @@ FocusScope {
 
     TaskDetailModel {
         id: detailModel
-        appModel: AppModel
+        store: AppModel.store
+        completion: AppModel.completion
+        rows: AppModel.rows
+        taskDetail: AppModel.taskDetail
+        talk: AppModel.talk
+        fieldEdits: AppModel.fieldEdits
+        selection: AppModel.selection
+        pageEdits: AppModel.pageEdits
+        sidePane: AppModel.sidePane
         taskID: detail.taskID
         // A task gone from the store closes the pane.
         onChanged: if (!exists && detail.taskID !== "") Qt.callLater(() => { if (!detailModel.exists) AppModel.sidePane.openTask = "" })
     }
     DescriptionSession {
         id: descriptionSession
-        appModel: AppModel
+        store: AppModel.store
+        undoToasts: AppModel.undoToasts
+        taskDetail: AppModel.taskDetail
+        delays: AppModel.delays
         taskID: detail.taskID
     }
 

@@ -56,7 +56,7 @@ Item {
 
     TaskInputModel {
         id: inputModel
-        appModel: AppModel
+        store: AppModel.store
         text: root.text
         literal: root.literal
         projectID: root.projectID

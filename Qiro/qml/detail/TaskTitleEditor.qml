@@ -59,7 +59,10 @@ Item {
 
     TaskTitleSession {
         id: session
-        appModel: AppModel
+        store: AppModel.store
+        taskDetail: AppModel.taskDetail
+        pageEdits: AppModel.pageEdits
+        delays: AppModel.delays
         taskID: editor.taskID
         pane: editor.pane
     }

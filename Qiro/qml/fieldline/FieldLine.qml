@@ -44,7 +44,7 @@ Item {
         FieldRestLine {
             objectName: "fieldRestLine"
             width: parent.width
-            values: FieldRestModel { appModel: AppModel; taskID: line.taskID }
+            values: FieldRestModel { store: AppModel.store; taskID: line.taskID }
             hint: "Ctrl+."
             opens: true
             onOpen: (kind) => lineModel.beginEditing(kind)

@@ -25,7 +25,9 @@ Item {
 
     CaptureChips {
         id: chips
-        appModel: AppModel
+        store: AppModel.store
+        capture: AppModel.capture
+        page: AppModel.page
     }
 
     Rectangle {

@@ -20,7 +20,7 @@ Item {
 
     FieldRestModel {
         id: rest
-        appModel: AppModel
+        store: AppModel.store
     }
 
     Text {

@@ -17,7 +17,12 @@ Item {
 
     CommandBarOverlayModel {
         id: model
-        appModel: AppModel
+        windowState: AppModel.windowState
+        page: AppModel.page
+        sidePane: AppModel.sidePane
+        capture: AppModel.capture
+        onboarding: AppModel.onboarding
+        store: AppModel.store
         snapshot: overlay.snapshot
     }
 

@@ -35,7 +35,11 @@ Item {
 
     FloatingCommandBarModel {
         id: barState
-        appModel: AppModel
+        capture: AppModel.capture
+        talk: AppModel.talk
+        talkSession: AppModel.talkSession
+        sidePane: AppModel.sidePane
+        store: AppModel.store
         availableHeight: bar.availableHeight
     }
 

@@ -30,7 +30,8 @@ T.AbstractButton {
 
     TalkChipHover {
         id: hover
-        appModel: AppModel
+        talk: AppModel.talk
+        delays: AppModel.delays
         taskID: chip.taskID
         hovered: hoverHandler.hovered
     }

@@ -16,7 +16,7 @@ KivScrollView {
 
     TalkCommandsModel {
         id: commands
-        appModel: AppModel
+        talk: AppModel.talk
     }
 
     Column {

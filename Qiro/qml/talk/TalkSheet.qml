@@ -26,7 +26,10 @@ Item {
 
     TalkTranscriptModel {
         id: transcriptModel
-        appModel: AppModel
+        talk: AppModel.talk
+        talkSession: AppModel.talkSession
+        rows: AppModel.rows
+        store: AppModel.store
         newestFirst: true
     }
     TalkSheetFollower { id: follower }

@@ -24,6 +24,7 @@
 #include "app/support/ModelRig.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Model/Destination.h"
+#include "app/support/ViewModelFeatures.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ protected:
 
     void SetUp() override {
         rig.model->capture()->makeCapturePalette();
-        bar.setAppModel(rig.model.get());
+        test::handFeatures(bar, *rig.model);
         bar.setAvailableHeight(800);
     }
     TalkState& talk() { return *rig.model->talk(); }
@@ -302,7 +303,7 @@ TEST(FloatingCommandBar, ReturnStartsASignInOnlyOnAHighlightedCard) {
     ModelRig rig(std::move(options));
     rig.model->capture()->makeCapturePalette();
     FloatingCommandBarModel bar;
-    bar.setAppModel(rig.model.get());
+    test::handFeatures(bar, *rig.model);
     rig.model->capture()->openPalette();
     CommandPaletteModel& palette = *rig.model->capture()->palette();
 
@@ -420,7 +421,7 @@ TEST(CommandBarOverlay, FadeHeightFollowsTheTextScale) {
 
 TEST_F(BarRig, TheOverlayHidesUnderTheCaptureAndKeepsOffThePlan) {
     CommandBarOverlayModel overlay;
-    overlay.setAppModel(rig.model.get());
+    test::handFeatures(overlay, *rig.model);
     overlay.setSnapshot(true);
     open();
     EXPECT_FALSE(overlay.hidden());
@@ -473,7 +474,7 @@ TEST_F(BarRig, AChipPreviewsAfterRestingAndClearsOnlyItsOwnCard) {
     const QUuid a = rig.addTask("A"), b = rig.addTask("B");
     TalkChipHover chipA, chipB;
     for (auto [hover, id] : {std::pair{&chipA, a}, std::pair{&chipB, b}}) {
-        hover->setAppModel(rig.model.get());
+        test::handFeatures(*hover, *rig.model);
         hover->setTaskID(idOf(id));
     }
     // Passing across in under 0.3 seconds shows nothing.
@@ -516,7 +517,7 @@ TEST_F(BarRig, AChipPreviewsAfterRestingAndClearsOnlyItsOwnCard) {
     {
         // A chip that goes away while its card shows clears it.
         TalkChipHover gone;
-        gone.setAppModel(rig.model.get());
+        test::handFeatures(gone, *rig.model);
         gone.setTaskID(idOf(a));
         talk().setPreview(a);
     }
@@ -525,7 +526,7 @@ TEST_F(BarRig, AChipPreviewsAfterRestingAndClearsOnlyItsOwnCard) {
 
 TEST_F(BarRig, PreviewCardLinesAndChipFaces) {
     TalkTranscriptModel transcript;
-    transcript.setAppModel(rig.model.get());
+    test::handFeatures(transcript, *rig.model);
     const QUuid plain = rig.addTask("Buy milk");
     const QVariantMap card = transcript.previewCard(idOf(plain));
     EXPECT_EQ(card.value("title").toString(), "Buy milk");
@@ -555,7 +556,7 @@ protected:
     TalkTranscriptModel transcript;
     void SetUp() override {
         BarRig::SetUp();
-        transcript.setAppModel(rig.model.get());
+        test::handFeatures(transcript, *rig.model);
     }
     QVariant role(int row, TalkTranscriptModel::Role r) const { return transcript.data(transcript.index(row), r); }
 };
@@ -809,7 +810,7 @@ TEST_F(TranscriptRig, StoreChangesReportOnlyTheRowsAndRolesTheyChange) {
 
 TEST_F(BarRig, EditAndDeleteSavedCommands) {
     TalkCommandsModel commands;
-    commands.setAppModel(rig.model.get());
+    test::handFeatures(commands, *rig.model);
     int changes = 0;
     QObject::connect(&commands, &TalkCommandsModel::commandsChanged, [&] { ++changes; });
     talk().setCommandName("My Cmd!");

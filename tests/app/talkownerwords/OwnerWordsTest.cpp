@@ -14,6 +14,7 @@
 #include "Qiro/Settings/DisplaySettings.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "Qiro/Talk/TalkState.h"
+#include "app/support/ViewModelFeatures.h"
 
 #include <gtest/gtest.h>
 
@@ -363,7 +364,7 @@ protected:
         slow.held = true;
         w.server.script(kRouterChat, slow);
         w.model().capture()->makeCapturePalette();
-        bar.setAppModel(&w.model());
+        test::handFeatures(bar, w.model());
         w.model().capture()->openPalette();
         bar.setTypedText(QStringLiteral("set Pay invoice to p1"));
         bar.submit();

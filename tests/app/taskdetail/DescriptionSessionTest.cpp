@@ -9,6 +9,7 @@
 #include "Qiro/TaskDetail/TextMerge.h"
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
+#include "app/support/ViewModelFeatures.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ protected:
     void SetUp() override {
         task = rig.addTask(QStringLiteral("Plan the trip"),
                            [](TaskItem& t) { t.setDescription(QStringLiteral("Book the train. Pack light.")); });
-        session.setAppModel(rig.model.get());
+        test::handFeatures(session, *rig.model);
         session.setTaskIDText(task.toString());
     }
     QString stored() const { return rig.task(task).description(); }

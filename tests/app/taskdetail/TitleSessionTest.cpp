@@ -9,6 +9,7 @@
 #include "Qiro/Undo/UndoToasts.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 #include "QiroCore/QuickAdd/TextRange.h"
+#include "app/support/ViewModelFeatures.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         task = rig.addTask(QStringLiteral("Call about the 3pm meeting"));
         session.setPane(GetParam());
-        session.setAppModel(rig.model.get());
+        test::handFeatures(session, *rig.model);
         session.setTaskIDText(task.toString());
     }
     QString title() const { return rig.task(task).content(); }

@@ -12,6 +12,7 @@
 #include "QiroDesign/Design.h"
 #include "QiroCore/Foundation/Instant.h"
 #include "QiroCore/QuickAdd/TextRange.h"
+#include "app/support/ViewModelFeatures.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -35,7 +36,7 @@ protected:
         text::setCollationLocale(QStringLiteral("en_US"));
         rig.clock = Instant{799934400};  // Friday 2026-05-08 12:00 UTC
         rig.store->createLabel(QStringLiteral("family"));
-        input.setAppModel(rig.model.get());
+        test::handFeatures(input, *rig.model);
         input.setFocused(true);
     }
     void type(const QString& line) {
