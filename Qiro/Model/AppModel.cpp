@@ -41,6 +41,7 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
+#include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
@@ -621,6 +622,8 @@ void AppModel::attach(QQmlEngine& engine, AppModel& model) {
     QQmlEngine* key = &engine;
     attachedModels().insert(key, &model);
     QObject::connect(&engine, &QObject::destroyed, [key] { attachedModels().remove(key); });
+    // The completion boxes' presses run on the model's clock.
+    HoldPressDriver::useScheduler(engine, model.schedulerShared());
 
     // The kit's date controls work in the store's zone and the owner's first weekday.
     const int calendarType = qmlTypeId("QiroDesign", 1, 0, "KivCalendar");
