@@ -42,6 +42,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
+#include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
@@ -345,7 +346,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_routerConnection = new RouterConnection(*this);
     // Without run routes of their own, hand-offs connect through the model key.
     if (!m_runs)
-        m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection);
+        m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection, routerRunHooks(*this));
     // Handing off, with the page, the open task, the start flow and direct runs it reaches.
     Handoffs::Hooks handoffHooks;
     handoffHooks.onStartPage = [this] { return m_pageFeature->destination().kind() == Destination::Kind::start; };
@@ -364,7 +365,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     handoffHooks.startFlowHandedOff = [this](const QUuid& taskID, bool reduceMotion) {
         m_onboarding->startFlowHandedOff(taskID, reduceMotion);
     };
-    handoffHooks.resumeDirectRun = [this](const QUuid& taskID) { resumeDirectRun(*this, taskID); };
+    handoffHooks.resumeDirectRun = [this](const QUuid& taskID) { resumeDirectRun(directRunInputs(*this), taskID); };
     handoffHooks.passWordsToRun = [this](const QString& words, const QUuid& taskID) {
         passWordsToHandoff(*this, words, taskID);
     };
