@@ -13,6 +13,7 @@
 
 #include "Qiro/DirectRuns/DirectRunTurn.h"
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
+#include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
@@ -98,7 +99,7 @@ void BM_ResumeDirectRuns(benchmark::State& state) {
         state.PauseTiming();
         f.interrupt();
         state.ResumeTiming();
-        resumeDirectRuns(*f.model);
+        resumeDirectRuns(directRunInputs(*f.model));
     }
 }
 BENCHMARK(BM_ResumeDirectRuns)->Unit(benchmark::kMillisecond);

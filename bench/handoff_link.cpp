@@ -19,6 +19,7 @@
 #include "RealisticStore.h"
 
 #include "Qiro/Handoff/ServerHandoffRuns.h"
+#include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -95,7 +96,7 @@ struct Rig {
         services.readSetting = [](const QString&) { return QVariant(); };
         services.runs = runs;
         model = std::make_unique<AppModel>(*store, std::nullopt, services);
-        runs->attach(*model);
+        runs->attach(serverHandoffInputs(*model));
         runs->setServerConnected(true);
     }
     ServerHandoffs& server() { return *runs->server(); }

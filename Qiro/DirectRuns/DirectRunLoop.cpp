@@ -10,13 +10,9 @@
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/StoppedRun.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Preferences/Preferences.h"
+#include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Talk/TalkState.h"
-#include "Qiro/TalkAgentLoop/AgentLoop.h"
-#include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
-#include "Qiro/TaskChat/TaskContext.h"
 #include "QiroCore/Assistant/SystemWords.h"
 #include "QiroCore/Foundation/Text.h"
 #include "QiroCore/Model/ContextReceipt.h"
@@ -48,10 +44,10 @@ QStringList newOwnerWords(const QList<Comment>& comments, const QSet<QUuid>& hea
     return words;
 }
 
-void recordPendingOwnerWords(AppModel& model, const QUuid& taskID, const QString& words) {
-    const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID);
+void recordPendingOwnerWords(const DirectRunInputs& in, const QUuid& taskID, const QString& words) {
+    const std::optional<HandoffDraft> draft = in.handoffs.handoffDraft(taskID);
     const std::int64_t turns = draft ? draft->localTurns : 0;
-    model.store().update(taskID, [&words, turns](TaskItem& t) {
+    in.store.update(taskID, [&words, turns](TaskItem& t) {
         if (!t.directRun())
             return;
         DirectRun run = *t.directRun();
@@ -61,38 +57,38 @@ void recordPendingOwnerWords(AppModel& model, const QUuid& taskID, const QString
     });
 }
 
-void countTurn(AppModel& model, const QUuid& taskID) {
-    model.handoffs()->modifyHandoffDraft(taskID, [](HandoffDraft& d) { ++d.localTurns; });
+void countTurn(const DirectRunInputs& in, const QUuid& taskID) {
+    in.handoffs.modifyHandoffDraft(taskID, [](HandoffDraft& d) { ++d.localTurns; });
 }
 
 // The task changes a run made are the assistant's, like a Talk turn's: the
 // conversation keeps them on one line with their Undo, so "undo" in Talk
 // takes them back (the task's record keeps its own Undo of each too). The
 // run's outcome line, when the conversation just heard it, becomes that line.
-void keepChangesForTalk(AppModel& model, const QUuid& taskID, const QSet<QUuid>& commentsBefore,
+void keepChangesForTalk(const DirectRunInputs& in, const QUuid& taskID, const QSet<QUuid>& commentsBefore,
                         qsizetype transcriptBefore) {
     QList<TalkMessage> changes;
     QStringList said;
-    for (const Comment& c : model.store().comments(taskID)) {
+    for (const Comment& c : in.store.comments(taskID)) {
         if (commentsBefore.contains(c.id) || c.author != Comment::Author::agent)
             continue;
-        if (std::optional<TalkEffect> effect = TaskChatSession::of(model).effect(c.id)) {
+        if (std::optional<TalkEffect> effect = in.taskChat.effect(c.id)) {
             TalkMessage change = TalkMessage::reply(c.body);
             change.effect = std::move(effect);
             changes.append(std::move(change));
             said << c.body;
         }
     }
-    const std::optional<TaskItem> task = model.store().task(taskID);
+    const std::optional<TaskItem> task = in.store.task(taskID);
     if (changes.isEmpty() || !task)
         return;
     TalkMessage line = TalkMessage::reply(task->content() + QStringLiteral(" · ") + said.join(QLatin1Char(' ')));
     // One change keeps its own effect (its hand-off record stays where the
     // task's record finds it too); several are merged into one Undo.
-    line.effect = changes.size() == 1 ? changes.first().effect : mergedEffect(changes, model);
+    line.effect = changes.size() == 1 ? changes.first().effect : in.hooks.mergedEffect(changes);
     line.tasks = {taskID};
     line.resultKind = QStringLiteral("outcome");
-    model.talk()->modifyArchive([&](TalkArchive& archive) {
+    in.talk.modifyArchive([&](TalkArchive& archive) {
         QList<TalkMessage>& messages = archive.messages;
         const bool heardOutcome = messages.size() == transcriptBefore + 1 && !messages.last().owner &&
                                   !messages.last().effect && messages.last().tasks == QList<QUuid>{taskID};
@@ -103,7 +99,7 @@ void keepChangesForTalk(AppModel& model, const QUuid& taskID, const QSet<QUuid>&
             messages.append(std::move(line));
         }
     });
-    model.preferences()->scheduleSave();
+    in.hooks.savePreferences();
 }
 
 // The reply ends the run: the task tools' changes, or the model's own outcome.
@@ -114,22 +110,22 @@ void keepChangesForTalk(AppModel& model, const QUuid& taskID, const QSet<QUuid>&
 // them, verb by verb; anything else waits in the Record for the owner's yes.
 // The run ends first, so that a waiting change is checked against the task as
 // the owner sees it, not as the run left it.
-void finishWithReply(AppModel& model, DirectRuns& runs, const DirectRunArgs& args, const OpenRouterReply& reply,
+void finishWithReply(const DirectRunInputs& in, DirectRuns& runs, const DirectRunArgs& args, const OpenRouterReply& reply,
                      const std::optional<QString>& words, bool openRouterRun) {
     if (!reply.taskIntent) {
         runs.applyHandoffUpdate(args.taskID, reply.outcome, reply.text, std::nullopt, false,
                                 openRouterRun ? std::optional<OpenRouterSources>(reply.sources) : std::nullopt);
     } else {
-        const qsizetype transcriptBefore = model.talk()->archive().messages.size();
+        const qsizetype transcriptBefore = in.talk.archive().messages.size();
         runs.applyHandoffUpdate(args.taskID, AgentHandoff::Outcome::yours(kChangesInRecord), std::nullopt,
                                 std::nullopt, true, std::nullopt);
         QSet<QUuid> commentsBefore;
-        for (const Comment& c : model.store().comments(args.taskID))
+        for (const Comment& c : in.store.comments(args.taskID))
             commentsBefore.insert(c.id);
         TalkIntent changes = *reply.taskIntent;
         changes.origin = TalkIntent::Origin::runOutcome;
-        runTaskChatTools(model, std::move(changes), DirectRunText::ownersOwn(words.value_or(QString())), args.taskID);
-        keepChangesForTalk(model, args.taskID, commentsBefore, transcriptBefore);
+        in.hooks.runTaskTools(std::move(changes), DirectRunText::ownersOwn(words.value_or(QString())), args.taskID);
+        keepChangesForTalk(in, args.taskID, commentsBefore, transcriptBefore);
     }
     runs.removeJob(args.taskID, args.serial);
 }
@@ -199,20 +195,20 @@ QString ownersOwn(const QString& words) {
 
 QCoro::Task<> runDirectTurns(DirectRunArgs args) {
     const auto current = [&args] {
-        return args.model && args.runs && !args.cancel.isCancelled() &&
-               directRunIsCurrent(*args.model, args.taskID, args.token);
+        return args.alive && args.runs && !args.cancel.isCancelled() &&
+               directRunIsCurrent(*args.alive, args.taskID, args.token);
     };
+    const DirectRunInputs& in = *args.in;
     std::optional<QString> words = args.ownerWords;
     for (;;) {
         // Turn start.
         if (!current())
             co_return;
-        AppModel& model = *args.model;
-        Store& store = model.store();
+        Store& store = in.store;
         const std::optional<TaskItem> task = store.task(args.taskID);
         if (!task)
             co_return;
-        const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(args.taskID);
+        const std::optional<HandoffDraft> draft = in.handoffs.handoffDraft(args.taskID);
         if (draft->localTurns >= DirectRunText::kTurnLimit) {
             store.update(args.taskID, clearDirectRunResearch);
             args.runs->applyHandoffUpdate(args.taskID, AgentHandoff::Outcome::yours(kTurnLimitText), std::nullopt,
@@ -223,14 +219,14 @@ QCoro::Task<> runDirectTurns(DirectRunArgs args) {
         LocalTurn turn;
         turn.heard = ownerCommentIDs(store.comments(args.taskID));
         turn.title = task->content();
-        turn.context = compileTaskContext(model, *task);
+        turn.context = in.hooks.taskContext(*task);
         const std::optional<DirectRun>& run = task->directRun();
         const bool local = args.mode == DirectRun::Mode::localModel;
         const ContextReceipt used(turn.context,
                                   local ? ContextReceipt::Route::localModel : ContextReceipt::Route::openRouter,
                                   task->projectID(), args.taskID, local && run ? run->model : std::nullopt,
                                   store.now());
-        model.handoffs()->modifyHandoffDraft(args.taskID, [&used](HandoffDraft& d) { d.used = used; });
+        in.handoffs.modifyHandoffDraft(args.taskID, [&used](HandoffDraft& d) { d.used = used; });
         turn.comments = DirectRunText::history(store.comments(args.taskID));
         turn.answer = words;
         const bool openRouterRun = run && run->mode == DirectRun::Mode::openRouter;
@@ -254,45 +250,44 @@ QCoro::Task<> runDirectTurns(DirectRunArgs args) {
 
         if (reply) {
             // The outcome waits for the wake to end, and for the owner's exchange on the task.
-            const std::optional<HandoffDraft> shown = args.model->handoffs()->handoffDraft(args.taskID);
-            const double reveal = shown ? shown->revealAfter - args.model->uptime() : 0;
+            const std::optional<HandoffDraft> shown = in.handoffs.handoffDraft(args.taskID);
+            const double reveal = shown ? shown->revealAfter - in.scheduler->now() : 0;
             if (reveal > 0)
-                co_await sleepFor(args.model->schedulerShared(), reveal, args.cancel);
-            if (current() && TaskChatSession::of(*args.model).hasJob(args.taskID))
-                co_await untilTaskChatEnds(*args.model, args.taskID, args.cancel);
+                co_await sleepFor(in.scheduler, reveal, args.cancel);
+            if (current() && in.taskChat.hasJob(args.taskID))
+                co_await untilTaskChatEnds(in.taskChat, args.taskID, args.cancel);
             if (!current())
                 co_return;
-            countTurn(*args.model, args.taskID);
-            const std::optional<TaskItem> now = args.model->store().task(args.taskID);
+            countTurn(in, args.taskID);
+            const std::optional<TaskItem> now = in.store.task(args.taskID);
             const QStringList added =
-                now ? newOwnerWords(args.model->store().comments(args.taskID), heard,
-                                    TaskChatSession::of(*args.model).handledWords())
+                now ? newOwnerWords(in.store.comments(args.taskID), heard, in.taskChat.handledWords())
                     : QStringList();
             if (now && added.isEmpty() && now->content() == title) {
-                finishWithReply(*args.model, *args.runs, args, *reply, words, openRouterRun);
+                finishWithReply(in, *args.runs, args, *reply, words, openRouterRun);
                 co_return;
             }
             words = DirectRunText::ownerWords(words, added);
         } else {
-            countTurn(*args.model, args.taskID);
+            countTurn(in, args.taskID);
             if (!newWords) {
-                args.reportFailure(*args.model, failure);
+                args.reportFailure(failure);
                 if (args.runs)
                     args.runs->removeJob(args.taskID, args.serial);
                 co_return;
             }
-            if (TaskChatSession::of(*args.model).hasJob(args.taskID))
-                co_await untilTaskChatEnds(*args.model, args.taskID, args.cancel);
+            if (in.taskChat.hasJob(args.taskID))
+                co_await untilTaskChatEnds(in.taskChat, args.taskID, args.cancel);
             if (!current())
                 co_return;
-            const QStringList added = args.model->store().task(args.taskID)
-                                          ? newOwnerWords(args.model->store().comments(args.taskID), heard,
-                                                          TaskChatSession::of(*args.model).handledWords())
-                                          : QStringList();
+            const QStringList added =
+                in.store.task(args.taskID)
+                    ? newOwnerWords(in.store.comments(args.taskID), heard, in.taskChat.handledWords())
+                    : QStringList();
             words = DirectRunText::ownerWords(words, added);
         }
         // Repeat the turn with the owner's new words.
-        recordPendingOwnerWords(*args.model, args.taskID, *words);
+        recordPendingOwnerWords(in, args.taskID, *words);
         if (args.cancel.isCancelled())
             co_return;
     }

@@ -11,10 +11,7 @@
 
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
-#include "Qiro/Rows/RowInputs.h"
-#include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatContext.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "QiroCore/Model/RunSpend.h"
@@ -43,11 +40,12 @@ TaskOutcomeFields fieldsOf(const LocalTurn& turn) {
     return fields;
 }
 
-std::optional<OpenRouterTaskTools> payloadOf(const QPointer<AppModel>& model, const QUuid& taskID) {
-    if (!model)
+std::optional<OpenRouterTaskTools> payloadOf(const DirectRunInputs& in, const QPointer<Handoffs>& alive,
+                                             const QUuid& taskID) {
+    if (!alive)
         return std::nullopt;
     const std::optional<std::pair<QString, QString>> payload =
-        taskChatPayload(taskID, model->store(), referencedTaskIDs(*model, taskID));
+        taskChatPayload(taskID, in.store, in.hooks.referencedTasks(taskID));
     if (!payload)
         return std::nullopt;
     return OpenRouterTaskTools{payload->first, payload->second};
@@ -68,7 +66,8 @@ bool changeRun(Store& store, const QUuid& taskID, const std::function<void(Direc
 
 // What one OpenRouter turn of a run holds and how each hold closes.
 struct TurnAccount {
-    QPointer<AppModel> model;
+    std::shared_ptr<const DirectRunInputs> in;
+    QPointer<Handoffs> alive;
     QPointer<DirectRuns> runs;
     QUuid taskID;
     QUuid token;
@@ -77,13 +76,13 @@ struct TurnAccount {
     QList<std::int64_t> open;  // reservations whose request has not answered
 
     bool current() const {
-        return model && runs && !cancel.isCancelled() && directRunIsCurrent(*model, taskID, token);
+        return alive && runs && !cancel.isCancelled() && directRunIsCurrent(*alive, taskID, token);
     }
 
     void reserve(std::int64_t amount) {
         if (!current())
             throw Cancelled();
-        Store& store = model->store();
+        Store& store = in->store;
         const std::optional<TaskItem> task = store.task(taskID);
         if (!task || !task->directRun())
             throw Cancelled();
@@ -102,7 +101,7 @@ struct TurnAccount {
         if (store.saveFailed() || store.savingDisabled()) {
             // Nothing goes out on a hold that was not kept, and the hold goes back.
             changeRun(store, taskID, [&before](DirectRun& r) { r.heldMicros = before.heldMicros; });
-            model->handoffs()->modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.isPaused = true; });
+            in->handoffs.modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.isPaused = true; });
             runs->removeJob(taskID, serial);
             throw Cancelled();
         }
@@ -111,8 +110,8 @@ struct TurnAccount {
 
     void settle(std::optional<std::int64_t> cost, std::int64_t reserved) {
         open.removeOne(reserved);
-        if (model)
-            changeRun(model->store(), taskID, [&](DirectRun& r) { RunSpend::settle(r, cost, reserved); });
+        if (alive)
+            changeRun(in->store, taskID, [&](DirectRun& r) { RunSpend::settle(r, cost, reserved); });
         if (!current())
             throw Cancelled();
     }
@@ -120,9 +119,9 @@ struct TurnAccount {
     // The holds whose requests never answered go back.
     void releaseOpen() {
         const QList<std::int64_t> left = std::exchange(open, {});
-        if (!model || left.isEmpty())
+        if (!alive || left.isEmpty())
             return;
-        changeRun(model->store(), taskID, [&left](DirectRun& r) {
+        changeRun(in->store, taskID, [&left](DirectRun& r) {
             for (const std::int64_t amount : left)
                 RunSpend::release(r, amount);
         });
@@ -131,7 +130,7 @@ struct TurnAccount {
     void research(const OpenRouterResearch& found, const QString& title, const QSet<QUuid>& heard) {
         if (!current())
             throw Cancelled();
-        Store& store = model->store();
+        Store& store = in->store;
         const std::optional<TaskItem> task = store.task(taskID);
         if (!task || !task->directRun() || task->directRun()->state != DirectRun::State::working)
             throw Cancelled();
@@ -142,26 +141,28 @@ struct TurnAccount {
             r.partialText = found.text;
             r.researchTitle = title;
         });
-        model->handoffs()->modifyHandoffDraft(taskID, [&](HandoffDraft& d) {
+        in->handoffs.modifyHandoffDraft(taskID, [&](HandoffDraft& d) {
             d.research = found;
             d.researchTitle = title;
         });
-        model->rows()->handoffState().scheduleDirectRunStage(HandoffDraft::WorkStage::making, taskID);
+        in->handoffState.scheduleDirectRunStage(HandoffDraft::WorkStage::making, taskID);
         const std::optional<TaskItem> now = store.task(taskID);
         if (!now || now->content() != title)
             throw NewHandoffWords();
-        const QSet<QUuid>& handled = TaskChatSession::of(*model).handledWords();
+        const QSet<QUuid>& handled = in->taskChat.handledWords();
         for (const Comment& c : store.comments(taskID))
             if (c.author == Comment::Author::user && !heard.contains(c.id) && !handled.contains(c.id))
                 throw NewHandoffWords();
     }
 };
 
-QCoro::Task<OpenRouterReply> runRouterTurn(QPointer<AppModel> model, QPointer<DirectRuns> runs, QUuid taskID,
-                                           OpenRouterClient client, QString key, QUuid token, CancelToken cancel,
-                                           quint64 serial, LocalTurn turn) {
+QCoro::Task<OpenRouterReply> runRouterTurn(std::shared_ptr<const DirectRunInputs> in, QPointer<Handoffs> alive,
+                                           QPointer<DirectRuns> runs, QUuid taskID, OpenRouterClient client,
+                                           QString key, QUuid token, CancelToken cancel, quint64 serial,
+                                           LocalTurn turn) {
     auto account = std::make_shared<TurnAccount>();
-    account->model = model;
+    account->in = in;
+    account->alive = alive;
     account->runs = runs;
     account->taskID = taskID;
     account->token = token;
@@ -169,8 +170,8 @@ QCoro::Task<OpenRouterReply> runRouterTurn(QPointer<AppModel> model, QPointer<Di
     account->serial = serial;
 
     OpenRouterClient::TaskOutcome request;
-    request.research = model ? savedResearch(*model, taskID, turn.title) : std::nullopt;
-    request.tools = payloadOf(model, taskID);
+    request.research = alive ? savedResearch(*in, taskID, turn.title) : std::nullopt;
+    request.tools = payloadOf(*in, alive, taskID);
     request.fields = fieldsOf(turn);
     request.key = key;
     request.model = kRunModel;
@@ -188,11 +189,11 @@ QCoro::Task<OpenRouterReply> runRouterTurn(QPointer<AppModel> model, QPointer<Di
         account->research(found, title, heard);
         co_return;
     };
-    if (model) {
-        Store* store = &model->store();
-        QPointer<AppModel> weak = model;
+    if (alive) {
+        Store* store = &in->store;
+        QPointer<Handoffs> weak = alive;
         request.now = [weak, store] { return weak ? store->now() : Instant{}; };
-        request.calendar = model->store().calendar();
+        request.calendar = in->store.calendar();
     }
     std::exception_ptr failure;
     try {
@@ -206,16 +207,17 @@ QCoro::Task<OpenRouterReply> runRouterTurn(QPointer<AppModel> model, QPointer<Di
     std::rethrow_exception(failure);
 }
 
-QCoro::Task<OpenRouterReply> runLocalTurn(QPointer<AppModel> model, QUuid taskID, OllamaClient client,
-                                          QString modelName, CancelToken cancel, LocalTurn turn) {
-    std::optional<OpenRouterTaskTools> tools = payloadOf(model, taskID);
+QCoro::Task<OpenRouterReply> runLocalTurn(std::shared_ptr<const DirectRunInputs> in, QPointer<Handoffs> alive,
+                                          QUuid taskID, OllamaClient client, QString modelName, CancelToken cancel,
+                                          LocalTurn turn) {
+    std::optional<OpenRouterTaskTools> tools = payloadOf(*in, alive, taskID);
     std::function<Instant()> now;
     CivilCalendar calendar = CivilCalendar(QStringLiteral("UTC"));
-    if (model) {
-        Store* store = &model->store();
-        QPointer<AppModel> weak = model;
+    if (alive) {
+        Store* store = &in->store;
+        QPointer<Handoffs> weak = alive;
         now = [weak, store] { return weak ? store->now() : Instant{}; };
-        calendar = model->store().calendar();
+        calendar = in->store.calendar();
     }
     co_return co_await client.taskOutcome(fieldsOf(turn), modelName, std::move(tools), std::move(now),
                                           std::move(calendar), cancel);
@@ -223,10 +225,10 @@ QCoro::Task<OpenRouterReply> runLocalTurn(QPointer<AppModel> model, QUuid taskID
 
 }  // namespace
 
-std::optional<OpenRouterResearch> savedResearch(const AppModel& model, const QUuid& taskID, const QString& title) {
-    if (const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID); draft && draft->researchTitle == title)
+std::optional<OpenRouterResearch> savedResearch(const DirectRunInputs& in, const QUuid& taskID, const QString& title) {
+    if (const std::optional<HandoffDraft> draft = in.handoffs.handoffDraft(taskID); draft && draft->researchTitle == title)
         return draft->research;
-    const std::optional<TaskItem> task = model.store().task(taskID);
+    const std::optional<TaskItem> task = in.store.task(taskID);
     const std::optional<DirectRun>& run = task ? task->directRun() : std::nullopt;
     if (run && run->researchTitle == title && run->partialText) {
         OpenRouterResearch research;
@@ -237,20 +239,23 @@ std::optional<OpenRouterResearch> savedResearch(const AppModel& model, const QUu
     return std::nullopt;
 }
 
-DirectRunStep openRouterTurn(QPointer<AppModel> model, QPointer<DirectRuns> runs, QUuid taskID,
-                             OpenRouterClient client, QString key, QUuid token, CancelToken cancel, quint64 serial) {
+DirectRunStep openRouterTurn(std::shared_ptr<const DirectRunInputs> in, QPointer<Handoffs> alive,
+                             QPointer<DirectRuns> runs, QUuid taskID, OpenRouterClient client, QString key,
+                             QUuid token, CancelToken cancel, quint64 serial) {
     return [=](LocalTurn turn) {
-        return runRouterTurn(model, runs, taskID, client, key, token, cancel, serial, std::move(turn));
+        return runRouterTurn(in, alive, runs, taskID, client, key, token, cancel, serial, std::move(turn));
     };
 }
 
-DirectRunStep localTurn(QPointer<AppModel> model, QUuid taskID, OllamaClient client, QString modelName,
-                        CancelToken cancel) {
-    return [=](LocalTurn turn) { return runLocalTurn(model, taskID, client, modelName, cancel, std::move(turn)); };
+DirectRunStep localTurn(std::shared_ptr<const DirectRunInputs> in, QPointer<Handoffs> alive, QUuid taskID,
+                        OllamaClient client, QString modelName, CancelToken cancel) {
+    return [=](LocalTurn turn) {
+        return runLocalTurn(in, alive, taskID, client, modelName, cancel, std::move(turn));
+    };
 }
 
 DirectRunFailureReport reportRouterFailure(QPointer<DirectRuns> runs, QUuid taskID, quint64 serial) {
-    return [runs, taskID, serial](AppModel&, std::exception_ptr error) {
+    return [runs, taskID, serial](std::exception_ptr error) {
         OpenRouterFailure failure = OpenRouterFailure::network;
         try {
             std::rethrow_exception(error);
@@ -264,7 +269,7 @@ DirectRunFailureReport reportRouterFailure(QPointer<DirectRuns> runs, QUuid task
 }
 
 DirectRunFailureReport reportLocalFailure(QPointer<DirectRuns> runs, QUuid taskID) {
-    return [runs, taskID](AppModel&, std::exception_ptr error) {
+    return [runs, taskID](std::exception_ptr error) {
         OllamaClient::Failure failure = OllamaClient::Failure::unusable;
         try {
             std::rethrow_exception(error);

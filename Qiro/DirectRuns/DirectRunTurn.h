@@ -20,8 +20,6 @@
 
 namespace qiro {
 
-class AppModel;
-
 struct LocalTurn {
     QString title;
     KivContext context;
@@ -38,7 +36,7 @@ public:
 };
 
 using DirectRunStep = std::function<QCoro::Task<OpenRouterReply>(LocalTurn turn)>;
-using DirectRunFailureReport = std::function<void(AppModel& model, std::exception_ptr error)>;
+using DirectRunFailureReport = std::function<void(std::exception_ptr error)>;
 
 namespace DirectRunText {
 

@@ -40,8 +40,7 @@ QCoro::Task<> sleepFor(std::shared_ptr<DelayScheduler> scheduler, double seconds
     job.cancel();
 }
 
-QCoro::Task<> untilTaskChatEnds(AppModel& model, QUuid taskID, CancelToken cancel) {
-    TaskChatSession& session = TaskChatSession::of(model);
+QCoro::Task<> untilTaskChatEnds(TaskChatSession& session, QUuid taskID, CancelToken cancel) {
     if (!session.hasJob(taskID) || cancel.isCancelled())
         co_return;
     auto gate = std::make_shared<Gate>();

@@ -12,13 +12,13 @@
 
 namespace qiro {
 
-class AppModel;
 class DelayScheduler;
+class TaskChatSession;
 
 // Resumes after `seconds` on `scheduler`, or once `cancel` is cancelled.
 QCoro::Task<> sleepFor(std::shared_ptr<DelayScheduler> scheduler, double seconds, CancelToken cancel);
 // Resumes once the task has no running task-chat exchange, or once `cancel`
-// is cancelled (or the model is gone).
-QCoro::Task<> untilTaskChatEnds(AppModel& model, QUuid taskID, CancelToken cancel);
+// is cancelled (or the session is gone).
+QCoro::Task<> untilTaskChatEnds(TaskChatSession& session, QUuid taskID, CancelToken cancel);
 
 }  // namespace qiro

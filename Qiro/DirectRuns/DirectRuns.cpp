@@ -3,12 +3,7 @@
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Preferences/Preferences.h"
-#include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Rows/HandoffState.h"
-#include "Qiro/Rows/RowInputs.h"
-#include "Qiro/Talk/TalkServices.h"
 #include "QiroCore/Store/Store.h"
 
 namespace qiro {
@@ -21,12 +16,13 @@ constexpr double kLocalTimeout = 120;
 
 }  // namespace
 
-bool directRunIsCurrent(const AppModel& model, const QUuid& taskID, const QUuid& token) {
-    const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID);
+bool directRunIsCurrent(const Handoffs& handoffs, const QUuid& taskID, const QUuid& token) {
+    const std::optional<HandoffDraft> draft = handoffs.handoffDraft(taskID);
     return draft && draft->token == token && std::holds_alternative<AgentHandoff::Working>(draft->flow.state());
 }
 
-DirectRuns::DirectRuns(AppModel& model) : m_model(&model) {}
+DirectRuns::DirectRuns(DirectRunInputs inputs)
+    : m_in(std::make_shared<const DirectRunInputs>(std::move(inputs))), m_alive(&m_in->handoffs) {}
 
 DirectRuns::~DirectRuns() {
     // Jobs see this object gone at their next check; cancelling ends their waits now.
@@ -35,29 +31,27 @@ DirectRuns::~DirectRuns() {
 }
 
 std::optional<QString> DirectRuns::routerKey() const {
-    if (!m_model)
+    if (!m_alive || !m_in->hooks.routerKey)
         return std::nullopt;
-    if (const auto& seam = m_model->talkServices().routerKey)
-        return seam();
-    return m_model->routerConnection()->routerKey();
+    return m_in->hooks.routerKey();
 }
 
 ServerHandoffs& DirectRuns::outcomes() {
     if (const std::shared_ptr<ServerHandoffs> shared = m_outcomes.lock())
         return *shared;
     if (!m_ownOutcomes)
-        m_ownOutcomes = std::make_shared<ServerHandoffs>(*m_model);
+        m_ownOutcomes = m_in->hooks.makeOutcomes();
     return *m_ownOutcomes;
 }
 
 // MARK: Starting
 
 void DirectRuns::startDirectRun(const QUuid& taskID, const std::optional<QString>& ownerWords) {
-    if (!m_model)
+    if (!m_alive)
         return;
-    AppModel& model = *m_model;
+    const DirectRunInputs& in = *m_in;
     if (routerKey()) {
-        if (!model.store().task(taskID))
+        if (!in.store.task(taskID))
             return;
         const std::optional<QString> key = routerKey();
         if (!key)
@@ -65,49 +59,50 @@ void DirectRuns::startDirectRun(const QUuid& taskID, const std::optional<QString
         if (const auto it = m_jobs.constFind(taskID); it != m_jobs.cend())
             it->cancel.cancel();  // the entry stays until the launch replaces it
         if (!m_routerClient)
-            m_routerClient = model.talkServices().routerClient.value_or(
+            m_routerClient = in.routerClient.value_or(
                 OpenRouterClient(OpenRouterClient::chatURL(), OpenRouterClient::keyStatusURL(),
                                  OpenRouterClient::keyExchangeURL(), kRouterTimeout));
-        const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID);
+        const std::optional<HandoffDraft> draft = in.handoffs.handoffDraft(taskID);
         const QUuid token = draft ? draft->token : QUuid();
-        QPointer<AppModel> weak(&model);
+        const std::shared_ptr<const DirectRunInputs> shared = m_in;
+        const QPointer<Handoffs> alive = m_alive;
         QPointer<DirectRuns> self(this);
         const OpenRouterClient client = *m_routerClient;
         const QString useKey = *key;
         launchDirectRun(
             taskID, DirectRun::Mode::openRouter, ownerWords,
             [=](CancelToken cancel, quint64 serial) {
-                return openRouterTurn(weak, self, taskID, client, useKey, token, cancel, serial);
+                return openRouterTurn(shared, alive, self, taskID, client, useKey, token, cancel, serial);
             },
             nullptr);
         return;
     }
-    if (const std::optional<QString>& local = model.preferences()->localModelName())
+    if (const std::optional<QString> local = in.hooks.localModelName())
         startLocalRun(taskID, *local, ownerWords);
 }
 
 void DirectRuns::startLocalRun(const QUuid& taskID, const QString& modelName,
                                const std::optional<QString>& ownerWords) {
-    if (!m_model || !m_model->store().task(taskID))
+    if (!m_alive || !m_in->store.task(taskID))
         return;
     if (const auto it = m_jobs.constFind(taskID); it != m_jobs.cend())
         it->cancel.cancel();
     // Made for this run only unless one was set up for the model.
-    const OllamaClient client =
-        m_model->talkServices().localClient.value_or(OllamaClient(OllamaClient::defaultBase(), kLocalTimeout));
-    QPointer<AppModel> weak(m_model);
+    const OllamaClient client = m_in->localClient.value_or(OllamaClient(OllamaClient::defaultBase(), kLocalTimeout));
+    const std::shared_ptr<const DirectRunInputs> shared = m_in;
+    const QPointer<Handoffs> alive = m_alive;
     launchDirectRun(
         taskID, DirectRun::Mode::localModel, ownerWords,
-        [=](CancelToken cancel, quint64) { return localTurn(weak, taskID, client, modelName, cancel); },
+        [=](CancelToken cancel, quint64) { return localTurn(shared, alive, taskID, client, modelName, cancel); },
         reportLocalFailure(this, taskID));
 }
 
 void DirectRuns::launchDirectRun(const QUuid& taskID, DirectRun::Mode mode, const std::optional<QString>& ownerWords,
                                  const std::function<DirectRunStep(CancelToken, quint64)>& makeStep,
                                  DirectRunFailureReport reportFailure) {
-    AppModel& model = *m_model;
-    Store& store = model.store();
-    const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID);
+    const DirectRunInputs& in = *m_in;
+    Store& store = in.store;
+    const std::optional<HandoffDraft> draft = in.handoffs.handoffDraft(taskID);
     if (!draft)
         return;
     const QUuid token = draft->token;
@@ -120,7 +115,7 @@ void DirectRuns::launchDirectRun(const QUuid& taskID, DirectRun::Mode mode, cons
         run = *current;
     } else {
         run = DirectRun(QUuid::createUuid(), taskID, mode,
-                        mode == DirectRun::Mode::localModel ? model.preferences()->localModelName() : std::nullopt);
+                        mode == DirectRun::Mode::localModel ? in.hooks.localModelName() : std::nullopt);
         if (current) {
             // The task's limit covers all its runs: the counters carry over.
             run.spentMicros = current->spentMicros;
@@ -138,14 +133,14 @@ void DirectRuns::launchDirectRun(const QUuid& taskID, DirectRun::Mode mode, cons
     if (mode == DirectRun::Mode::localModel)
         store.save();
     if (store.saveFailed() || store.savingDisabled()) {
-        model.handoffs()->modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.isPaused = true; });
+        in.handoffs.modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.isPaused = true; });
         return;
     }
-    model.handoffs()->modifyHandoffDraft(taskID, [](HandoffDraft& d) {
+    in.handoffs.modifyHandoffDraft(taskID, [](HandoffDraft& d) {
         d.isPaused = false;
         d.isSample = false;
     });
-    model.rows()->handoffState().scheduleDirectRunStage(
+    in.handoffState.scheduleDirectRunStage(
         mode == DirectRun::Mode::openRouter ? HandoffDraft::WorkStage::looking : HandoffDraft::WorkStage::making,
         taskID);
 
@@ -157,7 +152,8 @@ void DirectRuns::launchDirectRun(const QUuid& taskID, DirectRun::Mode mode, cons
 
     DirectRunArgs args;
     args.ownerWords = ownerWords;
-    args.model = &model;
+    args.in = m_in;
+    args.alive = m_alive;
     args.runs = this;
     args.taskID = taskID;
     args.token = token;
@@ -191,7 +187,7 @@ void DirectRuns::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff::Out
                                     const std::optional<QString>& text,
                                     const std::optional<OpenRouterFailure>& failure, bool stop,
                                     const std::optional<OpenRouterSources>& sources) {
-    if (!m_model)
+    if (!m_alive)
         return;
     // A model's own outcome does not repeat the comment before it; a stop or a failure always speaks.
     const bool always = stop || failure.has_value();

@@ -8,9 +8,11 @@
 // those jobs.
 //
 // Owned by the model's run routes (RouterHandoffRuns), one per application
-// model. Jobs hold the model and this object weakly and stop at their next
-// check once either is gone. Main thread only.
+// model, over the inputs its wiring gives (DirectRunInputs). Jobs hold the
+// hand-offs (and so the model that owns them) and this object weakly and stop
+// at their next check once either is gone. Main thread only.
 
+#include "Qiro/DirectRuns/DirectRunInputs.h"
 #include "Qiro/DirectRuns/DirectRunTurn.h"
 
 #include "QiroCore/Foundation/CancelToken.h"
@@ -31,14 +33,13 @@
 
 namespace qiro {
 
-class AppModel;
 class ServerHandoffs;
 
 class DirectRuns final : public QObject {
     Q_OBJECT
 
 public:
-    explicit DirectRuns(AppModel& model);
+    explicit DirectRuns(DirectRunInputs inputs);
     ~DirectRuns() override;
 
     // Where outcomes are applied (the server hand-offs' one place); without
@@ -77,6 +78,11 @@ public:
     // The client the OpenRouter route keeps once made.
     const std::optional<OpenRouterClient>& routerClient() const { return m_routerClient; }
 
+    // What the runs read; shared with their jobs, which use it only while `alive`.
+    const std::shared_ptr<const DirectRunInputs>& inputs() const { return m_in; }
+    // The hand-offs the runs report to, while the model that owns them lives.
+    const QPointer<Handoffs>& alive() const { return m_alive; }
+
 private:
     struct Job {
         CancelToken cancel;
@@ -88,7 +94,8 @@ private:
                          DirectRunFailureReport reportFailure);
     ServerHandoffs& outcomes();
 
-    QPointer<AppModel> m_model;
+    std::shared_ptr<const DirectRunInputs> m_in;
+    QPointer<Handoffs> m_alive;
     QHash<QUuid, Job> m_jobs;
     quint64 m_serial = 0;
     std::optional<OpenRouterClient> m_routerClient;
@@ -98,12 +105,13 @@ private:
 
 // Whether a run that started with `token` is still the task's: the draft
 // exists, carries the token and is working.
-bool directRunIsCurrent(const AppModel& model, const QUuid& taskID, const QUuid& token);
+bool directRunIsCurrent(const Handoffs& handoffs, const QUuid& taskID, const QUuid& token);
 
 // The loop of one run (DirectRunLoop.cpp): the body of its job.
 struct DirectRunArgs {
     std::optional<QString> ownerWords;
-    QPointer<AppModel> model;
+    std::shared_ptr<const DirectRunInputs> in;
+    QPointer<Handoffs> alive;
     QPointer<DirectRuns> runs;
     QUuid taskID;
     QUuid token;
@@ -116,14 +124,15 @@ struct DirectRunArgs {
 QCoro::Task<> runDirectTurns(DirectRunArgs args);
 
 // The routes' turns and reports (DirectRunSteps.cpp).
-DirectRunStep openRouterTurn(QPointer<AppModel> model, QPointer<DirectRuns> runs, QUuid taskID,
-                             OpenRouterClient client, QString key, QUuid token, CancelToken cancel, quint64 serial);
-DirectRunStep localTurn(QPointer<AppModel> model, QUuid taskID, OllamaClient client, QString modelName,
-                        CancelToken cancel);
+DirectRunStep openRouterTurn(std::shared_ptr<const DirectRunInputs> in, QPointer<Handoffs> alive,
+                             QPointer<DirectRuns> runs, QUuid taskID, OpenRouterClient client, QString key,
+                             QUuid token, CancelToken cancel, quint64 serial);
+DirectRunStep localTurn(std::shared_ptr<const DirectRunInputs> in, QPointer<Handoffs> alive, QUuid taskID,
+                        OllamaClient client, QString modelName, CancelToken cancel);
 DirectRunFailureReport reportRouterFailure(QPointer<DirectRuns> runs, QUuid taskID, quint64 serial);
 DirectRunFailureReport reportLocalFailure(QPointer<DirectRuns> runs, QUuid taskID);
 
 // The research already done for `title`: the draft's, else the run's partial text.
-std::optional<OpenRouterResearch> savedResearch(const AppModel& model, const QUuid& taskID, const QString& title);
+std::optional<OpenRouterResearch> savedResearch(const DirectRunInputs& in, const QUuid& taskID, const QString& title);
 
 }  // namespace qiro

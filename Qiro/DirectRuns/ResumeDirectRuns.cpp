@@ -3,8 +3,7 @@
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Preferences/Preferences.h"
+#include "Qiro/Platform/DelayScheduler.h"
 #include "QiroCore/Store/Store.h"
 
 #include <algorithm>
@@ -13,24 +12,24 @@ namespace qiro {
 
 namespace {
 
-HandoffDraft restoredDraft(const AppModel& model, const TaskItem& task, std::int64_t turns) {
-    HandoffDraft draft(task.description(), QString(), model.uptime());
+HandoffDraft restoredDraft(const DirectRunInputs& in, const TaskItem& task, std::int64_t turns) {
+    HandoffDraft draft(task.description(), QString(), in.scheduler->now());
     draft.isSample = false;
     draft.localTurns = turns;
     return draft;
 }
 
 // Writes the restored draft, or nothing when the task gained one meanwhile.
-void restoreDraft(AppModel& model, const QUuid& taskID, HandoffDraft draft) {
-    if (model.handoffs()->handoffDraft(taskID))
+void restoreDraft(const DirectRunInputs& in, const QUuid& taskID, HandoffDraft draft) {
+    if (in.handoffs.handoffDraft(taskID))
         return;
-    model.handoffs()->storeHandoffDraft(taskID, std::move(draft));  // raises the agent revision
+    in.handoffs.storeHandoffDraft(taskID, std::move(draft));  // raises the agent revision
 }
 
 }  // namespace
 
-void resumeDirectRuns(AppModel& model) {
-    Store& store = model.store();
+void resumeDirectRuns(const DirectRunInputs& in) {
+    Store& store = in.store;
     // Copied: restoring a finished hand-off writes to the store while we walk.
     const QList<TaskItem> tasks = store.snapshot().tasks;
     bool paused = false;
@@ -39,11 +38,11 @@ void resumeDirectRuns(AppModel& model) {
             continue;
         const std::optional<DirectRun>& run = task.directRun();
         if (run && (run->state == DirectRun::State::working || run->state == DirectRun::State::paused)) {
-            if (model.handoffs()->handoffDraft(task.id()))
+            if (in.handoffs.handoffDraft(task.id()))
                 continue;
-            HandoffDraft draft = restoredDraft(model, task, run->turns);
+            HandoffDraft draft = restoredDraft(in, task, run->turns);
             draft.isPaused = true;
-            restoreDraft(model, task.id(), std::move(draft));
+            restoreDraft(in, task.id(), std::move(draft));
             if (run->state == DirectRun::State::working) {
                 store.update(task.id(), [](TaskItem& t) {
                     if (!t.directRun())
@@ -57,39 +56,39 @@ void resumeDirectRuns(AppModel& model) {
             continue;
         }
         if (task.result() && task.result()->handoff)
-            restoreFinishedHandoff(model, task);
+            restoreFinishedHandoff(in, task);
     }
     // One save for the whole walk: the same outcome as one per paused run.
     if (paused)
         store.save();
 }
 
-void resumeDirectRun(AppModel& model, const QUuid& taskID) {
-    const std::optional<TaskItem> task = model.store().task(taskID);
-    const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID);
+void resumeDirectRun(const DirectRunInputs& in, const QUuid& taskID) {
+    const std::optional<TaskItem> task = in.store.task(taskID);
+    const std::optional<HandoffDraft> draft = in.handoffs.handoffDraft(taskID);
     if (!task || task->isCompleted() || !task->directRun() || !draft || !draft->isPaused)
         return;
     const DirectRun run = *task->directRun();
-    const HandoffRoute route = model.handoffRuns().route();
-    const bool available = run.mode == DirectRun::Mode::localModel ? model.preferences()->localModelName() == run.model
-                                                                    : route.hasRouterKey;
+    const HandoffRoute route = in.runs.route();
+    const bool available =
+        run.mode == DirectRun::Mode::localModel ? in.hooks.localModelName() == run.model : route.hasRouterKey;
     if (!available) {
-        model.handoffs()->setPendingConnectionTask(taskID);
-        model.handoffs()->setConnectionError(std::nullopt);
+        in.handoffs.setPendingConnectionTask(taskID);
+        in.handoffs.setConnectionError(std::nullopt);
         return;
     }
-    HandoffDraft fresh = restoredDraft(model, *task, run.turns);
-    model.handoffs()->storeHandoffDraft(taskID, fresh);
+    HandoffDraft fresh = restoredDraft(in, *task, run.turns);
+    in.handoffs.storeHandoffDraft(taskID, fresh);
     if (run.mode == DirectRun::Mode::localModel && !run.model)
         return;
-    model.handoffRuns().startDirectRun(taskID, run.pendingOwnerWords);
+    in.runs.startDirectRun(taskID, run.pendingOwnerWords);
 }
 
-void restoreFinishedHandoff(AppModel& model, const TaskItem& task) {
+void restoreFinishedHandoff(const DirectRunInputs& in, const TaskItem& task) {
     const QUuid taskID = task.id();
-    if (model.handoffs()->handoffDraft(taskID) || !task.result() || !task.result()->handoff)
+    if (in.handoffs.handoffDraft(taskID) || !task.result() || !task.result()->handoff)
         return;
-    Store& store = model.store();
+    Store& store = in.store;
     const TaskResult result = *task.result();
     const AgentHandoff::Outcome& outcome = *result.handoff;
     const QString text = result.body.isEmpty() ? outcome.detailText() : result.body;
@@ -121,9 +120,9 @@ void restoreFinishedHandoff(AppModel& model, const TaskItem& task) {
     const std::optional<DirectRun>& run = task.directRun();
     if (result.handoffStopped.value_or(false) || (run && run->state == DirectRun::State::stopped))
         return;
-    HandoffDraft draft = restoredDraft(model, task, run ? run->turns : 0);
+    HandoffDraft draft = restoredDraft(in, task, run ? run->turns : 0);
     draft.flow.finish(outcome);
-    restoreDraft(model, taskID, std::move(draft));
+    restoreDraft(in, taskID, std::move(draft));
 }
 
 }  // namespace qiro

@@ -6,19 +6,23 @@
 // so nothing runs by itself after a restart), and a finished hand-off gets its
 // comment back once and, while it still waits for the owner, its draft.
 // Idempotent: a task that already has a draft is left alone. Main thread.
+//
+// They read the store, the hand-offs, the run routes, the scheduler's clock
+// and the chosen local model of the direct runs' inputs.
+
+#include "Qiro/DirectRuns/DirectRunInputs.h"
 
 #include <QUuid>
 
 namespace qiro {
 
-class AppModel;
 class TaskItem;
 
-void resumeDirectRuns(AppModel& model);
+void resumeDirectRuns(const DirectRunInputs& in);
 // Continues the task's paused run by the route it ran on: under a fresh draft
 // (its turns kept) and with the run's pending words. When that route is not
 // there now (no key, another local model) the task waits for a connection.
-void resumeDirectRun(AppModel& model, const QUuid& taskID);
-void restoreFinishedHandoff(AppModel& model, const TaskItem& task);
+void resumeDirectRun(const DirectRunInputs& in, const QUuid& taskID);
+void restoreFinishedHandoff(const DirectRunInputs& in, const TaskItem& task);
 
 }  // namespace qiro

@@ -1,13 +1,9 @@
 #include "Qiro/Handoff/AgentConnection.h"
 
-#include "Qiro/Account/AccountMenu.h"
-#include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/RouterConnection.h"
 #include "Qiro/Platform/AgentSystemEvents.h"
 #include "QiroCore/Foundation/ThreadTask.h"
@@ -111,8 +107,16 @@ QString AgentConnection::enrollmentPrompt() {
     return QStringLiteral("Enter Kiv's server URL (https://…%1) and the enrollment code.").arg(agentDomainSuffix());
 }
 
-AgentConnection::AgentConnection(AppModel& model, ServerHandoffRuns& runs, Services services)
-    : m_model(model), m_modelAlive(&model), m_runs(runs), m_services(std::move(services)) {
+AgentConnection::AgentConnection(RouterConnection& router, Handoffs& handoffs,
+                                 std::shared_ptr<DelayScheduler> scheduler, ServerHandoffRuns& runs, Hooks hooks,
+                                 Services services)
+    : m_router(router),
+      m_handoffs(handoffs),
+      m_alive(&handoffs),
+      m_scheduler(std::move(scheduler)),
+      m_runs(runs),
+      m_hooks(std::move(hooks)),
+      m_services(std::move(services)) {
     if (m_services.agentThread) {
         m_thread = std::make_unique<AgentThread>();
         m_worker = m_thread->adopt(new QObject);
@@ -127,7 +131,7 @@ AgentConnection::~AgentConnection() {
 }
 
 RouterConnection& AgentConnection::connection() const {
-    return *m_model.routerConnection();
+    return m_router;
 }
 
 ServerHandoffs* AgentConnection::server() const {
@@ -135,7 +139,7 @@ ServerHandoffs* AgentConnection::server() const {
 }
 
 bool AgentConnection::usesModelKey() const {
-    return connection().hasRouterKey() || m_model.preferences()->localModelName().has_value();
+    return connection().hasRouterKey() || m_hooks.localModelName().has_value();
 }
 
 QObject* AgentConnection::workContext() const {
@@ -161,15 +165,15 @@ void AgentConnection::setConnected(bool connected) {
     if (m_runs.serverConnected() == connected)
         return;
     m_runs.setServerConnected(connected);
-    m_model.handoffs()->noteConnectionRouteChanged();
-    Q_EMIT m_model.accountMenu()->accountPanelChanged();
+    m_handoffs.noteConnectionRouteChanged();
+    m_hooks.accountPanelChanged();
 }
 
 void AgentConnection::setLink(std::shared_ptr<AgentLink> link, std::optional<QString> endpoint) {
     if (ServerHandoffs* handoffs = server())
         handoffs->setAgentLink(std::move(link));
     m_linkEndpoint = std::move(endpoint);
-    m_model.handoffs()->noteConnectionRouteChanged();
+    m_handoffs.noteConnectionRouteChanged();
 }
 
 // MARK: The live link
@@ -191,24 +195,24 @@ std::shared_ptr<AgentLink> AgentConnection::makeLiveAgentLink(const AgentEndpoin
                                                [](AgentHTTP* http) { http->deleteLater(); });
     }
 
-    // Both callbacks run on the link's thread. They touch the model only on the
+    // Both callbacks run on the link's thread. They touch the hand-offs only on the
     // main thread, through a queued call they await without blocking: the main
     // thread may itself be waiting for the link (at quit, with its loop running).
     const std::weak_ptr<ServerHandoffs> handoffs = m_runs.serverShared();
-    const QPointer<AppModel> model(&m_model);
-    AgentLink::Apply apply = [handoffs, model](QList<AgentRun> runs) -> QCoro::Task<void> {
-        QFuture<bool> applied = startOn<bool>(QCoreApplication::instance(), [handoffs, model, runs]() -> QCoro::Task<bool> {
-            if (const std::shared_ptr<ServerHandoffs> server = handoffs.lock(); server && model)
+    const QPointer<Handoffs> alive(&m_handoffs);
+    AgentLink::Apply apply = [handoffs, alive](QList<AgentRun> runs) -> QCoro::Task<void> {
+        QFuture<bool> applied = startOn<bool>(QCoreApplication::instance(), [handoffs, alive, runs]() -> QCoro::Task<bool> {
+            if (const std::shared_ptr<ServerHandoffs> server = handoffs.lock(); server && alive)
                 server->applyAgentRuns(runs);
             co_return true;
         });
         co_await qCoro(applied).waitForFinished();
     };
-    AgentLink::Interrupted interrupted = [handoffs, model]() -> QCoro::Task<std::optional<QStringList>> {
+    AgentLink::Interrupted interrupted = [handoffs, alive]() -> QCoro::Task<std::optional<QStringList>> {
         using Answer = std::optional<QStringList>;
-        QFuture<Answer> asked = startOn<Answer>(QCoreApplication::instance(), [handoffs, model]() -> QCoro::Task<Answer> {
+        QFuture<Answer> asked = startOn<Answer>(QCoreApplication::instance(), [handoffs, alive]() -> QCoro::Task<Answer> {
             const std::shared_ptr<ServerHandoffs> server = handoffs.lock();
-            if (!server || !model)
+            if (!server || !alive)
                 co_return std::nullopt;
             co_return server->returnInterruptedHandoffs();
         });
@@ -296,8 +300,8 @@ void AgentConnection::observeAgentEnrollment() {
     m_agentStarted = true;
     connection().setCloudHandoffs(true);
     // Runs interrupted before the route started come back paused (again a no-op for restored tasks).
-    if (m_modelAlive)
-        resumeDirectRuns(m_model);
+    if (m_alive)
+        m_hooks.resumeDirectRuns();
     ServerHandoffs* handoffs = server();
     if (!handoffs)
         return;
@@ -320,10 +324,10 @@ QCoro::Task<void> AgentConnection::startUpJob(std::optional<QString> folder) {
         if (attempt.ok())
             saved = *attempt.value;
     }
-    if (!m_modelAlive || usesModelKey())
+    if (!m_alive || usesModelKey())
         co_return;
     const std::optional<QString> address = AgentFolder::startUpAddress(saved);
-    m_model.handoffs()->setConnectionServerDraft(address.value_or(QString()));
+    m_handoffs.setConnectionServerDraft(address.value_or(QString()));
     if (address) {
         if (const std::optional<AgentEndpoint> endpoint = AgentEndpoint::parse(*address)) {
             std::shared_ptr<AgentLink> link = server() ? server()->agentLink() : nullptr;
@@ -363,7 +367,7 @@ QCoro::Task<void> AgentConnection::startLinkJob(std::shared_ptr<AgentLink> link)
         co_return link->journal().enrolled;
     };
     Attempt<bool> restored = co_await attemptOn<bool>(link.get(), restore);
-    if (!m_modelAlive)
+    if (!m_alive)
         co_return;
     if (!restored.ok()) {
         restoreFailed(link);
@@ -372,24 +376,24 @@ QCoro::Task<void> AgentConnection::startLinkJob(std::shared_ptr<AgentLink> link)
     if (connection().hasRouterKey())
         co_return;
     setConnected(*restored.value);
-    m_model.handoffs()->setConnectionError(std::nullopt);
+    m_handoffs.setConnectionError(std::nullopt);
     std::function<bool()> resume = [link] {
         link->resume();
         return true;
     };
     Attempt<bool> resumed = co_await attemptSync<bool>(link.get(), resume);
     Q_UNUSED(resumed)
-    if (m_modelAlive && m_runs.serverConnected())
-        m_model.handoffs()->routerKeyChanged();
+    if (m_alive && m_runs.serverConnected())
+        m_handoffs.routerKeyChanged();
 }
 
 void AgentConnection::restoreFailed(std::shared_ptr<AgentLink> link) {
     if (connection().hasRouterKey())
         return;
-    m_model.handoffs()->setConnectionError(restoreFailedText);
+    m_handoffs.setConnectionError(restoreFailedText);
     m_retry.cancel();
     std::weak_ptr<AgentConnection> self = weak_from_this();
-    m_retry = m_model.schedulerShared()->schedule(kRetrySeconds, &m_model, [self, link] {
+    m_retry = m_scheduler->schedule(kRetrySeconds, &m_handoffs, [self, link] {
         if (const std::shared_ptr<AgentConnection> connection = self.lock())
             connection->startAgentLink(link);
     });
@@ -470,7 +474,7 @@ void AgentConnection::enrollWithServer(const QString& address, const QString& co
     // https on the hosting platform's domain with no path, query or fragment.
     const std::optional<AgentEndpoint> endpoint = enrolmentEndpoint(address);
     if (connection().hasRouterKey() || code.isEmpty() || !endpoint) {
-        m_model.handoffs()->finishConnectionAttempt(enrollmentPrompt());
+        m_handoffs.finishConnectionAttempt(enrollmentPrompt());
         return;
     }
     EnrolRequest request{*endpoint, code};
@@ -480,7 +484,7 @@ void AgentConnection::enrollWithServer(const QString& address, const QString& co
     }
     ServerHandoffs* handoffs = server();
     if (!handoffs) {
-        m_model.handoffs()->finishConnectionAttempt(enrollFailedText);
+        m_handoffs.finishConnectionAttempt(enrollFailedText);
         return;
     }
     std::weak_ptr<AgentConnection> self = weak_from_this();
@@ -508,7 +512,7 @@ QCoro::Task<void> AgentConnection::enrolJob(EnrolRequest request) {
             return true;
         };
         co_await attemptSync<bool>(old.get(), suspend);
-        if (!m_modelAlive)
+        if (!m_alive)
             co_return;
         link.reset();
         newServer = true;
@@ -516,7 +520,7 @@ QCoro::Task<void> AgentConnection::enrolJob(EnrolRequest request) {
     if (!link) {
         link = makeLiveAgentLink(request.endpoint);
         if (!link) {
-            m_model.handoffs()->finishConnectionAttempt(enrollFailedText);
+            m_handoffs.finishConnectionAttempt(enrollFailedText);
             co_return;
         }
         setLink(link, request.endpoint.text);
@@ -531,7 +535,7 @@ QCoro::Task<void> AgentConnection::enrolJob(EnrolRequest request) {
         co_return true;
     };
     Attempt<bool> enrolled = co_await attemptOn<bool>(link.get(), enrol);
-    if (!m_modelAlive)
+    if (!m_alive)
         co_return;
     if (enrolled.ok()) {
         const QString address = request.endpoint.text;
@@ -541,27 +545,27 @@ QCoro::Task<void> AgentConnection::enrolJob(EnrolRequest request) {
             return true;
         };
         enrolled = co_await attemptSync<bool>(workContext(), write);
-        if (!m_modelAlive)
+        if (!m_alive)
             co_return;
     }
     if (!enrolled.ok()) {
-        m_model.handoffs()->finishConnectionAttempt(enrollFailedText);
+        m_handoffs.finishConnectionAttempt(enrollFailedText);
         co_return;
     }
     setLink(link, m_linkEndpoint);
     setConnected(true);
-    m_model.handoffs()->finishConnectionAttempt(std::nullopt);
+    m_handoffs.finishConnectionAttempt(std::nullopt);
     std::function<bool()> resume = [link] {
         link->resume();
         return true;
     };
     co_await attemptSync<bool>(link.get(), resume);
-    if (m_modelAlive)
-        m_model.handoffs()->routerKeyChanged();
+    if (m_alive)
+        m_handoffs.routerKeyChanged();
 }
 
 void AgentConnection::checkOwnerEnrollment(std::optional<AgentOwnerEnrollmentFile> file) {
-    if (connection().hasRouterKey() || !connection().cloudHandoffs() || m_model.handoffs()->connectionSaving())
+    if (connection().hasRouterKey() || !connection().cloudHandoffs() || m_handoffs.connectionSaving())
         return;
     m_retry.cancel();
     ServerHandoffs* handoffs = server();
@@ -585,41 +589,41 @@ QCoro::Task<void> AgentConnection::ownerFileJob(AgentOwnerEnrollmentFile file) {
     using Ticket = std::optional<AgentOwnerEnrollmentFile::Ticket>;
     std::function<Ticket()> read = [file] { return file.readTicket(); };
     Attempt<Ticket> ticket = co_await attemptSync<Ticket>(workContext(), read);
-    if (!m_modelAlive)
+    if (!m_alive)
         co_return;
     if (!ticket.ok()) {
-        m_model.handoffs()->setConnectionError(ownerSetupFailedText);
+        m_handoffs.setConnectionError(ownerSetupFailedText);
         co_return;
     }
-    if (!*ticket.value || m_model.handoffs()->connectionSaving())
+    if (!*ticket.value || m_handoffs.connectionSaving())
         co_return;
     const AgentOwnerEnrollmentFile::Ticket found = **ticket.value;
     connection().setCloudHandoffs(true);
-    m_model.handoffs()->setConnectionServerDraft(found.endpoint);
+    m_handoffs.setConnectionServerDraft(found.endpoint);
 
     // The enrolment runs inside this job: queued behind it, this job would wait for itself.
     std::optional<EnrolRequest> request;
     m_inlineEnrolment = &request;
-    m_model.handoffs()->enrollWithServer(found.code);
+    m_handoffs.enrollWithServer(found.code);
     m_inlineEnrolment = nullptr;
     if (request)
         co_await enrolJob(*request);
-    if (!m_modelAlive)
+    if (!m_alive)
         co_return;
 
-    if (m_runs.serverConnected() && !m_model.handoffs()->connectionError()) {
+    if (m_runs.serverConnected() && !m_handoffs.connectionError()) {
         std::function<bool()> consume = [file, found] {
             file.consume(found.endpoint, found.code);
             return true;
         };
         Attempt<bool> consumed = co_await attemptSync<bool>(workContext(), consume);
-        if (m_modelAlive && !consumed.ok())
-            m_model.handoffs()->setConnectionError(ownerSetupFailedText);
+        if (m_alive && !consumed.ok())
+            m_handoffs.setConnectionError(ownerSetupFailedText);
         co_return;
     }
     // Not connected: the ticket stays, and is tried again in 30 s.
     std::weak_ptr<AgentConnection> weak = weak_from_this();
-    m_retry = m_model.schedulerShared()->schedule(kRetrySeconds, &m_model, [weak, file] {
+    m_retry = m_scheduler->schedule(kRetrySeconds, &m_handoffs, [weak, file] {
         if (const std::shared_ptr<AgentConnection> connection = weak.lock())
             connection->checkOwnerEnrollment(file);
     });

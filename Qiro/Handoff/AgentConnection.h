@@ -1,15 +1,18 @@
 #pragma once
 // The connection to the owner's hand-off server: making the live link (on the
-// "qiro.agent" thread, with its two callbacks into the model), starting it at
-// launch from the saved address, restoring and resuming it (again after a wake
-// or a failed restore), and enrolling this computer, typed or from the owner's
-// enrolment ticket.
+// "qiro.agent" thread, with its two callbacks into the server hand-offs),
+// starting it at launch from the saved address, restoring and resuming it
+// (again after a wake or a failed restore), and enrolling this computer, typed
+// or from the owner's enrolment ticket.
 //
 // Every connection job goes through the server hand-offs' one job chain
 // (`agentJob`), so it starts only after the job before it (a command, a
 // start-up, another enrolment) has ended. Jobs hold this object weakly and end
-// quietly once the model is gone.
+// quietly once the hand-offs (and so the model that owns them) are gone.
 //
+// Reads the model connection (RouterConnection), reports to the hand-offs
+// (Handoffs), retries on the scheduler, and calls out through `Hooks` for the
+// chosen local model, the account panel and restoring direct runs.
 // Owned by ServerHandoffRuns beside the server hand-offs; main thread only.
 // The links it makes live on its own "qiro.agent" thread unless the services
 // say otherwise (tests).
@@ -32,7 +35,7 @@ namespace qiro {
 
 class AgentSystemEvents;
 class AgentThread;
-class AppModel;
+class Handoffs;
 class RouterConnection;
 class ServerHandoffRuns;
 class ServerHandoffs;
@@ -70,7 +73,17 @@ public:
     // Names the hosting platform's domain suffix.
     static QString enrollmentPrompt();
 
-    AgentConnection(AppModel& model, ServerHandoffRuns& runs, Services services);
+    struct Hooks {
+        // The chosen local model; none without one.
+        std::function<std::optional<QString>()> localModelName;
+        // The account panel's lines read the connection again.
+        std::function<void()> accountPanelChanged;
+        // Interrupted direct runs come back paused.
+        std::function<void()> resumeDirectRuns;
+    };
+
+    AgentConnection(RouterConnection& router, Handoffs& handoffs, std::shared_ptr<DelayScheduler> scheduler,
+                    ServerHandoffRuns& runs, Hooks hooks, Services services);
     ~AgentConnection();
     AgentConnection(const AgentConnection&) = delete;
     AgentConnection& operator=(const AgentConnection&) = delete;
@@ -98,7 +111,7 @@ public:
     void startAgentLink(std::shared_ptr<AgentLink> link);
     // The typed enrolment (after the model marked the attempt as saving): checks
     // the address and code, then enrols in a new job. Ends the attempt through
-    // `AppModel::finishConnectionAttempt`.
+    // `Handoffs::finishConnectionAttempt`.
     void enrollWithServer(const QString& address, const QString& code);
     // Enrols with the owner's ticket when one waits in the agent folder (none:
     // the default file there); retries every 30 s while enrolment fails.
@@ -141,10 +154,13 @@ private:
     QCoro::Task<void> ownerFileJob(AgentOwnerEnrollmentFile file);
     void restoreFailed(std::shared_ptr<AgentLink> link);
 
-    AppModel& m_model;
+    RouterConnection& m_router;
+    Handoffs& m_handoffs;
     // A job that resumes after the model went touches nothing of it (nor of the runs it owns).
-    QPointer<AppModel> m_modelAlive;
+    QPointer<Handoffs> m_alive;
+    std::shared_ptr<DelayScheduler> m_scheduler;
     ServerHandoffRuns& m_runs;
+    Hooks m_hooks;
     Services m_services;
     std::unique_ptr<AgentThread> m_thread;
     QPointer<QObject> m_worker;  // file work off the main thread

@@ -1,9 +1,9 @@
 #include "Qiro/Handoff/HoldPressDriver.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Platform/DelayScheduler.h"
 
+#include <QHash>
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -16,6 +16,12 @@ namespace {
 std::shared_ptr<DelayScheduler> systemScheduler() {
     static const std::shared_ptr<DelayScheduler> shared = DelayScheduler::createDefault();
     return shared;
+}
+
+// The scheduler each engine's drivers use. Engines are made and dropped on the main thread.
+QHash<QQmlEngine*, std::weak_ptr<DelayScheduler>>& engineSchedulers() {
+    static QHash<QQmlEngine*, std::weak_ptr<DelayScheduler>> schedulers;
+    return schedulers;
 }
 
 }  // namespace
@@ -31,11 +37,10 @@ HoldPressDriver::~HoldPressDriver() {
 
 DelayScheduler& HoldPressDriver::scheduler() {
     if (!m_scheduler) {
-        // The application model's scheduler, so the app (and its tests) run
-        // every timer of a press on one clock.
+        // The engine's (the application model's) scheduler, so the app (and
+        // its tests) run every timer of a press on one clock.
         if (QQmlEngine* engine = qmlEngine(this))
-            if (AppModel* model = AppModel::create(engine, nullptr))
-                m_scheduler = model->schedulerShared();
+            m_scheduler = engineSchedulers().value(engine).lock();
         if (!m_scheduler)
             m_scheduler = systemScheduler();
     }
@@ -150,6 +155,12 @@ QString HoldPressDriver::phaseName() const {
     case HoldHandoff::Phase::committed: return QStringLiteral("committed");
     }
     return {};
+}
+
+void HoldPressDriver::useScheduler(QQmlEngine& engine, const std::shared_ptr<DelayScheduler>& scheduler) {
+    QQmlEngine* key = &engine;
+    engineSchedulers().insert(key, scheduler);
+    QObject::connect(&engine, &QObject::destroyed, [key] { engineSchedulers().remove(key); });
 }
 
 QString HoldPressDriver::effectName(Effect effect) {

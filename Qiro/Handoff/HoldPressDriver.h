@@ -9,8 +9,9 @@
 //
 // Every completion box has its own driver. In QML the driver reports the
 // effect through `effect(name)` as well ("complete", "handOff", "takeBack").
-// The clock and the scheduler default to the application model's (the
-// continuous clock); tests inject a manual one. Main thread only.
+// The clock and the scheduler default to the one given to the driver's QML
+// engine (the application model's continuous clock, see `useScheduler`);
+// tests inject a manual one. Main thread only.
 
 #include "Qiro/Handoff/HoldWakeClip.h"
 #include "Qiro/Platform/DelayScheduler.h"
@@ -21,6 +22,8 @@
 
 #include <functional>
 #include <memory>
+
+class QQmlEngine;
 
 namespace qiro {
 
@@ -39,8 +42,8 @@ public:
     using Effect = HoldHandoff::Effect;
     using EffectCallback = std::function<void(Effect)>;
 
-    // Without a scheduler the driver takes the application model's when it
-    // lives in an engine that has one, else the system's.
+    // Without a scheduler the driver takes its engine's when it lives in an
+    // engine that was given one, else the system's.
     explicit HoldPressDriver(QObject* parent = nullptr);
     HoldPressDriver(std::shared_ptr<DelayScheduler> scheduler, QObject* parent = nullptr);
     ~HoldPressDriver() override;
@@ -68,6 +71,8 @@ public:
     bool hasJob() const { return m_job.isPending(); }
 
     static QString effectName(Effect effect);
+    // The scheduler of the drivers QML makes in `engine` (held weakly, until the engine goes).
+    static void useScheduler(QQmlEngine& engine, const std::shared_ptr<DelayScheduler>& scheduler);
 
 Q_SIGNALS:
     void machineChanged();

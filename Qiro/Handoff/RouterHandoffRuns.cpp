@@ -2,22 +2,20 @@
 
 #include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Model/RouterConnection.h"
 
 #include <memory>
 
 namespace qiro {
 
-RouterHandoffRuns::RouterHandoffRuns(RouterConnection& connection) : m_connection(&connection) {}
+RouterHandoffRuns::RouterHandoffRuns(RouterConnection& connection, Hooks hooks)
+    : m_connection(&connection), m_hooks(std::move(hooks)) {}
 
 RouterHandoffRuns::~RouterHandoffRuns() = default;
 
 DirectRuns* RouterHandoffRuns::directRuns() const {
-    if (!m_directRuns && m_connection)
-        if (auto* model = qobject_cast<AppModel*>(m_connection->parent()))
-            m_directRuns = std::make_unique<DirectRuns>(*model);
+    if (!m_directRuns && m_connection && m_hooks.makeDirectRuns)
+        m_directRuns = m_hooks.makeDirectRuns();
     return m_directRuns.get();
 }
 
@@ -42,8 +40,8 @@ HandoffRoute RouterHandoffRuns::route() const {
     route.hasRouterKey = m_connection->hasRouterKey();
     route.cloudHandoffs = m_connection->cloudHandoffs();
     route.openRouterConnected = m_connection->openRouterConnected();
-    if (auto* model = qobject_cast<AppModel*>(m_connection->parent()))
-        route.hasLocalModel = model->preferences()->localModelName().has_value();
+    if (m_hooks.hasLocalModel)
+        route.hasLocalModel = m_hooks.hasLocalModel();
     return route;
 }
 

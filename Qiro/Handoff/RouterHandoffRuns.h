@@ -2,13 +2,15 @@
 // The run routes as far as the model connection reaches: a saved OpenRouter
 // key (or a chosen local model) makes a connection, the connection panel's
 // key is saved through the model's RouterConnection, and a hand-off runs as a
-// direct run (DirectRuns, owned here): by the key, else by the local model.
-// Hand-offs to the owner's server are ServerHandoffRuns'. Main thread only.
+// direct run (DirectRuns, owned here, made by the `Hooks` on first use): by
+// the key, else by the local model. Hand-offs to the owner's server are
+// ServerHandoffRuns'. Made by the application model's wiring; main thread only.
 
 #include "Qiro/Handoff/HandoffRuns.h"
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace qiro {
@@ -18,7 +20,14 @@ class RouterConnection;
 
 class RouterHandoffRuns final : public HandoffRuns {
 public:
-    explicit RouterHandoffRuns(RouterConnection& connection);
+    struct Hooks {
+        // The model's direct runs; none leaves hand-offs without a direct route.
+        std::function<std::unique_ptr<DirectRuns>()> makeDirectRuns;
+        // A local model is chosen.
+        std::function<bool()> hasLocalModel;
+    };
+
+    RouterHandoffRuns(RouterConnection& connection, Hooks hooks);
     ~RouterHandoffRuns() override;
 
     HandoffRoute route() const override;
@@ -28,11 +37,12 @@ public:
     // Hands the key to the connection; the attempt ends when its save does.
     void saveRouterKey(Handoffs& handoffs, const QString& key) override;
 
-    // The model's direct runs (made with the first use; none without a model).
+    // The model's direct runs (made with the first use; none without a way to make them).
     DirectRuns* directRuns() const;
 
 private:
     QPointer<RouterConnection> m_connection;
+    Hooks m_hooks;
     mutable std::unique_ptr<DirectRuns> m_directRuns;
 };
 

@@ -3,7 +3,6 @@
 #include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
 
 #include "QiroCore/Foundation/ThreadTask.h"
@@ -25,30 +24,33 @@ ServerHandoffRuns::~ServerHandoffRuns() {
     m_connection.reset();
 }
 
-void ServerHandoffRuns::attach(AppModel& model) {
-    m_server = std::make_shared<ServerHandoffs>(model);
+void ServerHandoffRuns::attach(ServerHandoffs::Inputs inputs) {
+    m_server = std::make_shared<ServerHandoffs>(std::move(inputs));
 }
 
-void ServerHandoffRuns::connectServer(AppModel& model, AgentConnection::Services services) {
-    RouterConnection& router = *model.routerConnection();
-    auto direct = std::make_shared<RouterHandoffRuns>(router);
+void ServerHandoffRuns::connectServer(Wiring wiring, AgentConnection::Services services) {
+    RouterConnection& router = wiring.router;
+    Handoffs& modelHandoffs = wiring.server.handoffs;
+    std::shared_ptr<DelayScheduler> scheduler = wiring.server.scheduler;
+    auto direct = std::make_shared<RouterHandoffRuns>(router, std::move(wiring.direct));
     m_direct = direct;
     m_followsConnection = true;
-    attach(model);
+    attach(std::move(wiring.server));
     // Direct runs end through the same outcome place as server runs.
     if (DirectRuns* runs = direct->directRuns())
         runs->setOutcomes(m_server);
-    m_connection = std::make_shared<AgentConnection>(model, *this, std::move(services));
+    m_connection = std::make_shared<AgentConnection>(router, modelHandoffs, std::move(scheduler), *this,
+                                                     std::move(wiring.agent), std::move(services));
     // The model's own hooks (as it set them), with the server route's added.
     RouterConnection::Handoffs handoffs;
-    QPointer<AppModel> owner(&model);
+    QPointer<Handoffs> owner(&modelHandoffs);
     handoffs.continuePending = [owner] {
         if (owner)
-            owner->handoffs()->routerKeyChanged();
+            owner->routerKeyChanged();
     };
     handoffs.takeBackOpenDirect = [owner] {
         if (owner)
-            owner->handoffs()->takeBackOpenDirectHandoffs();
+            owner->takeBackOpenDirectHandoffs();
     };
     std::weak_ptr<AgentConnection> connection = m_connection;
     handoffs.startServerRoute = [connection] {

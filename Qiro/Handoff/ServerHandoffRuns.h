@@ -3,10 +3,13 @@
 // the server (cloud hand-offs on, no model key), a hand-off starts as a server
 // run and the owner's answers, comments, stops and edits are queued on the
 // hand-off link by the server hand-offs (ServerHandoffs) this object owns;
-// otherwise everything goes to the direct routes it wraps. Main thread only.
+// otherwise everything goes to the direct routes it wraps. The shell makes it
+// before the model and wires it to the model's features once the model
+// exists (`connectServer`). Main thread only.
 
 #include "Qiro/Handoff/AgentConnection.h"
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
 
 #include "QiroCore/Foundation/CancelToken.h"
@@ -25,13 +28,23 @@ public:
     explicit ServerHandoffRuns(std::shared_ptr<HandoffRuns> direct);
     ~ServerHandoffRuns() override;
 
-    // Makes the server hand-offs of this model (once the model exists).
-    void attach(AppModel& model);
+    // What the application's wiring gives: the server hand-offs' inputs, the
+    // model connection with the hooks of its direct routes, and the hooks of
+    // the connection to the owner's server.
+    struct Wiring {
+        ServerHandoffs::Inputs server;
+        RouterConnection& router;
+        RouterHandoffRuns::Hooks direct;
+        AgentConnection::Hooks agent;
+    };
+
+    // Makes the server hand-offs over the model's features (once the model exists).
+    void attach(ServerHandoffs::Inputs inputs);
     // The application's wiring: the direct routes are the model connection's
     // (whose "cloud hand-offs" this follows), the server hand-offs are made,
     // and the connection to the owner's hand-off server starts when the model
     // connection finds no key (and stands down once a key is used).
-    void connectServer(AppModel& model, AgentConnection::Services services = {});
+    void connectServer(Wiring wiring, AgentConnection::Services services = {});
     // The brief views' question through the hand-off link (for the model's
     // `linkBriefEdit`): runs on the link's thread and is awaited here; throws
     // when there is no link or the server fails.

@@ -5,9 +5,6 @@
 #include "Qiro/Handoff/ServerHandoffs.h"
 
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Rows/RowInputs.h"
-#include "Qiro/TaskDetail/TaskDetail.h"
 
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/HandoffRuns.h"
@@ -62,10 +59,10 @@ void ServerHandoffs::startServerHandoff(const QUuid& taskID) {
     m_progressLines.remove(taskID);  // a new hand-off starts its own line
     m_agentWords.insert(taskID, handoffWords(*task));
     auto [envelope, context] = makeAgentEnvelope(*task, runID);
-    if (m_model.handoffs()->handoffDraft(taskID)) {
+    if (m_in.handoffs.handoffDraft(taskID)) {
         const ContextReceipt receipt(context, ContextReceipt::Route::hosted, task->projectID(), taskID, std::nullopt,
                                      store().now());
-        m_model.handoffs()->modifyHandoffDraft(taskID, [&receipt](HandoffDraft& d) { d.used = receipt; });
+        m_in.handoffs.modifyHandoffDraft(taskID, [&receipt](HandoffDraft& d) { d.used = receipt; });
     }
     enqueueAgentCommand(AgentCommand::run(envelope), m_agentLink, taskID);
 }
@@ -94,15 +91,15 @@ void ServerHandoffs::enqueueAgentCommand(const AgentCommand& command, std::share
 }
 
 void ServerHandoffs::handoffSendFailed(const QUuid& taskID, std::exception_ptr error, std::shared_ptr<AgentLink> link) {
-    m_model.rows()->handoffState().setAsleep(taskID, false);
-    const std::optional<HandoffDraft> draft = m_model.handoffs()->handoffDraft(taskID);
+    m_in.handoffState.setAsleep(taskID, false);
+    const std::optional<HandoffDraft> draft = m_in.handoffs.handoffDraft(taskID);
     if (!draft || !std::holds_alternative<AgentHandoff::Working>(draft->flow.state())) {
-        m_model.handoffs()->setConnectionError(kCouldNotSave);
+        m_in.handoffs.setConnectionError(kCouldNotSave);
         return;
     }
     const auto run = m_agentRuns.constFind(taskID);
     if (run == m_agentRuns.cend()) {
-        m_model.handoffs()->setConnectionError(kCouldNotSave);
+        m_in.handoffs.setConnectionError(kCouldNotSave);
         return;
     }
     const QString runID = *run;
@@ -123,8 +120,8 @@ void ServerHandoffs::handoffSendFailed(const QUuid& taskID, std::exception_ptr e
 void ServerHandoffs::withdrawServerHandoffs() {
     const QList<QUuid> tasks = m_agentRuns.keys();
     for (const QUuid& id : tasks)
-        m_model.handoffs()->takeBackHandoff(id, false);
-    m_model.handoffs()->setConnectionKeyDraft(QString());
+        m_in.handoffs.takeBackHandoff(id, false);
+    m_in.handoffs.setConnectionKeyDraft(QString());
 }
 
 // MARK: Answers, comments, stops
@@ -153,7 +150,7 @@ void ServerHandoffs::commentOnHandoff(const QUuid& taskID, const QString& text) 
 }
 
 void ServerHandoffs::stopServerHandoff(const QUuid& taskID) {
-    m_model.rows()->handoffState().setAsleep(taskID, false);
+    m_in.handoffState.setAsleep(taskID, false);
     m_agentWords.remove(taskID);
     const std::optional<QString> runID = m_agentRuns.contains(taskID) ? std::optional(m_agentRuns.take(taskID))
                                                                       : std::nullopt;
@@ -174,7 +171,7 @@ void ServerHandoffs::sendHandoffEdit(bool toServer, const std::optional<QUuid>& 
             stopServerHandoff(taskID);
             continue;
         }
-        if (m_model.taskDetail()->agentEditingTasks().contains(taskID) && exempt != taskID)
+        if (m_in.hooks.agentEditing(taskID) && exempt != taskID)
             continue;
         const QString words = handoffWords(*task);
         if (m_agentWords.value(taskID) == words)
@@ -184,8 +181,8 @@ void ServerHandoffs::sendHandoffEdit(bool toServer, const std::optional<QUuid>& 
         enqueueAgentCommand(AgentCommand::edit(it.value(), task->content(), context.text(KivContext::Kind::notes),
                                                std::int64_t(task->priority()), agentDueText(*task)),
                             m_agentLink, taskID);
-        if (const std::optional<HandoffDraft> draft = m_model.handoffs()->handoffDraft(taskID); draft && draft->used)
-            m_model.handoffs()->modifyHandoffDraft(taskID, [&context, &taskID](HandoffDraft& d) {
+        if (const std::optional<HandoffDraft> draft = m_in.handoffs.handoffDraft(taskID); draft && draft->used)
+            m_in.handoffs.modifyHandoffDraft(taskID, [&context, &taskID](HandoffDraft& d) {
                 d.used->refresh(KivContext::Kind::notes, context, taskID);
             });
     }
@@ -199,7 +196,7 @@ bool ServerHandoffs::holdsInterruptedHandoff(const TaskItem& task) const {
     const TaskStatus status = task.status();
     if (status == TaskStatus::working || status == TaskStatus::needsApproval || status == TaskStatus::blocked)
         return true;
-    if (const std::optional<HandoffDraft> draft = m_model.handoffs()->handoffDraft(task.id()); draft && draft->isOpen())
+    if (const std::optional<HandoffDraft> draft = m_in.handoffs.handoffDraft(task.id()); draft && draft->isOpen())
         return true;
     if (m_agentRuns.contains(task.id()))
         return true;
@@ -215,18 +212,18 @@ std::optional<QStringList> ServerHandoffs::returnInterruptedHandoffs() {
         if (holdsInterruptedHandoff(task))
             kept.append(task.id());
     for (const QUuid& id : kept) {
-        if (m_model.handoffRuns().hasJob(id))
-            m_model.handoffRuns().cancelJob(id, true);
-        m_model.handoffs()->storeHandoffDraft(id, std::nullopt);
+        if (m_in.runs.hasJob(id))
+            m_in.runs.cancelJob(id, true);
+        m_in.handoffs.storeHandoffDraft(id, std::nullopt);
         m_agentRuns.remove(id);
         m_agentWords.remove(id);
-        m_model.rows()->handoffState().setAsleep(id, false);
+        m_in.handoffState.setAsleep(id, false);
         store().update(id, [](TaskItem& t) {
             t.setStatus(TaskStatus::open);
             if (t.result() && t.result()->handoff)
                 t.setResult(std::nullopt);
         });
-        m_model.handoffs()->recordHandoffResult(interruptedText, id, std::nullopt, std::nullopt, true, false);
+        m_in.handoffs.recordHandoffResult(interruptedText, id, std::nullopt, std::nullopt, true, false);
     }
     store().save();
     if (store().storageError())

@@ -4,7 +4,7 @@
 
 #include "Qiro/Handoff/ServerHandoffs.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "QiroCore/Store/Store.h"
 
 #include "QiroCore/Assistant/ContextCompiler.h"
 #include "QiroCore/Assistant/SystemWords.h"

@@ -11,15 +11,11 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Preferences/Preferences.h"
 
-#include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/HandoffRuns.h"
+#include "Qiro/Platform/DelayScheduler.h"
 #include "Qiro/Rows/HandoffState.h"
-#include "Qiro/Rows/RowInputs.h"
-#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Talk/TalkState.h"
 #include "QiroCore/Model/SpendLines.h"
 #include "QiroCore/Assistant/HandoffText.h"
@@ -72,14 +68,18 @@ std::optional<AgentHandoff::Outcome> outcomeOf(const AgentReply& reply) {
 
 }  // namespace
 
-ServerHandoffs::ServerHandoffs(AppModel& model) : m_model(model) {}
+ServerHandoffs::ServerHandoffs(Inputs inputs) : m_in(std::move(inputs)) {}
 
 Store& ServerHandoffs::store() const {
-    return m_model.store();
+    return m_in.store;
+}
+
+double ServerHandoffs::uptime() const {
+    return m_in.scheduler->now();
 }
 
 bool ServerHandoffs::hasRouterKey() const {
-    return m_model.handoffRuns().route().hasRouterKey;
+    return m_in.runs.route().hasRouterKey;
 }
 
 // MARK: Server runs
@@ -98,24 +98,24 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
             continue;  // a stale run
         if (task->result() && task->result()->handoffStopped.value_or(false))
             continue;
-        std::optional<HandoffDraft> draft = m_model.handoffs()->handoffDraft(taskID);
+        std::optional<HandoffDraft> draft = m_in.handoffs.handoffDraft(taskID);
         if (draft && std::holds_alternative<AgentHandoff::TakenBack>(draft->flow.state()))
             continue;
-        if (m_model.completion()->isPendingCompletion(taskID))
+        if (m_in.completion.isPendingCompletion(taskID))
             continue;
         if (!draft) {
-            m_model.handoffs()->storeHandoffDraft(taskID, freshDraft(*task, m_model.uptime()));
-            draft = m_model.handoffs()->handoffDraft(taskID);
+            m_in.handoffs.storeHandoffDraft(taskID, freshDraft(*task, uptime()));
+            draft = m_in.handoffs.handoffDraft(taskID);
         }
 
         // Bookkeeping: sleep, words, the run that belongs to the task.
         if (run.status == QLatin1String("waiting")) {
             const double looked = run.looked.value_or(0);
-            HandoffState& state = m_model.rows()->handoffState();
+            HandoffState& state = m_in.handoffState;
             if (!state.asleep().contains(taskID) || state.lookedAt(taskID) != looked)
                 state.setAsleep(taskID, true, looked);
-        } else if (m_model.rows()->handoffState().asleep().contains(taskID)) {
-            m_model.rows()->handoffState().setAsleep(taskID, false);
+        } else if (m_in.handoffState.asleep().contains(taskID)) {
+            m_in.handoffState.setAsleep(taskID, false);
         }
         m_agentWords.insert(taskID, handoffWords(*task));
         if (isOpenStatus(run.status))
@@ -124,7 +124,7 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
             m_agentRuns.remove(taskID);
 
         if (run.status == QLatin1String("taken_back")) {
-            m_model.handoffs()->modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.flow.takeBack(); });
+            m_in.handoffs.modifyHandoffDraft(taskID, [](HandoffDraft& d) { d.flow.takeBack(); });
             store().update(taskID, [](TaskItem& t) {
                 if (t.result() && t.result()->handoff)
                     t.setResult(std::nullopt);
@@ -144,9 +144,9 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
             if (working) {
                 // Without a line the reply's text is the task's result.
                 if (reply.line.value_or(QString()).trimmed().isEmpty())
-                    m_model.handoffs()->recordHandoffResult(reply.text, taskID, std::nullopt, std::nullopt, false, false);
+                    m_in.handoffs.recordHandoffResult(reply.text, taskID, std::nullopt, std::nullopt, false, false);
                 else
-                    m_model.briefs()->proposeLearnedLine(reply, taskID);
+                    m_in.briefs.proposeLearnedLine(reply, taskID);
             }
             continue;
         }
@@ -157,7 +157,7 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
             continue;
         if (const auto* suggest = outcome->as<AgentHandoff::Outcome::Suggest>(); suggest && task->parentID()) {
             // A subtask gets no subtasks of its own: the titles become a comment.
-            m_model.handoffs()->recordHandoffResult(reply.text + QStringLiteral("\n\n") + suggest->titles.join(QLatin1Char('\n')), taskID,
+            m_in.handoffs.recordHandoffResult(reply.text + QStringLiteral("\n\n") + suggest->titles.join(QLatin1Char('\n')), taskID,
                                 std::nullopt, std::nullopt, false, false);
             answerHandoff(taskID, qint64(1));
             continue;
@@ -169,9 +169,9 @@ void ServerHandoffs::applyAgentRuns(const QList<AgentRun>& runs) {
         const std::optional<TaskResult>& stored = task->result();
         if (stored && stored->handoff && *stored->handoff == *outcome && stored->body == reply.text) {
             if (isOpenStatus(run.status))
-                m_model.handoffs()->modifyHandoffDraft(taskID, [&outcome](HandoffDraft& d) { d.flow.finish(*outcome); });
+                m_in.handoffs.modifyHandoffDraft(taskID, [&outcome](HandoffDraft& d) { d.flow.finish(*outcome); });
             else
-                m_model.handoffs()->storeHandoffDraft(taskID, std::nullopt);
+                m_in.handoffs.storeHandoffDraft(taskID, std::nullopt);
             continue;
         }
         if (isOpenStatus(run.status) && ownerAnsweredReply(taskID, reply))
@@ -207,7 +207,7 @@ void ServerHandoffs::showProgress(const QUuid& taskID, const QString& text) {
             store().reviseComment(taskID, *line, text);
         return;
     }
-    m_model.handoffs()->recordHandoffResult(text, taskID, std::nullopt, std::nullopt, false, false);
+    m_in.handoffs.recordHandoffResult(text, taskID, std::nullopt, std::nullopt, false, false);
     const QList<Comment> now = store().comments(taskID);
     if (!now.isEmpty() && now.last().author == Comment::Author::agent && now.last().body == text.trimmed())
         m_progressLines.insert(taskID, now.last().id);
@@ -236,18 +236,18 @@ void ServerHandoffs::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff:
                                   const std::optional<QString>& text, const std::optional<OpenRouterFailure>& failure,
                                   const std::optional<QString>& recipient, bool looked, bool system,
                                   const std::optional<OpenRouterSources>& sources, bool always) {
-    const std::optional<HandoffDraft> draft = m_model.handoffs()->handoffDraft(taskID);
+    const std::optional<HandoffDraft> draft = m_in.handoffs.handoffDraft(taskID);
     if (!draft || !std::holds_alternative<AgentHandoff::Working>(draft->flow.state()))
         return;
-    if (const double wait = draft->revealAfter - m_model.uptime(); wait > 0) {
+    if (const double wait = draft->revealAfter - uptime(); wait > 0) {
         // The wake still plays: apply once it has ended, unless the draft was replaced meanwhile.
         std::weak_ptr<ServerHandoffs> self = weak_from_this();
         const QUuid token = draft->token;
-        m_model.schedulerShared()->schedule(wait, &m_model, [=] {
+        m_in.scheduler->schedule(wait, &m_in.handoffs, [=] {
             const std::shared_ptr<ServerHandoffs> handoffs = self.lock();
             if (!handoffs)
                 return;
-            const std::optional<HandoffDraft> now = handoffs->m_model.handoffs()->handoffDraft(taskID);
+            const std::optional<HandoffDraft> now = handoffs->m_in.handoffs.handoffDraft(taskID);
             if (!now || now->token != token)
                 return;
             handoffs->applyHandoffUpdate(taskID, outcome, text, failure, recipient, looked, system, sources, always);
@@ -270,7 +270,7 @@ void ServerHandoffs::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff:
     const QString body = shownSources ? handoffTextWithSources(words, *shownSources) : words;
 
     const AgentHandoff::Outcome::Ready* ready = outcome.as<AgentHandoff::Outcome::Ready>();
-    m_model.handoffs()->recordHandoffResult(body, taskID, ready ? std::optional<QString>(ready->detail) : std::nullopt, recipient,
+    m_in.handoffs.recordHandoffResult(body, taskID, ready ? std::optional<QString>(ready->detail) : std::nullopt, recipient,
                         systemLine, always);
 
     const bool done = outcome.as<AgentHandoff::Outcome::Done>() != nullptr;
@@ -298,11 +298,11 @@ void ServerHandoffs::applyHandoffUpdate(const QUuid& taskID, const AgentHandoff:
     });
 
     if (!ends) {
-        m_model.handoffs()->modifyHandoffDraft(taskID, [&outcome](HandoffDraft& d) { d.flow.finish(outcome); });
+        m_in.handoffs.modifyHandoffDraft(taskID, [&outcome](HandoffDraft& d) { d.flow.finish(outcome); });
         store().update(taskID, [&result](TaskItem& t) { t.setResult(result); });
     } else {
-        m_model.handoffs()->storeHandoffDraft(taskID, std::nullopt);
-        const bool open = m_model.sidePane()->openTask() == taskID;
+        m_in.handoffs.storeHandoffDraft(taskID, std::nullopt);
+        const bool open = m_in.hooks.openTask() == taskID;
         store().update(taskID, [&result, open](TaskItem& t) {
             t.setUnread(open ? std::nullopt : std::optional<bool>(true));
             t.setResult(result);
@@ -346,7 +346,7 @@ void ServerHandoffs::postHandoffTalkLine(const QUuid& taskID, const AgentHandoff
     const std::optional<TaskItem> task = store().task(taskID);
     if (!task)
         return;
-    TalkState& talk = *m_model.talk();
+    TalkState& talk = m_in.talk;
     // Only a conversation that already spoke of the task hears how it ended.
     bool mentioned = false;
     for (const TalkMessage& message : talk.archive().messages)
@@ -360,7 +360,7 @@ void ServerHandoffs::postHandoffTalkLine(const QUuid& taskID, const AgentHandoff
     line.tasks = {taskID};
     line.resultKind = QStringLiteral("outcome");
     talk.modifyArchive([&line](TalkArchive& archive) { archive.messages.append(std::move(line)); });
-    m_model.preferences()->scheduleSave();
+    m_in.hooks.savePreferences();
 }
 
 std::optional<TalkIntent> ServerHandoffs::startOnCommand(const QString& text) const {
@@ -368,7 +368,7 @@ std::optional<TalkIntent> ServerHandoffs::startOnCommand(const QString& text) co
 }
 
 void ServerHandoffs::continuePausedDirectRun(const QUuid& taskID) {
-    resumeDirectRun(m_model, taskID);
+    m_in.hooks.resumeDirectRun(taskID);
 }
 
 }  // namespace qiro

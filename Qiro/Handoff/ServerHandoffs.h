@@ -8,9 +8,12 @@
 // starts, answers, comments, stops, edits and interrupted hand-offs are
 // handled (+Commands.cpp).
 //
-// Owned by ServerHandoffRuns (the model's run routes); holds the model by
-// reference and outlives none of it. Main thread only; link jobs hold this
-// object and the model weakly.
+// Owned by ServerHandoffRuns (the model's run routes), or by the direct runs
+// when there is no server route. Reads the store, the hand-offs and their
+// drafts' state, the run routes, completion, the briefs and the conversation
+// it is given (`Inputs`, made by the application model's wiring) and outlives
+// none of them. Main thread only; link jobs hold this object and the
+// hand-offs weakly.
 
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "QiroCore/Assistant/TalkIntent.h"
@@ -27,6 +30,7 @@
 #include <QUuid>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -34,12 +38,41 @@
 namespace qiro {
 
 class AgentLink;
-class AppModel;
+class Briefs;
+class Completion;
+class DelayScheduler;
+class HandoffRuns;
+class HandoffState;
+class Handoffs;
 class Store;
+class TalkState;
 
 class ServerHandoffs final : public std::enable_shared_from_this<ServerHandoffs> {
 public:
-    explicit ServerHandoffs(AppModel& model);
+    struct Hooks {
+        // The task open in the side pane, if any.
+        std::function<std::optional<QUuid>()> openTask;
+        // Saves what is remembered between runs (the conversation's lines).
+        std::function<void()> savePreferences;
+        // The task detail edits the task's words for the assistant right now.
+        std::function<bool(const QUuid& taskID)> agentEditing;
+        // Continues the task's paused direct run.
+        std::function<void(const QUuid& taskID)> resumeDirectRun;
+    };
+    struct Inputs {
+        Store& store;
+        Handoffs& handoffs;
+        HandoffState& handoffState;
+        // The model's run routes.
+        HandoffRuns& runs;
+        Completion& completion;
+        Briefs& briefs;
+        TalkState& talk;
+        std::shared_ptr<DelayScheduler> scheduler;
+        Hooks hooks;
+    };
+
+    explicit ServerHandoffs(Inputs inputs);
 
     const std::shared_ptr<AgentLink>& agentLink() const { return m_agentLink; }
     void setAgentLink(std::shared_ptr<AgentLink> link) { m_agentLink = std::move(link); }
@@ -103,8 +136,9 @@ public:
 
 private:
     Store& store() const;
+    double uptime() const;
 
-    AppModel& m_model;
+    Inputs m_in;
     std::shared_ptr<AgentLink> m_agentLink;
     QHash<QUuid, QString> m_agentRuns;
     QHash<QUuid, QString> m_agentWords;

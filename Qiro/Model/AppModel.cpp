@@ -42,6 +42,8 @@
 #include "Qiro/Handoff/HandoffRuns.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
+#include "Qiro/Handoff/HoldPressDriver.h"
+#include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
@@ -350,7 +352,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     m_routerConnection = new RouterConnection(*this);
     // Without run routes of their own, hand-offs connect through the model key.
     if (!m_runs)
-        m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection);
+        m_runs = std::make_shared<RouterHandoffRuns>(*m_routerConnection, routerRunHooks(*this));
     // Handing off, with the page, the open task, the start flow and direct runs it reaches.
     Handoffs::Hooks handoffHooks;
     handoffHooks.onStartPage = [this] { return m_pageFeature->destination().kind() == Destination::Kind::start; };
@@ -369,7 +371,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     handoffHooks.startFlowHandedOff = [this](const QUuid& taskID, bool reduceMotion) {
         m_onboarding->startFlowHandedOff(taskID, reduceMotion);
     };
-    handoffHooks.resumeDirectRun = [this](const QUuid& taskID) { resumeDirectRun(*this, taskID); };
+    handoffHooks.resumeDirectRun = [this](const QUuid& taskID) { resumeDirectRun(directRunInputs(*this), taskID); };
     handoffHooks.passWordsToRun = [this](const QString& words, const QUuid& taskID) {
         passWordsToHandoff(*this, words, taskID);
     };
@@ -636,6 +638,8 @@ void AppModel::attach(QQmlEngine& engine, AppModel& model) {
     QQmlEngine* key = &engine;
     attachedModels().insert(key, &model);
     QObject::connect(&engine, &QObject::destroyed, [key] { attachedModels().remove(key); });
+    // The completion boxes' presses run on the model's clock.
+    HoldPressDriver::useScheduler(engine, model.schedulerShared());
 
     // The kit's date controls work in the store's zone and the owner's first weekday.
     const int calendarType = qmlTypeId("QiroDesign", 1, 0, "KivCalendar");

@@ -10,6 +10,7 @@
 #include "Qiro/Pages/DayPlanner.h"
 #include "Qiro/FieldLine/FieldEdits.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Page/Page.h"
 #include "Qiro/Page/PageProjector.h"
@@ -248,7 +249,7 @@ void AppShell::buildModel() {
         services.talk.routerClient = m_routerClient;
         services.talk.localClient = m_localClient;
         m_model = std::make_unique<AppModel>(*m_store, viewPreferencesFile(), std::move(services));
-        runs->connectServer(*m_model, m_agentServices);
+        runs->connectServer(serverRouteWiring(*m_model), m_agentServices);
         // Quitting writes the hand-off journal first (the link stops its job).
         if (!m_hooks.flushHandoffs)
             m_hooks.flushHandoffs = [weak = std::weak_ptr<ServerHandoffRuns>(runs)]() -> std::optional<QString> {
@@ -277,7 +278,7 @@ void AppShell::buildModel() {
     if (TestDataIsolation::isolation() && !m_storeLocation.storeFile.isEmpty())
         model.routerConnection()->placeConnectionFilesBesideStore(m_storeLocation.storeFile);
     if (!m_hooks.resumeDirectRuns)
-        m_hooks.resumeDirectRuns = [&model] { resumeDirectRuns(model); };
+        m_hooks.resumeDirectRuns = [&model] { resumeDirectRuns(directRunInputs(model)); };
     if (!m_hooks.loadRouterKey)
         m_hooks.loadRouterKey = [&model] { model.routerConnection()->loadRouterKey(); };
     if (!m_hooks.completeIfOpen)

@@ -6,6 +6,7 @@
 
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
@@ -272,7 +273,7 @@ void passWordsToHandoff(AppModel& model, const QString& words, const QUuid& task
         // The owner speaking to a paused run is the owner resuming it: it
         // starts again with the words (or waits for its route to come back).
         if (const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID); draft && draft->isPaused) {
-            resumeDirectRun(model, taskID);
+            resumeDirectRun(directRunInputs(model), taskID);
             return;
         }
     }

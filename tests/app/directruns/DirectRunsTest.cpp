@@ -10,6 +10,7 @@
 
 #include "Qiro/DirectRuns/DirectRuns.h"
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
+#include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -535,13 +536,13 @@ TEST_F(DirectRunsTest, AnInterruptedRunResumesWhereItStoppedOnceItsRouteIsBack) 
         runID = run.id;
         t.setDirectRun(run);
     });
-    resumeDirectRuns(model());  // the launch: paused, nothing runs
+    resumeDirectRuns(directRunInputs(model()));  // the launch: paused, nothing runs
     ASSERT_TRUE(draft() && draft()->isPaused);
     EXPECT_EQ(run().state, DirectRun::State::paused);
 
     // Another local model is chosen now: the task waits for its own.
     model().preferences()->setLocalModelName(QStringLiteral("mistral"));
-    resumeDirectRun(model(), task);
+    resumeDirectRun(directRunInputs(model()), task);
     EXPECT_EQ(model().handoffs()->pendingConnectionTask(), task);
     EXPECT_FALSE(runs().hasJob(task));
 
@@ -568,7 +569,7 @@ TEST_F(DirectRunsTest, TheOwnersWordsResumeAPausedRun) {
         run.turns = 3;
         t.setDirectRun(run);
     });
-    resumeDirectRuns(model());
+    resumeDirectRuns(directRunInputs(model()));
     ASSERT_TRUE(draft() && draft()->isPaused);
     EXPECT_FALSE(runs().hasJob(task));
 

@@ -6,6 +6,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
+#include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "QiroCore/Store/Store.h"
 
@@ -57,7 +58,7 @@ TEST_F(ResumeDirectRunsTest, InterruptedRunsComeBackPaused) {
     rig.store->complete(completed);
     rig.settle();
 
-    resumeDirectRuns(*rig.model);
+    resumeDirectRuns(directRunInputs(*rig.model));
     const std::optional<HandoffDraft> w = rig.model->handoffs()->handoffDraft(working);
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isPaused);
@@ -72,7 +73,7 @@ TEST_F(ResumeDirectRunsTest, InterruptedRunsComeBackPaused) {
 
     // Again: nothing new (the hand-off server route starting calls it too).
     const QUuid token = w->token;
-    resumeDirectRuns(*rig.model);
+    resumeDirectRuns(directRunInputs(*rig.model));
     EXPECT_EQ(rig.model->handoffs()->handoffDraft(working)->token, token);
 }
 
@@ -118,8 +119,8 @@ TEST_F(ResumeDirectRunsTest, FinishedHandoffsGetTheirCommentOnceAndADraftWhileTh
     for (const Case& c : cases)
         ids << withOutcome(c.outcome, c.body, c.more);
     rig.settle();
-    resumeDirectRuns(*rig.model);
-    resumeDirectRuns(*rig.model);  // idempotent
+    resumeDirectRuns(directRunInputs(*rig.model));
+    resumeDirectRuns(directRunInputs(*rig.model));  // idempotent
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         const QString text = c.body.isEmpty() ? c.outcome.detailText() : c.body;
@@ -139,13 +140,13 @@ TEST_F(ResumeDirectRunsTest, FinishedHandoffsGetTheirCommentOnceAndADraftWhileTh
 TEST_F(ResumeDirectRunsTest, AnOwnersSameWordsDoNotCountAsTheComment) {
     const QUuid id = withOutcome(Outcome::yours(QStringLiteral("Back to you")), QStringLiteral("Back to you"));
     rig.store->addComment(QStringLiteral("Back to you"), id, std::nullopt, Comment::Author::user);
-    resumeDirectRuns(*rig.model);
+    resumeDirectRuns(directRunInputs(*rig.model));
     EXPECT_EQ(agentComments(id, QStringLiteral("Back to you")), 1);
     EXPECT_TRUE(rig.task(id).unread().value_or(false)) << "unread on the launch that adds the comment";
 
     // Seen and launched again: the comment is there, so it stays read.
     rig.store->update(id, [](TaskItem& t) { t.setUnread(std::nullopt); });
-    resumeDirectRuns(*rig.model);
+    resumeDirectRuns(directRunInputs(*rig.model));
     EXPECT_EQ(agentComments(id, QStringLiteral("Back to you")), 1);
     EXPECT_FALSE(rig.task(id).unread().value_or(false));
 }

@@ -14,6 +14,7 @@
 #include "Qiro/Handoff/AgentConnection.h"
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
+#include "Qiro/Model/HandoffRunWiring.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
@@ -64,7 +65,7 @@ public:
             ++eventSources;
             return made;
         };
-        runs->connectServer(*rig.model, std::move(services));
+        runs->connectServer(serverRouteWiring(*rig.model), std::move(services));
     }
 
     AppModel& model() { return *rig.model; }

@@ -200,7 +200,7 @@ TEST(StartUp, TheLinksCallbacksDoNothingOnceTheModelIsGone) {
         services.transport = [](const AgentEndpoint&, const QString&) {
             return std::make_shared<FakeAgentTransport>();
         };
-        runs->connectServer(*rig.model, services);
+        runs->connectServer(serverRouteWiring(*rig.model), services);
         link = runs->agentConnection()->makeLiveAgentLink(*AgentEndpoint::parse(kServerA));
         ASSERT_NE(link, nullptr);
     }

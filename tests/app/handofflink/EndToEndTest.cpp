@@ -37,7 +37,7 @@ TEST(EndToEndTest, AHandoffTravelsToDoneOverTheSignedTransport) {
     auto direct = directWithoutKey();
     auto runs = std::make_shared<ServerHandoffRuns>(direct);
     ModelRig rig(linkRigOptions(runs));
-    runs->attach(*rig.model);
+    runs->attach(serverHandoffInputs(*rig.model));
     runs->setServerConnected(true);
     ServerHandoffs& server = *runs->server();
     AppModel& model = *rig.model;

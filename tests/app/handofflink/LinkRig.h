@@ -11,6 +11,7 @@
 
 #include "Qiro/Handoff/AgentJobChain.h"
 #include "Qiro/Handoff/ServerHandoffRuns.h"
+#include "Qiro/Model/HandoffRunWiring.h"
 #include "QiroCore/Handoff/AgentLink.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ inline ModelRig::Options linkRigOptions(std::shared_ptr<HandoffRuns> runs) {
 class LinkRig {
 public:
     LinkRig() : rig(linkRigOptions(runs)) {
-        runs->attach(*rig.model);
+        runs->attach(serverHandoffInputs(*rig.model));
         server = runs->server();
         runs->setServerConnected(true);
         link = AgentLink::create(folder.file("runs-v2.json"), std::nullopt, std::nullopt, transport,

@@ -1,0 +1,83 @@
+#include "Qiro/Model/HandoffRunWiring.h"
+
+#include "Qiro/Account/AccountMenu.h"
+#include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Completion/Completion.h"
+#include "Qiro/DirectRuns/DirectRuns.h"
+#include "Qiro/DirectRuns/ResumeDirectRuns.h"
+#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Preferences/Preferences.h"
+#include "Qiro/Rows/RowInputs.h"
+#include "Qiro/SidePane/SidePane.h"
+#include "Qiro/TalkAgentLoop/AgentLoop.h"
+#include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/TaskChat/TaskChatSession.h"
+#include "Qiro/TaskChat/TaskContext.h"
+#include "Qiro/TaskDetail/TaskDetail.h"
+
+#include <QPointer>
+
+namespace qiro {
+
+ServerHandoffs::Inputs serverHandoffInputs(AppModel& model) {
+    ServerHandoffs::Hooks hooks;
+    hooks.openTask = [&model]() -> std::optional<QUuid> { return model.sidePane()->openTask(); };
+    hooks.savePreferences = [&model] { model.preferences()->scheduleSave(); };
+    hooks.agentEditing = [&model](const QUuid& taskID) { return model.taskDetail()->isAgentEditing(taskID); };
+    hooks.resumeDirectRun = [&model](const QUuid& taskID) { resumeDirectRun(directRunInputs(model), taskID); };
+    return {model.store(),        *model.handoffs(), model.rows()->handoffState(), model.handoffRuns(),
+            *model.completion(),  *model.briefs(),   *model.talk(),                 model.schedulerShared(),
+            std::move(hooks)};
+}
+
+DirectRunInputs directRunInputs(AppModel& model) {
+    DirectRunInputs::Hooks hooks;
+    // The conversation's seam when a test set one, else the model connection's.
+    hooks.routerKey = [&model]() -> std::optional<QString> {
+        if (const auto& seam = model.talkServices().routerKey)
+            return seam();
+        return model.routerConnection()->routerKey();
+    };
+    hooks.localModelName = [&model]() -> std::optional<QString> { return model.preferences()->localModelName(); };
+    hooks.savePreferences = [&model] { model.preferences()->scheduleSave(); };
+    hooks.taskContext = [&model](const TaskItem& task) { return compileTaskContext(model, task); };
+    hooks.referencedTasks = [&model](const QUuid& taskID) { return referencedTaskIDs(model, taskID); };
+    hooks.runTaskTools = [&model](TalkIntent intent, const QString& words, const QUuid& taskID) {
+        runTaskChatTools(model, std::move(intent), words, taskID);
+    };
+    hooks.mergedEffect = [&model](const QList<TalkMessage>& changes) { return mergedEffect(changes, model); };
+    hooks.makeOutcomes = [&model] { return std::make_shared<ServerHandoffs>(serverHandoffInputs(model)); };
+    const TalkServices& talk = model.talkServices();
+    return {model.store(),
+            *model.handoffs(),
+            model.rows()->handoffState(),
+            model.handoffRuns(),
+            *model.talk(),
+            TaskChatSession::of(model),
+            model.schedulerShared(),
+            talk.routerClient,
+            talk.localClient,
+            std::move(hooks)};
+}
+
+RouterHandoffRuns::Hooks routerRunHooks(AppModel& model) {
+    RouterHandoffRuns::Hooks hooks;
+    hooks.makeDirectRuns = [&model] { return std::make_unique<DirectRuns>(directRunInputs(model)); };
+    // Read while the model goes too (the preferences go first).
+    hooks.hasLocalModel = [preferences = QPointer<Preferences>(model.preferences())] {
+        return preferences && preferences->localModelName().has_value();
+    };
+    return hooks;
+}
+
+ServerHandoffRuns::Wiring serverRouteWiring(AppModel& model) {
+    AgentConnection::Hooks agent;
+    agent.localModelName = [&model]() -> std::optional<QString> { return model.preferences()->localModelName(); };
+    agent.accountPanelChanged = [&model] { Q_EMIT model.accountMenu()->accountPanelChanged(); };
+    agent.resumeDirectRuns = [&model] { resumeDirectRuns(directRunInputs(model)); };
+    return {serverHandoffInputs(model), *model.routerConnection(), routerRunHooks(model), std::move(agent)};
+}
+
+}  // namespace qiro
