@@ -1,15 +1,11 @@
 #pragma once
-// The application model: the composition root. The shell makes exactly one,
-// right after the store is opened, and keeps it for the life of the process;
-// QML reads it as the singleton `AppModel` (`attach` tells an engine which
-// instance that is).
-//
-// It makes every feature object from the store and the few inputs each needs
-// (other features, the clock, a handful of hooks), wires their notices
-// together, and shows each to QML as one constant property. What each owns is
-// said at the top of its own header. The model itself keeps only what belongs
-// to the whole program: the page's list the list pages register and the
-// connection's name in the tray.
+// The application model: the composition root. The shell makes exactly one
+// right after the store is opened and keeps it for the life of the process;
+// QML reads it as the singleton `AppModel` (`attach` names an engine's). It
+// makes every feature object from the store and the few inputs each needs,
+// wires their notices together and shows each to QML as one constant
+// property; what each owns is said in its own header. It keeps itself only
+// the page's list the list pages register and the connection's name.
 //
 // Observation: every observed field notifies only when a write changes it.
 // Optional ids read as upper-case UUID text in QML, "" for none. Time: every
@@ -119,9 +115,8 @@ class AppModel final : public QObject {
     Q_MOC_INCLUDE("Qiro/ViewRequests/ViewRequests.h")
     Q_MOC_INCLUDE("Qiro/Window/WindowState.h")
 
-    // The store, for the view models QML makes over it.
+    // The store and the scheduler, for the view models QML makes.
     Q_PROPERTY(qiro::Store* store READ storeObject CONSTANT)
-    // The scheduler, for the view models QML makes that wait on it.
     Q_PROPERTY(qiro::Delays* delays READ delays CONSTANT)
     // The features, each in its own folder (the folder is named after the type).
     Q_PROPERTY(qiro::Page* page READ page CONSTANT)
@@ -232,7 +227,6 @@ public:
     const TalkServices& talkServices() const { return m_talkServices; }
 
     // MARK: What the root keeps itself
-
     // The current page's tasks in display order, from the page's list the list pages register.
     QList<QUuid> pageTaskOrder() const;
     CurrentPageTasks* currentPageTasks() const { return m_pageTasks.get(); }
