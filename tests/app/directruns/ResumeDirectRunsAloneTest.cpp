@@ -2,21 +2,15 @@
 // real hand-offs and hand-off state, recording run routes and a local model
 // the test picks, without the application model.
 
-#include "app/handoffmodel/FakeRuns.h"
-#include "app/support/ModelRig.h"
-#include "app/support/RowFakes.h"
-#include "app/support/StoreAlone.h"
+#include "app/handoffmodel/HandoffsAlone.h"
 
-#include "Qiro/Completion/Completion.h"
 #include "Qiro/DirectRuns/DirectRunInputs.h"
 #include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Handoff/HandoffDraft.h"
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Rows/HandoffState.h"
-#include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Talk/TalkState.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
-#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +25,6 @@ namespace {
 class ResumeAlone : public ::testing::Test, public test::StoreAlone {
 public:
     ResumeAlone() : StoreAlone(QStringLiteral("/resume/alone.json")) {}
-    ~ResumeAlone() override {
-        handoffs.reset();
-        state.reset();
-        completion.reset();
-        undo.reset();
-        saving.reset();
-        chat.reset();
-        talk.reset();
-    }
 
     DirectRunInputs inputs() {
         DirectRunInputs::Hooks hooks;
@@ -61,24 +46,14 @@ public:
     }
 
     std::optional<QString> localModel;
-    // The scheduler the fixture owns, shared without ownership.
-    std::shared_ptr<DelayScheduler> shared{std::shared_ptr<DelayScheduler>(), &scheduler};
-    std::shared_ptr<test::FakeRuns> runs = std::make_shared<test::FakeRuns>();
-    test::FakeHandoffs completionHandoffs;
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
     std::unique_ptr<TaskChatSession> chat = std::make_unique<TaskChatSession>(nullptr);
-    std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
-    std::unique_ptr<UndoToasts> undo =
-        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
-    std::unique_ptr<Completion> completion = std::make_unique<Completion>(
-        *store, scheduler, *undo, completionHandoffs, test::completionHooksWithoutHandoffs(), nullptr);
-    std::shared_ptr<HandoffState> state = std::make_shared<HandoffState>(
-        *store, scheduler,
-        HandoffState::Hooks{[] {}, [this]() -> const QSet<QUuid>& { return completion->pendingCompletions(); },
-                            [](const QUuid&, bool) {}, [](const QUuid&) {}});
-    std::unique_ptr<Handoffs> handoffs = std::make_unique<Handoffs>(
-        *store, shared, state, runs, *completion, std::make_shared<test::FakeClipboard>(),
-        std::make_shared<test::FakeLinkOpener>(), Handoffs::Hooks{}, nullptr);
+    // Goes before the conversation and the chat's session.
+    test::HandoffsAlone alone{*store, scheduler, std::make_shared<test::FakeRuns>()};
+    std::shared_ptr<DelayScheduler>& shared = alone.shared;
+    std::shared_ptr<test::FakeRuns>& runs = alone.runs;
+    std::shared_ptr<HandoffState>& state = alone.state;
+    std::unique_ptr<Handoffs>& handoffs = alone.handoffs;
 };
 
 TEST_F(ResumeAlone, TheLaunchBringsInterruptedRunsBackPausedAndWritesThemPausedOnce) {

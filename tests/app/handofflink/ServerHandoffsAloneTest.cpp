@@ -3,10 +3,7 @@
 // and hooks for the open task, saving, the task detail's edits and resuming a
 // direct run, without the application model.
 
-#include "app/handoffmodel/FakeRuns.h"
-#include "app/support/ModelRig.h"
-#include "app/support/RowFakes.h"
-#include "app/support/StoreAlone.h"
+#include "app/handoffmodel/HandoffsAlone.h"
 
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Completion/Completion.h"
@@ -14,9 +11,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Handoff/ServerHandoffs.h"
 #include "Qiro/Rows/HandoffState.h"
-#include "Qiro/Saving/SaveRetry.h"
 #include "Qiro/Talk/TalkState.h"
-#include "Qiro/Undo/UndoToasts.h"
 #include "QiroCore/Store/Store.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +28,6 @@ using Outcome = AgentHandoff::Outcome;
 class ServerHandoffsAlone : public ::testing::Test, public test::StoreAlone {
 public:
     ServerHandoffsAlone() : StoreAlone(QStringLiteral("/server/alone.json")) {}
-    ~ServerHandoffsAlone() override {
-        server.reset();
-        briefs.reset();
-        handoffs.reset();
-        state.reset();
-        completion.reset();
-        undo.reset();
-        saving.reset();
-        talk.reset();
-    }
 
     QUuid handedOff(const QString& title) {
         const QUuid id = addTask(title);
@@ -66,26 +51,18 @@ public:
     int saves = 0;
     QList<QUuid> resumed;
 
-    std::shared_ptr<DelayScheduler> shared{std::shared_ptr<DelayScheduler>(), &scheduler};
-    std::shared_ptr<test::FakeRuns> runs = [] {
-        auto made = std::make_shared<test::FakeRuns>();
-        made->routeState = HandoffRoute{};
-        return made;
-    }();
-    test::FakeHandoffs completionHandoffs;
     std::unique_ptr<TalkState> talk = std::make_unique<TalkState>(clock, nullptr);
-    std::unique_ptr<SaveRetry> saving = std::make_unique<SaveRetry>(*store, scheduler, nullptr);
-    std::unique_ptr<UndoToasts> undo =
-        std::make_unique<UndoToasts>(*store, scheduler, *saving, UndoToasts::Hooks{}, nullptr);
-    std::unique_ptr<Completion> completion = std::make_unique<Completion>(
-        *store, scheduler, *undo, completionHandoffs, test::completionHooksWithoutHandoffs(), nullptr);
-    std::shared_ptr<HandoffState> state = std::make_shared<HandoffState>(
-        *store, scheduler,
-        HandoffState::Hooks{[] {}, [this]() -> const QSet<QUuid>& { return completion->pendingCompletions(); },
-                            [](const QUuid&, bool) {}, [](const QUuid&) {}});
-    std::unique_ptr<Handoffs> handoffs = std::make_unique<Handoffs>(
-        *store, shared, state, runs, *completion, std::make_shared<test::FakeClipboard>(),
-        std::make_shared<test::FakeLinkOpener>(), Handoffs::Hooks{}, nullptr);
+    // Goes before the conversation, after the briefs and the server hand-offs.
+    test::HandoffsAlone alone{*store, scheduler, [] {
+                                  auto made = std::make_shared<test::FakeRuns>();
+                                  made->routeState = HandoffRoute{};
+                                  return made;
+                              }()};
+    std::shared_ptr<DelayScheduler>& shared = alone.shared;
+    std::shared_ptr<test::FakeRuns>& runs = alone.runs;
+    std::unique_ptr<Completion>& completion = alone.completion;
+    std::shared_ptr<HandoffState>& state = alone.state;
+    std::unique_ptr<Handoffs>& handoffs = alone.handoffs;
     std::unique_ptr<Briefs> briefs =
         std::make_unique<Briefs>(*store, scheduler, Briefs::Routes{}, Briefs::Hooks{}, nullptr);
     std::shared_ptr<ServerHandoffs> server = make();
