@@ -110,11 +110,11 @@ void BM_TurnLocalWork(benchmark::State& state) {
         const TaskItem task = *f.store->task(f.busy);
         LocalTurn turn;
         turn.title = task.content();
-        turn.context = compileTaskContext(*f.model, task);
+        turn.context = compileTaskContext(f.model->store(), task);
         const ContextReceipt used(turn.context, ContextReceipt::Route::openRouter, task.projectID(), f.busy,
                                   std::nullopt, f.store->now());
         turn.comments = DirectRunText::history(f.store->comments(f.busy));
-        const auto payload = taskChatPayload(f.busy, *f.store, referencedTaskIDs(*f.model, f.busy));
+        const auto payload = taskChatPayload(f.busy, *f.store, referencedTaskIDs(f.model->store(), *f.model->talk(), f.busy));
         benchmark::DoNotOptimize(used);
         benchmark::DoNotOptimize(payload);
         benchmark::DoNotOptimize(turn);

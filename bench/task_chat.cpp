@@ -156,7 +156,7 @@ void BM_CompileTaskContext(benchmark::State& state) {
     });
     const TaskItem task = *f.store->task(id);
     for (auto _ : state)
-        benchmark::DoNotOptimize(compileTaskContext(*f.model, task));
+        benchmark::DoNotOptimize(compileTaskContext(f.model->store(), task));
 }
 BENCHMARK(BM_CompileTaskContext);
 

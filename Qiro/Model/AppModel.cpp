@@ -44,6 +44,7 @@
 #include "Qiro/Handoff/RouterHandoffRuns.h"
 #include "Qiro/Handoff/HoldPressDriver.h"
 #include "Qiro/Model/HandoffRunWiring.h"
+#include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
@@ -282,7 +283,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     pane.endSignOutConfirmation = [this] { m_routerSettings->setRouterSignOutConfirmation(false); };
     pane.performRouterAction = [this](int index) { m_routerSettings->performRouterAction(index); };
     m_sidePane = new SidePane(m_store, *m_scheduler, *m_selection, *m_briefs, *m_requests, *m_talk,
-                              TaskChatSession::of(*this), std::move(pane), this);
+                              taskChatSession(*this), std::move(pane), this);
     connect(m_sidePane, &SidePane::openTaskChanged, m_rows, &RowInputs::bumpRowRevision);
     // The page edits, with the page they move along and the added tasks they keep on it.
     PageEdits::Hooks pageEdits;
@@ -373,7 +374,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     handoffHooks.resumeDirectRun = [this](const QUuid& taskID) { resumeDirectRun(directRunInputs(*this), taskID); };
     handoffHooks.passWordsToRun = [this](const QString& words, const QUuid& taskID) {
-        passWordsToHandoff(*this, words, taskID);
+        passWordsToHandoff(taskChatInputs(*this), words, taskID);
     };
     m_handoffsFeature = new Handoffs(m_store, m_scheduler, m_handoffState, m_runs, *m_completion, m_clipboard,
                                      m_linkOpener, std::move(handoffHooks), this);
@@ -440,7 +441,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     talk.savedFilters = [this] { return m_pageFeature->savedFilters(); };
     talk.allSavedFilters = [this] { return m_pageFeature->allSavedFilters(); };
     talk.openTask = [this] { return m_sidePane->openTask(); };
-    talk.taskChatReferences = [this](const QUuid& taskID) { return referencedTaskIDs(*this, taskID); };
+    talk.taskChatReferences = [this](const QUuid& taskID) { return referencedTaskIDs(m_store, *m_talk, taskID); };
     talk.savePreferences = savePreferences;
     talk.showSettingsPane = [this] { m_sidePane->showSettingsPane(); };
     talk.openTaskInPane = [this](const QUuid& taskID) { m_sidePane->openTaskInPane(taskID); };
@@ -472,12 +473,14 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     // The task detail, with the roads of its task chat that run over the whole model.
     TaskDetail::Hooks detail;
     detail.runTools = [this](TalkIntent intent, const QString& words, const QUuid& taskID) {
-        runTaskChatTools(*this, std::move(intent), words, taskID);
+        runTaskChatTools(taskChatInputs(*this), std::move(intent), words, taskID);
     };
     detail.startExchange = [this](const QString& text, const QUuid& taskID, bool steering) {
-        startTaskChatExchange(*this, text, taskID, steering);
+        startTaskChatExchange(taskChatInputs(*this), text, taskID, steering);
     };
-    detail.passToHandoff = [this](const QString& words, const QUuid& taskID) { passWordsToHandoff(*this, words, taskID); };
+    detail.passToHandoff = [this](const QString& words, const QUuid& taskID) {
+        passWordsToHandoff(taskChatInputs(*this), words, taskID);
+    };
     detail.tools = [this] { return talkDispatcher(*this); };
     detail.taskToolPending = [this](const QUuid& taskID) { return m_talkSession->taskToolPending(taskID); };
     detail.saveViews = savePreferences;
@@ -492,7 +495,7 @@ AppModel::AppModel(Store& store, std::optional<QString> viewPreferencesFile, Ser
     };
     detail.performFollowUp = [this](const QUuid& taskID) { m_handoffsFeature->performHandoffFollowUp(taskID); };
     detail.lookedLine = [this](const QUuid& taskID) { return m_handoffsFeature->lookedLine(taskID); };
-    m_taskDetail = new TaskDetail(m_store, {*m_runs, *m_completion, *m_undoToasts, *m_talk, TaskChatSession::of(*this),
+    m_taskDetail = new TaskDetail(m_store, {*m_runs, *m_completion, *m_undoToasts, *m_talk, taskChatSession(*this),
                                              *m_handoffState},
                                   std::move(detail), this);
     SettingsPage::Route route;

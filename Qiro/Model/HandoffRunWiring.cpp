@@ -8,6 +8,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -42,10 +43,12 @@ DirectRunInputs directRunInputs(AppModel& model) {
     };
     hooks.localModelName = [&model]() -> std::optional<QString> { return model.preferences()->localModelName(); };
     hooks.savePreferences = [&model] { model.preferences()->scheduleSave(); };
-    hooks.taskContext = [&model](const TaskItem& task) { return compileTaskContext(model, task); };
-    hooks.referencedTasks = [&model](const QUuid& taskID) { return referencedTaskIDs(model, taskID); };
+    hooks.taskContext = [&model](const TaskItem& task) { return compileTaskContext(model.store(), task); };
+    hooks.referencedTasks = [&model](const QUuid& taskID) {
+        return referencedTaskIDs(model.store(), *model.talk(), taskID);
+    };
     hooks.runTaskTools = [&model](TalkIntent intent, const QString& words, const QUuid& taskID) {
-        runTaskChatTools(model, std::move(intent), words, taskID);
+        runTaskChatTools(taskChatInputs(model), std::move(intent), words, taskID);
     };
     hooks.mergedEffect = [&model](const QList<TalkMessage>& changes) { return mergedEffect(changes, model); };
     hooks.makeOutcomes = [&model] { return std::make_shared<ServerHandoffs>(serverHandoffInputs(model)); };
@@ -55,7 +58,7 @@ DirectRunInputs directRunInputs(AppModel& model) {
             model.rows()->handoffState(),
             model.handoffRuns(),
             *model.talk(),
-            TaskChatSession::of(model),
+            taskChatSession(model),
             model.schedulerShared(),
             talk.routerClient,
             talk.localClient,

@@ -1,6 +1,7 @@
 #pragma once
-// A task's own conversation with Kiv, as operations over the application
-// model: the roads of the owner's message, the exchange with a model, the
+// A task's own conversation with Kiv, as operations over what it acts on
+// (TaskChatInputs, made by the model's wiring) or the few features a reading
+// needs: the roads of the owner's message, the exchange with a model, the
 // task tools, the answers with their Undo and references, the task's spend
 // account, and the readings rows and the detail show (whose it is, what a run
 // is doing and spent, whether it has a record).
@@ -11,6 +12,7 @@
 //
 // Main thread only.
 
+#include "Qiro/TaskChat/TaskChatInputs.h"
 #include "QiroCore/Assistant/TalkIntent.h"
 #include "QiroCore/Foundation/Instant.h"
 
@@ -23,57 +25,60 @@
 
 namespace qiro {
 
-class AppModel;
+class HandoffState;
+class Store;
+class TalkState;
+class TaskDetail;
 class TaskItem;
 
 // MARK: Readings
 
 // "3 searches · $0.12 of this task's $0.50" once an own-key run has stopped.
-std::optional<QString> spendDetailLine(const AppModel& model, const TaskItem& task);
+std::optional<QString> spendDetailLine(const HandoffState& handoffs, const TaskItem& task);
 // The task has something to show under "Record" besides its comments.
-bool taskHasRecord(const AppModel& model, const TaskItem& task);
+bool taskHasRecord(const TaskDetail& detail, const TaskItem& task);
 // A record entry's time at the store's clock and calendar.
-QString recordTimeText(const AppModel& model, Instant at);
+QString recordTimeText(const Store& store, Instant at);
 
 // MARK: Roads and the exchange
 
 // Picks the route and starts the task's one exchange (a newer one cancels it).
-void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& taskID, bool steering);
+void startTaskChatExchange(const TaskChatInputs& in, const QString& text, const QUuid& taskID, bool steering);
 // Hands the owner's words (already stored as their comment) to the task's open
 // hand-off: queued for a working direct run, sent to the hand-off server or
 // the direct run as the hand-off's route and state allow. Adds no comment.
-void passWordsToHandoff(AppModel& model, const QString& words, const QUuid& taskID);
+void passWordsToHandoff(const TaskChatInputs& in, const QString& words, const QUuid& taskID);
 // The exchange's answer as comments or tool operations on the task.
-void landTaskChatReply(AppModel& model, const TalkIntent& intent, const QString& text, const QUuid& taskID);
+void landTaskChatReply(const TaskChatInputs& in, const TalkIntent& intent, const QString& text, const QUuid& taskID);
 
 // MARK: Tools, answers, Undo, references
 
-void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, const QUuid& taskID);
-QList<QUuid> referencedTaskIDs(const AppModel& model, const QUuid& taskID);
+void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const QString& words, const QUuid& taskID);
+QList<QUuid> referencedTaskIDs(const Store& store, const TalkState& talk, const QUuid& taskID);
 
 // MARK: Description proposals (the card under the reply that made one)
 
 // Applies the description proposal kept under the comment: "Updated the
 // description." with its Undo, or "The description changed, so I didn't
 // change it." when the words moved on meanwhile. Used up either way.
-void acceptTaskChatProposal(AppModel& model, const QUuid& commentID);
+void acceptTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID);
 // "Not changed."; the proposal is used up.
-void declineTaskChatProposal(AppModel& model, const QUuid& commentID);
+void declineTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID);
 // The proposal under the comment was answered in words: its card goes.
-void forgetTaskChatProposal(AppModel& model, const QUuid& commentID);
+void forgetTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID);
 // The card's answer to whatever the comment proposes: a description through
 // accept/decline above; About me or a brief as the owner's yes or no to the
 // task's waiting change that asks it (nothing once that change is gone).
-void answerTaskChatProposal(AppModel& model, const QUuid& commentID, bool yes);
+void answerTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID, bool yes);
 
 // MARK: The task's own spend account (its own-key direct run)
 
 // Holds `amount`; throws TalkToolFailure at the limit, Cancelled when the hold
 // could not be saved (it is rolled back in memory).
-void reserveTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t amount);
+void reserveTaskSpend(Store& store, const QUuid& taskID, std::int64_t amount);
 // A reported cost; none keeps the hold (the provider may still bill it).
-void settleTaskSpend(AppModel& model, std::optional<std::int64_t> cost, const QUuid& taskID, std::int64_t held);
+void settleTaskSpend(Store& store, std::optional<std::int64_t> cost, const QUuid& taskID, std::int64_t held);
 // A hold whose request got no reply goes back.
-void releaseTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t held);
+void releaseTaskSpend(Store& store, const QUuid& taskID, std::int64_t held);
 
 }  // namespace qiro

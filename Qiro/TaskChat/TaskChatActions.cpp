@@ -1,25 +1,19 @@
 #include "Qiro/TaskChat/TaskChatActions.h"
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/IdText.h"
-#include "Qiro/TaskChat/TaskChat.h"
 
 namespace qiro {
 
-TaskChatActions::TaskChatActions(AppModel* model, QObject* parent) : QObject(parent), m_model(model) {}
-
-TaskChatActions* TaskChatActions::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
-    return new TaskChatActions(AppModel::create(qmlEngine, jsEngine));
-}
+TaskChatActions::TaskChatActions(Answer answer, QObject* parent) : QObject(parent), m_answer(std::move(answer)) {}
 
 void TaskChatActions::acceptProposal(const QString& commentID) {
-    if (const std::optional<QUuid> id = idFromText(commentID); id && m_model)
-        answerTaskChatProposal(*m_model, *id, true);
+    if (const std::optional<QUuid> id = idFromText(commentID); id && m_answer)
+        m_answer(*id, true);
 }
 
 void TaskChatActions::declineProposal(const QString& commentID) {
-    if (const std::optional<QUuid> id = idFromText(commentID); id && m_model)
-        answerTaskChatProposal(*m_model, *id, false);
+    if (const std::optional<QUuid> id = idFromText(commentID); id && m_answer)
+        m_answer(*id, false);
 }
 
 }  // namespace qiro

@@ -1,20 +1,20 @@
 #pragma once
 // What the task detail's chat pieces ask of the application beyond the
-// model's own members: answering a description proposal on its card. QML
-// reaches them through the singleton `TaskChatActions`, which acts on the
-// engine's application model. Main thread only.
+// model's own members: answering a proposal on its card. QML reaches them
+// through the singleton `TaskChatActions`, which the model's wiring makes
+// (Qiro/Model/TaskChatWiring) to answer on the engine's model. Main thread only.
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
+#include <QUuid>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class QJSEngine;
 class QQmlEngine;
 
 namespace qiro {
-
-class AppModel;
 
 class TaskChatActions : public QObject {
     Q_OBJECT
@@ -22,15 +22,18 @@ class TaskChatActions : public QObject {
     QML_SINGLETON
 
 public:
-    explicit TaskChatActions(AppModel* model, QObject* parent = nullptr);
+    // The owner's yes or no to the proposal kept under the comment (answerTaskChatProposal).
+    using Answer = std::function<void(const QUuid& commentID, bool yes)>;
+
+    explicit TaskChatActions(Answer answer, QObject* parent = nullptr);
     static TaskChatActions* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
-    // The proposal kept under the reply with this comment id (answerTaskChatProposal).
+    // The proposal kept under the reply with this comment id.
     Q_INVOKABLE void acceptProposal(const QString& commentID);
     Q_INVOKABLE void declineProposal(const QString& commentID);
 
 private:
-    QPointer<AppModel> m_model;
+    Answer m_answer;
 };
 
 }  // namespace qiro

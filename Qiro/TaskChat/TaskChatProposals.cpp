@@ -4,7 +4,6 @@
 // the task's waiting change that asked the same question goes with it, so
 // neither the card nor a typed "yes" can apply it twice.
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
@@ -22,55 +21,55 @@ namespace qiro {
 namespace {
 
 // The proposal kept under the comment, taken out of the archive.
-std::optional<InstructionEdit> takeProposal(AppModel& model, const QUuid& commentID) {
+std::optional<InstructionEdit> takeProposal(const TaskChatInputs& in, const QUuid& commentID) {
     std::optional<InstructionEdit> taken;
-    const auto& kept = model.talkArchive().taskChatProposals;
+    const auto& kept = in.talk.archive().taskChatProposals;
     if (!kept || !kept->contains(commentID))
         return std::nullopt;
-    model.talk()->modifyArchive([&](TalkArchive& archive) {
+    in.talk.modifyArchive([&](TalkArchive& archive) {
         QMap<QUuid, InstructionEdit> proposals = archive.taskChatProposals.value_or(QMap<QUuid, InstructionEdit>());
         taken = proposals.take(commentID);
         archive.taskChatProposals = proposals.isEmpty() ? std::nullopt : std::optional(proposals);
     });
-    model.preferences()->scheduleSave();
+    in.preferences.scheduleSave();
     return taken;
 }
 
 // The task whose record holds the comment; else the proposal's own task.
-QUuid conversationTask(const AppModel& model, const QUuid& commentID, const InstructionEdit& proposal) {
-    for (const Comment& comment : model.store().snapshot().comments)
+QUuid conversationTask(const TaskChatInputs& in, const QUuid& commentID, const InstructionEdit& proposal) {
+    for (const Comment& comment : in.store.snapshot().comments)
         if (comment.id == commentID)
             return comment.taskID;
     return proposal.target.id();
 }
 
 // The waiting change that asks under this comment is answered by the card.
-void dropWaitingChange(AppModel& model, const QUuid& commentID, const QUuid& taskID) {
-    if (const std::optional<TalkPending> pending = model.talkSession()->taskToolPending(taskID);
+void dropWaitingChange(const TaskChatInputs& in, const QUuid& commentID, const QUuid& taskID) {
+    if (const std::optional<TalkPending> pending = in.talkSession.taskToolPending(taskID);
         pending && pending->recordCommentID == commentID)
-        model.talkSession()->setTaskToolPending(std::nullopt, taskID);
+        in.talkSession.setTaskToolPending(std::nullopt, taskID);
 }
 
 }  // namespace
 
-void acceptTaskChatProposal(AppModel& model, const QUuid& commentID) {
-    const std::optional<InstructionEdit> proposal = takeProposal(model, commentID);
+void acceptTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID) {
+    const std::optional<InstructionEdit> proposal = takeProposal(in, commentID);
     if (!proposal || proposal->target.kind() != InstructionEdit::Target::Kind::description)
         return;
-    Store& store = model.store();
-    const QUuid conversation = conversationTask(model, commentID, *proposal);
-    dropWaitingChange(model, commentID, conversation);
+    Store& store = in.store;
+    const QUuid conversation = conversationTask(in, commentID, *proposal);
+    dropWaitingChange(in, commentID, conversation);
     const QUuid target = proposal->target.id();
     const std::optional<TaskItem> task = store.task(target);
     if (!task)
         return;
     if (task->description() != proposal->old) {
-        model.taskDetail()->recordTaskChatChange(QStringLiteral("The description changed, so I didn't change it."), conversation,
+        in.taskDetail.recordTaskChatChange(QStringLiteral("The description changed, so I didn't change it."), conversation,
                                    std::nullopt, false, {}, false);
         return;
     }
     const Snapshot before = store.snapshot();
-    const TalkViewState views = TalkToolUndo::currentViewState(model);
+    const TalkViewState views = in.hooks.viewState ? in.hooks.viewState() : TalkViewState();
     const QString zone = TalkToolUndo::currentZone(store);
     setTaskDescriptionKeepingAnswer(store, proposal->new_, target);
     store.save();
@@ -80,39 +79,39 @@ void acceptTaskChatProposal(AppModel& model, const QUuid& commentID) {
     effect.viewsAfter = views;
     effect.zoneBefore = zone;
     effect.zoneAfter = zone;
-    model.taskDetail()->recordTaskChatChange(proposal->new_.isEmpty() ? QStringLiteral("Cleared the description.")
+    in.taskDetail.recordTaskChatChange(proposal->new_.isEmpty() ? QStringLiteral("Cleared the description.")
                                                         : QStringLiteral("Updated the description."),
                                conversation, effect, false, {}, false);
 }
 
-void declineTaskChatProposal(AppModel& model, const QUuid& commentID) {
-    const std::optional<InstructionEdit> proposal = takeProposal(model, commentID);
+void declineTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID) {
+    const std::optional<InstructionEdit> proposal = takeProposal(in, commentID);
     if (!proposal || proposal->target.kind() != InstructionEdit::Target::Kind::description)
         return;
-    const QUuid conversation = conversationTask(model, commentID, *proposal);
-    dropWaitingChange(model, commentID, conversation);
-    model.taskDetail()->recordTaskChatChange(QStringLiteral("Not changed."), conversation, std::nullopt, false, {}, false);
+    const QUuid conversation = conversationTask(in, commentID, *proposal);
+    dropWaitingChange(in, commentID, conversation);
+    in.taskDetail.recordTaskChatChange(QStringLiteral("Not changed."), conversation, std::nullopt, false, {}, false);
 }
 
-void forgetTaskChatProposal(AppModel& model, const QUuid& commentID) {
-    (void)takeProposal(model, commentID);
+void forgetTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID) {
+    (void)takeProposal(in, commentID);
 }
 
-void answerTaskChatProposal(AppModel& model, const QUuid& commentID, bool yes) {
-    const auto& kept = model.talkArchive().taskChatProposals;
+void answerTaskChatProposal(const TaskChatInputs& in, const QUuid& commentID, bool yes) {
+    const auto& kept = in.talk.archive().taskChatProposals;
     if (!kept || !kept->contains(commentID))
         return;
     const InstructionEdit proposal = kept->value(commentID);
     if (proposal.target.kind() == InstructionEdit::Target::Kind::description) {
-        yes ? acceptTaskChatProposal(model, commentID) : declineTaskChatProposal(model, commentID);
+        yes ? acceptTaskChatProposal(in, commentID) : declineTaskChatProposal(in, commentID);
         return;
     }
     // About me and briefs are written by the waiting change's own confirmation.
-    const QUuid conversation = conversationTask(model, commentID, proposal);
-    const std::optional<TalkPending> pending = model.talkSession()->taskToolPending(conversation);
-    forgetTaskChatProposal(model, commentID);
+    const QUuid conversation = conversationTask(in, commentID, proposal);
+    const std::optional<TalkPending> pending = in.talkSession.taskToolPending(conversation);
+    forgetTaskChatProposal(in, commentID);
     if (pending && pending->recordCommentID == commentID)
-        model.taskDetail()->answerTaskToolPending(yes ? QStringLiteral("confirm") : QStringLiteral("cancel"),
+        in.taskDetail.answerTaskToolPending(yes ? QStringLiteral("confirm") : QStringLiteral("cancel"),
                                     conversation.toString(QUuid::WithoutBraces));
 }
 

@@ -1,7 +1,5 @@
 #include "Qiro/TaskChat/TaskChatSession.h"
 
-#include "Qiro/Model/AppModel.h"
-
 namespace qiro {
 
 namespace {
@@ -12,13 +10,6 @@ const QString kName = QStringLiteral("taskChatSession");
 
 TaskChatSession::TaskChatSession(QObject* parent) : QObject(parent) {
     setObjectName(kName);
-}
-
-TaskChatSession& TaskChatSession::of(const AppModel& model) {
-    auto& owner = const_cast<AppModel&>(model);
-    if (auto* session = owner.findChild<TaskChatSession*>(kName, Qt::FindDirectChildrenOnly))
-        return *session;
-    return *new TaskChatSession(&owner);
 }
 
 void TaskChatSession::setConversationTask(const std::optional<QUuid>& taskID) {

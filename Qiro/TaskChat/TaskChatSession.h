@@ -4,7 +4,9 @@
 // each task's running exchange, the owner comments the task tools acted on,
 // and the Undo effects of the chat's answers (by comment id).
 //
-// One per model, a child of it (`of`). Main thread only.
+// One per model, a child of it (taskChatSession in Qiro/Model/TaskChatWiring
+// makes it on first use); the task detail, the side pane, the direct runs and the chat's roads
+// are handed it. Main thread only.
 
 #include "QiroCore/Assistant/TalkEffect.h"
 #include "QiroCore/Foundation/CancelToken.h"
@@ -19,16 +21,11 @@
 
 namespace qiro {
 
-class AppModel;
-
 class TaskChatSession : public QObject {
     Q_OBJECT
 
 public:
     explicit TaskChatSession(QObject* parent);
-
-    // The model's session, made on first use.
-    static TaskChatSession& of(const AppModel& model);
 
     // The task whose conversation is shown: the task last opened in the pane.
     const std::optional<QUuid>& conversationTask() const { return m_conversationTask; }

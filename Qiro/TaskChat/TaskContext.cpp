@@ -2,17 +2,16 @@
 #include "Qiro/TaskChat/TaskContext.h"
 
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
 #include "QiroCore/Assistant/ContextCompiler.h"
 #include "QiroCore/Foundation/Quoted.h"
 #include "QiroCore/Model/TaskItem.h"
+#include "QiroCore/Store/Store.h"
 
 #include <QLocale>
 
 namespace qiro {
 
-KivContext compileTaskContext(const AppModel& model, const TaskItem& task) {
-    const Store& store = model.store();
+KivContext compileTaskContext(const Store& store, const TaskItem& task) {
     return ContextCompiler::compile(store.aboutMe(), store.project(task.projectID()), task.description());
 }
 
@@ -25,9 +24,9 @@ QString differenceText(const ContextDifference& difference, const QString& winne
            winner + QStringLiteral(" wins.");
 }
 
-std::optional<ContextDifference> descriptionDifference(const AppModel& model, const TaskItem& task,
+std::optional<ContextDifference> descriptionDifference(const Store& store, const TaskItem& task,
                                                        const QString& text) {
-    QList<KivContext::Layer> others = compileTaskContext(model, task).layers;
+    QList<KivContext::Layer> others = compileTaskContext(store, task).layers;
     others.removeIf([](const KivContext::Layer& l) { return l.kind == KivContext::Kind::notes; });
     return ContextCompiler::difference(text, others);
 }
@@ -41,22 +40,22 @@ QString readsLineText(const QList<KivContext::Layer>& layers) {
     return QStringLiteral("Reads ") + names.join(QStringLiteral(" and "));
 }
 
-bool taskIsWithKiv(const AppModel& model, const TaskItem& task) {
+bool taskIsWithKiv(const Handoffs& handoffs, const TaskItem& task) {
     if (task.isCompleted())
         return false;
-    const auto& drafts = model.handoffs()->handoffDrafts();
+    const auto& drafts = handoffs.handoffDrafts();
     const auto it = drafts.constFind(task.id());
     if (it != drafts.cend() && it->isOpen())
         return true;
     return task.status() == TaskStatus::working;
 }
 
-void openLayerSource(AppModel& model, const QUuid& taskID, const QString& kind) {
+void openLayerSource(const Store& store, SidePane& sidePane, const QUuid& taskID, const QString& kind) {
     if (kind == QLatin1String("brief")) {
-        if (const auto task = model.store().task(taskID))
-            model.sidePane()->openBrief(task->projectID().toString(QUuid::WithoutBraces));
+        if (const auto task = store.task(taskID))
+            sidePane.openBrief(task->projectID().toString(QUuid::WithoutBraces));
     } else if (kind == QLatin1String("about")) {
-        model.sidePane()->showSettingsPane();
+        sidePane.showSettingsPane();
     }
 }
 

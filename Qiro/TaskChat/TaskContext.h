@@ -15,26 +15,28 @@
 
 namespace qiro {
 
-class AppModel;
+class Handoffs;
+class SidePane;
+class Store;
 class TaskItem;
 
 // The task's context as a run would send it now; no cache.
-KivContext compileTaskContext(const AppModel& model, const TaskItem& task);
+KivContext compileTaskContext(const Store& store, const TaskItem& task);
 // "Kiv reads the first 8,000 characters" (the locale's grouping).
 QString readLimitText(int characters);
 // "Differs from Home brief: “Mornings only” This task wins."
 QString differenceText(const ContextDifference& difference, const QString& winner);
 // The first line of About me or the brief that contradicts `text` (the
 // description as shown, saved or not).
-std::optional<ContextDifference> descriptionDifference(const AppModel& model, const TaskItem& task,
+std::optional<ContextDifference> descriptionDifference(const Store& store, const TaskItem& task,
                                                        const QString& text);
 // "Reads Description and Home brief and About me"; "Run details" for none.
 QString readsLineText(const QList<KivContext::Layer>& layers);
 // The task is in Kiv's hands: an open hand-off, else status working; never once completed.
-bool taskIsWithKiv(const AppModel& model, const TaskItem& task);
+bool taskIsWithKiv(const Handoffs& handoffs, const TaskItem& task);
 // Where the owner writes a layer: the task project's brief for "brief", the
 // settings pane (About me) for "about"; nothing for the description or a task
 // the store lost.
-void openLayerSource(AppModel& model, const QUuid& taskID, const QString& kind);
+void openLayerSource(const Store& store, SidePane& sidePane, const QUuid& taskID, const QString& kind);
 
 }  // namespace qiro

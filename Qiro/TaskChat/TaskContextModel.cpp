@@ -1,6 +1,7 @@
 #include "Qiro/TaskChat/TaskContextModel.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/TaskChat/TaskContext.h"
 #include "QiroCore/Assistant/ContextCompiler.h"
 #include "QiroCore/Foundation/Text.h"
@@ -12,6 +13,22 @@ namespace qiro {
 
 TaskContextModel::TaskContextModel(QObject* parent) : TaskReadingModel(parent) {}
 
+SidePane* TaskContextModel::sidePane() const {
+    return m_sidePane;
+}
+
+void TaskContextModel::setSidePane(SidePane* sidePane) {
+    if (sidePane == m_sidePane)
+        return;
+    m_sidePane = sidePane;
+    Q_EMIT sidePaneChanged();
+    refresh();
+}
+
+bool TaskContextModel::hasInputs() const {
+    return TaskReadingModel::hasInputs() && m_sidePane;
+}
+
 void TaskContextModel::setText(const QString& text) {
     if (text == m_text)
         return;
@@ -21,8 +38,8 @@ void TaskContextModel::setText(const QString& text) {
 }
 
 void TaskContextModel::openLayer(const QString& kind) const {
-    if (m_appModel && m_taskID)
-        openLayerSource(*m_appModel, *m_taskID, kind);
+    if (hasInputs() && m_taskID)
+        openLayerSource(*m_store, *m_sidePane, *m_taskID, kind);
 }
 
 void TaskContextModel::refresh() {
@@ -30,9 +47,9 @@ void TaskContextModel::refresh() {
     QVariantList layers;
     QStringList hints;
     const std::optional<TaskItem> task =
-        m_appModel && m_taskID ? m_appModel->store().task(*m_taskID) : std::optional<TaskItem>();
+        hasInputs() && m_taskID ? m_store->task(*m_taskID) : std::optional<TaskItem>();
     if (task) {
-        const KivContext context = compileTaskContext(*m_appModel, *task);
+        const KivContext context = compileTaskContext(*m_store, *task);
         summary = readsLineText(context.layers);
         for (const KivContext::Layer& layer : context.layers) {
             const auto shown = text::graphemeCount(layer.text);
@@ -45,8 +62,8 @@ void TaskContextModel::refresh() {
         }
         if (const auto limit = ContextCompiler::clippedCount(KivContext::Kind::notes, m_text))
             hints << readLimitText(*limit);
-        if (taskIsWithKiv(*m_appModel, *task)) {
-            if (const auto difference = descriptionDifference(*m_appModel, *task, m_text))
+        if (taskIsWithKiv(*m_handoffs, *task)) {
+            if (const auto difference = descriptionDifference(*m_store, *task, m_text))
                 hints << differenceText(*difference, QStringLiteral("This task"));
         }
     }

@@ -2,7 +2,8 @@
 // What the reads line and the description hints show of one task: the layers
 // Kiv reads (worked out again after every store or hand-off change, never
 // kept between them) and the hint lines under a description being edited.
-// Main thread only.
+// QML makes it over the store, the rows' inputs, the hand-offs and the side
+// pane; it reads nothing until all are set. Main thread only.
 
 #include "Qiro/TaskChat/TaskReadingModel.h"
 
@@ -11,9 +12,15 @@
 
 namespace qiro {
 
+class SidePane;
+
 class TaskContextModel : public TaskReadingModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
     QML_ELEMENT
+
+    // Where Open of a layer goes.
+    Q_PROPERTY(qiro::SidePane* sidePane READ sidePane WRITE setSidePane NOTIFY sidePaneChanged)
 
     // The description as it stands in the editor (for the hints).
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -26,6 +33,8 @@ class TaskContextModel : public TaskReadingModel {
 public:
     explicit TaskContextModel(QObject* parent = nullptr);
 
+    SidePane* sidePane() const;
+    void setSidePane(SidePane* sidePane);
     const QString& text() const { return m_text; }
     void setText(const QString& text);
     const QString& summary() const { return m_summary; }
@@ -36,12 +45,15 @@ public:
     Q_INVOKABLE void openLayer(const QString& kind) const;
 
 Q_SIGNALS:
+    void sidePaneChanged();
     void textChanged();
     void changed();
 
 private:
+    bool hasInputs() const override;
     void refresh() override;
 
+    QPointer<SidePane> m_sidePane;
     QString m_text;
     QString m_summary;
     QVariantList m_layers;

@@ -5,13 +5,11 @@
 // local model or the hand-off server, and its answer lands on the task.
 
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Model/HandoffRunWiring.h"
+#include "Qiro/Talk/TalkServices.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
-#include "Qiro/DirectRuns/ResumeDirectRuns.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/TalkAgentLoop/AgentLoop.h"
 #include "Qiro/TaskChat/TaskChat.h"
@@ -61,7 +59,9 @@ TalkIntent toolsIntent(TalkOperation operation) {
 
 // What one exchange carries from its start to its end.
 struct Exchange {
-    QPointer<AppModel> owner;
+    // Read only while the detail lives (it goes with the rest of the inputs).
+    TaskChatInputs in;
+    QPointer<TaskDetail> alive;
     QString text;
     QUuid taskID;
     bool steering = false;
@@ -75,18 +75,19 @@ struct Exchange {
 
 // The exchange `serial` of the task ended: the task stops reading unless a
 // newer exchange took its place.
-void finishJob(AppModel& owner, const QUuid& taskID, quint64 serial) {
-    if (TaskChatSession::of(owner).finishJob(taskID, serial))
-        owner.taskDetail()->setTaskChatReading(taskID, false);
+void finishJob(const TaskChatInputs& in, const QUuid& taskID, quint64 serial) {
+    if (in.chat.finishJob(taskID, serial))
+        in.taskDetail.setTaskChatReading(taskID, false);
 }
 
 QCoro::Task<> runTaskChatExchange(Exchange x) {
-    QPointer<AppModel> owner = x.owner;
+    const QPointer<TaskDetail> owner = x.alive;
+    const TaskChatInputs& in = x.in;
     std::exception_ptr error;
     try {
         if (!owner)
             co_return;
-        const std::optional<QString>& views = owner->preferences()->file();
+        const std::optional<QString>& views = in.preferences.file();
         const QString instructions =
             TalkInstructions::talkInstructions(views ? std::optional<QString>(TalkInstructions::voiceFileFor(*views))
                                                      : std::nullopt) +
@@ -99,40 +100,42 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
         TalkStepAccount account;
         if (x.route.kind == TalkRoute::Kind::openRouter) {
             const QUuid taskID = x.taskID;
-            account.reserve = [owner, taskID](std::int64_t amount) {
+            Store* store = &in.store;
+            account.reserve = [owner, store, taskID](std::int64_t amount) {
                 if (owner)
-                    reserveTaskSpend(*owner, taskID, amount);
+                    reserveTaskSpend(*store, taskID, amount);
             };
-            account.settle = [owner, taskID](std::optional<std::int64_t> cost, std::int64_t held) {
+            account.settle = [owner, store, taskID](std::optional<std::int64_t> cost, std::int64_t held) {
                 if (owner)
-                    settleTaskSpend(*owner, cost, taskID, held);
+                    settleTaskSpend(*store, cost, taskID, held);
             };
-            account.release = [owner, taskID](std::int64_t held) {
+            account.release = [owner, store, taskID](std::int64_t held) {
                 if (owner)
-                    releaseTaskSpend(*owner, taskID, held);
+                    releaseTaskSpend(*store, taskID, held);
             };
         }
         TalkStep step = talkStepRequest(x.route, instructions, schema, spend, x.capture, x.sessionID, x.cancel,
                                         std::move(account));
-        if (owner->talkServices().stepHook)
-            step = owner->talkServices().stepHook(std::move(step), spend);
-        const std::optional<TalkIntent> answer =
-            co_await runAgentSteps(x.context, x.text, x.taskID, std::move(step), owner, x.cancel);
+        if (in.services.stepHook)
+            step = in.services.stepHook(std::move(step), spend);
+        std::optional<TalkIntent> answer;
+        if (in.hooks.runSteps)
+            answer = co_await in.hooks.runSteps(x.context, x.text, x.taskID, std::move(step), x.cancel);
         if (!owner || x.cancel.isCancelled())
             co_return;
-        finishJob(*owner, x.taskID, x.serial);
+        finishJob(in, x.taskID, x.serial);
         if (!answer) {
-            owner->taskDetail()->markWordsHandled(x.text, x.taskID);
+            in.taskDetail.markWordsHandled(x.text, x.taskID);
             co_return;
         }
         if (x.steering && answer->kind == TalkIntent::Kind::chat && answer->reply.trimmed().isEmpty()) {
             // A note for the running hand-off: the owner's comment is already stored.
-            passWordsToHandoff(*owner, x.text, x.taskID);
-            Q_EMIT TaskChatSession::of(*owner).wordsForHandoff(x.text, x.taskID);
+            passWordsToHandoff(in, x.text, x.taskID);
+            Q_EMIT in.chat.wordsForHandoff(x.text, x.taskID);
             co_return;
         }
-        owner->taskDetail()->markWordsHandled(x.text, x.taskID);
-        landTaskChatReply(*owner, *answer, x.text, x.taskID);
+        in.taskDetail.markWordsHandled(x.text, x.taskID);
+        landTaskChatReply(in, *answer, x.text, x.taskID);
         co_return;
     } catch (...) {
         error = std::current_exception();
@@ -153,10 +156,10 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
             notice = kNoCredit;
     } catch (...) {
     }
-    owner->taskDetail()->markWordsHandled(x.text, x.taskID);
-    finishJob(*owner, x.taskID, x.serial);
-    if (owner->store().task(x.taskID))
-        owner->taskDetail()->recordTaskChatChange(notice, x.taskID, std::nullopt, true, {}, false);
+    in.taskDetail.markWordsHandled(x.text, x.taskID);
+    finishJob(in, x.taskID, x.serial);
+    if (in.store.task(x.taskID))
+        in.taskDetail.recordTaskChatChange(notice, x.taskID, std::nullopt, true, {}, false);
 }
 
 }  // namespace
@@ -255,8 +258,8 @@ void TaskDetail::runMessage(const QString& text, const QUuid& taskID) {
 
 // MARK: The owner's words to a running hand-off
 
-void passWordsToHandoff(AppModel& model, const QString& words, const QUuid& taskID) {
-    Store& store = model.store();
+void passWordsToHandoff(const TaskChatInputs& in, const QString& words, const QUuid& taskID) {
+    Store& store = in.store;
     const std::optional<TaskItem> task = store.task(taskID);
     if (!task)
         return;
@@ -272,75 +275,75 @@ void passWordsToHandoff(AppModel& model, const QString& words, const QUuid& task
         store.save();
         // The owner speaking to a paused run is the owner resuming it: it
         // starts again with the words (or waits for its route to come back).
-        if (const std::optional<HandoffDraft> draft = model.handoffs()->handoffDraft(taskID); draft && draft->isPaused) {
-            resumeDirectRun(directRunInputs(model), taskID);
+        if (const std::optional<HandoffDraft> draft = in.handoffs.handoffDraft(taskID); draft && draft->isPaused) {
+            if (in.hooks.resumeDirectRun)
+                in.hooks.resumeDirectRun(taskID);
             return;
         }
     }
-    model.handoffs()->routeOwnerWords(words, taskID);
+    in.handoffs.routeOwnerWords(words, taskID);
 }
 
 // MARK: Starting the exchange
 
-void startTaskChatExchange(AppModel& model, const QString& text, const QUuid& taskID, bool steering) {
+void startTaskChatExchange(const TaskChatInputs& in, const QString& text, const QUuid& taskID, bool steering) {
     const auto notice = [&](const QString& words) {
-        model.taskDetail()->recordTaskChatChange(words, taskID, std::nullopt, true, {}, false);
+        in.taskDetail.recordTaskChatChange(words, taskID, std::nullopt, true, {}, false);
     };
-    const TalkServices& services = model.talkServices();
+    const TalkServices& services = in.services;
     // C1. The route: the owner's key, the local model, the hand-off server.
     TalkRoute route;
-    const std::optional<QString> key = model.talkSession()->routerKey();
-    const TalkLink serverLink = model.talkSession()->talkLink();
-    const bool link = model.handoffs()->sendsHandoffsToServer() && static_cast<bool>(serverLink);
-    route.kind = TalkRoute::choose(key, model.preferences()->localModelName(), link);
+    const std::optional<QString> key = in.talkSession.routerKey();
+    const TalkLink serverLink = in.talkSession.talkLink();
+    const bool link = in.handoffs.sendsHandoffsToServer() && static_cast<bool>(serverLink);
+    route.kind = TalkRoute::choose(key, in.preferences.localModelName(), link);
     if (route.kind == TalkRoute::Kind::none) {
         notice(kNotConnected);
         return;
     }
     // C2. Remote routes need the network.
-    if (route.kind != TalkRoute::Kind::local && !model.talkSession()->routerOnline()) {
+    if (route.kind != TalkRoute::Kind::local && !in.talkSession.routerOnline()) {
         notice(kOffline);
         return;
     }
     // C3, C4. The context, without the message just added in its history.
-    const Store& store = model.store();
+    const Store& store = in.store;
     const std::optional<TaskItem> task = store.task(taskID);
     if (!task)
         return;
-    Exchange x;
-    x.owner = &model;
+    Exchange x{in, &in.taskDetail};
     x.text = text;
     x.taskID = taskID;
     x.steering = steering;
-    x.context = taskChatContextObject(text, *task, steering, store, referencedTaskIDs(model, taskID));
+    x.context = taskChatContextObject(text, *task, steering, store, referencedTaskIDs(store, in.talk, taskID));
     // C5. The clients; exactly one route value.
     if (route.kind == TalkRoute::Kind::openRouter)
         route.routerKey = key;
     else if (route.kind == TalkRoute::Kind::local)
-        route.localModelName = model.preferences()->localModelName();
+        route.localModelName = in.preferences.localModelName();
     else
         route.link = serverLink;
     route.routerClient = services.routerClient.value_or(OpenRouterClient());
     route.localClient = services.localClient.value_or(OllamaClient(OllamaClient::defaultBase(), 120));
     x.route = std::move(route);
     // C6. The reply capture and the cache session.
-    TalkState& talk = *model.talk();
+    TalkState& talk = in.talk;
     if (talk.replyCapture)
         talk.replyCapture->reset();
     x.capture = talk.replyCapture;
     x.sessionID = talk.cacheSession();
     // C7. One exchange per task: the older one ends without a trace.
     x.cancel = CancelToken();
-    x.serial = TaskChatSession::of(model).startJob(taskID, x.cancel);
-    model.taskDetail()->setTaskChatReading(taskID, true);
+    x.serial = in.chat.startJob(taskID, x.cancel);
+    in.taskDetail.setTaskChatReading(taskID, true);
     // C8. The job.
     runTaskChatExchange(std::move(x));
 }
 
 // MARK: Landing
 
-void landTaskChatReply(AppModel& model, const TalkIntent& intent, const QString& text, const QUuid& taskID) {
-    const Store& store = model.store();
+void landTaskChatReply(const TaskChatInputs& in, const TalkIntent& intent, const QString& text, const QUuid& taskID) {
+    const Store& store = in.store;
     if (!store.task(taskID))
         return;
     if (intent.kind == TalkIntent::Kind::tools) {
@@ -350,14 +353,14 @@ void landTaskChatReply(AppModel& model, const TalkIntent& intent, const QString&
             return op.action == Action::confirm || op.action == Action::cancel;
         });
         if (answers)
-            model.taskDetail()->answerTaskToolPending(text, taskID.toString(QUuid::WithoutBraces));
+            in.taskDetail.answerTaskToolPending(text, taskID.toString(QUuid::WithoutBraces));
         else
-            runTaskChatTools(model, intent, text, taskID);
+            runTaskChatTools(in, intent, text, taskID);
         return;
     }
     if (std::optional<TalkOperation> labels = TalkNamedFields::namedLabelChanges(text);
         labels && !TaskChatGrammar::isCompoundRequest(text)) {
-        runTaskChatTools(model, toolsIntent(std::move(*labels)), text, taskID);
+        runTaskChatTools(in, toolsIntent(std::move(*labels)), text, taskID);
         return;
     }
     switch (intent.kind) {
@@ -368,7 +371,7 @@ void landTaskChatReply(AppModel& model, const TalkIntent& intent, const QString&
         if (reply.isEmpty())
             return;
         const QString cut = text::graphemePrefix(reply, kReplyCharacters);
-        model.taskDetail()->recordTaskChatChange(cut, taskID, std::nullopt, false, taskToolReferencesFor(cut, taskID, store), false);
+        in.taskDetail.recordTaskChatChange(cut, taskID, std::nullopt, false, taskToolReferencesFor(cut, taskID, store), false);
         return;
     }
     case TalkIntent::Kind::action: {
@@ -389,11 +392,11 @@ void landTaskChatReply(AppModel& model, const TalkIntent& intent, const QString&
         case TalkIntent::Action::open:
             return;
         }
-        runTaskChatTools(model, toolsIntent(std::move(op)), text, taskID);
+        runTaskChatTools(in, toolsIntent(std::move(op)), text, taskID);
         return;
     }
     case TalkIntent::Kind::create:
-        model.taskDetail()->recordTaskChatChange(QStringLiteral("That sounds like a new task. Add it from Talk."), taskID,
+        in.taskDetail.recordTaskChatChange(QStringLiteral("That sounds like a new task. Add it from Talk."), taskID,
                                              std::nullopt, false, {}, false);
         return;
     case TalkIntent::Kind::tools:

@@ -1,12 +1,10 @@
 // The readings of a task's conversation that rows and the detail show:
 // whether a task is plainly the owner's, whether anything was ever handed
 // off, what a run is doing and spent, and whether the task has a record.
-// They keep no state: the detail's read its hooks, the others the model.
+// They keep no state: the detail's read its hooks, the others what they are given.
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
-#include "Qiro/Rows/RowInputs.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
@@ -78,14 +76,14 @@ QString TaskDetail::workingLine(const QString& taskID) const {
     return workingStatusLine(*task, m_store.now());
 }
 
-std::optional<QString> spendDetailLine(const AppModel& model, const TaskItem& task) {
+std::optional<QString> spendDetailLine(const HandoffState& handoffs, const TaskItem& task) {
     const SharedOptional<DirectRun>& run = task.directRun();
     if (!run || run->mode != DirectRun::Mode::openRouter || !run->spentMicros)
         return std::nullopt;
     using S = DirectRun::State;
     if (run->state == S::working || run->state == S::paused)
         return std::nullopt;
-    if (const std::optional<HandoffDraft> draft = model.rows()->handoffState().draft(task.id());
+    if (const std::optional<HandoffDraft> draft = handoffs.draft(task.id());
         draft && std::holds_alternative<AgentHandoff::Working>(draft->flow.state()))
         return std::nullopt;
     QString line;
@@ -116,12 +114,12 @@ bool TaskDetail::hasRecord(const TaskItem& task) const {
     return task.directRun() && task.directRun()->state == DirectRun::State::stopped;
 }
 
-bool taskHasRecord(const AppModel& model, const TaskItem& task) {
-    return model.taskDetail()->hasRecord(task);
+bool taskHasRecord(const TaskDetail& detail, const TaskItem& task) {
+    return detail.hasRecord(task);
 }
 
-QString recordTimeText(const AppModel& model, Instant at) {
-    return recordTimeText(at, model.store().now(), model.store().calendar());
+QString recordTimeText(const Store& store, Instant at) {
+    return recordTimeText(at, store.now(), store.calendar());
 }
 
 }  // namespace qiro

@@ -2,7 +2,6 @@
 // Undo of the change it reports and the tasks it lists; the task-chat Undo;
 // the tool references; the task's own spend account on its direct run.
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
 #include "Qiro/TaskChat/TaskChat.h"
@@ -113,9 +112,8 @@ std::optional<Comment> latestAssistantReply(const QList<Comment>& comments) {
     return std::nullopt;
 }
 
-QList<QUuid> referencedTaskIDs(const AppModel& model, const QUuid& taskID) {
-    const Store& store = model.store();
-    const TalkArchive& archive = model.talk()->archive();
+QList<QUuid> referencedTaskIDs(const Store& store, const TalkState& talk, const QUuid& taskID) {
+    const TalkArchive& archive = talk.archive();
     if (!archive.taskToolReferences)
         return {};
     const auto it = archive.taskToolReferences->constFind(taskID);
@@ -157,8 +155,7 @@ bool hasOwnKeyRun(const std::optional<TaskItem>& task) {
 
 }  // namespace
 
-void reserveTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t amount) {
-    Store& store = model.store();
+void reserveTaskSpend(Store& store, const QUuid& taskID, std::int64_t amount) {
     const std::optional<TaskItem> task = store.task(taskID);
     if (!hasOwnKeyRun(task))
         return;
@@ -190,8 +187,7 @@ void reserveTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t amount)
     }
 }
 
-void settleTaskSpend(AppModel& model, std::optional<std::int64_t> cost, const QUuid& taskID, std::int64_t held) {
-    Store& store = model.store();
+void settleTaskSpend(Store& store, std::optional<std::int64_t> cost, const QUuid& taskID, std::int64_t held) {
     // No reported cost: the provider may still bill it, so the hold stays.
     if (!cost || *cost < 0)
         return;
@@ -206,8 +202,7 @@ void settleTaskSpend(AppModel& model, std::optional<std::int64_t> cost, const QU
     store.save();
 }
 
-void releaseTaskSpend(AppModel& model, const QUuid& taskID, std::int64_t held) {
-    Store& store = model.store();
+void releaseTaskSpend(Store& store, const QUuid& taskID, std::int64_t held) {
     const std::optional<TaskItem> task = store.task(taskID);
     if (!hasOwnKeyRun(task) || held <= 0)
         return;

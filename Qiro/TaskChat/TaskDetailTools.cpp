@@ -3,12 +3,10 @@
 // applied through the conversation's dispatcher, and every resulting message
 // posted on the task with its Undo, its references and its waiting change.
 
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
 
-#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskChatSession.h"
 #include "Qiro/TaskChat/TaskChatReplies.h"
@@ -69,20 +67,20 @@ void TaskDetail::answerTaskToolPending(const QString& words, const QString& task
         m_hooks.runTools(std::move(intent), words, *id);
 }
 
-void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, const QUuid& taskID) {
-    Q_ASSERT(QThread::currentThread() == model.thread());
-    Store& store = model.store();
+void runTaskChatTools(const TaskChatInputs& in, TalkIntent intent, const QString& words, const QUuid& taskID) {
+    Q_ASSERT(QThread::currentThread() == in.taskDetail.thread());
+    Store& store = in.store;
     const auto post = [&](const QString& text, const std::optional<TalkEffect>& effect = std::nullopt,
                           const QList<QUuid>& ids = {}, bool appWide = false) {
-        return model.taskDetail()->recordTaskChatChange(text, taskID, effect, false, ids, appWide);
+        return in.taskDetail.recordTaskChatChange(text, taskID, effect, false, ids, appWide);
     };
     // 1. These words are dealt with.
-    model.taskDetail()->markWordsHandled(words, taskID);
+    in.taskDetail.markWordsHandled(words, taskID);
     // 2. Undo alone, only on the owner's own words.
     if (intent.operations.size() == 1 && intent.operations.front().action == Action::undo) {
         if (TalkPermissions::wordsAskFor(Action::undo, words)) {
-            model.talkSession()->setTaskToolPending(std::nullopt, taskID);
-            model.taskDetail()->undoLastTaskChatChange(taskID);
+            in.talkSession.setTaskToolPending(std::nullopt, taskID);
+            in.taskDetail.undoLastTaskChatChange(taskID);
         } else {
             post(QStringLiteral("Please ask explicitly for Undo."));
         }
@@ -91,7 +89,7 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
     // 3. The payload completed from the words.
     TalkIntent completed;
     try {
-        completed = TalkPayloads::completePayload(intent, words, model.talkSession()->talkToolContext());
+        completed = TalkPayloads::completePayload(intent, words, in.talkSession.talkToolContext());
     } catch (const TalkToolFailure& failure) {
         post(failure.message());
         return;
@@ -106,9 +104,9 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
         return;
     }
     // 5. What the last reply listed.
-    const QList<QUuid> referenced = referencedTaskIDs(model, taskID);
+    const QList<QUuid> referenced = referencedTaskIDs(store, in.talk, taskID);
     bool appWide = false;
-    if (const auto& refs = model.talk()->archive().taskToolReferences)
+    if (const auto& refs = in.talk.archive().taskToolReferences)
         if (const auto it = refs->constFind(taskID); it != refs->cend())
             appWide = it->appWide;
     // 6. Scopes: plain edits stay on this task; picks and sets go to the listed tasks.
@@ -161,11 +159,12 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
     }
     // 7. Apply, collecting every message.
     const Snapshot before = store.snapshot();
-    const std::optional<TalkPending> waiting = model.talkSession()->taskToolPending(taskID);
+    const std::optional<TalkPending> waiting = in.talkSession.taskToolPending(taskID);
     QList<TalkMessage> messages;
     try {
-        model.talkTools().applyToolCalls(model, completed, words, false, std::nullopt, false,
-                                   [&](const TalkMessage& message) { messages.append(message); }, taskID);
+        if (in.hooks.applyToolCalls)
+            in.hooks.applyToolCalls(completed, words, [&](const TalkMessage& message) { messages.append(message); },
+                                    taskID);
     } catch (const TalkToolFailure& failure) {
         if (messages.isEmpty()) {
             post(failure.message());
@@ -175,9 +174,9 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
     }
     // A proposal answered in words leaves no card to answer it again.
     if (waiting && waiting->proposal && waiting->recordCommentID) {
-        const std::optional<TalkPending> now = model.talkSession()->taskToolPending(taskID);
+        const std::optional<TalkPending> now = in.talkSession.taskToolPending(taskID);
         if (!now || now->id != waiting->id)
-            forgetTaskChatProposal(model, *waiting->recordCommentID);
+            forgetTaskChatProposal(in, *waiting->recordCommentID);
     }
     // 8. Nothing came back.
     if (messages.isEmpty()) {
@@ -208,7 +207,7 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
                  message.effect, ids, wide);
             // The chat deleted its own task: the application's Undo brings it back.
             if (!store.task(taskID))
-                model.undoToasts()->registerUndo(QStringLiteral("Delete task"), before, QStringLiteral("Deleted task"));
+                in.undoToasts.registerUndo(QStringLiteral("Delete task"), before, QStringLiteral("Deleted task"));
             continue;
         }
         const QString text = message.text == QStringLiteral("No changes needed.")
@@ -216,18 +215,18 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
                                  : message.text;
         const QUuid comment = post(text, std::nullopt, ids, wide);
         if (message.proposal) {
-            model.talk()->modifyArchive([&](TalkArchive& archive) {
+            in.talk.modifyArchive([&](TalkArchive& archive) {
                 QMap<QUuid, InstructionEdit> proposals =
                     archive.taskChatProposals.value_or(QMap<QUuid, InstructionEdit>());
                 proposals.insert(comment, *message.proposal);
                 archive.taskChatProposals = proposals;
             });
-            model.preferences()->scheduleSave();
+            in.preferences.scheduleSave();
         }
         if (message.confirmation)
-            if (std::optional<TalkPending> pending = model.talkSession()->taskToolPending(taskID)) {
+            if (std::optional<TalkPending> pending = in.talkSession.taskToolPending(taskID)) {
                 pending->recordCommentID = comment;
-                model.talkSession()->setTaskToolPending(std::move(pending), taskID);
+                in.talkSession.setTaskToolPending(std::move(pending), taskID);
             }
     }
 }

@@ -2,7 +2,6 @@
 
 #include "Qiro/Completion/Completion.h"
 #include "Qiro/Handoff/Handoffs.h"
-#include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/ModelClients/OpenRouterClient.h"
@@ -29,6 +28,22 @@ bool canKeepGoing(const TaskItem& task) {
 
 TaskFollowUpsModel::TaskFollowUpsModel(QObject* parent) : TaskReadingModel(parent) {}
 
+Completion* TaskFollowUpsModel::completion() const {
+    return m_completion;
+}
+
+void TaskFollowUpsModel::setCompletion(Completion* completion) {
+    if (completion == m_completion)
+        return;
+    m_completion = completion;
+    Q_EMIT completionChanged();
+    refresh();
+}
+
+bool TaskFollowUpsModel::hasInputs() const {
+    return TaskReadingModel::hasInputs() && m_completion;
+}
+
 bool TaskFollowUpsModel::hasContent() const {
     return !m_lookedLine.isEmpty() || !m_choices.isEmpty() || m_readyDraft || m_atLimit || m_keepWatching;
 }
@@ -47,12 +62,12 @@ void TaskFollowUpsModel::refresh() {
     bool limit = false;
     bool watching = false;
     const std::optional<TaskItem> task =
-        m_appModel && m_taskID ? m_appModel->store().task(*m_taskID) : std::nullopt;
-    if (task && !task->isCompleted() && !m_appModel->completion()->pendingCompletions().contains(task->id())) {
-        const HandoffState& handoffs = m_appModel->rows()->handoffState();
+        hasInputs() && m_taskID ? m_store->task(*m_taskID) : std::nullopt;
+    if (task && !task->isCompleted() && !m_completion->pendingCompletions().contains(task->id())) {
+        const HandoffState& handoffs = m_rows->handoffState();
         const std::optional<HandoffDraft> draft = handoffs.draft(task->id());
         const AgentHandoff::Outcome* outcome = draft ? draft->flow.outcome() : nullptr;
-        looked = m_appModel->handoffs()->lookedLine(task->id()).value_or(QString());
+        looked = m_handoffs->lookedLine(task->id()).value_or(QString());
         const auto sample = handoffs.sampleRows().constFind(task->id());
         if (const auto* question = outcome ? outcome->as<AgentHandoff::Question>() : nullptr) {
             // The record shows the question itself (its comment).
@@ -95,16 +110,16 @@ void TaskFollowUpsModel::refresh() {
 }
 
 void TaskFollowUpsModel::choose(int index) {
-    if (!m_appModel || !m_taskID || index < 0 || index >= m_options.size())
+    if (!hasInputs() || !m_taskID || index < 0 || index >= m_options.size())
         return;
     const QString id = m_taskID->toString(QUuid::WithoutBraces);
     switch (m_asker) {
     case Asker::handoff:
-        m_appModel->handoffs()->runHandoffFollowUp(QStringLiteral("answer"), id, index);
+        m_handoffs->runHandoffFollowUp(QStringLiteral("answer"), id, index);
         break;
     case Asker::task:
     case Asker::sample:
-        m_appModel->rows()->handoffState().answerWithChoice(*m_taskID, m_options.at(index));
+        m_rows->handoffState().answerWithChoice(*m_taskID, m_options.at(index));
         break;
     case Asker::none:
         break;

@@ -7,8 +7,10 @@
 // - a ready draft to copy or decline;
 // - a direct run stopped at its spending limit, to let go on for $0.50 more;
 // - a done hand-off whose result offers to keep watching.
-// Choosing goes to the application model's follow-ups (a hand-off answer) or
-// saves the pick (a task's or sample row's question). Main thread only.
+// Choosing goes to the hand-offs' follow-ups (a hand-off answer) or
+// saves the pick (a task's or sample row's question). QML makes it over the
+// store, the rows' inputs, the hand-offs and the completion; it offers
+// nothing until all are set. Main thread only.
 
 #include "Qiro/TaskChat/TaskReadingModel.h"
 
@@ -17,9 +19,15 @@
 
 namespace qiro {
 
+class Completion;
+
 class TaskFollowUpsModel : public TaskReadingModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/Completion/Completion.h")
     QML_ELEMENT
+
+    // A task whose completion is pending offers nothing.
+    Q_PROPERTY(qiro::Completion* completion READ completion WRITE setCompletion NOTIFY completionChanged)
 
     Q_PROPERTY(bool hasContent READ hasContent NOTIFY changed)
     Q_PROPERTY(QString lookedLine READ lookedLine NOTIFY changed)
@@ -35,6 +43,8 @@ class TaskFollowUpsModel : public TaskReadingModel {
 public:
     explicit TaskFollowUpsModel(QObject* parent = nullptr);
 
+    Completion* completion() const;
+    void setCompletion(Completion* completion);
     bool hasContent() const;
     const QString& lookedLine() const { return m_lookedLine; }
     const QString& prompt() const { return m_prompt; }
@@ -49,13 +59,16 @@ public:
     Q_INVOKABLE void choose(int index);
 
 Q_SIGNALS:
+    void completionChanged();
     void changed();
 
 private:
     enum class Asker { none, handoff, task, sample };
 
+    bool hasInputs() const override;
     void refresh() override;
 
+    QPointer<Completion> m_completion;
     QString m_lookedLine;
     QString m_prompt;
     QVariantList m_choices;

@@ -1,6 +1,6 @@
 #include "Qiro/TaskChat/TaskReadingModel.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "QiroCore/Store/Store.h"
@@ -9,19 +9,56 @@ namespace qiro {
 
 TaskReadingModel::TaskReadingModel(QObject* parent) : QObject(parent) {}
 
-void TaskReadingModel::setAppModel(AppModel* model) {
-    if (model == m_appModel)
+Store* TaskReadingModel::store() const {
+    return m_store;
+}
+
+RowInputs* TaskReadingModel::rows() const {
+    return m_rows;
+}
+
+Handoffs* TaskReadingModel::handoffs() const {
+    return m_handoffs;
+}
+
+bool TaskReadingModel::hasInputs() const {
+    return m_store && m_rows && m_handoffs;
+}
+
+void TaskReadingModel::setStore(Store* store) {
+    if (store == m_store)
         return;
+    m_store = store;
+    watch();
+    Q_EMIT storeChanged();
+    refresh();
+}
+
+void TaskReadingModel::setRows(RowInputs* rows) {
+    if (rows == m_rows)
+        return;
+    m_rows = rows;
+    watch();
+    Q_EMIT rowsChanged();
+    refresh();
+}
+
+void TaskReadingModel::setHandoffs(Handoffs* handoffs) {
+    if (handoffs == m_handoffs)
+        return;
+    m_handoffs = handoffs;
+    Q_EMIT handoffsChanged();
+    refresh();
+}
+
+void TaskReadingModel::watch() {
     for (const auto& c : m_watch)
         disconnect(c);
     m_watch.clear();
-    m_appModel = model;
-    if (model) {
-        m_watch << connect(&model->store(), &Store::snapshotChanged, this, &TaskReadingModel::refresh)
-                << connect(&model->rows()->handoffState(), &HandoffState::changed, this, &TaskReadingModel::refresh);
-    }
-    Q_EMIT appModelChanged();
-    refresh();
+    if (m_store)
+        m_watch << connect(m_store, &Store::snapshotChanged, this, &TaskReadingModel::refresh);
+    if (m_rows)
+        m_watch << connect(&m_rows->handoffState(), &HandoffState::changed, this, &TaskReadingModel::refresh);
 }
 
 QString TaskReadingModel::taskIDText() const {

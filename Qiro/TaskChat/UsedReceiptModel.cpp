@@ -1,6 +1,8 @@
 #include "Qiro/TaskChat/UsedReceiptModel.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/Rows/RowInputs.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Rows/RichText.h"
 #include "Qiro/TaskChat/TaskChat.h"
 #include "Qiro/TaskChat/TaskContext.h"
@@ -36,6 +38,22 @@ std::optional<ContextReceipt> answerReceipt(const Store& store, const TaskItem& 
 
 UsedReceiptModel::UsedReceiptModel(QObject* parent) : TaskReadingModel(parent) {}
 
+SidePane* UsedReceiptModel::sidePane() const {
+    return m_sidePane;
+}
+
+void UsedReceiptModel::setSidePane(SidePane* sidePane) {
+    if (sidePane == m_sidePane)
+        return;
+    m_sidePane = sidePane;
+    Q_EMIT sidePaneChanged();
+    refresh();
+}
+
+bool UsedReceiptModel::hasInputs() const {
+    return TaskReadingModel::hasInputs() && m_sidePane;
+}
+
 QString UsedReceiptModel::commentIDText() const {
     return m_commentID ? m_commentID->toString(QUuid::WithoutBraces) : QString();
 }
@@ -67,8 +85,8 @@ void UsedReceiptModel::setIncludesRunDetails(bool includes) {
 }
 
 void UsedReceiptModel::openLayer(const QString& kind) const {
-    if (m_appModel && m_taskID)
-        openLayerSource(*m_appModel, *m_taskID, kind);
+    if (hasInputs() && m_taskID)
+        openLayerSource(*m_store, *m_sidePane, *m_taskID, kind);
 }
 
 void UsedReceiptModel::refresh() {
@@ -80,28 +98,28 @@ void UsedReceiptModel::refresh() {
     QVariantList layers;
     QString searchLine;
     const std::optional<TaskItem> task =
-        m_appModel && m_taskID ? m_appModel->store().task(*m_taskID) : std::optional<TaskItem>();
+        hasInputs() && m_taskID ? m_store->task(*m_taskID) : std::optional<TaskItem>();
     if (task) {
-        const Store& store = m_appModel->store();
+        const Store& store = *m_store;
         const std::optional<ContextReceipt> receipt = answerReceipt(store, *task, m_commentID);
         // The spend line only once the run holds nothing back.
         const SharedOptional<DirectRun>& run = task->directRun();
         const bool holds = run && run->heldMicros && *run->heldMicros > 0;
         if (m_includesRunDetails && !holds)
-            spendLine = spendDetailLine(*m_appModel, *task).value_or(QString());
+            spendLine = spendDetailLine(m_rows->handoffState(), *task).value_or(QString());
         // A disclosure that would open onto nothing is not shown.
         if (receipt || !m_details.isEmpty() || !spendLine.isEmpty()) {
             mode = QStringLiteral("disclosure");
             title = receipt ? receipt->usedLine().value_or(QStringLiteral("Run details")) : QStringLiteral("Run details");
             if (!m_details.isEmpty())
                 detailsText = cachedRichText(m_details);
-        } else if (taskIsWithKiv(*m_appModel, *task)) {
+        } else if (taskIsWithKiv(*m_handoffs, *task)) {
             mode = QStringLiteral("reads");
         }
         if (receipt) {
             readLine = formatDate(receipt->read, store.calendar(), u"MMMdjmm", u"MMM d, h:mm a") +
                        QStringLiteral(" \u00B7 ") + UsedReceipt::routeText(*receipt);
-            const KivContext context = compileTaskContext(*m_appModel, *task);
+            const KivContext context = compileTaskContext(store, *task);
             for (const ContextReceipt::Layer& layer : receipt->layers) {
                 const bool notes = layer.kind == KivContext::Kind::notes;
                 const auto current = std::find_if(context.layers.cbegin(), context.layers.cend(),

@@ -5,7 +5,8 @@
 // much of a long layer went, the web searches, the spend of a direct run), or
 // the task's reads line while Kiv has it and the answer kept no receipt, or
 // nothing. Worked out again after every store or hand-off change, never kept
-// between them. Main thread only.
+// between them. QML makes it over the store, the rows' inputs, the hand-offs
+// and the side pane; it shows nothing until all are set. Main thread only.
 
 #include "Qiro/TaskChat/TaskReadingModel.h"
 
@@ -13,9 +14,15 @@
 
 namespace qiro {
 
+class SidePane;
+
 class UsedReceiptModel : public TaskReadingModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("Qiro/SidePane/SidePane.h")
     QML_ELEMENT
+
+    // Where Open of a layer goes.
+    Q_PROPERTY(qiro::SidePane* sidePane READ sidePane WRITE setSidePane NOTIFY sidePaneChanged)
 
     // The record entry whose answer this is.
     Q_PROPERTY(QString commentID READ commentIDText WRITE setCommentIDText NOTIFY inputsChanged)
@@ -38,6 +45,8 @@ class UsedReceiptModel : public TaskReadingModel {
 public:
     explicit UsedReceiptModel(QObject* parent = nullptr);
 
+    SidePane* sidePane() const;
+    void setSidePane(SidePane* sidePane);
     QString commentIDText() const;
     void setCommentIDText(const QString& id);
     const QString& details() const { return m_details; }
@@ -57,12 +66,15 @@ public:
     Q_INVOKABLE void openLayer(const QString& kind) const;
 
 Q_SIGNALS:
+    void sidePaneChanged();
     void inputsChanged();
     void changed();
 
 private:
+    bool hasInputs() const override;
     void refresh() override;
 
+    QPointer<SidePane> m_sidePane;
     std::optional<QUuid> m_commentID;
     QString m_details;
     bool m_includesRunDetails = false;

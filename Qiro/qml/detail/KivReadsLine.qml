@@ -17,7 +17,10 @@ Column {
 
     TaskContextModel {
         id: context
-        appModel: AppModel
+        store: AppModel.store
+        rows: AppModel.rows
+        handoffs: AppModel.handoffs
+        sidePane: AppModel.sidePane
         taskID: line.taskID
     }
 

@@ -20,7 +20,10 @@ Column {
 
     TaskFollowUpsModel {
         id: followUps
-        appModel: AppModel
+        store: AppModel.store
+        rows: AppModel.rows
+        handoffs: AppModel.handoffs
+        completion: AppModel.completion
         taskID: conversation.taskID
     }
 

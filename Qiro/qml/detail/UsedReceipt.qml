@@ -29,7 +29,10 @@ Column {
 
     UsedReceiptModel {
         id: receipt
-        appModel: AppModel
+        store: AppModel.store
+        rows: AppModel.rows
+        handoffs: AppModel.handoffs
+        sidePane: AppModel.sidePane
         taskID: used.taskID
         commentID: used.commentID
         details: used.details

@@ -5,6 +5,7 @@
 // running task-chat exchange).
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Handoff/Handoffs.h"
 
@@ -574,7 +575,7 @@ TEST_F(DirectRunsTest, TheOwnersWordsResumeAPausedRun) {
     EXPECT_FALSE(runs().hasJob(task));
 
     ollama.script(kOllamaChat, FakeHttpReply::json(200, ollamaReply(kDone)));
-    passWordsToHandoff(model(), QStringLiteral("Go ahead with Tuesday"), task);
+    passWordsToHandoff(taskChatInputs(model()), QStringLiteral("Go ahead with Tuesday"), task);
     EXPECT_TRUE(runs().hasJob(task));
     finish();
     ASSERT_EQ(ollama.requestCount(kOllamaChat), 1);
@@ -590,7 +591,7 @@ TEST_F(DirectRunsTest, TheOwnersWordsResumeAPausedRun) {
 TEST_F(DirectRunsTest, AReplyWaitsForTheRevealAndForTheTaskChat) {
     server.script(kChat, FakeHttpReply::json(200, routerReply(kReady)));
     const CancelToken chat;
-    const quint64 exchange = TaskChatSession::of(model()).startJob(task, chat);
+    const quint64 exchange = taskChatSession(model()).startJob(task, chat);
     handOff([this](HandoffDraft& d) {
         withResearch(d);
         d.revealAfter = model().uptime() + 3;
@@ -608,7 +609,7 @@ TEST_F(DirectRunsTest, AReplyWaitsForTheRevealAndForTheTaskChat) {
         QCoreApplication::processEvents();
     EXPECT_EQ(draft()->localTurns, 0) << "then it waits for the task chat";
     EXPECT_TRUE(runs().hasJob(task));
-    TaskChatSession::of(model()).finishJob(task, exchange);
+    taskChatSession(model()).finishJob(task, exchange);
     finish();
     EXPECT_TRUE(draft()->awaitsOwner());
 }

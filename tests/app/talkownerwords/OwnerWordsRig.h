@@ -7,6 +7,7 @@
 // roads a row takes: Talk, a task chat and a hand-off run.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/Handoff/Handoffs.h"
@@ -279,7 +280,7 @@ inline void runTalk(World& w, const QString& words) {
 
 inline void runTaskChat(World& w, const QString& words) {
     w.model().taskDetail()->sendTaskChat(words, w.subject.toString(QUuid::WithoutBraces));
-    ASSERT_TRUE(spinUntil([&] { return !TaskChatSession::of(w.model()).hasJob(w.subject); }, 15000))
+    ASSERT_TRUE(spinUntil([&] { return !taskChatSession(w.model()).hasJob(w.subject); }, 15000))
         << "the exchange did not end";
 }
 

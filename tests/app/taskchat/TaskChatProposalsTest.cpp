@@ -5,6 +5,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskChat/InstructionProposal.h"
@@ -55,7 +56,7 @@ protected:
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::tools;
         intent.operations = {TalkOperation(Action::taskDescription, TalkOperation::Scope::open, {}, words)};
-        runTaskChatTools(model, intent, ownerWords, task);
+        runTaskChatTools(taskChatInputs(model), intent, ownerWords, task);
         return last().id;
     }
 };
@@ -133,13 +134,13 @@ TEST_F(TaskChatProposals, AcceptingAppliesOnceWithItsUndo) {
     EXPECT_EQ(proposals().value(reply).target, InstructionEdit::Target::description(task));
     ASSERT_TRUE(model.talkSession()->taskToolPending(task));
 
-    acceptTaskChatProposal(model, reply);
+    acceptTaskChatProposal(taskChatInputs(model), reply);
     EXPECT_EQ(description(), QStringLiteral("Borrow the tall one from Sam"));
     EXPECT_EQ(last().body, QStringLiteral("Updated the description."));
     EXPECT_FALSE(proposals().contains(reply));
     EXPECT_FALSE(model.talkSession()->taskToolPending(task)) << "the question is answered: a typed yes cannot apply it again";
     const qsizetype replies = store.comments(task).size();
-    acceptTaskChatProposal(model, reply);
+    acceptTaskChatProposal(taskChatInputs(model), reply);
     EXPECT_EQ(store.comments(task).size(), replies) << "the second time does nothing";
 
     const QString id = last().id.toString(QUuid::WithoutBraces);
@@ -152,7 +153,7 @@ TEST_F(TaskChatProposals, AcceptingAppliesOnceWithItsUndo) {
 TEST_F(TaskChatProposals, AcceptingAfterTheOwnerEditedChangesNothing) {
     const QUuid reply = propose(QStringLiteral("Borrow the tall one from Sam"));
     store.update(task, [](TaskItem& t) { t.setDescription(QStringLiteral("For the gutter.")); });
-    acceptTaskChatProposal(model, reply);
+    acceptTaskChatProposal(taskChatInputs(model), reply);
     EXPECT_EQ(description(), QStringLiteral("For the gutter."));
     EXPECT_EQ(last().body, QStringLiteral("The description changed, so I didn't change it."));
     EXPECT_FALSE(model.taskDetail()->hasTaskChatUndo(last().id));
@@ -163,12 +164,12 @@ TEST_F(TaskChatProposals, ClearingDecliningAndAGoneTask) {
     QUuid reply = propose(QString(), QStringLiteral("clear the description"));
     ASSERT_TRUE(proposals().contains(reply));
     EXPECT_EQ(instructionProposalCard(proposals().value(reply)).value(QStringLiteral("verb")), QStringLiteral("Clear"));
-    acceptTaskChatProposal(model, reply);
+    acceptTaskChatProposal(taskChatInputs(model), reply);
     EXPECT_EQ(description(), QString());
     EXPECT_EQ(last().body, QStringLiteral("Cleared the description."));
 
     reply = propose(QStringLiteral("Borrow the tall one from Sam"));
-    declineTaskChatProposal(model, reply);
+    declineTaskChatProposal(taskChatInputs(model), reply);
     EXPECT_EQ(last().body, QStringLiteral("Not changed."));
     EXPECT_EQ(description(), QString());
     EXPECT_FALSE(proposals().contains(reply));
@@ -190,7 +191,7 @@ TEST_F(TaskChatProposals, ClearingDecliningAndAGoneTask) {
         });
         store.deleteTasks(other);
         const qsizetype before = store.comments(task).size();
-        accept ? acceptTaskChatProposal(model, reply) : declineTaskChatProposal(model, reply);
+        accept ? acceptTaskChatProposal(taskChatInputs(model), reply) : declineTaskChatProposal(taskChatInputs(model), reply);
         EXPECT_EQ(store.comments(task).size(), before + (accept ? 0 : 1)) << accept;
         EXPECT_FALSE(proposals().contains(reply));
     }
@@ -214,24 +215,24 @@ TEST_F(TaskChatProposals, AnAboutMeProposalIsAnsweredAsItsWaitingChange) {
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::tools;
         intent.operations = {TalkOperation(Action::settingsAbout, TalkOperation::Scope::open, {}, words)};
-        runTaskChatTools(model, intent, QStringLiteral("set my about me"), task);
+        runTaskChatTools(taskChatInputs(model), intent, QStringLiteral("set my about me"), task);
         return last().id;
     };
     QUuid reply = proposeAbout(QStringLiteral("I live in Lyon."));
     ASSERT_TRUE(proposals().contains(reply)) << last().body.toStdString();
     ASSERT_TRUE(model.talkSession()->taskToolPending(task));
-    answerTaskChatProposal(model, reply, true);
+    answerTaskChatProposal(taskChatInputs(model), reply, true);
     EXPECT_EQ(store.aboutMe(), QStringLiteral("I live in Lyon."));
     EXPECT_FALSE(proposals().contains(reply));
     EXPECT_FALSE(model.talkSession()->taskToolPending(task));
 
     reply = proposeAbout(QStringLiteral("I live in Paris."));
-    answerTaskChatProposal(model, reply, false);
+    answerTaskChatProposal(taskChatInputs(model), reply, false);
     EXPECT_EQ(store.aboutMe(), QStringLiteral("I live in Lyon."));
     EXPECT_FALSE(proposals().contains(reply));
     EXPECT_FALSE(model.talkSession()->taskToolPending(task));
     const qsizetype before = store.comments(task).size();
-    answerTaskChatProposal(model, reply, true);
+    answerTaskChatProposal(taskChatInputs(model), reply, true);
     EXPECT_EQ(store.comments(task).size(), before) << "answered once";
 }
 

@@ -4,6 +4,7 @@
 // landing by kind, and what the task's and the turn's accounts hold.
 
 #include "app/support/ModelRig.h"
+#include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 
 #include "Qiro/Rows/HandoffState.h"
@@ -126,7 +127,7 @@ protected:
     }
     void send(const QString& words) { model().taskDetail()->sendTaskChat(words, task.toString(QUuid::WithoutBraces)); }
     void finish() {
-        ASSERT_TRUE(spinUntil([&] { return !TaskChatSession::of(model()).hasJob(task); }, 10000)) << "the exchange did not end";
+        ASSERT_TRUE(spinUntil([&] { return !taskChatSession(model()).hasJob(task); }, 10000)) << "the exchange did not end";
     }
     Comment last() const { return comments().last(); }
 };
@@ -175,7 +176,7 @@ TEST_F(TaskChatRoads, LocalRoadsAnswerWithoutAModel) {
             EXPECT_EQ(rig->task(task).priority(), Priority::p4) << "Undo put the priority back";
         }
     }
-    EXPECT_FALSE(TaskChatSession::of(model()).hasJob(task));
+    EXPECT_FALSE(taskChatSession(model()).hasJob(task));
     EXPECT_FALSE(model().talk()->redoTask == std::nullopt) << "the Redo is handed to the conversation";
 }
 
@@ -382,7 +383,7 @@ TEST_F(TaskChatRoads, TheSteeringRoadWhileAHandOffIsOpen) {
     HandoffDraft draft(QString(), QString(), 0);  // working
     model().rows()->handoffState().setDraft(task, draft);
     QList<QString> passed;
-    QObject::connect(&TaskChatSession::of(model()), &TaskChatSession::wordsForHandoff,
+    QObject::connect(&taskChatSession(model()), &TaskChatSession::wordsForHandoff,
                      [&](const QString& words, const QUuid&) { passed << words; });
 
     send(QStringLiteral("make it priority 2"));

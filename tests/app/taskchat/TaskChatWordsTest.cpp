@@ -228,7 +228,7 @@ TEST(TaskToolReferences, ValidOnlyWhileTheirReplyIsTheLatest) {
     const QList<QUuid> subtasks{rig.addTask(QStringLiteral("Call Anna"), task), rig.addTask(QStringLiteral("Book"), task),
                                 rig.addTask(QStringLiteral("Pack"), task)};
     model.taskDetail()->recordTaskChatChange(QStringLiteral("Three left."), task, std::nullopt, false, subtasks, false);
-    EXPECT_EQ(referencedTaskIDs(model, task), subtasks);
+    EXPECT_EQ(referencedTaskIDs(model.store(), *model.talk(), task), subtasks);
     const TaskToolReference stored = model.talk()->archive().taskToolReferences->value(task);
     EXPECT_FALSE(stored.toJson().contains("appWide")) << "written only when true";
 
@@ -239,21 +239,21 @@ TEST(TaskToolReferences, ValidOnlyWhileTheirReplyIsTheLatest) {
     rig.advance(1);
     rig.store->addComment(QStringLiteral("I've used this task's $0.50 limit."), task, std::nullopt,
                           Comment::Author::agent);
-    EXPECT_EQ(referencedTaskIDs(model, task), subtasks);
+    EXPECT_EQ(referencedTaskIDs(model.store(), *model.talk(), task), subtasks);
 
     // A subtask moved away drops out of a subtask reference.
     ASSERT_TRUE(rig.store->setParent(subtasks.at(1), other));
-    EXPECT_EQ(referencedTaskIDs(model, task), (QList<QUuid>{subtasks.at(0), subtasks.at(2)}));
+    EXPECT_EQ(referencedTaskIDs(model.store(), *model.talk(), task), (QList<QUuid>{subtasks.at(0), subtasks.at(2)}));
 
     // An app-wide reference keeps it.
     rig.advance(1);
     model.taskDetail()->recordTaskChatChange(QStringLiteral("Found these."), task, std::nullopt, false, subtasks, true);
-    EXPECT_EQ(referencedTaskIDs(model, task), subtasks);
+    EXPECT_EQ(referencedTaskIDs(model.store(), *model.talk(), task), subtasks);
 
     // Any newer reply makes it stale; a reply that lists nothing removes it.
     rig.advance(1);
     rig.store->addComment(QStringLiteral("Something else."), task, std::nullopt, Comment::Author::agent);
-    EXPECT_TRUE(referencedTaskIDs(model, task).isEmpty());
+    EXPECT_TRUE(referencedTaskIDs(model.store(), *model.talk(), task).isEmpty());
     rig.advance(1);
     model.taskDetail()->recordTaskChatChange(QStringLiteral("Nothing listed."), task, std::nullopt, false, {}, false);
     EXPECT_FALSE(model.talk()->archive().taskToolReferences) << "no key once the last reference is gone";

@@ -5,6 +5,8 @@
 
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Briefs/Briefs.h"
+#include "Qiro/Handoff/Handoffs.h"
+#include "Qiro/SidePane/SidePane.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
@@ -60,29 +62,29 @@ TEST_F(TaskContextTest, LayersFollowTheStoreInOrder) {
     const QUuid inboxTask = rig.addTask(QStringLiteral("Call Ana"), [](TaskItem& t) {
         t.setDescription(QStringLiteral("About the lease"));
     });
-    EXPECT_EQ(names(compileTaskContext(model, rig.task(inboxTask))),
+    EXPECT_EQ(names(compileTaskContext(model.store(), rig.task(inboxTask))),
               (QStringList{QStringLiteral("About me"), QStringLiteral("Description")}))
         << "the inbox has no brief";
 
     const QUuid home = homeTask(QStringLiteral("Washer is worn"));
-    EXPECT_EQ(names(compileTaskContext(model, rig.task(home))),
+    EXPECT_EQ(names(compileTaskContext(model.store(), rig.task(home))),
               (QStringList{QStringLiteral("About me"), QStringLiteral("Home brief"), QStringLiteral("Description")}));
 
     // No cache: the next call sees the edit.
     store.setAboutMe(QString());
     store.update(home, [](TaskItem& t) { t.setDescription(QStringLiteral(" \n \n")); });
-    EXPECT_EQ(names(compileTaskContext(model, rig.task(home))), (QStringList{QStringLiteral("Home brief")}));
+    EXPECT_EQ(names(compileTaskContext(model.store(), rig.task(home))), (QStringList{QStringLiteral("Home brief")}));
 
     const QUuid bare = rig.addProject(QStringLiteral("Bare"));
     const QUuid inBare = rig.addTask(QStringLiteral("Nothing"), [&](TaskItem& t) { t.setProjectID(bare); });
-    EXPECT_TRUE(compileTaskContext(model, rig.task(inBare)).layers.isEmpty()) << "a project without a brief";
+    EXPECT_TRUE(compileTaskContext(model.store(), rig.task(inBare)).layers.isEmpty()) << "a project without a brief";
 }
 
 TEST_F(TaskContextTest, CarriageReturnsDoNotChangeWhatIsRead) {
     const QUuid a = homeTask(QStringLiteral("line one\r\nline two"));
     const QUuid b = rig.addTask(QStringLiteral("Twin"), [](TaskItem& t) { t.setDescription(QStringLiteral("line one\nline two")); });
-    const auto la = compileTaskContext(model, rig.task(a)).layer(KivContext::Kind::notes);
-    const auto lb = compileTaskContext(model, rig.task(b)).layer(KivContext::Kind::notes);
+    const auto la = compileTaskContext(model.store(), rig.task(a)).layer(KivContext::Kind::notes);
+    const auto lb = compileTaskContext(model.store(), rig.task(b)).layer(KivContext::Kind::notes);
     ASSERT_TRUE(la && lb);
     EXPECT_EQ(la->text, QStringLiteral("line one\nline two"));
     EXPECT_EQ(la->fingerprint, lb->fingerprint);
@@ -118,14 +120,14 @@ TEST_F(TaskContextTest, Wordings) {
 
 TEST_F(TaskContextTest, WithKivIsAnOpenHandOffOrWorkingButNeverWhenCompleted) {
     const QUuid a = rig.addTask(QStringLiteral("A"));
-    EXPECT_FALSE(taskIsWithKiv(model, rig.task(a)));
+    EXPECT_FALSE(taskIsWithKiv(*model.handoffs(), rig.task(a)));
     giveToKiv(a);
-    EXPECT_TRUE(taskIsWithKiv(model, rig.task(a)));
+    EXPECT_TRUE(taskIsWithKiv(*model.handoffs(), rig.task(a)));
     store.update(a, [&](TaskItem& t) { t.setCompletedAt(rig.clock); });
-    EXPECT_FALSE(taskIsWithKiv(model, rig.task(a))) << "completed, open draft or not";
+    EXPECT_FALSE(taskIsWithKiv(*model.handoffs(), rig.task(a))) << "completed, open draft or not";
 
     const QUuid b = rig.addTask(QStringLiteral("B"), [](TaskItem& t) { t.setStatus(TaskStatus::working); });
-    EXPECT_TRUE(taskIsWithKiv(model, rig.task(b))) << "working without a draft";
+    EXPECT_TRUE(taskIsWithKiv(*model.handoffs(), rig.task(b))) << "working without a draft";
 }
 
 TEST_F(TaskContextTest, TheViewModelListsLayersWithCutNotesAndHints) {
@@ -137,7 +139,10 @@ TEST_F(TaskContextTest, TheViewModelListsLayersWithCutNotesAndHints) {
     const QUuid task = homeTask(QStringLiteral("Come in the evening"));
 
     TaskContextModel view;
-    view.setAppModel(&model);
+    view.setStore(&model.store());
+    view.setRows(model.rows());
+    view.setHandoffs(model.handoffs());
+    view.setSidePane(model.sidePane());
     view.setTaskIDText(task.toString());
     EXPECT_EQ(view.summary(), QStringLiteral("Reads Description and Home brief and About me"));
     ASSERT_EQ(view.layers().size(), 3);
@@ -170,7 +175,7 @@ TEST_F(TaskContextTest, TheViewModelListsLayersWithCutNotesAndHints) {
 TEST_F(TaskContextTest, UsedReceiptWordingsAndChanges) {
     const QUuid task = homeTask(QStringLiteral("Come before noon"));
     const TaskItem item = rig.task(task);
-    ContextReceipt receipt(compileTaskContext(model, item), ContextReceipt::Route::localModel, item.projectID(), task,
+    ContextReceipt receipt(compileTaskContext(model.store(), item), ContextReceipt::Route::localModel, item.projectID(), task,
                            QStringLiteral("llama3:8b"), rig.clock);
     EXPECT_EQ(UsedReceipt::routeText(receipt), QStringLiteral("On this computer \u00B7 llama3"));
     receipt.model.reset();
@@ -218,7 +223,10 @@ TEST_F(TaskContextTest, TheUsedReceiptShowsItsDisclosureTheReadsLineOrNothing) {
         return store.comments(task).last().id.toString(QUuid::WithoutBraces);
     };
     UsedReceiptModel view;
-    view.setAppModel(&model);
+    view.setStore(&model.store());
+    view.setRows(model.rows());
+    view.setHandoffs(model.handoffs());
+    view.setSidePane(model.sidePane());
     view.setTaskIDText(task.toString(QUuid::WithoutBraces));
 
     // No receipt, no details, no spend: nothing, or the reads line while Kiv has the task.
@@ -236,7 +244,7 @@ TEST_F(TaskContextTest, TheUsedReceiptShowsItsDisclosureTheReadsLineOrNothing) {
 
     // A receipt: its used line, the read line, one row per layer, the searches.
     TaskResult used = answer;
-    used.used = ContextReceipt(compileTaskContext(model, item), ContextReceipt::Route::openRouter, item.projectID(),
+    used.used = ContextReceipt(compileTaskContext(model.store(), item), ContextReceipt::Route::openRouter, item.projectID(),
                                task, std::nullopt, rig.clock);
     used.used->searches = 1;
     used.body = QStringLiteral("Second answer.");

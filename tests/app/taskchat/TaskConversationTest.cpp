@@ -4,6 +4,7 @@
 
 #include "app/support/ModelRig.h"
 
+#include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/CommandPaletteModel/CapturePalette.h"
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/CommandPaletteModel/CommandPaletteModel.h"
@@ -85,7 +86,7 @@ TEST_F(TaskConversationTest, OpeningFollowsTheSheetAndClosingTouchesOnlyWhatIsOp
     qint64 before = palette->focusRequest();
     model.sidePane()->openTaskInPane(ids.at(2));
     EXPECT_EQ(model.sidePane()->openTask(), ids.at(2));
-    EXPECT_EQ(TaskChatSession::of(model).conversationTask(), ids.at(2));
+    EXPECT_EQ(taskChatSession(model).conversationTask(), ids.at(2));
     EXPECT_EQ(palette->focusRequest(), before);
 
     // Sheet expanded over the page: revealed (selected) and the bar's focus asked back once.
@@ -121,7 +122,7 @@ TEST_F(TaskConversationTest, MovingTheSelectionKeepsAClosedPaneClosedAndAnOpenOn
     model.sidePane()->openTaskInPane(ids.at(3));
     EXPECT_EQ(model.sidePane()->moveSelection(-2), ids.at(1));
     EXPECT_EQ(model.sidePane()->openTask(), ids.at(1));
-    EXPECT_EQ(TaskChatSession::of(model).conversationTask(), ids.at(1));
+    EXPECT_EQ(taskChatSession(model).conversationTask(), ids.at(1));
 }
 
 TEST(TaskConversationPage, ATargetTheStoreNoLongerHoldsIsSelectedButNotOpened) {
@@ -289,7 +290,7 @@ TEST_F(TaskConversationTest, SpendLines) {
         const TaskItem task = rig.task(id);
         EXPECT_EQ(spendLimitLine(task), QString::fromUtf8(c.limitLine)) << c.name;
         EXPECT_EQ(handBackSpendLine(task), QString::fromUtf8(c.handBack)) << c.name;
-        EXPECT_EQ(spendDetailLine(model, task), c.detail ? std::optional(QString::fromUtf8(c.detail)) : std::nullopt) << c.name;
+        EXPECT_EQ(spendDetailLine(model.rows()->handoffState(), task), c.detail ? std::optional(QString::fromUtf8(c.detail)) : std::nullopt) << c.name;
     }
     EXPECT_EQ(spendLimitLine(rig.task(ids.at(0))), QStringLiteral("Close to this task's $0.50 limit: $0.00 spent."))
         << "no run";
@@ -299,9 +300,9 @@ TEST_F(TaskConversationTest, SpendLines) {
         r.spentMicros = 10'000;
         t.setDirectRun(r);
     });
-    EXPECT_TRUE(spendDetailLine(model, rig.task(working)));
+    EXPECT_TRUE(spendDetailLine(model.rows()->handoffState(), rig.task(working)));
     handoffs.setDraft(working, draftWith(AgentHandoff()));
-    EXPECT_FALSE(spendDetailLine(model, rig.task(working)));
+    EXPECT_FALSE(spendDetailLine(model.rows()->handoffState(), rig.task(working)));
     // The decimal point is not the locale's.
     QLocale::setDefault(QLocale(QLocale::German));
     EXPECT_EQ(dollarText(1'234'567), QStringLiteral("$1.23"));
@@ -350,21 +351,21 @@ TEST_F(TaskConversationTest, WorkingStatusLines) {
 
 TEST_F(TaskConversationTest, RecordReadings) {
     const QUuid id = ids.at(0);
-    EXPECT_FALSE(taskHasRecord(model, rig.task(id)));
+    EXPECT_FALSE(taskHasRecord(*model.taskDetail(), rig.task(id)));
     store.update(id, [](TaskItem& t) { t.setDirectRun(run(DirectRun::Mode::openRouter, DirectRun::State::finished)); });
-    EXPECT_FALSE(taskHasRecord(model, rig.task(id))) << "a finished run alone";
+    EXPECT_FALSE(taskHasRecord(*model.taskDetail(), rig.task(id))) << "a finished run alone";
     handoffs.setDraft(id, draftWith(AgentHandoff(), true));
-    EXPECT_TRUE(taskHasRecord(model, rig.task(id))) << "a paused hand-off";
+    EXPECT_TRUE(taskHasRecord(*model.taskDetail(), rig.task(id))) << "a paused hand-off";
     handoffs.setDraft(id, draftWith(AgentHandoff(), false));
-    EXPECT_FALSE(taskHasRecord(model, rig.task(id))) << "a hand-off at work";
+    EXPECT_FALSE(taskHasRecord(*model.taskDetail(), rig.task(id))) << "a hand-off at work";
     AgentHandoff asking;
     ASSERT_TRUE(asking.finish(AgentHandoff::Outcome::question({QStringLiteral("Aisle or window?"),
                                                                 {QStringLiteral("Aisle"), QStringLiteral("Window")}, 1})));
     handoffs.setDraft(id, draftWith(asking, false));
-    EXPECT_TRUE(taskHasRecord(model, rig.task(id))) << "a question waits for its answer";
+    EXPECT_TRUE(taskHasRecord(*model.taskDetail(), rig.task(id))) << "a question waits for its answer";
     handoffs.setDraft(id, std::nullopt);
     store.complete(id);
-    EXPECT_TRUE(taskHasRecord(model, rig.task(id))) << "completed";
+    EXPECT_TRUE(taskHasRecord(*model.taskDetail(), rig.task(id))) << "completed";
 
     const QUuid t = rig.addTask(QStringLiteral("Result"), [](TaskItem& task) {
         task.setResult(resultWith(QStringLiteral("The answer"), AgentHandoff::Outcome::ready("Send", "It reads well")));

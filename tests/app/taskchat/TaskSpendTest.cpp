@@ -63,12 +63,12 @@ TEST_F(TaskSpend, ReservationsFitUnderTheLimit) {
         const QUuid id = taskWith(c.account);
         const std::int64_t heldBefore = run(id).heldOrZero();
         if (c.fits) {
-            EXPECT_NO_THROW(reserveTaskSpend(model, id, c.amount)) << c.name;
+            EXPECT_NO_THROW(reserveTaskSpend(model.store(), id, c.amount)) << c.name;
             EXPECT_EQ(run(id).heldMicros, heldBefore + c.amount) << c.name;
             EXPECT_FALSE(run(id).atLimit.value_or(false)) << c.name;
         } else {
             try {
-                reserveTaskSpend(model, id, c.amount);
+                reserveTaskSpend(model.store(), id, c.amount);
                 ADD_FAILURE() << c.name << ": no refusal";
             } catch (const TalkToolFailure& failure) {
                 EXPECT_EQ(failure.message(), QString::fromUtf8(c.refusal)) << c.name;
@@ -81,32 +81,32 @@ TEST_F(TaskSpend, ReservationsFitUnderTheLimit) {
 
 TEST_F(TaskSpend, SettlingReleasingAndRunsWithoutAnAccount) {
     const QUuid id = taskWith({std::nullopt, 70'000, std::nullopt});
-    settleTaskSpend(model, std::nullopt, id, 70'000);
+    settleTaskSpend(model.store(), std::nullopt, id, 70'000);
     EXPECT_EQ(run(id).heldMicros, 70'000) << "no cost reported: it stays set aside";
-    settleTaskSpend(model, -3, id, 70'000);
+    settleTaskSpend(model.store(), -3, id, 70'000);
     EXPECT_EQ(run(id).heldMicros, 70'000);
-    settleTaskSpend(model, 20'000, id, 70'000);
+    settleTaskSpend(model.store(), 20'000, id, 70'000);
     EXPECT_EQ(run(id).heldMicros, 0);
     EXPECT_EQ(run(id).spentMicros, 20'000);
 
-    reserveTaskSpend(model, id, 90'000);
-    releaseTaskSpend(model, id, 90'000);
+    reserveTaskSpend(model.store(), id, 90'000);
+    releaseTaskSpend(model.store(), id, 90'000);
     EXPECT_EQ(run(id).heldOrZero(), 0) << "a request without a reply gives its hold back";
     EXPECT_EQ(run(id).spentMicros, 20'000);
 
     const QUuid local = taskWith({0, 0, std::nullopt, DirectRun::Mode::localModel});
-    reserveTaskSpend(model, local, 10'000'000);
-    settleTaskSpend(model, 5, local, 10'000'000);
+    reserveTaskSpend(model.store(), local, 10'000'000);
+    settleTaskSpend(model.store(), 5, local, 10'000'000);
     EXPECT_EQ(run(local).heldMicros, 0);
     EXPECT_EQ(run(local).spentMicros, 0) << "a local run is never held or charged";
     const QUuid none = rig.addTask(QStringLiteral("No run"));
-    EXPECT_NO_THROW(reserveTaskSpend(model, none, 10'000'000));
+    EXPECT_NO_THROW(reserveTaskSpend(model.store(), none, 10'000'000));
 }
 
 TEST_F(TaskSpend, AHoldThatWasNotSavedIsRolledBackAndSendsNothing) {
     const QUuid id = taskWith({std::nullopt, 1'000, std::nullopt});
     rig.disk->failNextSaves(1);
-    EXPECT_THROW(reserveTaskSpend(model, id, 70'000), Cancelled);
+    EXPECT_THROW(reserveTaskSpend(model.store(), id, 70'000), Cancelled);
     EXPECT_EQ(run(id).heldMicros, 1'000) << "the hold went back in memory too";
 }
 

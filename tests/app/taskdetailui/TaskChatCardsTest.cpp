@@ -7,6 +7,7 @@
 
 #include "app/taskdetailui/PaneWindow.h"
 
+#include "Qiro/Model/TaskChatWiring.h"
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Rows/HandoffState.h"
 #include "Qiro/Rows/RowInputs.h"
@@ -76,7 +77,7 @@ protected:
         TalkIntent intent;
         intent.kind = TalkIntent::Kind::tools;
         intent.operations = {TalkOperation(Action::taskDescription, TalkOperation::Scope::open, {}, words)};
-        runTaskChatTools(*rig.model, intent, QStringLiteral("rewrite the description"), task);
+        runTaskChatTools(taskChatInputs(*rig.model), intent, QStringLiteral("rewrite the description"), task);
         return rig.store->comments(task).last().id;
     }
 
@@ -89,7 +90,7 @@ protected:
 TEST_F(TaskChatCardsTest, TheUsedReceiptOpensOntoWhatKivReadAndSeesEdits) {
     const TaskItem item = rig.task(task);
     TaskResult used = answer(QStringLiteral("Turn the valve under the sink first."));
-    used.used = ContextReceipt(compileTaskContext(*rig.model, item), ContextReceipt::Route::openRouter, home, task,
+    used.used = ContextReceipt(compileTaskContext(rig.model->store(), item), ContextReceipt::Route::openRouter, home, task,
                                std::nullopt, rig.clock);
     used.used->searches = 2;
     const QUuid comment = keep(used);
@@ -142,7 +143,7 @@ TEST_F(TaskChatCardsTest, TheUsedReceiptOpensOntoWhatKivReadAndSeesEdits) {
 
 TEST_F(TaskChatCardsTest, TheUsedReceiptClosesFromTheKeyboardAndFallsBackToTheReadsLine) {
     TaskResult used = answer(QStringLiteral("Turn the valve first."));
-    used.used = ContextReceipt(compileTaskContext(*rig.model, rig.task(task)), ContextReceipt::Route::localModel,
+    used.used = ContextReceipt(compileTaskContext(rig.model->store(), rig.task(task)), ContextReceipt::Route::localModel,
                                home, task, std::nullopt, rig.clock);
     const QUuid withReceipt = keep(used);
     const QUuid plain = keep(answer(QStringLiteral("Then open the tap slowly.")));

@@ -1,0 +1,51 @@
+#include "Qiro/Model/TaskChatWiring.h"
+
+#include "Qiro/DirectRuns/ResumeDirectRuns.h"
+#include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/HandoffRunWiring.h"
+#include "Qiro/Talk/TalkServices.h"
+#include "Qiro/Talk/TalkToolUndo.h"
+#include "Qiro/TalkAgentLoop/AgentLoop.h"
+#include "Qiro/TalkAgentLoop/TalkToolCalls.h"
+#include "Qiro/TaskChat/TaskChat.h"
+#include "Qiro/TaskChat/TaskChatActions.h"
+#include "Qiro/TaskChat/TaskChatSession.h"
+
+#include <QPointer>
+
+namespace qiro {
+
+TaskChatSession& taskChatSession(const AppModel& model) {
+    auto& owner = const_cast<AppModel&>(model);
+    if (auto* session = owner.findChild<TaskChatSession*>(QString(), Qt::FindDirectChildrenOnly))
+        return *session;
+    return *new TaskChatSession(&owner);
+}
+
+TaskChatInputs taskChatInputs(AppModel& model) {
+    TaskChatInputs::Hooks hooks;
+    hooks.applyToolCalls = [&model](const TalkIntent& intent, const QString& words,
+                                    const TaskChatInputs::Hooks::Report& report, const QUuid& taskID) {
+        model.talkTools().applyToolCalls(model, intent, words, false, std::nullopt, false, report, taskID);
+    };
+    hooks.viewState = [&model] { return TalkToolUndo::currentViewState(model); };
+    // The loop holds the model weakly: an exchange may outlive it.
+    hooks.runSteps = [owner = QPointer<AppModel>(&model)](Json context, QString words, QUuid taskID, TalkStep step,
+                                                          CancelToken cancel) {
+        return runAgentSteps(std::move(context), std::move(words), taskID, std::move(step), owner, std::move(cancel));
+    };
+    hooks.resumeDirectRun = [&model](const QUuid& taskID) { resumeDirectRun(directRunInputs(model), taskID); };
+    return {model.store(),        *model.talk(),       *model.talkSession(),   *model.taskDetail(),  *model.handoffs(),
+            *model.preferences(), *model.undoToasts(), taskChatSession(model), model.talkServices(), std::move(hooks)};
+}
+
+// The singleton answers proposals on the engine's model.
+TaskChatActions* TaskChatActions::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
+    const QPointer<AppModel> model = AppModel::create(qmlEngine, jsEngine);
+    return new TaskChatActions([model](const QUuid& commentID, bool yes) {
+        if (model)
+            answerTaskChatProposal(taskChatInputs(*model), commentID, yes);
+    });
+}
+
+}  // namespace qiro
