@@ -8,6 +8,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/RouterConnection.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Rows/RowInputs.h"
 #include "Qiro/SidePane/SidePane.h"
@@ -47,7 +48,9 @@ DirectRunInputs directRunInputs(AppModel& model) {
     hooks.runTaskTools = [&model](TalkIntent intent, const QString& words, const QUuid& taskID) {
         runTaskChatTools(model, std::move(intent), words, taskID);
     };
-    hooks.mergedEffect = [&model](const QList<TalkMessage>& changes) { return mergedEffect(changes, model); };
+    hooks.mergedEffect = [&model](const QList<TalkMessage>& changes) {
+        return mergedEffect(changes, talkReach(model));
+    };
     hooks.makeOutcomes = [&model] { return std::make_shared<ServerHandoffs>(serverHandoffInputs(model)); };
     const TalkServices& talk = model.talkServices();
     return {model.store(),

@@ -1,6 +1,7 @@
 #include "Qiro/Talk/TalkViewTools.h"
 
-#include "Qiro/Model/AppModel.h"
+#include "Qiro/Talk/TalkReach.h"
+#include "Qiro/Talk/TalkState.h"
 #include "Qiro/Page/Page.h"
 #include "QiroCore/Assistant/TalkViewFilter.h"
 
@@ -8,25 +9,25 @@
 
 namespace qiro::TalkViewTools {
 
-void runViewTool(AppModel& model, const TalkOperation& operation) {
-    Q_ASSERT(QThread::currentThread() == model.thread());
-    const TalkViewFilter::Page page{model.page()->pageAllowsDateFilter(), model.page()->pageAllowsProjectFilter()};
-    const TalkViewFilter::Change change = TalkViewFilter::read(operation, page, model.store());
+void runViewTool(const TalkReach& reach, const TalkOperation& operation) {
+    Q_ASSERT(QThread::currentThread() == reach.talk.thread());
+    const TalkViewFilter::Page page{reach.page.pageAllowsDateFilter(), reach.page.pageAllowsProjectFilter()};
+    const TalkViewFilter::Change change = TalkViewFilter::read(operation, page, reach.store);
     std::visit(
         [&](const auto& value) {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, TalkViewFilter::Date>)
-                model.page()->setPageDateFilter(value.value);
+                reach.page.setPageDateFilter(value.value);
             else if constexpr (std::is_same_v<T, TalkViewFilter::Priorities>)
-                model.page()->setPagePriorities(value.value);
+                reach.page.setPagePriorities(value.value);
             else if constexpr (std::is_same_v<T, TalkViewFilter::Labels>)
-                model.page()->setPageLabels(value.value);
+                reach.page.setPageLabels(value.value);
             else if constexpr (std::is_same_v<T, TalkViewFilter::Projects>)
-                model.page()->setPageProjects(value.value);
+                reach.page.setPageProjects(value.value);
             else if constexpr (std::is_same_v<T, TalkViewFilter::Who>)
-                model.page()->setPageWhoFilter(value.value);
+                reach.page.setPageWhoFilter(value.value);
             else
-                model.page()->setPageMarkFilter(value.value);
+                reach.page.setPageMarkFilter(value.value);
         },
         change);
 }

@@ -11,12 +11,12 @@
 
 namespace qiro {
 
-class AppModel;
+struct TalkReach;
 
 namespace TalkViewTools {
 
 // Throws TalkToolFailure with the owner's sentence, or the project lookup's failure.
-void runViewTool(AppModel& model, const TalkOperation& operation);
+void runViewTool(const TalkReach& reach, const TalkOperation& operation);
 
 }  // namespace TalkViewTools
 

@@ -5,6 +5,7 @@
 // neither the card nor a typed "yes" can apply it twice.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
@@ -70,7 +71,7 @@ void acceptTaskChatProposal(AppModel& model, const QUuid& commentID) {
         return;
     }
     const Snapshot before = store.snapshot();
-    const TalkViewState views = TalkToolUndo::currentViewState(model);
+    const TalkViewState views = TalkToolUndo::currentViewState(talkReach(model));
     const QString zone = TalkToolUndo::currentZone(store);
     setTaskDescriptionKeepingAnswer(store, proposal->new_, target);
     store.save();

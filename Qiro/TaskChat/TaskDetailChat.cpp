@@ -7,6 +7,7 @@
 #include "Qiro/Handoff/Handoffs.h"
 #include "Qiro/Model/AppModel.h"
 #include "Qiro/Model/HandoffRunWiring.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
@@ -117,7 +118,7 @@ QCoro::Task<> runTaskChatExchange(Exchange x) {
         if (owner->talkServices().stepHook)
             step = owner->talkServices().stepHook(std::move(step), spend);
         const std::optional<TalkIntent> answer =
-            co_await runAgentSteps(x.context, x.text, x.taskID, std::move(step), owner, x.cancel);
+            co_await runAgentSteps(x.context, x.text, x.taskID, std::move(step), talkReach(*owner), x.cancel);
         if (!owner || x.cancel.isCancelled())
             co_return;
         finishJob(*owner, x.taskID, x.serial);

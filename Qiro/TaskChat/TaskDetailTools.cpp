@@ -4,6 +4,7 @@
 // posted on the task with its Undo, its references and its waiting change.
 
 #include "Qiro/Model/AppModel.h"
+#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Preferences/Preferences.h"
 #include "Qiro/Talk/TalkSession.h"
 #include "Qiro/TaskDetail/TaskDetail.h"
@@ -164,7 +165,7 @@ void runTaskChatTools(AppModel& model, TalkIntent intent, const QString& words, 
     const std::optional<TalkPending> waiting = model.talkSession()->taskToolPending(taskID);
     QList<TalkMessage> messages;
     try {
-        model.talkTools().applyToolCalls(model, completed, words, false, std::nullopt, false,
+        model.talkTools().applyToolCalls(talkReach(model), completed, words, false, std::nullopt, false,
                                    [&](const TalkMessage& message) { messages.append(message); }, taskID);
     } catch (const TalkToolFailure& failure) {
         if (messages.isEmpty()) {
