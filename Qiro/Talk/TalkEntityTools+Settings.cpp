@@ -206,7 +206,7 @@ void TalkEntityTools::viewAction(const TalkOperation& operation, const TalkToolC
         m_reach.page.resetPageFilters();
         return;
     case Action::viewFilter:
-        TalkViewTools::runViewTool(m_reach, operation);
+        TalkViewTools::runViewTool(m_reach.page, m_reach.store, operation);
         return;
     default:
         return setLayout(operation, context);

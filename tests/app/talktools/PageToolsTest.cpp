@@ -3,7 +3,6 @@
 
 #include "TalkToolsRig.h"
 
-#include "Qiro/Model/TalkWiring.h"
 #include "Qiro/Briefs/Briefs.h"
 #include "Qiro/Search/Search.h"
 
@@ -136,11 +135,11 @@ TEST_F(TalkToolsTest, ViewFilterSetsOneFilterAfterCheckingEveryWord) {
     rig.model->page()->setDestination(Destination::fixed(Destination::Kind::today));
     TalkOperation priorities = named(Action::viewFilter, QStringLiteral("priority"));
     priorities.values = {QStringLiteral("p1"), QStringLiteral("P2")};
-    EXPECT_EQ(failureOf([&] { TalkViewTools::runViewTool(talkReach(*rig.model), priorities); }), QString());
+    EXPECT_EQ(failureOf([&] { TalkViewTools::runViewTool(*rig.model->page(), store(), priorities); }), QString());
     EXPECT_EQ(rig.model->page()->storedViewOptions().priorities, (std::set<Priority>{Priority::p1, Priority::p2}));
 
     priorities.values = {QStringLiteral("p3"), QStringLiteral("p9")};
-    EXPECT_EQ(failureOf([&] { TalkViewTools::runViewTool(talkReach(*rig.model), priorities); }),
+    EXPECT_EQ(failureOf([&] { TalkViewTools::runViewTool(*rig.model->page(), store(), priorities); }),
               QStringLiteral("Choose P1–P4."));
     EXPECT_EQ(rig.model->page()->storedViewOptions().priorities, (std::set<Priority>{Priority::p1, Priority::p2}));
 
